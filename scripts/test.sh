@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the development preset (sanitizers on) and runs every test.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+bash scripts/setup.sh
+export SDL_AUDIODRIVER=dummy
+cmake --preset dev >/dev/null
+cmake --build --preset dev -j"$(nproc)"
+ctest --preset dev -j"$(nproc)"
