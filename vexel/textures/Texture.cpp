@@ -1,0 +1,45 @@
+#include "vexel/textures/Texture.h"
+
+#include <atomic>
+
+namespace vexel {
+
+namespace {
+uint64_t nextSourceId() {
+    static std::atomic<uint64_t> counter{0};
+    return ++counter;
+}
+}  // namespace
+
+TextureSource::TextureSource(PixelBuffer pixels, std::string name)
+    : name_(std::move(name)), pixels_(std::move(pixels)), id_(nextSourceId()) {}
+
+void TextureSource::setPixels(PixelBuffer pixels) {
+    pixels_ = std::move(pixels);
+    ++version_;
+}
+
+std::shared_ptr<Texture> Texture::fromPixels(PixelBuffer pixels, std::string name, double scale) {
+    Rect region{0, 0, static_cast<double>(pixels.width), static_cast<double>(pixels.height)};
+    auto source = std::make_shared<TextureSource>(std::move(pixels), std::move(name));
+    return std::make_shared<Texture>(std::move(source), region, std::nullopt, false, scale);
+}
+
+std::shared_ptr<Texture> Texture::fromRegion(const std::shared_ptr<Texture>& parent, Rect region,
+                                             std::optional<Rect> frame, bool rotated) {
+    const double s = parent->scale();
+    Rect inSource{parent->region().x + region.x * s, parent->region().y + region.y * s, region.width * s,
+                  region.height * s};
+    return std::make_shared<Texture>(parent->source(), inSource, frame, rotated, s);
+}
+
+Texture::Texture(std::shared_ptr<TextureSource> source, Rect region, std::optional<Rect> frame, bool rotated,
+                 double scale)
+    : source_(std::move(source)), region_(region), frame_(frame), rotated_(rotated), scale_(scale > 0 ? scale : 1.0) {}
+
+double Texture::regionWidth() const { return (rotated_ ? region_.height : region_.width) / scale_; }
+double Texture::regionHeight() const { return (rotated_ ? region_.width : region_.height) / scale_; }
+double Texture::width() const { return frame_ ? frame_->width : regionWidth(); }
+double Texture::height() const { return frame_ ? frame_->height : regionHeight(); }
+
+}  // namespace vexel
