@@ -1,0 +1,45 @@
+#pragma once
+// What display objects draw through. The renderer implements it; the display tree knows
+// nothing of SDL.
+
+#include <cstdint>
+#include <vector>
+
+#include "vexel/geom/Geometry.h"
+#include "vexel/textures/Texture.h"
+
+namespace vexel {
+
+/// One corner of a textured triangle: position in stage pixels, colour (straight alpha) and
+/// texture coordinates in 0..1 of the texture's source.
+struct PaintVertex {
+    float x = 0, y = 0;
+    uint8_t r = 255, g = 255, b = 255, a = 255;
+    float u = 0, v = 0;
+};
+
+/// How colours combine with what is already drawn.
+enum class BlendMode : uint8_t { Normal, Add, Multiply, None };
+
+/// The drawing surface of one frame (a window, an offscreen target, a render texture).
+/// Calls arrive in painter's order; an implementation batches consecutive calls that share a
+/// texture source and blend mode.
+class Painter {
+public:
+    virtual ~Painter() = default;
+
+    /// Draws `localRect` transformed by `toStage`, filled with `texture` (nullptr: plain colour).
+    /// `tint` is 0xRRGGBB multiplied into the texture's colours; `alpha` in 0..1.
+    virtual void drawRect(const Matrix& toStage, const Rect& localRect, const Texture* texture, uint32_t tint,
+                          double alpha, BlendMode blend = BlendMode::Normal) = 0;
+
+    /// Draws triangles (three indices each) of vertices already in stage pixels.
+    virtual void drawTriangles(const std::vector<PaintVertex>& vertices, const std::vector<int>& indices,
+                               const TextureSource* source, BlendMode blend = BlendMode::Normal) = 0;
+
+    /// Restricts drawing to a rectangle in stage pixels (intersected with the current one).
+    virtual void pushClip(const Rect& stageRect) = 0;
+    virtual void popClip() = 0;
+};
+
+}  // namespace vexel
