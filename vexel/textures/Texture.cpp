@@ -2,6 +2,9 @@
 
 #include <atomic>
 
+#include "vexel/runtime/LogSink.h"
+#include "vexel/textures/ImageDecoder.h"
+
 namespace vexel {
 
 namespace {
@@ -23,6 +26,33 @@ std::shared_ptr<Texture> Texture::fromPixels(PixelBuffer pixels, std::string nam
     Rect region{0, 0, static_cast<double>(pixels.width), static_cast<double>(pixels.height)};
     auto source = std::make_shared<TextureSource>(std::move(pixels), std::move(name));
     return std::make_shared<Texture>(std::move(source), region, std::nullopt, false, scale);
+}
+
+bool TextureSource::reload() {
+    if (!restore) {
+        logLine("Texture restoration failed: no restore step for " + name_);
+        return false;
+    }
+    PixelBuffer fresh = restore();
+    if (fresh.empty()) {
+        logLine("Texture restoration failed: " + name_ + " could not be rebuilt");
+        return false;
+    }
+    if (fresh.width != pixels_.width || fresh.height != pixels_.height) {
+        logLine("Texture restoration failed: " + name_ + " changed its size");
+        return false;
+    }
+    setPixels(std::move(fresh));
+    return true;
+}
+
+std::shared_ptr<Texture> Texture::fromFile(const std::filesystem::path& path, std::string name, double scale,
+                                           std::string* error) {
+    auto pixels = ImageDecoder::decodeFile(path, error);
+    if (!pixels) return nullptr;
+    auto texture = fromPixels(std::move(*pixels), std::move(name), scale);
+    texture->source()->restore = [path]() { return ImageDecoder::decodeFile(path).value_or(PixelBuffer{}); };
+    return texture;
 }
 
 std::shared_ptr<Texture> Texture::fromRegion(const std::shared_ptr<Texture>& parent, Rect region,

@@ -4,6 +4,7 @@
 // its pixels, so a lost GPU context is restored from it.
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -42,6 +43,9 @@ public:
     uint64_t version() const { return version_; }
     /// A process-wide unique id, stable for the life of the source (batching key).
     uint64_t id() const { return id_; }
+    /// Rebuilds the pixels through `restore` after a lost context; false (logged) when there is
+    /// no restore step or it fails or yields another size (the old pixels then stay).
+    bool reload();
 
     bool smoothing = true;
     std::function<PixelBuffer()> restore;
@@ -64,6 +68,10 @@ class Texture {
 public:
     /// A texture showing all of new pixels.
     static std::shared_ptr<Texture> fromPixels(PixelBuffer pixels, std::string name, double scale = 1.0);
+    /// A texture of a decoded picture file whose source can decode the file again on restore;
+    /// nullptr (logged, message in `error`) when the file cannot be decoded.
+    static std::shared_ptr<Texture> fromFile(const std::filesystem::path& path, std::string name,
+                                             double scale = 1.0, std::string* error = nullptr);
     /// A texture of a region of another texture (region in the parent's points).
     static std::shared_ptr<Texture> fromRegion(const std::shared_ptr<Texture>& parent, Rect region,
                                                std::optional<Rect> frame = std::nullopt, bool rotated = false);

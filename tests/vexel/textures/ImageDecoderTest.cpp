@@ -1,0 +1,98 @@
+#include "vexel/textures/ImageDecoder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using vexel::ImageDecoder;
+using vexel::PixelBuffer;
+
+// Every pixel different, with partial alpha, so a channel swap or premultiplication shows.
+PixelBuffer gradient(int w, int h) {
+    PixelBuffer p(w, h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            uint8_t* px = p.at(x, y);
+            px[0] = static_cast<uint8_t>(x * 37);
+            px[1] = static_cast<uint8_t>(y * 53);
+            px[2] = static_cast<uint8_t>(200 - x * 11);
+            px[3] = static_cast<uint8_t>(x * 30 + y * 20);
+        }
+    }
+    return p;
+}
+
+TEST(ImageDecoder, PngRoundTripKeepsEveryPixel) {
+    PixelBuffer original = gradient(7, 5);
+    auto png = ImageDecoder::encodePng(original);
+    ASSERT_TRUE(png.has_value());
+    auto decoded = ImageDecoder::decode(*png);
+    ASSERT_TRUE(decoded.has_value());
+    EXPECT_EQ(decoded->width, 7);
+    EXPECT_EQ(decoded->height, 5);
+    EXPECT_EQ(decoded->rgba, original.rgba);
+}
+
+TEST(ImageDecoder, SavedFileDecodesToTheSamePixels) {
+    nestora::test::TempDir dir;
+    PixelBuffer original = gradient(3, 4);
+    ASSERT_TRUE(ImageDecoder::savePng(original, dir / "shot.png"));
+    auto decoded = ImageDecoder::decodeFile(dir / "shot.png");
+    ASSERT_TRUE(decoded.has_value());
+    EXPECT_EQ(decoded->rgba, original.rgba);
+}
+
+TEST(ImageDecoder, RefusesGarbageTruncatedAndMissingInput) {
+    auto png = ImageDecoder::encodePng(gradient(16, 16));
+    ASSERT_TRUE(png.has_value());
+    std::vector<uint8_t> truncated(png->begin(), png->begin() + static_cast<long>(png->size() / 2));
+    std::vector<uint8_t> headerOnly(png->begin(), png->begin() + 8);
+    std::vector<uint8_t> garbage = {'h', 'e', 'l', 'l', 'o', 0, 1, 2, 3, 4, 5, 6, 7, 8};
+    std::vector<uint8_t> bmp = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0};
+    std::vector<uint8_t> empty;
+    for (const auto* bytes : {&truncated, &headerOnly, &garbage, &bmp, &empty}) {
+        std::string error;
+        EXPECT_FALSE(ImageDecoder::decode(*bytes, "case", &error).has_value());
+        EXPECT_FALSE(error.empty());
+    }
+    std::string error;
+    EXPECT_FALSE(ImageDecoder::decodeFile("/nonexistent/x.png", &error).has_value());
+    EXPECT_NE(error.find("x.png"), std::string::npos);
+}
+
+TEST(ImageDecoder, RefusesAHeaderThatClaimsAHugePicture) {
+    auto png = ImageDecoder::encodePng(gradient(2, 2));
+    ASSERT_TRUE(png.has_value());
+    // Width field of the IHDR chunk set to 1,000,000.
+    (*png)[16] = 0x00;
+    (*png)[17] = 0x0F;
+    (*png)[18] = 0x42;
+    (*png)[19] = 0x40;
+    std::string error;
+    EXPECT_FALSE(ImageDecoder::decode(*png, "huge", &error).has_value());
+    EXPECT_NE(error.find("too large"), std::string::npos);
+}
+
+TEST(ImageDecoder, ReadsAGif) {
+    // A 2x1 GIF: palette red, blue.
+    const std::vector<uint8_t> gif = {
+        'G', 'I', 'F', '8', '9', 'a', 2, 0, 1, 0, 0x80, 0, 0,  // screen 2x1, global palette of 2
+        0xFF, 0, 0, 0, 0, 0xFF,                                // red, blue
+        0x2C, 0, 0, 0, 0, 2, 0, 1, 0, 0,                       // image descriptor
+        2, 2, 0x44, 0x0A, 0,                                   // LZW min code 2, data: clear,0,1,end
+        0x3B};
+    auto decoded = ImageDecoder::decode(gif, "gif");
+    ASSERT_TRUE(decoded.has_value());
+    ASSERT_EQ(decoded->width, 2);
+    EXPECT_EQ(decoded->at(0, 0)[0], 255);
+    EXPECT_EQ(decoded->at(0, 0)[2], 0);
+    EXPECT_EQ(decoded->at(1, 0)[0], 0);
+    EXPECT_EQ(decoded->at(1, 0)[2], 255);
+    EXPECT_EQ(decoded->at(1, 0)[3], 255);
+}
+
+}  // namespace
