@@ -210,7 +210,7 @@ bool AssetManager::step() {
     if (!loadingQueue_.empty()) {
         // The last share belongs to the deferred documents, so 1.0 comes only at the end.
         report(static_cast<double>(done_) / static_cast<double>(total_ + 1));
-        return true;
+        return loading_;  // the callback may have purged the manager
     }
     processDeferred();
     finish();

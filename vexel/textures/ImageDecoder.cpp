@@ -28,7 +28,30 @@ uint32_t bigEndian32(const uint8_t* p) {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
 }
 
-// Reads the declared size from the header where that is cheap (PNG, GIF); 0 when unknown.
+uint32_t bigEndian16(const uint8_t* p) { return (uint32_t(p[0]) << 8) | uint32_t(p[1]); }
+
+// Walks the JPEG markers up to the frame header and checks the size it declares.
+bool jpegTooLarge(const uint8_t* data, size_t size) {
+    size_t i = 2;
+    while (i + 9 <= size) {
+        if (data[i] != 0xFF) return false;  // not a marker: let the decoder judge
+        const uint8_t marker = data[i + 1];
+        if (marker == 0xFF) {
+            ++i;
+            continue;
+        }
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) return bigEndian16(data + i + 5) > kMaxSide || bigEndian16(data + i + 7) > kMaxSide;
+        if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
+            i += 2;
+            continue;
+        }
+        i += 2 + bigEndian16(data + i + 2);
+    }
+    return false;
+}
+
+// Reads the declared size from the header, so the decoder never allocates for a forged one.
 bool declaredSizeTooLarge(const uint8_t* data, size_t size) {
     static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (size >= 24 && std::memcmp(data, kPng, 8) == 0) {
@@ -38,6 +61,7 @@ bool declaredSizeTooLarge(const uint8_t* data, size_t size) {
         uint32_t w = data[6] | (uint32_t(data[7]) << 8), h = data[8] | (uint32_t(data[9]) << 8);
         return w > kMaxSide || h > kMaxSide;
     }
+    if (size >= 4 && data[0] == 0xFF && data[1] == 0xD8) return jpegTooLarge(data, size);
     return false;
 }
 
@@ -107,7 +131,7 @@ std::optional<PixelBuffer> ImageDecoder::decode(const uint8_t* data, size_t size
         fail(error, "empty picture: " + what);
         return std::nullopt;
     }
-    if (declaredSizeTooLarge(data, size)) {
+    if (size > static_cast<size_t>(INT32_MAX) || declaredSizeTooLarge(data, size)) {
         fail(error, "picture too large: " + what);
         return std::nullopt;
     }

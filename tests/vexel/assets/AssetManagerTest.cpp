@@ -197,6 +197,27 @@ TEST_F(AssetManagerTest, SameNameReplacesAndPurgeForgetsEverything) {
     EXPECT_FALSE(vexel::FontRegistry::has("blockheavy"));
 }
 
+TEST_F(AssetManagerTest, FontPictureMayBeAnAtlasRegion) {
+    const fs::path root = dir / "packed";
+    writePicture(root / "FONTS_1_SD.png", 64, 32);
+    writeText(root / "FONTS_1_SD.xml", R"(<TextureAtlas imagePath="FONTS_1_SD.png">
+        <SubTexture name="digits" x="32" y="0" width="32" height="16"/></TextureAtlas>)");
+    // The font file sorts before the atlas, so it is read first and must wait for it.
+    writeText(root / "A_digits.fnt", R"(<font><info face="D" size="10"/><common lineHeight="12" base="9"/>
+        <pages><page id="0" file="digits.png"/></pages>
+        <chars><char id="49" x="8" y="0" width="8" height="10" xadvance="9"/></chars></font>)");
+    AssetManager assets;
+    assets.enqueue(root);
+    loadAll(assets);
+    auto font = vexel::FontRegistry::get("digits");
+    ASSERT_TRUE(font);
+    const auto* one = font->glyph(U'1');
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(one->texture->source(), assets.getTextureAtlas("FONTS_1_SD")->texture()->source());
+    EXPECT_EQ(one->texture->region(), (vexel::Rect{40, 0, 8, 10}));
+    EXPECT_TRUE(assets.getTexture("digits"));  // the region stays in its atlas
+}
+
 TEST(AssetManagerScale, SuffixDecidesTheScaleElseTheManager) {
     AssetManager assets(2.0);
     EXPECT_DOUBLE_EQ(assets.scaleForName("GUI_2_HD"), 2.0);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL_image.h>
+
 #include <fstream>
 
 #include "tests/support/TempDir.h"
@@ -74,6 +76,48 @@ TEST(ImageDecoder, RefusesAHeaderThatClaimsAHugePicture) {
     (*png)[19] = 0x40;
     std::string error;
     EXPECT_FALSE(ImageDecoder::decode(*png, "huge", &error).has_value());
+    EXPECT_NE(error.find("too large"), std::string::npos);
+}
+
+TEST(ImageDecoder, ReadsAJpegAndSurvivesACutOrForgedOne) {
+    nestora::test::TempDir dir;
+    // A flat orange picture survives the lossy coding nearly unchanged.
+    PixelBuffer orange(16, 16);
+    for (size_t i = 0; i < orange.rgba.size(); i += 4) {
+        orange.rgba[i] = 255, orange.rgba[i + 1] = 102, orange.rgba[i + 2] = 0, orange.rgba[i + 3] = 255;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(orange.rgba.data(), 16, 16, 32, 64, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(s, nullptr);
+    const auto path = dir / "pic.jpg";
+    ASSERT_EQ(IMG_SaveJPG(s, path.string().c_str(), 95), 0) << IMG_GetError();
+    SDL_FreeSurface(s);
+    auto decoded = ImageDecoder::decodeFile(path);
+    ASSERT_TRUE(decoded.has_value());
+    ASSERT_EQ(decoded->width, 16);
+    const uint8_t* px = decoded->at(8, 8);
+    EXPECT_NEAR(px[0], 255, 6);
+    EXPECT_NEAR(px[1], 102, 6);
+    EXPECT_NEAR(px[2], 0, 6);
+    EXPECT_EQ(px[3], 255);
+
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<long>(bytes.size() / 3));
+    (void)ImageDecoder::decode(cut, "cut jpeg");  // may decode partly or be refused; must not crash
+
+    // Set the declared frame size to 60000 x 60000.
+    bool forged = false;
+    for (size_t i = 2; i + 9 < bytes.size(); ++i) {
+        if (bytes[i] == 0xFF && (bytes[i + 1] == 0xC0 || bytes[i + 1] == 0xC2)) {
+            bytes[i + 5] = bytes[i + 7] = 0xEA;
+            bytes[i + 6] = bytes[i + 8] = 0x60;
+            forged = true;
+            break;
+        }
+    }
+    ASSERT_TRUE(forged);
+    std::string error;
+    EXPECT_FALSE(ImageDecoder::decode(bytes, "forged jpeg", &error).has_value());
     EXPECT_NE(error.find("too large"), std::string::npos);
 }
 
