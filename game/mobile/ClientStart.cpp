@@ -7,6 +7,7 @@
 #include "vexel/runtime/Clock.h"
 #include "vexel/runtime/Random.h"
 #include "vexel/services/StorageFolder.h"
+#include "vexel/services/StoreDirectory.h"
 
 namespace nestora {
 
@@ -55,6 +56,8 @@ int clientMain(int argc, char** argv) {
     auto start = readCommandLine(args, std::cout, std::cerr);
     if (!start.proceed) return start.exitCode;
     applyClientOptions(start.options);
+    // The window and the frame loop run here; what they leave unflushed is kept on exit.
+    vexel::StoreDirectory::flushShared();
     return 0;
 }
 

@@ -9,7 +9,7 @@
 namespace vexel {
 
 struct Timer::State : std::enable_shared_from_this<Timer::State> {
-    FrameLoop* loop = nullptr;
+    FrameLoop* givenLoop = nullptr;
     double delay = 0;
     int32_t repeatCount = 0;
     int32_t count = 0;
@@ -19,20 +19,22 @@ struct Timer::State : std::enable_shared_from_this<Timer::State> {
     ListenerList<void()> completes;
 
     bool running() const { return frame.active(); }
+    // Looked up at each use, so a timer survives the shared loop being replaced.
+    FrameLoop& loop() const { return givenLoop ? *givenLoop : FrameLoop::instance(); }
 
     void start() {
         if (running()) return;
         if (repeatCount > 0 && count >= repeatCount) count = 0;
-        nextDue = loop->gameTimeMs() + delay;
+        nextDue = loop().gameTimeMs() + delay;
         std::weak_ptr<State> weak = weak_from_this();
-        frame = loop->addFrameHandler([weak](double) {
+        frame = loop().addFrameHandler([weak](double) {
             if (auto self = weak.lock()) self->onFrame();
         });
     }
 
     void onFrame() {
         auto keep = shared_from_this();  // a callback may destroy the Timer
-        double now = loop->gameTimeMs();
+        double now = loop().gameTimeMs();
         if (delay <= 0) {
             tick();
             return;
@@ -61,7 +63,7 @@ struct Timer::State : std::enable_shared_from_this<Timer::State> {
 };
 
 Timer::Timer(double delayMs, int32_t repeatCount, FrameLoop* loop) : state_(std::make_shared<State>()) {
-    state_->loop = loop ? loop : &FrameLoop::instance();
+    state_->givenLoop = loop;
     state_->delay = delayMs;
     state_->repeatCount = std::max(repeatCount, 0);
 }
@@ -86,7 +88,7 @@ double Timer::delay() const { return state_->delay; }
 
 void Timer::setDelay(double delayMs) {
     state_->delay = delayMs;
-    state_->nextDue = state_->loop->gameTimeMs() + delayMs;
+    state_->nextDue = state_->loop().gameTimeMs() + delayMs;
 }
 
 int32_t Timer::repeatCount() const { return state_->repeatCount; }

@@ -18,7 +18,8 @@ class FrameLoop;
 /// from a tick callback ends the catch-up. A delay of 0 or less ticks once per frame.
 class Timer {
 public:
-    /// A stopped timer on the given loop (the shared loop when none is given).
+    /// A stopped timer on the given loop, which must outlive it (the shared loop, looked up
+    /// at each use, when none is given).
     explicit Timer(double delayMs, int32_t repeatCount = 0, FrameLoop* loop = nullptr);
     ~Timer();
     Timer(const Timer&) = delete;

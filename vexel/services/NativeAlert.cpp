@@ -52,8 +52,8 @@ void NativeAlert::show(std::string title, std::string message, std::vector<std::
     auto answer = onceWithin(request.buttons.size(), std::move(callback));
     if (s.presenter) {
         auto presenter = s.presenter;
-        guarded("alert presenter", [&] { presenter(request, answer); });
-        return;
+        if (guarded("alert presenter", [&] { presenter(request, answer); })) return;
+        // The presenter failed: answer on its behalf, so the caller is not left waiting.
     }
     int index = 0;
     if (!s.script.empty()) {

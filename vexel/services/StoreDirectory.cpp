@@ -47,6 +47,11 @@ StoreDirectory& StoreDirectory::instance() {
 
 void StoreDirectory::resetInstance() { sharedDirectory().reset(); }
 
+bool StoreDirectory::flushShared() {
+    auto& directory = sharedDirectory();
+    return !directory || directory->flushAll();
+}
+
 KeyValueStore& StoreDirectory::open(const std::string& name) {
     auto it = stores_.find(name);
     if (it == stores_.end()) {

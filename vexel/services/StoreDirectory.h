@@ -19,6 +19,8 @@ public:
     /// The stores of the application's data folder ("<data>/stores").
     static StoreDirectory& instance();
     static void resetInstance();
+    /// Flushes the shared directory's stores, if any was opened (on exit and deactivation).
+    static bool flushShared();
 
     KeyValueStore& open(const std::string& name);
     /// Writes every store with unwritten changes; false when any write failed.

@@ -151,4 +151,12 @@ TEST_F(TimerTest, ATimerMayBeDestroyedFromItsOwnTick) {
     EXPECT_EQ(timer, nullptr);
 }
 
+TEST_F(TimerTest, ATimerOnTheSharedLoopFollowsItWhenItIsReplaced) {
+    Timer timer(100);
+    FrameLoop::resetInstance();
+    timer.start();
+    FrameLoop::instance().advance(100);
+    EXPECT_EQ(timer.currentCount(), 1);
+}
+
 }  // namespace

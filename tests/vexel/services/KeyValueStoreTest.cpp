@@ -11,6 +11,7 @@
 #include "tests/support/TempDir.h"
 #include "vexel/runtime/Clock.h"
 #include "vexel/runtime/LogSink.h"
+#include "vexel/services/StorageFolder.h"
 #include "vexel/services/StoreDirectory.h"
 #include "vexel/services/StoreValue.h"
 
@@ -151,6 +152,19 @@ TEST_F(KeyValueStoreTest, TheSameNameGivesTheSameStoreAndFlushAllWritesEveryDirt
     EXPECT_TRUE(stores.flushAll());
     EXPECT_TRUE(fs::exists(storeFile("soc_vkm")));
     EXPECT_TRUE(fs::exists(storeFile("vintor")));
+}
+
+TEST_F(KeyValueStoreTest, SharedDirectoryFlushesOnlyWhenItWasOpened) {
+    StoreDirectory::resetInstance();
+    vexel::StorageFolder::resetInstance();
+    vexel::StorageFolder::instance().configure(dir.path() / "data", {}, true);
+    EXPECT_TRUE(StoreDirectory::flushShared());  // nothing opened: no folder is touched
+    EXPECT_FALSE(fs::exists(dir.path() / "data"));
+    StoreDirectory::instance().open("vintor").set("lang", "en");
+    EXPECT_TRUE(StoreDirectory::flushShared());
+    EXPECT_TRUE(fs::exists(dir.path() / "data" / "stores" / "vintor.json"));
+    StoreDirectory::resetInstance();
+    vexel::StorageFolder::resetInstance();
 }
 
 TEST_F(KeyValueStoreTest, AFailedWriteKeepsTheChangesPending) {

@@ -63,6 +63,17 @@ TEST_F(NativeAlertTest, APresenterAnswersOnceWhateverItDoes) {
     EXPECT_THAT(answers, ::testing::ElementsAre(1));
 }
 
+TEST_F(NativeAlertTest, AFailingPresenterStillGetsTheCallerAnAnswer) {
+    NativeAlert::setPresenter([](const vexel::AlertRequest&, NativeAlert::Callback) {
+        throw std::runtime_error("no window");
+    });
+    std::vector<int> answers;
+    NativeAlert::show("t", "m", {"A"}, [&](int i) { answers.push_back(i); });
+    vexel::FrameLoop::instance().stepFrame();
+    EXPECT_THAT(answers, ::testing::ElementsAre(0));
+    EXPECT_THAT(logged, ::testing::Contains(::testing::HasSubstr("no window")));
+}
+
 TEST_F(NativeAlertTest, AThrowingCallbackIsReported) {
     std::vector<vexel::UncaughtError> errors;
     vexel::setErrorHook([&](const vexel::UncaughtError& e) { errors.push_back(e); });

@@ -1,5 +1,6 @@
 #include "vexel/services/SystemServices.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "vexel/runtime/LogSink.h"
@@ -46,6 +47,25 @@ TEST(SystemServices, TheRecordingFakeStandsInForTheSystem) {
     EXPECT_FALSE(logged.empty());
     SystemServices::setInstance(nullptr);
     EXPECT_EQ(dynamic_cast<vexel::RecordingSystemServices*>(&SystemServices::instance()), nullptr);
+    vexel::setLogSink(nullptr);
+}
+
+TEST(SystemServices, SdlClipboardRoundTripsUtf8OnTheOffscreenDriver) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
+    vexel::SdlSystemServices sdl;
+    EXPECT_TRUE(sdl.setClipboardText("Гнездо 42"));
+    EXPECT_EQ(sdl.clipboardText(), "Гнездо 42");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+TEST(SystemServices, SdlRefusesUnsafeLinksBeforeAskingTheSystem) {
+    std::vector<std::string> logged;
+    vexel::setLogSink([&](const std::string& line) { logged.push_back(line); });
+    vexel::SdlSystemServices sdl;
+    EXPECT_FALSE(sdl.openUrl("file:///etc/passwd"));
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0], "Refusing to open link: file:///etc/passwd");
     vexel::setLogSink(nullptr);
 }
 
