@@ -63,6 +63,7 @@ TEST(ClientStart, AGoodCommandLineGoesOnAndConfiguresThePlatform) {
     EXPECT_EQ(vexel::random().next(), expected.next());
     vexel::StorageFolder::resetInstance();
     vexel::setClock(nullptr);
+    vexel::random() = vexel::Random();
 }
 
 }  // namespace
