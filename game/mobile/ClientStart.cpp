@@ -1,0 +1,64 @@
+#include "game/mobile/ClientStart.h"
+
+#include <iostream>
+#include <memory>
+
+#include "game/version/BuildInfo.h"
+#include "vexel/runtime/Clock.h"
+#include "vexel/runtime/Random.h"
+#include "vexel/services/StorageFolder.h"
+#include "vexel/services/StoreDirectory.h"
+
+namespace nestora {
+
+namespace {
+constexpr const char* kProgram = "nestora";
+constexpr int kUsageError = 2;
+}  // namespace
+
+std::string versionLine() {
+    return std::string(kProgram) + " " + BuildInfo::version() + " (build " + std::to_string(BuildInfo::build()) + ")";
+}
+
+ClientStart readCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    ClientStart start;
+    auto parsed = vexel::parseAppOptions(args);
+    if (!parsed.ok()) {
+        err << kProgram << ": " << parsed.error << "\nTry '" << kProgram << " --help' for the options.\n";
+        start.exitCode = kUsageError;
+        return start;
+    }
+    if (parsed.options.help) {
+        out << vexel::appUsage(kProgram);
+        return start;
+    }
+    if (parsed.options.version) {
+        out << versionLine() << "\n";
+        return start;
+    }
+    start.proceed = true;
+    start.options = std::move(parsed.options);
+    return start;
+}
+
+void applyClientOptions(const vexel::AppOptions& options) {
+    vexel::StorageFolder::instance().configure(options.dataDir, options.documentsDir, options.headless);
+    if (options.seed) vexel::random().seed(*options.seed);
+    if (options.headless) {
+        auto clock = options.epochSeconds ? std::make_shared<vexel::VirtualClock>(*options.epochSeconds * 1000)
+                                          : std::make_shared<vexel::VirtualClock>();
+        vexel::setClock(std::move(clock));
+    }
+}
+
+int clientMain(int argc, char** argv) {
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    auto start = readCommandLine(args, std::cout, std::cerr);
+    if (!start.proceed) return start.exitCode;
+    applyClientOptions(start.options);
+    // The window and the frame loop run here; what they leave unflushed is kept on exit.
+    vexel::StoreDirectory::flushShared();
+    return 0;
+}
+
+}  // namespace nestora

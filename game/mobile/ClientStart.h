@@ -1,0 +1,34 @@
+#pragma once
+// The client's start from its command line, before any window exists.
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "vexel/runtime/AppOptions.h"
+
+namespace nestora {
+
+/// What the command line decided: stop now with exitCode, or go on with options.
+struct ClientStart {
+    bool proceed = false;
+    int exitCode = 0;
+    vexel::AppOptions options;
+};
+
+/// Reads the arguments after the program name. --help and --version print to out and stop
+/// with 0; a bad command line prints the reason to err and stops with 2.
+ClientStart readCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+/// Points the platform services at what the options chose: the data and documents
+/// folders, the seed of the random source and, in headless runs, a virtual clock starting
+/// at --epoch.
+void applyClientOptions(const vexel::AppOptions& options);
+
+/// The version line, such as "nestora 0.1.0 (build 1)".
+std::string versionLine();
+
+/// The whole client: the window code continues from here once it exists.
+int clientMain(int argc, char** argv);
+
+}  // namespace nestora
