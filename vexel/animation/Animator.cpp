@@ -118,7 +118,14 @@ void Animator::purge() {
 
 void Animator::advanceTime(double ms) {
     elapsed_ += ms;
-    ++depth_;
+    // A callback may throw (the frame loop reports it): the animator must stay usable.
+    struct Depth {
+        Animator& self;
+        explicit Depth(Animator& a) : self(a) { ++self.depth_; }
+        ~Depth() {
+            if (--self.depth_ == 0) self.compact();
+        }
+    } depth(*this);
     size_t count = entries_.size();  // what is added now waits for the next advance
     for (size_t i = 0; i < count; ++i) {
         if (entries_[i].dead) continue;
@@ -131,8 +138,6 @@ void Animator::advanceTime(double ms) {
         object->advanceTime(ms);
         if (object->isFinished()) entries_[i].dead = true;
     }
-    --depth_;
-    if (depth_ == 0) compact();
 }
 
 int Animator::size() const {

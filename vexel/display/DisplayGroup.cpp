@@ -43,6 +43,10 @@ std::shared_ptr<DisplayNode> DisplayGroup::addChildAt(std::shared_ptr<DisplayNod
         return nullptr;
     }
     child->removeFromParent();
+    if (child->parent_) {  // a listener of the removal put it somewhere else
+        logLine("DisplayGroup: '" + child->name() + "' was adopted elsewhere while moving here");
+        return nullptr;
+    }
     index = std::min(index, numChildren());  // the removal may have shortened this list
     children_.insert(children_.begin() + index, child);
     child->parent_ = this;
@@ -63,10 +67,18 @@ std::shared_ptr<DisplayNode> DisplayGroup::removeChildAt(int index, bool dispose
         return nullptr;
     }
     auto child = children_[static_cast<size_t>(index)];
-    child->dispatchEventWith(EventType::Removed, true);
-    if (child->parent_ == this && stage()) child->broadcastEventWith(EventType::RemovedFromStage);
+    if (!child->leaving_) {
+        // A listener that moves the child on would come back here: it is told only once.
+        struct Leaving {
+            DisplayNode& node;
+            explicit Leaving(DisplayNode& n) : node(n) { node.leaving_ = true; }
+            ~Leaving() { node.leaving_ = false; }
+        } leaving(*child);
+        child->dispatchEventWith(EventType::Removed, true);
+        if (child->parent_ == this && stage()) child->broadcastEventWith(EventType::RemovedFromStage);
+    }
     detach(child);
-    if (dispose) child->dispose();
+    if (dispose && !child->parent_) child->dispose();  // not when a listener adopted it meanwhile
     return child;
 }
 
@@ -177,8 +189,9 @@ DisplayNode* DisplayGroup::hitTest(Point local) {
     if (clipRect_ && !clipRect_->contains(local.x, local.y)) return nullptr;
     for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
         DisplayNode* child = it->get();
-        if (!child->hitAllowed()) continue;
-        Point inChild = child->transformationMatrix().inverted().apply(local);
+        const Matrix& m = child->transformationMatrix();
+        if (!child->hitAllowed() || m.determinant() == 0) continue;  // squashed flat: nothing to hit
+        Point inChild = m.inverted().apply(local);
         if (DisplayNode* hit = child->hitTest(inChild)) return hit;
     }
     return nullptr;

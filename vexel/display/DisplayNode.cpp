@@ -171,6 +171,7 @@ Rect DisplayNode::getBounds(const DisplayNode* targetSpace) const {
 
 bool DisplayNode::insideMask(Point local) const {
     if (!mask_) return true;
+    if (mask_->transformationMatrix().determinant() == 0) return false;
     Point inMask = mask_->transformationMatrix().inverted().apply(local);
     return mask_->getBounds(mask_.get()).contains(inMask.x, inMask.y);
 }

@@ -148,6 +148,7 @@ private:
     bool visible_ = true;
     bool touchable_ = true;
     bool disposed_ = false;
+    bool leaving_ = false;
     BlendMode blendMode_ = BlendMode::Normal;
     std::string name_;
     DisplayGroup* parent_ = nullptr;

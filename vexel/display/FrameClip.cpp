@@ -29,7 +29,10 @@ void FrameClip::setFrameDuration(int frame, double ms) {
 
 void FrameClip::addFrame(std::shared_ptr<Texture> texture, double durationMs) {
     frames_.push_back(Frame{std::move(texture), durationMs});
-    if (frames_.size() == 1) show(0);
+    if (frames_.size() == 1) {
+        show(0);
+        readjustSize();
+    }
 }
 
 std::shared_ptr<Texture> FrameClip::frameTexture(int frame) const {

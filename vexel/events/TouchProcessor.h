@@ -25,6 +25,8 @@ public:
     /// it ended, continues its tap count.
     static constexpr double MultiTapTimeMs = 300;
     static constexpr double MultiTapDistance = 15;
+    /// The id the window gives the mouse pointer (fingers take other ids).
+    static constexpr int MouseId = 0;
 
     explicit TouchProcessor(Stage& stage) : stage_(stage) {}
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -216,6 +217,40 @@ TEST_F(DisplayTree, ContentVersionRisesWithChangesBelow) {
     v = top->contentVersion();
     mid->addChild(quad("r"));
     EXPECT_GT(top->contentVersion(), v);
+}
+
+}  // namespace
+}  // namespace vexel
+
+namespace vexel {
+namespace {
+
+TEST(DisplayTreeMoves, ChildMovedOnByItsRemovalListenerEndsUpThere) {
+    auto a = std::make_shared<DisplayGroup>();
+    auto b = std::make_shared<DisplayGroup>();
+    auto child = std::make_shared<ColorQuad>(1, 1);
+    a->addChild(child);
+    int told = 0;
+    child->addEventListener(EventType::Removed, [&](Event&) {
+        ++told;
+        b->addChild(child);
+    }, nullptr);
+    a->removeChild(child.get(), true);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(a->numChildren(), 0);
+    EXPECT_EQ(child->parent(), b.get());
+    EXPECT_FALSE(child->isDisposed());
+}
+
+TEST(AnimatorFailures, CallbackThatThrowsLeavesTheAnimatorWorking) {
+    Animator animator;
+    auto node = std::make_shared<ColorQuad>(1, 1);
+    animator.delayCall([] { throw std::runtime_error("boom"); }, 10);
+    animator.tween(node, 100)->animate("x", 100);
+    EXPECT_THROW(animator.advanceTime(10), std::runtime_error);
+    animator.advanceTime(40);
+    EXPECT_DOUBLE_EQ(node->x(), 40);  // the aborted frame is lost, later frames run
+    EXPECT_EQ(animator.size(), 1);  // the thrown call is done and dropped
 }
 
 }  // namespace

@@ -131,3 +131,19 @@ TEST(HitTest, ClipRectAndMaskLimitHits) {
 
 }  // namespace
 }  // namespace vexel
+
+namespace vexel {
+namespace {
+
+TEST(HitTestSquashed, NodeScaledToNothingCatchesNoHits) {
+    auto root = std::make_shared<DisplayGroup>();
+    auto below = std::make_shared<ColorQuad>(100, 100);
+    auto flat = std::make_shared<ColorQuad>(100, 100);
+    root->addChild(below);
+    root->addChild(flat);
+    flat->setScaleY(0);
+    EXPECT_EQ(root->hitTest({50, 50}), below.get());
+}
+
+}  // namespace
+}  // namespace vexel
