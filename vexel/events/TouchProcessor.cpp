@@ -47,7 +47,7 @@ void TouchProcessor::touchBegan(int id, double x, double y) {
         logLine("TouchProcessor: touch " + std::to_string(id) + " began twice; the second is ignored");
         return;
     }
-    hovers_.erase(id);
+    // The hover record stays: after the release the next hover tells the node it was over.
     pressed_.push_back(State{id, TouchPhase::Began, x, y, x, y, tapCountAt(x, y), time_, nodeAt(x, y)});
     deliver(id);
 }

@@ -146,6 +146,17 @@ TEST_F(TouchProcessorTest, HoverFollowsThePointerAndTellsTheNodeLeftBehind) {
     EXPECT_EQ(seen[0].phase, TouchPhase::Hover);
 }
 
+TEST_F(TouchProcessorTest, NodeHoveredBeforeAPressIsToldWhenThePointerComesBackElsewhere) {
+    input().hover(TouchProcessor::MouseId, 10, 10);
+    input().touchBegan(TouchProcessor::MouseId, 10, 10);
+    input().hover(TouchProcessor::MouseId, 210, 10);  // a pressed pointer does not hover
+    input().touchEnded(TouchProcessor::MouseId, 210, 10);
+    input().hover(TouchProcessor::MouseId, 210, 10);
+    std::vector<std::string> order;
+    for (const auto& s : seen) order.push_back(s.node);
+    EXPECT_EQ(order, (std::vector<std::string>{"left", "left", "left", "left left", "right"}));
+}
+
 TEST_F(TouchProcessorTest, TouchOnANodeRemovedMeanwhileIsDroppedQuietly) {
     input().touchBegan(1, 50, 50);
     left->removeFromParent(true);
