@@ -212,13 +212,14 @@ void DisplayNode::setMask(std::shared_ptr<DisplayNode> mask) {
 }
 
 bool DisplayNode::paintMask(Painter& painter, const Matrix& toStage) {
-    Matrix maskToStage = mask_->stage() ? mask_->transformationMatrixTo(nullptr)
-                                        : mask_->transformationMatrix().then(toStage);
+    // A mask on the stage stays where it is; any other mask lives in this node's space.
+    Matrix parentToStage = mask_->parent() ? mask_->parent()->transformationMatrixTo(nullptr) : toStage;
+    Matrix maskToStage = mask_->transformationMatrix().then(parentToStage);
     if (dynamic_cast<const ColorQuad*>(mask_.get()) && axisAligned(maskToStage)) {
         painter.pushClip(maskToStage.applyToRect(mask_->localBounds()));
         return true;
     }
-    painter.pushMask(*mask_, maskToStage);
+    painter.pushMask(*mask_, parentToStage);
     return false;
 }
 

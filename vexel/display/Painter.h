@@ -51,9 +51,10 @@ public:
         drawRect(toStage, localRect, texture, tint, alpha, blend);
     }
 
-    /// What is drawn until popMask shows only where `mask`, drawn with `maskToStage`, is
-    /// opaque. The default draws unmasked.
-    virtual void pushMask(const DisplayNode& mask, const Matrix& maskToStage) {}
+    /// What is drawn until popMask shows only where `mask` is opaque. The painter draws the
+    /// mask itself with mask.render(maskPainter, maskParentToStage, 1.0). The default draws
+    /// unmasked.
+    virtual void pushMask(DisplayNode& mask, const Matrix& maskParentToStage) {}
     virtual void popMask() {}
 
     /// What is drawn until popFilter goes through `filter`; `stageBounds` is the drawing's

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "vexel/display/DisplayNode.h"
 #include "vexel/display/Painter.h"
 
 namespace vexel::testing {
@@ -36,7 +37,9 @@ public:
     }
     void pushClip(const Rect& stageRect) override { calls.push_back({"clip", stageRect}); }
     void popClip() override { calls.push_back({"unclip", {}}); }
-    void pushMask(const DisplayNode&, const Matrix&) override { calls.push_back({"mask", {}}); }
+    void pushMask(DisplayNode& mask, const Matrix& parentToStage) override {
+        calls.push_back({"mask", parentToStage.applyToRect(mask.getBounds(nullptr))});
+    }
     void popMask() override { calls.push_back({"unmask", {}}); }
     void pushFilter(const Filter&, const Rect& stageBounds) override { calls.push_back({"filter", stageBounds}); }
     void popFilter() override { calls.push_back({"unfilter", {}}); }

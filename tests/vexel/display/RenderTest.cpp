@@ -98,10 +98,16 @@ TEST(Render, QuadMaskWithoutRotationBecomesAClipOtherMasksGoToThePainter) {
     ASSERT_EQ(painter.kinds(), (std::vector<std::string>{"clip", "rect", "unclip"}));
     EXPECT_EQ(painter.calls[0].stageRect, (Rect{15, 15, 20, 30}));
 
-    mask->setRotation(std::numbers::pi / 6);
+    // Turned a quarter, the 20x30 mask at (5, 5) of the group spans x -25..5, y 5..25 there.
+    mask->setRotation(std::numbers::pi / 2);
     painter.calls.clear();
     group->render(painter, Matrix{}, 1.0);
-    EXPECT_EQ(painter.kinds(), (std::vector<std::string>{"mask", "rect", "unmask"}));
+    ASSERT_EQ(painter.kinds(), (std::vector<std::string>{"mask", "rect", "unmask"}));
+    const Rect& r = painter.calls[0].stageRect;
+    EXPECT_NEAR(r.x, -15, 1e-9);
+    EXPECT_NEAR(r.y, 15, 1e-9);
+    EXPECT_NEAR(r.width, 30, 1e-9);
+    EXPECT_NEAR(r.height, 20, 1e-9);
 }
 
 class Darken : public Filter {
