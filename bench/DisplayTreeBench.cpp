@@ -26,7 +26,8 @@ std::shared_ptr<Stage> buildScene(const std::shared_ptr<Texture>& texture) {
             auto image = std::make_shared<ImageNode>(texture);
             image->setPosition(i * 12.0, i * 7.0);
             group->addChild(image);
-            if (made % (Groups * ImagesPerGroup / Tweened) == 0 && made / (Groups * ImagesPerGroup / Tweened) < Tweened) {
+            if (made % (Groups * ImagesPerGroup / Tweened) == 0 &&
+                made / (Groups * ImagesPerGroup / Tweened) < Tweened) {
                 Animator::shared()
                     .tween(image, 1000 + i * 10, Transition::EaseInOutCubic)
                     ->animate("x", image->x() + 100)
@@ -55,7 +56,8 @@ void BM_AdvanceFrame(benchmark::State& state) {
     Animator::resetShared();
     auto texture = Texture::fromPixels(PixelBuffer(16, 16), "cell");
     auto stage = buildScene(texture);
-    if (Animator::shared().size() != Tweened) state.SkipWithError("the scene does not run the planned tweens");
+    if (Animator::shared().size() != Tweened)
+        state.SkipWithError("the scene does not run the planned tweens");
     for (auto _ : state) {
         stage->advanceTime(1000.0 / 30);
         benchmark::ClobberMemory();

@@ -11,12 +11,18 @@ std::unique_ptr<Animator>& sharedSlot() {
     static std::unique_ptr<Animator> slot = std::make_unique<Animator>();
     return slot;
 }
-const void* key(const DisplayNode* node) { return static_cast<const void*>(node); }
+const void* key(const DisplayNode* node) {
+    return static_cast<const void*>(node);
+}
 }  // namespace
 
-Animator& Animator::shared() { return *sharedSlot(); }
+Animator& Animator::shared() {
+    return *sharedSlot();
+}
 
-void Animator::resetShared() { sharedSlot() = std::make_unique<Animator>(); }
+void Animator::resetShared() {
+    sharedSlot() = std::make_unique<Animator>();
+}
 
 void Animator::add(std::shared_ptr<Animatable> object) {
     if (!object || contains(object.get())) return;
@@ -75,7 +81,9 @@ void Animator::removeTweens(const void* target) {
         return object && object->animationTarget() == target && dynamic_cast<const Tween*>(object.get());
     });
 }
-void Animator::removeTweens(const DisplayNode* target) { removeTweens(key(target)); }
+void Animator::removeTweens(const DisplayNode* target) {
+    removeTweens(key(target));
+}
 
 bool Animator::containsTweens(const void* target) const {
     if (!target) return false;
@@ -85,7 +93,9 @@ bool Animator::containsTweens(const void* target) const {
                dynamic_cast<const Tween*>(object.get());
     });
 }
-bool Animator::containsTweens(const DisplayNode* target) const { return containsTweens(key(target)); }
+bool Animator::containsTweens(const DisplayNode* target) const {
+    return containsTweens(key(target));
+}
 
 void Animator::removeByTarget(const void* target) {
     if (!target) return;
@@ -94,7 +104,9 @@ void Animator::removeByTarget(const void* target) {
         return object && object->animationTarget() == target;
     });
 }
-void Animator::removeByTarget(const DisplayNode* target) { removeByTarget(key(target)); }
+void Animator::removeByTarget(const DisplayNode* target) {
+    removeByTarget(key(target));
+}
 
 void Animator::halt(const void* target) {
     for (auto& e : entries_) {
@@ -102,7 +114,9 @@ void Animator::halt(const void* target) {
         if (object && object->animationTarget() == target) e.paused = true;
     }
 }
-void Animator::halt(const DisplayNode* target) { halt(key(target)); }
+void Animator::halt(const DisplayNode* target) {
+    halt(key(target));
+}
 
 void Animator::resume(const void* target) {
     for (auto& e : entries_) {
@@ -110,7 +124,9 @@ void Animator::resume(const void* target) {
         if (object && object->animationTarget() == target) e.paused = false;
     }
 }
-void Animator::resume(const DisplayNode* target) { resume(key(target)); }
+void Animator::resume(const DisplayNode* target) {
+    resume(key(target));
+}
 
 void Animator::purge() {
     killIf([](const Entry&) { return true; });

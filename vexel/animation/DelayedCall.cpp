@@ -4,7 +4,8 @@
 
 namespace vexel {
 
-DelayedCall::DelayedCall(std::function<void()> fn, double delayMs) : fn_(std::move(fn)), delay_(std::max(0.0, delayMs)) {}
+DelayedCall::DelayedCall(std::function<void()> fn, double delayMs)
+    : fn_(std::move(fn)), delay_(std::max(0.0, delayMs)) {}
 
 std::shared_ptr<DelayedCall> DelayedCall::create(std::function<void()> fn, double delayMs) {
     return std::shared_ptr<DelayedCall>(new DelayedCall(std::move(fn), delayMs));

@@ -30,7 +30,8 @@ std::shared_ptr<Tween> Tween::create(const std::shared_ptr<DisplayNode>& target,
                                             transition));
 }
 
-std::shared_ptr<Tween> Tween::create(const std::weak_ptr<void>& lifetime, double durationMs, Transition transition) {
+std::shared_ptr<Tween> Tween::create(const std::weak_ptr<void>& lifetime, double durationMs,
+                                     Transition transition) {
     bool bound = !isEmpty(lifetime);
     const void* key = bound ? lifetime.lock().get() : nullptr;
     return std::shared_ptr<Tween>(new Tween(lifetime, bound, key, nullptr, durationMs, transition));
@@ -66,9 +67,15 @@ Tween& Tween::animate(std::function<double()> getter, std::function<void(double)
     return *this;
 }
 
-Tween& Tween::moveTo(double x, double y) { return animate("x", x).animate("y", y); }
-Tween& Tween::scaleTo(double scale) { return animate("scale", scale); }
-Tween& Tween::fadeTo(double alpha) { return animate("alpha", alpha); }
+Tween& Tween::moveTo(double x, double y) {
+    return animate("x", x).animate("y", y);
+}
+Tween& Tween::scaleTo(double scale) {
+    return animate("scale", scale);
+}
+Tween& Tween::fadeTo(double alpha) {
+    return animate("alpha", alpha);
+}
 
 Tween& Tween::setDelay(double ms) {
     delay_ = std::max(0.0, ms);
@@ -114,36 +121,72 @@ Tween& Tween::onComplete(std::function<void()> fn) {
 
 double Tween::read(const Channel& c) const {
     switch (c.property) {
-        case Property::Custom: return c.get();
-        case Property::X: return node_->x();
-        case Property::Y: return node_->y();
-        case Property::ScaleX: return node_->scaleX();
-        case Property::ScaleY: return node_->scaleY();
-        case Property::Scale: return node_->scaleX();
-        case Property::Rotation: return node_->rotation();
-        case Property::Alpha: return node_->alpha();
-        case Property::Width: return node_->width();
-        case Property::Height: return node_->height();
-        case Property::PivotX: return node_->pivotX();
-        case Property::PivotY: return node_->pivotY();
+        case Property::Custom:
+            return c.get();
+        case Property::X:
+            return node_->x();
+        case Property::Y:
+            return node_->y();
+        case Property::ScaleX:
+            return node_->scaleX();
+        case Property::ScaleY:
+            return node_->scaleY();
+        case Property::Scale:
+            return node_->scaleX();
+        case Property::Rotation:
+            return node_->rotation();
+        case Property::Alpha:
+            return node_->alpha();
+        case Property::Width:
+            return node_->width();
+        case Property::Height:
+            return node_->height();
+        case Property::PivotX:
+            return node_->pivotX();
+        case Property::PivotY:
+            return node_->pivotY();
     }
     return 0;
 }
 
 void Tween::write(const Channel& c, double v) const {
     switch (c.property) {
-        case Property::Custom: c.set(v); break;
-        case Property::X: node_->setX(v); break;
-        case Property::Y: node_->setY(v); break;
-        case Property::ScaleX: node_->setScaleX(v); break;
-        case Property::ScaleY: node_->setScaleY(v); break;
-        case Property::Scale: node_->setScale(v); break;
-        case Property::Rotation: node_->setRotation(v); break;
-        case Property::Alpha: node_->setAlpha(v); break;
-        case Property::Width: node_->setWidth(v); break;
-        case Property::Height: node_->setHeight(v); break;
-        case Property::PivotX: node_->setPivotX(v); break;
-        case Property::PivotY: node_->setPivotY(v); break;
+        case Property::Custom:
+            c.set(v);
+            break;
+        case Property::X:
+            node_->setX(v);
+            break;
+        case Property::Y:
+            node_->setY(v);
+            break;
+        case Property::ScaleX:
+            node_->setScaleX(v);
+            break;
+        case Property::ScaleY:
+            node_->setScaleY(v);
+            break;
+        case Property::Scale:
+            node_->setScale(v);
+            break;
+        case Property::Rotation:
+            node_->setRotation(v);
+            break;
+        case Property::Alpha:
+            node_->setAlpha(v);
+            break;
+        case Property::Width:
+            node_->setWidth(v);
+            break;
+        case Property::Height:
+            node_->setHeight(v);
+            break;
+        case Property::PivotX:
+            node_->setPivotX(v);
+            break;
+        case Property::PivotY:
+            node_->setPivotY(v);
+            break;
     }
 }
 

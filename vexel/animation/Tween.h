@@ -65,7 +65,20 @@ public:
     const void* animationTarget() const override { return targetKey_; }
 
 private:
-    enum class Property { Custom, X, Y, ScaleX, ScaleY, Scale, Rotation, Alpha, Width, Height, PivotX, PivotY };
+    enum class Property {
+        Custom,
+        X,
+        Y,
+        ScaleX,
+        ScaleY,
+        Scale,
+        Rotation,
+        Alpha,
+        Width,
+        Height,
+        PivotX,
+        PivotY
+    };
     struct Channel {
         Property property;
         std::function<double()> get;

@@ -2,7 +2,8 @@
 
 namespace vexel {
 
-ColorQuad::ColorQuad(double width, double height, uint32_t color) : width_(width), height_(height), color_(color) {}
+ColorQuad::ColorQuad(double width, double height, uint32_t color)
+    : width_(width), height_(height), color_(color) {}
 
 void ColorQuad::setColor(uint32_t color) {
     if (color_ == color) return;

@@ -13,14 +13,22 @@ namespace vexel {
 namespace {
 int64_t gLiveNodes = 0;
 
-bool axisAligned(const Matrix& m) { return m.b == 0 && m.c == 0; }
+bool axisAligned(const Matrix& m) {
+    return m.b == 0 && m.c == 0;
+}
 }  // namespace
 
-DisplayNode::DisplayNode() { ++gLiveNodes; }
+DisplayNode::DisplayNode() {
+    ++gLiveNodes;
+}
 
-DisplayNode::~DisplayNode() { --gLiveNodes; }
+DisplayNode::~DisplayNode() {
+    --gLiveNodes;
+}
 
-int64_t DisplayNode::liveCount() { return gLiveNodes; }
+int64_t DisplayNode::liveCount() {
+    return gLiveNodes;
+}
 
 void DisplayNode::setX(double v) {
     if (x_ == v) return;
@@ -76,7 +84,9 @@ void DisplayNode::setVisible(bool v) {
     visible_ = v;
     changed();
 }
-void DisplayNode::setTouchable(bool v) { touchable_ = v; }
+void DisplayNode::setTouchable(bool v) {
+    touchable_ = v;
+}
 void DisplayNode::setBlendMode(BlendMode mode) {
     if (blendMode_ == mode) return;
     blendMode_ = mode;
@@ -92,8 +102,12 @@ void DisplayNode::changed() {
     for (DisplayNode* n = this; n; n = n->parent_) ++n->contentVersion_;
 }
 
-double DisplayNode::width() const { return getBounds(parent_).width; }
-double DisplayNode::height() const { return getBounds(parent_).height; }
+double DisplayNode::width() const {
+    return getBounds(parent_).width;
+}
+double DisplayNode::height() const {
+    return getBounds(parent_).height;
+}
 
 void DisplayNode::setWidth(double w) {
     double current = width();
@@ -181,9 +195,13 @@ DisplayNode* DisplayNode::hitTest(Point local) {
     return localBounds().contains(local.x, local.y) ? this : nullptr;
 }
 
-Point DisplayNode::localToGlobal(Point local) const { return matrixToRoot().apply(local); }
+Point DisplayNode::localToGlobal(Point local) const {
+    return matrixToRoot().apply(local);
+}
 
-Point DisplayNode::globalToLocal(Point global) const { return matrixToRoot().inverted().apply(global); }
+Point DisplayNode::globalToLocal(Point global) const {
+    return matrixToRoot().inverted().apply(global);
+}
 
 void DisplayNode::removeFromParent(bool dispose) {
     if (parent_) {
@@ -252,8 +270,12 @@ void DisplayNode::broadcastEventWith(const std::string& type, const Payload& dat
     for (auto& node : listeners) node->dispatchEventWith(type, false, data);
 }
 
-EventDispatcher* DisplayNode::bubbleParent() const { return parent_; }
+EventDispatcher* DisplayNode::bubbleParent() const {
+    return parent_;
+}
 
-std::shared_ptr<void> DisplayNode::pinForDispatch() { return weak_from_this().lock(); }
+std::shared_ptr<void> DisplayNode::pinForDispatch() {
+    return weak_from_this().lock();
+}
 
 }  // namespace vexel

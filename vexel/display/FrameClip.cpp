@@ -46,7 +46,9 @@ double FrameClip::totalTime() const {
     return total;
 }
 
-bool FrameClip::isComplete() const { return !loop_ && !frames_.empty() && time_ >= totalTime(); }
+bool FrameClip::isComplete() const {
+    return !loop_ && !frames_.empty() && time_ >= totalTime();
+}
 
 void FrameClip::setCurrentFrame(int frame) {
     if (frames_.empty()) return;

@@ -2,7 +2,9 @@
 
 namespace vexel {
 
-ImageNode::ImageNode(std::shared_ptr<Texture> texture) : texture_(std::move(texture)) { readjustSize(); }
+ImageNode::ImageNode(std::shared_ptr<Texture> texture) : texture_(std::move(texture)) {
+    readjustSize();
+}
 
 void ImageNode::setTexture(std::shared_ptr<Texture> texture) {
     if (texture_ == texture) return;

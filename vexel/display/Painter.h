@@ -46,8 +46,8 @@ public:
 
     /// Draws an image; `smoothing` false asks for nearest-neighbour sampling. The rectangle
     /// is the texture's logical rectangle (trimmed atlas frames included).
-    virtual void drawImage(const Matrix& toStage, const Rect& localRect, const Texture* texture, uint32_t tint,
-                           double alpha, BlendMode blend, bool smoothing) {
+    virtual void drawImage(const Matrix& toStage, const Rect& localRect, const Texture* texture,
+                           uint32_t tint, double alpha, BlendMode blend, bool smoothing) {
         drawRect(toStage, localRect, texture, tint, alpha, blend);
     }
 

@@ -6,7 +6,11 @@
 namespace vexel {
 
 Stage::Stage(double width, double height, uint32_t color)
-    : stageWidth_(width), stageHeight_(height), color_(color), viewPort_{0, 0, width, height}, touches_(*this) {
+    : stageWidth_(width),
+      stageHeight_(height),
+      color_(color),
+      viewPort_{0, 0, width, height},
+      touches_(*this) {
     setName("stage");
 }
 
@@ -28,7 +32,9 @@ void Stage::advanceTime(double dtMs) {
     }
 }
 
-void Stage::render(Painter& painter) { DisplayNode::render(painter, Matrix{}, 1.0); }
+void Stage::render(Painter& painter) {
+    DisplayNode::render(painter, Matrix{}, 1.0);
+}
 
 DisplayNode* Stage::hitTest(Point local) {
     if (!visible() || !touchable()) return nullptr;

@@ -25,9 +25,13 @@ public:
     /// The dispatcher whose listeners run now.
     EventDispatcher* currentTarget() const { return currentTarget_; }
     template <class T>
-    T* targetAs() const { return dynamic_cast<T*>(target_); }
+    T* targetAs() const {
+        return dynamic_cast<T*>(target_);
+    }
     template <class T>
-    T* currentTargetAs() const { return dynamic_cast<T*>(currentTarget_); }
+    T* currentTargetAs() const {
+        return dynamic_cast<T*>(currentTarget_);
+    }
 
     /// Listeners of the current dispatcher still run; the parents are not reached.
     void stopPropagation() { propagationStopped_ = true; }

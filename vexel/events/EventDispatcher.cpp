@@ -32,7 +32,9 @@ void EventDispatcher::Table::remove(const std::string& type, uint64_t id) {
 
 EventDispatcher::EventDispatcher() : table_(std::make_shared<Table>()) {}
 
-EventDispatcher::~EventDispatcher() { removeEventListeners(); }
+EventDispatcher::~EventDispatcher() {
+    removeEventListeners();
+}
 
 Subscription EventDispatcher::addEventListener(const std::string& type, EventListener listener) {
     uint64_t id = table_->add(type, std::move(listener), nullptr);
@@ -62,7 +64,9 @@ bool EventDispatcher::hasEventListener(const std::string& type) const {
     return table_->count != 0 && table_->byType.count(type) != 0;
 }
 
-bool EventDispatcher::hasEventListeners() const { return table_->count != 0; }
+bool EventDispatcher::hasEventListeners() const {
+    return table_->count != 0;
+}
 
 void EventDispatcher::dispatchEvent(Event& event) {
     event.target_ = this;

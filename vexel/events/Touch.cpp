@@ -10,7 +10,9 @@ Point toSpace(const DisplayNode* space, double x, double y) {
 }
 }  // namespace
 
-Point Touch::getLocation(const DisplayNode* space) const { return toSpace(space, globalX, globalY); }
+Point Touch::getLocation(const DisplayNode* space) const {
+    return toSpace(space, globalX, globalY);
+}
 
 Point Touch::getPreviousLocation(const DisplayNode* space) const {
     return toSpace(space, previousGlobalX, previousGlobalY);

@@ -4,7 +4,8 @@
 
 namespace vexel {
 
-std::vector<const Touch*> TouchEvent::getTouches(const DisplayNode* target, std::optional<TouchPhase> phase) const {
+std::vector<const Touch*> TouchEvent::getTouches(const DisplayNode* target,
+                                                 std::optional<TouchPhase> phase) const {
     std::vector<const Touch*> found;
     if (!target) return found;
     for (const auto& touch : touches_) {

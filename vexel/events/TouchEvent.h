@@ -14,7 +14,8 @@ namespace vexel {
 /// stage at that moment: the changed one with its phase, the other fingers as Stationary.
 class TouchEvent : public Event {
 public:
-    explicit TouchEvent(std::vector<Touch> touches) : Event(EventType::Touch, true), touches_(std::move(touches)) {}
+    explicit TouchEvent(std::vector<Touch> touches)
+        : Event(EventType::Touch, true), touches_(std::move(touches)) {}
 
     const std::vector<Touch>& touches() const { return touches_; }
 

@@ -74,8 +74,9 @@ void TouchProcessor::touchEnded(int id, double x, double y) {
     move(*state, TouchPhase::Ended, x, y);
     lastTap_ = {time_, x, y, state->tapCount};
     deliver(id);
-    pressed_.erase(std::remove_if(pressed_.begin(), pressed_.end(), [id](const State& s) { return s.id == id; }),
-                   pressed_.end());
+    pressed_.erase(
+        std::remove_if(pressed_.begin(), pressed_.end(), [id](const State& s) { return s.id == id; }),
+        pressed_.end());
 }
 
 void TouchProcessor::deliver(int changedId) {
@@ -118,14 +119,16 @@ void TouchProcessor::hoverEnded(int id) {
     State state = it->second;
     hovers_.erase(it);
     if (auto left = state.target.lock()) {
-        TouchEvent out({toTouch(id, TouchPhase::Hover, state.x, state.y, state.x, state.y, 0, time_, nullptr)});
+        TouchEvent out(
+            {toTouch(id, TouchPhase::Hover, state.x, state.y, state.x, state.y, 0, time_, nullptr)});
         left->dispatchEvent(out);
     }
 }
 
 void TouchProcessor::mouseWheel(double x, double y, double delta) {
     if (auto target = nodeAt(x, y))
-        target->dispatchEventWith(EventType::MouseWheel, true, nlohmann::json{{"delta", delta}, {"x", x}, {"y", y}});
+        target->dispatchEventWith(EventType::MouseWheel, true,
+                                  nlohmann::json{{"delta", delta}, {"x", x}, {"y", y}});
 }
 
 void TouchProcessor::cancelTouches() {

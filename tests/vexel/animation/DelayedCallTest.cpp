@@ -14,7 +14,8 @@ namespace {
 TEST(DelayedCallTest, CallsComeInTheOrderOfTheirDelays) {
     Animator animator;
     std::vector<int> order;
-    for (int delay : {300, 100, 200, 100}) animator.delayCall([&order, delay] { order.push_back(delay); }, delay);
+    for (int delay : {300, 100, 200, 100})
+        animator.delayCall([&order, delay] { order.push_back(delay); }, delay);
     for (int step = 0; step < 10; ++step) animator.advanceTime(50);
     EXPECT_EQ(order, (std::vector<int>{100, 100, 200, 300}));
     EXPECT_EQ(animator.size(), 0);
@@ -99,10 +100,12 @@ TEST(DelayedCallTest, HaltedWithItsTargetAndResumed) {
 TEST(DelayedCallTest, CallScheduledByACallWaitsForTheNextAdvance) {
     Animator animator;
     std::vector<std::string> calls;
-    animator.delayCall([&] {
-        calls.push_back("first");
-        animator.delayCall([&] { calls.push_back("second"); }, 0);
-    }, 10);
+    animator.delayCall(
+        [&] {
+            calls.push_back("first");
+            animator.delayCall([&] { calls.push_back("second"); }, 0);
+        },
+        10);
     animator.advanceTime(10);
     EXPECT_EQ(calls, std::vector<std::string>{"first"});
     animator.advanceTime(1);

@@ -15,7 +15,8 @@ protected:
     void SetUp() override {
         for (int i = 0; i < 4; ++i) textures.push_back(Texture::fromPixels(PixelBuffer(4 + i, 4), "f"));
         clip = std::make_shared<FrameClip>(textures, 10);  // 100 ms a frame
-        clip->addEventListener(EventType::Complete, [this](Event&) { ++completes; }, this);
+        clip->addEventListener(
+            EventType::Complete, [this](Event&) { ++completes; }, this);
         animator.add(clip);
     }
 
@@ -105,7 +106,8 @@ TEST_F(FrameClipTest, TheAnimatorDoesNotKeepAClipAlive) {
 
 TEST_F(FrameClipTest, ClipMayDisposeItselfOnComplete) {
     clip->setLoop(false);
-    clip->addEventListener(EventType::Complete, [this](Event&) { clip->dispose(); }, nullptr);
+    clip->addEventListener(
+        EventType::Complete, [this](Event&) { clip->dispose(); }, nullptr);
     animator.advanceTime(400);
     EXPECT_EQ(completes, 1);
     EXPECT_TRUE(clip->isDisposed());

@@ -60,7 +60,7 @@ TEST_F(TweenTest, DelayHoldsTheStartAndStartValuesAreReadWhenItEnds) {
     tween->animate("x", 100).setDelay(200).onStart([&] { calls.push_back("start"); });
     animator.advanceTime(100);
     EXPECT_TRUE(calls.empty());
-    node->setX(40);  // moved before the tween begins: it starts from here
+    node->setX(40);             // moved before the tween begins: it starts from here
     animator.advanceTime(150);  // 100 of delay, then 50 into the run
     EXPECT_EQ(calls, std::vector<std::string>{"start"});
     EXPECT_DOUBLE_EQ(node->x(), 70);
@@ -163,7 +163,9 @@ TEST_F(TweenTest, SpeedChangeOnARunningTween) {
 
 TEST_F(TweenTest, DiesWithItsTargetWithoutCallingBack) {
     bool called = false;
-    animator.tween(node, 100)->animate("x", 100).onUpdate([&] { called = true; }).onComplete([&] { called = true; });
+    animator.tween(node, 100)->animate("x", 100).onUpdate([&] { called = true; }).onComplete([&] {
+        called = true;
+    });
     node.reset();
     animator.advanceTime(50);
     EXPECT_FALSE(called);
@@ -202,7 +204,8 @@ TEST_F(TweenTest, HaltAndResumeKeepProgress) {
 }
 
 TEST_F(TweenTest, TweenAddedDuringAnAdvanceStartsOnTheNext) {
-    animator.tween(node, 100)->animate("x", 100).onComplete([&] { animator.tween(node, 100)->animate("y", 100); });
+    animator.tween(node, 100)->animate("x", 100).onComplete(
+        [&] { animator.tween(node, 100)->animate("y", 100); });
     animator.advanceTime(150);
     EXPECT_DOUBLE_EQ(node->x(), 100);
     EXPECT_DOUBLE_EQ(node->y(), 0);

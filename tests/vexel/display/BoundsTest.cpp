@@ -105,7 +105,8 @@ TEST_P(LocalGlobalRoundTrip, GlobalToLocalUndoesLocalToGlobal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LocalGlobalRoundTrip,
-                         ::testing::Values(SpaceCase{0, 0, 0, 0, 0, 1, 1}, SpaceCase{10, 20, 5, 5, 0.3, 2, 0.5},
+                         ::testing::Values(SpaceCase{0, 0, 0, 0, 0, 1, 1},
+                                           SpaceCase{10, 20, 5, 5, 0.3, 2, 0.5},
                                            SpaceCase{-40, 7, 0, 12, 2.5, -1, 3},
                                            SpaceCase{100, 100, 50, 25, -1.2, 0.25, 4}),
                          [](const ::testing::TestParamInfo<SpaceCase>& param) {

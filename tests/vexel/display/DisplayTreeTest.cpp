@@ -43,12 +43,16 @@ TEST_F(DisplayTree, AddedToStageReachesEveryDescendantOnce) {
 
     std::vector<std::string> arrived, left;
     for (auto* node : std::initializer_list<DisplayNode*>{top.get(), mid.get(), leafA.get(), leafB.get()}) {
-        node->addEventListener(EventType::AddedToStage, [&, node](Event&) { arrived.push_back(node->name()); }, this);
-        node->addEventListener(EventType::RemovedFromStage, [&, node](Event& e) {
-            EXPECT_NE(node->stage(), nullptr);  // still on the stage while it is told
-            EXPECT_EQ(e.target(), node);
-            left.push_back(node->name());
-        }, this);
+        node->addEventListener(
+            EventType::AddedToStage, [&, node](Event&) { arrived.push_back(node->name()); }, this);
+        node->addEventListener(
+            EventType::RemovedFromStage,
+            [&, node](Event& e) {
+                EXPECT_NE(node->stage(), nullptr);  // still on the stage while it is told
+                EXPECT_EQ(e.target(), node);
+                left.push_back(node->name());
+            },
+            this);
     }
     top->addChild(quad("not on stage yet"));
     EXPECT_TRUE(arrived.empty());
@@ -66,10 +70,12 @@ TEST_F(DisplayTree, AddedToStageReachesEveryDescendantOnce) {
 TEST_F(DisplayTree, AddedAndRemovedBubbleToTheParent) {
     auto parent = group("parent");
     std::vector<std::string> seen;
-    parent->addEventListener(EventType::Added, [&](Event& e) { seen.push_back("added " + e.targetAs<DisplayNode>()->name()); },
-                             this);
-    parent->addEventListener(EventType::Removed,
-                             [&](Event& e) { seen.push_back("removed " + e.targetAs<DisplayNode>()->name()); }, this);
+    parent->addEventListener(
+        EventType::Added, [&](Event& e) { seen.push_back("added " + e.targetAs<DisplayNode>()->name()); },
+        this);
+    parent->addEventListener(
+        EventType::Removed, [&](Event& e) { seen.push_back("removed " + e.targetAs<DisplayNode>()->name()); },
+        this);
     auto child = quad("child");
     parent->addChild(child);
     parent->removeChild(child.get());
@@ -135,7 +141,8 @@ TEST_F(DisplayTree, ListenersMayRemoveChildrenWhileTheyAreTold) {
     g->addChild(first);
     g->addChild(second);
     // When the first leaves, its listener takes the second away too.
-    first->addEventListener(EventType::RemovedFromStage, [&](Event&) { second->removeFromParent(); }, this);
+    first->addEventListener(
+        EventType::RemovedFromStage, [&](Event&) { second->removeFromParent(); }, this);
     g->removeChildren();
     EXPECT_EQ(g->numChildren(), 0);
     EXPECT_EQ(first->parent(), nullptr);
@@ -151,14 +158,17 @@ TEST_F(DisplayTree, EnterFrameReachesListenersOnTheStageWithThePassedTime) {
     stage->addChild(g);
     std::vector<std::string> calls;
     double passed = 0;
-    a->addEventListener(EventType::EnterFrame, EventDispatcher::typed<EnterFrameEvent>([&](EnterFrameEvent& e) {
+    a->addEventListener(EventType::EnterFrame,
+                        EventDispatcher::typed<EnterFrameEvent>([&](EnterFrameEvent& e) {
                             calls.push_back("a");
                             passed = e.passedTime();
                             b->removeFromParent();  // b must not get this frame any more
                         }),
                         this);
-    b->addEventListener(EventType::EnterFrame, [&](Event&) { calls.push_back("b"); }, this);
-    off->addEventListener(EventType::EnterFrame, [&](Event&) { calls.push_back("off"); }, this);
+    b->addEventListener(
+        EventType::EnterFrame, [&](Event&) { calls.push_back("b"); }, this);
+    off->addEventListener(
+        EventType::EnterFrame, [&](Event&) { calls.push_back("off"); }, this);
     stage->advanceTime(33.5);
     EXPECT_EQ(calls, std::vector<std::string>{"a"});
     EXPECT_DOUBLE_EQ(passed, 33.5);
@@ -183,7 +193,8 @@ TEST_F(DisplayTree, DisposedTreeLeavesNoLiveNodes) {
             for (int j = 0; j < 4; ++j) {
                 auto q = quad("cell");
                 // Listeners that capture the node itself would keep it alive if dispose forgot them.
-                q->addEventListener(EventType::Touch, [q](Event&) {}, nullptr);
+                q->addEventListener(
+                    EventType::Touch, [q](Event&) {}, nullptr);
                 Animator::shared().tween(q, 1000)->animate("alpha", 0);
                 row->addChild(q);
             }
@@ -231,10 +242,13 @@ TEST(DisplayTreeMoves, ChildMovedOnByItsRemovalListenerEndsUpThere) {
     auto child = std::make_shared<ColorQuad>(1, 1);
     a->addChild(child);
     int told = 0;
-    child->addEventListener(EventType::Removed, [&](Event&) {
-        ++told;
-        b->addChild(child);
-    }, nullptr);
+    child->addEventListener(
+        EventType::Removed,
+        [&](Event&) {
+            ++told;
+            b->addChild(child);
+        },
+        nullptr);
     a->removeChild(child.get(), true);
     EXPECT_EQ(told, 1);
     EXPECT_EQ(a->numChildren(), 0);
@@ -250,7 +264,7 @@ TEST(AnimatorFailures, CallbackThatThrowsLeavesTheAnimatorWorking) {
     EXPECT_THROW(animator.advanceTime(10), std::runtime_error);
     animator.advanceTime(40);
     EXPECT_DOUBLE_EQ(node->x(), 40);  // the aborted frame is lost, later frames run
-    EXPECT_EQ(animator.size(), 1);  // the thrown call is done and dropped
+    EXPECT_EQ(animator.size(), 1);    // the thrown call is done and dropped
 }
 
 }  // namespace

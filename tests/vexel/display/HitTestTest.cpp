@@ -15,7 +15,7 @@ struct HitCase {
     std::string label;
     double groupX, groupY, groupRotation, groupScale;
     double boxX, boxY, boxPivotX, boxPivotY, boxRotation, boxScaleX, boxScaleY;
-    Point probe;  // in the root's space
+    Point probe;           // in the root's space
     std::string expected;  // name of the hit node, "" for none
 };
 

@@ -23,12 +23,12 @@ public:
     bool serveFlattened = false;
     int flattenedBegins = 0;
 
-    void drawRect(const Matrix& toStage, const Rect& localRect, const Texture* texture, uint32_t tint, double alpha,
-                  BlendMode) override {
+    void drawRect(const Matrix& toStage, const Rect& localRect, const Texture* texture, uint32_t tint,
+                  double alpha, BlendMode) override {
         calls.push_back({"rect", toStage.applyToRect(localRect), tint, alpha, texture});
     }
-    void drawImage(const Matrix& toStage, const Rect& localRect, const Texture* texture, uint32_t tint, double alpha,
-                   BlendMode, bool) override {
+    void drawImage(const Matrix& toStage, const Rect& localRect, const Texture* texture, uint32_t tint,
+                   double alpha, BlendMode, bool) override {
         calls.push_back({"image", toStage.applyToRect(localRect), tint, alpha, texture});
     }
     void drawTriangles(const std::vector<PaintVertex>&, const std::vector<int>&, const TextureSource*,
@@ -41,7 +41,9 @@ public:
         calls.push_back({"mask", parentToStage.applyToRect(mask.getBounds(nullptr))});
     }
     void popMask() override { calls.push_back({"unmask", {}}); }
-    void pushFilter(const Filter&, const Rect& stageBounds) override { calls.push_back({"filter", stageBounds}); }
+    void pushFilter(const Filter&, const Rect& stageBounds) override {
+        calls.push_back({"filter", stageBounds});
+    }
     void popFilter() override { calls.push_back({"unfilter", {}}); }
     bool beginFlattened(const DisplayNode&, uint64_t, const Matrix&, double) override {
         ++flattenedBegins;

@@ -14,7 +14,9 @@ namespace {
 
 using testing::RecordingPainter;
 
-std::shared_ptr<ColorQuad> quad(double w, double h, uint32_t color) { return std::make_shared<ColorQuad>(w, h, color); }
+std::shared_ptr<ColorQuad> quad(double w, double h, uint32_t color) {
+    return std::make_shared<ColorQuad>(w, h, color);
+}
 
 TEST(Render, ChildrenDrawInOrderWithStageRectanglesAndMultipliedAlpha) {
     auto stage = std::make_shared<Stage>();

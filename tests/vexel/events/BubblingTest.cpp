@@ -35,15 +35,18 @@ TEST_P(Bubbling, EventsRiseThroughTheParentsUntilStopped) {
     std::vector<std::string> ran;
     for (DisplayNode* node : std::initializer_list<DisplayNode*>{root.get(), mid.get(), leaf.get()}) {
         for (int n = 1; n <= 2; ++n) {
-            node->addEventListener("poke", [&, node, n](Event& e) {
-                EXPECT_EQ(e.target(), leaf.get());
-                EXPECT_EQ(e.currentTarget(), node);
-                ran.push_back(node->name() + "/" + std::to_string(n));
-                if (n != 1) return;
-                if (node == leaf.get() && c.stop == Stop::PropagationAtLeaf) e.stopPropagation();
-                if (node == leaf.get() && c.stop == Stop::ImmediateAtLeaf) e.stopImmediatePropagation();
-                if (node == mid.get() && c.stop == Stop::PropagationAtMid) e.stopPropagation();
-            }, nullptr);
+            node->addEventListener(
+                "poke",
+                [&, node, n](Event& e) {
+                    EXPECT_EQ(e.target(), leaf.get());
+                    EXPECT_EQ(e.currentTarget(), node);
+                    ran.push_back(node->name() + "/" + std::to_string(n));
+                    if (n != 1) return;
+                    if (node == leaf.get() && c.stop == Stop::PropagationAtLeaf) e.stopPropagation();
+                    if (node == leaf.get() && c.stop == Stop::ImmediateAtLeaf) e.stopImmediatePropagation();
+                    if (node == mid.get() && c.stop == Stop::PropagationAtMid) e.stopPropagation();
+                },
+                nullptr);
         }
     }
     leaf->dispatchEventWith("poke", c.bubbles);
@@ -66,12 +69,15 @@ TEST(BubblingChain, IsFixedBeforeTheFirstListenerRuns) {
     auto leaf = std::make_shared<ColorQuad>(1, 1);
     root->addChild(leaf);
     int rootCalls = 0, otherCalls = 0;
-    root->addEventListener("poke", [&](Event&) { ++rootCalls; }, nullptr);
-    other->addEventListener("poke", [&](Event&) { ++otherCalls; }, nullptr);
+    root->addEventListener(
+        "poke", [&](Event&) { ++rootCalls; }, nullptr);
+    other->addEventListener(
+        "poke", [&](Event&) { ++otherCalls; }, nullptr);
     // The leaf moves elsewhere and drops its last owner while its event is under way.
     std::weak_ptr<ColorQuad> weakLeaf = leaf;
     auto* raw = leaf.get();
-    leaf->addEventListener("poke", [&](Event&) { other->addChild(root->removeChild(raw)); }, nullptr);
+    leaf->addEventListener(
+        "poke", [&](Event&) { other->addChild(root->removeChild(raw)); }, nullptr);
     leaf.reset();
     raw->dispatchEventWith("poke", true);
     EXPECT_EQ(rootCalls, 1);

@@ -78,10 +78,14 @@ TEST(EventDispatcherTest, RemovalByOwnerByTypeAndAll) {
     EventDispatcher bus;
     int a = 0, b = 0, c = 0;
     int ownerA = 0, ownerB = 0;
-    bus.addEventListener("ping", [&](Event&) { ++a; }, &ownerA);
-    bus.addEventListener("pong", [&](Event&) { ++a; }, &ownerA);
-    bus.addEventListener("ping", [&](Event&) { ++b; }, &ownerB);
-    bus.addEventListener("pong", [&](Event&) { ++c; }, &ownerB);
+    bus.addEventListener(
+        "ping", [&](Event&) { ++a; }, &ownerA);
+    bus.addEventListener(
+        "pong", [&](Event&) { ++a; }, &ownerA);
+    bus.addEventListener(
+        "ping", [&](Event&) { ++b; }, &ownerB);
+    bus.addEventListener(
+        "pong", [&](Event&) { ++c; }, &ownerB);
 
     bus.removeListenersOwnedBy(&ownerA);
     bus.dispatchEventWith("ping");
@@ -103,11 +107,15 @@ TEST(EventDispatcherTest, RemovalByOwnerByTypeAndAll) {
 TEST(EventDispatcherTest, StopImmediatePropagationSkipsTheRemainingListeners) {
     EventDispatcher bus;
     std::vector<int> calls;
-    bus.addEventListener("ping", [&](Event& e) {
-        calls.push_back(1);
-        e.stopImmediatePropagation();
-    }, &bus);
-    bus.addEventListener("ping", [&](Event&) { calls.push_back(2); }, &bus);
+    bus.addEventListener(
+        "ping",
+        [&](Event& e) {
+            calls.push_back(1);
+            e.stopImmediatePropagation();
+        },
+        &bus);
+    bus.addEventListener(
+        "ping", [&](Event&) { calls.push_back(2); }, &bus);
     bus.dispatchEventWith("ping");
     EXPECT_EQ(calls, std::vector<int>{1});
 }
@@ -116,10 +124,13 @@ TEST(EventDispatcherTest, PayloadAndTargetReachTheListener) {
     EventDispatcher bus;
     nlohmann::json seen;
     EventDispatcher* target = nullptr;
-    bus.addEventListener("ping", [&](Event& e) {
-        seen = e.data.data;
-        target = e.target();
-    }, &bus);
+    bus.addEventListener(
+        "ping",
+        [&](Event& e) {
+            seen = e.data.data;
+            target = e.target();
+        },
+        &bus);
     bus.dispatchEventWith("ping", false, nlohmann::json{{"level", 7}});
     EXPECT_EQ(seen["level"], 7);
     EXPECT_EQ(target, &bus);
@@ -128,8 +139,9 @@ TEST(EventDispatcherTest, PayloadAndTargetReachTheListener) {
 TEST(EventDispatcherTest, TypedListenerIgnoresEventsOfAnotherKind) {
     EventDispatcher bus;
     std::vector<int> values;
-    bus.addEventListener("ping", EventDispatcher::typed<CustomEvent>([&](CustomEvent& e) { values.push_back(e.value); }),
-                         &bus);
+    bus.addEventListener(
+        "ping", EventDispatcher::typed<CustomEvent>([&](CustomEvent& e) { values.push_back(e.value); }),
+        &bus);
     bus.dispatchEventWith("ping");
     CustomEvent custom(42);
     bus.dispatchEvent(custom);
@@ -139,8 +151,10 @@ TEST(EventDispatcherTest, TypedListenerIgnoresEventsOfAnotherKind) {
 TEST(EventDispatcherTest, ListenerMayDestroyItsDispatcher) {
     auto bus = std::make_unique<EventDispatcher>();
     int after = 0;
-    bus->addEventListener("ping", [&](Event&) { bus.reset(); }, nullptr);
-    bus->addEventListener("ping", [&](Event&) { ++after; }, nullptr);
+    bus->addEventListener(
+        "ping", [&](Event&) { bus.reset(); }, nullptr);
+    bus->addEventListener(
+        "ping", [&](Event&) { ++after; }, nullptr);
     bus->dispatchEventWith("ping");
     EXPECT_EQ(bus, nullptr);
     EXPECT_EQ(after, 0);  // a destroyed dispatcher's listeners are removed, so they do not run

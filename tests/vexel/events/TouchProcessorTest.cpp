@@ -34,16 +34,16 @@ protected:
         b->setName(name);
         b->setX(x);
         stage->addChild(b);
-        b->addEventListener(EventType::Touch, EventDispatcher::typed<TouchEvent>([this, raw = b.get()](TouchEvent& e) {
-                                const Touch* t = e.getTouch(raw);
-                                if (!t) {
-                                    seen.push_back({raw->name() + " left", TouchPhase::Hover, 0, e.touches().size(), {}});
-                                    return;
-                                }
-                                seen.push_back({raw->name(), t->phase, t->tapCount, e.touches().size(),
-                                                t->getLocation(raw)});
-                            }),
-                            this);
+        b->addEventListener(
+            EventType::Touch, EventDispatcher::typed<TouchEvent>([this, raw = b.get()](TouchEvent& e) {
+                const Touch* t = e.getTouch(raw);
+                if (!t) {
+                    seen.push_back({raw->name() + " left", TouchPhase::Hover, 0, e.touches().size(), {}});
+                    return;
+                }
+                seen.push_back({raw->name(), t->phase, t->tapCount, e.touches().size(), t->getLocation(raw)});
+            }),
+            this);
         return b;
     }
 
@@ -56,7 +56,7 @@ protected:
 
 TEST_F(TouchProcessorTest, TargetIsFixedWhenTheTouchBegins) {
     input().touchBegan(1, 50, 50);
-    input().touchMoved(1, 250, 50);  // over the right button now
+    input().touchMoved(1, 250, 50);   // over the right button now
     input().touchEnded(1, 400, 400);  // over nothing
     ASSERT_EQ(seen.size(), 3u);
     for (const auto& s : seen) EXPECT_EQ(s.node, "left");
@@ -69,7 +69,8 @@ TEST_F(TouchProcessorTest, TargetIsFixedWhenTheTouchBegins) {
 
 TEST_F(TouchProcessorTest, TouchBubblesToTheStage) {
     int stageEvents = 0;
-    stage->addEventListener(EventType::Touch, [&](Event&) { ++stageEvents; }, this);
+    stage->addEventListener(
+        EventType::Touch, [&](Event&) { ++stageEvents; }, this);
     input().touchBegan(1, 50, 50);
     input().touchBegan(2, 500, 500);  // on the stage itself
     EXPECT_EQ(stageEvents, 2);
@@ -77,8 +78,8 @@ TEST_F(TouchProcessorTest, TouchBubblesToTheStage) {
 
 struct TapCase {
     const char* label;
-    double pauseMs;    // between the first touch's end and the second's start
-    double secondX;    // the first tap is at x = 50
+    double pauseMs;  // between the first touch's end and the second's start
+    double secondX;  // the first tap is at x = 50
     int expectedCount;
 };
 
@@ -99,7 +100,9 @@ TEST_P(TapCount, SecondTapCountsOnlyWhenQuickAndNear) {
 INSTANTIATE_TEST_SUITE_P(Cases, TapCount,
                          ::testing::Values(TapCase{"Quick", 100, 50, 2}, TapCase{"AtTheLimit", 300, 60, 2},
                                            TapCase{"Slow", 301, 50, 1}, TapCase{"TooFar", 100, 66, 1}),
-                         [](const ::testing::TestParamInfo<TapCase>& param) { return std::string(param.param.label); });
+                         [](const ::testing::TestParamInfo<TapCase>& param) {
+                             return std::string(param.param.label);
+                         });
 
 TEST_F(TouchProcessorTest, TripleTapCountsThree) {
     for (int i = 0; i < 3; ++i) {
@@ -180,10 +183,13 @@ TEST_F(TouchProcessorTest, CancelEndsEveryOpenTouch) {
 TEST_F(TouchProcessorTest, WheelGoesToTheNodeUnderThePointerWithItsDelta) {
     double delta = 0;
     std::string where;
-    stage->addEventListener(EventType::MouseWheel, [&](Event& e) {
-        delta = e.data.data["delta"];
-        where = e.targetAs<DisplayNode>()->name();
-    }, this);
+    stage->addEventListener(
+        EventType::MouseWheel,
+        [&](Event& e) {
+            delta = e.data.data["delta"];
+            where = e.targetAs<DisplayNode>()->name();
+        },
+        this);
     input().mouseWheel(250, 50, -3);
     EXPECT_DOUBLE_EQ(delta, -3);
     EXPECT_EQ(where, "right");
@@ -192,7 +198,8 @@ TEST_F(TouchProcessorTest, WheelGoesToTheNodeUnderThePointerWithItsDelta) {
 TEST_F(TouchProcessorTest, UntouchableNodesLetTouchesThroughToTheStage) {
     left->setTouchable(false);
     std::string target;
-    stage->addEventListener(EventType::Touch, [&](Event& e) { target = e.targetAs<DisplayNode>()->name(); }, this);
+    stage->addEventListener(
+        EventType::Touch, [&](Event& e) { target = e.targetAs<DisplayNode>()->name(); }, this);
     input().touchBegan(1, 50, 50);
     EXPECT_TRUE(seen.empty());
     EXPECT_EQ(target, "stage");
