@@ -185,8 +185,13 @@ Rect DisplayNode::getBounds(const DisplayNode* targetSpace) const {
 
 bool DisplayNode::insideMask(Point local) const {
     if (!mask_) return true;
-    if (mask_->transformationMatrix().determinant() == 0) return false;
-    Point inMask = mask_->transformationMatrix().inverted().apply(local);
+    Point inMask;
+    if (mask_->parent()) {  // a mask on the display list stays where it is
+        inMask = mask_->globalToLocal(localToGlobal(local));
+    } else {
+        if (mask_->transformationMatrix().determinant() == 0) return false;
+        inMask = mask_->transformationMatrix().inverted().apply(local);
+    }
     return mask_->getBounds(mask_.get()).contains(inMask.x, inMask.y);
 }
 

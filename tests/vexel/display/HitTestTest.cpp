@@ -127,6 +127,19 @@ TEST(HitTest, ClipRectAndMaskLimitHits) {
     group->setMask(mask);
     EXPECT_EQ(group->hitTest({40, 40}), nullptr);
     EXPECT_EQ(group->hitTest({80, 80}), quad.get());
+
+    // A mask that is itself on the display list keeps its own place.
+    auto root = std::make_shared<DisplayGroup>();
+    group->setX(100);
+    root->addChild(group);
+    auto placed = std::make_shared<ColorQuad>(20, 20);
+    placed->setPosition(110, 0);
+    root->addChild(placed);
+    group->setMask(placed);
+    EXPECT_EQ(root->hitTest({115, 5}), placed.get());  // the mask is on top
+    placed->setTouchable(false);
+    EXPECT_EQ(root->hitTest({115, 5}), quad.get());
+    EXPECT_EQ(root->hitTest({105, 5}), nullptr);
 }
 
 }  // namespace
