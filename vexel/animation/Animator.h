@@ -47,7 +47,8 @@ public:
     /// Removes everything acting on `target`: tweens, bound delayed calls, the node itself.
     void removeByTarget(const void* target);
     void removeByTarget(const DisplayNode* target);
-    /// Pauses everything acting on `target` (tweens keep their progress) until resume.
+    /// Pauses everything now scheduled on `target` (tweens keep their progress) until
+    /// resume; what is added for it afterwards runs.
     void halt(const void* target);
     void halt(const DisplayNode* target);
     void resume(const void* target);
