@@ -91,6 +91,7 @@ void DisplayGroup::detach(const std::shared_ptr<DisplayNode>& child) {
 }
 
 void DisplayGroup::removeChildren(int begin, int end, bool dispose) {
+    begin = std::max(begin, 0);
     if (end < 0 || end >= numChildren()) end = numChildren() - 1;
     for (int i = begin; i <= end && begin < numChildren(); ++i) removeChildAt(begin, dispose);
 }
