@@ -24,6 +24,9 @@ enum class BlendMode : uint8_t { Normal, Add, Multiply, None };
 /// The drawing surface of one frame (a window, an offscreen target, a render texture).
 /// Calls arrive in painter's order; an implementation batches consecutive calls that share a
 /// texture source and blend mode.
+class DisplayNode;
+class Filter;
+
 class Painter {
 public:
     virtual ~Painter() = default;
@@ -40,6 +43,33 @@ public:
     /// Restricts drawing to a rectangle in stage pixels (intersected with the current one).
     virtual void pushClip(const Rect& stageRect) = 0;
     virtual void popClip() = 0;
+
+    /// Draws an image; `smoothing` false asks for nearest-neighbour sampling. The rectangle
+    /// is the texture's logical rectangle (trimmed atlas frames included).
+    virtual void drawImage(const Matrix& toStage, const Rect& localRect, const Texture* texture,
+                           uint32_t tint, double alpha, BlendMode blend, bool smoothing) {
+        drawRect(toStage, localRect, texture, tint, alpha, blend);
+    }
+
+    /// What is drawn until popMask shows only where `mask` is opaque. The painter draws the
+    /// mask itself with mask.render(maskPainter, maskParentToStage, 1.0). The default draws
+    /// unmasked.
+    virtual void pushMask(DisplayNode& mask, const Matrix& maskParentToStage) {}
+    virtual void popMask() {}
+
+    /// What is drawn until popFilter goes through `filter`; `stageBounds` is the drawing's
+    /// extent in stage pixels before the filter's padding. The default draws unfiltered.
+    virtual void pushFilter(const Filter& filter, const Rect& stageBounds) {}
+    virtual void popFilter() {}
+
+    /// A flattened group is about to draw. Return true when a cached batch of this group at
+    /// this content version was drawn: its children are then skipped. Otherwise the children
+    /// draw and endFlattened follows, so the painter can record them.
+    virtual bool beginFlattened(const DisplayNode& group, uint64_t contentVersion, const Matrix& toStage,
+                                double alpha) {
+        return false;
+    }
+    virtual void endFlattened(const DisplayNode& group) {}
 };
 
 }  // namespace vexel
