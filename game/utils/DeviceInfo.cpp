@@ -232,8 +232,9 @@ void DeviceInfo::onFrame(double secondsPassed) {
     _totalTime += secondsPassed;
     ++_frameCounter;
     if (_frameCounter < Config::fps) return;
-    // A window that took no measurable time is as fast as can be.
-    const int rate = _totalTime > 0 ? static_cast<int>(std::min(1e6, _frameCounter / _totalTime)) : 1000000;
+    // A window that took no measurable time is as fast as can be. The small allowance keeps
+    // rounding in the summed frame times from turning exactly 25 into 24.
+    const int rate = _totalTime > 0 ? static_cast<int>(std::min(1e6, _frameCounter / _totalTime + 1e-9)) : 1000000;
     if (rate < _LOW_LIMIT_FPS) {
         ++_lowFpsCounter;
         if (_lowFpsCounter > _NUM_ALLOW_OF_LOW) {
