@@ -87,9 +87,24 @@ std::string Log::timePrefixAt(int64_t epochMs) {
     std::time_t t = static_cast<std::time_t>(seconds);
     std::tm local{};
     localtime_r(&t, &local);
-    char buf[24];
+    char buf[64];
     std::snprintf(buf, sizeof buf, "[%02d:%02d:%02d:%03d] ", local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(ms));
     return buf;
+}
+
+std::string Log::bugReportName(int64_t epochMs, const std::string& networkUserId) {
+    int64_t seconds = epochMs / 1000;
+    if (epochMs % 1000 < 0) --seconds;
+    std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm utc{};
+    std::tm local{};
+    gmtime_r(&t, &utc);
+    localtime_r(&t, &local);
+    char date[48];
+    char time[48];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday);
+    std::snprintf(time, sizeof time, "%02d-%02d-%02d", local.tm_hour, local.tm_min, local.tm_sec);
+    return std::string(date) + "/" + (networkUserId.empty() ? std::string("null") : networkUserId) + "(" + time + ")";
 }
 
 void Log::appendLine(std::initializer_list<std::string> parts) {

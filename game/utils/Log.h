@@ -59,6 +59,10 @@ public:
     /// The same for a given wall time in milliseconds since the epoch.
     static std::string timePrefixAt(int64_t epochMs);
 
+    /// The name of an uploaded report: UTC date "YYYY-MM-DD", "/", the player's id in the
+    /// social back end ("null" without one), then the local time "(HH-MM-SS)".
+    static std::string bugReportName(int64_t epochMs, const std::string& networkUserId);
+
     /// The log window is open (the window itself lives on the native stage).
     bool isShowed = false;
 

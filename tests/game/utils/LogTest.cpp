@@ -82,6 +82,19 @@ TEST_F(LogTest, TimeIsTheLocalTimeOfDay) {
     EXPECT_EQ(Log::timePrefixAt(utcAt(22, 30, 0, 0)), "[01:30:00:000] ");
 }
 
+TEST_F(LogTest, ReportNameTakesTheUtcDateAndTheLocalTime) {
+    setTz("<-02>2");  // two hours behind UTC
+    std::tm t{};
+    t.tm_year = 2027 - 1900;
+    t.tm_mon = 0;
+    t.tm_mday = 1;
+    t.tm_hour = 1;
+    t.tm_min = 30;
+    const int64_t newYearUtc = static_cast<int64_t>(timegm(&t)) * 1000;  // 23:30 on 31 December, local
+    EXPECT_EQ(Log::bugReportName(newYearUtc, ""), "2027-01-01/null(23-30-00)");
+    EXPECT_EQ(Log::bugReportName(utcAt(9, 5, 3, 7), "4242"), "2026-12-26/4242(07-05-03)");
+}
+
 TEST_F(LogTest, BufferIsCappedToTheLastMillionCharactersEndingWithTheNewestLine) {
     auto& log = Log::getInstanse();
     const std::string filler(93, 'x');
