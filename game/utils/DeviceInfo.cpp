@@ -157,6 +157,8 @@ std::string DeviceInfo::desktopSource() {
             break;
         }
     }
+    // Without the platform's identifier, the first real hardware address will do.
+    if (isBlankSource(source)) source = mac;
     if (isBlankSource(source)) {
         // Never hash a blank: every machine without an identifier would share one player id.
         char buf[40];

@@ -126,6 +126,14 @@ TEST_F(DeviceInfoTest, ABlankSourceIsNeverHashed) {
     }
 }
 
+TEST_F(DeviceInfoTest, WithoutThePlatformIdentifierTheFirstRealHardwareAddressIsHashed) {
+    platform().interfaces = [] {
+        return std::vector<NetworkInterfaceInfo>{{"lo", "00:00:00:00:00:00"}, {"eth0", "abc"}, {"wlan0", "de:ad"}};
+    };
+    EXPECT_EQ(DeviceInfo::instance().getOpenUDID(), "900150983cd24fb0d6963f7d28e17f72");  // MD5 of "abc"
+    EXPECT_EQ(DeviceInfo::instance().mac, "abc");
+}
+
 TEST_F(DeviceInfoTest, IosWithheldAddressHashesTheAdvertisingId) {
     struct Case {
         std::vector<NetworkInterfaceInfo> interfaces;
