@@ -11,11 +11,8 @@ class BrushesType final {
 public:
     BrushesType() = delete;
 
-
     /// Every value of the vocabulary, in declaration order.
-    static std::vector<std::string> all() {
-        return {};
-    }
+    static std::vector<std::string> all() { return {}; }
 };
 
 }  // namespace nestora

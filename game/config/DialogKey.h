@@ -16,9 +16,7 @@ public:
     static inline const std::string menuSunc = "MENU_SYNC";  // choice between local and server progress
 
     /// Every value of the vocabulary, in declaration order.
-    static std::vector<std::string> all() {
-        return {menuQuit, menuAddIcons, menuSunc};
-    }
+    static std::vector<std::string> all() { return {menuQuit, menuAddIcons, menuSunc}; }
 };
 
 }  // namespace nestora

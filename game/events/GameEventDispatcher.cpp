@@ -7,7 +7,8 @@ namespace nestora {
 GameEventDispatcher::GameEventDispatcher() : registry_(std::make_shared<Registry>()) {}
 GameEventDispatcher::~GameEventDispatcher() = default;
 
-vexel::Subscription GameEventDispatcher::addEventListener(const std::string& type, const GameEventListener& listener) {
+vexel::Subscription GameEventDispatcher::addEventListener(const std::string& type,
+                                                          const GameEventListener& listener) {
     if (!listener.valid()) return {};
     auto& list = registry_->byType[type];
     if (std::find(list.begin(), list.end(), listener) == list.end()) list.push_back(listener);
@@ -34,7 +35,9 @@ void GameEventDispatcher::removeEventListener(const std::string& type, const Gam
     if (it->second.empty()) registry_->byType.erase(it);
 }
 
-void GameEventDispatcher::removeEventListeners(const std::string& type) { registry_->byType.erase(type); }
+void GameEventDispatcher::removeEventListeners(const std::string& type) {
+    registry_->byType.erase(type);
+}
 
 bool GameEventDispatcher::hasEventListener(const std::string& type) const {
     auto it = registry_->byType.find(type);

@@ -43,7 +43,8 @@ public:
 
     /// Registers the listener for the type (once, however often it is added). Dropping the
     /// returned token removes the registration; release() it to keep the listener for good.
-    [[nodiscard]] vexel::Subscription addEventListener(const std::string& type, const GameEventListener& listener);
+    [[nodiscard]] vexel::Subscription addEventListener(const std::string& type,
+                                                       const GameEventListener& listener);
     /// Registers a function of its own (each call a new listener).
     [[nodiscard]] vexel::Subscription addEventListener(const std::string& type, GameEventListenerFn fn);
     void removeEventListener(const std::string& type, const GameEventListener& listener);

@@ -13,9 +13,13 @@ GlobalEventDispatcher& GlobalEventDispatcher::instance() {
     return *bus;
 }
 
-void GlobalEventDispatcher::resetForTests() { slot().reset(new GlobalEventDispatcher()); }
+void GlobalEventDispatcher::resetForTests() {
+    slot().reset(new GlobalEventDispatcher());
+}
 
-bool GlobalEventDispatcher::dispatchEvent(GameEvent& event) { return dispatchThrough(event); }
+bool GlobalEventDispatcher::dispatchEvent(GameEvent& event) {
+    return dispatchThrough(event);
+}
 
 bool GlobalEventDispatcher::dispatchThrough(GameEvent& event) {
     if (!deliver(event)) return true;

@@ -13,9 +13,13 @@ VexelGlobalEventDispatcher& VexelGlobalEventDispatcher::instance() {
     return *bus;
 }
 
-void VexelGlobalEventDispatcher::resetForTests() { slot().reset(new VexelGlobalEventDispatcher()); }
+void VexelGlobalEventDispatcher::resetForTests() {
+    slot().reset(new VexelGlobalEventDispatcher());
+}
 
-void VexelGlobalEventDispatcher::dispatchEvent(GameEvent& event) { dispatchThrough(event); }
+void VexelGlobalEventDispatcher::dispatchEvent(GameEvent& event) {
+    dispatchThrough(event);
+}
 
 bool VexelGlobalEventDispatcher::dispatchThrough(GameEvent& event) {
     // The bus has no parent, so a bubbling event reaches the same listeners as any other.

@@ -41,7 +41,9 @@ uint32_t wrapped32(double d) {
     return static_cast<uint32_t>(m);
 }
 
-int32_t intOf(const nlohmann::json& v) { return static_cast<int32_t>(wrapped32(numberOf(v))); }
+int32_t intOf(const nlohmann::json& v) {
+    return static_cast<int32_t>(wrapped32(numberOf(v)));
+}
 
 bool flagOf(const nlohmann::json& v) {
     if (v.is_boolean()) return v.get<bool>();
@@ -83,9 +85,13 @@ std::string Config::assetScaleKey() {
     return "HD";
 }
 
-std::string Config::appBundleId() { return BUNDLE_ID; }
+std::string Config::appBundleId() {
+    return BUNDLE_ID;
+}
 
-std::string Config::appId() { return isIOS ? APP_STORE_ID : BUNDLE_ID; }
+std::string Config::appId() {
+    return isIOS ? APP_STORE_ID : BUNDLE_ID;
+}
 
 void Config::detectPlatform(const std::string& manufacturer) {
     isAndroid = isIOS = isWeb = false;
@@ -108,7 +114,8 @@ bool Config::applyReplyKey(const std::string& key, const nlohmann::json& value, 
         partInGameAsset = value;
     } else if (key == "moderators") {
         moderators = value;
-        bool listed = value.is_object() && !context.socialUserId.empty() && value.contains(context.socialUserId);
+        bool listed =
+            value.is_object() && !context.socialUserId.empty() && value.contains(context.socialUserId);
 #ifdef NDEBUG
         // A release build never grants moderator mode for a local run.
         bool local = false;

@@ -30,11 +30,11 @@ public:
     Config() = delete;
 
     // References and screen metrics.
-    static inline std::shared_ptr<vexel::NativeStage> stage;   // host of frames, keys and the frame rate
-    static inline std::shared_ptr<vexel::Stage> vexelStage;    // root of screens, dialogs and overlays
-    static inline std::shared_ptr<vexel::DisplayList> vexel;   // runs every tween and delayed call
-    static inline MobileMain* mobileMain = nullptr;            // the application object
-    static inline std::shared_ptr<User> iam;                   // the current player
+    static inline std::shared_ptr<vexel::NativeStage> stage;  // host of frames, keys and the frame rate
+    static inline std::shared_ptr<vexel::Stage> vexelStage;   // root of screens, dialogs and overlays
+    static inline std::shared_ptr<vexel::DisplayList> vexel;  // runs every tween and delayed call
+    static inline MobileMain* mobileMain = nullptr;           // the application object
+    static inline std::shared_ptr<User> iam;                  // the current player
     static inline double stageWidth = 0;
     static inline double stageHeight = 0;
     static inline bool isPortrait = false;
@@ -50,7 +50,7 @@ public:
     static constexpr int32_t MOBILE_H_SIZE = 512;
     static constexpr double MAX_ASSET_SCALE_FACTOR = 2;
     static constexpr int32_t fps = 30;
-    static inline std::filesystem::path contentDir;                 // "assets" under the storage folder
+    static inline std::filesystem::path contentDir;                   // "assets" under the storage folder
     static inline std::optional<::vexel::Rect> tamagotchiActiveZone;  // where pet items react
 
     // Platform and build flags.
@@ -196,7 +196,8 @@ public:
         bool isLocalhost = false;  // the program runs from a developer's local files
     };
     /// Applies one game-server reply key that writes the registry; false for other keys.
-    static bool applyReplyKey(const std::string& key, const nlohmann::json& value, const ReplyContext& context);
+    static bool applyReplyKey(const std::string& key, const nlohmann::json& value,
+                              const ReplyContext& context);
     static bool applyReplyKey(const std::string& key, const nlohmann::json& value);
 
     /// Restores every default, for tests.

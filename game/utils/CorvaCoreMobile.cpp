@@ -76,16 +76,26 @@ CorvaCoreMobile::CorvaCoreMobile() {
 
 void CorvaCoreMobile::cancelAFKLocalPushes() {
     if (!enabled()) return;
-    guarded("cancelAllLocalNotifications", [] { service().cancelAllLocalNotifications(); return true; }, false);
+    guarded(
+        "cancelAllLocalNotifications",
+        [] {
+            service().cancelAllLocalNotifications();
+            return true;
+        },
+        false);
 }
 
-void CorvaCoreMobile::localPush(int32_t pushCode, int64_t timeout, const std::string& message, const std::optional<std::string>& title) {
+void CorvaCoreMobile::localPush(int32_t pushCode, int64_t timeout, const std::string& message,
+                                const std::optional<std::string>& title) {
     if (!enabled()) return;
     const std::string heading = title ? *title : sources().text("NAME_GAME");
-    guarded("scheduleLocalNotification", [&] {
-        service().scheduleLocalNotification(pushCode, timeout, heading, message);
-        return true;
-    }, false);
+    guarded(
+        "scheduleLocalNotification",
+        [&] {
+            service().scheduleLocalNotification(pushCode, timeout, heading, message);
+            return true;
+        },
+        false);
     Log::add("[CorvaCoreMobile] local push", pushCode, "in", timeout);
 }
 
@@ -97,7 +107,9 @@ void CorvaCoreMobile::initAFKLocalPushes() {
     localPush(LOCALPUSH_7DAYS, 7 * kDay, text("localpush_7days"), title);
     localPush(LOCALPUSH_3DAYS, 3 * kDay, text("localpush_3days"), title);
     if (auto lives = sources().lives(); lives && lives->life < lives->max_life) {
-        const int64_t delay = static_cast<int64_t>(lives->max_life - lives->life - 1) * lives->time_regeneration + lives->my_time;
+        const int64_t delay =
+            static_cast<int64_t>(lives->max_life - lives->life - 1) * lives->time_regeneration +
+            lives->my_time;
         localPush(LOCALPUSH_LIFES, delay, text("max_life_recovered"), title);
         Log::add("[TIME MAX LIFE PUSH ~~~~~~~~~~~~~~~~]", delay);
     }
@@ -105,7 +117,13 @@ void CorvaCoreMobile::initAFKLocalPushes() {
 
 void CorvaCoreMobile::vibrate(int32_t second) {
     if (!enabled() || !service().vibrate) return;
-    guarded("vibrate", [&] { service().vibrate(second); return true; }, false);
+    guarded(
+        "vibrate",
+        [&] {
+            service().vibrate(second);
+            return true;
+        },
+        false);
 }
 
 bool CorvaCoreMobile::checkInternetConnect() {
@@ -113,17 +131,25 @@ bool CorvaCoreMobile::checkInternetConnect() {
     if (Config::isWeb) {
         answer = true;
     } else if (enabled() && service().isReachable) {
-        answer = guarded("isReachable", [] { return service().isReachable(); }, false);
+        answer = guarded(
+            "isReachable", [] { return service().isReachable(); }, false);
     }
     CONNECT_STATUS = answer;
     Log::add("[CorvaCoreMobile] internet:", answer);
     return answer;
 }
 
-void CorvaCoreMobile::showModalDialogMessage(const std::string& title, const std::string& message, const std::string& txtBtn) {
+void CorvaCoreMobile::showModalDialogMessage(const std::string& title, const std::string& message,
+                                             const std::string& txtBtn) {
     const std::string button = txtBtn.empty() ? std::string("OK") : txtBtn;
     if (enabled() && service().modalDialog) {
-        guarded("modalDialog", [&] { service().modalDialog(title, message, button); return true; }, false);
+        guarded(
+            "modalDialog",
+            [&] {
+                service().modalDialog(title, message, button);
+                return true;
+            },
+            false);
     } else {
         sources().msgBox(title, message, button);
     }

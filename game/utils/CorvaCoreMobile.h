@@ -14,11 +14,14 @@ namespace nestora {
 struct CoreNativeService {
     std::function<bool()> isSupported;
     std::function<void()> create;  // may throw
-    std::function<void(int32_t id, int64_t delaySeconds, const std::string& title, const std::string& message)> scheduleLocalNotification;
+    std::function<void(int32_t id, int64_t delaySeconds, const std::string& title,
+                       const std::string& message)>
+        scheduleLocalNotification;
     std::function<void()> cancelAllLocalNotifications;
     std::function<void(int32_t)> vibrate;
     std::function<bool()> isReachable;
-    std::function<void(const std::string& title, const std::string& message, const std::string& button)> modalDialog;
+    std::function<void(const std::string& title, const std::string& message, const std::string& button)>
+        modalDialog;
 };
 
 /// The player's lives, as the reminders need them.
@@ -41,9 +44,10 @@ public:
 
     /// What the reminders and dialogs read from other subsystems; installed by their owners.
     struct Sources {
-        std::function<std::string(const std::string& key)> text;          // language texts
-        std::function<std::optional<ReminderLives>()> lives;                 // the current player's lives
-        std::function<void(const std::string& title, const std::string& message, const std::string& button)> msgBox;
+        std::function<std::string(const std::string& key)> text;  // language texts
+        std::function<std::optional<ReminderLives>()> lives;      // the current player's lives
+        std::function<void(const std::string& title, const std::string& message, const std::string& button)>
+            msgBox;
     };
 
     /// Made on first use with the service then installed.
@@ -55,11 +59,13 @@ public:
     /// Cancels every notification, then schedules the reminders for an absent player.
     void initAFKLocalPushes();
     void cancelAFKLocalPushes();
-    void localPush(int32_t pushCode, int64_t timeout, const std::string& message, const std::optional<std::string>& title = std::nullopt);
+    void localPush(int32_t pushCode, int64_t timeout, const std::string& message,
+                   const std::optional<std::string>& title = std::nullopt);
     void vibrate(int32_t second);
     bool checkInternetConnect();
     /// A one-button native dialog ("OK" when the label is empty); the stand-by box without the service.
-    void showModalDialogMessage(const std::string& title, const std::string& message, const std::string& txtBtn = "");
+    void showModalDialogMessage(const std::string& title, const std::string& message,
+                                const std::string& txtBtn = "");
 
     bool enabled() const { return _inited && _enabled; }
 

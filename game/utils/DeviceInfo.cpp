@@ -36,7 +36,8 @@ DevicePlatform defaultPlatform() {
 }
 
 std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
@@ -55,14 +56,16 @@ std::string md5Hex(const std::string& text) {
 
 // Empty, or nothing but zeros and separators: shared by every machine that reports it.
 bool isBlankSource(const std::string& s) {
-    return std::all_of(s.begin(), s.end(), [](char c) { return c == '0' || c == ':' || c == '-' || c == ' '; });
+    return std::all_of(s.begin(), s.end(),
+                       [](char c) { return c == '0' || c == ':' || c == '-' || c == ' '; });
 }
 
 std::string lastWord(const std::string& text) {
     auto end = text.find_last_not_of(' ');
     if (end == std::string::npos) return {};
     auto start = text.find_last_of(' ', end);
-    return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
+    return text.substr(start == std::string::npos ? 0 : start + 1,
+                       end - (start == std::string::npos ? 0 : start + 1) + 1);
 }
 
 }  // namespace
@@ -93,22 +96,31 @@ void DeviceInfo::resetForTests() {
     platform() = defaultPlatform();
 }
 
-bool DeviceInfo::isIOS() const { return platform().manufacturer().find("iOS") != std::string::npos; }
-bool DeviceInfo::isAndroid() const { return platform().manufacturer().find("Android") != std::string::npos; }
+bool DeviceInfo::isIOS() const {
+    return platform().manufacturer().find("iOS") != std::string::npos;
+}
+bool DeviceInfo::isAndroid() const {
+    return platform().manufacturer().find("Android") != std::string::npos;
+}
 
-std::string DeviceInfo::getAndroidModel() const { return NativeDeviceProperties::PRODUCT_MODEL.value.value_or(""); }
-std::string DeviceInfo::getAndroidVersion() const { return NativeDeviceProperties::OS_VERSION.value.value_or(""); }
+std::string DeviceInfo::getAndroidModel() const {
+    return NativeDeviceProperties::PRODUCT_MODEL.value.value_or("");
+}
+std::string DeviceInfo::getAndroidVersion() const {
+    return NativeDeviceProperties::OS_VERSION.value.value_or("");
+}
 
 void DeviceInfo::init() {
     if (isAndroid()) {
         NativeDeviceInfo reader;
         auto token = std::make_shared<vexel::Subscription>();
-        *token = reader.addEventListener(NativeDeviceInfoEvent::PROPERTIES_PARSED, [this, token](const GameEvent&) {
-            Log::add("Device: " + NativeDeviceProperties::PRODUCT_BRAND.value.value_or("null") + " - " +
-                     NativeDeviceProperties::PRODUCT_NAME.value.value_or("null"));
-            setNameAndPlatform();
-            token->reset();
-        });
+        *token = reader.addEventListener(
+            NativeDeviceInfoEvent::PROPERTIES_PARSED, [this, token](const GameEvent&) {
+                Log::add("Device: " + NativeDeviceProperties::PRODUCT_BRAND.value.value_or("null") + " - " +
+                         NativeDeviceProperties::PRODUCT_NAME.value.value_or("null"));
+                setNameAndPlatform();
+                token->reset();
+            });
         reader.parse();
         token->reset();
     } else {
@@ -120,7 +132,8 @@ std::string DeviceInfo::iosDeviceName(const std::string& osDescription, double d
     const std::string model = lastWord(osDescription);
     const auto comma = model.find(',');
     const std::string family = comma == std::string::npos ? std::string("iPhone3") : model.substr(0, comma);
-    if (family == "iPhone1" || family == "iPhone2" || family == "iPhone3" || family == "iPhone4" || family == "iPhone5")
+    if (family == "iPhone1" || family == "iPhone2" || family == "iPhone3" || family == "iPhone4" ||
+        family == "iPhone5")
         return lower(family);
     if (family == "iPad1" || family == "iPad2") return dpi > 132 ? "ipad mini" : lower(family);
     if (family == "iPad3") return "ipad3";
@@ -236,7 +249,8 @@ void DeviceInfo::onFrame(double secondsPassed) {
     if (_frameCounter < Config::fps) return;
     // A window that took no measurable time is as fast as can be. The small allowance keeps
     // rounding in the summed frame times from turning exactly 25 into 24.
-    const int rate = _totalTime > 0 ? static_cast<int>(std::min(1e6, _frameCounter / _totalTime + 1e-9)) : 1000000;
+    const int rate =
+        _totalTime > 0 ? static_cast<int>(std::min(1e6, _frameCounter / _totalTime + 1e-9)) : 1000000;
     if (rate < _LOW_LIMIT_FPS) {
         ++_lowFpsCounter;
         if (_lowFpsCounter > _NUM_ALLOW_OF_LOW) {

@@ -21,17 +21,17 @@ struct NetworkInterfaceInfo {
 /// The platform facts DeviceInfo reads. Every entry has a harmless default (a desktop with
 /// nothing to report); the platform layer and local storage install the real ones.
 struct DevicePlatform {
-    std::function<std::string()> manufacturer;                 // the runtime's manufacturer text
-    std::function<std::string()> osDescription;                // the operating-system text
+    std::function<std::string()> manufacturer;   // the runtime's manufacturer text
+    std::function<std::string()> osDescription;  // the operating-system text
     std::function<double()> screenDpi;
-    std::function<bool()> runsOnDevice;                        // a phone or tablet, not a desktop
+    std::function<bool()> runsOnDevice;  // a phone or tablet, not a desktop
     std::function<std::string(const std::string& appId)> identifierForApp;
     std::function<std::string()> advertisingId;
     std::function<bool()> interfacesSupported;
     std::function<std::vector<NetworkInterfaceInfo>()> interfaces;
     std::function<std::vector<NetworkInterfaceInfo>()> nativeInterfaces;  // may throw
-    std::function<std::string()> desktopIdentifier;            // the platform's stable id of this install
-    std::function<std::optional<bool>()> loadLowDevice;         // "lowDevice" of the device-wide store
+    std::function<std::string()> desktopIdentifier;      // the platform's stable id of this install
+    std::function<std::optional<bool>()> loadLowDevice;  // "lowDevice" of the device-wide store
     std::function<void(bool)> storeLowDevice;
     /// Calls the function every frame with the seconds since the previous frame.
     std::function<vexel::Subscription(std::function<void(double)>)> onEachFrame;

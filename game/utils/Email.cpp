@@ -30,8 +30,12 @@ bool isUnreserved(unsigned char c) {
     return std::isalnum(c) || std::strchr("-_.!~*'()", c) != nullptr;
 }
 
-bool isLocalPartChar(unsigned char c) { return std::isalnum(c) || std::strchr("._+-", c) != nullptr; }
-bool isDomainChar(unsigned char c) { return std::isalnum(c) || c == '.' || c == '-'; }
+bool isLocalPartChar(unsigned char c) {
+    return std::isalnum(c) || std::strchr("._+-", c) != nullptr;
+}
+bool isDomainChar(unsigned char c) {
+    return std::isalnum(c) || c == '.' || c == '-';
+}
 
 }  // namespace
 
@@ -40,7 +44,9 @@ MailSources& Email::sources() {
     return s;
 }
 
-void Email::resetForTests() { sources() = defaultSources(); }
+void Email::resetForTests() {
+    sources() = defaultSources();
+}
 
 std::string Email::encode(const std::string& text) {
     static constexpr char hex[] = "0123456789ABCDEF";
@@ -60,7 +66,8 @@ std::string Email::encode(const std::string& text) {
 
 std::string Email::safeSupportAddress(const std::string& address) {
     const auto at = address.find('@');
-    bool ok = at != std::string::npos && at > 0 && at + 1 < address.size() && address.find('@', at + 1) == std::string::npos;
+    bool ok = at != std::string::npos && at > 0 && at + 1 < address.size() &&
+              address.find('@', at + 1) == std::string::npos;
     for (std::size_t i = 0; ok && i < address.size(); ++i) {
         if (i == at) continue;
         auto c = static_cast<unsigned char>(address[i]);
@@ -77,7 +84,8 @@ std::string Email::safeSupportAddress(const std::string& address) {
 
 std::string Email::composeBody(const std::string& logAddress) {
     auto& s = sources();
-    const std::string uid = Config::isOnline() ? s.socialNetwork() + " " + s.userId() : std::string("offline");
+    const std::string uid =
+        Config::isOnline() ? s.socialNetwork() + " " + s.userId() : std::string("offline");
     const std::string lines[] = {
         s.embedText("email_greeting"),
         "Soc UID: " + uid,
@@ -100,7 +108,8 @@ std::string Email::composeBody(const std::string& logAddress) {
     return body;
 }
 
-std::string Email::buildLink(const std::string& address, const std::string& subject, const std::string& body) {
+std::string Email::buildLink(const std::string& address, const std::string& subject,
+                             const std::string& body) {
     return "mailto:" + address + "?subject=" + encode(subject) + "&body=" + encode(body);
 }
 

@@ -10,15 +10,15 @@ namespace nestora {
 /// Where the mail's fields come from. Each has a working default; the owners of the values
 /// (address list, texts, social layer, achievements, versions, the platform) install theirs.
 struct MailSources {
-    std::function<std::string()> supportMail;                           // address for this platform and language
-    std::function<std::string(const std::string& key)> embedText;       // built-in texts by key
-    std::function<std::string()> socialNetwork;                         // code of the active social network
-    std::function<std::string()> userId;                                // the player's user id
-    std::function<std::string()> gcId;                                  // achievements-platform id, "null" without one
+    std::function<std::string()> supportMail;                      // address for this platform and language
+    std::function<std::string(const std::string& key)> embedText;  // built-in texts by key
+    std::function<std::string()> socialNetwork;                    // code of the active social network
+    std::function<std::string()> userId;                           // the player's user id
+    std::function<std::string()> gcId;  // achievements-platform id, "null" without one
     std::function<std::string()> deviceId;
     std::function<std::string()> deviceName;
     std::function<std::string()> versionText;
-    std::function<void(const std::string& link)> openUrl;               // hands a link to the device
+    std::function<void(const std::string& link)> openUrl;  // hands a link to the device
 };
 
 /// Composes the support mail and opens it as a mailto link.
@@ -37,7 +37,8 @@ public:
     static std::string safeSupportAddress(const std::string& address);
     /// The twelve body lines joined by "\n".
     static std::string composeBody(const std::string& logAddress);
-    static std::string buildLink(const std::string& address, const std::string& subject, const std::string& body);
+    static std::string buildLink(const std::string& address, const std::string& subject,
+                                 const std::string& body);
 
     static MailSources& sources();
     /// Restores the default sources, for tests.

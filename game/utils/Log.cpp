@@ -75,7 +75,9 @@ void Log::insertCompilationDate() {
 #endif
 }
 
-std::string Log::timePrefix() { return timePrefixAt(vexel::clock().epochMs()); }
+std::string Log::timePrefix() {
+    return timePrefixAt(vexel::clock().epochMs());
+}
 
 std::string Log::timePrefixAt(int64_t epochMs) {
     int64_t seconds = epochMs / 1000;
@@ -88,7 +90,8 @@ std::string Log::timePrefixAt(int64_t epochMs) {
     std::tm local{};
     localtime_r(&t, &local);
     char buf[64];
-    std::snprintf(buf, sizeof buf, "[%02d:%02d:%02d:%03d] ", local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(ms));
+    std::snprintf(buf, sizeof buf, "[%02d:%02d:%02d:%03d] ", local.tm_hour, local.tm_min, local.tm_sec,
+                  static_cast<int>(ms));
     return buf;
 }
 
@@ -104,7 +107,8 @@ std::string Log::bugReportName(int64_t epochMs, const std::string& networkUserId
     char time[48];
     std::snprintf(date, sizeof date, "%04d-%02d-%02d", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday);
     std::snprintf(time, sizeof time, "%02d-%02d-%02d", local.tm_hour, local.tm_min, local.tm_sec);
-    return std::string(date) + "/" + (networkUserId.empty() ? std::string("null") : networkUserId) + "(" + time + ")";
+    return std::string(date) + "/" + (networkUserId.empty() ? std::string("null") : networkUserId) + "(" +
+           time + ")";
 }
 
 void Log::appendLine(std::initializer_list<std::string> parts) {
@@ -136,7 +140,9 @@ void Log::trimFront() {
     }
 }
 
-std::string Log::getLog() const { return buffer_.substr(head_); }
+std::string Log::getLog() const {
+    return buffer_.substr(head_);
+}
 
 void Log::clear() {
     buffer_.clear();

@@ -11,11 +11,14 @@ namespace {
 
 std::string lower(std::string_view s) {
     std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
 }
 
-bool isWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+bool isWordChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
 
 // Replaces a JSON value that starts at `pos` (after the colon and blanks); returns where it ended.
 std::size_t maskJsonValue(std::string& text, std::size_t pos) {
@@ -28,14 +31,18 @@ std::size_t maskJsonValue(std::string& text, std::size_t pos) {
         return pos + 1 + std::char_traits<char>::length(LogMask::MASK) + 1;
     }
     std::size_t end = pos;
-    while (end < text.size() && text[end] != ',' && text[end] != '}' && text[end] != ']' && !std::isspace(static_cast<unsigned char>(text[end]))) ++end;
+    while (end < text.size() && text[end] != ',' && text[end] != '}' && text[end] != ']' &&
+           !std::isspace(static_cast<unsigned char>(text[end])))
+        ++end;
     text.replace(pos, end - pos, LogMask::MASK);
     return pos + std::char_traits<char>::length(LogMask::MASK);
 }
 
 std::size_t maskQueryValue(std::string& text, std::size_t pos) {
     std::size_t end = pos;
-    while (end < text.size() && text[end] != '&' && text[end] != '"' && text[end] != '\'' && text[end] != ';' && !std::isspace(static_cast<unsigned char>(text[end]))) ++end;
+    while (end < text.size() && text[end] != '&' && text[end] != '"' && text[end] != '\'' &&
+           text[end] != ';' && !std::isspace(static_cast<unsigned char>(text[end])))
+        ++end;
     text.replace(pos, end - pos, LogMask::MASK);
     return pos + std::char_traits<char>::length(LogMask::MASK);
 }
@@ -47,7 +54,8 @@ bool LogMask::isSecretKey(const std::string& key) {
     static constexpr std::array<std::string_view, 3> parts = {"token", "secret", "password"};
     for (auto p : parts)
         if (k.find(p) != std::string::npos) return true;
-    static constexpr std::array<std::string_view, 7> exact = {"sig", "sid", "auth_key", "session_key", "signing_key", "private_key", "api_key"};
+    static constexpr std::array<std::string_view, 7> exact = {
+        "sig", "sid", "auth_key", "session_key", "signing_key", "private_key", "api_key"};
     return std::find(exact.begin(), exact.end(), k) != exact.end();
 }
 
@@ -55,7 +63,8 @@ nlohmann::json LogMask::maskRecord(const nlohmann::json& record) {
     if (record.is_object()) {
         nlohmann::json out = nlohmann::json::object();
         for (auto it = record.begin(); it != record.end(); ++it)
-            out[it.key()] = isSecretKey(it.key()) && !it.value().is_null() ? nlohmann::json(MASK) : maskRecord(it.value());
+            out[it.key()] = isSecretKey(it.key()) && !it.value().is_null() ? nlohmann::json(MASK)
+                                                                           : maskRecord(it.value());
         return out;
     }
     if (record.is_array()) {

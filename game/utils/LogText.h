@@ -24,8 +24,7 @@ public:
     static std::string of(bool b) { return b ? "true" : "false"; }
     static std::string of(char c) { return std::string(1, c); }
     template <std::integral T>
-        requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-    static std::string of(T v) {
+    requires(!std::same_as<T, bool> && !std::same_as<T, char>) static std::string of(T v) {
         return std::to_string(v);
     }
     template <std::floating_point T>

@@ -4,7 +4,8 @@ namespace nestora {
 
 namespace {
 // Rows for red, green and blue; alpha always passes through unchanged.
-ColorMatrix fromRows(const std::array<double, 5>& r, const std::array<double, 5>& g, const std::array<double, 5>& b) {
+ColorMatrix fromRows(const std::array<double, 5>& r, const std::array<double, 5>& g,
+                     const std::array<double, 5>& b) {
     ColorMatrix m{};
     for (int i = 0; i < 5; ++i) {
         m[i] = r[i];
@@ -31,7 +32,8 @@ ColorMatrix MatrixUtil::setSaturation(double value) {
     constexpr double wr = 0.212671, wg = 0.71516, wb = 0.072169;
     const double k = value / 100 + 1;
     const double i = 1 - k;
-    return fromRows({i * wr + k, i * wg, i * wb, 0, 0}, {i * wr, i * wg + k, i * wb, 0, 0}, {i * wr, i * wg, i * wb + k, 0, 0});
+    return fromRows({i * wr + k, i * wg, i * wb, 0, 0}, {i * wr, i * wg + k, i * wb, 0, 0},
+                    {i * wr, i * wg, i * wb + k, 0, 0});
 }
 
 }  // namespace nestora

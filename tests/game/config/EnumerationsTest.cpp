@@ -21,10 +21,11 @@ namespace {
 
 TEST(EnumerationsTest, NoTwoValuesOfOneVocabularyAreEqual) {
     const std::pair<const char*, std::vector<std::string>> vocabularies[] = {
-        {"BlockType", BlockType::all()},     {"StoneColor", StoneColor::all()},   {"StateType", StateType::all()},
-        {"LevelType", LevelType::all()},     {"AnimationType", AnimationType::all()}, {"BoosterType", BoosterType::all()},
-        {"AmuletType", AmuletType::all()},   {"BrushesType", BrushesType::all()}, {"SoundNames", SoundNames::all()},
-        {"DialogKey", DialogKey::all()},
+        {"BlockType", BlockType::all()},         {"StoneColor", StoneColor::all()},
+        {"StateType", StateType::all()},         {"LevelType", LevelType::all()},
+        {"AnimationType", AnimationType::all()}, {"BoosterType", BoosterType::all()},
+        {"AmuletType", AmuletType::all()},       {"BrushesType", BrushesType::all()},
+        {"SoundNames", SoundNames::all()},       {"DialogKey", DialogKey::all()},
     };
     for (const auto& [name, values] : vocabularies) {
         const std::set<std::string> distinct(values.begin(), values.end());

@@ -60,7 +60,8 @@ TEST_F(GameBusTest, ListenerAddedDuringDeliveryRunsFromTheNextDispatch) {
     int late = 0;
     vexel::Subscription lateToken;
     auto first = bus().addEventListener(EngineEvents::DO_STEP, [&](const GameEvent&) {
-        if (!lateToken.active()) lateToken = bus().addEventListener(EngineEvents::DO_STEP, [&](const GameEvent&) { ++late; });
+        if (!lateToken.active())
+            lateToken = bus().addEventListener(EngineEvents::DO_STEP, [&](const GameEvent&) { ++late; });
     });
     bus().dispatchEventWith(EngineEvents::DO_STEP);
     EXPECT_EQ(late, 0);
@@ -71,7 +72,8 @@ TEST_F(GameBusTest, ListenerAddedDuringDeliveryRunsFromTheNextDispatch) {
 TEST_F(GameBusTest, ListenerRemovedDuringDeliveryStillHearsThatEventButNoMore) {
     int second = 0;
     vexel::Subscription secondToken;
-    auto first = bus().addEventListener(EngineEvents::DO_STEP, [&](const GameEvent&) { secondToken.reset(); });
+    auto first =
+        bus().addEventListener(EngineEvents::DO_STEP, [&](const GameEvent&) { secondToken.reset(); });
     secondToken = bus().addEventListener(EngineEvents::DO_STEP, [&](const GameEvent&) { ++second; });
     bus().dispatchEventWith(EngineEvents::DO_STEP);
     EXPECT_EQ(second, 1);
@@ -116,12 +118,14 @@ TEST_F(GameBusTest, BubblingEventReachesTheBusListeners) {
         EXPECT_TRUE(e.bubbles);
         ++heard;
     });
-    bus().dispatchEventWith(EngineEvents::CHANGE_BOOSTER_COUNT, true, nlohmann::json{{"type", ""}, {"count", 0}});
+    bus().dispatchEventWith(EngineEvents::CHANGE_BOOSTER_COUNT, true,
+                            nlohmann::json{{"type", ""}, {"count", 0}});
     EXPECT_EQ(heard, 1);
 }
 
 TEST_F(GameBusTest, ListenerErrorReachesTheSender) {
-    auto token = bus().addEventListener(EngineEvents::MAP_SHOW, [](const GameEvent&) { throw std::runtime_error("boom"); });
+    auto token = bus().addEventListener(EngineEvents::MAP_SHOW,
+                                        [](const GameEvent&) { throw std::runtime_error("boom"); });
     EXPECT_THROW(bus().dispatchEventWith(EngineEvents::MAP_SHOW), std::runtime_error);
 }
 

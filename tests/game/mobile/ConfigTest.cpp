@@ -26,10 +26,11 @@ protected:
 TEST_F(ConfigTest, EveryWriteOfIsOnlineAnnouncesEvenWithoutChange) {
     int announced = 0;
     bool seen = true;
-    auto token = VexelGlobalEventDispatcher::instance().addEventListener(EngineEvents::UPDATE_STATUS_ONLINE, [&](const GameEvent&) {
-        ++announced;
-        seen = Config::isOnline();
-    });
+    auto token = VexelGlobalEventDispatcher::instance().addEventListener(EngineEvents::UPDATE_STATUS_ONLINE,
+                                                                         [&](const GameEvent&) {
+                                                                             ++announced;
+                                                                             seen = Config::isOnline();
+                                                                         });
     Config::setIsOnline(false);
     Config::setIsOnline(false);
     EXPECT_EQ(announced, 2);
@@ -106,7 +107,8 @@ TEST_F(ConfigTest, ModeratorModeFollowsTheListForThePlayersId) {
     EXPECT_EQ(Config::moderators, nlohmann::json({{"111", 1}}));
     Config::applyReplyKey("moderators", {{"222", 1}}, Config::ReplyContext{"222", false});
     EXPECT_TRUE(Config::MODERATOR_MODE);
-    EXPECT_NE(Log::getInstanse().getLog().find("I am Moderator with my pocket calculator"), std::string::npos);
+    EXPECT_NE(Log::getInstanse().getLog().find("I am Moderator with my pocket calculator"),
+              std::string::npos);
 }
 
 TEST_F(ConfigTest, ModeratorModeFromALocalRunOnlyInDebugBuilds) {

@@ -28,7 +28,8 @@ protected:
         auto& s = CorvaCoreMobile::service();
         s.isSupported = [] { return true; };
         s.create = [] {};
-        s.scheduleLocalNotification = [this](int32_t id, int64_t delay, const std::string& title, const std::string& message) {
+        s.scheduleLocalNotification = [this](int32_t id, int64_t delay, const std::string& title,
+                                             const std::string& message) {
             pending.push_back({id, delay, title, message});
         };
         s.cancelAllLocalNotifications = [this] { pending.clear(); };
@@ -40,7 +41,9 @@ protected:
         Log::resetForTests();
     }
     void livesAre(int32_t life, int32_t max, int32_t regeneration, int32_t untilNext) {
-        CorvaCoreMobile::sources().lives = [=] { return std::optional<ReminderLives>(ReminderLives{life, max, regeneration, untilNext}); };
+        CorvaCoreMobile::sources().lives = [=] {
+            return std::optional<ReminderLives>(ReminderLives{life, max, regeneration, untilNext});
+        };
     }
     const Scheduled* find(int32_t id) const {
         for (const auto& p : pending)
@@ -126,15 +129,18 @@ TEST_F(CorvaCoreMobileTest, ReachabilityAnswers) {
 
 TEST_F(CorvaCoreMobileTest, ModalDialogLabelsAnEmptyButtonOkAndFallsBackToTheBox) {
     std::vector<std::string> shown;
-    CorvaCoreMobile::sources().msgBox = [&](const std::string& t, const std::string& m, const std::string& b) {
+    CorvaCoreMobile::sources().msgBox = [&](const std::string& t, const std::string& m,
+                                            const std::string& b) {
         shown.push_back("box:" + t + "|" + m + "|" + b);
     };
-    CorvaCoreMobile::service().modalDialog = [&](const std::string& t, const std::string& m, const std::string& b) {
+    CorvaCoreMobile::service().modalDialog = [&](const std::string& t, const std::string& m,
+                                                 const std::string& b) {
         shown.push_back("native:" + t + "|" + m + "|" + b);
     };
     CorvaCoreMobile::instance().showModalDialogMessage("Title", "Text", "");
     CorvaCoreMobile::resetForTests();
-    CorvaCoreMobile::sources().msgBox = [&](const std::string& t, const std::string& m, const std::string& b) {
+    CorvaCoreMobile::sources().msgBox = [&](const std::string& t, const std::string& m,
+                                            const std::string& b) {
         shown.push_back("box:" + t + "|" + m + "|" + b);
     };
     CorvaCoreMobile::instance().showModalDialogMessage("Title", "Text", "Go");

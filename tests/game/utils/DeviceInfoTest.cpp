@@ -61,8 +61,9 @@ TEST_F(DeviceInfoTest, IosDeviceNameTable) {
 
 TEST_F(DeviceInfoTest, OnlyTheFirstTwoIphonesAreUnsupported) {
     const std::pair<const char*, bool> cases[] = {
-        {"iPhone OS 4.2 iPhone1,2", true}, {"iPhone OS 4.2 iPhone2,1", true}, {"iPhone OS 4.2 iPhone3,1", false},
-        {"iPhone OS 8.0 iPhone6,1", false}, {"iPhone OS 6.0 iPad2,5", false},
+        {"iPhone OS 4.2 iPhone1,2", true},  {"iPhone OS 4.2 iPhone2,1", true},
+        {"iPhone OS 4.2 iPhone3,1", false}, {"iPhone OS 8.0 iPhone6,1", false},
+        {"iPhone OS 6.0 iPad2,5", false},
     };
     for (const auto& [os, unsupported] : cases) {
         DeviceInfo::resetForTests();
@@ -128,7 +129,8 @@ TEST_F(DeviceInfoTest, ABlankSourceIsNeverHashed) {
 
 TEST_F(DeviceInfoTest, WithoutThePlatformIdentifierTheFirstRealHardwareAddressIsHashed) {
     platform().interfaces = [] {
-        return std::vector<NetworkInterfaceInfo>{{"lo", "00:00:00:00:00:00"}, {"eth0", "abc"}, {"wlan0", "de:ad"}};
+        return std::vector<NetworkInterfaceInfo>{
+            {"lo", "00:00:00:00:00:00"}, {"eth0", "abc"}, {"wlan0", "de:ad"}};
     };
     EXPECT_EQ(DeviceInfo::instance().getOpenUDID(), "900150983cd24fb0d6963f7d28e17f72");  // MD5 of "abc"
     EXPECT_EQ(DeviceInfo::instance().mac, "abc");
@@ -171,7 +173,9 @@ TEST_F(DeviceInfoTest, MacSearchesWifiThenTheNativeListAndSurvivesItsFailure) {
     EXPECT_EQ(DeviceInfo::instance().getMac(), "aa:bb");
 
     DeviceInfo::resetForTests();
-    platform().nativeInterfaces = []() -> std::vector<NetworkInterfaceInfo> { throw std::runtime_error("no extension"); };
+    platform().nativeInterfaces = []() -> std::vector<NetworkInterfaceInfo> {
+        throw std::runtime_error("no extension");
+    };
     EXPECT_EQ(DeviceInfo::instance().getMac(), "");
 
     DeviceInfo::resetForTests();
@@ -184,7 +188,10 @@ protected:
     void SetUp() override {
         DeviceInfoTest::SetUp();
         platform().loadLowDevice = [this] { return stored; };
-        platform().storeLowDevice = [this](bool v) { stored = v; ++writes; };
+        platform().storeLowDevice = [this](bool v) {
+            stored = v;
+            ++writes;
+        };
         platform().onEachFrame = [this](std::function<void(double)> fn) {
             frame = std::move(fn);
             return vexel::Subscription([this] { frame = nullptr; });

@@ -64,7 +64,9 @@ TEST_F(EmailTest, OnlyAPlainAddressIsAccepted) {
         {"", false},
     };
     for (const auto& [address, accepted] : cases)
-        EXPECT_EQ(Email::safeSupportAddress(address), accepted ? address : std::string(Email::BUILT_IN_SUPPORT_ADDRESS)) << address;
+        EXPECT_EQ(Email::safeSupportAddress(address),
+                  accepted ? address : std::string(Email::BUILT_IN_SUPPORT_ADDRESS))
+            << address;
 }
 
 TEST_F(EmailTest, BodyHasTwelveLinesAndSaysOfflineWithoutANetwork) {
@@ -94,16 +96,20 @@ TEST_F(EmailTest, OnlineBodyNamesTheNetworkAndTheUser) {
 
 TEST_F(EmailTest, SendMailOpensOneLinkWhoseFieldsCannotBeInjected) {
     Email::sources().supportMail = [] { return std::string("help@birds.example?bcc=evil@x.example"); };
-    Email::sources().embedText = [](const std::string& key) { return key == "email_subject" ? std::string("Bug & co") : key; };
+    Email::sources().embedText = [](const std::string& key) {
+        return key == "email_subject" ? std::string("Bug & co") : key;
+    };
     Email::sendMail("http://logs.example/a&b\nc");
     ASSERT_EQ(opened.size(), 1u);
     const std::string& link = opened[0];
-    const std::string head = std::string("mailto:") + Email::BUILT_IN_SUPPORT_ADDRESS + "?subject=Bug%20%26%20co&body=";
+    const std::string head =
+        std::string("mailto:") + Email::BUILT_IN_SUPPORT_ADDRESS + "?subject=Bug%20%26%20co&body=";
     EXPECT_EQ(link.rfind(head, 0), 0u) << link;
     const std::string rest = link.substr(head.size());
     EXPECT_EQ(rest.find_first_of("&?#\n "), std::string::npos) << rest;
     EXPECT_NE(rest.find("http%3A%2F%2Flogs.example%2Fa%26b%0Ac"), std::string::npos);
-    EXPECT_NE(Log::getInstanse().getLog().find("[Email] Send mail log: http://logs.example/a&b"), std::string::npos);
+    EXPECT_NE(Log::getInstanse().getLog().find("[Email] Send mail log: http://logs.example/a&b"),
+              std::string::npos);
 }
 
 }  // namespace

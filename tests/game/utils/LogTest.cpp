@@ -41,8 +41,10 @@ protected:
     void TearDown() override {
         Log::resetForTests();
         vexel::setClock(nullptr);
-        if (savedTz_) setenv("TZ", savedTz_->c_str(), 1);
-        else unsetenv("TZ");
+        if (savedTz_)
+            setenv("TZ", savedTz_->c_str(), 1);
+        else
+            unsetenv("TZ");
         tzset();
     }
     static void setTz(const char* tz) {
@@ -160,7 +162,8 @@ TEST_F(LogTest, InitStartsAfreshWithTheBuildLineAndTakesThePlatformLines) {
 }
 
 TEST_F(LogTest, SecretsNeverReachALine) {
-    Log::add("auth reply", nlohmann::json{{"access_token", "tok-123"}, {"level", 3}, {"user", {{"secret", "s3cr3t"}}}});
+    Log::add("auth reply",
+             nlohmann::json{{"access_token", "tok-123"}, {"level", 3}, {"user", {{"secret", "s3cr3t"}}}});
     Log::add("GET https://api.example/method?uid=5&access_token=tok-456&v=5");
     Log::add(R"({"act":"auth","sig":"abcdef","auth_key":"k-789"})");
     const std::string text = Log::getInstanse().getLog();

@@ -8,7 +8,8 @@ namespace nestora {
 namespace {
 
 void expectRow(const ColorMatrix& m, int row, const std::array<double, 5>& expected) {
-    for (int i = 0; i < 5; ++i) EXPECT_NEAR(m[row * 5 + i], expected[i], 1e-7) << "row " << row << " column " << i;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_NEAR(m[row * 5 + i], expected[i], 1e-7) << "row " << row << " column " << i;
 }
 
 TEST(MatrixUtilTest, ContrastFiftyHasGainOneAndAHalfAndOffsetMinusSixtyFour) {

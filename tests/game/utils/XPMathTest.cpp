@@ -17,7 +17,7 @@ TEST(XPMathTest, Atan2Table) {
         double y, x, expected, tolerance;
     };
     const Case cases[] = {
-        {0, -1, 3.14159, 1e-12},     // on the negative axis the upper half wins
+        {0, -1, 3.14159, 1e-12},  // on the negative axis the upper half wins
         {1, 1, 0.78955, 1e-5},
         {0, 0, 0, 0},
         {1, 0, 1.5708, 0},
@@ -25,11 +25,13 @@ TEST(XPMathTest, Atan2Table) {
         {-1, -1, -2.35204, 1e-5},  // |z| >= 1 below the axis
         {-0.5, -1, 0.5 / (1 + 0.28 * 0.25) - 3.14159, 1e-12},
     };
-    for (const auto& c : cases) EXPECT_NEAR(XPMath::atan2(c.y, c.x), c.expected, c.tolerance) << c.y << "," << c.x;
+    for (const auto& c : cases)
+        EXPECT_NEAR(XPMath::atan2(c.y, c.x), c.expected, c.tolerance) << c.y << "," << c.x;
 }
 
 TEST(XPMathTest, Atan2StaysWithinItsErrorBound) {
-    for (double a = -3.1; a <= 3.1; a += 0.01) EXPECT_NEAR(XPMath::atan2(std::sin(a), std::cos(a)), a, 0.005) << a;
+    for (double a = -3.1; a <= 3.1; a += 0.01)
+        EXPECT_NEAR(XPMath::atan2(std::sin(a), std::cos(a)), a, 0.005) << a;
 }
 
 TEST(XPMathTest, CosAndSinKnownPoints) {

@@ -28,7 +28,8 @@ void parseLine(const std::string& line) {
             record->value.reset();
         } else {
             const auto next = line.find('=', eq + 1);
-            record->value = line.substr(eq + 1, next == std::string::npos ? std::string::npos : next - eq - 1);
+            record->value =
+                line.substr(eq + 1, next == std::string::npos ? std::string::npos : next - eq - 1);
         }
         return;
     }
@@ -36,14 +37,17 @@ void parseLine(const std::string& line) {
 
 }  // namespace
 
-NativeDeviceInfo::NativeDeviceInfo(std::string fileName, bool debug) : fileName_(std::move(fileName)), debug_(debug) {}
+NativeDeviceInfo::NativeDeviceInfo(std::string fileName, bool debug)
+    : fileName_(std::move(fileName)), debug_(debug) {}
 
 NativeDeviceInfo::FileReader& NativeDeviceInfo::fileReader() {
     static FileReader reader = readLocalFile;
     return reader;
 }
 
-void NativeDeviceInfo::resetForTests() { fileReader() = readLocalFile; }
+void NativeDeviceInfo::resetForTests() {
+    fileReader() = readLocalFile;
+}
 
 void NativeDeviceInfo::parseText(const std::string& text) {
     std::size_t start = 0;

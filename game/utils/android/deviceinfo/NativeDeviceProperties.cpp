@@ -4,9 +4,9 @@ namespace nestora {
 
 const std::vector<NativeDevicePropertiesData*>& NativeDeviceProperties::DEVICE_PROPERTIES() {
     static const std::vector<NativeDevicePropertiesData*> list = {
-        &OS_NAME,       &OS_VERSION,    &OS_BUILD,      &OS_SDK_VERSION,       &OS_SDK_DESCRIPTION,
-        &PRODUCT_MODEL, &PRODUCT_BRAND, &PRODUCT_NAME,  &PRODUCT_VERSION,      &PRODUCT_BOARD,
-        &PRODUCT_CPU,   &PRODUCT_MANUFACTURER, &OPENGLES_VERSION, &LCD_DENSITY, &DALVIK_HEAPSIZE,
+        &OS_NAME,       &OS_VERSION,           &OS_BUILD,         &OS_SDK_VERSION,  &OS_SDK_DESCRIPTION,
+        &PRODUCT_MODEL, &PRODUCT_BRAND,        &PRODUCT_NAME,     &PRODUCT_VERSION, &PRODUCT_BOARD,
+        &PRODUCT_CPU,   &PRODUCT_MANUFACTURER, &OPENGLES_VERSION, &LCD_DENSITY,     &DALVIK_HEAPSIZE,
     };
     return list;
 }

@@ -32,11 +32,12 @@ protected:
 };
 
 TEST_F(NativeDeviceInfoTest, ReadsTheKnownPropertiesLineByLine) {
-    parse("ro.product.model=Pixel 3\r\n"
-          "ro.build.version.release=9\n"
-          "\n"
-          "ro.product.brand=google\n"
-          "ro.sf.lcd_density=440\n");
+    parse(
+        "ro.product.model=Pixel 3\r\n"
+        "ro.build.version.release=9\n"
+        "\n"
+        "ro.product.brand=google\n"
+        "ro.sf.lcd_density=440\n");
     EXPECT_EQ(NativeDeviceProperties::PRODUCT_MODEL.value, "Pixel 3");
     EXPECT_EQ(NativeDeviceProperties::OS_VERSION.value, "9");
     EXPECT_EQ(NativeDeviceProperties::PRODUCT_BRAND.value, "google");
@@ -52,10 +53,12 @@ TEST_F(NativeDeviceInfoTest, TheQuirksOfTheMatchingRules) {
     };
     const Case cases[] = {
         // A key that merely contains a table key overwrites it when it comes later.
-        {"ro.product.cpu.abi=armeabi-v7a\nro.product.cpu.abi2=armeabi\n", &NativeDeviceProperties::PRODUCT_CPU, "armeabi"},
+        {"ro.product.cpu.abi=armeabi-v7a\nro.product.cpu.abi2=armeabi\n",
+         &NativeDeviceProperties::PRODUCT_CPU, "armeabi"},
         // A "#" anywhere skips the whole line.
         {"ro.product.model=Galaxy #5\n", &NativeDeviceProperties::PRODUCT_MODEL, std::nullopt},
-        {"ro.product.model=Galaxy #5\nro.product.model=GT-I9000\n", &NativeDeviceProperties::PRODUCT_MODEL, "GT-I9000"},
+        {"ro.product.model=Galaxy #5\nro.product.model=GT-I9000\n", &NativeDeviceProperties::PRODUCT_MODEL,
+         "GT-I9000"},
         // Only the text up to a second "=" is kept, untrimmed.
         {"ro.build.display.id= JZO54K=user \n", &NativeDeviceProperties::OS_BUILD, " JZO54K"},
         // A line without "=" leaves the value absent.
@@ -75,7 +78,8 @@ TEST_F(NativeDeviceInfoTest, ParsedIsAnnouncedWithinTheCallEvenWhenTheFileIsMiss
     NativeDeviceInfo::fileReader() = [](const std::string&) { return std::optional<std::string>(); };
     NativeDeviceInfo reader;
     int heard = 0;
-    auto token = reader.addEventListener(NativeDeviceInfoEvent::PROPERTIES_PARSED, [&](const GameEvent&) { ++heard; });
+    auto token =
+        reader.addEventListener(NativeDeviceInfoEvent::PROPERTIES_PARSED, [&](const GameEvent&) { ++heard; });
     reader.parse();
     EXPECT_EQ(heard, 1);
     EXPECT_FALSE(NativeDeviceProperties::PRODUCT_MODEL.value.has_value());
