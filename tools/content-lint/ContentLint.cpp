@@ -274,6 +274,10 @@ private:
     }
 
     void checkSounds() {
+        if (sounds_.empty()) {
+            report_.unchecked.push_back("sounds: no list of the game's sound names was given");
+            return;
+        }
         std::set<std::string> wanted(sounds_.begin(), sounds_.end());
         for (const auto& name : sounds_) {
             fs::path file = tree_.root / "music" / (name + ".mp3");
