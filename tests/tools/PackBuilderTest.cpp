@@ -56,6 +56,9 @@ void fillTree(const fs::path& a) {
     put(a / "textures/pets/BIRD_SMALL_OWL.png", "bird");
     put(a / "textures/HD/ingame/INGAME_1.png", "hd in a scale folder");
     put(a / "music/pop.mp3", "ID3");
+    put(a / "font/SD/blockheavy.xml", "<font/>");
+    put(a / "font/HD/blockheavy.xml", "<font/>");
+    put(a / "font/FONTS_MOB.json", "{}");
     put(a / "localization/ru.xml", R"(<LocalizationText localization_name="ru"><TEXT_A>а</TEXT_A></LocalizationText>)");
     put(a / "anim_mob/gui/MENU_V.json", "{}");
     put(a / ".hidden/skip.json", "{}");
@@ -73,7 +76,7 @@ TEST(PackBuilder, PacksEachGroupFolderWhereTheUpdateUnpacksIt) {
     for (const auto& p : m["packs"]) packs[p["path"].get<std::string>()] = p;
     for (const char* path : {"data/figures/figures.zip", "data/levels/location_2/location_2.zip",
                              "textures/SD/gui_mob/gui_mob.zip", "textures/HD/gui_mob/gui_mob.zip",
-                             "textures/MD/pets/pets.zip", "textures/HD/ingame/ingame.zip", "music/music.zip",
+                             "textures/pets/pets.zip", "textures/HD/ingame/ingame.zip", "font/SD/font.zip", "font/HD/font.zip", "music/music.zip",
                              "localization/localization.zip", "anim_mob/gui/gui.zip"})
         EXPECT_TRUE(packs.count(path) && fs::exists(dir / "packs" / path)) << path;
     // A texture folder's pack holds the files of its scale and those of every scale; no
@@ -90,6 +93,10 @@ TEST(PackBuilder, PacksEachGroupFolderWhereTheUpdateUnpacksIt) {
     auto hd = unzipAll(dir / "packs/textures/HD/ingame/ingame.zip");
     ASSERT_EQ(hd.size(), 1u);
     EXPECT_EQ(hd[0].first, "INGAME_1.png");  // the scale folder is not part of the entry
+    auto fonts = unzipAll(dir / "packs/font/HD/font.zip");
+    ASSERT_EQ(fonts.size(), 2u);
+    EXPECT_EQ(fonts[0].first, "FONTS_MOB.json");  // of every scale
+    EXPECT_EQ(fonts[1].first, "blockheavy.xml");
     auto data = unzipAll(dir / "packs/data/figures/figures.zip");
     ASSERT_EQ(data.size(), 2u);
     EXPECT_EQ(data[0].first, "money.json");
@@ -100,7 +107,8 @@ TEST(PackBuilder, PacksEachGroupFolderWhereTheUpdateUnpacksIt) {
         EXPECT_EQ(key.rfind("7_", 0), 0u) << key;
         md.push_back(path.get<std::string>());
     }
-    EXPECT_NE(std::find(md.begin(), md.end(), "textures/MD/pets/pets.zip"), md.end());
+    EXPECT_NE(std::find(md.begin(), md.end(), "textures/pets/pets.zip"), md.end());
+    EXPECT_EQ(std::find(md.begin(), md.end(), "font/SD/font.zip"), md.end());
     EXPECT_EQ(std::find(md.begin(), md.end(), "textures/SD/gui_mob/gui_mob.zip"), md.end());
     EXPECT_NE(std::find(md.begin(), md.end(), "music/music.zip"), md.end());
 

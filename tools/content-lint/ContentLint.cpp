@@ -46,6 +46,9 @@ std::string atlasFamily(const std::string& stem) {
     return stem;
 }
 
+// Vector faces the display list draws itself; every other font name must be a bitmap font.
+const std::set<std::string> kVectorFonts = {"Verdana", "Arial", "Sansus Webissimo"};
+
 struct Tree {
     fs::path root;
     std::vector<std::string> files;
@@ -258,7 +261,7 @@ private:
                 if (font.empty() || !style.contains("SIZE") || !style["SIZE"].is_number() || !style.contains("RGB") ||
                     !style["RGB"].is_string()) {
                     fail(rel + ": " + key + "/" + entry.begin().key() + ": needs NAME, SIZE and RGB");
-                } else if (!tree_.fontNames.empty() && !tree_.fontNames.count(font)) {
+                } else if (!tree_.fontNames.empty() && !tree_.fontNames.count(font) && !kVectorFonts.count(font)) {
                     fail(rel + ": " + key + "/" + entry.begin().key() + ": font " + font + " is not in the tree");
                 }
             }

@@ -25,10 +25,13 @@ std::vector<uint8_t> readBytes(const fs::path& file) {
 
 std::string leaf(const std::string& folder) { return folder.substr(folder.rfind('/') + 1); }
 
+// The scale folder goes after the first component, where the client's update drops it again.
 std::string packPath(const GroupFolder& f, const std::string& scale) {
-    if (!f.textures) return f.folder + "/" + leaf(f.folder) + ".zip";
-    std::string rest = f.folder.substr(std::string("textures/").size());
-    return "textures/" + scale + "/" + rest + "/" + leaf(f.folder) + ".zip";
+    std::string name = leaf(f.folder) + ".zip";
+    if (scale.empty()) return f.folder + "/" + name;
+    auto slash = f.folder.find('/');
+    if (slash == std::string::npos) return f.folder + "/" + scale + "/" + name;
+    return f.folder.substr(0, slash) + "/" + scale + f.folder.substr(slash) + "/" + name;
 }
 
 struct Pack {
@@ -103,22 +106,34 @@ PackBuildResult PackBuilder::build(const fs::path& assets, const fs::path& packs
     PackBuildResult result;
     auto folders = AssetGroups::folders(assets);
     std::map<std::string, Pack> byPath;
+    // Folders holding files of one scale are packed per scale; the files of every scale go
+    // into each of those packs. Other folders make one pack for every device.
+    std::map<std::string, std::vector<std::string>> byFolder;
+    std::map<std::string, GroupFolder> folderByName;
+    std::map<std::string, bool> scaled;
     for (const auto& rel : AssetGroups::files(assets)) {
         auto folder = AssetGroups::folderOf(folders, rel);
         if (!folder) {
             result.errors.push_back(rel + ": lies in no folder that an asset group loads");
             continue;
         }
-        std::vector<std::string> scales = {""};
-        if (folder->textures) {
-            std::string s = AssetGroups::scaleOf(rel);
-            scales = s.empty() ? AssetGroups::scales() : std::vector<std::string>{s};
-        }
-        for (const auto& s : scales) {
-            Pack& pack = byPath[packPath(*folder, s)];
-            pack.folder = *folder;
-            pack.scale = s;
-            pack.files.push_back(rel);
+        byFolder[folder->folder].push_back(rel);
+        folderByName[folder->folder] = *folder;
+        if (!AssetGroups::scaleOf(rel).empty()) scaled[folder->folder] = true;
+    }
+    for (const auto& [name, files] : byFolder) {
+        for (const auto& rel : files) {
+            std::vector<std::string> scales = {""};
+            if (scaled[name]) {
+                std::string s = AssetGroups::scaleOf(rel);
+                scales = s.empty() ? AssetGroups::scales() : std::vector<std::string>{s};
+            }
+            for (const auto& s : scales) {
+                Pack& pack = byPath[packPath(folderByName[name], s)];
+                pack.folder = folderByName[name];
+                pack.scale = s;
+                pack.files.push_back(rel);
+            }
         }
     }
     if (!result.errors.empty()) return result;
