@@ -101,6 +101,10 @@ TEST(ContentLint, FindsWhatIsMissingOrTwice) {
              put(a / "textures/gui_mob/GUI_2_SD.xml", R"(<TextureAtlas imagePath="GUI_2_SD.png"><SubTexture name="BTN_OK"/></TextureAtlas>)");
          },
          "picture BTN_OK is also in atlas GUI_1_SD of the same family"},
+        {"font page", [](const fs::path& a) {
+             put(a / "font/SD/sansus.fnt", "\xEF\xBB\xBF\n<font><pages><page id=\"0\" file=\"sansus.png\"/></pages></font>");
+         },
+         "font/SD/sansus.fnt: its page picture \"sansus.png\" does not exist"},
         {"atlas picture", [](const fs::path& a) { fs::remove(a / "textures/gui_mob/GUI_2_SD.png"); },
          "textures/gui_mob/GUI_2_SD.xml: its picture \"GUI_2_SD.png\" does not exist"},
         {"catalogue field", [](const fs::path& a) { put(a / "data/figures/prices.json", R"({"bonus_quest":1})"); },
@@ -134,7 +138,7 @@ TEST(ContentLint, FindsWhatIsMissingOrTwice) {
         {"font style table names a font that is not there",
          [](const fs::path& a) {
              put(a / "font/blockheavy.png", "png");
-             put(a / "font/blockheavy.xml", R"(<font><pages><page id="0" file="blockheavy.png"/></pages></font>)");
+             put(a / "font/blockheavy.fnt", R"(<font><pages><page id="0" file="blockheavy.png"/></pages></font>)");
              put(a / "data/figures/FONTS_MOB.json", R"({"data":{"MENU":[{"TEXT_TITLE":{"NAME":"sansus","SIZE":20,"RGB":"#FFFFFF"}}]}})");
          },
          "FONTS_MOB.json: MENU/TEXT_TITLE: font sansus is not in the tree"},

@@ -73,7 +73,7 @@ public:
         }
         checkPlacement();
         for (const auto& rel : tree_.files)
-            if (fs::path(rel).extension() == ".xml") readXml(rel);
+            if (AssetGroups::isXmlDocument(tree_.root / rel)) readXml(rel);
         checkTexts();
         for (const auto& rel : tree_.files)
             if (rel.rfind("anim_mob/", 0) == 0 && fs::path(rel).extension() == ".json")

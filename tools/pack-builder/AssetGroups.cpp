@@ -1,6 +1,8 @@
 #include "tools/pack-builder/AssetGroups.h"
 
 #include <algorithm>
+#include <cctype>
+#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -109,6 +111,19 @@ std::string AssetGroups::scaleOf(const std::string& path) {
     if (stem.size() > 3 && stem[stem.size() - 3] == '_' && isScale(stem.substr(stem.size() - 2)))
         return stem.substr(stem.size() - 2);
     return "";
+}
+
+bool AssetGroups::isXmlDocument(const fs::path& file) {
+    std::string ext = file.extension().string();
+    for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext == ".png" || ext == ".jpg" || ext == ".jpeg" || ext == ".gif" || ext == ".mp3") return false;
+    std::ifstream in(file, std::ios::binary);
+    char head[64] = {};
+    in.read(head, sizeof head);
+    std::streamsize n = in.gcount();
+    std::streamsize i = (n >= 3 && head[0] == '\xEF' && head[1] == '\xBB' && head[2] == '\xBF') ? 3 : 0;
+    while (i < n && (head[i] == ' ' || head[i] == '\n' || head[i] == '\r' || head[i] == '\0')) ++i;
+    return i < n && head[i] == '<';
 }
 
 std::vector<std::string> AssetGroups::files(const fs::path& assets) {

@@ -35,6 +35,10 @@ public:
     /// The path with its scale components removed.
     static std::string withoutScaleFolder(const std::string& path);
 
+    /// True for files the loader takes as XML documents (atlases, bitmap fonts, texts):
+    /// whatever their extension, the first byte after a UTF-8 mark and blanks is "<".
+    static bool isXmlDocument(const std::filesystem::path& file);
+
     /// Every regular, non-hidden file of the tree, relative and "/"-separated, sorted.
     static std::vector<std::string> files(const std::filesystem::path& assets);
 };
