@@ -28,7 +28,11 @@ TEST(SoundSynth, RendersLayersForTheirLengthAndRepeatsExactly) {
     EXPECT_EQ(tone.size(), 500u);
     float peak = 0;
     for (float s : tone) peak = std::max(peak, std::fabs(s));
-    EXPECT_NEAR(peak, 0.5, 0.02);
+    EXPECT_NEAR(peak, 0.8, 0.001);  // every sound peaks alike
+    auto quiet = synth.render(json::parse(R"({"gain":0.5,"layers":[{"wave":"sine","dur":0.5,"freq":50,"gain":0.1}]})"), "q", errors);
+    peak = 0;
+    for (float s : quiet) peak = std::max(peak, std::fabs(s));
+    EXPECT_NEAR(peak, 0.4, 0.001);
 
     auto melody = synth.render(json::parse(R"({"layers":[{"notes":"A4 - A4:2","beat":0.1}]})"), "m", errors);
     ASSERT_TRUE(errors.empty());

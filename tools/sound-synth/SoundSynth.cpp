@@ -11,6 +11,7 @@ namespace {
 using nlohmann::json;
 
 constexpr double kPi = 3.14159265358979323846;
+constexpr double kPeak = 0.8;
 
 struct Layer {
     std::string wave = "sine";
@@ -224,8 +225,13 @@ std::vector<float> SoundSynth::render(const nlohmann::json& recipe, const std::s
             out.swap(loop);
         }
     }
-    double gain = recipe.value("gain", 1.0);
-    for (auto& s : out) s = static_cast<float>(s * gain);
+    // Every sound peaks at the same level, times its own "gain": effects stay even in loudness
+    // whatever their layers add up to.
+    double gain = recipe.contains("gain") && recipe["gain"].is_number() ? recipe["gain"].get<double>() : 1.0;
+    float peak = 0;
+    for (float v : out) peak = std::max(peak, std::fabs(v));
+    if (peak > 0)
+        for (auto& v : out) v = static_cast<float>(v / peak * kPeak * gain);
     if (errors.size() != before) return {};
     return out;
 }

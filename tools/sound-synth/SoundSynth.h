@@ -13,6 +13,7 @@
 //   "vibrato" [rate Hz, depth in semitones];  "lowpass" cutoff Hz (and "lowpassTo")
 //   "repeat" n and "every" seconds: the layer is played n times
 // "length" fixes the whole sound's length (music loops); otherwise it ends with its last layer.
+// The mix is scaled to a peak of 0.8 times the recipe's "gain" (default 1).
 
 #include <nlohmann/json.hpp>
 

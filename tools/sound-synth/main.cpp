@@ -28,7 +28,7 @@ const char* kHelp =
     "are made again.\n";
 
 // Bump when the synthesiser's output changes for the same recipe.
-constexpr int kRevision = 1;
+constexpr int kRevision = 2;
 const std::vector<std::string> kLameFlags = {"--quiet", "--noreplaygain", "-m", "m", "-b", "64"};
 
 int run(const std::vector<std::string>& argv) {
