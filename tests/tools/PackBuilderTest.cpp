@@ -121,6 +121,7 @@ TEST(PackBuilder, PacksEachGroupFolderWhereTheUpdateUnpacksIt) {
     EXPECT_EQ(m["names"]["texts"], json::parse(R"(["TEXT_A"])"));
     EXPECT_EQ(m["names"]["sounds"], json::parse(R"(["pop"])"));
     EXPECT_EQ(m["names"]["layouts"], json::parse(R"(["MENU_V"])"));
+    EXPECT_EQ(m["names"]["data"], json::parse(R"(["FONTS_MOB","location-2-level-1","money","prices"])"));
     EXPECT_EQ(json::parse(bytesOf(dir / "packs/manifest.json")), json::parse(m.dump()));
 }
 

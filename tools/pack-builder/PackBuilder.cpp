@@ -72,7 +72,7 @@ ordered_json PackBuilder::names(const fs::path& assets) {
         std::string ext = p.extension().string(), stem = p.stem().string();
         if (rel.rfind("music/", 0) == 0 && ext == ".mp3") sounds.insert(stem);
         if (rel.rfind("anim_mob/", 0) == 0 && ext == ".json") layouts.insert(stem);
-        if (rel.rfind("data/", 0) == 0 && ext == ".json") data.insert(stem);
+        if (rel.rfind("anim_mob/", 0) != 0 && ext == ".json") data.insert(stem);  // catalogues, levels, style tables
         if (!AssetGroups::isXmlDocument(p)) continue;
         pugi::xml_document doc;
         if (!doc.load_file(p.c_str())) continue;
