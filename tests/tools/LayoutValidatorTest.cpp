@@ -30,6 +30,8 @@ TEST(LayoutValidator, RejectsWhatThePlayerCannotPlay) {
         {"totalF 0", [](json& l) { l["info"]["totalF"] = 0; }, "MENU_X: \"info\"/\"totalF\" must be a whole number of at least 1"},
         {"totalF text", [](json& l) { l["info"]["totalF"] = "2"; }, "\"totalF\" must be a whole number"},
         {"totalF fraction", [](json& l) { l["info"]["totalF"] = 1.5; }, "\"totalF\" must be a whole number"},
+        {"totalF huge", [](json& l) { l["info"]["totalF"] = 2000000000; }, "\"info\"/\"totalF\" 2000000000 is beyond 100000 frames"},
+        {"totalF huge real", [](json& l) { l["info"]["totalF"] = 1e300; }, "is beyond 100000 frames"},
         {"frame missing", [](json& l) { l["data"].erase("2"); }, "MENU_X: frame 2 is missing"},
         {"frame beyond the clip", [](json& l) { l["data"]["3"] = json::array(); }, "MENU_X: frame 3 lies outside the clip (1..2)"},
         {"frame zero", [](json& l) { l["data"]["0"] = json::array(); }, "\"data\" key \"0\" is not a frame number"},

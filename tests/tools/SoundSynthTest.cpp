@@ -61,8 +61,11 @@ TEST(SoundSynth, RefusesBadRecipesByName) {
         {R"({"layers":[{"freq":"high"}]})", "pop: layer 1: \"freq\" must be a number"},
         {R"({"layers":[{"pitch":3}]})", "pop: layer 1: unknown field \"pitch\""},
         {R"({"layers":[{"notes":"A4 Q2","beat":0.1}]})", "pop: layer 1: bad note \"Q2\""},
+        {R"({"layers":[{"notes":"A4:nan","beat":0.1}]})", "pop: layer 1: bad note \"A4\""},
         {R"({"layers":[{"notes":"A4"}]})", "\"notes\" must be a text with a positive \"beat\""},
         {R"({"length":0,"layers":[{"dur":0.1}]})", "pop: \"length\" must be a positive number"},
+        {R"({"layers":[{"dur":1,"repeat":1000,"every":600}]})", "pop: layer 1: runs beyond 60 seconds"},
+        {R"({"layers":[{"notes":"A4:100000","beat":1}]})", "pop: layer 1: runs beyond 60 seconds"},
     };
     SoundSynth synth(8000);
     for (const auto& c : cases) {

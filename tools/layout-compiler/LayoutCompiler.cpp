@@ -230,10 +230,13 @@ private:
                 failPart(part.name, "a key frame has no whole frame number \"f\"");
                 continue;
             }
-            key.frame = f->get<int>();
-            if (key.frame < 1 || key.frame > frames_)
-                failPart(part.name, "key frame " + std::to_string(key.frame) + " lies outside the clip (1.." +
+            long long frame = f->get<long long>();
+            if (frame < 1 || frame > frames_) {
+                failPart(part.name, "key frame " + std::to_string(frame) + " lies outside the clip (1.." +
                                         std::to_string(frames_) + ")");
+                continue;
+            }
+            key.frame = static_cast<int>(frame);
             if (key.frame <= last)
                 failPart(part.name, "key frame " + std::to_string(key.frame) + " does not come after frame " +
                                         std::to_string(last));

@@ -8,6 +8,8 @@ namespace {
 
 using nlohmann::json;
 
+constexpr long long kMaxFrames = 100000;
+
 bool isWholeNumber(const json& v) {
     if (v.is_number_integer()) return true;
     if (!v.is_number_float()) return false;
@@ -16,7 +18,9 @@ bool isWholeNumber(const json& v) {
 }
 
 long long wholeValue(const json& v) {
-    return v.is_number_integer() ? v.get<long long>() : static_cast<long long>(v.get<double>());
+    if (v.is_number_integer()) return v.get<long long>();
+    double d = v.get<double>();
+    return d > 1e15 ? static_cast<long long>(1e15) : d < -1e15 ? static_cast<long long>(-1e15) : static_cast<long long>(d);
 }
 
 bool isFiniteNumber(const json& v) {
@@ -63,6 +67,10 @@ private:
         auto t = info->find("totalF");
         if (t == info->end() || !isWholeNumber(*t) || wholeValue(*t) < 1) {
             fail("\"info\"/\"totalF\" must be a whole number of at least 1");
+        } else if (wholeValue(*t) > kMaxFrames) {
+            // Clips are seconds long; a huge count is a damaged file, not a clip to walk.
+            fail("\"info\"/\"totalF\" " + std::to_string(wholeValue(*t)) + " is beyond " + std::to_string(kMaxFrames) +
+                 " frames");
         } else {
             total = wholeValue(*t);
         }

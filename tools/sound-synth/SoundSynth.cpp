@@ -12,6 +12,7 @@ using nlohmann::json;
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kPeak = 0.8;
+constexpr double kMaxSeconds = 60;  // music loops are seconds long; more is a slip in a recipe
 
 struct Layer {
     std::string wave = "sine";
@@ -172,6 +173,12 @@ std::vector<float> SoundSynth::render(const nlohmann::json& recipe, const std::s
     for (size_t i = 0; i < layers.size(); ++i) {
         Layer l;
         if (!reader.read(layers[i], i, l)) continue;
+        double end = l.at + (l.repeat - 1) * l.every + l.dur;
+        if (end > kMaxSeconds || (layers[i].contains("notes") && layers[i]["notes"].is_string() &&
+                                  layers[i]["notes"].get<std::string>().size() > 4000)) {
+            reader.fail("runs beyond " + std::to_string(int(kMaxSeconds)) + " seconds");
+            continue;
+        }
         uint32_t seed = static_cast<uint32_t>(hash(name) + i);
         for (int r = 0; r < l.repeat; ++r) {
             double start = l.at + r * l.every;
@@ -200,8 +207,12 @@ std::vector<float> SoundSynth::render(const nlohmann::json& recipe, const std::s
                     token = token.substr(0, colon);
                 }
                 double f = token == "-" ? 0 : noteFrequency(token);
-                if (length <= 0 || (token != "-" && f == 0)) {
+                if (!std::isfinite(length) || length <= 0 || (token != "-" && f == 0)) {
                     reader.fail("bad note \"" + token + "\"");
+                    break;
+                }
+                if (pos + beat * length > kMaxSeconds) {
+                    reader.fail("runs beyond " + std::to_string(int(kMaxSeconds)) + " seconds");
                     break;
                 }
                 if (f > 0) {
