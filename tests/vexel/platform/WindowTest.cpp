@@ -1,0 +1,71 @@
+#include "vexel/platform/Window.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/HeadlessWindow.h"
+#include "vexel/platform/EventPump.h"
+
+namespace {
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        window = nestora::test::openHeadlessWindow(200, 100, why, 100, 100);
+        if (!window) GTEST_SKIP() << "no renderer on this machine: " << why;
+    }
+    std::unique_ptr<vexel::Window> window;
+};
+
+TEST_F(WindowTest, HeadlessWindowNamesItsRenderer) {
+    EXPECT_TRUE(window->headless());
+    EXPECT_TRUE(window->rendererName() == "opengl" || window->rendererName() == "software") << window->rendererName();
+    RecordProperty("renderer", window->rendererName());
+}
+
+TEST_F(WindowTest, PumpDeliversPointerEventsInStageCoordinates) {
+    vexel::EventPump pump(*window);
+    std::vector<vexel::InputEvent> seen;
+    pump.setSink([&](const vexel::InputEvent& e) { seen.push_back(e); });
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.x = 60;
+    down.button.y = 10;
+    SDL_PushEvent(&down);
+    pump.pump();
+    std::vector<vexel::InputEvent> began;
+    for (const auto& e : seen)
+        if (e.kind == vexel::InputEvent::Kind::PointerBegan) began.push_back(e);
+    ASSERT_EQ(began.size(), 1u);
+    EXPECT_DOUBLE_EQ(began[0].stage.x, 10);
+    EXPECT_DOUBLE_EQ(began[0].stage.y, 10);
+}
+
+TEST_F(WindowTest, DeviceResetMakesSourcesUploadAgain) {
+    auto tex = vexel::Texture::fromPixels(vexel::PixelBuffer(4, 4), "t");
+    auto draw = [&](vexel::Painter& p) { p.drawRect({}, {0, 0, 4, 4}, tex.get(), 0xFFFFFF, 1); };
+    window->renderFrame(draw);
+    EXPECT_EQ(window->lastFrameStats().uploads, 1);
+    window->renderFrame(draw);
+    EXPECT_EQ(window->lastFrameStats().uploads, 0);
+
+    vexel::EventPump pump(*window);
+    SDL_Event reset{};
+    reset.type = SDL_RENDER_DEVICE_RESET;
+    SDL_PushEvent(&reset);
+    pump.pump();
+    window->renderFrame(draw);
+    EXPECT_EQ(window->lastFrameStats().uploads, 1);
+}
+
+TEST_F(WindowTest, PointerShapeAndSizeFollowRequests) {
+    window->setPointerShape(vexel::PointerShape::Hand);
+    EXPECT_EQ(window->pointerShape(), vexel::PointerShape::Hand);
+    window->resize(300, 150);
+    EXPECT_EQ(window->width(), 300);
+    EXPECT_EQ(window->height(), 150);
+    EXPECT_DOUBLE_EQ(window->pointerViewPort().scale(), 1.5);
+}
+
+}  // namespace
