@@ -1,5 +1,6 @@
 #include "tests/support/HeadlessWindow.h"
 
+#include <cstdlib>
 #include <iostream>
 
 namespace nestora::test {
@@ -8,6 +9,7 @@ std::unique_ptr<vexel::Window> openHeadlessWindow(int width, int height, std::st
                                                   int designHeight) {
     vexel::WindowOptions options;
     options.headless = true;
+    if (const char* r = std::getenv("TEST_RENDERER")) options.renderer = r;
     options.width = width;
     options.height = height;
     options.designWidth = designWidth > 0 ? designWidth : width;

@@ -42,8 +42,12 @@ bool Window::open(const WindowOptions& options, std::string* error) {
 
     const Uint32 flags = (headless_ ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN) | SDL_WINDOW_RESIZABLE |
                          SDL_WINDOW_ALLOW_HIGHDPI;
-    if (!makeRenderer("opengl", flags | SDL_WINDOW_OPENGL, options) && !makeRenderer("software", flags, options))
-        return fail("no renderer works here (tried opengl and software)");
+    const bool tryGl = options.renderer.empty() || options.renderer == "opengl";
+    const bool trySoftware = options.renderer.empty() || options.renderer == "software";
+    if (!tryGl && !trySoftware) return fail("unknown renderer \"" + options.renderer + "\"");
+    if (!(tryGl && makeRenderer("opengl", flags | SDL_WINDOW_OPENGL, options)) &&
+        !(trySoftware && makeRenderer("software", flags, options)))
+        return fail("no renderer works here (tried " + (options.renderer.empty() ? "opengl and software" : options.renderer) + ")");
     painter_ = std::make_unique<SdlPainter>(renderer_);
     logLine("window: renderer " + rendererName_ + (headless_ ? " (headless)" : ""));
     return true;

@@ -21,6 +21,7 @@ struct WindowOptions {
     int designHeight = 1024;
     std::string title = "Nestora";
     bool headless = false;    // offscreen video driver, nothing shown
+    std::string renderer;     // "opengl" or "software" only; empty: OpenGL, else software
 };
 
 /// The system pointer shapes the game asks for.

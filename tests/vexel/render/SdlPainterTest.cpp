@@ -15,7 +15,7 @@ using vexel::TextureSource;
 constexpr uint32_t R = 0xFF0000FF, G = 0x00FF00FF, B = 0x0000FFFF, W = 0xFFFFFFFF;
 
 std::shared_ptr<Texture> checker() {
-    auto t = Texture::fromPixels(grid(2, 2, 1, {R, G, B, W}), "checker");
+    auto t = Texture::fromPixels(grid(2, 2, 4, {R, G, B, W}), "checker");
     t->source()->smoothing = false;
     return t;
 }
