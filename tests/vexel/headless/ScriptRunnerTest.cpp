@@ -82,6 +82,8 @@ struct Failing {
     const char* says;
 };
 
+inline void PrintTo(const Failing& c, std::ostream* os) { *os << c.script; }
+
 class FailingStep : public ::testing::TestWithParam<Failing> {};
 
 TEST_P(FailingStep, EndsTheRunNamingLineAndCommand) {

@@ -18,6 +18,8 @@ struct GoodLine {
     int64_t number, number2;
 };
 
+inline void PrintTo(const GoodLine& c, std::ostream* os) { *os << c.line; }
+
 class ParsesGoodLine : public ::testing::TestWithParam<GoodLine> {};
 
 TEST_P(ParsesGoodLine, IntoItsCommand) {
@@ -63,6 +65,8 @@ struct BadScript {
     const char* text;
     int line;
 };
+
+inline void PrintTo(const BadScript& c, std::ostream* os) { *os << c.text; }
 
 class RejectsBadLine : public ::testing::TestWithParam<BadScript> {};
 

@@ -94,6 +94,8 @@ struct KeyCase {
     const char* name;
 };
 
+inline void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+
 class KeyNames : public InputTranslatorTest, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(KeyNames, KeyDownCarriesTheKeyName) {

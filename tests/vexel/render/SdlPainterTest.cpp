@@ -108,6 +108,11 @@ struct BlendCase {
     Rgba expected;
 };
 
+inline void PrintTo(const BlendCase& c, std::ostream* os) {
+    const char* names[] = {"normal", "add", "multiply", "none"};
+    *os << names[static_cast<int>(c.mode)];
+}
+
 class BlendTest : public PainterTest, public ::testing::WithParamInterface<BlendCase> {};
 
 TEST_P(BlendTest, CombinesWithWhatIsBelow) {

@@ -11,6 +11,8 @@ struct FitCase {
     double scale, offsetX, offsetY;
 };
 
+inline void PrintTo(const FitCase& c, std::ostream* os) { *os << c.outW << "x" << c.outH; }
+
 class ViewPortFit : public ::testing::TestWithParam<FitCase> {};
 
 TEST_P(ViewPortFit, KeepsTheAspectAndCentresTheStage) {
