@@ -243,6 +243,18 @@ TEST_F(PainterTest, NewPixelsAndLostDevicesUploadAgain) {
     painter().endFrame();
 }
 
+TEST_F(PainterTest, PixelsChangedMidFrameDoNotRepaintEarlierDraws) {
+    auto tex = Texture::fromPixels(grid(1, 1, 4, {R}), "changing");
+    auto t = target(8, 4);
+    auto px = t->drawToPixels([&](vexel::Painter& p) {
+        p.drawRect({}, {0, 0, 4, 4}, tex.get(), 0xFFFFFF, 1);
+        tex->source()->setPixels(grid(1, 1, 4, {G}));
+        p.drawRect({}, {4, 0, 4, 4}, tex.get(), 0xFFFFFF, 1);
+    });
+    EXPECT_TRUE(near(px, 1, 2, kRed));
+    EXPECT_TRUE(near(px, 6, 2, kGreen));
+}
+
 TEST_F(PainterTest, RenderTargetInsideAFrameLeavesTheWindowStateAlone) {
     auto t = target(8, 8);
     vexel::PixelBuffer inTarget, frame;
