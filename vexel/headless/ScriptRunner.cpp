@@ -1,5 +1,7 @@
 #include "vexel/headless/ScriptRunner.h"
 
+#include "vexel/runtime/LogSink.h"
+
 namespace vexel {
 
 using Op = ScriptCommand::Op;
@@ -94,6 +96,13 @@ bool ScriptRunner::logContains(const std::string& text, size_t from, size_t* at)
         }
     }
     return false;
+}
+
+int runScriptFile(const std::string& path, ScriptHost& host) {
+    ScriptRunner runner(host);
+    const ScriptResult result = runner.run(loadScript(path));
+    logLine(result.ok ? "script: " + path + " passed" : "script: " + path + " failed: " + result.message);
+    return result.exitCode();
 }
 
 }  // namespace vexel

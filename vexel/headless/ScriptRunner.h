@@ -37,4 +37,7 @@ private:
     size_t logCursor_ = 0;
 };
 
+/// Loads and runs a script file, logging how it ended; returns the exit status (0 or 1).
+int runScriptFile(const std::string& path, ScriptHost& host);
+
 }  // namespace vexel

@@ -96,7 +96,10 @@ void Window::renderFrame(const std::function<void(Painter&)>& paint, PixelBuffer
                            static_cast<Uint8>(letterbox_), 255);
     SDL_RenderClear(renderer_);
     painter_->beginFrame(outputViewPort().toOutput());
+    // Nothing the stage draws beyond its edges shows in the bars around it.
+    painter_->pushClip({0, 0, double(designWidth_), double(designHeight_)});
     paint(*painter_);
+    painter_->popClip();
     painter_->endFrame();
     if (capture) *capture = readRenderPixels(renderer_, nullptr);
     SDL_RenderPresent(renderer_);

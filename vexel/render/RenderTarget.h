@@ -31,16 +31,21 @@ public:
     void draw(const std::function<void(Painter&)>& paint, bool clear = true);
     /// The target's pixels with straight alpha.
     PixelBuffer readPixels();
+    /// The device was reset since the last draw: the texture's content is gone (the next
+    /// draw makes a fresh one).
+    bool contentLost() const;
     /// Draws and reads back in one go.
     PixelBuffer drawToPixels(const std::function<void(Painter&)>& paint);
 
 private:
     RenderTarget(SdlPainter& painter, SDL_Texture* texture, int width, int height);
+    static SDL_Texture* makeTexture(SdlPainter& painter, int width, int height);
 
     SdlPainter& painter_;
     std::weak_ptr<SdlPainter::Life> life_;
     SDL_Texture* texture_;
     int width_, height_;
+    uint64_t epoch_;
 };
 
 }  // namespace vexel

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
+
+#include "tests/support/TempDir.h"
+#include "vexel/runtime/LogSink.h"
 
 namespace {
 
@@ -138,6 +142,23 @@ TEST(ScriptRunner, WaitForConsumesMatchedLines) {
     const auto result = runText(again, "wait-for tick 100\nwait-for tick 100");
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.line, 2);
+}
+
+TEST(ScriptRunner, ScriptFileGivesTheExitStatusAndLogsTheOutcome) {
+    nestora::test::TempDir dir;
+    std::ofstream(dir / "good.txt") << "frames 1\n";
+    std::ofstream(dir / "bad.txt") << "frames 1\nexpect-log never\n";
+    std::vector<std::string> logged;
+    vexel::setLogSink([&](const std::string& line) { logged.push_back(line); });
+    FakeHost host;
+    EXPECT_EQ(vexel::runScriptFile((dir / "good.txt").string(), host), 0);
+    EXPECT_EQ(vexel::runScriptFile((dir / "bad.txt").string(), host), 1);
+    EXPECT_EQ(vexel::runScriptFile((dir / "missing.txt").string(), host), 1);
+    vexel::setLogSink(nullptr);
+    ASSERT_EQ(logged.size(), 3u);
+    EXPECT_NE(logged[0].find("passed"), std::string::npos);
+    EXPECT_NE(logged[1].find("line 2: expect-log never"), std::string::npos) << logged[1];
+    EXPECT_NE(logged[2].find("cannot read"), std::string::npos) << logged[2];
 }
 
 }  // namespace

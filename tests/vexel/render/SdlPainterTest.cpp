@@ -237,9 +237,12 @@ TEST_F(PainterTest, NewPixelsAndLostDevicesUploadAgain) {
     EXPECT_TRUE(near(t->drawToPixels(draw), 2, 2, kGreen));
     EXPECT_EQ(painter().stats().uploads, 2);
 
+    EXPECT_FALSE(t->contentLost());
     window->handleRenderReset();
+    EXPECT_TRUE(t->contentLost());
     EXPECT_TRUE(near(t->drawToPixels(draw), 2, 2, kGreen));
     EXPECT_EQ(painter().stats().uploads, 3);
+    EXPECT_FALSE(t->contentLost());
     painter().endFrame();
 }
 

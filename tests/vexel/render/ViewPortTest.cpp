@@ -44,11 +44,16 @@ TEST_F(LetterboxTest, StageIsScaledAndCentredInTheWindow) {
     auto window = nestora::test::openHeadlessWindow(64, 64, why, 32, 16);
     if (!window) GTEST_SKIP() << "no renderer on this machine: " << why;
     vexel::PixelBuffer frame;
-    window->renderFrame([](vexel::Painter& p) { p.drawRect({}, {0, 0, 16, 8}, nullptr, 0xFF0000, 1); }, &frame);
+    window->renderFrame(
+        [](vexel::Painter& p) {
+            p.drawRect({}, {0, 0, 16, 8}, nullptr, 0xFF0000, 1);
+            p.drawRect({}, {0, -20, 64, 20}, nullptr, 0x00FF00, 1);  // above the stage: hidden
+        },
+        &frame);
     ASSERT_EQ(frame.width, 64);
     // Scale 2, the stage's 32 rows start at y 16.
     EXPECT_TRUE(render_test::near(frame, 10, 20, render_test::kRed, 0));
-    EXPECT_TRUE(render_test::near(frame, 10, 10, {0, 0, 0, 255}, 0));
+    EXPECT_TRUE(render_test::near(frame, 10, 10, {0, 0, 0, 255}, 0)) << "the bar above the stage stays clear";
     EXPECT_TRUE(render_test::near(frame, 40, 20, {0, 0, 0, 255}, 0));
     const vexel::Point stage = window->pointerViewPort().toStage({10, 20});
     EXPECT_DOUBLE_EQ(stage.x, 5);
