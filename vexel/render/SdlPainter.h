@@ -95,7 +95,8 @@ private:
     FrameStats stats_;
 };
 
-/// The SDL blend mode of a painter blend mode.
+/// The SDL blend mode of a painter blend mode. Colours are straight (not premultiplied), so
+/// Multiply is exact where the drawn pixels are opaque and approximate where they are not.
 SDL_BlendMode sdlBlendMode(BlendMode blend);
 
 }  // namespace vexel

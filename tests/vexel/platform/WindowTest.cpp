@@ -66,6 +66,10 @@ TEST_F(WindowTest, PointerShapeAndSizeFollowRequests) {
     EXPECT_EQ(window->width(), 300);
     EXPECT_EQ(window->height(), 150);
     EXPECT_DOUBLE_EQ(window->pointerViewPort().scale(), 1.5);
+    window->setFullScreen(true);
+    EXPECT_TRUE(window->fullScreen());
+    window->setFullScreen(false);
+    EXPECT_FALSE(window->fullScreen());
 }
 
 }  // namespace
