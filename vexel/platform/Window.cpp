@@ -105,6 +105,12 @@ void Window::renderFrame(const std::function<void(Painter&)>& paint, PixelBuffer
     SDL_RenderPresent(renderer_);
 }
 
+bool Window::screenshot(const std::function<void(Painter&)>& paint, const std::string& path, std::string* error) {
+    PixelBuffer pixels;
+    renderFrame(paint, &pixels);
+    return savePng(pixels, path, error);
+}
+
 ViewPort Window::pointerViewPort() const { return {double(designWidth_), double(designHeight_), double(width()), double(height())}; }
 
 ViewPort Window::outputViewPort() const {

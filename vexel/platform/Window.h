@@ -45,6 +45,9 @@ public:
     /// transform set, sends everything and presents. When `capture` is given it receives
     /// the whole output as drawn, before presenting.
     void renderFrame(const std::function<void(Painter&)>& paint, PixelBuffer* capture = nullptr);
+    /// Renders a frame and writes all of the output as a PNG file; false with `error` set
+    /// when the pixels cannot be read or written.
+    bool screenshot(const std::function<void(Painter&)>& paint, const std::string& path, std::string* error = nullptr);
     /// The statistics of the last rendered frame.
     const FrameStats& lastFrameStats() const { return painter_->stats(); }
 

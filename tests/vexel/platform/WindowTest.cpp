@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/GoldenImage.h"
 #include "tests/support/HeadlessWindow.h"
+#include "tests/support/TempDir.h"
 #include "vexel/platform/EventPump.h"
 
 namespace {
@@ -57,6 +59,26 @@ TEST_F(WindowTest, DeviceResetMakesSourcesUploadAgain) {
     pump.pump();
     window->renderFrame(draw);
     EXPECT_EQ(window->lastFrameStats().uploads, 1);
+}
+
+TEST_F(WindowTest, ScreenshotWritesTheWholeOutputAsPng) {
+    nestora::test::TempDir dir;
+    const std::string path = (dir / "frame.png").string();
+    std::string error;
+    ASSERT_TRUE(window->screenshot([](vexel::Painter& p) { p.drawRect({}, {0, 0, 100, 100}, nullptr, 0xFF8000, 1); },
+                                   path, &error))
+        << error;
+    const auto png = nestora::test::loadPng(path);
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->width, 200);
+    EXPECT_EQ(png->height, 100);
+    const uint8_t* centre = png->at(100, 50);
+    EXPECT_EQ(centre[0], 255);
+    EXPECT_EQ(centre[1], 128);
+    EXPECT_EQ(centre[2], 0);
+    EXPECT_EQ(png->at(10, 50)[0], 0) << "the bar beside the stage";
+    EXPECT_FALSE(window->screenshot([](vexel::Painter&) {}, (dir / "no" / "such" / "dir.png").string(), &error));
+    EXPECT_FALSE(error.empty());
 }
 
 TEST_F(WindowTest, PointerShapeAndSizeFollowRequests) {
