@@ -1,5 +1,7 @@
 #include "vexel/platform/Window.h"
 
+#include <cstdlib>
+
 #include "vexel/render/PixelReadback.h"
 #include "vexel/runtime/LogSink.h"
 
@@ -33,7 +35,13 @@ bool Window::open(const WindowOptions& options, std::string* error) {
     designWidth_ = options.designWidth;
     designHeight_ = options.designHeight;
     // Headless runs need no display server: SDL's offscreen driver renders through EGL.
-    if (headless_) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // They are short and should leave nothing behind, so Mesa keeps no shader cache for them
+    // (its writer thread, still busy at exit, also trips leak checkers); the caller's
+    // environment wins when it says otherwise.
+    if (headless_) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+    }
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return fail(std::string("cannot start video: ") + SDL_GetError());
