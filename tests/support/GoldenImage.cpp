@@ -10,7 +10,8 @@
 
 namespace nestora::test {
 
-ImageDifference compareImages(const vexel::PixelBuffer& actual, const vexel::PixelBuffer& expected, int tolerance) {
+ImageDifference compareImages(const vexel::PixelBuffer& actual, const vexel::PixelBuffer& expected,
+                              int tolerance) {
     ImageDifference d;
     d.sameSize = actual.width == expected.width && actual.height == expected.height && !actual.empty();
     if (!d.sameSize) {
@@ -47,8 +48,8 @@ std::optional<vexel::PixelBuffer> loadPng(const std::string& path) {
     return pixels;
 }
 
-::testing::AssertionResult matchesGolden(const vexel::PixelBuffer& actual, const std::string& name, int tolerance,
-                                         double maxMismatchRatio) {
+::testing::AssertionResult matchesGolden(const vexel::PixelBuffer& actual, const std::string& name,
+                                         int tolerance, double maxMismatchRatio) {
     namespace fs = std::filesystem;
     const fs::path golden = fs::path(NESTORA_SOURCE_DIR) / "tests" / "fixtures" / "golden" / (name + ".png");
     const char* update = std::getenv("NESTORA_UPDATE_GOLDEN");
@@ -69,17 +70,18 @@ std::optional<vexel::PixelBuffer> loadPng(const std::string& path) {
     };
     const auto expected = loadPng(golden.string());
     if (!expected)
-        return ::testing::AssertionFailure() << "no golden image " << golden << " (actual written to " << writeActual()
-                                             << "; NESTORA_UPDATE_GOLDEN=1 creates it)";
+        return ::testing::AssertionFailure() << "no golden image " << golden << " (actual written to "
+                                             << writeActual() << "; NESTORA_UPDATE_GOLDEN=1 creates it)";
     const ImageDifference d = compareImages(actual, *expected, tolerance);
     if (!d.sameSize)
-        return ::testing::AssertionFailure() << name << ": size " << actual.width << "x" << actual.height
-                                             << " differs from the golden " << expected->width << "x"
-                                             << expected->height << " (actual written to " << writeActual() << ")";
+        return ::testing::AssertionFailure()
+               << name << ": size " << actual.width << "x" << actual.height << " differs from the golden "
+               << expected->width << "x" << expected->height << " (actual written to " << writeActual()
+               << ")";
     if (d.ratio > maxMismatchRatio)
-        return ::testing::AssertionFailure() << name << ": " << d.mismatched << " pixels (" << d.ratio * 100
-                                             << "%) differ by more than " << tolerance << ", up to " << d.largest
-                                             << " (actual written to " << writeActual() << ")";
+        return ::testing::AssertionFailure()
+               << name << ": " << d.mismatched << " pixels (" << d.ratio * 100 << "%) differ by more than "
+               << tolerance << ", up to " << d.largest << " (actual written to " << writeActual() << ")";
     return ::testing::AssertionSuccess();
 }
 

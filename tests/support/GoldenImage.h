@@ -21,7 +21,8 @@ struct ImageDifference {
 };
 
 /// Compares channel by channel (RGBA).
-ImageDifference compareImages(const vexel::PixelBuffer& actual, const vexel::PixelBuffer& expected, int tolerance);
+ImageDifference compareImages(const vexel::PixelBuffer& actual, const vexel::PixelBuffer& expected,
+                              int tolerance);
 
 /// Reads a PNG as straight RGBA (nothing when it cannot be read).
 std::optional<vexel::PixelBuffer> loadPng(const std::string& path);
@@ -29,7 +30,7 @@ std::optional<vexel::PixelBuffer> loadPng(const std::string& path);
 /// Passes when `actual` matches tests/fixtures/golden/NAME.png within `tolerance` per channel
 /// on all but `maxMismatchRatio` of the pixels. On failure the picture is written to
 /// <build>/golden-actual/NAME.png for a look.
-::testing::AssertionResult matchesGolden(const vexel::PixelBuffer& actual, const std::string& name, int tolerance = 2,
-                                         double maxMismatchRatio = 0.001);
+::testing::AssertionResult matchesGolden(const vexel::PixelBuffer& actual, const std::string& name,
+                                         int tolerance = 2, double maxMismatchRatio = 0.001);
 
 }  // namespace nestora::test

@@ -10,7 +10,7 @@ namespace nestora::test {
 
 /// An offscreen window of the given size and stage size; nullptr with `why` set when this
 /// machine has no renderer at all (tests then skip).
-std::unique_ptr<vexel::Window> openHeadlessWindow(int width, int height, std::string& why, int designWidth = 0,
-                                                  int designHeight = 0);
+std::unique_ptr<vexel::Window> openHeadlessWindow(int width, int height, std::string& why,
+                                                  int designWidth = 0, int designHeight = 0);
 
 }  // namespace nestora::test

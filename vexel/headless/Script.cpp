@@ -49,8 +49,12 @@ bool realNumber(const std::string& s, double& out) {
     return true;
 }
 
-bool quoted(const std::string& s) { return s.size() >= 2 && s.front() == '"' && s.back() == '"'; }
-std::string unquote(const std::string& s) { return quoted(s) ? s.substr(1, s.size() - 2) : s; }
+bool quoted(const std::string& s) {
+    return s.size() >= 2 && s.front() == '"' && s.back() == '"';
+}
+std::string unquote(const std::string& s) {
+    return quoted(s) ? s.substr(1, s.size() - 2) : s;
+}
 
 enum class Args { None, Number, Point, Size, Text, WaitFor, Png };
 
@@ -94,9 +98,12 @@ bool endsWithPng(const std::string& s) {
 bool parseArgs(Args args, const std::string& rest, ScriptCommand& cmd) {
     const auto w = words(rest);
     switch (args) {
-        case Args::None: return w.empty();
-        case Args::Number: return w.size() == 1 && wholeNumber(w[0], cmd.number);
-        case Args::Point: return w.size() == 2 && realNumber(w[0], cmd.x) && realNumber(w[1], cmd.y);
+        case Args::None:
+            return w.empty();
+        case Args::Number:
+            return w.size() == 1 && wholeNumber(w[0], cmd.number);
+        case Args::Point:
+            return w.size() == 2 && realNumber(w[0], cmd.x) && realNumber(w[1], cmd.y);
         case Args::Size:
             return w.size() == 2 && wholeNumber(w[0], cmd.number) && wholeNumber(w[1], cmd.number2) &&
                    cmd.number > 0 && cmd.number2 > 0;
@@ -154,7 +161,8 @@ ScriptParse parseScript(const std::string& text) {
         cmd.source = line;
         if (!parseArgs(it->second.args, rest, cmd)) {
             result.errorLine = lineNo;
-            result.error = "line " + std::to_string(lineNo) + ": \"" + line + "\" does not read as " + it->second.usage;
+            result.error =
+                "line " + std::to_string(lineNo) + ": \"" + line + "\" does not read as " + it->second.usage;
             return result;
         }
         result.commands.push_back(std::move(cmd));

@@ -10,7 +10,7 @@
 // Lines whose first visible character is '#' are comments; blank lines are skipped. X and Y
 // are window coordinates. TEXT is the rest of the line; written in double quotes it is
 // taken literally (so it can end in a number or keep outer spaces). In `wait-for`, an
-// unquoted TEXT whose last word is a whole number takes that number as the time limit in
+// unquoted TEXT of several words whose last word is a whole number takes that number as the time limit in
 // ms (default 60000): `wait-for level 3 started 5000` waits 5 s for "level 3 started",
 // `wait-for "score 100"` waits up to 60 s for "score 100".
 
@@ -23,16 +23,31 @@ namespace vexel {
 /// One parsed step.
 struct ScriptCommand {
     enum class Op {
-        Wait, Frames, WaitFor, Tap, Press, Move, Release, TapName, Key, Type,
-        Deactivate, Activate, Resize, Shot, ExpectLog, ExpectName, Quit,
+        Wait,
+        Frames,
+        WaitFor,
+        Tap,
+        Press,
+        Move,
+        Release,
+        TapName,
+        Key,
+        Type,
+        Deactivate,
+        Activate,
+        Resize,
+        Shot,
+        ExpectLog,
+        ExpectName,
+        Quit,
     };
     Op op = Op::Quit;
-    int line = 0;          // 1-based line in the file
-    std::string source;    // the line as written (trimmed), for messages
-    std::string text;      // TEXT, NAME or FILE
-    double x = 0, y = 0;   // pointer commands
-    int64_t number = 0;    // MS, N or W
-    int64_t number2 = 0;   // H
+    int line = 0;         // 1-based line in the file
+    std::string source;   // the line as written (trimmed), for messages
+    std::string text;     // TEXT, NAME or FILE
+    double x = 0, y = 0;  // pointer commands
+    int64_t number = 0;   // MS, N or W
+    int64_t number2 = 0;  // H
 };
 
 /// A parsed script, or the first error met (naming its line).

@@ -16,7 +16,8 @@ ScriptResult ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
     for (const ScriptCommand& cmd : commands) {
         bool stop = false;
         const std::string why = step(cmd, stop);
-        if (!why.empty()) return {false, cmd.line, "line " + std::to_string(cmd.line) + ": " + cmd.source + ": " + why};
+        if (!why.empty())
+            return {false, cmd.line, "line " + std::to_string(cmd.line) + ": " + cmd.source + ": " + why};
         if (stop) break;
     }
     return {};
@@ -33,14 +34,21 @@ std::string ScriptRunner::step(const ScriptCommand& cmd, bool& stop) {
             host_.waitForIo();
             host_.advanceFrames(cmd.number);
             return {};
-        case Op::WaitFor: return waitFor(cmd);
+        case Op::WaitFor:
+            return waitFor(cmd);
         case Op::Tap:
             host_.pointerDown(at);
             host_.pointerUp(at);
             return {};
-        case Op::Press: host_.pointerDown(at); return {};
-        case Op::Move: host_.pointerMove(at); return {};
-        case Op::Release: host_.pointerUp(at); return {};
+        case Op::Press:
+            host_.pointerDown(at);
+            return {};
+        case Op::Move:
+            host_.pointerMove(at);
+            return {};
+        case Op::Release:
+            host_.pointerUp(at);
+            return {};
         case Op::TapName: {
             const auto centre = host_.findTouchable(cmd.text);
             if (!centre) return "no visible touchable object named \"" + cmd.text + "\"";
@@ -48,14 +56,25 @@ std::string ScriptRunner::step(const ScriptCommand& cmd, bool& stop) {
             host_.pointerUp(*centre);
             return {};
         }
-        case Op::Key: host_.key(cmd.text); return {};
-        case Op::Type: host_.text(cmd.text); return {};
-        case Op::Deactivate: host_.deactivate(); return {};
-        case Op::Activate: host_.activate(); return {};
-        case Op::Resize: host_.resize(static_cast<int>(cmd.number), static_cast<int>(cmd.number2)); return {};
+        case Op::Key:
+            host_.key(cmd.text);
+            return {};
+        case Op::Type:
+            host_.text(cmd.text);
+            return {};
+        case Op::Deactivate:
+            host_.deactivate();
+            return {};
+        case Op::Activate:
+            host_.activate();
+            return {};
+        case Op::Resize:
+            host_.resize(static_cast<int>(cmd.number), static_cast<int>(cmd.number2));
+            return {};
         case Op::Shot: {
             std::string error;
-            if (!host_.screenshot(cmd.text, error)) return "no screenshot: " + (error.empty() ? "unknown error" : error);
+            if (!host_.screenshot(cmd.text, error))
+                return "no screenshot: " + (error.empty() ? "unknown error" : error);
             return {};
         }
         case Op::ExpectLog:

@@ -27,9 +27,9 @@ struct InputEvent {
     };
 
     Kind kind = Kind::Quit;
-    int touchId = 0;   // pointer events: 0 the primary pointer, 1 the emulated second finger
-    Point stage;       // pointer events: in stage pixels
-    Point window;      // pointer events: in window points
+    int touchId = 0;  // pointer events: 0 the primary pointer, 1 the emulated second finger
+    Point stage;      // pointer events: in stage pixels
+    Point window;     // pointer events: in window points
     double wheelX = 0, wheelY = 0;
     std::string key;
     std::string text;

@@ -6,7 +6,9 @@ namespace {
 constexpr int kPrimary = 0;
 constexpr int kMirror = 1;
 
-bool isCtrl(SDL_Keycode key) { return key == SDLK_LCTRL || key == SDLK_RCTRL; }
+bool isCtrl(SDL_Keycode key) {
+    return key == SDLK_LCTRL || key == SDLK_RCTRL;
+}
 }  // namespace
 
 void InputTranslator::setWindow(int width, int height, const ViewPort& viewPort) {
@@ -20,9 +22,15 @@ std::vector<InputEvent> InputTranslator::translate(const SDL_Event& event) {
     InputEvent simple;
     simple.timestampMs = event.common.timestamp;
     switch (event.type) {
-        case SDL_MOUSEBUTTONDOWN: mouseDown(event.button, out); break;
-        case SDL_MOUSEBUTTONUP: mouseUp(event.button, out); break;
-        case SDL_MOUSEMOTION: mouseMotion(event.motion, out); break;
+        case SDL_MOUSEBUTTONDOWN:
+            mouseDown(event.button, out);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            mouseUp(event.button, out);
+            break;
+        case SDL_MOUSEMOTION:
+            mouseMotion(event.motion, out);
+            break;
         case SDL_MOUSEWHEEL: {
             simple.kind = InputEvent::Kind::Wheel;
             const double flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
@@ -34,7 +42,9 @@ std::vector<InputEvent> InputTranslator::translate(const SDL_Event& event) {
             break;
         }
         case SDL_KEYDOWN:
-        case SDL_KEYUP: key(event.key, out); break;
+        case SDL_KEYUP:
+            key(event.key, out);
+            break;
         case SDL_TEXTINPUT:
             simple.kind = InputEvent::Kind::Text;
             simple.text = event.text.text;
@@ -44,13 +54,17 @@ std::vector<InputEvent> InputTranslator::translate(const SDL_Event& event) {
             simple.kind = InputEvent::Kind::Quit;
             out.push_back(simple);
             break;
-        case SDL_WINDOWEVENT: windowEvent(event.window, out); break;
-        default: break;
+        case SDL_WINDOWEVENT:
+            windowEvent(event.window, out);
+            break;
+        default:
+            break;
     }
     return out;
 }
 
-InputEvent InputTranslator::pointer(InputEvent::Kind kind, int touchId, Point window, uint32_t timestamp) const {
+InputEvent InputTranslator::pointer(InputEvent::Kind kind, int touchId, Point window,
+                                    uint32_t timestamp) const {
     InputEvent e;
     e.kind = kind;
     e.touchId = touchId;
@@ -60,7 +74,9 @@ InputEvent InputTranslator::pointer(InputEvent::Kind kind, int touchId, Point wi
     return e;
 }
 
-Point InputTranslator::mirrored(Point window) const { return {width_ - window.x, height_ - window.y}; }
+Point InputTranslator::mirrored(Point window) const {
+    return {width_ - window.x, height_ - window.y};
+}
 
 void InputTranslator::mouseDown(const SDL_MouseButtonEvent& e, std::vector<InputEvent>& out) {
     if (e.button != SDL_BUTTON_LEFT && e.button != SDL_BUTTON_RIGHT) return;
@@ -103,8 +119,8 @@ void InputTranslator::key(const SDL_KeyboardEvent& e, std::vector<InputEvent>& o
         // button keeps its own).
         if (down_ && !rightDown_ && ctrl_ != mirror_) {
             mirror_ = ctrl_;
-            out.push_back(pointer(mirror_ ? InputEvent::Kind::PointerBegan : InputEvent::Kind::PointerEnded, kMirror,
-                                  mirrored(last_), e.timestamp));
+            out.push_back(pointer(mirror_ ? InputEvent::Kind::PointerBegan : InputEvent::Kind::PointerEnded,
+                                  kMirror, mirrored(last_), e.timestamp));
         }
     }
     if (e.type != SDL_KEYDOWN || e.repeat) return;
@@ -123,16 +139,25 @@ void InputTranslator::windowEvent(const SDL_WindowEvent& e, std::vector<InputEve
     InputEvent w;
     w.timestampMs = e.timestamp;
     switch (e.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST: w.kind = InputEvent::Kind::FocusLost; break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: w.kind = InputEvent::Kind::FocusGained; break;
-        case SDL_WINDOWEVENT_MINIMIZED: w.kind = InputEvent::Kind::Minimised; break;
-        case SDL_WINDOWEVENT_RESTORED: w.kind = InputEvent::Kind::Restored; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            w.kind = InputEvent::Kind::FocusLost;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            w.kind = InputEvent::Kind::FocusGained;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            w.kind = InputEvent::Kind::Minimised;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            w.kind = InputEvent::Kind::Restored;
+            break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             w.kind = InputEvent::Kind::Resized;
             w.width = e.data1;
             w.height = e.data2;
             break;
-        default: return;
+        default:
+            return;
     }
     out.push_back(w);
 }

@@ -48,14 +48,15 @@ bool Window::open(const WindowOptions& options, std::string* error) {
     videoStarted_ = true;
     keepGlLoaded();
 
-    const Uint32 flags = (headless_ ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN) | SDL_WINDOW_RESIZABLE |
-                         SDL_WINDOW_ALLOW_HIGHDPI;
+    const Uint32 flags =
+        (headless_ ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN) | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     const bool tryGl = options.renderer.empty() || options.renderer == "opengl";
     const bool trySoftware = options.renderer.empty() || options.renderer == "software";
     if (!tryGl && !trySoftware) return fail("unknown renderer \"" + options.renderer + "\"");
     if (!(tryGl && makeRenderer("opengl", flags | SDL_WINDOW_OPENGL, options)) &&
         !(trySoftware && makeRenderer("software", flags, options)))
-        return fail("no renderer works here (tried " + (options.renderer.empty() ? "opengl and software" : options.renderer) + ")");
+        return fail("no renderer works here (tried " +
+                    (options.renderer.empty() ? "opengl and software" : options.renderer) + ")");
     painter_ = std::make_unique<SdlPainter>(renderer_);
     logLine("window: renderer " + rendererName_ + (headless_ ? " (headless)" : ""));
     return true;
@@ -63,8 +64,8 @@ bool Window::open(const WindowOptions& options, std::string* error) {
 
 bool Window::makeRenderer(const char* driver, Uint32 windowFlags, const WindowOptions& options) {
     destroyWindow();
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                               options.height, windowFlags);
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               options.width, options.height, windowFlags);
     if (!window_) {
         logLine(std::string("window: cannot open a window for ") + driver + ": " + SDL_GetError());
         return false;
@@ -73,7 +74,8 @@ bool Window::makeRenderer(const char* driver, Uint32 windowFlags, const WindowOp
     const bool software = std::string(driver) == "software";
     renderer_ = SDL_CreateRenderer(window_, -1, software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
     SDL_RendererInfo info;
-    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE)) {
+    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+        (info.flags & SDL_RENDERER_TARGETTEXTURE)) {
         rendererName_ = info.name;
         return true;
     }
@@ -100,8 +102,8 @@ Window::~Window() {
 void Window::renderFrame(const std::function<void(Painter&)>& paint, PixelBuffer* capture) {
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(letterbox_ >> 16), static_cast<Uint8>(letterbox_ >> 8),
-                           static_cast<Uint8>(letterbox_), 255);
+    SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(letterbox_ >> 16),
+                           static_cast<Uint8>(letterbox_ >> 8), static_cast<Uint8>(letterbox_), 255);
     SDL_RenderClear(renderer_);
     painter_->beginFrame(outputViewPort().toOutput());
     // Nothing the stage draws beyond its edges shows in the bars around it.
@@ -113,13 +115,16 @@ void Window::renderFrame(const std::function<void(Painter&)>& paint, PixelBuffer
     SDL_RenderPresent(renderer_);
 }
 
-bool Window::screenshot(const std::function<void(Painter&)>& paint, const std::string& path, std::string* error) {
+bool Window::screenshot(const std::function<void(Painter&)>& paint, const std::string& path,
+                        std::string* error) {
     PixelBuffer pixels;
     renderFrame(paint, &pixels);
     return savePng(pixels, path, error);
 }
 
-ViewPort Window::pointerViewPort() const { return {double(designWidth_), double(designHeight_), double(width()), double(height())}; }
+ViewPort Window::pointerViewPort() const {
+    return {double(designWidth_), double(designHeight_), double(width()), double(height())};
+}
 
 ViewPort Window::outputViewPort() const {
     int w = 0, h = 0;
@@ -148,7 +153,8 @@ void Window::setPointerShape(PointerShape shape) {
     pointerShape_ = shape;
     SDL_Cursor*& cursor = shape == PointerShape::Hand ? hand_ : arrow_;
     if (!cursor)
-        cursor = SDL_CreateSystemCursor(shape == PointerShape::Hand ? SDL_SYSTEM_CURSOR_HAND : SDL_SYSTEM_CURSOR_ARROW);
+        cursor = SDL_CreateSystemCursor(shape == PointerShape::Hand ? SDL_SYSTEM_CURSOR_HAND
+                                                                    : SDL_SYSTEM_CURSOR_ARROW);
     // Offscreen video has no cursors; the shape is still remembered.
     if (cursor) SDL_SetCursor(cursor);
 }
@@ -158,6 +164,8 @@ void Window::setFullScreen(bool on) {
         logLine(std::string("window: cannot change full screen: ") + SDL_GetError());
 }
 
-bool Window::fullScreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+bool Window::fullScreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
 
 }  // namespace vexel

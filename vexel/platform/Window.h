@@ -15,13 +15,13 @@ namespace vexel {
 
 /// How the window is made.
 struct WindowOptions {
-    int width = 768;          // window size in points
+    int width = 768;  // window size in points
     int height = 1024;
-    int designWidth = 768;    // the stage's own size, fitted into the window
+    int designWidth = 768;  // the stage's own size, fitted into the window
     int designHeight = 1024;
     std::string title = "Nestora";
-    bool headless = false;    // offscreen video driver, nothing shown
-    std::string renderer;     // "opengl" or "software" only; empty: OpenGL, else software
+    bool headless = false;  // offscreen video driver, nothing shown
+    std::string renderer;   // "opengl" or "software" only; empty: OpenGL, else software
 };
 
 /// The system pointer shapes the game asks for.
@@ -47,7 +47,8 @@ public:
     void renderFrame(const std::function<void(Painter&)>& paint, PixelBuffer* capture = nullptr);
     /// Renders a frame and writes all of the output as a PNG file; false with `error` set
     /// when the pixels cannot be read or written.
-    bool screenshot(const std::function<void(Painter&)>& paint, const std::string& path, std::string* error = nullptr);
+    bool screenshot(const std::function<void(Painter&)>& paint, const std::string& path,
+                    std::string* error = nullptr);
     /// The statistics of the last rendered frame.
     const FrameStats& lastFrameStats() const { return painter_->stats(); }
 

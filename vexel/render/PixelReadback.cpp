@@ -49,9 +49,9 @@ bool savePng(const PixelBuffer& pixels, const std::string& path, std::string* er
     if (pixels.empty() || pixels.rgba.size() < static_cast<size_t>(pixels.width) * pixels.height * 4)
         return fail("no pixels to write to " + path);
     // The surface only borrows the buffer for the duration of the write.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels.rgba.data()), pixels.width,
-                                                              pixels.height, 32, pixels.width * 4,
-                                                              SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels.rgba.data()), pixels.width,
+                                           pixels.height, 32, pixels.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return fail(std::string("cannot wrap the pixels: ") + SDL_GetError());
     const int rc = IMG_SavePNG(surface, path.c_str());
     SDL_FreeSurface(surface);

@@ -19,8 +19,8 @@ std::unique_ptr<RenderTarget> RenderTarget::create(SdlPainter& painter, int widt
 }
 
 SDL_Texture* RenderTarget::makeTexture(SdlPainter& painter, int width, int height) {
-    SDL_Texture* texture =
-        SDL_CreateTexture(painter.renderer(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+    SDL_Texture* texture = SDL_CreateTexture(painter.renderer(), SDL_PIXELFORMAT_RGBA32,
+                                             SDL_TEXTUREACCESS_TARGET, width, height);
     if (!texture) {
         logLine(std::string("renderer: cannot make a render target: ") + SDL_GetError());
         return nullptr;

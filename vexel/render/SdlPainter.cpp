@@ -33,16 +33,22 @@ SDL_Color vertexColour(uint32_t tint, double alpha) {
             static_cast<uint8_t>(tint & 0xFF), toByte(alpha)};
 }
 
-SDL_FPoint toFPoint(Point p) { return {static_cast<float>(p.x), static_cast<float>(p.y)}; }
+SDL_FPoint toFPoint(Point p) {
+    return {static_cast<float>(p.x), static_cast<float>(p.y)};
+}
 
 }  // namespace
 
 SDL_BlendMode sdlBlendMode(BlendMode blend) {
     switch (blend) {
-        case BlendMode::Normal: return SDL_BLENDMODE_BLEND;
-        case BlendMode::Add: return SDL_BLENDMODE_ADD;
-        case BlendMode::Multiply: return SDL_BLENDMODE_MUL;
-        case BlendMode::None: return SDL_BLENDMODE_NONE;
+        case BlendMode::Normal:
+            return SDL_BLENDMODE_BLEND;
+        case BlendMode::Add:
+            return SDL_BLENDMODE_ADD;
+        case BlendMode::Multiply:
+            return SDL_BLENDMODE_MUL;
+        case BlendMode::None:
+            return SDL_BLENDMODE_NONE;
     }
     return SDL_BLENDMODE_BLEND;
 }
@@ -248,12 +254,13 @@ std::shared_ptr<SdlPainter::GpuTexture> SdlPainter::upload(TextureSource& source
     }
     if (source.pixels().empty() && source.restore) source.setPixels(source.restore());
     const PixelBuffer& pixels = source.pixels();
-    if (pixels.empty() || pixels.rgba.size() < static_cast<size_t>(pixels.width) * pixels.height * 4) return nullptr;
+    if (pixels.empty() || pixels.rgba.size() < static_cast<size_t>(pixels.width) * pixels.height * 4)
+        return nullptr;
 
     if (!current || gpu->width != pixels.width || gpu->height != pixels.height) {
         auto fresh = std::make_shared<GpuTexture>();
-        fresh->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pixels.width,
-                                           pixels.height);
+        fresh->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                           pixels.width, pixels.height);
         if (!fresh->texture) {
             logLine("renderer: cannot make a texture for \"" + source.name() + "\": " + SDL_GetError());
             return nullptr;

@@ -42,7 +42,9 @@ public:
     void text(const std::string& t) override { calls.push_back("text " + t); }
     void activate() override { calls.push_back("activate"); }
     void deactivate() override { calls.push_back("deactivate"); }
-    void resize(int w, int h) override { calls.push_back("resize " + std::to_string(w) + "x" + std::to_string(h)); }
+    void resize(int w, int h) override {
+        calls.push_back("resize " + std::to_string(w) + "x" + std::to_string(h));
+    }
     bool screenshot(const std::string& path, std::string& error) override {
         calls.push_back("shot " + path);
         if (!screenshotWorks) error = "disk full";
@@ -52,7 +54,9 @@ public:
     void quit() override { calls.push_back("quit"); }
 
 private:
-    static std::string xy(vexel::Point p) { return std::to_string(int(p.x)) + "," + std::to_string(int(p.y)); }
+    static std::string xy(vexel::Point p) {
+        return std::to_string(int(p.x)) + "," + std::to_string(int(p.y));
+    }
 };
 
 vexel::ScriptResult runText(FakeHost& host, const std::string& text) {
@@ -69,14 +73,16 @@ std::string joined(const std::vector<std::string>& v) {
 TEST(ScriptRunner, DrivesTheHostInOrderAndStopsAtQuit) {
     FakeHost host;
     host.touchables["play"] = {40, 50};
-    const auto result = runText(host,
-                                "wait 100\nframes 2\ntap 1 2\npress 3 4\nmove 5 6\nrelease 7 8\ntap-name play\n"
-                                "key Back\ntype hi there\ndeactivate\nactivate\nresize 320 480\nshot a.png\n"
-                                "expect-name play\nquit\nkey Never\n");
+    const auto result =
+        runText(host,
+                "wait 100\nframes 2\ntap 1 2\npress 3 4\nmove 5 6\nrelease 7 8\ntap-name play\n"
+                "key Back\ntype hi there\ndeactivate\nactivate\nresize 320 480\nshot a.png\n"
+                "expect-name play\nquit\nkey Never\n");
     ASSERT_TRUE(result.ok) << result.message;
     EXPECT_EQ(result.exitCode(), 0);
     EXPECT_EQ(joined(host.calls),
-              "io | ms 100 | io | frames 2 | down 1,2 | up 1,2 | down 3,4 | move 5,6 | up 7,8 | down 40,50 | up 40,50 | "
+              "io | ms 100 | io | frames 2 | down 1,2 | up 1,2 | down 3,4 | move 5,6 | up 7,8 | down 40,50 | "
+              "up 40,50 | "
               "key Back | text hi there | deactivate | activate | resize 320x480 | shot a.png | quit");
 }
 
@@ -86,7 +92,9 @@ struct Failing {
     const char* says;
 };
 
-inline void PrintTo(const Failing& c, std::ostream* os) { *os << c.script; }
+inline void PrintTo(const Failing& c, std::ostream* os) {
+    *os << c.script;
+}
 
 class FailingStep : public ::testing::TestWithParam<Failing> {};
 
@@ -98,17 +106,18 @@ TEST_P(FailingStep, EndsTheRunNamingLineAndCommand) {
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.exitCode(), 1);
     EXPECT_EQ(result.line, GetParam().line);
-    EXPECT_NE(result.message.find("line " + std::to_string(GetParam().line) + ": "), std::string::npos) << result.message;
+    EXPECT_NE(result.message.find("line " + std::to_string(GetParam().line) + ": "), std::string::npos)
+        << result.message;
     EXPECT_NE(result.message.find(GetParam().says), std::string::npos) << result.message;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Steps, FailingStep,
-    ::testing::Values(Failing{"expect-log boot done\nexpect-log ready", 2, "expect-log ready"},
-                      Failing{"frames 1\n\nexpect-name hud", 3, "expect-name hud"},
-                      Failing{"tap-name missing", 1, "tap-name missing"},
-                      Failing{"# shots\nshot x.png", 2, "disk full"},
-                      Failing{"wait 1\nbogus", 2, "unknown command"}));
+INSTANTIATE_TEST_SUITE_P(Steps, FailingStep,
+                         ::testing::Values(Failing{"expect-log boot done\nexpect-log ready", 2,
+                                                   "expect-log ready"},
+                                           Failing{"frames 1\n\nexpect-name hud", 3, "expect-name hud"},
+                                           Failing{"tap-name missing", 1, "tap-name missing"},
+                                           Failing{"# shots\nshot x.png", 2, "disk full"},
+                                           Failing{"wait 1\nbogus", 2, "unknown command"}));
 
 TEST(ScriptRunner, WaitForRunsFramesUntilTheLineAppears) {
     FakeHost host;

@@ -18,7 +18,9 @@ struct GoodLine {
     int64_t number, number2;
 };
 
-inline void PrintTo(const GoodLine& c, std::ostream* os) { *os << c.line; }
+inline void PrintTo(const GoodLine& c, std::ostream* os) {
+    *os << c.line;
+}
 
 class ParsesGoodLine : public ::testing::TestWithParam<GoodLine> {};
 
@@ -41,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(GoodLine{"wait 250", Op::Wait, "", 0, 0, 250, 0},
                       GoodLine{"  frames 3  ", Op::Frames, "", 0, 0, 3, 0},
                       GoodLine{"wait-for level started", Op::WaitFor, "level started", 0, 0, 60000, 0},
-                      GoodLine{"wait-for level 3 started 5000", Op::WaitFor, "level 3 started", 0, 0, 5000, 0},
+                      GoodLine{"wait-for level 3 started 5000", Op::WaitFor, "level 3 started", 0, 0, 5000,
+                               0},
                       GoodLine{"wait-for \"score 100\"", Op::WaitFor, "score 100", 0, 0, 60000, 0},
                       GoodLine{"wait-for \"score 100\" 250", Op::WaitFor, "score 100", 0, 0, 250, 0},
                       GoodLine{"wait-for 42", Op::WaitFor, "42", 0, 0, 60000, 0},
@@ -66,7 +69,9 @@ struct BadScript {
     int line;
 };
 
-inline void PrintTo(const BadScript& c, std::ostream* os) { *os << c.text; }
+inline void PrintTo(const BadScript& c, std::ostream* os) {
+    *os << c.text;
+}
 
 class RejectsBadLine : public ::testing::TestWithParam<BadScript> {};
 
@@ -74,19 +79,19 @@ TEST_P(RejectsBadLine, NamingTheLine) {
     const auto parsed = vexel::parseScript(GetParam().text);
     ASSERT_FALSE(parsed.ok());
     EXPECT_EQ(parsed.errorLine, GetParam().line);
-    EXPECT_NE(parsed.error.find("line " + std::to_string(GetParam().line) + ":"), std::string::npos) << parsed.error;
+    EXPECT_NE(parsed.error.find("line " + std::to_string(GetParam().line) + ":"), std::string::npos)
+        << parsed.error;
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, RejectsBadLine,
-                         ::testing::Values(BadScript{"jump 1 2", 1}, BadScript{"wait 10\n\n# c\nwait", 4},
-                                           BadScript{"wait -5", 1}, BadScript{"wait 1.5", 1},
-                                           BadScript{"frames 3 4", 1}, BadScript{"tap 10", 1},
-                                           BadScript{"tap x 10", 1}, BadScript{"tap 1 2 3", 1},
-                                           BadScript{"resize 0 10", 1}, BadScript{"shot picture.jpg", 1},
-                                           BadScript{"key", 1}, BadScript{"quit now", 1},
-                                           BadScript{"wait-for", 1}, BadScript{"wait-for \"open", 1},
-                                           BadScript{"wait-for \"a\" soon", 1}, BadScript{"ok\nwait 1", 1},
-                                           BadScript{"wait 99999999999999999999", 1}, BadScript{"tap nan 1", 1}));
+INSTANTIATE_TEST_SUITE_P(
+    Lines, RejectsBadLine,
+    ::testing::Values(BadScript{"jump 1 2", 1}, BadScript{"wait 10\n\n# c\nwait", 4}, BadScript{"wait -5", 1},
+                      BadScript{"wait 1.5", 1}, BadScript{"frames 3 4", 1}, BadScript{"tap 10", 1},
+                      BadScript{"tap x 10", 1}, BadScript{"tap 1 2 3", 1}, BadScript{"resize 0 10", 1},
+                      BadScript{"shot picture.jpg", 1}, BadScript{"key", 1}, BadScript{"quit now", 1},
+                      BadScript{"wait-for", 1}, BadScript{"wait-for \"open", 1},
+                      BadScript{"wait-for \"a\" soon", 1}, BadScript{"ok\nwait 1", 1},
+                      BadScript{"wait 99999999999999999999", 1}, BadScript{"tap nan 1", 1}));
 
 TEST(Script, CommentsAndBlankLinesKeepLineNumbers) {
     const auto parsed = vexel::parseScript("# start\n\n   \nwait 5\r\n  # indented comment\nquit\n");

@@ -73,19 +73,24 @@ TEST_F(InputTranslatorTest, MouseBecomesOneTouchInStageCoordinates) {
 
 TEST_F(InputTranslatorTest, RightButtonAddsAMirroredSecondFinger) {
     // The mirror of window point (60,10) about the centre (100,50) is (140,90): stage (90,90).
-    EXPECT_EQ(feed(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 60, 10)), "pointer-began#0@10,10 pointer-began#1@90,90");
+    EXPECT_EQ(feed(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 60, 10)),
+              "pointer-began#0@10,10 pointer-began#1@90,90");
     EXPECT_EQ(feed(motion(70, 20)), "pointer-moved#0@20,20 pointer-moved#1@80,80");
-    EXPECT_EQ(feed(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 70, 20)), "") << "only the button that began it ends it";
-    EXPECT_EQ(feed(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 70, 20)), "pointer-ended#0@20,20 pointer-ended#1@80,80");
+    EXPECT_EQ(feed(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 70, 20)), "")
+        << "only the button that began it ends it";
+    EXPECT_EQ(feed(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 70, 20)),
+              "pointer-ended#0@20,20 pointer-ended#1@80,80");
 }
 
 TEST_F(InputTranslatorTest, CtrlHeldMirrorsAndReleasingItLiftsTheSecondFinger) {
     feed(keyEvent(SDL_KEYDOWN, SDLK_LCTRL));
-    EXPECT_EQ(feed(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 60, 10)), "pointer-began#0@10,10 pointer-began#1@90,90");
+    EXPECT_EQ(feed(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 60, 10)),
+              "pointer-began#0@10,10 pointer-began#1@90,90");
     EXPECT_EQ(feed(keyEvent(SDL_KEYUP, SDLK_LCTRL)), "pointer-ended#1@90,90");
     EXPECT_EQ(feed(motion(70, 20)), "pointer-moved#0@20,20");
     EXPECT_EQ(feed(keyEvent(SDL_KEYDOWN, SDLK_RCTRL)).substr(0, 30), "pointer-began#1@80,80 key-down");
-    EXPECT_EQ(feed(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 70, 20)), "pointer-ended#0@20,20 pointer-ended#1@80,80");
+    EXPECT_EQ(feed(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 70, 20)),
+              "pointer-ended#0@20,20 pointer-ended#1@80,80");
 }
 
 struct KeyCase {
@@ -94,7 +99,9 @@ struct KeyCase {
     const char* name;
 };
 
-inline void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+inline void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class KeyNames : public InputTranslatorTest, public ::testing::WithParamInterface<KeyCase> {};
 

@@ -21,7 +21,8 @@ protected:
 
 TEST_F(WindowTest, HeadlessWindowNamesItsRenderer) {
     EXPECT_TRUE(window->headless());
-    EXPECT_TRUE(window->rendererName() == "opengl" || window->rendererName() == "software") << window->rendererName();
+    EXPECT_TRUE(window->rendererName() == "opengl" || window->rendererName() == "software")
+        << window->rendererName();
     RecordProperty("renderer", window->rendererName());
 }
 
@@ -65,8 +66,11 @@ TEST_F(WindowTest, ScreenshotWritesTheWholeOutputAsPng) {
     nestora::test::TempDir dir;
     const std::string path = (dir / "frame.png").string();
     std::string error;
-    ASSERT_TRUE(window->screenshot([](vexel::Painter& p) { p.drawRect({}, {0, 0, 100, 100}, nullptr, 0xFF8000, 1); },
-                                   path, &error))
+    ASSERT_TRUE(window->screenshot(
+        [](vexel::Painter& p) {
+            p.drawRect({}, {0, 0, 100, 100}, nullptr, 0xFF8000, 1);
+        },
+        path, &error))
         << error;
     const auto png = nestora::test::loadPng(path);
     ASSERT_TRUE(png);
@@ -77,7 +81,8 @@ TEST_F(WindowTest, ScreenshotWritesTheWholeOutputAsPng) {
     EXPECT_EQ(centre[1], 128);
     EXPECT_EQ(centre[2], 0);
     EXPECT_EQ(png->at(10, 50)[0], 0) << "the bar beside the stage";
-    EXPECT_FALSE(window->screenshot([](vexel::Painter&) {}, (dir / "no" / "such" / "dir.png").string(), &error));
+    EXPECT_FALSE(
+        window->screenshot([](vexel::Painter&) {}, (dir / "no" / "such" / "dir.png").string(), &error));
     EXPECT_FALSE(error.empty());
 }
 

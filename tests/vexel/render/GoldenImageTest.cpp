@@ -59,10 +59,11 @@ class GoldenScene : public RenderFixture {};
 // A small scene touching every path of the painter: textures, a turned and tinted quad,
 // translucency, a clip and raw triangles.
 TEST_F(GoldenScene, MatchesTheReferencePicture) {
-    auto checker = vexel::Texture::fromPixels(grid(2, 2, 4, {0xFF0000FF, 0x00FF00FF, 0x0000FFFF, 0xFFFFFFFF}), "c");
+    auto checker =
+        vexel::Texture::fromPixels(grid(2, 2, 4, {0xFF0000FF, 0x00FF00FF, 0x0000FFFF, 0xFFFFFFFF}), "c");
     checker->source()->smoothing = false;
-    const std::vector<vexel::PaintVertex> tri = {{40, 40, 255, 255, 0, 255}, {60, 44, 0, 255, 255, 255},
-                                                 {44, 60, 255, 0, 255, 255}};
+    const std::vector<vexel::PaintVertex> tri = {
+        {40, 40, 255, 255, 0, 255}, {60, 44, 0, 255, 255, 255}, {44, 60, 255, 0, 255, 255}};
     vexel::PixelBuffer frame;
     window->renderFrame(
         [&](vexel::Painter& p) {
@@ -83,7 +84,11 @@ TEST_F(GoldenScene, MatchesTheReferencePicture) {
 
 TEST_F(GoldenScene, WindowCaptureIsWhatWasDrawn) {
     vexel::PixelBuffer frame;
-    window->renderFrame([](vexel::Painter& p) { p.drawRect({}, {0, 0, 32, 64}, nullptr, 0x00FF00, 1); }, &frame);
+    window->renderFrame(
+        [](vexel::Painter& p) {
+            p.drawRect({}, {0, 0, 32, 64}, nullptr, 0x00FF00, 1);
+        },
+        &frame);
     ASSERT_EQ(frame.width, 64);
     ASSERT_EQ(frame.height, 64);
     EXPECT_TRUE(near(frame, 16, 60, kGreen, 0));

@@ -39,14 +39,15 @@ inline Rgba pixel(const vexel::PixelBuffer& p, int x, int y) {
 }
 
 /// Passes when every channel is within `tolerance` of the expected colour.
-inline ::testing::AssertionResult near(const vexel::PixelBuffer& p, int x, int y, Rgba want, int tolerance = 2) {
+inline ::testing::AssertionResult near(const vexel::PixelBuffer& p, int x, int y, Rgba want,
+                                       int tolerance = 2) {
     const Rgba got = pixel(p, x, y);
     if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
         std::abs(got.b - want.b) <= tolerance && std::abs(got.a - want.a) <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel (" << x << "," << y << ") is (" << got.r << "," << got.g << ","
-                                         << got.b << "," << got.a << "), expected (" << want.r << "," << want.g << ","
-                                         << want.b << "," << want.a << ")";
+    return ::testing::AssertionFailure()
+           << "pixel (" << x << "," << y << ") is (" << got.r << "," << got.g << "," << got.b << "," << got.a
+           << "), expected (" << want.r << "," << want.g << "," << want.b << "," << want.a << ")";
 }
 
 /// A picture of solid 0xRRGGBBAA cells, `cell` pixels square, from a grid of colours.
@@ -66,7 +67,7 @@ inline vexel::PixelBuffer grid(int columns, int rows, int cell, std::initializer
     return p;
 }
 
-constexpr Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255},
-    kClear{0, 0, 0, 0};
+constexpr Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
+    kWhite{255, 255, 255, 255}, kClear{0, 0, 0, 0};
 
 }  // namespace render_test

@@ -24,7 +24,9 @@ class PainterTest : public RenderFixture {};
 
 TEST_F(PainterTest, PlainQuadCoversExactlyItsRectangle) {
     auto t = target(32, 32);
-    auto px = t->drawToPixels([](vexel::Painter& p) { p.drawRect({}, {4, 4, 8, 8}, nullptr, 0xFF0000, 1.0); });
+    auto px = t->drawToPixels([](vexel::Painter& p) {
+        p.drawRect({}, {4, 4, 8, 8}, nullptr, 0xFF0000, 1.0);
+    });
     EXPECT_TRUE(near(px, 4, 4, kRed, 0));
     EXPECT_TRUE(near(px, 11, 11, kRed, 0));
     EXPECT_TRUE(near(px, 3, 8, kClear, 0));
@@ -35,7 +37,9 @@ TEST_F(PainterTest, PlainQuadCoversExactlyItsRectangle) {
 TEST_F(PainterTest, TextureCellsLandInTheirQuadrants) {
     auto tex = checker();
     auto t = target(16, 16);
-    auto px = t->drawToPixels([&](vexel::Painter& p) { p.drawRect({}, {0, 0, 16, 16}, tex.get(), 0xFFFFFF, 1.0); });
+    auto px = t->drawToPixels([&](vexel::Painter& p) {
+        p.drawRect({}, {0, 0, 16, 16}, tex.get(), 0xFFFFFF, 1.0);
+    });
     EXPECT_TRUE(near(px, 3, 3, kRed));
     EXPECT_TRUE(near(px, 12, 3, kGreen));
     EXPECT_TRUE(near(px, 3, 12, kBlue));
@@ -48,7 +52,9 @@ TEST_F(PainterTest, MatrixRotatesTheTexturedQuadClockwise) {
     // A quarter turn about the origin, then back into view: the picture's top-left corner
     // ends at the top-right.
     const Matrix m = Matrix::rotation(std::numbers::pi / 2).then(Matrix::translation(16, 0));
-    auto px = t->drawToPixels([&](vexel::Painter& p) { p.drawRect(m, {0, 0, 16, 16}, tex.get(), 0xFFFFFF, 1.0); });
+    auto px = t->drawToPixels([&](vexel::Painter& p) {
+        p.drawRect(m, {0, 0, 16, 16}, tex.get(), 0xFFFFFF, 1.0);
+    });
     EXPECT_TRUE(near(px, 12, 3, kRed));
     EXPECT_TRUE(near(px, 12, 12, kGreen));
     EXPECT_TRUE(near(px, 3, 3, kBlue));
@@ -64,7 +70,9 @@ TEST_F(PainterTest, RegionStoredTurnedClockwiseShowsUpright) {
     ASSERT_EQ(region.width(), 8);
     ASSERT_EQ(region.height(), 4);
     auto t = target(16, 8);
-    auto px = t->drawToPixels([&](vexel::Painter& p) { p.drawRect({}, {0, 0, 16, 8}, &region, 0xFFFFFF, 1.0); });
+    auto px = t->drawToPixels([&](vexel::Painter& p) {
+        p.drawRect({}, {0, 0, 16, 8}, &region, 0xFFFFFF, 1.0);
+    });
     EXPECT_TRUE(near(px, 3, 4, kRed));
     EXPECT_TRUE(near(px, 12, 4, kGreen));
 }
@@ -75,7 +83,9 @@ TEST_F(PainterTest, TrimmedRegionSitsAtItsOffsetInsideTheFrame) {
     // A 4x4 region placed at (2, 3) of an 8x8 picture, drawn twice as large.
     Texture trimmed(atlas, {0, 0, 4, 4}, Rect{-2, -3, 8, 8}, false, 1.0);
     auto t = target(16, 16);
-    auto px = t->drawToPixels([&](vexel::Painter& p) { p.drawRect({}, {0, 0, 16, 16}, &trimmed, 0xFFFFFF, 1.0); });
+    auto px = t->drawToPixels([&](vexel::Painter& p) {
+        p.drawRect({}, {0, 0, 16, 16}, &trimmed, 0xFFFFFF, 1.0);
+    });
     EXPECT_TRUE(near(px, 4, 6, kRed));
     EXPECT_TRUE(near(px, 11, 13, kRed));
     EXPECT_TRUE(near(px, 3, 8, kClear));
@@ -92,14 +102,16 @@ TEST_F(PainterTest, TintAndAlphaGoIntoTheVertexColour) {
         p.drawRect({}, {0, 0, 8, 16}, nullptr, 0xFF0000, 0.5);
         p.drawRect({}, {8, 0, 8, 16}, tex.get(), 0x808080, 1.0);
     });
-    EXPECT_TRUE(near(px, 4, 4, {128, 0, 127, 255}, 2));   // half red over blue
-    EXPECT_TRUE(near(px, 10, 4, {128, 0, 0, 255}, 2));    // red cell, tinted grey
+    EXPECT_TRUE(near(px, 4, 4, {128, 0, 127, 255}, 2));      // half red over blue
+    EXPECT_TRUE(near(px, 10, 4, {128, 0, 0, 255}, 2));       // red cell, tinted grey
     EXPECT_TRUE(near(px, 14, 12, {128, 128, 128, 255}, 2));  // white cell, tinted grey
 }
 
 TEST_F(PainterTest, ReadBackOfTranslucentDrawingHasStraightAlpha) {
     auto t = target(8, 8);
-    auto px = t->drawToPixels([](vexel::Painter& p) { p.drawRect({}, {0, 0, 8, 8}, nullptr, 0xFF0000, 0.5); });
+    auto px = t->drawToPixels([](vexel::Painter& p) {
+        p.drawRect({}, {0, 0, 8, 8}, nullptr, 0xFF0000, 0.5);
+    });
     EXPECT_TRUE(near(px, 4, 4, {255, 0, 0, 128}, 2));
 }
 
@@ -172,7 +184,8 @@ TEST_F(PainterTest, ClipOutsideTheTargetDrawsNothing) {
 
 TEST_F(PainterTest, TrianglesAreDrawnInStagePixels) {
     auto t = target(16, 16);
-    std::vector<vexel::PaintVertex> v = {{0, 0, 255, 0, 0, 255}, {16, 0, 255, 0, 0, 255}, {0, 16, 255, 0, 0, 255}};
+    std::vector<vexel::PaintVertex> v = {
+        {0, 0, 255, 0, 0, 255}, {16, 0, 255, 0, 0, 255}, {0, 16, 255, 0, 0, 255}};
     auto px = t->drawToPixels([&](vexel::Painter& p) { p.drawTriangles(v, {0, 1, 2, 0, 1, 7}, nullptr); });
     EXPECT_TRUE(near(px, 3, 3, kRed, 0));
     EXPECT_TRUE(near(px, 13, 13, kClear, 0));
@@ -192,7 +205,8 @@ TEST_F(PainterTest, DrawsOfOneSourceShareADrawCall) {
     auto left = Texture::fromRegion(atlas, {0, 0, 4, 4});
     auto right = Texture::fromRegion(atlas, {4, 0, 4, 4});
     window->renderFrame([&](vexel::Painter& p) {
-        for (int i = 0; i < 100; ++i) p.drawRect({}, {double(i % 8), 0, 4, 4}, i % 2 ? left.get() : right.get(), 0xFFFFFF, 1);
+        for (int i = 0; i < 100; ++i)
+            p.drawRect({}, {double(i % 8), 0, 4, 4}, i % 2 ? left.get() : right.get(), 0xFFFFFF, 1);
     });
     EXPECT_EQ(window->lastFrameStats().drawCalls, 1);
     EXPECT_EQ(window->lastFrameStats().quads, 100);
@@ -265,7 +279,9 @@ TEST_F(PainterTest, RenderTargetInsideAFrameLeavesTheWindowStateAlone) {
         [&](vexel::Painter& p) {
             p.pushClip({0, 0, 32, 64});
             p.drawRect({}, {0, 0, 64, 8}, nullptr, 0x0000FF, 1);
-            inTarget = t->drawToPixels([](vexel::Painter& q) { q.drawRect({}, {0, 0, 8, 8}, nullptr, 0xFF0000, 1); });
+            inTarget = t->drawToPixels([](vexel::Painter& q) {
+                q.drawRect({}, {0, 0, 8, 8}, nullptr, 0xFF0000, 1);
+            });
             p.drawRect({}, {0, 8, 64, 56}, nullptr, 0x00FF00, 1);
             p.popClip();
         },

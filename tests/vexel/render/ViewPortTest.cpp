@@ -11,7 +11,9 @@ struct FitCase {
     double scale, offsetX, offsetY;
 };
 
-inline void PrintTo(const FitCase& c, std::ostream* os) { *os << c.outW << "x" << c.outH; }
+inline void PrintTo(const FitCase& c, std::ostream* os) {
+    *os << c.outW << "x" << c.outH;
+}
 
 class ViewPortFit : public ::testing::TestWithParam<FitCase> {};
 
@@ -29,7 +31,8 @@ TEST_P(ViewPortFit, KeepsTheAspectAndCentresTheStage) {
 INSTANTIATE_TEST_SUITE_P(Windows, ViewPortFit,
                          ::testing::Values(FitCase{768, 1024, 1, 0, 0}, FitCase{384, 512, 0.5, 0, 0},
                                            FitCase{1536, 1024, 1, 384, 0}, FitCase{768, 2048, 1, 0, 512},
-                                           FitCase{1920, 1080, 1080.0 / 1024, (1920 - 768 * (1080.0 / 1024)) / 2, 0}));
+                                           FitCase{1920, 1080, 1080.0 / 1024,
+                                                   (1920 - 768 * (1080.0 / 1024)) / 2, 0}));
 
 TEST(ViewPort, DegenerateOutputKeepsTheIdentity) {
     vexel::ViewPort vp(768, 1024, 0, 0);
