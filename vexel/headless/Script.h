@@ -9,10 +9,10 @@
 //
 // Lines whose first visible character is '#' are comments; blank lines are skipped. X and Y
 // are window coordinates. TEXT is the rest of the line; written in double quotes it is
-// taken literally (so it can end in a number or keep outer spaces). In `wait-for`, an
-// unquoted TEXT of several words whose last word is a whole number takes that number as the time limit in
-// ms (default 60000): `wait-for level 3 started 5000` waits 5 s for "level 3 started",
-// `wait-for "score 100"` waits up to 60 s for "score 100".
+// taken literally (so it can end in a number or keep outer spaces). In `wait-for`, when an
+// unquoted TEXT has several words and the last is a whole number, that number is the time
+// limit in ms (default 60000): `wait-for level 3 started 5000` waits 5 s for "level 3
+// started", `wait-for "score 100"` waits up to 60 s for "score 100".
 
 #include <cstdint>
 #include <string>
