@@ -17,9 +17,9 @@ using namespace nestora::server;
 
 // The child: applies commands one per transaction and, like a server sending its reply,
 // reports each rid only after its commit returned. It never stops on its own.
-[[noreturn]] void applyCommandsForever(const std::filesystem::path& dataDir, int reportFd) {
+[[noreturn]] void applyCommandsForever(const SqliteStorageOptions& options, int reportFd) {
     try {
-        SqliteStorage storage(SqliteStorageOptions{dataDir});
+        SqliteStorage storage(options);
         for (std::int64_t rid = 1;; ++rid) {
             storage.transaction([rid](StorageTransaction& tx) {
                 const auto player = tx.findOrCreatePlayerByNetwork("vk", "1", rid);
@@ -36,10 +36,14 @@ using namespace nestora::server;
     }
 }
 
-TEST(SqliteDurability, EveryAnsweredCommandSurvivesKill9) {
+// Both settings write the commit into the WAL file before the commit returns, so a killed
+// process loses nothing either way; they differ only on a power cut.
+class SqliteDurability : public ::testing::TestWithParam<SqliteSync> {};
+
+TEST_P(SqliteDurability, EveryAnsweredCommandSurvivesKill9) {
     nestora::test::TempDir dir;
-    const auto dataDir = dir.path() / "data";
-    { SqliteStorage prepare(SqliteStorageOptions{dataDir}); }  // the schema exists before the child starts
+    const SqliteStorageOptions options{dir.path() / "data", GetParam()};
+    { SqliteStorage prepare(options); }  // the schema exists before the child starts
 
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
@@ -47,7 +51,7 @@ TEST(SqliteDurability, EveryAnsweredCommandSurvivesKill9) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         close(fds[0]);
-        applyCommandsForever(dataDir, fds[1]);
+        applyCommandsForever(options, fds[1]);
     }
     close(fds[1]);
 
@@ -65,7 +69,7 @@ TEST(SqliteDurability, EveryAnsweredCommandSurvivesKill9) {
     std::fclose(reports);
     ASSERT_GE(answered.size(), 300u);
 
-    SqliteStorage reopened(SqliteStorageOptions{dataDir});
+    SqliteStorage reopened(options);
     reopened.transaction([&](StorageTransaction& tx) {
         const auto player = tx.findPlayerByNetwork("vk", "1");
         ASSERT_TRUE(player.has_value());
@@ -78,5 +82,8 @@ TEST(SqliteDurability, EveryAnsweredCommandSurvivesKill9) {
         EXPECT_GE(tx.loadState(player->id).user["money"].get<std::int64_t>(), *answered.rbegin());
     });
 }
+
+INSTANTIATE_TEST_SUITE_P(SyncSettings, SqliteDurability, ::testing::Values(SqliteSync::Full, SqliteSync::Normal),
+                         [](const auto& param) { return param.param == SqliteSync::Full ? "Full" : "Normal"; });
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <array>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -163,6 +165,28 @@ TEST_F(SqliteStorageTest, RepeatedCommandFindsItsStoredReply) {
         EXPECT_EQ(tx.findAppliedCommand(first, 7)->reply, "eyJ1c2VyIjp7fX0=\n");
         EXPECT_FALSE(tx.findAppliedCommand(second, 7).has_value());  // rolled back with the failure
     });
+}
+
+TEST_F(SqliteStorageTest, TransactionsFromManyThreadsRunOneAtATime) {
+    SqliteStorage storage(options());
+    const auto id = storage.transact(
+        [](StorageTransaction& tx) { return tx.findOrCreatePlayerByNetwork("vk", "1", 1).id; });
+    // Read-modify-write of one counter: an interleaving would lose increments.
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&storage, id] {
+            for (int i = 0; i < 50; ++i) {
+                storage.transaction([id](StorageTransaction& tx) {
+                    PlayerState state = tx.loadState(id);
+                    state.user["money"] = state.user.value("money", 0) + 1;
+                    tx.saveState(id, state, 1);
+                });
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(storage.transact([id](StorageTransaction& tx) { return tx.loadState(id).user["money"].get<int>(); }),
+              200);
 }
 
 TEST_F(SqliteStorageTest, CommandLogNeedsAnExistingPlayer) {
