@@ -77,13 +77,12 @@ int main(int argc, char** argv) {
         else if (recipe.checkStyleTable(tdoc, table, errors))
             files.emplace_back((fs::path(out) / recipe.tableFolder / fs::path(table).filename()).string(), ss.str());
     }
-    auto charset = fonts::standardCharset();
     for (const auto& scale : scales) {
         if (!errors.empty()) break;
         fs::path folder = fs::path(out) / replaceAll(recipe.folder, "{scale}", scale.key);
         for (const auto& style : recipe.fonts) {
             std::string error;
-            auto font = fonts::FontBaker::bake(style, scale.factor, charset, error);
+            auto font = fonts::FontBaker::bake(style, scale.factor, fonts::charsetOf(style), error);
             if (!font) {
                 errors.push_back(error);
                 continue;

@@ -60,7 +60,9 @@ bool FontRecipe::checkStyleTable(const nlohmann::json& table, const std::string&
                 errors.push_back(origin + ": " + key + ": each entry holds exactly one part");
                 continue;
             }
-            const auto& [part, style] = *entry.items().begin();
+            auto first = entry.begin();
+            const std::string part = first.key();
+            const nlohmann::json& style = first.value();
             std::string where = origin + ": " + key + "/" + part;
             if (!style.is_object() || !style.contains("NAME") || !style["NAME"].is_string() ||
                 !style.contains("SIZE") || !style["SIZE"].is_number()) {

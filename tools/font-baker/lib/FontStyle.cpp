@@ -40,6 +40,11 @@ bool FontStyle::fromJson(const nlohmann::json& j, FontStyle& out, std::string& e
         }
         return true;
     };
+    out.charset = j.value("charset", std::string("text"));
+    if (out.charset != "text" && out.charset != "score") {
+        error = "font " + out.name + ": charset is \"text\" or \"score\"";
+        return false;
+    }
     if (j.contains("fill")) {
         const auto& f = j["fill"];
         if (f.is_array() && f.size() == 2) {
@@ -78,6 +83,17 @@ std::vector<uint32_t> standardCharset() {
                        0x2116u})
         cs.push_back(c);
     return cs;
+}
+
+std::vector<uint32_t> scoreCharset() {
+    std::vector<uint32_t> cs;
+    for (char c : std::string(" !%+,-.0123456789:x/")) cs.push_back(static_cast<unsigned char>(c));
+    cs.push_back(0xD7); // multiplication sign
+    return cs;
+}
+
+std::vector<uint32_t> charsetOf(const FontStyle& style) {
+    return style.charset == "score" ? scoreCharset() : standardCharset();
 }
 
 } // namespace nestora::fonts

@@ -17,6 +17,7 @@ struct FontStyle {
     uint32_t outlineColor = 0x000000FF;
     double shadowX = 0, shadowY = 0;
     uint32_t shadowColor = 0;    // alpha 0: no shadow
+    std::string charset = "text"; // "text": letters and all; "score": digits and score signs
 
     /// Reads one entry of a font recipe; false with a message on bad input.
     static bool fromJson(const nlohmann::json& j, FontStyle& out, std::string& error);
@@ -28,5 +29,9 @@ bool parseColor(const std::string& text, uint32_t& rgba);
 /// The characters every font carries: printable ASCII, Latin-1 letters and signs, the basic
 /// Cyrillic block (U+0400..U+045F) and common typographic punctuation.
 std::vector<uint32_t> standardCharset();
+/// The characters of flying scores and counters: digits, signs, the space and "x".
+std::vector<uint32_t> scoreCharset();
+/// The set of a style's `charset` name.
+std::vector<uint32_t> charsetOf(const FontStyle& style);
 
 } // namespace nestora::fonts

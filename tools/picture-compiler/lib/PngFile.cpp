@@ -85,7 +85,7 @@ std::vector<uint8_t> PngFile::encode(const Image& image) {
         filterRow(image.pixel(0, y), y > 0 ? image.pixel(0, y - 1) : nullptr, stride, raw);
     uLongf size = compressBound(static_cast<uLong>(raw.size()));
     std::vector<uint8_t> packed(size);
-    compress2(packed.data(), &size, raw.data(), static_cast<uLong>(raw.size()), 9);
+    compress2(packed.data(), &size, raw.data(), static_cast<uLong>(raw.size()), 6);
     packed.resize(size);
     putChunk(out, "IDAT", packed);
     putChunk(out, "IEND", {});
