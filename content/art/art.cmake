@@ -16,7 +16,8 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
           $<TARGET_FILE:picture-compiler>
           --art ${CMAKE_CURRENT_LIST_DIR} --out ${NESTORA_ASSET_DIR} --builtin ${NESTORA_BUILTIN_DIR}
-          --stamp ${nestora_art_stamp} ${nestora_art_recipes}
+          --stamp ${nestora_art_stamp} --record ${CMAKE_CURRENT_BINARY_DIR}/content_art.files
+          ${nestora_art_recipes}
   DEPENDS picture-compiler ${nestora_art_recipes} ${nestora_art_svgs}
   COMMENT "Rendering and packing the art"
   VERBATIM)

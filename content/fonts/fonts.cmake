@@ -13,6 +13,7 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
           $<TARGET_FILE:font-baker>
           --out ${NESTORA_ASSET_DIR} --faces ${NESTORA_FONT_FACES} --stamp ${nestora_fonts_stamp}
+          --record ${CMAKE_CURRENT_BINARY_DIR}/content_fonts.files
           ${CMAKE_CURRENT_LIST_DIR}/fonts.json
   DEPENDS font-baker ${CMAKE_CURRENT_LIST_DIR}/fonts.json ${nestora_font_tables}
   COMMENT "Baking the bitmap fonts"

@@ -7,6 +7,7 @@
 
 #include "tools/font-baker/lib/FontBaker.h"
 #include "tools/font-baker/lib/FontRecipe.h"
+#include "tools/picture-compiler/lib/OutputRecord.h"
 #include "tools/picture-compiler/lib/PictureCompiler.h"
 #include "tools/picture-compiler/lib/PngFile.h"
 
@@ -22,7 +23,9 @@ const char* kHelp =
     "digits and punctuation, with fill colour or vertical gradient, outline and drop shadow, and\n"
     "the face's kerning pairs. Writes <name>.fnt (BMFont XML) and <name>.png into the recipe's\n"
     "folder under --out ({scale} stands for the scale key), checks the recipe's style tables\n"
-    "against the baked fonts and copies them into the table folder. Output is repeatable.\n";
+    "against the baked fonts and copies them into the table folder. --record FILE keeps the list\n"
+    "of files written and removes those an earlier run wrote that are no longer made.\n"
+    "Output is repeatable.\n";
 
 std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
     for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size())) s.replace(p, from.size(), to);
@@ -33,7 +36,7 @@ std::string replaceAll(std::string s, const std::string& from, const std::string
 
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
-    std::string out, faces = "/usr/share/fonts/truetype/dejavu", recipePath, stamp;
+    std::string out, faces = "/usr/share/fonts/truetype/dejavu", recipePath, stamp, record;
     auto scales = art::PictureCompiler::standardScales();
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -44,6 +47,7 @@ int main(int argc, char** argv) {
         } else if (a == "--out") out = next();
         else if (a == "--faces") faces = next();
         else if (a == "--stamp") stamp = next();
+        else if (a == "--record") record = next();
         else if (a == "--scales") {
             std::string error;
             if (!art::PictureCompiler::parseScales(next(), scales, error)) {
@@ -99,6 +103,12 @@ int main(int argc, char** argv) {
             std::cerr << "font-baker: cannot write " << path << "\n";
             return 1;
         }
+    std::vector<std::string> written;
+    for (const auto& f : files) written.push_back(f.first);
+    if (!record.empty() && !art::OutputRecord::replace(record, written)) {
+        std::cerr << "font-baker: cannot write " << record << "\n";
+        return 1;
+    }
     if (!stamp.empty()) std::ofstream(stamp) << "ok\n";
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/picture-compiler/lib/OutputRecord.h"
 #include "tools/picture-compiler/lib/PictureCompiler.h"
 
 using namespace nestora::art;
@@ -19,7 +20,9 @@ const char* kHelp =
     "onto one power-of-two page with 2 px padding and writes <atlas>.png and <atlas>.xml\n"
     "(TextureAtlas) into the atlas folder under --out. Pictures marked \"builtin\" are also written\n"
     "whole to --builtin/<scale>/<name>.png. A name used twice in one atlas family is refused.\n"
-    "--stamp writes a file after success (for build systems). Output is byte-for-byte repeatable.\n";
+    "--stamp writes a file after success (for build systems); --record FILE keeps the list of\n"
+    "files written and removes those an earlier run wrote that are no longer made.\n"
+    "Output is byte-for-byte repeatable.\n";
 
 } // namespace
 
@@ -27,7 +30,7 @@ int main(int argc, char** argv) {
     PictureCompiler::Options options;
     options.scales = PictureCompiler::standardScales();
     std::vector<std::string> recipes;
-    std::string stamp;
+    std::string stamp, record;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
@@ -38,6 +41,7 @@ int main(int argc, char** argv) {
         else if (a == "--out") options.assetRoot = next();
         else if (a == "--builtin") options.builtinRoot = next();
         else if (a == "--stamp") stamp = next();
+        else if (a == "--record") record = next();
         else if (a == "--scales") {
             std::string error;
             if (!PictureCompiler::parseScales(next(), options.scales, error)) {
@@ -61,9 +65,14 @@ int main(int argc, char** argv) {
         if (doc.is_discarded()) errors.push_back(path + ": not valid JSON");
         else recipe.add(doc, path, errors);
     }
-    if (errors.empty()) PictureCompiler::run(recipe, options, errors);
+    std::vector<std::string> written;
+    if (errors.empty()) PictureCompiler::run(recipe, options, errors, &written);
     for (const auto& e : errors) std::cerr << "picture-compiler: " << e << "\n";
     if (!errors.empty()) return 1;
+    if (!record.empty() && !OutputRecord::replace(record, written)) {
+        std::cerr << "picture-compiler: cannot write " << record << "\n";
+        return 1;
+    }
     if (!stamp.empty()) std::ofstream(stamp) << "ok\n";
     return 0;
 }
