@@ -148,7 +148,9 @@ TEST(FontRecipe, RefusesBadEntries) {
                              R"({"fonts":[{"name":"a","face":"x.ttf","size":2}]})",
                              R"({"fonts":[{"name":"a","face":"x.ttf","size":20,"fill":"#12345"}]})",
                              R"({"fonts":[{"name":"a","face":"x.ttf","size":20},{"name":"a","face":"y.ttf","size":20}]})",
-                             R"({"folder":"../up","fonts":[]})"}) {
+                             R"({"folder":"../up","fonts":[]})",
+                             R"({"fonts":[{"name":"a","face":"x.ttf","size":"big"}]})",
+                             R"({"fonts":{"a":{"name":"a"}}, "styleTables": 4})"}) {
         FontRecipe recipe;
         std::vector<std::string> errors;
         EXPECT_FALSE(FontRecipe::fromJson(nlohmann::json::parse(text), "/", recipe, errors)) << text;

@@ -219,4 +219,14 @@ TEST_F(PictureCompilerTest, BadRecipesAreRefusedWithAReason) {
     EXPECT_FALSE(fs::exists(dir / "out"));
 }
 
+TEST(ArtRecipe, RecipesOfTheWrongShapeAreRefusedNotThrown) {
+    for (const char* text : {R"({"pictures": {"A": 1}})", R"({"families": [{"source": "a.svg", "size": [8, 8],
+                              "atlas": "GUI_1", "variants": {"A": 5}}]})", R"({"atlases": {"GUI_1": 3}})", R"([1, 2])"}) {
+        ArtRecipe r;
+        std::vector<std::string> errors;
+        EXPECT_FALSE(r.add(json::parse(text), "bad.json", errors)) << text;
+        EXPECT_FALSE(errors.empty()) << text;
+    }
+}
+
 } // namespace

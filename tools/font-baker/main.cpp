@@ -16,7 +16,8 @@ using namespace nestora;
 namespace {
 
 const char* kHelp =
-    "usage: font-baker --out DIR [--faces DIR] [--scales MD,SD,HD] [--stamp FILE] RECIPE.json\n"
+    "usage: font-baker --out DIR [--faces DIR] [--scales MD,SD,HD] [--stamp FILE] [--record FILE]\n"
+    "                  RECIPE.json\n"
     "\n"
     "Bakes every font of the recipe from its face (relative names are looked up in --faces,\n"
     "default /usr/share/fonts/truetype/dejavu) at each scale (MD 0.5, SD 1, HD 2): Latin, Cyrillic,\n"

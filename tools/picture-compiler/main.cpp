@@ -13,7 +13,8 @@ using namespace nestora::art;
 namespace {
 
 const char* kHelp =
-    "usage: picture-compiler --art DIR --out DIR [--builtin DIR] [--scales MD,SD,HD] [--stamp FILE] RECIPE.json...\n"
+    "usage: picture-compiler --art DIR --out DIR [--builtin DIR] [--scales MD,SD,HD] [--stamp FILE]\n"
+    "                        [--record FILE] RECIPE.json...\n"
     "\n"
     "Renders every picture named by the recipes from its SVG source (relative to --art) at each\n"
     "scale (MD 0.5, SD 1, HD 2 of the design size), trims transparent borders, packs each atlas\n"

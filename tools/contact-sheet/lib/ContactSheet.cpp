@@ -106,7 +106,9 @@ int ContactSheet::drawText(Image& target, const fonts::BakedFont& font, const st
         if (!g) g = font.glyph('?');
         if (!g) continue;
         if (prev) x += font.kerning(prev, cp);
-        if (!g->rect.empty() && !font.page.empty()) target.blendFrom(font.page.crop(g->rect), x + g->xoffset, y + g->yoffset);
+        const auto& r = g->rect;
+        bool onPage = r.x >= 0 && r.y >= 0 && r.x + r.width <= font.page.width() && r.y + r.height <= font.page.height();
+        if (!r.empty() && onPage) target.blendFrom(font.page.crop(r), x + g->xoffset, y + g->yoffset);
         x += g->xadvance;
         prev = cp;
     }

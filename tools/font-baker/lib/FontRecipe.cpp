@@ -6,8 +6,9 @@
 
 namespace nestora::fonts {
 
-bool FontRecipe::fromJson(const nlohmann::json& j, const std::string& faceRoot, FontRecipe& out,
-                          std::vector<std::string>& errors) {
+namespace {
+
+bool readRecipe(const nlohmann::json& j, const std::string& faceRoot, FontRecipe& out, std::vector<std::string>& errors) {
     size_t before = errors.size();
     if (!j.is_object()) {
         errors.push_back("a font recipe is a JSON object");
@@ -39,6 +40,19 @@ bool FontRecipe::fromJson(const nlohmann::json& j, const std::string& faceRoot, 
         if (v.is_string()) out.vectorFonts.push_back(v.get<std::string>());
     std::sort(out.fonts.begin(), out.fonts.end(), [](const FontStyle& a, const FontStyle& b) { return a.name < b.name; });
     return errors.size() == before;
+}
+
+} // namespace
+
+bool FontRecipe::fromJson(const nlohmann::json& j, const std::string& faceRoot, FontRecipe& out,
+                          std::vector<std::string>& errors) {
+    // A recipe of the wrong shape (a list where an object belongs) is refused, not thrown.
+    try {
+        return readRecipe(j, faceRoot, out, errors);
+    } catch (const nlohmann::json::exception& e) {
+        errors.push_back(std::string("unexpected shape: ") + e.what());
+        return false;
+    }
 }
 
 bool FontRecipe::checkStyleTable(const nlohmann::json& table, const std::string& origin,

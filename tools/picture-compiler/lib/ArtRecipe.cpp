@@ -27,7 +27,7 @@ bool readSize(const json& j, PictureJob& job) {
     if (!j["size"][0].is_number() || !j["size"][1].is_number()) return false;
     job.width = j["size"][0].get<double>();
     job.height = j["size"][1].get<double>();
-    return job.width > 0 && job.height > 0 && job.width <= 4096 && job.height <= 4096;
+    return job.width > 0 && job.height > 0 && job.width <= 2048 && job.height <= 2048;
 }
 
 bool readCommon(const json& j, PictureJob& job, const std::string& where, std::vector<std::string>& errors) {
@@ -51,6 +51,10 @@ bool readCommon(const json& j, PictureJob& job, const std::string& where, std::v
         return false;
     }
     if (j.contains("params")) {
+        if (!j["params"].is_object()) {
+            errors.push_back(where + ": \"params\" maps placeholder names to values");
+            return false;
+        }
         for (const auto& [k, v] : j["params"].items()) {
             if (v.is_string()) job.params[k] = v.get<std::string>();
             else if (v.is_number()) job.params[k] = formatNumber(v.get<double>());
@@ -94,6 +98,16 @@ std::string ArtRecipe::frameName(const std::string& clip, int index) {
 }
 
 bool ArtRecipe::add(const json& doc, const std::string& origin, std::vector<std::string>& errors) {
+    // A recipe of the wrong shape (a list where an object belongs) is refused, not thrown.
+    try {
+        return addDocument(doc, origin, errors);
+    } catch (const json::exception& e) {
+        errors.push_back(origin + ": unexpected shape: " + e.what());
+        return false;
+    }
+}
+
+bool ArtRecipe::addDocument(const json& doc, const std::string& origin, std::vector<std::string>& errors) {
     size_t before = errors.size();
     if (!doc.is_object()) {
         errors.push_back(origin + ": a recipe is a JSON object");
@@ -131,8 +145,8 @@ bool ArtRecipe::add(const json& doc, const std::string& origin, std::vector<std:
         for (const auto& [name, params] : variants.items()) {
             PictureJob job = base;
             job.name = name;
-            if (!validName(name)) {
-                errors.push_back(where + ": bad variant name " + name);
+            if (!validName(name) || !params.is_object()) {
+                errors.push_back(where + ": variant " + name + " needs a plain name and an object of values");
                 continue;
             }
             for (const auto& [k, v] : params.items()) {
@@ -158,6 +172,10 @@ bool ArtRecipe::add(const json& doc, const std::string& origin, std::vector<std:
         const json trackDoc = c.value("tracks", json::object());
         for (const auto& [k, keys] : trackDoc.items()) {
             std::vector<double> values;
+            if (!keys.is_array()) {
+                errors.push_back(where + ": track " + k + " is a list of numbers");
+                continue;
+            }
             for (const auto& v : keys)
                 if (v.is_number()) values.push_back(v.get<double>());
             if (values.empty()) errors.push_back(where + ": track " + k + " has no numbers");

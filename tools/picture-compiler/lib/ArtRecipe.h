@@ -42,6 +42,9 @@ struct ArtRecipe {
     static std::string familyOf(const std::string& atlasName);
     /// The name of frame `index` (0-based) of a clip: the clip name and four digits from 0001.
     static std::string frameName(const std::string& clip, int index);
+
+private:
+    bool addDocument(const nlohmann::json& doc, const std::string& origin, std::vector<std::string>& errors);
 };
 
 /// Fills the {{KEY}} placeholders of an SVG template; false (with a message) when a
