@@ -53,6 +53,21 @@ TEST(ContactSheet, ReportsRegionsOutsideTheirPage) {
     EXPECT_NE(errors[0].find("OUT"), std::string::npos);
 }
 
+TEST(ContactSheet, GroupFoldersFollowTheAssetLayoutAtOneScale) {
+    nestora::test::TempDir dir;
+    for (const char* f : {"textures/SD/gui_mob", "textures/HD/gui_mob", "font/SD", "textures/SD/ingame",
+                          "textures/SD/map/locations/location_3"})
+        std::filesystem::create_directories(dir / f);
+    auto startup = ContactSheet::groupFolders("startup", "SD", dir.path().string());
+    ASSERT_EQ(startup.size(), 2u);
+    EXPECT_EQ(startup[0], (dir / "textures/SD/gui_mob").string());
+    EXPECT_EQ(startup[1], (dir / "font/SD").string());
+    EXPECT_EQ(ContactSheet::groupFolders("ingame", "SD", dir.path().string()).size(), 1u);
+    EXPECT_EQ(ContactSheet::groupFolders("location_3", "SD", dir.path().string()).size(), 1u);
+    EXPECT_TRUE(ContactSheet::groupFolders("location_x", "SD", dir.path().string()).empty());
+    EXPECT_TRUE(ContactSheet::groupFolders("nothing", "SD", dir.path().string()).empty());
+}
+
 TEST(ContactSheet, DecodesUtf8AndReplacesBrokenBytes) {
     EXPECT_EQ(ContactSheet::decodeUtf8("Aя€"), (std::vector<uint32_t>{'A', 0x044F, 0x20AC}));
     EXPECT_EQ(ContactSheet::decodeUtf8("\xD1"), (std::vector<uint32_t>{0xFFFD}));

@@ -183,6 +183,28 @@ std::vector<SheetItem> ContactSheet::collect(const std::vector<std::string>& fol
     return items;
 }
 
+std::vector<std::string> ContactSheet::groupFolders(const std::string& group, const std::string& scale,
+                                                    const std::string& assetRoot) {
+    std::vector<std::string> rel;
+    std::string tex = "textures/" + scale + "/";
+    if (group == "startup") {
+        rel = {tex + "pets", tex + "gui_mob", tex + "map/elements", "font/" + scale, "anim_mob/gui",
+               "anim_mob/map/elements"};
+    } else if (group == "ingame") {
+        rel = {tex + "ingame", "anim_mob/ingame"};
+    } else if (group.starts_with("location_") && group.size() > 9 &&
+               group.find_first_not_of("0123456789", 9) == std::string::npos) {
+        rel = {tex + "map/locations/" + group, "anim_mob/map/locations/" + group};
+    }
+    std::vector<std::string> out;
+    for (const auto& r : rel) {
+        fs::path p = fs::path(assetRoot) / r;
+        std::error_code ec;
+        if (fs::is_directory(p, ec)) out.push_back(p.string());
+    }
+    return out;
+}
+
 Image ContactSheet::layout(const std::vector<SheetItem>& items, int cell, int columns) {
     const auto& font = labelFont();
     const int margin = 12, labelHeight = font.lineHeight + 6;

@@ -21,6 +21,10 @@ public:
     /// Walks the folders (recursively, in name order) and appends what it finds; messages for
     /// unreadable files go to `errors`.
     static std::vector<SheetItem> collect(const std::vector<std::string>& folders, std::vector<std::string>& errors);
+    /// The folders of an asset group at one scale under the asset tree: "startup", "ingame" or
+    /// "location_<n>"; folders that do not exist are left out. Empty for an unknown group.
+    static std::vector<std::string> groupFolders(const std::string& group, const std::string& scale,
+                                                 const std::string& assetRoot);
     /// The sheet: a grid of cells no wider than `cell` pixels; larger pictures are shrunk to fit.
     static Image layout(const std::vector<SheetItem>& items, int cell, int columns);
     /// Draws a line of text with a bitmap font whose page is loaded; returns the pen's end.
