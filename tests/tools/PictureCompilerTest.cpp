@@ -219,6 +219,25 @@ TEST_F(PictureCompilerTest, BadRecipesAreRefusedWithAReason) {
     EXPECT_FALSE(fs::exists(dir / "out"));
 }
 
+TEST(ArtRecipe, AtlasNamesFollowTheLookupRules) {
+    struct Case {
+        const char* name;
+        bool suffix;
+        bool ok;
+    };
+    for (const auto& c : std::vector<Case>{{"GUI_1", true, true},       {"INGAME_12", true, true},
+                                           {"LEVEL_3", true, true},     {"MAPCROSS_0", true, true},
+                                           {"ANIMALS_2", true, true},   {"BIRD_SMALL_OWL", false, true},
+                                           {"GUI_0", true, false},      {"GUI_01", true, false},
+                                           {"GUI_", true, false},       {"GUI_1", false, false},
+                                           {"BIRD_SMALL_OWL", true, false}, {"BIRD_SMALL_DODO", false, false},
+                                           {"ICONS_1", true, false}}) {
+        std::string error;
+        EXPECT_EQ(ArtRecipe::checkAtlasName({c.name, "textures/{scale}/x", c.suffix, 1024}, error), c.ok)
+            << c.name << (c.suffix ? " with" : " without") << " suffix: " << error;
+    }
+}
+
 TEST(ArtRecipe, RecipesOfTheWrongShapeAreRefusedNotThrown) {
     for (const char* text : {R"({"pictures": {"A": 1}})", R"({"families": [{"source": "a.svg", "size": [8, 8],
                               "atlas": "GUI_1", "variants": {"A": 5}}]})", R"({"atlases": {"GUI_1": 3}})", R"([1, 2])"}) {

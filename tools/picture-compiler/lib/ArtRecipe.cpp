@@ -85,6 +85,35 @@ double trackValue(const std::vector<double>& keys, double t, bool loop) {
 
 } // namespace
 
+bool ArtRecipe::checkAtlasName(const AtlasSpec& atlas, std::string& error) {
+    static const char* kSpecies[] = {"FLAMINGO", "OWL", "PELIKAN", "PINGUIN", "STRAUS", "PAVLIN"};
+    const std::string& n = atlas.name;
+    if (n.starts_with("BIRD_SMALL_")) {
+        bool known = false;
+        for (const char* s : kSpecies) known = known || n == std::string("BIRD_SMALL_") + s;
+        if (!known) error = "atlas " + n + ": no such bird species";
+        else if (atlas.scaleSuffix) error = "atlas " + n + ": bird atlases carry no scale suffix";
+        return error.empty();
+    }
+    std::string family = familyOf(n);
+    std::string number = n.substr(family.size());
+    bool numbered = family == "GUI_" || family == "INGAME_" || family == "ANIMALS_" || family == "MAPCROSS_" ||
+                    family == "LEVEL_";
+    if (!numbered || number.empty() || (number.size() > 1 && number[0] == '0')) {
+        error = "atlas " + n + ": not a GUI_, INGAME_, LEVEL_, ANIMALS_, MAPCROSS_ or BIRD_SMALL_ atlas name";
+        return false;
+    }
+    if (number == "0" && family != "MAPCROSS_") {
+        error = "atlas " + n + ": numbers of this family start at 1";
+        return false;
+    }
+    if (!atlas.scaleSuffix) {
+        error = "atlas " + n + ": this family carries the scale suffix";
+        return false;
+    }
+    return true;
+}
+
 std::string ArtRecipe::familyOf(const std::string& atlasName) {
     size_t end = atlasName.size();
     while (end > 0 && std::isdigit(static_cast<unsigned char>(atlasName[end - 1]))) --end;
@@ -195,6 +224,10 @@ bool ArtRecipe::addDocument(const json& doc, const std::string& origin, std::vec
 
 bool ArtRecipe::validate(std::vector<std::string>& errors) const {
     size_t before = errors.size();
+    for (const auto& [name, spec] : atlases) {
+        std::string error;
+        if (!checkAtlasName(spec, error)) errors.push_back(error);
+    }
     std::map<std::string, std::map<std::string, std::string>> seen; // family -> name -> origin
     std::set<std::string> builtins;
     for (const auto& p : pictures) {

@@ -38,6 +38,10 @@ struct ArtRecipe {
     bool add(const nlohmann::json& doc, const std::string& origin, std::vector<std::string>& errors);
     /// Checks the whole set: known atlases, and no name twice in one atlas family.
     bool validate(std::vector<std::string>& errors) const;
+    /// Whether an atlas is named as the game looks it up: GUI_<n>, INGAME_<n>, ANIMALS_<n>
+    /// (n from 1), MAPCROSS_<n> (from 0), LEVEL_<location>, all with the scale suffix, or
+    /// BIRD_SMALL_<species> without it. `error` says what is wrong.
+    static bool checkAtlasName(const AtlasSpec& atlas, std::string& error);
     /// The family of an atlas: its name less trailing digits ("GUI_2" -> "GUI_").
     static std::string familyOf(const std::string& atlasName);
     /// The name of frame `index` (0-based) of a clip: the clip name and four digits from 0001.
