@@ -7,6 +7,7 @@
 
 #include "tools/font-baker/lib/FontBaker.h"
 #include "tools/font-baker/lib/FontRecipe.h"
+#include "tools/picture-compiler/lib/FileText.h"
 #include "tools/picture-compiler/lib/OutputRecord.h"
 #include "tools/picture-compiler/lib/PictureCompiler.h"
 #include "tools/picture-compiler/lib/PngFile.h"
@@ -100,7 +101,7 @@ int main(int argc, char** argv) {
     for (const auto& e : errors) std::cerr << "font-baker: " << e << "\n";
     if (!errors.empty()) return 1;
     for (const auto& [path, bytes] : files)
-        if (!art::writeFileIfChanged(path, bytes)) {
+        if (!art::FileText::write(path, bytes)) {
             std::cerr << "font-baker: cannot write " << path << "\n";
             return 1;
         }

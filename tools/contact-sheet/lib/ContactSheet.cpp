@@ -8,6 +8,7 @@
 
 #include "tools/font-baker/lib/FontBaker.h"
 #include "tools/picture-compiler/lib/AtlasXml.h"
+#include "tools/picture-compiler/lib/FileText.h"
 #include "tools/picture-compiler/lib/PngFile.h"
 
 namespace nestora::art {
@@ -15,12 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+std::string readText(const fs::path& p) { return FileText::read(p.string()).value_or(std::string()); }
 
 const fonts::BakedFont& labelFont() {
     static fonts::BakedFont font = [] {

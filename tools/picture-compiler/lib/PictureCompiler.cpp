@@ -2,26 +2,17 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 
 #include "tools/picture-compiler/lib/AtlasPacker.h"
 #include "tools/picture-compiler/lib/AtlasXml.h"
+#include "tools/picture-compiler/lib/FileText.h"
 #include "tools/picture-compiler/lib/PngFile.h"
 #include "tools/picture-compiler/lib/SvgRenderer.h"
 
 namespace nestora::art {
 namespace {
-
-bool readText(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-}
 
 std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
     for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size())) s.replace(p, from.size(), to);
@@ -71,12 +62,12 @@ bool PictureCompiler::run(const ArtRecipe& recipe, const Options& options, std::
         const PictureJob& job = recipe.pictures[i];
         auto it = sourceCache.find(job.source);
         if (it == sourceCache.end()) {
-            std::string text;
-            if (!readText((fs::path(options.artRoot) / job.source).string(), text)) {
+            auto text = FileText::read((fs::path(options.artRoot) / job.source).string());
+            if (!text) {
                 errors.push_back(job.origin + ": picture " + job.name + ": cannot read " + job.source);
                 continue;
             }
-            it = sourceCache.emplace(job.source, text).first;
+            it = sourceCache.emplace(job.source, *text).first;
         }
         std::string error;
         if (!fillTemplate(it->second, job.params, svgOf[i], error))
@@ -127,7 +118,7 @@ bool PictureCompiler::run(const ArtRecipe& recipe, const Options& options, std::
     }
     if (!errors.empty()) return false;
     for (const auto& out : outputs) {
-        if (!writeFileIfChanged(out.path, out.bytes)) {
+        if (!FileText::write(out.path, out.bytes)) {
             errors.push_back("cannot write " + out.path);
             return false;
         }

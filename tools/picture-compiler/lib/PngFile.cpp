@@ -1,12 +1,10 @@
 #include "tools/picture-compiler/lib/PngFile.h"
 
+#include "tools/picture-compiler/lib/FileText.h"
+
 #include <zlib.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -94,7 +92,7 @@ std::vector<uint8_t> PngFile::encode(const Image& image) {
 
 bool PngFile::write(const std::string& path, const Image& image) {
     auto bytes = encode(image);
-    return writeFileIfChanged(path, std::string(bytes.begin(), bytes.end()));
+    return FileText::write(path, std::string(bytes.begin(), bytes.end()));
 }
 
 std::optional<Image> PngFile::read(const std::string& path) {
@@ -105,23 +103,6 @@ std::optional<Image> PngFile::read(const std::string& path) {
     std::copy(data, data + static_cast<size_t>(w) * h * 4, img.bytes().begin());
     stbi_image_free(data);
     return img;
-}
-
-bool writeFileIfChanged(const std::string& path, const std::string& bytes) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::path p(path);
-    if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
-    {
-        std::ifstream in(path, std::ios::binary);
-        if (in) {
-            std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            if (old == bytes) return true;
-        }
-    }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
 }
 
 } // namespace nestora::art

@@ -17,7 +17,4 @@ public:
     static std::optional<Image> read(const std::string& path);
 };
 
-/// Writes bytes to a file only when its contents differ, so unchanged outputs keep their dates.
-bool writeFileIfChanged(const std::string& path, const std::string& bytes);
-
 } // namespace nestora::art
