@@ -1,7 +1,7 @@
 # Pictures: the SVG art of content/art rendered and packed into atlases of the asset tree,
 # and the start-up pictures written whole into the built-in folder that the client carries.
-if(NOT DEFINED NESTORA_ASSET_DIR)
-  set(NESTORA_ASSET_DIR ${CMAKE_BINARY_DIR}/assets)
+if(NOT DEFINED NESTORA_ASSETS_DIR)
+  set(NESTORA_ASSETS_DIR ${CMAKE_BINARY_DIR}/assets)
 endif()
 set(NESTORA_BUILTIN_DIR ${CMAKE_BINARY_DIR}/builtin)
 
@@ -15,7 +15,7 @@ add_custom_command(
   OUTPUT ${nestora_art_stamp}
   COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
           $<TARGET_FILE:picture-compiler>
-          --art ${CMAKE_CURRENT_LIST_DIR} --out ${NESTORA_ASSET_DIR} --builtin ${NESTORA_BUILTIN_DIR}
+          --art ${CMAKE_CURRENT_LIST_DIR} --out ${NESTORA_ASSETS_DIR} --builtin ${NESTORA_BUILTIN_DIR}
           --stamp ${nestora_art_stamp} --record ${CMAKE_CURRENT_BINARY_DIR}/content_art.files
           ${nestora_art_recipes}
   DEPENDS picture-compiler ${nestora_art_recipes} ${nestora_art_svgs}
