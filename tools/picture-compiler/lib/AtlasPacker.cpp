@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#define STBRP_STATIC
 #define STB_RECT_PACK_IMPLEMENTATION
 #include <stb_rect_pack.h>
 
