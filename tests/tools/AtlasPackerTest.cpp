@@ -82,4 +82,17 @@ TEST(AtlasPacker, TrimsTransparentBordersAndKeepsTheirPlace) {
     EXPECT_EQ(clear.fullWidth, 8);
 }
 
+TEST(Image, BleedColoursClearPixelsNearVisibleOnesAndKeepsThemClear) {
+    Image img(6, 1);
+    img.fill({0, 0, 1, 1}, 0xC08040FF);
+    img.bleedIntoClear(2);
+    EXPECT_EQ(img.pixel(0, 0)[3], 255);
+    for (int x : {1, 2}) {
+        EXPECT_EQ(img.pixel(x, 0)[0], 0xC0) << x;
+        EXPECT_EQ(img.pixel(x, 0)[2], 0x40) << x;
+        EXPECT_EQ(img.pixel(x, 0)[3], 0) << x;
+    }
+    EXPECT_EQ(img.pixel(3, 0)[0], 0) << "only two pixels deep";
+}
+
 } // namespace

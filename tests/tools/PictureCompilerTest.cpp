@@ -113,7 +113,16 @@ TEST_F(PictureCompilerTest, TrimmedRegionsRestoreTheExactRender) {
             ASSERT_TRUE(fillTemplate(kStone, params, svg, error));
             auto direct = SvgRenderer::render(svg, e.frameWidth, e.frameHeight, error);
             ASSERT_TRUE(direct);
-            EXPECT_EQ(restored.bytes(), direct->bytes()) << e.name << " at " << key;
+            // Visible pixels match exactly; clear ones only need to stay clear (their colour is
+            // bled from the edge for smooth scaling).
+            int mismatched = 0;
+            for (int y = 0; y < direct->height(); ++y)
+                for (int x = 0; x < direct->width(); ++x) {
+                    const uint8_t *a = restored.pixel(x, y), *b = direct->pixel(x, y);
+                    bool same = a[3] == b[3] && (b[3] == 0 || (a[0] == b[0] && a[1] == b[1] && a[2] == b[2]));
+                    if (!same) ++mismatched;
+                }
+            EXPECT_EQ(mismatched, 0) << e.name << " at " << key;
         }
     }
     EXPECT_TRUE(fs::exists(dir / "out/builtin/HD/PLATE.png"));

@@ -185,6 +185,7 @@ std::optional<BakedFont> FontBaker::bake(const FontStyle& style, double scale, c
         auto it = placed.find(idName(g.id));
         if (it != placed.end()) g.rect = it->second;
     }
+    page->image.bleedIntoClear(2);
     font.page = std::move(page->image);
     font.pageWidth = font.page.width();
     font.pageHeight = font.page.height();

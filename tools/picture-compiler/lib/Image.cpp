@@ -65,6 +65,37 @@ void Image::blendFrom(const Image& src, int x, int y) {
     }
 }
 
+void Image::bleedIntoClear(int passes) {
+    // Marks which pixels carry a colour; each pass only reads marks of the pass before.
+    std::vector<uint8_t> coloured(static_cast<size_t>(width_) * height_);
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) coloured[static_cast<size_t>(y) * width_ + x] = pixel(x, y)[3] != 0;
+    for (int pass = 0; pass < passes; ++pass) {
+        std::vector<uint8_t> next = coloured;
+        for (int y = 0; y < height_; ++y) {
+            for (int x = 0; x < width_; ++x) {
+                if (coloured[static_cast<size_t>(y) * width_ + x]) continue;
+                int sum[3] = {0, 0, 0}, n = 0;
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= width_ || ny >= height_) continue;
+                        if (!coloured[static_cast<size_t>(ny) * width_ + nx]) continue;
+                        const uint8_t* p = pixel(nx, ny);
+                        for (int c = 0; c < 3; ++c) sum[c] += p[c];
+                        ++n;
+                    }
+                }
+                if (n == 0) continue;
+                uint8_t* d = pixel(x, y);
+                for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>((sum[c] + n / 2) / n);
+                next[static_cast<size_t>(y) * width_ + x] = 1;
+            }
+        }
+        coloured.swap(next);
+    }
+}
+
 void Image::fill(const PixelRect& r, uint32_t rgba) {
     for (int y = std::max(0, r.y); y < std::min(height_, r.y + r.height); ++y) {
         for (int x = std::max(0, r.x); x < std::min(width_, r.x + r.width); ++x) {

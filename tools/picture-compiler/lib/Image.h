@@ -35,6 +35,10 @@ public:
     void copyFrom(const Image& src, int x, int y);
     /// Draws `src` over this picture at (x, y) with alpha blending; parts outside are clipped.
     void blendFrom(const Image& src, int x, int y);
+    /// Gives clear pixels next to visible ones the colour of their visible neighbours (alpha
+    /// stays 0), `passes` pixels deep, so that smooth scaling fades edges out instead of
+    /// darkening them towards black.
+    void bleedIntoClear(int passes);
     /// Fills a rectangle with one colour (clipped).
     void fill(const PixelRect& r, uint32_t rgba);
 

@@ -93,6 +93,7 @@ bool PictureCompiler::run(const ArtRecipe& recipe, const Options& options, std::
                 errors.push_back(job.origin + ": picture " + job.name + ": " + error);
                 continue;
             }
+            image->bleedIntoClear(2);
             if (job.builtin && !options.builtinRoot.empty()) {
                 auto bytes = PngFile::encode(*image);
                 outputs.push_back({(fs::path(options.builtinRoot) / scale.key / (job.name + ".png")).string(),
@@ -111,6 +112,7 @@ bool PictureCompiler::run(const ArtRecipe& recipe, const Options& options, std::
             }
             std::string file = atlasFileName(spec, scale);
             fs::path folder = fs::path(options.assetRoot) / atlasFolder(spec, scale);
+            page->image.bleedIntoClear(2);
             auto png = PngFile::encode(page->image);
             outputs.push_back({(folder / (file + ".png")).string(), std::string(png.begin(), png.end())});
             outputs.push_back({(folder / (file + ".xml")).string(), AtlasXml::write(file + ".png", page->regions)});
