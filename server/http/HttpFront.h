@@ -14,7 +14,8 @@ namespace nestora::server {
 using LogFn = std::function<void(const std::string&)>;
 
 /// Listens on one address and hands requests to registered routes (httplib patterns); serving runs
-/// on httplib's worker threads. Unknown paths answer 404.
+/// on httplib's worker threads, and so do the log calls (the log function must be thread-safe).
+/// Unknown paths answer 404.
 class HttpFront {
 public:
     using Handler = httplib::Server::Handler;

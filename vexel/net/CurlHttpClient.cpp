@@ -25,6 +25,8 @@ struct Transfer {
     HttpProgressFn onProgress;
     HttpResponse response;
     int64_t reportedBytes = -1;  // last received count given to onProgress
+    int64_t maxBodyBytes = 0;
+    bool tooLarge = false;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     Transfer() = default;
@@ -39,6 +41,10 @@ struct Transfer {
 
 size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
+    if (static_cast<int64_t>(t->response.body.size() + size * count) > t->maxBodyBytes) {
+        t->tooLarge = true;
+        return 0;  // curl aborts the transfer
+    }
     t->response.body.append(data, size * count);
     return size * count;
 }
@@ -179,6 +185,7 @@ Subscription CurlHttpClient::send(HttpRequest request, HttpCompletionFn onComple
     t->easy = curl_easy_init();
     t->onComplete = std::move(onComplete);
     t->onProgress = std::move(onProgress);
+    t->maxBodyBytes = request.maxBodyBytes;
     configure(*t, request);
     uint64_t id = t->id;
     CURLMcode rc = curl_multi_add_handle(impl_->multi, t->easy);
@@ -225,24 +232,31 @@ void CurlHttpClient::poll() {
     for (auto [id, code] : finished) {
         auto it = impl_->transfers.find(id);
         if (it == impl_->transfers.end()) continue;
+        Transfer& done = *it->second;
+        curl_multi_remove_handle(impl_->multi, done.easy);
+        auto received = static_cast<int64_t>(done.response.body.size());
+        if (code == CURLE_OK && done.onProgress && received != done.reportedBytes) {
+            // The last bytes may arrive with the end of the transfer: report them first.
+            auto progress = done.onProgress;
+            int64_t total = announcedTotal(done.easy);
+            done.reportedBytes = received;
+            guarded([&] { progress(received, total); });
+            it = impl_->transfers.find(id);
+            if (it == impl_->transfers.end()) continue;  // the progress callback cancelled it
+        }
         std::unique_ptr<Transfer> t = std::move(it->second);
         impl_->transfers.erase(it);
-        curl_multi_remove_handle(impl_->multi, t->easy);
         HttpResponse& r = t->response;
         r.error = classify(code);
         if (r.error == HttpError::None) {
             long status = 0;
             curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
             r.status = static_cast<int>(status);
-            auto received = static_cast<int64_t>(r.body.size());
-            if (t->onProgress && received != t->reportedBytes) {
-                auto progress = t->onProgress;
-                int64_t total = announcedTotal(t->easy);
-                guarded([&] { progress(received, total); });
-            }
         } else {
-            r.errorMessage = std::string(httpErrorName(r.error)) + ": " +
-                             (t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(code));
+            std::string detail = t->tooLarge ? "reply larger than " + std::to_string(t->maxBodyBytes) + " bytes"
+                                 : t->errorBuffer[0] ? std::string(t->errorBuffer)
+                                                     : std::string(curl_easy_strerror(code));
+            r.errorMessage = std::string(httpErrorName(r.error)) + ": " + detail;
             r.status = 0;
             r.headers.clear();
             r.body.clear();

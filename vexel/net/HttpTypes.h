@@ -34,6 +34,7 @@ struct HttpRequest {
     bool multipart = false;
     std::vector<HttpField> headers;  // extra request headers
     int timeoutMs = 15000;           // whole-transfer limit; 0 means none
+    int64_t maxBodyBytes = 512ll << 20;  // a longer reply fails (HttpError::Other) instead of filling memory
 
     static HttpRequest get(std::string url, std::vector<HttpField> fields = {}) {
         HttpRequest r;

@@ -156,6 +156,24 @@ TEST_F(CurlHttpClientTest, ProgressIsMonotonicAndEndsAtTheSize) {
     EXPECT_EQ(events.back().first, static_cast<int64_t>(bigBody.size()));
 }
 
+TEST_F(CurlHttpClientTest, ReplyOverTheSizeLimitFails) {
+    HttpRequest request = HttpRequest::get(loopback.url("/big"));
+    request.maxBodyBytes = 100000;
+    HttpResponse r = fetch(std::move(request));
+    EXPECT_EQ(r.error, HttpError::Other);
+    EXPECT_NE(r.errorMessage.find("larger than 100000"), std::string::npos) << r.errorMessage;
+    EXPECT_TRUE(r.body.empty());
+}
+
+TEST_F(CurlHttpClientTest, ProgressCallbackCanCancelItsRequest) {
+    bool completed = false;
+    Subscription token;
+    token = client.send(HttpRequest::get(loopback.url("/big")), [&](const HttpResponse&) { completed = true; },
+                        [&](int64_t, int64_t) { token.reset(); });
+    pollUntilIdle();
+    EXPECT_FALSE(completed);
+}
+
 TEST_F(CurlHttpClientTest, ChunkedReplyHasUnknownTotal) {
     std::vector<std::pair<int64_t, int64_t>> events;
     HttpResponse r = fetch(HttpRequest::get(loopback.url("/chunked")),
