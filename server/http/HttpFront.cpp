@@ -9,6 +9,8 @@ namespace nestora::server {
 HttpFront::HttpFront(LogFn log) : log_(std::move(log)) {
     // A worker notices stop() only when its kept-alive connection goes quiet: keep that short.
     server_.set_keep_alive_timeout(1);
+    // Bodies come from anyone who can reach the port: bound them (413 beyond the limit).
+    server_.set_payload_max_length(kMaxBodyBytes);
     // SO_REUSEADDR only: with SO_REUSEPORT a second server would silently share a busy port.
     server_.set_socket_options([](socket_t sock) {
         int yes = 1;

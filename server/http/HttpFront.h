@@ -19,6 +19,8 @@ using LogFn = std::function<void(const std::string&)>;
 class HttpFront {
 public:
     using Handler = httplib::Server::Handler;
+    /// Largest request body accepted (uploads of logs are far smaller).
+    static constexpr size_t kMaxBodyBytes = 32u << 20;
 
     explicit HttpFront(LogFn log = {});
     ~HttpFront();

@@ -81,6 +81,21 @@ TEST_F(ServerAppTest, StopReturnsWhileAClientKeepsItsConnectionOpen) {
     EXPECT_FALSE(httplib::Client("127.0.0.1", app.port()).Get("/health"));
 }
 
+TEST_F(ServerAppTest, OversizedBodyIsRefused) {
+    ServerApp app(options(), collect());
+    app.front().post("/echo", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(std::to_string(req.body.size()), "text/plain");
+    });
+    ASSERT_TRUE(app.start()) << app.error();
+    httplib::Client client("127.0.0.1", app.port());
+    auto small = client.Post("/echo", std::string(1000, 'a'), "text/plain");
+    ASSERT_TRUE(small);
+    EXPECT_EQ(small->body, "1000");
+    auto huge = client.Post("/echo", std::string(HttpFront::kMaxBodyBytes + 1, 'a'), "text/plain");
+    ASSERT_TRUE(huge);
+    EXPECT_EQ(huge->status, 413);
+}
+
 TEST_F(ServerAppTest, BusyPortIsReported) {
     ServerApp first(options(), collect());
     ASSERT_TRUE(first.start());

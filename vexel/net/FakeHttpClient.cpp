@@ -1,5 +1,7 @@
 #include "vexel/net/FakeHttpClient.h"
 
+#include <charconv>
+
 #include "vexel/runtime/Clock.h"
 
 namespace vexel {
@@ -78,7 +80,9 @@ void FakeHttpClient::poll() {
         if (call.onProgress && r.transportOk() && !r.body.empty()) {
             auto size = static_cast<int64_t>(r.body.size());
             std::string length = r.header("Content-Length");
-            guarded([&] { call.onProgress(size, length.empty() ? size : std::stoll(length)); });
+            int64_t total = size;
+            if (!length.empty()) std::from_chars(length.data(), length.data() + length.size(), total);
+            guarded([&] { call.onProgress(size, total); });
         }
         if (call.onComplete) guarded([&] { call.onComplete(r); });
     }

@@ -40,10 +40,15 @@ void HttpClient::guarded(const std::function<void()>& call) const {
     try {
         call();
     } catch (...) {
-        if (errorHandler_) {
-            errorHandler_(std::current_exception());
-        } else {
-            logLine("HttpClient: callback threw: " + describeException(std::current_exception()));
+        auto error = std::current_exception();
+        if (!errorHandler_) {
+            logLine("HttpClient: callback threw: " + describeException(error));
+            return;
+        }
+        try {
+            errorHandler_(error);
+        } catch (...) {
+            logLine("HttpClient: error handler threw: " + describeException(std::current_exception()));
         }
     }
 }

@@ -144,6 +144,15 @@ TEST_F(CurlHttpClientTest, RefusedConnectionIsATransportFailure) {
     EXPECT_FALSE(r.transportOk());
 }
 
+TEST_F(CurlHttpClientTest, OnlyHttpAddressesAreFetched) {
+    // Addresses can come from the network (server lists): they must not reach local files.
+    for (const char* url : {"file:///etc/passwd", "ftp://127.0.0.1/x", "not an address"}) {
+        HttpResponse r = fetch(HttpRequest::get(url));
+        EXPECT_FALSE(r.transportOk()) << url;
+        EXPECT_TRUE(r.body.empty()) << url;
+    }
+}
+
 TEST_F(CurlHttpClientTest, ProgressIsMonotonicAndEndsAtTheSize) {
     std::vector<std::pair<int64_t, int64_t>> events;
     HttpResponse r = fetch(HttpRequest::get(loopback.url("/big")),
