@@ -46,6 +46,11 @@ protected:
             for (int i = 0; i < 500 && !releaseSlow; ++i) std::this_thread::sleep_for(10ms);
             res.set_content("late", "text/plain");
         });
+        s.Get("/gate", [this](const httplib::Request&, httplib::Response& res) {
+            ++gateArrivals;
+            for (int i = 0; i < 500 && !gateOpen; ++i) std::this_thread::sleep_for(5ms);
+            res.set_content("through", "text/plain");
+        });
         s.Get("/big", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content(bigBody, "application/octet-stream");
         });
@@ -63,7 +68,10 @@ protected:
     }
 
     // The server stops after the client is gone, so no kept-alive connection holds it up.
-    void TearDown() override { releaseSlow = true; }
+    void TearDown() override {
+        releaseSlow = true;
+        gateOpen = true;
+    }
 
     /// Polls until nothing is in flight, in real time, for at most 10 s.
     void pollUntilIdle() {
@@ -85,6 +93,8 @@ protected:
     }
 
     std::atomic<bool> releaseSlow{false};
+    std::atomic<bool> gateOpen{false};
+    std::atomic<int> gateArrivals{0};
     std::string bigBody = std::string(3 << 20, 'z');
     test::LoopbackServer loopback;
     CurlHttpClient client;
@@ -209,14 +219,26 @@ TEST_F(CurlHttpClientTest, CancelledRequestNeverCompletes) {
 }
 
 TEST_F(CurlHttpClientTest, CompletionCanCancelAnotherFinishedRequest) {
-    // Both replies may finish in the same poll; the first completion cancels the second.
+    // The server answers both requests at once, so both replies are waiting at the same poll;
+    // whichever completion runs first cancels the other.
     int ran = 0;
-    Subscription second;
-    auto first = client.send(HttpRequest::get(loopback.url("/hello")), [&](const HttpResponse&) {
+    Subscription first, second;
+    first = client.send(HttpRequest::get(loopback.url("/gate")), [&](const HttpResponse&) {
         ++ran;
         second.reset();
     });
-    second = client.send(HttpRequest::get(loopback.url("/hello")), [&](const HttpResponse&) { ++ran; });
+    second = client.send(HttpRequest::get(loopback.url("/gate")), [&](const HttpResponse&) {
+        ++ran;
+        first.reset();
+    });
+    auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (gateArrivals < 2 && std::chrono::steady_clock::now() < deadline) {
+        client.wait(20);
+        client.poll();
+    }
+    ASSERT_EQ(gateArrivals, 2);
+    gateOpen = true;
+    std::this_thread::sleep_for(200ms);
     pollUntilIdle();
     EXPECT_EQ(ran, 1);
 }
