@@ -201,7 +201,6 @@ void AssetLoader::queueFile(const fs::path& file) {
 void AssetLoader::load(Callback callback) {
     Log::add("[AssetLoader] Start Load");
     busy_ = true;
-    restoring_ = false;
     callback_ = std::move(callback);
     validMaxActiveLoad();
 }
@@ -613,36 +612,41 @@ void AssetLoader::attachRestore(const std::shared_ptr<vexel::Texture>& texture, 
 }
 
 void AssetLoader::restoreTextures() {
+    const bool idle = restoreQueue_.empty();
+    for (const auto& entry : restorable_) restoreQueue_.push_back(entry);
+    if (restoreQueue_.empty()) return;
     restoring_ = true;
+    if (idle) postRestoreStep();
+}
+
+// Apart from any group's reads: one texture a pass, so a restore never holds a frame long.
+void AssetLoader::postRestoreStep() {
     std::weak_ptr<bool> alive = alive_;
-    // Apart from any group's reads: one texture a pass, so a restore never holds a frame long.
-    auto pending = std::make_shared<std::deque<std::pair<std::weak_ptr<vexel::TextureSource>, std::string>>>(
-        restorable_.begin(), restorable_.end());
-    auto step = std::make_shared<std::function<void()>>();
-    *step = [alive, pending, step] {
-        if (alive.expired() || pending->empty()) {
-            *step = nullptr;  // breaks the step's hold on itself
-            return;
+    vexel::FrameLoop::instance().post([this, alive] {
+        if (!alive.expired()) restoreStep();
+    });
+}
+
+void AssetLoader::restoreStep() {
+    if (restoreQueue_.empty()) return;
+    auto [weak, url] = restoreQueue_.front();
+    restoreQueue_.pop_front();
+    if (auto source = weak.lock()) {
+        std::string error;
+        auto pixels = vexel::ImageDecoder::decodeFile(url, &error);
+        if (!pixels) {
+            Log::add("Texture restoration failed: " + error);
+        } else if (pixels->width != source->width() || pixels->height != source->height()) {
+            Log::add("Texture restoration failed: " + url + " changed its size");
+        } else {
+            source->setPixels(std::move(*pixels));
         }
-        auto [weak, url] = pending->front();
-        pending->pop_front();
-        if (auto source = weak.lock()) {
-            std::string error;
-            auto pixels = vexel::ImageDecoder::decodeFile(url, &error);
-            if (!pixels) {
-                Log::add("Texture restoration failed: " + error);
-            } else if (pixels->width != source->width() || pixels->height != source->height()) {
-                Log::add("Texture restoration failed: " + url + " changed its size");
-            } else {
-                source->setPixels(std::move(*pixels));
-            }
-        }
-        if (pending->empty()) {
-            if (auto loader = alive.lock()) instance().restoring_ = false;
-        }
-        vexel::FrameLoop::instance().post(*step);
-    };
-    vexel::FrameLoop::instance().post(*step);
+    }
+    if (restoreQueue_.empty()) {
+        restoring_ = false;
+    } else {
+        postRestoreStep();
+    }
 }
 
 }  // namespace nestora

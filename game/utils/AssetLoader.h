@@ -162,6 +162,8 @@ private:
     void loadGroup(std::unique_ptr<AssetsCache> cache, const std::vector<std::string>& folders, Callback callback);
     void loadLocation(int32_t location, Callback callback);
     void nextLocation(std::shared_ptr<std::deque<int32_t>> left, Callback callback, LocationCallback each);
+    void postRestoreStep();
+    void restoreStep();
     void attachRestore(const std::shared_ptr<vexel::Texture>& texture, const std::string& url);
 
     std::deque<Named> queue_;
@@ -175,6 +177,7 @@ private:
     std::map<int32_t, std::vector<Callback>> waiters_;
     // Texture sources made from files, with their address, for a restore.
     std::vector<std::pair<std::weak_ptr<vexel::TextureSource>, std::string>> restorable_;
+    std::deque<std::pair<std::weak_ptr<vexel::TextureSource>, std::string>> restoreQueue_;
     bool restoring_ = false;
     int peakRunning_ = 0;
     // Hand-overs held while a device application is in the background.
