@@ -27,6 +27,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A pass does at least one read, then stops once it has spent this long: big pictures take
+// their decode time over several passes instead of holding one frame.
+constexpr int64_t kPassBudgetMs = 10;
+
 std::unique_ptr<AssetLoader>& slot() {
     static std::unique_ptr<AssetLoader> loader;
     return loader;
@@ -209,26 +213,50 @@ void AssetLoader::validMaxActiveLoad() {
     while (static_cast<int>(running_.size()) < MAX_COUTN_LOAD && !queue_.empty()) {
         Named asset = std::move(queue_.back());
         queue_.pop_back();
-        running_.push_back(Running{asset, extensionOf(asset.url), true});
+        running_.push_back(Running{nextReadId_++, asset, extensionOf(asset.url), true, false});
         peakRunning_ = std::max(peakRunning_, static_cast<int>(running_.size()));
         startRead(running_.back());
     }
     if (queue_.empty() && running_.empty()) complete();
 }
 
-void AssetLoader::startRead(const Running& entry) {
+void AssetLoader::startRead(const Running&) { postDrain(); }
+
+void AssetLoader::postDrain() {
+    if (drainPosted_) return;
+    drainPosted_ = true;
     std::weak_ptr<bool> alive = alive_;
-    vexel::FrameLoop::instance().post([this, alive, asset = entry.asset, ext = entry.extension] {
+    vexel::FrameLoop::instance().post([this, alive] {
         if (alive.expired()) return;
-        auto result = std::make_shared<ReadResult>(readNow(asset, ext));
-        handOver([this, alive, result] {
-            if (!alive.expired()) onRead(std::move(*result));
-        });
+        drainPosted_ = false;
+        drain();
     });
 }
 
+// Reads started before this pass; reads started by their completions wait for the next one.
+void AssetLoader::drain() {
+    const int64_t start = vexel::clock().nowMs();
+    std::vector<uint64_t> due;
+    for (const auto& r : running_)
+        if (!r.read) due.push_back(r.id);
+    bool didOne = false;
+    std::weak_ptr<bool> alive = alive_;
+    for (uint64_t id : due) {
+        if (didOne && vexel::clock().nowMs() - start >= kPassBudgetMs) return postDrain();
+        auto it = std::find_if(running_.begin(), running_.end(), [id](const Running& r) { return r.id == id; });
+        if (it == running_.end() || it->read) continue;
+        it->read = true;
+        auto result = std::make_shared<ReadResult>(readNow(it->asset, it->extension));
+        result->id = id;
+        didOne = true;
+        handOver([this, alive, result] {
+            if (!alive.expired()) onRead(std::move(*result));
+        });
+    }
+}
+
 AssetLoader::ReadResult AssetLoader::readNow(const Named& asset, const std::string& extension) {
-    ReadResult result{asset, extension, std::nullopt, std::nullopt, ""};
+    ReadResult result{0, asset, extension, std::nullopt, std::nullopt, ""};
     result.bytes = vexel::readFileBytes(asset.url, &result.error);
     if (result.bytes && isPictureExtension(extension)) {
         result.pixels = vexel::ImageDecoder::decode(*result.bytes, asset.url, &result.error);
@@ -253,7 +281,7 @@ void AssetLoader::onRead(ReadResult result) {
     } else {
         takeIn(result);
     }
-    finishRead(result.asset.url);
+    finishRead(result.id);
 }
 
 void AssetLoader::takeIn(ReadResult& result) {
@@ -316,8 +344,8 @@ void AssetLoader::takeInXml(const Named& asset, std::shared_ptr<pugi::xml_docume
     if (cache_) cache_->push(asset.name, doc, asset.url);
 }
 
-void AssetLoader::finishRead(const std::string& url) {
-    auto it = std::find_if(running_.begin(), running_.end(), [&](const Running& r) { return r.asset.url == url; });
+void AssetLoader::finishRead(uint64_t id) {
+    auto it = std::find_if(running_.begin(), running_.end(), [id](const Running& r) { return r.id == id; });
     if (it != running_.end()) running_.erase(it);
     validMaxActiveLoad();
 }

@@ -120,11 +120,14 @@ private:
         std::string url;
     };
     struct Running {
+        uint64_t id = 0;
         Named asset;
         std::string extension;
         bool started = false;
+        bool read = false;  // its bytes are in; the hand-over may still wait
     };
     struct ReadResult {
+        uint64_t id = 0;
         Named asset;
         std::string extension;
         std::optional<std::vector<uint8_t>> bytes;
@@ -141,13 +144,15 @@ private:
     void queueFile(const std::filesystem::path& file);
     void validMaxActiveLoad();
     void startRead(const Running& entry);
+    void postDrain();
+    void drain();
     static ReadResult readNow(const Named& asset, const std::string& extension);
     void handOver(std::function<void()> step);
     void onRead(ReadResult result);
     void takeIn(ReadResult& result);
     void takeInPicture(const Named& asset, vexel::PixelBuffer pixels);
     void takeInXml(const Named& asset, std::shared_ptr<pugi::xml_document> doc);
-    void finishRead(const std::string& url);
+    void finishRead(uint64_t id);
     void complete();
     void loadFromCache(std::unique_ptr<AssetsCache> cache, Callback callback);
     void takeInCached(const AssetsCache::Entry& entry);
@@ -180,6 +185,8 @@ private:
     std::deque<std::pair<std::weak_ptr<vexel::TextureSource>, std::string>> restoreQueue_;
     bool restoring_ = false;
     int peakRunning_ = 0;
+    uint64_t nextReadId_ = 1;
+    bool drainPosted_ = false;
     // Hand-overs held while a device application is in the background.
     std::vector<std::function<void()>> heldBack_;
     vexel::Subscription activation_;

@@ -151,6 +151,31 @@ TEST_F(AssetLoaderTest, AtMostThreeReadsAtOnceTheLastQueuedFirst) {
     EXPECT_EQ(store().getObjectNames().size(), 10u);
 }
 
+// Every reading of this clock finds 20 ms gone, as if each read took that long.
+class SlowClock final : public vexel::Clock {
+public:
+    int64_t nowMs() const override { return now_ += 20; }
+    int64_t epochMs() const override { return now_; }
+
+private:
+    mutable int64_t now_ = 0;
+};
+
+TEST_F(AssetLoaderTest, SlowReadsAreSpreadOverPassesInsteadOfHoldingOneFrame) {
+    for (int i = 0; i < 3; ++i) tree.writeText("s/item" + std::to_string(i) + ".json", "{}");
+    loader().add(std::filesystem::path("s"));
+    bool done = false;
+    loader().load([&] { done = true; });
+    vexel::setClock(std::make_shared<SlowClock>());
+    vexel::FrameLoop::instance().stepFrame();
+    EXPECT_EQ(store().getObjectNames().size(), 1u);
+    vexel::FrameLoop::instance().stepFrame();
+    EXPECT_EQ(store().getObjectNames().size(), 2u);
+    EXPECT_EQ(loader().runningCount(), 1);
+    AssetTestTree::pumpUntil([&] { return done; }, 10);
+    EXPECT_TRUE(done);
+}
+
 TEST_F(AssetLoaderTest, FailedReadsAreLoggedAndSkippedAndTheGroupCompletes) {
     tree.writeText("f/good.json", "{\"ok\": true}");
     tree.writeText("f/gone.json", "{}");
@@ -213,7 +238,9 @@ TEST_F(AssetLoaderTest, StartUpGroupFromFilesThenFromItsCache) {
             // Files changed after the cache was written are not read: the cache stands for them.
             std::filesystem::remove_all(tree.content() / "data");
             ASSERT_TRUE(loadBegin());
-            EXPECT_NE(AssetTestTree::log().find("Read launch_game cache, file size = "), std::string::npos);
+            const std::string log = AssetTestTree::log();
+            EXPECT_NE(log.find("Read launch_game cache, file size = "), std::string::npos);
+            EXPECT_EQ(log.find("Write launch_game"), log.rfind("Write launch_game")) << "a cache is written once";
         }
     }
 }
