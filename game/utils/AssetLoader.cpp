@@ -30,6 +30,7 @@ namespace fs = std::filesystem;
 // A pass does at least one read, then stops once it has spent this long: big pictures take
 // their decode time over several passes instead of holding one frame.
 constexpr int64_t kPassBudgetMs = 10;
+constexpr int kMaxFolderDepth = 16;
 
 std::unique_ptr<AssetLoader>& slot() {
     static std::unique_ptr<AssetLoader> loader;
@@ -177,7 +178,12 @@ void AssetLoader::add(const std::vector<fs::path>& sources) {
 
 void AssetLoader::addAddress(const std::string& address) { queue_.push_back(Named{assetName(address), address}); }
 
-void AssetLoader::addFolder(const fs::path& folder) {
+void AssetLoader::addFolder(const fs::path& folder, int depth) {
+    // Content folders are a few levels deep; a link that loops back must not walk forever.
+    if (depth > kMaxFolderDepth) {
+        Log::add("[AssetLoader] folder too deep, left out:", folder.string());
+        return;
+    }
     std::error_code ec;
     std::vector<fs::path> entries;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(it->path());
@@ -186,7 +192,7 @@ void AssetLoader::addFolder(const fs::path& folder) {
     for (const auto& entry : entries) {
         if (isHidden(entry)) continue;
         if (fs::is_directory(entry, ec)) {
-            addFolder(entry);
+            addFolder(entry, depth + 1);
         } else if (fs::is_regular_file(entry, ec)) {
             queueFile(entry);
         }

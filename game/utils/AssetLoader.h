@@ -140,7 +140,7 @@ private:
         std::shared_ptr<pugi::xml_document> doc;
     };
 
-    void addFolder(const std::filesystem::path& folder);
+    void addFolder(const std::filesystem::path& folder, int depth = 0);
     void queueFile(const std::filesystem::path& file);
     void validMaxActiveLoad();
     void startRead(const Running& entry);

@@ -197,6 +197,15 @@ TEST_F(AssetLoaderTest, FailedReadsAreLoggedAndSkippedAndTheGroupCompletes) {
     EXPECT_EQ(count, 3u) << log;  // the vanished file, the undecodable picture, the missing address
 }
 
+TEST_F(AssetLoaderTest, AFolderLinkThatLoopsBackEndsTheWalk) {
+    tree.writeText("loop/a.json", "{}");
+    std::filesystem::create_directory_symlink(".", tree.content() / "loop/self");
+    loader().add(std::filesystem::path("loop"));
+    ASSERT_TRUE(loadQueued());
+    EXPECT_NE(store().getObject("a"), nullptr);
+    EXPECT_NE(AssetTestTree::log().find("folder too deep"), std::string::npos);
+}
+
 TEST_F(AssetLoaderTest, MissingFoldersAreLoggedAndAnEmptyGroupCompletesAtOnce) {
     bool done = false;
     loader().add(std::filesystem::path("no/such/folder"));
