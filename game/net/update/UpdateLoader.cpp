@@ -28,14 +28,18 @@ void UpdateLoader::load() {
     auto request = vexel::HttpRequest::get(url_, std::move(fields));
     request.timeoutMs = timeoutMs;
     std::weak_ptr<UpdateLoader> weak = weak_from_this();
+    vexel::HttpProgressFn onBytes;
+    if (kind_ == BINARY) {  // only pack downloads make up the progress sum
+        onBytes = [weak](int64_t received, int64_t total) {
+            if (auto self = weak.lock()) self->progress(received, total);
+        };
+    }
     request_ = vexel::httpClient().send(
         std::move(request),
         [weak](const vexel::HttpResponse& reply) {
             if (auto self = weak.lock()) self->onReply(reply);
         },
-        [weak](int64_t received, int64_t total) {
-            if (auto self = weak.lock()) self->progress(received, total);
-        });
+        std::move(onBytes));
 }
 
 void UpdateLoader::stop() {
