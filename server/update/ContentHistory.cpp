@@ -123,7 +123,7 @@ bool ContentHistory::publish(const fs::path& packsDir) {
     std::lock_guard lock(mutex_);
     auto text = readFile(packsDir / "manifest.json");
     if (!text) {
-        log_("no content build in " + packsDir.string());
+        log_("no content manifest in " + packsDir.string());
         return false;
     }
     json manifest;
@@ -192,8 +192,6 @@ bool ContentHistory::publish(const fs::path& packsDir) {
         log_("cannot write the content history under " + root_.string());
         return false;
     }
-    log_("content version " + std::to_string(next.version) + " published: " + std::to_string(next.changed.size()) +
-         " packs changed, " + std::to_string(next.removed.size()) + " removed");
     return true;
 }
 

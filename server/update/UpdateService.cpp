@@ -88,12 +88,10 @@ fs::path defaultContentDir() {
 std::shared_ptr<ContentHistory> registerUpdateService(HttpFront& front, const ServerOptions& options, LogFn log) {
     if (!log) log = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
     auto history = std::make_shared<ContentHistory>(options.dataDir, log);
+    // Publishing speaks only when something is wrong: the first line the server prints is its address.
     fs::path content = options.contentDir.empty() ? defaultContentDir() : options.contentDir;
-    if (!content.empty()) {
-        if (!history->publish(content)) log("content build in " + content.string() + " not published; serving the history");
-    } else {
-        log("no content build given; serving the history under " + history->root().string());
-    }
+    if (!content.empty() && !history->publish(content))
+        log("content build in " + content.string() + " not published; serving the history");
 
     front.get(std::string(kUpdatePath) + "update.php", [history](const httplib::Request& req, httplib::Response& res) {
         answerUpdate(*history, req, res);
