@@ -131,6 +131,7 @@ void UpdateManager::init(std::string updateBase, std::string build, int32_t cont
 void UpdateManager::checkForUpdates(StartFn onStart, CompleteFn onComplete) {
     onStart_ = std::move(onStart);
     onComplete_ = std::move(onComplete);
+    UpdateLoader::totalFile = 0;  // one update per start
     if (currentVersion_ == 0 && !networkAvailable()) {
         connectionAlert();
         return;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/mobile/ClientStart.h"
 #include "game/net/IpManager.h"
 #include "game/net/socialapi/NetworkEvent.h"
 #include "tests/game/net/update/UpdateFixture.h"
@@ -52,6 +53,17 @@ TEST_F(UrlManagerTest, BuiltInTablesFollowTheServerSetting) {
 
     IpManager::setLoadUrl("HTTPS://Game.Example/app");
     EXPECT_EQ(IpManager::getUpdateIp(), "https://play.example:9000/assets/mobile_assets/");
+}
+
+TEST_F(UrlManagerTest, TheClientsServerOptionChoosesTheHost) {
+    vexel::AppOptions options;
+    options.dataDir = (tmp / "client").string();
+    options.serverUrl = "http://10.1.2.3:8800";
+    applyClientOptions(options);
+    EXPECT_EQ(IpManager::getUpdateIp(), "http://10.1.2.3:8800/assets/mobile_assets/");
+    options.serverUrl.clear();
+    applyClientOptions(options);
+    EXPECT_EQ(UrlManager::host(), "127.0.0.1:8707");
 }
 
 TEST_F(UrlManagerTest, AListReplacesWholeTablesItNamesAndFinishesOnce) {

@@ -30,7 +30,7 @@ protected:
     // Five packs; an SD client gets four of them.
     void writeContent(const std::string& music, int version, bool damagedMusic = false) {
         packs.clear();
-        packs.zip("data/figures/figures.zip", {{"money.json", "{\"coins\":300}"}, {"README", "not a content file"}})
+        packs.zip("data/figures/figures.zip", {{"money.json", "{\"coins\":300}"}, {"README", "not a content file"}, {"../../escape.json", "{}"}})
             .zip("textures/SD/gui_mob/gui_mob.zip", {{"GUI_1_SD.xml", "<TextureAtlas/>"}, {"GUI_1_SD.png", "sd pixels"}}, "SD")
             .zip("textures/HD/gui_mob/gui_mob.zip", {{"GUI_1_HD.png", "hd pixels"}}, "HD")
             .zip("localization/localization.zip", {{"ru.xml", "<LocalizationText/>"}, {"eng.xml", "<LocalizationText/>"}});
@@ -85,6 +85,8 @@ TEST_F(UpdateFlowTest, EmptyFolderGetsEveryPackThenNothingThenOnlyWhatChanged) {
     // Unpacked in place, scale folder dropped, folders' entries and files without "." left out.
     EXPECT_EQ(test::readAll(assets() / "data/figures/money.json"), "{\"coins\":300}");
     EXPECT_FALSE(fs::exists(assets() / "data/figures/README"));
+    EXPECT_FALSE(fs::exists(assets() / "escape.json"));
+    EXPECT_FALSE(fs::exists(assets() / "data/escape.json"));
     EXPECT_EQ(test::readAll(assets() / "textures/gui_mob/GUI_1_SD.png"), "sd pixels");
     EXPECT_FALSE(fs::exists(assets() / "textures/gui_mob/GUI_1_HD.png"));
     EXPECT_EQ(test::readAll(assets() / "music/MAIN_THEME.mp3"), "music one");
