@@ -155,9 +155,13 @@ bool ContentHistory::publish(const fs::path& packsDir) {
         }
         Pack pack{path, entry.contains("scale") && entry["scale"].is_string() ? entry["scale"].get<std::string>() : "",
                   entry.value("size", uint64_t{0}), entry.value("md5", ""), next.version};
-        auto old = newest ? newest->packs.find(path) : decltype(newest->packs.end()){};
-        if (newest && old != newest->packs.end() && old->second.md5 == pack.md5) {
-            pack.since = old->second.since;
+        const Pack* old = nullptr;
+        if (newest) {
+            auto it = newest->packs.find(path);
+            if (it != newest->packs.end()) old = &it->second;
+        }
+        if (old && old->md5 == pack.md5) {
+            pack.since = old->since;
         } else {
             auto bytes = readFile(packsDir / path);
             if (!bytes || md5Hex(*bytes) != pack.md5) {

@@ -233,7 +233,7 @@ void UpdateManager::onFileList(UpdateLoader& loader) {
     filesTotal_ = static_cast<int32_t>(downloads_.size() + unpackQueue_.size());
     inFlight_.clear();
     if (filesTotal_ == 0) {
-        complete(serverVersion_);
+        complete(installedVersionText());
         return;
     }
     fillSlots();
@@ -385,8 +385,11 @@ void UpdateManager::onUnpacked() { countInstalled(); }
 
 void UpdateManager::countInstalled() {
     ++packsUnpacked_;
-    if (packsUnpacked_ >= filesTotal_) complete(serverVersion_);
+    if (packsUnpacked_ >= filesTotal_) complete(installedVersionText());
 }
+
+// The version reported at the end, as a plain whole number the start-up can store.
+std::string UpdateManager::installedVersionText() const { return std::to_string(wholeValue(serverVersion_)); }
 
 // A pack that cannot be unpacked is forgotten, so that the next attempt downloads it again.
 void UpdateManager::onUnpackFailed(const fs::path& file) {

@@ -97,6 +97,7 @@ private:
     void onUnpacked();
     void onUnpackFailed(const std::filesystem::path& file);
     void countInstalled();
+    std::string installedVersionText() const;
     void connectionAlert(AfterAlert after = AfterAlert::Retry);
     void onAlertPressed(AfterAlert after);
     void retry();

@@ -218,6 +218,47 @@ TEST_F(UpdateManagerTest, FirstRunFailuresRetryAndFetchOnlyWhatIsNotSaved) {
     EXPECT_EQ(test::readAll(assets() / "b/b.txt"), "B");
 }
 
+TEST_F(UpdateManagerTest, AProgramKilledMidUpdateFetchesOnlyWhatItHadNotSaved) {
+    test::writeZip(tmp / "a.zip", {{"a.txt", "A"}});
+    test::writeZip(tmp / "b.zip", {{"b.txt", "B"}});
+    auto pack = [&](const std::string& name) {
+        vexel::HttpResponse r;
+        r.status = 200;
+        r.body = test::readAll(tmp / name);
+        return r;
+    };
+    auto answerRun = [&] {
+        answerJson(heldWith("version")->id, {{"contentVersion", 1}});
+        step();
+        answerJson(heldWith("fileList")->id, {{"1_1", "a/a.zip"}, {"1_2", "b/b.zip"}});
+        step();
+    };
+    begin();
+    answerRun();
+    auto held = http->held();
+    ASSERT_EQ(held.size(), 2u);
+    http->reply(held[0].request.url.find("a/a.zip") != std::string::npos ? held[0].id : held[1].id, pack("a.zip"));
+    http->poll();  // a is saved and recorded; its unpacking waits for the next pass of the loop
+    ASSERT_TRUE(fs::exists(assets() / "a/a.zip"));
+    ASSERT_FALSE(fs::exists(assets() / "a/a.txt"));
+
+    restart();  // killed: nothing of the old run goes on
+    http = std::make_shared<vexel::FakeHttpClient>();
+    vexel::setHttpClient(http);
+    begin();
+    answerRun();
+    held = http->held();
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_NE(held[0].request.url.find("b/b.zip"), std::string::npos);
+    http->reply(held[0].id, pack("b.zip"));
+    for (int i = 0; i < 5 && !result; ++i) step();
+    ASSERT_TRUE(result && result->has_value());
+    EXPECT_EQ((**result)["version"], "1");
+    EXPECT_EQ(test::readAll(assets() / "a/a.txt"), "A");
+    EXPECT_EQ(test::readAll(assets() / "b/b.txt"), "B");
+    EXPECT_EQ(record().size(), 2u);
+}
+
 TEST_F(UpdateManagerTest, APackWithoutAnnouncedSizeIsAFailedDownload) {
     installContent(1);
     begin();
