@@ -195,5 +195,41 @@ TEST_F(UpdateFlowTest, FullDiskSavesNothingAndItsAlertEndsTheProgram) {
     EXPECT_FALSE(fs::exists(assets() / "data"));
 }
 
+// The content build of this tree, served and installed whole: every file of the packs of this
+// scale lands in place with its bytes.
+class UpdateBuiltContentTest : public test::UpdateFixture {};
+
+TEST_F(UpdateBuiltContentTest, EveryFileOfTheBuildArrivesInPlace) {
+    const fs::path packsDir = fs::path(NESTORA_BINARY_DIR) / "packs";
+    if (!fs::exists(packsDir / "manifest.json")) GTEST_SKIP() << "no content build in " << packsDir;
+    vexel::setHttpClient(std::make_shared<vexel::CurlHttpClient>());
+    server::HttpFront front([](const std::string&) {});
+    server::ServerOptions options;
+    options.dataDir = tmp / "server";
+    options.contentDir = packsDir;
+    server::registerUpdateService(front, options, [](const std::string& line) { ADD_FAILURE() << line; });
+    ASSERT_GT(front.start("127.0.0.1", 0), 0);
+    UrlManager::setServerUrl("127.0.0.1:" + std::to_string(front.port()));
+    begin(IpManager::getUpdateIp());
+    ASSERT_TRUE(runUntilDone()) << log();
+    ASSERT_TRUE(result->has_value());
+
+    auto manifest = json::parse(test::readAll(packsDir / "manifest.json"));
+    int checked = 0;
+    for (const auto& pack : manifest["packs"]) {
+        if (!pack["scale"].is_null() && pack["scale"] != "SD") continue;
+        for (const auto& file : pack["files"]) {
+            std::string path = file["path"];
+            auto local = UpdateManager::localFileFor(path);
+            ASSERT_TRUE(local) << path;
+            std::string expected = file["md5"];
+            EXPECT_EQ(test::md5Of(test::readAll(*local)), expected) << path;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0);
+    front.stop();
+}
+
 }  // namespace
 }  // namespace nestora

@@ -259,6 +259,22 @@ TEST_F(UpdateManagerTest, AProgramKilledMidUpdateFetchesOnlyWhatItHadNotSaved) {
     EXPECT_EQ(record().size(), 2u);
 }
 
+TEST_F(UpdateManagerTest, DamagedRecordAndBadListEntriesAreRefusedNotFatal) {
+    test::writeAll(tmp / "client" / "fileVersion.json", "{garbage");
+    installContent(1);
+    begin();
+    answerJson(heldWith("version")->id, {{"contentVersion", 2}});
+    step();
+    answerJson(heldWith("fileList")->id,
+               {{"2_1", "ok.zip"}, {"abc_2", "x.zip"}, {"2_3", 5}, {"2_4", "../up.zip"}, {"2_5", "/abs.zip"}, {"_6", "y.zip"}});
+    step();
+    auto held = http->held();
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ(held[0].request.url, std::string(kBase) + "web/v.1.4.2.2/ok.zip");
+    EXPECT_EQ(UpdateManager::instance().filesTotal(), 1);
+    EXPECT_FALSE(fs::exists(tmp / "client" / "up.zip"));
+}
+
 TEST_F(UpdateManagerTest, APackWithoutAnnouncedSizeIsAFailedDownload) {
     installContent(1);
     begin();
