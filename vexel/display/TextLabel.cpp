@@ -131,12 +131,19 @@ Rect TextLabel::localBounds() const {
     return {0, 0, w, h};
 }
 
+void TextLabel::dispose() {
+    layout_.reset();
+    layoutFont_.reset();
+    DisplayNode::dispose();
+}
+
 void TextLabel::paintGlyphs(Painter& painter, const Matrix& toStage, double alpha) const {
     for (const PlacedGlyph& g : layout().glyphs)
         painter.drawImage(toStage, g.rect, g.texture.get(), color_, alpha, blendMode(), true);
 }
 
 void TextLabel::paint(Painter& painter, const Matrix& toStage, double alpha) {
+    if (isDisposed()) return;
     const bool empty = layout().glyphs.empty();
     if (fontSwapped_) {
         fontSwapped_ = false;

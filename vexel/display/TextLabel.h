@@ -70,12 +70,15 @@ public:
     Rect textBounds() const;
     /// The size the text is drawn at after auto-scaling (0 without a font).
     double drawnSize() const;
-    /// The current layout (glyphs in label space); empty without a font.
+    /// The current layout (glyphs in label space; empty without a font), valid until the next
+    /// change of the label.
     const TextLayoutResult& layout() const;
     /// How many times this label has laid its text out (shows that the cache holds).
     uint64_t layoutPasses() const { return layoutPasses_; }
 
     Rect localBounds() const override;
+    /// Drops the layout and its hold on the font with the listeners.
+    void dispose() override;
 
 protected:
     void paint(Painter& painter, const Matrix& toStage, double alpha) override;

@@ -230,10 +230,15 @@ TEST_F(TextLabelTest, ANonBatchableLabelIsItsOwnCachedBatch) {
 
 TEST_F(TextLabelTest, DisposedLabelsLeaveNothingAlive) {
     const int64_t before = DisplayNode::liveCount();
+    std::weak_ptr<BitmapFont> held = font;
     {
         auto l = label(100, 50, "AB");
         draw();
+        FontRegistry::remove("grid");
+        font.reset();
+        EXPECT_FALSE(held.expired()) << "the layout keeps its font while shown";
         l->removeFromParent(true);
+        EXPECT_TRUE(held.expired()) << "a disposed label lets its font go";
     }
     EXPECT_EQ(DisplayNode::liveCount(), before);
 }
