@@ -37,9 +37,12 @@ void NativeScrollArea::appendText(const std::string& utf8) {
 std::string NativeScrollArea::text() const { return nativeUtf8(text_); }
 
 void NativeScrollArea::setStyle(const NativeTextStyle& style) {
-    if (style == style_) return;
+    // The colour is a tint of the drawn lines: only the other settings need new drawings.
+    NativeTextStyle uncoloured = style;
+    uncoloured.colour = style_.colour;
+    const bool redraw = !(uncoloured == style_);
     style_ = style;
-    relayout();
+    if (redraw) relayout();
 }
 
 void NativeScrollArea::setSize(double width, double height) {
@@ -157,7 +160,7 @@ void NativeScrollArea::draw(Painter& painter, const Matrix& toStage, double alph
     size_t first = 0, last = 0;
     if (lh > 0 && !lines_.empty()) {
         first = static_cast<size_t>(std::max(0.0, std::floor((scrollY_ - kPadding) / lh)));
-        last = std::min(lines_.size(), static_cast<size_t>(std::ceil((scrollY_ + height_) / lh)) + 1);
+        last = std::min(lines_.size(), static_cast<size_t>(std::max(0.0, std::ceil((scrollY_ + height_ - kPadding) / lh))));
     }
     // Lines that left the view are let go; the rest stay drawn.
     for (auto it = drawn_.begin(); it != drawn_.end();) {

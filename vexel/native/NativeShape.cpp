@@ -128,9 +128,15 @@ void NativeShape::strokeRoundRect(const Rect& rect, double radius, double thickn
 }
 
 void NativeShape::line(Point from, Point to, double thickness, uint32_t rgb, double alpha) {
-    const double half = thickness / 2;
-    const Rect box{std::min(from.x, to.x) - half, std::min(from.y, to.y) - half, std::abs(to.x - from.x) + thickness,
-                   std::abs(to.y - from.y) + thickness};
+    // The bounds of the band the line covers (square ends at its points).
+    const double length = std::hypot(to.x - from.x, to.y - from.y);
+    const double nx = length > 0 ? -(to.y - from.y) / length * thickness / 2 : 0;
+    const double ny = length > 0 ? (to.x - from.x) / length * thickness / 2 : 0;
+    const double left = std::min({from.x + nx, from.x - nx, to.x + nx, to.x - nx});
+    const double right = std::max({from.x + nx, from.x - nx, to.x + nx, to.x - nx});
+    const double top = std::min({from.y + ny, from.y - ny, to.y + ny, to.y - ny});
+    const double bottom = std::max({from.y + ny, from.y - ny, to.y + ny, to.y - ny});
+    const Rect box{left, top, right - left, bottom - top};
     parts_.push_back({Kind::Line, box, 0, thickness, from, to, rgb, alpha});
 }
 

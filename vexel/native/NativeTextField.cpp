@@ -63,9 +63,12 @@ void NativeTextField::appendText(const std::string& utf8) {
 }
 
 void NativeTextField::setStyle(const NativeTextStyle& style) {
-    if (style == style_) return;
+    // The colour is a tint of the drawn lines: only the other settings need new drawings.
+    NativeTextStyle uncoloured = style;
+    uncoloured.colour = style_.colour;
+    const bool redraw = !(uncoloured == style_);
     style_ = style;
-    invalidate();
+    if (redraw) invalidate();
 }
 
 void NativeTextField::setSize(double width, double height) {
