@@ -62,7 +62,7 @@ Rect NativeScrollArea::textViewport() const { return {0, 0, std::max(0.0, width_
 double NativeScrollArea::lineHeight() {
     if (!layoutValid_) {
         auto& engine = NativeTextEngine::instance();
-        lineHeight_ = engine.lineHeight(style_);
+        lineHeight_ = std::max(1.0, engine.lineHeight(style_) + style_.leading);
         lines_ = layoutNativeText(text_, style_, true, std::max(1.0, textViewport().width - 2 * kPadding), engine);
         layoutValid_ = true;
     }

@@ -19,6 +19,8 @@ struct NativeTextStyle {
     uint32_t colour = 0x000000;
     bool bold = false;
     HAlign align = HAlign::Left;
+    /// Pixels added to (negative: taken from) the font's distance between lines.
+    double leading = 0;
 
     bool operator==(const NativeTextStyle&) const = default;
 };

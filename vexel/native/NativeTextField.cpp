@@ -211,7 +211,7 @@ void NativeTextField::ensureLayout() const {
     shown_ = password_ ? std::u32string(text_.size(), kMask) : text_;
     const double wrap = wordWrap_ ? std::max(1.0, width_ - 2 * kPadding) : 0.0;
     lines_ = layoutNativeText(shown_, style_, multiline_, wrap, engine);
-    lineHeight_ = engine.lineHeight(style_);
+    lineHeight_ = std::max(1.0, engine.lineHeight(style_) + style_.leading);
     contentWidth_ = 0;
     for (const auto& line : lines_) contentWidth_ = std::max(contentWidth_, line.width);
     drawn_.assign(lines_.size(), nullptr);

@@ -6,6 +6,7 @@
 
 #include "tests/vexel/native/NativeTestSupport.h"
 #include "vexel/native/NativeButton.h"
+#include "vexel/native/NativeImage.h"
 #include "vexel/native/NativeLabel.h"
 #include "vexel/native/NativeScrollArea.h"
 #include "vexel/native/NativeShape.h"
@@ -71,6 +72,10 @@ TEST_F(NativeStageRenderTest, ElementsAreDrawnInChildOrderAndTheScrollAreaClipsI
     button->x = 300;
     button->y = 250;
     stage.addChild(button);
+    auto graph = std::make_shared<vexel::NativeImage>(vexel::Texture::fromPixels(vexel::PixelBuffer(70, 50), "graph"));
+    graph->x = 0;
+    graph->y = 200;
+    stage.addChild(graph);
 
     EXPECT_EQ(drawn(), (std::vector<std::string>{
                            "fill 0,0 400x300",
@@ -83,6 +88,7 @@ TEST_F(NativeStageRenderTest, ElementsAreDrawnInChildOrderAndTheScrollAreaClipsI
                            "triangles 300,250 40x20",  // the button, its outline, its label
                            "triangles 300,250 40x20",
                            "text OK 308,252 24x16",
+                           "text ? 0,200 70x50",  // a picture
                        }));
     EXPECT_DOUBLE_EQ(painter.calls[0].alpha, 0.5);
     EXPECT_DOUBLE_EQ(painter.calls[1].alpha, 0.5);  // the panel's alpha reaches its children
@@ -96,6 +102,7 @@ TEST_F(NativeStageRenderTest, ElementsAreDrawnInChildOrderAndTheScrollAreaClipsI
     dim->visible = false;
     panel->visible = false;
     button->removeFromParent();
+    graph->visible = false;
     const auto calls = drawn();
     ASSERT_GE(calls.size(), 4u);
     EXPECT_EQ(calls[1], "clip 20,40 190x100");

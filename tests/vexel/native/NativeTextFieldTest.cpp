@@ -146,6 +146,15 @@ TEST_F(NativeTextFieldTest, OnlyAFocusedFieldEatsKeysAndEditsOnlyWhenEditable) {
     EXPECT_FALSE(stage.handleKey("Left"));
     EXPECT_EQ(stage.focus(), nullptr);
     EXPECT_FALSE(field->focused());
+
+    field->visible = true;
+    field->setEditable(true);
+    focus();
+    EXPECT_TRUE(stage.handleText("z"));
+    field->removeFromParent();  // and so does a removed one
+    EXPECT_FALSE(stage.handleText("z"));
+    EXPECT_FALSE(field->focused());
+    EXPECT_EQ(field->text(), "azb");  // typed where the Left key left the caret
 }
 
 TEST_F(NativeTextFieldTest, APressFocusesTheFieldAndPlacesTheCaretAtTheNearestCharacterEdge) {
@@ -264,6 +273,10 @@ TEST_F(NativeTextFieldTest, AutoSizedMultilineFieldGrowsWithItsLinesAndWrapsAtIt
     EXPECT_EQ(field->lines()[0].end, 8u);
     EXPECT_EQ(field->width(), 74);
     EXPECT_EQ(field->height(), 32 + 2 * NativeTextField::kPadding);
+    vexel::NativeTextStyle tight;
+    tight.leading = -2;
+    field->setStyle(tight);
+    EXPECT_EQ(field->height(), 28 + 2 * NativeTextField::kPadding);
 }
 
 }  // namespace
