@@ -165,6 +165,10 @@ void NativeStage::advanceTime(double ms) {
     if (auto target = focus()) guarded("native time", [&] { target->timePassed(ms); });
 }
 
+Subscription NativeStage::followFrames(FrameLoop& loop) {
+    return loop.addFrameHandler([this](double dtMs) { advanceTime(dtMs); });
+}
+
 bool NativeStage::stillHere(const std::shared_ptr<NativeElement>& element) {
     return element && element->stage() == this && element->shownOnStage();
 }

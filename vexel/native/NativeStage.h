@@ -7,6 +7,7 @@
 
 #include "vexel/display/Painter.h"
 #include "vexel/native/NativeContainer.h"
+#include "vexel/runtime/FrameLoop.h"
 
 namespace vexel {
 
@@ -36,6 +37,9 @@ public:
     void render(Painter& painter);
     /// Lets time pass for the focused element (the caret's blink).
     void advanceTime(double ms);
+    /// Lets game frames drive advanceTime until the token is dropped (no blinking while the
+    /// application is inactive: it has no frames then).
+    Subscription followFrames(FrameLoop& loop);
 
     /// The element holding the keyboard focus, when it is still shown on this stage.
     std::shared_ptr<NativeElement> focus();

@@ -20,6 +20,8 @@ class NativeTextField : public NativeElement {
 public:
     explicit NativeTextField(double width = 100, double height = 20);
 
+    /// Replaces the text (limits of user entry do not apply; a single-line field shows line
+    /// breaks as spaces); the caret goes to the end.
     void setText(const std::string& utf8);
     std::string text() const;
     /// Number of characters (code points).

@@ -8,6 +8,8 @@
 
 #include "tests/vexel/native/NativeTestSupport.h"
 #include "vexel/native/NativeStage.h"
+#include "vexel/runtime/Clock.h"
+#include "vexel/runtime/FrameLoop.h"
 
 namespace {
 
@@ -234,6 +236,24 @@ TEST_F(NativeTextFieldTest, TheCaretBlinksWithTimeAndShowsAgainAfterEachEdit) {
     EXPECT_TRUE(field->caretShown());
     field->selectAll();
     EXPECT_FALSE(field->caretShown());  // a selection shows instead of the caret
+}
+
+TEST_F(NativeTextFieldTest, GameFramesDriveTheBlinkUntilTheStageStopsFollowingThem) {
+    auto clock = std::make_shared<vexel::VirtualClock>();
+    vexel::setClock(clock);
+    {
+        vexel::FrameLoop loop;
+        auto following = stage.followFrames(loop);
+        focus();
+        loop.advance(400);
+        EXPECT_TRUE(field->caretShown());
+        loop.advance(200);
+        EXPECT_FALSE(field->caretShown());
+        following.reset();
+        loop.advance(500);
+        EXPECT_FALSE(field->caretShown());
+    }
+    vexel::setClock(nullptr);
 }
 
 TEST_F(NativeTextFieldTest, DrawnTextIsKeptUntilItChanges) {
