@@ -67,8 +67,10 @@ NativeElement* NativeContainer::hitTest(Point local) {
     if (!visible || !pointerEnabled) return nullptr;
     for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
         NativeElement& child = **it;
-        if (!child.visible || !child.pointerEnabled) continue;
-        if (NativeElement* hit = child.hitTest(nativeLocalMatrix(child).inverted().apply(local))) return hit;
+        const Matrix place = nativeLocalMatrix(child);
+        // A child squeezed to nothing covers nothing.
+        if (!child.visible || !child.pointerEnabled || place.determinant() == 0) continue;
+        if (NativeElement* hit = child.hitTest(place.inverted().apply(local))) return hit;
     }
     return nullptr;
 }

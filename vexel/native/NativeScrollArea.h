@@ -1,6 +1,7 @@
 #pragma once
 // A read-only text area that scrolls: by the wheel, by dragging the text or the bar's thumb.
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>

@@ -15,7 +15,8 @@ namespace vexel {
 /// what it reports as stopped (pointer) or consumed (keys, text) goes no further, the rest
 /// goes on to the display list. Pointer events go to the top-most element under the pointer
 /// and travel up through its containers to the stage; handlers may stop them on the way.
-/// A press followed by a release on the same element also makes a Click.
+/// A press followed by a release on the same element also makes a Click. The stage's own
+/// place and scale are not used: it covers the window.
 class NativeStage : public NativeContainer {
 public:
     NativeStage(double width = 0, double height = 0);

@@ -83,18 +83,21 @@ TEST_F(NativeStageRoutingTest, TheTopMostVisibleElementUnderThePointerGetsThePre
     struct Case {
         double x, y;
         bool upperHidden;
+        double upperScale;
         std::string expected;
     };
     const Case cases[] = {
-        {75, 75, false, "upper"},  // both are there: the later child is on top
-        {25, 25, false, "lower"},
-        {125, 125, false, "upper"},
-        {75, 75, true, "lower"},  // a hidden element is not hit
-        {300, 250, false, ""},    // nothing but the stage
+        {75, 75, false, 1, "upper"},  // both are there: the later child is on top
+        {25, 25, false, 1, "lower"},
+        {125, 125, false, 1, "upper"},
+        {75, 75, true, 1, "lower"},  // a hidden element is not hit
+        {75, 75, false, 0, "lower"},  // nor one squeezed to nothing
+        {300, 250, false, 1, ""},    // nothing but the stage
     };
     for (const auto& c : cases) {
         seen.clear();
         upper->visible = !c.upperHidden;
+        upper->scaleY = c.upperScale;
         engine.send(at(NativePointerKind::Down, c.x, c.y));
         engine.send(at(NativePointerKind::Up, c.x, c.y));
         const std::string got = seen.empty() ? "" : seen.front();
