@@ -16,8 +16,8 @@ class NullPainter final : public vexel::Painter {
 public:
     void drawRect(const vexel::Matrix&, const vexel::Rect&, const vexel::Texture*, uint32_t, double,
                   vexel::BlendMode) override {}
-    void drawTriangles(const std::vector<vexel::PaintVertex>&, const std::vector<int>&, const vexel::TextureSource*,
-                       vexel::BlendMode) override {}
+    void drawTriangles(const std::vector<vexel::PaintVertex>&, const std::vector<int>&,
+                       const vexel::TextureSource*, vexel::BlendMode) override {}
     void pushClip(const vexel::Rect&) override {}
     void popClip() override {}
 };

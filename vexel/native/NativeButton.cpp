@@ -20,9 +20,13 @@ NativeTextStyle defaultLabelStyle() {
 NativeButton::NativeButton(const std::string& label, double width, double height)
     : label_(label, defaultLabelStyle()), width_(width), height_(height) {}
 
-void NativeButton::setLabel(const std::string& utf8) { label_.setText(utf8); }
+void NativeButton::setLabel(const std::string& utf8) {
+    label_.setText(utf8);
+}
 
-void NativeButton::setLabelStyle(const NativeTextStyle& style) { label_.setStyle(style); }
+void NativeButton::setLabelStyle(const NativeTextStyle& style) {
+    label_.setStyle(style);
+}
 
 void NativeButton::setSize(double width, double height) {
     width_ = std::max(0.0, width);

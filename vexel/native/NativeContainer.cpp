@@ -26,7 +26,8 @@ void NativeContainer::addChildAt(const std::shared_ptr<NativeElement>& child, si
 }
 
 bool NativeContainer::removeChild(NativeElement* child) {
-    auto it = std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == child; });
+    auto it =
+        std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == child; });
     if (it == children_.end()) return false;
     auto keep = *it;  // alive until it is out of the list
     children_.erase(it);

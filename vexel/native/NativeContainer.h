@@ -37,6 +37,8 @@ private:
 };
 
 /// The transform from a child's coordinates to its container's.
-inline Matrix nativeLocalMatrix(const NativeElement& e) { return Matrix{e.scaleX, 0, 0, e.scaleY, e.x, e.y}; }
+inline Matrix nativeLocalMatrix(const NativeElement& e) {
+    return Matrix{e.scaleX, 0, 0, e.scaleY, e.x, e.y};
+}
 
 }  // namespace vexel

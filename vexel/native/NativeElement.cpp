@@ -6,7 +6,9 @@
 namespace vexel {
 
 namespace {
-size_t slot(NativePointerKind kind) { return static_cast<size_t>(kind); }
+size_t slot(NativePointerKind kind) {
+    return static_cast<size_t>(kind);
+}
 
 void runHandlers(const ListenerList<void(NativePointerEvent&)>& list, NativePointerEvent& event) {
     list.visit([&](const NativeElement::PointerHandler& fn) {
@@ -43,7 +45,9 @@ Matrix NativeElement::toStage() const {
     return m;
 }
 
-Point NativeElement::stageToLocal(Point stagePoint) const { return toStage().inverted().apply(stagePoint); }
+Point NativeElement::stageToLocal(Point stagePoint) const {
+    return toStage().inverted().apply(stagePoint);
+}
 
 Subscription NativeElement::addPointerHandler(NativePointerKind kind, PointerHandler handler,
                                               NativeHandlerOrder order) {
@@ -61,15 +65,25 @@ NativeElement* NativeElement::hitTest(Point local) {
     return localBounds().contains(local.x, local.y) ? this : nullptr;
 }
 
-bool NativeElement::beginPress(Point, uint32_t) { return false; }
+bool NativeElement::beginPress(Point, uint32_t) {
+    return false;
+}
 void NativeElement::pressMoved(Point) {}
 void NativeElement::endPress(Point, bool) {}
-bool NativeElement::wheelTurned(double) { return false; }
+bool NativeElement::wheelTurned(double) {
+    return false;
+}
 void NativeElement::hoverChanged(bool) {}
-bool NativeElement::acceptsFocus() const { return false; }
+bool NativeElement::acceptsFocus() const {
+    return false;
+}
 void NativeElement::focusChanged(bool) {}
-bool NativeElement::keyPressed(const std::string&, uint32_t) { return false; }
-bool NativeElement::textEntered(const std::string&) { return false; }
+bool NativeElement::keyPressed(const std::string&, uint32_t) {
+    return false;
+}
+bool NativeElement::textEntered(const std::string&) {
+    return false;
+}
 void NativeElement::timePassed(double) {}
 
 }  // namespace vexel

@@ -34,7 +34,9 @@ void NativeScrollArea::appendText(const std::string& utf8) {
     if (follow) scrollToEnd();
 }
 
-std::string NativeScrollArea::text() const { return nativeUtf8(text_); }
+std::string NativeScrollArea::text() const {
+    return nativeUtf8(text_);
+}
 
 void NativeScrollArea::setStyle(const NativeTextStyle& style) {
     // The colour is a tint of the drawn lines: only the other settings need new drawings.
@@ -57,13 +59,16 @@ void NativeScrollArea::relayout() {
     drawn_.clear();
 }
 
-Rect NativeScrollArea::textViewport() const { return {0, 0, std::max(0.0, width_ - kBarWidth), height_}; }
+Rect NativeScrollArea::textViewport() const {
+    return {0, 0, std::max(0.0, width_ - kBarWidth), height_};
+}
 
 double NativeScrollArea::lineHeight() {
     if (!layoutValid_) {
         auto& engine = NativeTextEngine::instance();
         lineHeight_ = std::max(1.0, engine.lineHeight(style_) + style_.leading);
-        lines_ = layoutNativeText(text_, style_, true, std::max(1.0, textViewport().width - 2 * kPadding), engine);
+        lines_ =
+            layoutNativeText(text_, style_, true, std::max(1.0, textViewport().width - 2 * kPadding), engine);
         layoutValid_ = true;
     }
     return lineHeight_;
@@ -77,8 +82,9 @@ void NativeScrollArea::layoutTail() {
         drawn_.erase(lines_.size() - 1);
         lines_.pop_back();
     }
-    auto tail = layoutNativeText(std::u32string_view(text_).substr(start), style_, true,
-                                 std::max(1.0, textViewport().width - 2 * kPadding), NativeTextEngine::instance());
+    auto tail =
+        layoutNativeText(std::u32string_view(text_).substr(start), style_, true,
+                         std::max(1.0, textViewport().width - 2 * kPadding), NativeTextEngine::instance());
     for (auto& line : tail) {
         line.begin += start;
         line.end += start;
@@ -96,21 +102,32 @@ double NativeScrollArea::contentHeight() {
     return static_cast<double>(lines_.size()) * lh;
 }
 
-double NativeScrollArea::maxScrollY() { return std::max(0.0, contentHeight() - viewHeight()); }
+double NativeScrollArea::maxScrollY() {
+    return std::max(0.0, contentHeight() - viewHeight());
+}
 
-void NativeScrollArea::setScrollY(double y) { scrollY_ = std::clamp(y, 0.0, maxScrollY()); }
+void NativeScrollArea::setScrollY(double y) {
+    scrollY_ = std::clamp(y, 0.0, maxScrollY());
+}
 
-bool NativeScrollArea::atEnd() { return scrollY_ >= maxScrollY() - 0.5; }
+bool NativeScrollArea::atEnd() {
+    return scrollY_ >= maxScrollY() - 0.5;
+}
 
-bool NativeScrollArea::scrollBarShown() { return contentHeight() > viewHeight(); }
+bool NativeScrollArea::scrollBarShown() {
+    return contentHeight() > viewHeight();
+}
 
-Rect NativeScrollArea::scrollBarTrack() const { return {std::max(0.0, width_ - kBarWidth), 0, kBarWidth, height_}; }
+Rect NativeScrollArea::scrollBarTrack() const {
+    return {std::max(0.0, width_ - kBarWidth), 0, kBarWidth, height_};
+}
 
 Rect NativeScrollArea::scrollBarThumb() {
     const Rect track = scrollBarTrack();
     const double content = contentHeight(), max = maxScrollY();
     if (content <= 0 || max <= 0) return track;
-    const double thumbH = std::clamp(track.height * viewHeight() / content, std::min(kMinThumb, track.height), track.height);
+    const double thumbH =
+        std::clamp(track.height * viewHeight() / content, std::min(kMinThumb, track.height), track.height);
     return {track.x, track.y + (track.height - thumbH) * scrollY_ / max, track.width, thumbH};
 }
 
@@ -147,7 +164,9 @@ void NativeScrollArea::pressMoved(Point local) {
     }
 }
 
-void NativeScrollArea::endPress(Point, bool) { drag_ = Drag::None; }
+void NativeScrollArea::endPress(Point, bool) {
+    drag_ = Drag::None;
+}
 
 void NativeScrollArea::draw(Painter& painter, const Matrix& toStage, double alpha) {
     const double lh = lineHeight();
@@ -160,7 +179,8 @@ void NativeScrollArea::draw(Painter& painter, const Matrix& toStage, double alph
     size_t first = 0, last = 0;
     if (lh > 0 && !lines_.empty()) {
         first = static_cast<size_t>(std::max(0.0, std::floor((scrollY_ - kPadding) / lh)));
-        last = std::min(lines_.size(), static_cast<size_t>(std::max(0.0, std::ceil((scrollY_ + height_ - kPadding) / lh))));
+        last = std::min(lines_.size(),
+                        static_cast<size_t>(std::max(0.0, std::ceil((scrollY_ + height_ - kPadding) / lh))));
     }
     // Lines that left the view are let go; the rest stay drawn.
     for (auto it = drawn_.begin(); it != drawn_.end();) {
@@ -189,8 +209,9 @@ void NativeScrollArea::draw(Painter& painter, const Matrix& toStage, double alph
     if (scrollBarShown()) {
         nativedraw::fillRect(painter, toStage, scrollBarTrack(), 0xE0E0E0, alpha);
         const Rect thumb = scrollBarThumb();
-        nativedraw::fillRoundRect(painter, toStage, {thumb.x + 1, thumb.y + 1, thumb.width - 2, thumb.height - 2}, 3,
-                                  0x8A8A8A, alpha);
+        nativedraw::fillRoundRect(painter, toStage,
+                                  {thumb.x + 1, thumb.y + 1, thumb.width - 2, thumb.height - 2}, 3, 0x8A8A8A,
+                                  alpha);
     }
     if (border_) nativedraw::strokeRect(painter, toStage, box, 1, *border_, alpha);
 }

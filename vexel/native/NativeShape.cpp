@@ -34,7 +34,8 @@ std::vector<Point> roundOutline(const Rect& r, double radius) {
         const double start = std::numbers::pi * (1.0 + 0.5 * corner);
         for (int i = 0; i <= kArcSteps; ++i) {
             const double a = start + std::numbers::pi / 2 * i / kArcSteps;
-            out.push_back({centres[corner].x + radius * std::cos(a), centres[corner].y + radius * std::sin(a)});
+            out.push_back(
+                {centres[corner].x + radius * std::cos(a), centres[corner].y + radius * std::sin(a)});
         }
     }
     return out;
@@ -53,7 +54,8 @@ void fillRect(Painter& painter, const Matrix& toStage, const Rect& rect, uint32_
     painter.drawRect(toStage, rect, nullptr, rgb, alpha);
 }
 
-void strokeRect(Painter& painter, const Matrix& toStage, const Rect& r, double t, uint32_t rgb, double alpha) {
+void strokeRect(Painter& painter, const Matrix& toStage, const Rect& r, double t, uint32_t rgb,
+                double alpha) {
     t = std::min({t, r.width / 2, r.height / 2});
     if (t <= 0) return;
     fillRect(painter, toStage, {r.x, r.y, r.width, t}, rgb, alpha);
@@ -78,8 +80,8 @@ void fillRoundRect(Painter& painter, const Matrix& toStage, const Rect& rect, do
     painter.drawTriangles(vertices, indices, nullptr);
 }
 
-void strokeRoundRect(Painter& painter, const Matrix& toStage, const Rect& rect, double radius, double thickness,
-                     uint32_t rgb, double alpha) {
+void strokeRoundRect(Painter& painter, const Matrix& toStage, const Rect& rect, double radius,
+                     double thickness, uint32_t rgb, double alpha) {
     thickness = std::min({thickness, rect.width / 2, rect.height / 2});
     if (thickness <= 0 || alpha <= 0) return;
     if (radius <= 0) return strokeRect(painter, toStage, rect, thickness, rgb, alpha);
@@ -103,9 +105,10 @@ void line(Painter& painter, const Matrix& toStage, Point from, Point to, double 
     const double length = std::hypot(dx, dy);
     if (length <= 0 || thickness <= 0 || alpha <= 0) return;
     const double nx = -dy / length * thickness / 2, ny = dx / length * thickness / 2;
-    std::vector<PaintVertex> vertices = {
-        vertex(toStage, {from.x + nx, from.y + ny}, rgb, alpha), vertex(toStage, {to.x + nx, to.y + ny}, rgb, alpha),
-        vertex(toStage, {to.x - nx, to.y - ny}, rgb, alpha), vertex(toStage, {from.x - nx, from.y - ny}, rgb, alpha)};
+    std::vector<PaintVertex> vertices = {vertex(toStage, {from.x + nx, from.y + ny}, rgb, alpha),
+                                         vertex(toStage, {to.x + nx, to.y + ny}, rgb, alpha),
+                                         vertex(toStage, {to.x - nx, to.y - ny}, rgb, alpha),
+                                         vertex(toStage, {from.x - nx, from.y - ny}, rgb, alpha)};
     painter.drawTriangles(vertices, {0, 1, 2, 0, 2, 3}, nullptr);
 }
 
@@ -123,7 +126,8 @@ void NativeShape::fillRoundRect(const Rect& rect, double radius, uint32_t rgb, d
     parts_.push_back({Kind::RoundRect, rect, radius, 0, {}, {}, rgb, alpha});
 }
 
-void NativeShape::strokeRoundRect(const Rect& rect, double radius, double thickness, uint32_t rgb, double alpha) {
+void NativeShape::strokeRoundRect(const Rect& rect, double radius, double thickness, uint32_t rgb,
+                                  double alpha) {
     parts_.push_back({Kind::StrokeRoundRect, rect, radius, thickness, {}, {}, rgb, alpha});
 }
 
@@ -140,7 +144,9 @@ void NativeShape::line(Point from, Point to, double thickness, uint32_t rgb, dou
     parts_.push_back({Kind::Line, box, 0, thickness, from, to, rgb, alpha});
 }
 
-void NativeShape::clear() { parts_.clear(); }
+void NativeShape::clear() {
+    parts_.clear();
+}
 
 Rect NativeShape::localBounds() const {
     Rect all;
@@ -152,13 +158,21 @@ void NativeShape::draw(Painter& painter, const Matrix& toStage, double alpha) {
     for (const Part& p : parts_) {
         const double a = alpha * p.alpha;
         switch (p.kind) {
-            case Kind::Rect: nativedraw::fillRect(painter, toStage, p.rect, p.rgb, a); break;
-            case Kind::StrokeRect: nativedraw::strokeRect(painter, toStage, p.rect, p.thickness, p.rgb, a); break;
-            case Kind::RoundRect: nativedraw::fillRoundRect(painter, toStage, p.rect, p.radius, p.rgb, a); break;
+            case Kind::Rect:
+                nativedraw::fillRect(painter, toStage, p.rect, p.rgb, a);
+                break;
+            case Kind::StrokeRect:
+                nativedraw::strokeRect(painter, toStage, p.rect, p.thickness, p.rgb, a);
+                break;
+            case Kind::RoundRect:
+                nativedraw::fillRoundRect(painter, toStage, p.rect, p.radius, p.rgb, a);
+                break;
             case Kind::StrokeRoundRect:
                 nativedraw::strokeRoundRect(painter, toStage, p.rect, p.radius, p.thickness, p.rgb, a);
                 break;
-            case Kind::Line: nativedraw::line(painter, toStage, p.from, p.to, p.thickness, p.rgb, a); break;
+            case Kind::Line:
+                nativedraw::line(painter, toStage, p.from, p.to, p.thickness, p.rgb, a);
+                break;
         }
     }
 }

@@ -46,8 +46,8 @@ void strokeRect(Painter& painter, const Matrix& toStage, const Rect& rect, doubl
                 double alpha);
 void fillRoundRect(Painter& painter, const Matrix& toStage, const Rect& rect, double radius, uint32_t rgb,
                    double alpha);
-void strokeRoundRect(Painter& painter, const Matrix& toStage, const Rect& rect, double radius, double thickness,
-                     uint32_t rgb, double alpha);
+void strokeRoundRect(Painter& painter, const Matrix& toStage, const Rect& rect, double radius,
+                     double thickness, uint32_t rgb, double alpha);
 void line(Painter& painter, const Matrix& toStage, Point from, Point to, double thickness, uint32_t rgb,
           double alpha);
 }  // namespace nativedraw

@@ -24,7 +24,8 @@ void NativeStage::setSize(double width, double height) {
 NativeStage::Path NativeStage::hitPath(Point stagePoint) {
     Path path;
     if (!visible || !pointerEnabled) return path;
-    for (NativeElement* e = NativeContainer::hitTest(stagePoint); e != nullptr && e != this; e = e->parent()) {
+    for (NativeElement* e = NativeContainer::hitTest(stagePoint); e != nullptr && e != this;
+         e = e->parent()) {
         path.push_back(e->shared_from_this());
     }
     return path;
@@ -80,7 +81,8 @@ bool NativeStage::handlePointer(const NativePointerInput& input) {
             const bool used = wheel(path, input);
             return dispatch(path, input, NativePointerKind::Wheel) || used;
         }
-        case NativePointerKind::Click: return dispatch(path, input, NativePointerKind::Click);
+        case NativePointerKind::Click:
+            return dispatch(path, input, NativePointerKind::Click);
     }
     return false;
 }
@@ -100,7 +102,9 @@ void NativeStage::startPress(const Path& path, const NativePointerInput& input) 
     for (const auto& element : path) {
         pressPath_.push_back(element);
         bool follows = false;
-        guarded("native press", [&] { follows = element->beginPress(element->stageToLocal({input.x, input.y}), input.modifiers); });
+        guarded("native press", [&] {
+            follows = element->beginPress(element->stageToLocal({input.x, input.y}), input.modifiers);
+        });
         if (follows) pressed_.push_back(element);
     }
     pressActive_ = true;
@@ -126,7 +130,8 @@ void NativeStage::finishPress(const Path& path, const NativePointerInput& input)
         guarded("native press", [&] { element->endPress(element->stageToLocal({input.x, input.y}), over); });
     }
     // The click goes to the deepest element that both the press and the release went through.
-    auto from = std::find_if(path.begin(), path.end(), [&](const auto& e) { return holds(pressPath, e.get()); });
+    auto from =
+        std::find_if(path.begin(), path.end(), [&](const auto& e) { return holds(pressPath, e.get()); });
     if (!visible) return;
     dispatch(Path(from, path.end()), input, NativePointerKind::Click);
 }

@@ -33,7 +33,9 @@ NativeTextEngine& NativeTextEngine::instance() {
     return *engine;
 }
 
-void NativeTextEngine::setInstance(std::shared_ptr<NativeTextEngine> engine) { installed() = std::move(engine); }
+void NativeTextEngine::setInstance(std::shared_ptr<NativeTextEngine> engine) {
+    installed() = std::move(engine);
+}
 
 double VectorTextEngine::lineWidth(std::string_view utf8, const NativeTextStyle& style) {
     return VectorText::measureLine(std::string(utf8), vectorStyle(style)).value_or(0);

@@ -24,19 +24,23 @@ bool sameKey(const std::string& key, const char* name) {
     size_t i = 0;
     for (; name[i] != '\0'; ++i) {
         if (i >= key.size()) return false;
-        if (std::tolower(static_cast<unsigned char>(key[i])) != std::tolower(static_cast<unsigned char>(name[i]))) {
+        if (std::tolower(static_cast<unsigned char>(key[i])) !=
+            std::tolower(static_cast<unsigned char>(name[i]))) {
             return false;
         }
     }
     return i == key.size();
 }
 
-bool shortcut(uint32_t modifiers) { return (modifiers & (NativeKeys::Ctrl | NativeKeys::Meta)) != 0; }
+bool shortcut(uint32_t modifiers) {
+    return (modifiers & (NativeKeys::Ctrl | NativeKeys::Meta)) != 0;
+}
 
 // Keys a focused editable field leaves to the application.
 bool passesThrough(const std::string& key) {
     if (sameKey(key, "Escape") || sameKey(key, "Tab") || sameKey(key, "AC Back")) return true;
-    return key.size() >= 2 && (key[0] == 'F' || key[0] == 'f') && std::isdigit(static_cast<unsigned char>(key[1]));
+    return key.size() >= 2 && (key[0] == 'F' || key[0] == 'f') &&
+           std::isdigit(static_cast<unsigned char>(key[1]));
 }
 
 }  // namespace
@@ -52,7 +56,9 @@ void NativeTextField::setText(const std::string& utf8) {
     invalidate();
 }
 
-std::string NativeTextField::text() const { return nativeUtf8(text_); }
+std::string NativeTextField::text() const {
+    return nativeUtf8(text_);
+}
 
 void NativeTextField::appendText(const std::string& utf8) {
     auto added = decode(utf8);
@@ -105,9 +111,13 @@ void NativeTextField::setWordWrap(bool on) {
     invalidate();
 }
 
-void NativeTextField::setSelectable(bool on) { selectable_ = on; }
+void NativeTextField::setSelectable(bool on) {
+    selectable_ = on;
+}
 
-void NativeTextField::setEditable(bool on) { editable_ = on; }
+void NativeTextField::setEditable(bool on) {
+    editable_ = on;
+}
 
 void NativeTextField::setPassword(bool on) {
     password_ = on;
@@ -152,7 +162,9 @@ void NativeTextField::setSelection(size_t anchor, size_t caret) {
     keepCaretVisible();
 }
 
-void NativeTextField::selectAll() { setSelection(0, text_.size()); }
+void NativeTextField::selectAll() {
+    setSelection(0, text_.size());
+}
 
 std::string NativeTextField::selectedText() const {
     return nativeUtf8(std::u32string_view(text_).substr(selectionBegin(), selectionEnd() - selectionBegin()));
@@ -163,7 +175,9 @@ bool NativeTextField::copySelection() {
     return SystemServices::instance().setClipboardText(selectedText());
 }
 
-bool NativeTextField::replaceSelection(const std::string& utf8) { return insertTyped(decode(utf8)); }
+bool NativeTextField::replaceSelection(const std::string& utf8) {
+    return insertTyped(decode(utf8));
+}
 
 bool NativeTextField::insertTyped(const std::u32string& typed) {
     std::u32string kept;
@@ -233,14 +247,19 @@ const std::vector<NativeTextLine>& NativeTextField::lines() {
 double NativeTextField::alignOffset(const NativeTextLine& line) const {
     const double inner = (autoSize_ && !wordWrap_) ? contentWidth_ : width_ - 2 * kPadding;
     switch (style_.align) {
-        case HAlign::Left: break;
-        case HAlign::Center: return std::max(0.0, (inner - line.width) / 2);
-        case HAlign::Right: return std::max(0.0, inner - line.width);
+        case HAlign::Left:
+            break;
+        case HAlign::Center:
+            return std::max(0.0, (inner - line.width) / 2);
+        case HAlign::Right:
+            return std::max(0.0, inner - line.width);
     }
     return 0;
 }
 
-double NativeTextField::lineLeft(const NativeTextLine& line) const { return kPadding + alignOffset(line) - scrollX_; }
+double NativeTextField::lineLeft(const NativeTextLine& line) const {
+    return kPadding + alignOffset(line) - scrollX_;
+}
 
 const std::vector<double>& NativeTextField::positionsOf(size_t lineIndex) {
     ensureLayout();
@@ -280,7 +299,8 @@ void NativeTextField::keepCaretVisible() {
     ensureLayout();
     const size_t line = lineOfIndex(caret_);
     const auto& positions = positionsOf(line);
-    const double x = alignOffset(lines_[line]) + positions[std::min(caret_ - lines_[line].begin, positions.size() - 1)];
+    const double x =
+        alignOffset(lines_[line]) + positions[std::min(caret_ - lines_[line].begin, positions.size() - 1)];
     const double innerW = width_ - 2 * kPadding, innerH = height_ - 2 * kPadding;
     if (x - scrollX_ > innerW) scrollX_ = x - innerW;
     if (x < scrollX_) scrollX_ = x;
@@ -303,7 +323,9 @@ void NativeTextField::userEdited() {
     if (onChange) onChange();
 }
 
-Rect NativeTextField::localBounds() const { return {0, 0, width(), height()}; }
+Rect NativeTextField::localBounds() const {
+    return {0, 0, width(), height()};
+}
 
 bool NativeTextField::beginPress(Point local, uint32_t modifiers) {
     if (!selectable()) return false;
@@ -311,7 +333,9 @@ bool NativeTextField::beginPress(Point local, uint32_t modifiers) {
     return true;
 }
 
-void NativeTextField::pressMoved(Point local) { moveCaret(indexAtPoint(local), true); }
+void NativeTextField::pressMoved(Point local) {
+    moveCaret(indexAtPoint(local), true);
+}
 
 void NativeTextField::focusChanged(bool focused) {
     focused_ = focused;
@@ -344,9 +368,11 @@ bool NativeTextField::handleMoveKey(const std::string& key, uint32_t modifiers) 
             moveCaret(up ? 0 : text_.size(), extend);
         } else {
             const auto& here = positionsOf(line);
-            const double x = here[std::min(caret_ - lines_[line].begin, here.size() - 1)] + alignOffset(lines_[line]);
+            const double x =
+                here[std::min(caret_ - lines_[line].begin, here.size() - 1)] + alignOffset(lines_[line]);
             const size_t next = up ? line - 1 : line + 1;
-            moveCaret(nativeNearestCaret(positionsOf(next), lines_[next], x - alignOffset(lines_[next])), extend);
+            moveCaret(nativeNearestCaret(positionsOf(next), lines_[next], x - alignOffset(lines_[next])),
+                      extend);
         }
     } else if (shortcut(modifiers) && sameKey(key, "A")) {
         selectAll();
@@ -381,7 +407,8 @@ bool NativeTextField::handleEditKey(const std::string& key, uint32_t modifiers) 
         eraseRange(begin, end);
     } else if (shortcut(modifiers) && sameKey(key, "V")) {
         if (!insertTyped(decode(SystemServices::instance().clipboardText()))) return true;
-    } else if (multiline_ && (sameKey(key, "Return") || sameKey(key, "Enter") || sameKey(key, "Keypad Enter"))) {
+    } else if (multiline_ &&
+               (sameKey(key, "Return") || sameKey(key, "Enter") || sameKey(key, "Keypad Enter"))) {
         if (!insertTyped(U"\n")) return true;
     } else {
         return false;
@@ -450,8 +477,8 @@ void NativeTextField::drawLines(Painter& painter, const Matrix& toStage, double 
         }
         const auto& texture = drawn_[i];
         if (!texture) continue;
-        painter.drawRect(Matrix::translation(lineLeft(line), y).then(toStage), {0, 0, texture->width(), texture->height()},
-                         texture.get(), style_.colour, alpha);
+        painter.drawRect(Matrix::translation(lineLeft(line), y).then(toStage),
+                         {0, 0, texture->width(), texture->height()}, texture.get(), style_.colour, alpha);
     }
 }
 
@@ -459,7 +486,8 @@ void NativeTextField::drawCaret(Painter& painter, const Matrix& toStage, double 
     if (!caretShown()) return;
     const size_t i = lineOfIndex(caret_);
     const auto& positions = positionsOf(i);
-    const double x = lineLeft(lines_[i]) + positions[std::min(caret_ - lines_[i].begin, positions.size() - 1)];
+    const double x =
+        lineLeft(lines_[i]) + positions[std::min(caret_ - lines_[i].begin, positions.size() - 1)];
     const double y = kPadding + static_cast<double>(i) * lineHeight_ - scrollY_;
     nativedraw::fillRect(painter, toStage, {std::floor(x), y, 1, lineHeight_}, style_.colour, alpha);
 }

@@ -41,10 +41,10 @@ TEST_F(NativeControlsTest, AButtonClicksOnlyWhenPressedAndReleasedOnIt) {
         int clicks;
     };
     const Case cases[] = {
-        {110, 170, true, 1},  // press and release on it
-        {110, 250, true, 0},  // released outside
-        {50, 110, true, 0},   // pressed outside, released on it
-        {110, 120, false, 0}, // disabled
+        {110, 170, true, 1},   // press and release on it
+        {110, 250, true, 0},   // released outside
+        {50, 110, true, 0},    // pressed outside, released on it
+        {110, 120, false, 0},  // disabled
     };
     for (const auto& c : cases) {
         clicks = 0;

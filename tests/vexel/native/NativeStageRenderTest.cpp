@@ -22,8 +22,9 @@ std::string describe(const PaintCall& c) {
     std::string out = kinds[c.kind];
     if (c.kind == PaintCall::Text) out += " " + c.text;
     if (c.kind != PaintCall::PopClip) {
-        out += " " + std::to_string(static_cast<int>(c.rect.x)) + "," + std::to_string(static_cast<int>(c.rect.y)) +
-               " " + std::to_string(static_cast<int>(c.rect.width)) + "x" +
+        out += " " + std::to_string(static_cast<int>(c.rect.x)) + "," +
+               std::to_string(static_cast<int>(c.rect.y)) + " " +
+               std::to_string(static_cast<int>(c.rect.width)) + "x" +
                std::to_string(static_cast<int>(c.rect.height));
     }
     return out;
@@ -72,7 +73,8 @@ TEST_F(NativeStageRenderTest, ElementsAreDrawnInChildOrderAndTheScrollAreaClipsI
     button->x = 300;
     button->y = 250;
     stage.addChild(button);
-    auto graph = std::make_shared<vexel::NativeImage>(vexel::Texture::fromPixels(vexel::PixelBuffer(70, 50), "graph"));
+    auto graph =
+        std::make_shared<vexel::NativeImage>(vexel::Texture::fromPixels(vexel::PixelBuffer(70, 50), "graph"));
     graph->x = 0;
     graph->y = 200;
     stage.addChild(graph);
@@ -82,12 +84,9 @@ TEST_F(NativeStageRenderTest, ElementsAreDrawnInChildOrderAndTheScrollAreaClipsI
                            "text Log 17,17 30x16",  // the label's padding inside the panel
                            "fill 20,40 200x100",    // the area's background
                            "clip 20,40 190x100",    // its text, left of the bar
-                           "text a 24,44 10x16",
-                           "text b 24,60 10x16",
-                           "unclip",
+                           "text a 24,44 10x16", "text b 24,60 10x16", "unclip",
                            "triangles 300,250 40x20",  // the button, its outline, its label
-                           "triangles 300,250 40x20",
-                           "text OK 308,252 24x16",
+                           "triangles 300,250 40x20", "text OK 308,252 24x16",
                            "text ? 0,200 70x50",  // a picture
                        }));
     EXPECT_DOUBLE_EQ(painter.calls[0].alpha, 0.5);
@@ -109,8 +108,8 @@ TEST_F(NativeStageRenderTest, ElementsAreDrawnInChildOrderAndTheScrollAreaClipsI
     EXPECT_EQ(calls[2], "text l0 24,36 20x16");
     const auto unclip = std::find(calls.begin(), calls.end(), "unclip");
     ASSERT_NE(unclip, calls.end());
-    EXPECT_EQ(*(unclip - 1), "text l6 24,132 20x16");  // the last line that reaches into the view
-    EXPECT_EQ(*(unclip + 1), "fill 210,40 10x100");     // the bar's track
+    EXPECT_EQ(*(unclip - 1), "text l6 24,132 20x16");    // the last line that reaches into the view
+    EXPECT_EQ(*(unclip + 1), "fill 210,40 10x100");      // the bar's track
     EXPECT_EQ((unclip + 2)->substr(0, 9), "triangles");  // and its thumb
     EXPECT_EQ(unclip + 3, calls.end());
 }

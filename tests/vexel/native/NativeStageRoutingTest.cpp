@@ -31,7 +31,9 @@ std::shared_ptr<NativeShape> box(const std::string& name, Rect area) {
     return shape;
 }
 
-NativePointerInput at(NativePointerKind kind, double x, double y) { return {kind, x, y, 0, 0}; }
+NativePointerInput at(NativePointerKind kind, double x, double y) {
+    return {kind, x, y, 0, 0};
+}
 
 /// Plays the engine's part: input reaches the display list only when the native stage did not stop it.
 struct Engine {
@@ -52,8 +54,8 @@ protected:
     std::vector<std::string> seen;
     std::vector<Subscription> tokens;
 
-    void record(NativeElement& element, NativePointerKind kind, NativeHandlerOrder order = NativeHandlerOrder::Normal,
-                const std::string& tag = {}) {
+    void record(NativeElement& element, NativePointerKind kind,
+                NativeHandlerOrder order = NativeHandlerOrder::Normal, const std::string& tag = {}) {
         tokens.push_back(element.addPointerHandler(
             kind,
             [this, &element, tag](NativePointerEvent& e) {
@@ -88,11 +90,10 @@ TEST_F(NativeStageRoutingTest, TheTopMostVisibleElementUnderThePointerGetsThePre
     };
     const Case cases[] = {
         {75, 75, false, 1, "upper"},  // both are there: the later child is on top
-        {25, 25, false, 1, "lower"},
-        {125, 125, false, 1, "upper"},
-        {75, 75, true, 1, "lower"},  // a hidden element is not hit
+        {25, 25, false, 1, "lower"}, {125, 125, false, 1, "upper"},
+        {75, 75, true, 1, "lower"},   // a hidden element is not hit
         {75, 75, false, 0, "lower"},  // nor one squeezed to nothing
-        {300, 250, false, 1, ""},    // nothing but the stage
+        {300, 250, false, 1, ""},     // nothing but the stage
     };
     for (const auto& c : cases) {
         seen.clear();
@@ -119,8 +120,8 @@ TEST_F(NativeStageRoutingTest, EventsBubbleFromTheTargetThroughItsContainersToTh
     stage.addChild(panel);
 
     std::vector<std::pair<std::string, vexel::Point>> path;
-    for (NativeElement* e : {static_cast<NativeElement*>(child.get()), static_cast<NativeElement*>(panel.get()),
-                             static_cast<NativeElement*>(&stage)}) {
+    for (NativeElement* e : {static_cast<NativeElement*>(child.get()),
+                             static_cast<NativeElement*>(panel.get()), static_cast<NativeElement*>(&stage)}) {
         tokens.push_back(e->addPointerHandler(NativePointerKind::Down, [&path, e](NativePointerEvent& ev) {
             EXPECT_EQ(ev.currentTarget(), e);
             path.emplace_back(ev.target()->name, ev.localPoint());
@@ -244,9 +245,8 @@ TEST_F(NativeStageRoutingTest, AHandlerThatThrowsIsReportedAndTheEventGoesOn) {
     vexel::setErrorHook([&](const vexel::UncaughtError& e) { errors.push_back(e.message); });
     auto a = box("a", {0, 0, 100, 100});
     stage.addChild(a);
-    tokens.push_back(a->addPointerHandler(NativePointerKind::Down, [](NativePointerEvent&) {
-        throw std::runtime_error("bad handler");
-    }));
+    tokens.push_back(a->addPointerHandler(
+        NativePointerKind::Down, [](NativePointerEvent&) { throw std::runtime_error("bad handler"); }));
     record(stage, NativePointerKind::Down);
     EXPECT_FALSE(stage.handlePointer(at(NativePointerKind::Down, 10, 10)));
     EXPECT_EQ(errors, std::vector<std::string>{"bad handler"});

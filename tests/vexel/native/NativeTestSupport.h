@@ -24,10 +24,12 @@ public:
         return static_cast<double>(vexel::decodeUtf8(utf8).size()) * (style.bold ? 12 : kAdvance);
     }
     double lineHeight(const vexel::NativeTextStyle&) override { return kLine; }
-    std::shared_ptr<vexel::Texture> renderLine(const std::string& utf8, const vexel::NativeTextStyle& style) override {
+    std::shared_ptr<vexel::Texture> renderLine(const std::string& utf8,
+                                               const vexel::NativeTextStyle& style) override {
         rendered.push_back(utf8);
         const int w = static_cast<int>(lineWidth(utf8, style));
-        auto texture = vexel::Texture::fromPixels(vexel::PixelBuffer(w > 0 ? w : 1, static_cast<int>(kLine)), utf8);
+        auto texture =
+            vexel::Texture::fromPixels(vexel::PixelBuffer(w > 0 ? w : 1, static_cast<int>(kLine)), utf8);
         texts[texture.get()] = utf8;
         keep.push_back(texture);
         return texture;
@@ -53,7 +55,8 @@ public:
 
     void drawRect(const vexel::Matrix& toStage, const vexel::Rect& localRect, const vexel::Texture* texture,
                   uint32_t tint, double alpha, vexel::BlendMode) override {
-        PaintCall call{texture ? PaintCall::Text : PaintCall::Fill, toStage.applyToRect(localRect), tint, alpha, {}};
+        PaintCall call{
+            texture ? PaintCall::Text : PaintCall::Fill, toStage.applyToRect(localRect), tint, alpha, {}};
         if (texture) call.text = engine_.texts.count(texture) ? engine_.texts.at(texture) : "?";
         calls.push_back(call);
     }
@@ -68,7 +71,9 @@ public:
         }
         calls.push_back(call);
     }
-    void pushClip(const vexel::Rect& stageRect) override { calls.push_back({PaintCall::PushClip, stageRect, 0, 1, {}}); }
+    void pushClip(const vexel::Rect& stageRect) override {
+        calls.push_back({PaintCall::PushClip, stageRect, 0, 1, {}});
+    }
     void popClip() override { calls.push_back({PaintCall::PopClip, {}, 0, 1, {}}); }
 
     std::vector<PaintCall> calls;
@@ -81,7 +86,8 @@ private:
 class NativeFakes {
 public:
     NativeFakes()
-        : engine(std::make_shared<FixedWidthEngine>()), services(std::make_shared<vexel::RecordingSystemServices>()) {
+        : engine(std::make_shared<FixedWidthEngine>()),
+          services(std::make_shared<vexel::RecordingSystemServices>()) {
         vexel::NativeTextEngine::setInstance(engine);
         vexel::SystemServices::setInstance(services);
     }

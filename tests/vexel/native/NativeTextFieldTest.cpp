@@ -28,8 +28,12 @@ struct Step {
     uint32_t modifiers = 0;
     std::string typed;
 };
-Step key(const std::string& name, uint32_t modifiers = 0) { return {name, modifiers, {}}; }
-Step type(const std::string& text) { return {{}, 0, text}; }
+Step key(const std::string& name, uint32_t modifiers = 0) {
+    return {name, modifiers, {}};
+}
+Step type(const std::string& text) {
+    return {{}, 0, text};
+}
 
 struct Setup {
     size_t maxChars = 0;
@@ -79,10 +83,38 @@ TEST_F(NativeTextFieldTest, EditingTable) {
         {"backwards selection replaced", "hello world", 5, 0, {}, {type("bye")}, "bye world", 3},
         {"backspace removes the selection", "hello", 1, 4, {}, {key("Backspace")}, "ho", 1},
         {"home then end", "abc", 1, 1, {}, {key("Home"), type("x"), key("End"), type("y")}, "xabcy", 5},
-        {"shift extends", "abcdef", 1, 1, {}, {key("Right", kShift), key("Right", kShift), type("Z")}, "aZdef", 2},
-        {"shift-home selects to the start", "abcdef", 3, 3, {}, {key("Home", kShift), key("Delete")}, "def", 0},
-        {"left collapses a selection to its start", "abcdef", 1, 4, {}, {key("Left"), type("_")}, "a_bcdef", 2},
-        {"right collapses a selection to its end", "abcdef", 1, 4, {}, {key("Right"), type("_")}, "abcd_ef", 5},
+        {"shift extends",
+         "abcdef",
+         1,
+         1,
+         {},
+         {key("Right", kShift), key("Right", kShift), type("Z")},
+         "aZdef",
+         2},
+        {"shift-home selects to the start",
+         "abcdef",
+         3,
+         3,
+         {},
+         {key("Home", kShift), key("Delete")},
+         "def",
+         0},
+        {"left collapses a selection to its start",
+         "abcdef",
+         1,
+         4,
+         {},
+         {key("Left"), type("_")},
+         "a_bcdef",
+         2},
+        {"right collapses a selection to its end",
+         "abcdef",
+         1,
+         4,
+         {},
+         {key("Right"), type("_")},
+         "abcd_ef",
+         5},
         {"left stops at the start", "ab", 0, 0, {}, {key("Left"), type("x")}, "xab", 1},
         {"right stops at the end", "ab", 2, 2, {}, {key("Right"), type("x")}, "abx", 3},
         {"select all and type", "old text", 2, 2, {}, {key("a", kCtrl), type("q")}, "q", 1},
@@ -98,9 +130,29 @@ TEST_F(NativeTextFieldTest, EditingTable) {
         {"Cyrillic max chars", "", 0, 0, {3}, {type("ёжик")}, "ёжи", 3},
         {"Cyrillic restrict range", "", 0, 0, {0, "а-я"}, {type("яzжW")}, "яж", 2},
         {"single line drops line breaks", "", 0, 0, {}, {type("a\nb"), key("Return")}, "ab", 2},
-        {"multiline keeps them", "", 0, 0, {0, "", true}, {type("a\nb"), key("Return"), type("c")}, "a\nb\nc", 5},
-        {"down moves to the next line", "abc\nde", 1, 1, {0, "", true}, {key("Down"), type("X")}, "abc\ndXe", 6},
-        {"up from the end of a longer line", "ab\ncdef", 7, 7, {0, "", true}, {key("Up"), type("X")}, "abX\ncdef",
+        {"multiline keeps them",
+         "",
+         0,
+         0,
+         {0, "", true},
+         {type("a\nb"), key("Return"), type("c")},
+         "a\nb\nc",
+         5},
+        {"down moves to the next line",
+         "abc\nde",
+         1,
+         1,
+         {0, "", true},
+         {key("Down"), type("X")},
+         "abc\ndXe",
+         6},
+        {"up from the end of a longer line",
+         "ab\ncdef",
+         7,
+         7,
+         {0, "", true},
+         {key("Up"), type("X")},
+         "abX\ncdef",
          3},
     };
     for (const auto& c : cases) {
@@ -114,7 +166,8 @@ TEST_F(NativeTextFieldTest, EditingTable) {
         stage.addChild(f);
         stage.setFocus(f);
         for (const auto& step : c.steps) {
-            const bool used = step.key.empty() ? stage.handleText(step.typed) : stage.handleKey(step.key, step.modifiers);
+            const bool used =
+                step.key.empty() ? stage.handleText(step.typed) : stage.handleKey(step.key, step.modifiers);
             EXPECT_TRUE(used) << c.what << ": " << step.key << step.typed;
         }
         EXPECT_EQ(f->text(), c.expected) << c.what;
