@@ -97,8 +97,18 @@ void NativeStage::updateHover(const Path& path) {
 }
 
 void NativeStage::startPress(const Path& path, const NativePointerInput& input) {
-    pressed_.clear();
-    pressPath_.clear();
+    // A press whose release never came ends here, off every element, so nothing stays held.
+    if (pressActive_) {
+        pressActive_ = false;
+        pressPath_.clear();
+        for (const auto& weak : std::exchange(pressed_, {})) {
+            if (auto element = weak.lock()) {
+                guarded("native press", [&] {
+                    element->endPress(element->stageToLocal({input.x, input.y}), false);
+                });
+            }
+        }
+    }
     for (const auto& element : path) {
         pressPath_.push_back(element);
         bool follows = false;

@@ -67,6 +67,15 @@ TEST_F(NativeControlsTest, AButtonLooksPressedWhileHeldAndHoveredWhileThePointer
     EXPECT_TRUE(button->pressed());  // still held, released elsewhere: no click
     pointer(NativePointerKind::Up, 200, 10);
     EXPECT_FALSE(button->pressed());
+
+    // A press whose release was lost is let go by the next press, without a click.
+    int clicks = 0;
+    button->onClick = [&] { ++clicks; };
+    pointer(NativePointerKind::Down, 10, 10);
+    pointer(NativePointerKind::Down, 300, 200);
+    EXPECT_FALSE(button->pressed());
+    pointer(NativePointerKind::Up, 10, 10);
+    EXPECT_EQ(clicks, 0);
 }
 
 TEST_F(NativeControlsTest, ACheckBoxTogglesOnEachClickAndReportsTheNewState) {
