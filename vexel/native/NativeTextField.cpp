@@ -192,7 +192,8 @@ bool NativeTextField::insertTyped(const std::u32string& typed) {
         const size_t room = maxChars_ > others ? maxChars_ - others : 0;
         if (kept.size() > room) kept.resize(room);
     }
-    if (kept.empty() && begin == end) return false;
+    // Typing that is refused altogether leaves the selection as it was.
+    if (kept.empty() && (begin == end || !typed.empty())) return false;
     text_.replace(begin, end - begin, kept);
     anchor_ = caret_ = begin + kept.size();
     invalidate();
