@@ -97,6 +97,11 @@ size_t NativeScrollArea::lineCount() {
     return lines_.size();
 }
 
+const std::vector<NativeTextLine>& NativeScrollArea::lines() {
+    lineHeight();
+    return lines_;
+}
+
 double NativeScrollArea::contentHeight() {
     const double lh = lineHeight();
     return static_cast<double>(lines_.size()) * lh;

@@ -41,6 +41,8 @@ public:
     bool atEnd();
     double contentHeight();
     size_t lineCount();
+    /// The lines as laid out now.
+    const std::vector<NativeTextLine>& lines();
     /// The bar shows when the text is taller than the view.
     bool scrollBarShown();
     Rect scrollBarTrack() const;

@@ -75,6 +75,10 @@ TEST_F(NativeScrollAreaTest, TextAddedInPiecesIsLaidOutAsTheWholeText) {
         EXPECT_EQ(pieces.text(), words);
         ASSERT_EQ(pieces.lineCount(), whole.lineCount()) << cut;
         EXPECT_GT(whole.lineCount(), 2u);
+        for (size_t i = 0; i < whole.lineCount(); ++i) {
+            EXPECT_EQ(pieces.lines()[i].begin, whole.lines()[i].begin) << cut << " line " << i;
+            EXPECT_EQ(pieces.lines()[i].end, whole.lines()[i].end) << cut << " line " << i;
+        }
     }
 }
 
