@@ -199,10 +199,13 @@ TEST_F(UpdateManagerTest, FirstRunFailuresRetryAndFetchOnlyWhatIsNotSaved) {
     good.body = zipA;
     vexel::HttpResponse bad;
     bad.error = vexel::HttpError::Timeout;
-    http->reply(held[0].request.url.find("/a/a.zip") != std::string::npos ? held[0].id : held[1].id, good);
     http->reply(held[0].request.url.find("/b/b.zip") != std::string::npos ? held[0].id : held[1].id, bad);
-    step();  // a is saved while the alert is up; b failed
+    http->poll();  // b fails: the alert is up (its answer comes on the next pass of the loop)
     EXPECT_EQ(vexel::NativeAlert::shown().size(), 2u);
+    http->reply(held[0].request.url.find("/a/a.zip") != std::string::npos ? held[0].id : held[1].id, good);
+    http->poll();  // a goes on meanwhile and is saved and recorded
+    ASSERT_EQ(record().size(), 1u);
+    EXPECT_NE(record()[0].get<std::string>().find("/a/a.zip"), std::string::npos);
     step();
     step();
     // The retry fetched b only.
@@ -273,6 +276,19 @@ TEST_F(UpdateManagerTest, DamagedRecordAndBadListEntriesAreRefusedNotFatal) {
     EXPECT_EQ(held[0].request.url, std::string(kBase) + "web/v.1.4.2.2/ok.zip");
     EXPECT_EQ(UpdateManager::instance().filesTotal(), 1);
     EXPECT_FALSE(fs::exists(tmp / "client" / "up.zip"));
+}
+
+TEST_F(UpdateManagerTest, EverythingListedAlreadyUnpackedCompletesAtOnce) {
+    const std::string base = std::string(kBase) + "web/v.1.4.2.1/";
+    test::writeAll(tmp / "client" / "fileVersion.json", json{{"data", {base + "a.zip", base + "b/b.zip"}}}.dump());
+    begin();
+    answerJson(heldWith("version")->id, {{"contentVersion", 1}});
+    step();
+    answerJson(heldWith("fileList")->id, {{"1_1", "a.zip"}, {"1_2", "b/b.zip"}});
+    step();
+    ASSERT_TRUE(result && result->has_value());
+    EXPECT_EQ((**result)["version"], "1");
+    EXPECT_TRUE(http->held().empty());
 }
 
 TEST_F(UpdateManagerTest, APackWithoutAnnouncedSizeIsAFailedDownload) {
