@@ -3,8 +3,6 @@
 #include <charconv>
 #include <cstdio>
 #include <fstream>
-#include <regex>
-#include <set>
 #include <system_error>
 
 #include "protocol/JsonText.h"
