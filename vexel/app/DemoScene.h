@@ -1,0 +1,32 @@
+#pragma once
+// A fixed scene that shows what the display list can do, for the window and headless runs
+// until the game's own start-up draws something.
+
+#include <filesystem>
+#include <memory>
+
+#include "vexel/display/Stage.h"
+#include "vexel/textures/TextureAtlas.h"
+
+namespace vexel {
+
+/// Builds the demo on a stage: atlas images turned, scaled, tinted and half transparent, a
+/// playing clip, nested containers, a tween that runs 2 s each way (half-way after one
+/// second), a masked picture and a touchable panel that logs taps. Everything is drawn from
+/// code and driven by the stage's frames, so it looks the same on every run.
+class DemoScene {
+public:
+    /// The names a script can tap or expect.
+    static constexpr const char* kRootName = "demo";
+    static constexpr const char* kTapTargetName = "demoPanel";
+    static constexpr double kTweenMs = 2000;
+
+    /// Adds the scene to the stage; the returned group is its root.
+    static std::shared_ptr<DisplayGroup> build(Stage& stage);
+
+    /// The scene's pictures drawn in code, packed into one atlas ("ball", "gem", "leaf",
+    /// "star", "spin_0".."spin_3" and "stripes").
+    static std::shared_ptr<TextureAtlas> makeAtlas();
+};
+
+}  // namespace vexel
