@@ -37,8 +37,7 @@ private:
     Subscription token_;
 };
 
-int runHeadless(Engine& engine, const AppOptions& options) {
-    EngineScriptHost host(engine);
+int runHeadless(EngineScriptHost& host, const AppOptions& options) {
     if (options.scriptFile.empty()) {
         FrameLoop::instance().stepFrame();
         return 0;
@@ -66,12 +65,16 @@ int runEngineApp(const AppOptions& options, const std::function<void(Engine&)>& 
         logLine("engine: cannot start: " + error);
         return 1;
     }
+    // The script sees every log line from here on, the start-up's included.
+    std::unique_ptr<EngineScriptHost> host;
+    if (options.headless) host = std::make_unique<EngineScriptHost>(*engine);
     std::unique_ptr<FrameReport> report;
     if (!options.frameReportFile.empty()) report = std::make_unique<FrameReport>(*engine, options.frameReportFile);
     if (options.demo) DemoScene::build(*engine->stage());
     if (start) start(*engine);
-    const int status = options.headless ? runHeadless(*engine, options) : engine->run();
+    const int status = host ? runHeadless(*host, options) : engine->run();
     report.reset();
+    host.reset();
     engine.reset();
     // Video and events were started for the engine; what SDL keeps beyond them goes too.
     SDL_Quit();
