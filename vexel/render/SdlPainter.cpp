@@ -495,6 +495,11 @@ void SdlPainter::popMask() {
                        cache.toStage == maskToStage && cache.output == output_ && cache.area.x == layer.area.x &&
                        cache.area.y == layer.area.y && cache.area.w == layer.area.w && cache.area.h == layer.area.h;
     if (!valid) {
+        // Enter the layer afresh: a read-back may leave the renderer's view of the target
+        // changed (SDL's software renderer does).
+        const Matrix layerOutput = output_;
+        leaveTarget(layer.below);
+        layer.below = enterTarget(layer.texture, layerOutput);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
         SDL_RenderClear(renderer_);
         mask.render(*this, layer.maskParentToStage, 1.0);

@@ -63,7 +63,8 @@ TEST_F(PainterEffectsTest, MaskShowsTheContentOnlyWhereTheMaskIsOpaque) {
     auto px = draw(*quad);
     EXPECT_TRUE(near(px, 5, 10, kRed));
     EXPECT_TRUE(near(px, 10, 10, kRed));
-    EXPECT_TRUE(near(px, 13, 10, kClear));  // the software renderer may round the edge column either way
+    // SDL's software renderer samples textures loosely at their edges: stay two pixels clear.
+    EXPECT_TRUE(near(px, 14, 10, kClear));
     EXPECT_TRUE(near(px, 19, 10, kClear));
     EXPECT_TRUE(near(px, 2, 10, kClear)) << "nothing outside the content";
 }
