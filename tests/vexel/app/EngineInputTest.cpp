@@ -1,0 +1,180 @@
+// Input from the window reaching the stage and the lifecycle through the engine's pump.
+
+#include <SDL.h>
+
+#include "tests/vexel/app/EngineFixture.h"
+#include "vexel/display/ColorQuad.h"
+#include "vexel/events/TouchEvent.h"
+
+namespace {
+
+using namespace engine_test;
+
+void push(SDL_Event e) { SDL_PushEvent(&e); }
+
+void pushMouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    push(e);
+}
+
+void pushWindowEvent(Uint8 what, int a = 0, int b = 0) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    e.window.data1 = a;
+    e.window.data2 = b;
+    push(e);
+}
+
+void pushKey(SDL_Keycode key, SDL_Scancode scan) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    e.key.keysym.scancode = scan;
+    push(e);
+    e.type = SDL_KEYUP;
+    push(e);
+}
+
+class EngineInputTest : public EngineFixture {
+protected:
+    void pump() { vexel::FrameLoop::instance().runPumps(); }
+};
+
+struct TapCase {
+    int windowX, windowY;
+    const char* hit;  // the node that hears the tap's end, "" for none of the quads
+};
+
+class EngineTapTest : public EngineInputTest, public ::testing::WithParamInterface<TapCase> {};
+
+TEST_P(EngineTapTest, TapOnTheWindowReachesTheNodeUnderItOnTheStage) {
+    // A 384 x 640 window shows the 768 x 1024 stage at half size below a 64 point bar.
+    OPEN_ENGINE_OR_SKIP(384, 640);
+    std::string heard;
+    auto subscribe = [&](const std::shared_ptr<vexel::ColorQuad>& quad) {
+        return quad->addEventListener(vexel::EventType::Touch, [&heard, q = quad.get()](vexel::Event& e) {
+            if (static_cast<vexel::TouchEvent&>(e).getTouch(q, vexel::TouchPhase::Ended)) heard = q->name();
+        });
+    };
+    auto left = std::make_shared<vexel::ColorQuad>(100, 100);
+    left->setName("left");
+    left->setPosition(0, 0);
+    auto right = std::make_shared<vexel::ColorQuad>(100, 100);
+    right->setName("right");
+    right->setPosition(600, 800);
+    engine->stage()->addChild(left);
+    engine->stage()->addChild(right);
+    auto a = subscribe(left), b = subscribe(right);
+
+    const TapCase& c = GetParam();
+    pushMouse(SDL_MOUSEBUTTONDOWN, c.windowX, c.windowY);
+    pushMouse(SDL_MOUSEBUTTONUP, c.windowX, c.windowY);
+    pump();
+    EXPECT_EQ(heard, c.hit);
+}
+
+INSTANTIATE_TEST_SUITE_P(Taps, EngineTapTest,
+                         ::testing::Values(TapCase{10, 74, "left"},     // stage (20, 20)
+                                           TapCase{10, 40, ""},         // the bar above the stage
+                                           TapCase{325, 475, "right"},  // stage (650, 822)
+                                           TapCase{200, 300, ""}));
+
+TEST_F(EngineInputTest, EscapeIsTheBackKey) {
+    OPEN_ENGINE_OR_SKIP();
+    int back = 0;
+    auto token = vexel::Lifecycle::instance().onBackKey([&] {
+        ++back;
+        return true;
+    });
+    pushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+    pushKey(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE);
+    pump();
+    EXPECT_EQ(back, 1);
+}
+
+TEST_F(EngineInputTest, FocusLostStopsFramesWhilePumpsGoOn) {
+    OPEN_ENGINE_OR_SKIP();
+    int frames = 0, pumps = 0;
+    auto onFrame = engine->stage()->addEventListener(vexel::EventType::EnterFrame, [&](vexel::Event&) { ++frames; });
+    auto onPump = vexel::FrameLoop::instance().addPump([&] { ++pumps; });
+    auto& loop = vexel::FrameLoop::instance();
+
+    loop.stepFrame();
+    EXPECT_EQ(frames, 1);
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    for (int i = 0; i < 5; ++i) loop.stepFrame();
+    EXPECT_FALSE(vexel::Lifecycle::instance().active());
+    EXPECT_EQ(frames, 1) << "no frames in the background";
+    EXPECT_EQ(pumps, 6) << "the pumps kept running";
+
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    loop.stepFrame();  // the pump hears the focus come back before the frame
+    EXPECT_TRUE(vexel::Lifecycle::instance().active());
+    EXPECT_EQ(frames, 2);
+}
+
+TEST_F(EngineInputTest, MinimisingDeactivatesAndCancelsTouches) {
+    OPEN_ENGINE_OR_SKIP();
+    pushMouse(SDL_MOUSEBUTTONDOWN, 100, 100);
+    pump();
+    EXPECT_EQ(engine->stage()->touchProcessor().activeTouchCount(), 1);
+    pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    pump();
+    EXPECT_FALSE(vexel::Lifecycle::instance().active());
+    EXPECT_EQ(engine->stage()->touchProcessor().activeTouchCount(), 0);
+    pushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+    pump();
+    EXPECT_TRUE(vexel::Lifecycle::instance().active());
+}
+
+TEST_F(EngineInputTest, ResizeReachesTheLifecycleAndTheViewPort) {
+    OPEN_ENGINE_OR_SKIP(384, 512);
+    int w = 0, h = 0;
+    auto token = vexel::Lifecycle::instance().onResize([&](int32_t width, int32_t height) {
+        w = width;
+        h = height;
+    });
+    engine->window().resize(800, 512);
+    pushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 800, 512);
+    pump();
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 512);
+    EXPECT_FALSE(vexel::Lifecycle::instance().isPortrait());
+    // 768 x 1024 fitted into 800 x 512: half size, centred.
+    const vexel::Rect area = engine->stage()->viewPort();
+    EXPECT_DOUBLE_EQ(area.width, 384);
+    EXPECT_DOUBLE_EQ(area.x, 208);
+}
+
+TEST_F(EngineInputTest, QuitAsksTheLoopToExit) {
+    OPEN_ENGINE_OR_SKIP();
+    bool told = false;
+    auto token = vexel::Lifecycle::instance().onExit([&] { told = true; });
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    push(e);
+    pump();
+    EXPECT_TRUE(told);
+    EXPECT_TRUE(vexel::FrameLoop::instance().exitRequested());
+}
+
+TEST_F(EngineInputTest, ErrorInAListenerIsReportedAndInputGoesOn) {
+    OPEN_ENGINE_OR_SKIP();
+    std::vector<std::string> errors;
+    vexel::setErrorHook([&](const vexel::UncaughtError& e) { errors.push_back(e.message); });
+    auto throwing = vexel::Lifecycle::instance().onBackKey([]() -> bool { throw std::runtime_error("broken key"); });
+    pushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+    pushMouse(SDL_MOUSEBUTTONDOWN, 10, 10);
+    pump();
+    vexel::setErrorHook(nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("broken key"), std::string::npos);
+    EXPECT_EQ(engine->stage()->touchProcessor().activeTouchCount(), 1) << "the next event was still routed";
+}
+
+}  // namespace
