@@ -108,6 +108,8 @@ struct FailingCase {
     int line;
 };
 
+void PrintTo(const FailingCase& c, std::ostream* os) { *os << "failing at line " << c.line; }
+
 class ClientHeadlessFailure : public ::testing::TestWithParam<FailingCase> {};
 
 TEST_P(ClientHeadlessFailure, ExitsWithOneNamingTheLine) {

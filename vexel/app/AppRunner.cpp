@@ -1,6 +1,7 @@
 #include "vexel/app/AppRunner.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "vexel/app/DemoScene.h"
@@ -37,6 +38,16 @@ private:
     Subscription token_;
 };
 
+// The content build puts the asset tree next to the program's folder (build/<preset>/assets).
+std::filesystem::path builtAssetDir() {
+    char* base = SDL_GetBasePath();
+    if (!base) return {};
+    const std::filesystem::path dir = std::filesystem::path(base).parent_path().parent_path() / "assets";
+    SDL_free(base);
+    std::error_code ec;
+    return std::filesystem::is_directory(dir, ec) ? dir : std::filesystem::path();
+}
+
 int runHeadless(EngineScriptHost& host, const AppOptions& options) {
     if (options.scriptFile.empty()) {
         FrameLoop::instance().stepFrame();
@@ -70,7 +81,7 @@ int runEngineApp(const AppOptions& options, const std::function<void(Engine&)>& 
     if (options.headless) host = std::make_unique<EngineScriptHost>(*engine);
     std::unique_ptr<FrameReport> report;
     if (!options.frameReportFile.empty()) report = std::make_unique<FrameReport>(*engine, options.frameReportFile);
-    if (options.demo) DemoScene::build(*engine->stage());
+    if (options.demo) DemoScene::build(*engine->stage(), engine->nativeStage().get(), builtAssetDir());
     if (start) start(*engine);
     const int status = host ? runHeadless(*host, options) : engine->run();
     report.reset();

@@ -4,11 +4,20 @@
 #include <functional>
 #include <numbers>
 
+#include <pugixml.hpp>
+
 #include "vexel/animation/Animator.h"
 #include "vexel/display/ColorQuad.h"
 #include "vexel/display/FrameClip.h"
 #include "vexel/display/ImageNode.h"
+#include "vexel/display/RasterTextLabel.h"
+#include "vexel/display/TextLabel.h"
+#include "vexel/assets/FileBytes.h"
 #include "vexel/events/TouchEvent.h"
+#include "vexel/native/NativeButton.h"
+#include "vexel/native/NativeTextField.h"
+#include "vexel/text/BitmapFont.h"
+#include "vexel/text/VectorText.h"
 #include "vexel/runtime/LogSink.h"
 
 namespace vexel {
@@ -207,7 +216,82 @@ void addPanel(DisplayGroup& root) {
     root.addChild(panel);
 }
 
+constexpr const char* kLatin = "Nestora: rescue the birds!";
+constexpr const char* kCyrillic = "Спасите птиц! Съешь ещё мягких булок.";
+
+void addText(DisplayGroup& root, bool bitmap) {
+    struct Line {
+        const char* text;
+        const char* font;
+        double y;
+        double size;
+        uint32_t colour;
+    };
+    const Line lines[] = {{kLatin, "blockheavy", 24, 44, 0xFFE082},
+                          {kCyrillic, "sansus2", 872, 26, 0xFFFFFF},
+                          {"Привет, мир! Hello, world! 0123456789", "sansus2", 918, 22, 0x80DEEA}};
+    for (const Line& line : lines) {
+        std::shared_ptr<DisplayNode> label;
+        if (bitmap) {
+            auto l = std::make_shared<TextLabel>(728, 56, line.text, line.font, line.size, line.colour);
+            l->setHAlign(HAlign::Center);
+            l->setAutoScale(true);  // one line each, whatever the font's widths
+            label = l;
+        } else {
+            auto l = std::make_shared<RasterTextLabel>(728, 56, line.text, VectorText::latinFontPath(),
+                                                       static_cast<int>(line.size));
+            l->setColor(line.colour);
+            label = l;
+        }
+        label->setName("demoText");
+        label->setPosition(20, line.y);
+        root.addChild(label);
+    }
+}
+
+void addNative(NativeStage& native) {
+    auto button = std::make_shared<NativeButton>("Native button", 180, 36);
+    button->name = "demoNativeButton";
+    button->x = 40;
+    button->y = 972;
+    button->onClick = [] { logLine("demo: native button clicked"); };
+    native.addChild(button);
+    auto field = std::make_shared<NativeTextField>(300, 30);
+    field->name = "demoNativeField";
+    field->x = 260;
+    field->y = 975;
+    field->setEditable(true);
+    field->setText("Type here / Пишите здесь");
+    native.addChild(field);
+}
+
 }  // namespace
+
+bool DemoScene::loadBuiltFont(const std::filesystem::path& assetDir, const std::string& name) {
+    if (assetDir.empty()) return false;
+    const auto fnt = assetDir / "font" / "SD" / (name + ".fnt");
+    std::string error;
+    auto bytes = readFileBytes(fnt, &error);
+    if (!bytes) return false;
+    const std::string xml(bytes->begin(), bytes->end());
+    pugi::xml_document doc;
+    if (!doc.load_string(xml.c_str())) {
+        logLine("demo: cannot read " + fnt.string());
+        return false;
+    }
+    std::vector<std::shared_ptr<Texture>> pages;
+    for (const std::string& file : BitmapFont::pageFilesOf(doc)) {
+        // Page names come from the file: keep them inside the font's folder.
+        const auto page = std::filesystem::path(file).filename();
+        auto texture = Texture::fromFile(fnt.parent_path() / page, name + "/" + page.string());
+        if (!texture) return false;
+        pages.push_back(std::move(texture));
+    }
+    auto font = BitmapFont::fromDocument(doc, std::move(pages), &error);
+    if (!font) return false;
+    FontRegistry::registerFont(name, font);
+    return true;
+}
 
 std::shared_ptr<TextureAtlas> DemoScene::makeAtlas() {
     Sheet sheet;
@@ -223,7 +307,8 @@ std::shared_ptr<TextureAtlas> DemoScene::makeAtlas() {
     return atlas;
 }
 
-std::shared_ptr<DisplayGroup> DemoScene::build(Stage& stage) {
+std::shared_ptr<DisplayGroup> DemoScene::build(Stage& stage, NativeStage* native,
+                                               const std::filesystem::path& assetDir) {
     stage.setColor(0x1F3A5F);
     auto atlas = makeAtlas();
     auto root = std::make_shared<DisplayGroup>();
@@ -234,6 +319,10 @@ std::shared_ptr<DisplayGroup> DemoScene::build(Stage& stage) {
     addTween(*root, *atlas);
     addMasked(*root, *atlas);
     addPanel(*root);
+    const bool bitmap = loadBuiltFont(assetDir, "blockheavy") && loadBuiltFont(assetDir, "sansus2");
+    if (!bitmap) logLine("demo: no built bitmap fonts, the text uses the vector font");
+    addText(*root, bitmap);
+    if (native) addNative(*native);
     stage.addChild(root);
     logLine("demo: scene ready");
     return root;

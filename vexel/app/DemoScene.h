@@ -6,14 +6,17 @@
 #include <memory>
 
 #include "vexel/display/Stage.h"
+#include "vexel/native/NativeStage.h"
 #include "vexel/textures/TextureAtlas.h"
 
 namespace vexel {
 
 /// Builds the demo on a stage: atlas images turned, scaled, tinted and half transparent, a
 /// playing clip, nested containers, a tween that runs 2 s each way (half-way after one
-/// second), a masked picture and a touchable panel that logs taps. Everything is drawn from
-/// code and driven by the stage's frames, so it looks the same on every run.
+/// second), a masked picture, a touchable panel that logs taps, bitmap-font text in Latin
+/// and Cyrillic (the built fonts of the asset tree; the platform's vector font when there
+/// are none) and, on the native stage, a button and a text field. The pictures are drawn
+/// from code and everything is driven by the stage's frames, so it looks the same on every run.
 class DemoScene {
 public:
     /// The names a script can tap or expect.
@@ -22,7 +25,11 @@ public:
     static constexpr double kTweenMs = 2000;
 
     /// Adds the scene to the stage; the returned group is its root.
-    static std::shared_ptr<DisplayGroup> build(Stage& stage);
+    static std::shared_ptr<DisplayGroup> build(Stage& stage, NativeStage* native = nullptr,
+                                               const std::filesystem::path& assetDir = {});
+    /// A bitmap font of the asset tree (font/SD/NAME.fnt and its pages), registered for text
+    /// under NAME; false (logged) when it is not there or cannot be read.
+    static bool loadBuiltFont(const std::filesystem::path& assetDir, const std::string& name);
 
     /// The scene's pictures drawn in code, packed into one atlas ("ball", "gem", "leaf",
     /// "star", "spin_0".."spin_3" and "stripes").

@@ -1,5 +1,6 @@
 #include "vexel/app/Engine.h"
 
+#include "vexel/net/HttpClient.h"
 #include "vexel/runtime/ErrorHook.h"
 #include "vexel/runtime/FrameLoop.h"
 #include "vexel/runtime/Lifecycle.h"
@@ -19,11 +20,18 @@ bool Engine::open(const EngineOptions& options, std::string* error) {
     if (!window_) return false;
     renderEveryFrame_ = options.renderEveryFrame;
     stage_ = std::make_shared<Stage>(options.window.designWidth, options.window.designHeight);
+    nativeStage_ = std::make_shared<NativeStage>(options.window.designWidth, options.window.designHeight);
     pump_ = std::make_unique<EventPump>(*window_);
     pump_->setSink([this](const InputEvent& e) { handleInput(e); });
     FrameLoop& loop = FrameLoop::instance();
-    pumpToken_ = loop.addPump([this] { pump_->pump(); });
+    pumpToken_ = loop.addPump([this] {
+        pump_->pump();
+        // Replies complete here, also while the application is in the background.
+        httpClient().poll();
+    });
     frameToken_ = loop.addFrameHandler([this](double dt) { frame(dt); });
+    nativeFrames_ = nativeStage_->followFrames(loop);
+    httpWatch_ = addIoWatch([] { return httpClient().hasPending(); });
     updateViewPort();
     Lifecycle::instance().setScreenSize(window_->width(), window_->height());
     return true;
@@ -32,6 +40,9 @@ bool Engine::open(const EngineOptions& options, std::string* error) {
 Engine::~Engine() {
     pumpToken_.reset();
     frameToken_.reset();
+    nativeFrames_.reset();
+    httpWatch_.reset();
+    nativeStage_.reset();
     // Nodes on the stage may hold tweens and listeners; they go with the stage.
     if (stage_) stage_->dispose();
     stage_.reset();
@@ -54,9 +65,12 @@ void Engine::handleInput(const InputEvent& event) {
                 routePointer(event);
                 break;
             case Kind::KeyDown:
+                // The native layer knows keys by SDL's names; ours calls Escape the Back key.
+                if (nativeStage_->handleKey(event.key == "Back" ? "Escape" : event.key)) break;
                 if (event.key == "Back") life.notifyBackKey();
                 break;
             case Kind::Text:
+                nativeStage_->handleText(event.text);
                 break;
             case Kind::Quit:
                 life.requestExit();
@@ -82,6 +96,7 @@ void Engine::handleInput(const InputEvent& event) {
 void Engine::routePointer(const InputEvent& event) {
     using Kind = InputEvent::Kind;
     const Point at = window_->pointerViewPort().toStage(event.window);
+    if (nativeTookPointer(event, at)) return;
     TouchProcessor& touches = stage_->touchProcessor();
     switch (event.kind) {
         case Kind::PointerBegan:
@@ -102,6 +117,30 @@ void Engine::routePointer(const InputEvent& event) {
         default:
             break;
     }
+}
+
+bool Engine::nativeTookPointer(const InputEvent& event, Point stagePoint) {
+    // The emulated second finger is for pinching the game; the native layer has one pointer.
+    if (event.touchId != 0) return false;
+    NativePointerInput input;
+    input.x = stagePoint.x;
+    input.y = stagePoint.y;
+    switch (event.kind) {
+        case InputEvent::Kind::PointerBegan:
+            input.kind = NativePointerKind::Down;
+            break;
+        case InputEvent::Kind::PointerEnded:
+            input.kind = NativePointerKind::Up;
+            break;
+        case InputEvent::Kind::Wheel:
+            input.kind = NativePointerKind::Wheel;
+            input.wheel = event.wheelY;
+            break;
+        default:
+            input.kind = NativePointerKind::Move;
+            break;
+    }
+    return nativeStage_->handlePointer(input);
 }
 
 void Engine::frame(double dtMs) {
@@ -127,6 +166,7 @@ void Engine::paintStage(Painter& painter) {
     painter.drawRect(Matrix::identity(), {0, 0, stage_->stageWidth(), stage_->stageHeight()}, nullptr,
                      stage_->color(), 1.0, BlendMode::None);
     stage_->render(painter);
+    nativeStage_->render(painter);
 }
 
 bool Engine::screenshot(const std::string& path, std::string* error) {

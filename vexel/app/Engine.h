@@ -7,6 +7,7 @@
 #include <string>
 
 #include "vexel/display/Stage.h"
+#include "vexel/native/NativeStage.h"
 #include "vexel/events/Subscription.h"
 #include "vexel/platform/EventPump.h"
 #include "vexel/platform/Window.h"
@@ -33,7 +34,9 @@ struct FrameTiming {
 /// and lifecycle. The event pump runs as a loop pump (also while deactivated) and routes
 /// input: pointers through the view port to the stage's touch processor, the Back key and
 /// focus changes to the lifecycle, size changes to the lifecycle and the view port, quit to
-/// exit. Each game frame advances the stage, then draws it when drawing is due.
+/// exit. Pointers, keys and text reach the native stage first; only what it does not stop or
+/// use goes on. Each game frame advances the stage, then draws it (the native stage on top)
+/// when drawing is due. The HTTP client is polled on every pass and counts as I/O in flight.
 class Engine {
 public:
     /// Opens the window; nullptr with `error` set when no renderer works.
@@ -44,6 +47,8 @@ public:
 
     Window& window() { return *window_; }
     const std::shared_ptr<Stage>& stage() const { return stage_; }
+    /// The runtime's layer above the stage, in stage pixels: drawn last, first to see input.
+    const std::shared_ptr<NativeStage>& nativeStage() const { return nativeStage_; }
 
     /// Routes one input event as if the window had sent it (the pump and headless scripts).
     void handleInput(const InputEvent& event);
@@ -71,12 +76,16 @@ private:
     Engine() = default;
     bool open(const EngineOptions& options, std::string* error);
     void routePointer(const InputEvent& event);
+    bool nativeTookPointer(const InputEvent& event, Point stagePoint);
     void updateViewPort();
     void paintStage(Painter& painter);
 
     std::unique_ptr<Window> window_;
     std::unique_ptr<EventPump> pump_;
     std::shared_ptr<Stage> stage_;
+    std::shared_ptr<NativeStage> nativeStage_;
+    Subscription nativeFrames_;
+    Subscription httpWatch_;
     bool renderEveryFrame_ = true;
     int64_t frames_ = 0;
     ListenerList<void(const FrameTiming&)> timing_;

@@ -7,6 +7,9 @@
 #include "vexel/app/EngineScriptHost.h"
 #include "vexel/display/DisplayNode.h"
 #include "vexel/runtime/LogSink.h"
+#include "vexel/text/BitmapFont.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -16,7 +19,10 @@ class DemoSceneTest : public EngineFixture {};
 
 TEST_F(DemoSceneTest, OneSecondInLooksLikeTheReference) {
     OPEN_ENGINE_OR_SKIP(768, 1024);
-    vexel::DemoScene::build(*engine->stage());
+    // The built fonts of this tree: a change of their art calls for a new reference
+    // (NESTORA_UPDATE_GOLDEN=1).
+    vexel::DemoScene::build(*engine->stage(), engine->nativeStage().get(),
+                            std::filesystem::path(NESTORA_BINARY_DIR) / "assets");
     for (int i = 0; i < 30; ++i) vexel::FrameLoop::instance().stepFrame();
     vexel::PixelBuffer frame;
     engine->render(&frame);

@@ -5,6 +5,8 @@
 #include "tests/vexel/app/EngineFixture.h"
 #include "vexel/display/ColorQuad.h"
 #include "vexel/events/TouchEvent.h"
+#include "vexel/native/NativeButton.h"
+#include "vexel/native/NativeTextField.h"
 
 namespace {
 
@@ -83,6 +85,56 @@ INSTANTIATE_TEST_SUITE_P(Taps, EngineTapTest,
                                            TapCase{10, 40, ""},         // the bar above the stage
                                            TapCase{325, 475, "right"},  // stage (650, 822)
                                            TapCase{200, 300, ""}));
+
+TEST_F(EngineInputTest, NativeStageSeesPointersFirstAndMayStopThem) {
+    OPEN_ENGINE_OR_SKIP(384, 512);  // stage at half size
+    int touches = 0;
+    auto under = std::make_shared<vexel::ColorQuad>(768, 1024);
+    auto onTouch = under->addEventListener(vexel::EventType::Touch, [&](vexel::Event&) { ++touches; });
+    engine->stage()->addChild(under);
+    auto button = std::make_shared<vexel::NativeButton>("stop", 200, 100);  // stage 0..200 x 0..100
+    int clicks = 0;
+    button->onClick = [&] { ++clicks; };
+    bool stop = true;
+    auto stopper = button->addPointerHandler(vexel::NativePointerKind::Down, [&](vexel::NativePointerEvent& e) {
+        if (stop) e.stopPropagation();
+    });
+    engine->nativeStage()->addChild(button);
+
+    pushMouse(SDL_MOUSEBUTTONDOWN, 50, 25);  // stage (100, 50): on the button
+    pushMouse(SDL_MOUSEBUTTONUP, 50, 25);
+    pump();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(touches, 0) << "the stopped press never reached the display list";
+
+    touches = 0;
+    stop = false;
+    pushMouse(SDL_MOUSEBUTTONDOWN, 300, 300);  // off the button
+    pushMouse(SDL_MOUSEBUTTONUP, 300, 300);
+    pump();
+    EXPECT_EQ(touches, 2);
+}
+
+TEST_F(EngineInputTest, FocusedTextFieldTakesKeysAndTextBeforeTheGame) {
+    OPEN_ENGINE_OR_SKIP();
+    auto field = std::make_shared<vexel::NativeTextField>(200, 30);
+    field->setEditable(true);
+    engine->nativeStage()->addChild(field);
+    engine->nativeStage()->setFocus(field);
+    vexel::InputEvent typed;
+    typed.kind = vexel::InputEvent::Kind::Text;
+    typed.text = "Привет";
+    engine->handleInput(typed);
+    EXPECT_EQ(field->text(), "Привет");
+    int back = 0;
+    auto token = vexel::Lifecycle::instance().onBackKey([&] {
+        ++back;
+        return true;
+    });
+    pushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);  // a text field leaves Escape to the game
+    pump();
+    EXPECT_EQ(back, 1);
+}
 
 TEST_F(EngineInputTest, EscapeIsTheBackKey) {
     OPEN_ENGINE_OR_SKIP();
