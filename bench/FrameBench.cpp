@@ -1,17 +1,21 @@
 // A whole frame of the engine: update (300 running tweens over 1,000 atlas images, 70x76,
-// turned and translucent, on a 768x1024 stage) plus drawing on the headless GL renderer;
+// turned and translucent, and 40 bitmap-font labels on a 768x1024 stage) plus drawing on the
+// headless GL renderer;
 // the same frame without drawing; and, in the same run, the bare single-call geometry
 // loop of the same quads, the limit of this renderer.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "bench/BareGeometry.h"
 #include "vexel/animation/Animator.h"
+#include "vexel/app/DemoScene.h"
 #include "vexel/app/Engine.h"
+#include "vexel/display/TextLabel.h"
 #include "vexel/display/ImageNode.h"
 #include "vexel/runtime/Clock.h"
 #include "vexel/textures/TextureAtlas.h"
@@ -20,6 +24,7 @@ namespace {
 
 constexpr int kImages = 1000;
 constexpr int kTweens = 300;
+constexpr int kLabels = 40;
 constexpr int kWidth = 768, kHeight = 1024;
 constexpr double kFrameMs = 1000.0 / 30;
 
@@ -41,6 +46,7 @@ struct Scene {
     std::shared_ptr<vexel::TextureAtlas> atlas;
     std::vector<std::shared_ptr<vexel::Texture>> regions;
     std::vector<vexel::Matrix> placements;
+    bool labels = false;
 };
 
 Scene& scene() {
@@ -77,6 +83,19 @@ Scene& scene() {
                     .setRepeatCount(0)
                     .setReverse(true);
         }
+        // The labels use a built font of the asset tree next to the program's folder.
+        char* base = SDL_GetBasePath();
+        const std::filesystem::path assets = base ? std::filesystem::path(base).parent_path().parent_path() / "assets"
+                                                  : std::filesystem::path();
+        SDL_free(base);
+        made.labels = vexel::DemoScene::loadBuiltFont(assets, "sansus2");
+        if (!made.labels) std::fprintf(stderr, "no built font under %s: the labels are left out\n", assets.c_str());
+        for (int i = 0; made.labels && i < kLabels; ++i) {
+            auto label = std::make_shared<vexel::TextLabel>(300, 40, "Label " + std::to_string(i) + ": Птицы", "sansus2",
+                                                            24, 0xFFFFFF);
+            label->setPosition((i % 2) * 380 + 20, (i / 2) * 50 + 10);
+            stage.addChild(label);
+        }
         return made;
     }();
     return s;
@@ -95,6 +114,7 @@ void BM_FullFrame(benchmark::State& state) {
     }
     state.counters["drawCalls"] = s.engine->window().lastFrameStats().drawCalls;
     state.counters["quads"] = s.engine->window().lastFrameStats().quads;
+    state.counters["labels"] = s.labels ? kLabels : 0;
 }
 
 void BM_UpdateOnly(benchmark::State& state) {
