@@ -99,3 +99,25 @@ TEST_F(DemoSceneTest, ScriptHostKeepsTheLogSinkInPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+class ScriptHostIoTest : public engine_test::EngineFixture {};
+
+TEST_F(ScriptHostIoTest, WaitForIoRunsThePumpsUntilNothingIsInFlightWithoutMovingTime) {
+    OPEN_ENGINE_OR_SKIP();
+    vexel::EngineScriptHost host(*engine);
+    int replies = 0;
+    auto pump = vexel::FrameLoop::instance().addPump([&] { ++replies; });
+    auto watch = engine->addIoWatch([&] { return replies < 3; });
+    const int64_t before = clock->nowMs();
+    const int64_t frames = vexel::FrameLoop::instance().frameCount();
+    host.waitForIo();
+    EXPECT_EQ(replies, 3);
+    EXPECT_EQ(clock->nowMs(), before) << "virtual time waits for the reply";
+    EXPECT_EQ(vexel::FrameLoop::instance().frameCount(), frames);
+    host.waitForIo();
+    EXPECT_EQ(replies, 3) << "nothing in flight: no waiting";
+}
+
+}  // namespace
