@@ -94,6 +94,8 @@ TEST(ClientHeadless, TapsAndExpectationsThatHoldPass) {
                                            "tap-name demoPanel\n"
                                            "expect-log demo: tapped demoPanel\n"
                                            "expect-name demoClip\n"
+                                           "tap 130 990\n"  // the native button
+                                           "expect-log demo: native button clicked\n"
                                            "key Escape\n"
                                            "deactivate\nframes 3\nactivate\n"
                                            "resize 600 800\n"
