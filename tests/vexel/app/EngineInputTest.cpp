@@ -230,3 +230,46 @@ TEST_F(EngineInputTest, ErrorInAListenerIsReportedAndInputGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+class EngineFrameTest : public engine_test::EngineFixture {};
+
+TEST_F(EngineFrameTest, HeadlessFramesDrawOnlyWhenAskedAndReportTheirCost) {
+    OPEN_ENGINE_OR_SKIP();
+    std::vector<vexel::FrameTiming> timings;
+    auto token = engine->onFrameTiming([&](const vexel::FrameTiming& t) { timings.push_back(t); });
+    auto& loop = vexel::FrameLoop::instance();
+    loop.stepFrame();
+    loop.stepFrame();
+    engine->setRenderEveryFrame(true);
+    loop.stepFrame();
+    ASSERT_EQ(timings.size(), 3u);
+    EXPECT_FALSE(timings[0].rendered);
+    EXPECT_FALSE(timings[1].rendered);
+    EXPECT_TRUE(timings[2].rendered);
+    EXPECT_GT(timings[2].renderMs, 0);
+    EXPECT_EQ(timings[2].frame, 3);
+}
+
+TEST_F(EngineFrameTest, TweensHoldWhileTheApplicationIsAway) {
+    OPEN_ENGINE_OR_SKIP();
+    auto quad = std::make_shared<vexel::ColorQuad>(10, 10);
+    engine->stage()->addChild(quad);
+    vexel::Animator::shared().tween(quad, 1000)->animate("x", 300);
+    auto& loop = vexel::FrameLoop::instance();
+    for (int i = 0; i < 15; ++i) loop.stepFrame();  // half a second: half-way
+    EXPECT_NEAR(quad->x(), 150, 1e-9);
+    vexel::InputEvent away;
+    away.kind = vexel::InputEvent::Kind::FocusLost;
+    engine->handleInput(away);
+    for (int i = 0; i < 60; ++i) loop.stepFrame();
+    EXPECT_NEAR(quad->x(), 150, 1e-9) << "two seconds away moved nothing";
+    vexel::InputEvent back;
+    back.kind = vexel::InputEvent::Kind::FocusGained;
+    engine->handleInput(back);
+    for (int i = 0; i < 15; ++i) loop.stepFrame();
+    EXPECT_NEAR(quad->x(), 300, 1e-9) << "it goes on from where it stood";
+}
+
+}  // namespace
