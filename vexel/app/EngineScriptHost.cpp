@@ -15,7 +15,6 @@ DisplayNode* findBelow(DisplayNode& node, const std::string& name, bool touchabl
     if (touchable && !node.touchable()) return nullptr;
     if (node.name() == name) return &node;
     if (auto* group = dynamic_cast<DisplayGroup*>(&node)) {
-        // A copy: nothing runs here that could change the children, but stay safe.
         for (const auto& child : group->children())
             if (DisplayNode* found = findBelow(*child, name, touchable)) return found;
     }

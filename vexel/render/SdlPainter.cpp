@@ -69,6 +69,18 @@ SdlPainter::~SdlPainter() {
 
 void SdlPainter::beginFrame(const Matrix& output) {
     flush();
+    // A frame that threw half-way may have left layers or a recording open.
+    if (!layers_.empty() || recording_) logLine("renderer: offscreen work left open by the last frame was dropped");
+    while (!layers_.empty()) {
+        Layer layer = layers_.back();
+        layers_.pop_back();
+        if (!layer.empty) {
+            leaveTarget(layer.below);
+            releaseTarget(layer.texture);
+        }
+    }
+    recording_.reset();
+    pendingFilters_.clear();
     output_ = output;
     clips_.clear();
     applyClip();
