@@ -69,6 +69,22 @@ TEST_F(PainterEffectsTest, MaskShowsTheContentOnlyWhereTheMaskIsOpaque) {
     EXPECT_TRUE(near(px, 2, 10, kClear)) << "nothing outside the content";
 }
 
+TEST_F(PainterEffectsTest, TwoMaskedNodesInOneDrawingKeepTheirOwnResults) {
+    auto group = std::make_shared<DisplayGroup>();
+    auto red = std::make_shared<ColorQuad>(16, 16, 0xFF0000);
+    red->setMask(leftHalfMask(16));
+    auto blue = std::make_shared<ColorQuad>(16, 16, 0x0000FF);
+    blue->setY(16);
+    blue->setMask(leftHalfMask(16));
+    group->addChild(red);
+    group->addChild(blue);
+    auto px = draw(*group);
+    EXPECT_TRUE(near(px, 4, 8, kRed));
+    EXPECT_TRUE(near(px, 4, 24, kBlue));
+    EXPECT_TRUE(near(px, 14, 8, kClear));
+    EXPECT_TRUE(near(px, 14, 24, kClear));
+}
+
 TEST_F(PainterEffectsTest, MovedMaskIsDrawnAgainNotServedFromTheCache) {
     auto quad = std::make_shared<ColorQuad>(16, 16, 0xFF0000);
     auto mask = leftHalfMask(16);
