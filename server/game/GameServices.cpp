@@ -1,0 +1,33 @@
+#include "server/game/GameServices.h"
+
+#include "server/game/GameServer.h"
+#include "server/mob/MobServer.h"
+#include "server/storage/SqliteStorage.h"
+
+namespace nestora::server {
+
+GameServices::~GameServices() = default;
+
+std::unique_ptr<GameServices> startGameServices(HttpFront& front, const ServerOptions& options, const LogFn& log,
+                                                std::string& error) {
+    auto services = std::make_unique<GameServices>();
+    GameSettings settings = readGameSettings(options.configFile, error);
+    if (!error.empty()) return nullptr;
+    try {
+        services->storage = std::make_unique<SqliteStorage>(SqliteStorageOptions{options.dataDir});
+    } catch (const std::exception& e) {
+        error = e.what();
+        return nullptr;
+    }
+    std::string tablesError;
+    auto figures = GameTables::figuresDirFor(options.contentDir);
+    if (auto tables = GameTables::load(figures, tablesError)) {
+        services->game = registerGameServer(front, *services->storage, std::move(*tables), settings, log);
+    } else {
+        log("game server not started: " + tablesError + " (give --content with data/figures)");
+    }
+    services->mob = registerMobServer(front, *services->storage, settings, options.dataDir, log);
+    return services;
+}
+
+}  // namespace nestora::server
