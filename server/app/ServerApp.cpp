@@ -43,6 +43,7 @@ bool ServerApp::start() {
         return false;
     }
     log_("listening on " + options_.host + ":" + std::to_string(front_.port()));
+    for (const auto& notice : game_->notices) log_(notice);
     return true;
 }
 

@@ -62,11 +62,17 @@ std::string GameServer::apply(const nlohmann::json& command, const std::string& 
     const std::int64_t now = now_();
     return storage_.transact([&](StorageTransaction& tx) -> std::string {
         PlayerRecord player = tx.findOrCreatePlayerByNetwork(network, userId, now);
+        const std::string sig = textField(command, "sig");
         if (rid) {
             if (auto applied = tx.findAppliedCommand(player.id, *rid)) {
-                log_("game: \"" + act + "\" rid " + std::to_string(*rid) + " of " + network + ":" + userId +
-                     " delivered again; stored reply sent");
-                return applied->reply;
+                const std::string who = " rid " + std::to_string(*rid) + " of " + network + ":" + userId;
+                if (applied->sig == sig) {
+                    log_("game: \"" + act + "\"" + who + " delivered again; stored reply sent");
+                    return applied->reply;
+                }
+                // Same id, another command: the device counts its ids afresh (a new install).
+                log_("game: \"" + act + "\"" + who + " reuses the id of an older command");
+                tx.forgetAppliedCommand(player.id, *rid);
             }
         }
         PlayerState state = tx.loadState(player.id);
@@ -77,7 +83,7 @@ std::string GameServer::apply(const nlohmann::json& command, const std::string& 
         model.markContacted();
         tx.saveState(player.id, state, now);
         std::string body = WireCodec::encodeReply(context.reply);
-        if (rid) tx.recordAppliedCommand(player.id, *rid, AppliedCommand{act, body, now});
+        if (rid) tx.recordAppliedCommand(player.id, *rid, AppliedCommand{act, body, now, sig});
         return body;
     });
 }

@@ -24,7 +24,7 @@ std::unique_ptr<GameServices> startGameServices(HttpFront& front, const ServerOp
     if (auto tables = GameTables::load(figures, tablesError)) {
         services->game = registerGameServer(front, *services->storage, std::move(*tables), settings, log);
     } else {
-        log("game server not started: " + tablesError + " (give --content with data/figures)");
+        services->notices.push_back("game server not started: " + tablesError + " (give --content with data/figures)");
     }
     services->mob = registerMobServer(front, *services->storage, settings, options.dataDir, log);
     return services;

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "server/app/ServerOptions.h"
 #include "server/http/HttpFront.h"
@@ -18,13 +19,14 @@ struct GameServices {
     std::unique_ptr<Storage> storage;
     std::shared_ptr<GameServer> game;
     std::shared_ptr<MobServer> mob;
+    std::vector<std::string> notices;  ///< what the operator should read once the server listens
     ~GameServices();
 };
 
 /// Opens the store under the data folder, reads the settings (--config) and the price tables
 /// (--content), and registers the game and mob pages. None, with the reason in `error`, when
 /// the store cannot be opened or the config file cannot be read; missing price tables leave
-/// the game page out (logged) and keep the mob server.
+/// the game page out (a notice) and keep the mob server.
 std::unique_ptr<GameServices> startGameServices(HttpFront& front, const ServerOptions& options, const LogFn& log,
                                                 std::string& error);
 

@@ -147,19 +147,24 @@ public:
 
     std::optional<AppliedCommand> findAppliedCommand(std::int64_t playerId, std::int64_t rid) override {
         auto& select =
-            db_.statement("SELECT act, reply, applied FROM applied_commands WHERE player_id = ?1 AND rid = ?2");
+            db_.statement("SELECT act, reply, applied, sig FROM applied_commands WHERE player_id = ?1 AND rid = ?2");
         select.bind(1, playerId).bind(2, rid);
         std::optional<AppliedCommand> found;
-        if (select.step()) found = AppliedCommand{select.columnText(0), select.columnText(1), select.columnInt64(2)};
+        if (select.step())
+            found = AppliedCommand{select.columnText(0), select.columnText(1), select.columnInt64(2), select.columnText(3)};
         select.reset();
         return found;
     }
 
     void recordAppliedCommand(std::int64_t playerId, std::int64_t rid, const AppliedCommand& command) override {
         auto& insert = db_.statement(
-            "INSERT INTO applied_commands (player_id, rid, act, reply, applied) VALUES (?1, ?2, ?3, ?4, ?5)");
+            "INSERT INTO applied_commands (player_id, rid, act, reply, applied, sig) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
         insert.bind(1, playerId).bind(2, rid).bind(3, command.act).bind(4, command.reply).bind(5, command.applied);
-        insert.run();
+        insert.bind(6, command.sig).run();
+    }
+
+    void forgetAppliedCommand(std::int64_t playerId, std::int64_t rid) override {
+        db_.statement("DELETE FROM applied_commands WHERE player_id = ?1 AND rid = ?2").bind(1, playerId).bind(2, rid).run();
     }
 
     std::optional<MobProgress> findMobProgressByDevice(std::string_view deviceId) override {

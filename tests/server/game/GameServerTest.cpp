@@ -135,6 +135,12 @@ TEST_F(GameServerTest, SameRequestIdIsAppliedOnceAndAnsweredTheSame) {
     Sent third = send("101", "buy_booster", pack);
     EXPECT_EQ(third.reply["user"]["money"], 700);
     EXPECT_EQ(boosterCount(third.reply["user_boosters"], "1"), 6);
+    // The same id on another command (a new install counting from the start) is a new command.
+    json other = {{"booster_id", 2}, {"key", "pack_1"}, {"tutorialItem", 0}};
+    Sent reused = send("101", "buy_booster", other, rid);
+    EXPECT_EQ(reused.reply["user"]["money"], 520);
+    EXPECT_TRUE(logged("reuses the id of an older command"));
+    EXPECT_EQ(send("101", "buy_booster", other, rid).body, reused.body);
     // Request ids belong to one player: another player's rid 'rid' is their own command.
     authWith(*this, "102", 1000);
     EXPECT_EQ(send("102", "buy_booster", pack, rid).reply["user"]["money"], 850);
