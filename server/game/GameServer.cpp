@@ -14,6 +14,13 @@ std::int64_t systemNow() {
         .count();
 }
 
+namespace {
+bool sameState(const PlayerState& a, const PlayerState& b) {
+    return a.user == b.user && a.levels == b.levels && a.boosters == b.boosters && a.amulets == b.amulets &&
+           a.pet == b.pet && a.social == b.social && a.extra == b.extra;
+}
+}  // namespace
+
 GameServer::GameServer(Storage& storage, GameTables tables, GameSettings settings, LogFn log, NowFn now)
     : storage_(storage),
       tables_(std::move(tables)),
@@ -76,12 +83,13 @@ std::string GameServer::apply(const nlohmann::json& command, const std::string& 
             }
         }
         PlayerState state = tx.loadState(player.id);
+        const PlayerState before = state;
         PlayerModel model(state, tables_, now);
         model.ensureDefaults(userId);
         CommandContext context{command, tx, player, model, tables_, settings_, log_, now, network, userId};
         (*findCommandHandler(act))(context);
         model.markContacted();
-        tx.saveState(player.id, state, now);
+        if (!sameState(before, state)) tx.saveState(player.id, state, now);
         std::string body = WireCodec::encodeReply(context.reply);
         if (rid) tx.recordAppliedCommand(player.id, *rid, AppliedCommand{act, body, now, sig});
         return body;

@@ -14,7 +14,8 @@ std::unique_ptr<GameServices> startGameServices(HttpFront& front, const ServerOp
     GameSettings settings = readGameSettings(options.configFile, error);
     if (!error.empty()) return nullptr;
     try {
-        services->storage = std::make_unique<SqliteStorage>(SqliteStorageOptions{options.dataDir});
+        services->storage = std::make_unique<SqliteStorage>(SqliteStorageOptions{
+            options.dataDir, settings.storageSyncNormal ? SqliteSync::Normal : SqliteSync::Full});
     } catch (const std::exception& e) {
         error = e.what();
         return nullptr;

@@ -28,6 +28,8 @@ GameSettings gameSettingsFrom(const nlohmann::json& config) {
             if (id.is_string() && !id.get<std::string>().empty()) settings.moderators.insert(id.get<std::string>());
         }
     }
+    if (auto it = config.find("storage_sync"); it != config.end() && it->is_string())
+        settings.storageSyncNormal = *it == "normal";
     readNumber(config, "max_adopted_coins", settings.maxAdoptedCoins);
     readNumber(config, "max_friends", settings.maxFriends);
     readNumber(config, "max_receivers", settings.maxReceivers);

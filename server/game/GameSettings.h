@@ -24,6 +24,9 @@ struct GameSettings {
     int mobRequestsPerMinuteByAddress = 600;  ///< and per address
     int notificationsPerHour = 60;            ///< notifications one sender may send
     std::int64_t maxBugReportBytes = 2 << 20; ///< largest accepted log upload
+    /// "storage_sync": "normal" commits to the operating system only (survives a killed server,
+    /// not a power cut); the default waits for the disk.
+    bool storageSyncNormal = false;
 
     bool isModerator(const std::string& network, const std::string& userId) const;
 };
