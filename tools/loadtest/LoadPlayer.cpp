@@ -9,7 +9,7 @@
 namespace nestora::loadtest {
 
 namespace {
-constexpr int kTries = 5;
+constexpr auto kGiveUp = std::chrono::seconds(15);
 constexpr int kLevelsInLocation = 15;
 constexpr std::int64_t kAllLevels = 13 * kLevelsInLocation;
 }  // namespace
@@ -29,7 +29,10 @@ std::string LoadPlayer::seal(const std::string& act, nlohmann::json fields) {
 }
 
 std::optional<nlohmann::json> LoadPlayer::post(const std::string& data, PlayerResult& result) {
-    for (int attempt = 0; attempt < kTries; ++attempt) {
+    // Resent with the same body until an answer comes or the give-up time has passed, long
+    // enough to ride out a server restart.
+    const auto giveUp = std::chrono::steady_clock::now() + kGiveUp;
+    while (std::chrono::steady_clock::now() < giveUp) {
         auto started = std::chrono::steady_clock::now();
         auto res = client_.Post("/nestora_mobile/index.php", httplib::Params{{"data", data}});
         double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
