@@ -1,5 +1,6 @@
 #include "server/game/GameServices.h"
 
+#include "server/game/GamePages.h"
 #include "server/game/GameServer.h"
 #include "server/mob/MobServer.h"
 #include "server/storage/SqliteStorage.h"
@@ -27,6 +28,7 @@ std::unique_ptr<GameServices> startGameServices(HttpFront& front, const ServerOp
     } else {
         services->notices.push_back("game server not started: " + tablesError + " (give --content with data/figures)");
     }
+    registerGamePages(front, options.dataDir / "posts");
     services->mob = registerMobServer(front, *services->storage, settings, options.dataDir, log);
     return services;
 }

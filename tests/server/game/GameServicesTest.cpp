@@ -59,6 +59,33 @@ TEST_F(GameServicesTest, ProgramServesTheGameAndMobPagesWithTheConfiguredKey) {
     for (const auto& line : lines) EXPECT_EQ(line.find("k-123"), std::string::npos) << line;
 }
 
+TEST_F(GameServicesTest, PlainPagesOfTheGameServer) {
+    ServerApp app(options("{}"), collect());
+    ASSERT_TRUE(app.start()) << app.error();
+    std::filesystem::create_directories(tmp / "data" / "posts");
+    std::ofstream(tmp / "data" / "posts" / "COMPLETE_1.jpg", std::ios::binary) << "JPEGDATA";
+    std::ofstream(tmp / "data" / "secret.txt") << "no";
+    httplib::Client client("127.0.0.1", app.port());
+
+    auto code = client.Get("/nestora_mobile/okAuth.php?code=abc");
+    ASSERT_TRUE(code);
+    EXPECT_EQ(code->status, 302);
+    EXPECT_NE(code->get_header_value("Location").find("error"), std::string::npos);
+    EXPECT_EQ(client.Get("/nestora_mobile/okAuth.php?access_token=t&refresh_token=r&uid=1&auth_key=k")->status, 200);
+    EXPECT_EQ(client.Get("/nestora_mobile/okAuth.php")->status, 400);
+    auto share = client.Get("/nestora_mobile/okMobile.html");
+    EXPECT_EQ(share->status, 200);
+    EXPECT_NE(share->body.find("<html"), std::string::npos);
+
+    auto picture = client.Get("/nestora_mobile/assets/posts/COMPLETE_1.jpg");
+    EXPECT_EQ(picture->status, 200);
+    EXPECT_EQ(picture->body, "JPEGDATA");
+    EXPECT_EQ(picture->get_header_value("Content-Type"), "image/jpeg");
+    for (const char* path : {"/nestora_mobile/assets/posts/", "/nestora_mobile/assets/posts/..%2Fsecret.txt",
+                             "/nestora_mobile/assets/posts/../secret.txt", "/nestora_mobile/assets/posts/NONE.jpg"})
+        EXPECT_EQ(client.Get(path)->status, 404) << path;
+}
+
 TEST_F(GameServicesTest, UnreadableConfigStopsTheStart) {
     ServerApp app(options("{not json"), collect());
     EXPECT_FALSE(app.start());
