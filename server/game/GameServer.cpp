@@ -15,6 +15,9 @@ std::int64_t systemNow() {
 }
 
 namespace {
+constexpr std::int64_t kPruneEvery = 100;
+constexpr std::int64_t kKeepRepliesSeconds = 24 * 3600;
+
 bool sameState(const PlayerState& a, const PlayerState& b) {
     return a.user == b.user && a.levels == b.levels && a.boosters == b.boosters && a.amulets == b.amulets &&
            a.pet == b.pet && a.social == b.social && a.extra == b.extra;
@@ -91,7 +94,11 @@ std::string GameServer::apply(const nlohmann::json& command, const std::string& 
         model.markContacted();
         if (!sameState(before, state)) tx.saveState(player.id, state, now);
         std::string body = WireCodec::encodeReply(context.reply);
-        if (rid) tx.recordAppliedCommand(player.id, *rid, AppliedCommand{act, body, now, sig});
+        if (rid) {
+            tx.recordAppliedCommand(player.id, *rid, AppliedCommand{act, body, now, sig});
+            // A client resends for seconds, not days: old replies are dropped now and then.
+            if (*rid % kPruneEvery == 0) tx.forgetAppliedCommandsBefore(player.id, now - kKeepRepliesSeconds);
+        }
         return body;
     });
 }

@@ -167,6 +167,13 @@ public:
         db_.statement("DELETE FROM applied_commands WHERE player_id = ?1 AND rid = ?2").bind(1, playerId).bind(2, rid).run();
     }
 
+    void forgetAppliedCommandsBefore(std::int64_t playerId, std::int64_t time) override {
+        db_.statement("DELETE FROM applied_commands WHERE player_id = ?1 AND applied < ?2")
+            .bind(1, playerId)
+            .bind(2, time)
+            .run();
+    }
+
     std::optional<MobProgress> findMobProgressByDevice(std::string_view deviceId) override {
         auto& select = db_.statement(
             "SELECT device_id, achievements_id, progress, migrated, updated FROM mob_progress WHERE device_id = ?1");

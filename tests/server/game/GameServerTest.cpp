@@ -146,6 +146,25 @@ TEST_F(GameServerTest, SameRequestIdIsAppliedOnceAndAnsweredTheSame) {
     EXPECT_EQ(send("102", "buy_booster", pack, rid).reply["user"]["money"], 850);
 }
 
+TEST_F(GameServerTest, StoredRepliesOlderThanADayAreDropped) {
+    send("101", "auth", {}, 1);
+    send("101", "refresh_money", {}, 2);
+    now += 2 * 86400;
+    send("101", "refresh_money", {}, 3);
+    auto stored = [&](std::int64_t rid) {
+        return storage->transact([&](StorageTransaction& tx) {
+            auto player = tx.findPlayerByNetwork("vk", "101");
+            return tx.findAppliedCommand(player->id, rid).has_value();
+        });
+    };
+    EXPECT_TRUE(stored(1)) << "dropped only now and then";
+    send("101", "refresh_money", {}, 100);
+    EXPECT_FALSE(stored(1));
+    EXPECT_FALSE(stored(2));
+    EXPECT_TRUE(stored(3));
+    EXPECT_TRUE(stored(100));
+}
+
 TEST_F(GameServerTest, PurchasesArePricedByTheServerAndRefusedWhenShort) {
     authWith(*this, "101", 400);
     struct Case {
