@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
 
 #include "server/game/GameSettings.h"
 #include "server/game/GameTables.h"
@@ -46,6 +47,10 @@ void addLevelCommands(std::unordered_map<std::string, CommandHandler>& table);
 void addEconomyCommands(std::unordered_map<std::string, CommandHandler>& table);
 void addSocialCommands(std::unordered_map<std::string, CommandHandler>& table);
 void addDebugCommands(std::unordered_map<std::string, CommandHandler>& table);
+void addPetCommands(std::unordered_map<std::string, CommandHandler>& table);
+void addBonusCommands(std::unordered_map<std::string, CommandHandler>& table);
+/// The pet as the client reads it under `tamagotchi`: a one-record list, or null for no pet.
+nlohmann::json petView(const CommandContext& context);
 
 /// The catalogue and price keys every full state reply carries.
 void putCatalogues(CommandContext& context);

@@ -12,6 +12,8 @@ const CommandHandler* findCommandHandler(const std::string& act) {
         addEconomyCommands(t);
         addSocialCommands(t);
         addDebugCommands(t);
+        addPetCommands(t);
+        addBonusCommands(t);
         return t;
     }();
     auto it = table.find(act);

@@ -49,6 +49,7 @@ void auth(CommandContext& c) {
     putPlayer(c);
     putFriendsAndMail(c);
     c.reply["my_time"] = c.model.secondsToNextLife();
+    if (!c.state().pet.empty()) c.reply["tamagotchi"] = petView(c);
     c.reply["timeNeedLocation"] = 1;
     if (firstContact && c.model.wonLevels() == 0) c.reply["first_load"] = true;
     if (adopted) c.reply["first_synch"] = true;
