@@ -87,10 +87,9 @@ void userOnly(CommandContext& c) {
     c.reply["user"] = c.model.userView();
 }
 
-// The cheap-coins offer may be taken once per player.
-void checkCanBuyDiscount(CommandContext& c) {
-    c.reply["can_buy_discount"] = c.state().extra.value("discount_taken", false) ? "0" : "1";
-}
+// The cheap-coins offer is bought with real money, which does not pass through this server
+// yet: nothing here can have used it up.
+void checkCanBuyDiscount(CommandContext& c) { c.reply["can_buy_discount"] = "1"; }
 }  // namespace
 
 void addSessionCommands(std::unordered_map<std::string, CommandHandler>& t) {
