@@ -353,23 +353,65 @@ int SqliteStorage::schemaVersion() {
     return readVersion();
 }
 
+// Commands that arrive while another one runs share its commit: each runs in a savepoint of
+// one open transaction, and the last of the group commits for all. Nobody returns before the
+// commit that holds its work, so an answered command is as durable as with a commit of its own.
 void SqliteStorage::transaction(const std::function<void(StorageTransaction&)>& work) {
     if (owner_.load() == std::this_thread::get_id()) throw StorageError("storage transactions do not nest");
-    std::lock_guard lock(mutex_);
-    OwnerMark mark(owner_);
-    db_->statement("BEGIN IMMEDIATE").run();
+    waiting_.fetch_add(1);
+    std::unique_lock lock(mutex_);
+    waiting_.fetch_sub(1);
+    if (!batchOpen_) {
+        db_->statement("BEGIN IMMEDIATE").run();
+        batchOpen_ = true;
+        ++batch_;
+        inBatch_ = 0;
+    }
+    const std::uint64_t mine = batch_;
     try {
+        db_->statement("SAVEPOINT command").run();
+        OwnerMark mark(owner_);
         SqliteTransaction tx(*db_);
         work(tx);
-        db_->statement("COMMIT").run();
+        db_->statement("RELEASE command").run();
     } catch (...) {
         try {
-            db_->statement("ROLLBACK").run();
+            db_->statement("ROLLBACK TO command").run();
+            db_->statement("RELEASE command").run();
         } catch (const StorageError&) {
             // Nothing more to undo; the work's own failure is rethrown below.
         }
+        // The others of the group still need their commit.
+        if (waiting_.load() == 0) commitBatch();
         throw;
     }
+    ++inBatch_;
+    if (waiting_.load() > 0 && inBatch_ < kMaxBatch) {
+        committed_.wait(lock, [&] { return committedBatch_ >= mine; });
+        if (failedBatches_.count(mine)) throw StorageError("the commit of a group of commands failed");
+        return;
+    }
+    commitBatch();
+    if (failedBatches_.count(mine)) throw StorageError("the commit of a group of commands failed");
+}
+
+void SqliteStorage::commitBatch() {
+    if (!batchOpen_) return;
+    batchOpen_ = false;
+    try {
+        db_->statement("COMMIT").run();
+    } catch (const StorageError&) {
+        try {
+            db_->statement("ROLLBACK").run();
+        } catch (const StorageError&) {
+            // The failed commit is what gets reported.
+        }
+        failedBatches_.insert(batch_);
+        // Only recent groups can still have members waiting to hear.
+        while (failedBatches_.size() > 64) failedBatches_.erase(failedBatches_.begin());
+    }
+    committedBatch_ = batch_;
+    committed_.notify_all();
 }
 
 }  // namespace nestora::server
