@@ -51,8 +51,8 @@ public:
     std::function<PixelBuffer()> restore;
 
     /// Renderer-owned upload of these pixels and the version it holds.
-    std::shared_ptr<void> gpuHandle;
-    uint64_t gpuVersion = 0;
+    mutable std::shared_ptr<void> gpuHandle;
+    mutable uint64_t gpuVersion = 0;
 
 private:
     std::string name_;

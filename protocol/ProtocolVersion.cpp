@@ -1,1 +1,0 @@
-#include "protocol/ProtocolVersion.h"

@@ -1,0 +1,66 @@
+#include "server/http/HttpFront.h"
+
+#include <sys/socket.h>
+
+#include <cstdio>
+
+namespace nestora::server {
+
+HttpFront::HttpFront(LogFn log) : log_(std::move(log)) {
+    // A worker notices stop() only when its kept-alive connection goes quiet: keep that short.
+    server_.set_keep_alive_timeout(1);
+    // Bodies come from anyone who can reach the port: bound them (413 beyond the limit).
+    server_.set_payload_max_length(kMaxBodyBytes);
+    // SO_REUSEADDR only: with SO_REUSEPORT a second server would silently share a busy port.
+    server_.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
+    if (!log_) log_ = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+    server_.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
+        log_(req.remote_addr + " " + req.method + " " + req.path + " " + std::to_string(res.status) + " " +
+             std::to_string(res.body.size()));
+    });
+    server_.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+        if (res.body.empty()) res.set_content("{\"error\":" + std::to_string(res.status) + "}", "application/json");
+    });
+    server_.set_exception_handler([this](const httplib::Request& req, httplib::Response& res, std::exception_ptr e) {
+        std::string what = "unknown error";
+        try {
+            if (e) std::rethrow_exception(e);
+        } catch (const std::exception& ex) {
+            what = ex.what();
+        } catch (...) {
+        }
+        log_("error in " + req.method + " " + req.path + ": " + what);
+        res.status = 500;
+        res.set_content("{\"error\":500}", "application/json");
+    });
+}
+
+HttpFront::~HttpFront() { stop(); }
+
+void HttpFront::get(const std::string& pattern, Handler handler) { server_.Get(pattern, std::move(handler)); }
+void HttpFront::post(const std::string& pattern, Handler handler) { server_.Post(pattern, std::move(handler)); }
+
+int HttpFront::start(const std::string& host, int port) {
+    if (thread_.joinable()) return port_;
+    bool bound = port == 0 ? (port_ = server_.bind_to_any_port(host)) > 0 : server_.bind_to_port(host, port);
+    if (!bound) {
+        port_ = -1;
+        return -1;
+    }
+    if (port != 0) port_ = port;
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    // stop() only takes effect once the loop runs.
+    while (!server_.is_running()) std::this_thread::yield();
+    return port_;
+}
+
+void HttpFront::stop() {
+    if (!thread_.joinable()) return;
+    server_.stop();
+    thread_.join();
+}
+
+}  // namespace nestora::server

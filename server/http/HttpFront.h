@@ -1,0 +1,47 @@
+#pragma once
+// The HTTP front of the server: owns the listening socket and the routes the services register.
+
+#include <httplib.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace nestora::server {
+
+/// Receives one log line.
+using LogFn = std::function<void(const std::string&)>;
+
+/// Listens on one address and hands requests to registered routes (httplib patterns); serving runs
+/// on httplib's worker threads, and so do the log calls (the log function must be thread-safe).
+/// Unknown paths answer 404.
+class HttpFront {
+public:
+    using Handler = httplib::Server::Handler;
+    /// Largest request body accepted (uploads of logs are far smaller).
+    static constexpr size_t kMaxBodyBytes = 32u << 20;
+
+    explicit HttpFront(LogFn log = {});
+    ~HttpFront();
+    HttpFront(const HttpFront&) = delete;
+    HttpFront& operator=(const HttpFront&) = delete;
+
+    void get(const std::string& pattern, Handler handler);
+    void post(const std::string& pattern, Handler handler);
+
+    /// Binds host:port (0 picks a free port) and starts serving. Returns the bound port, or -1.
+    int start(const std::string& host, int port);
+    /// Stops serving and waits for the serving thread; safe to call twice.
+    void stop();
+    bool running() const { return thread_.joinable(); }
+    int port() const { return port_; }
+
+private:
+    httplib::Server server_;
+    std::thread thread_;
+    LogFn log_;
+    int port_ = -1;
+};
+
+}  // namespace nestora::server

@@ -1,0 +1,83 @@
+#include "server/storage/SqliteMigrations.h"
+
+#include <array>
+
+namespace nestora::server {
+
+namespace {
+// Version 1: players, their state by group, the applied-command log, mob-server progress, push
+// tokens and the bug-report index. Player state is kept as one JSON document per group for
+// now; the economy issue moves boosters and amulets into rows of their own, and mail between
+// friends becomes a table when the mail commands need to query it.
+constexpr std::string_view kVersion1 = R"sql(
+CREATE TABLE players (
+    id              INTEGER PRIMARY KEY,
+    network         TEXT,                -- network code without the mobile letter; NULL for a device player
+    network_user_id TEXT,
+    device_id       TEXT,
+    achievements_id TEXT,
+    created         INTEGER NOT NULL,    -- seconds since 1970
+    CHECK ((network IS NULL) = (network_user_id IS NULL))
+);
+CREATE UNIQUE INDEX players_by_network ON players (network, network_user_id) WHERE network IS NOT NULL;
+CREATE UNIQUE INDEX players_by_device ON players (device_id) WHERE network IS NULL;
+CREATE INDEX players_by_achievements ON players (achievements_id) WHERE achievements_id IS NOT NULL;
+
+CREATE TABLE player_state (
+    player_id INTEGER PRIMARY KEY REFERENCES players (id) ON DELETE CASCADE,
+    user      TEXT NOT NULL DEFAULT '{}',   -- the user record: coins, lives, position on the map
+    levels    TEXT NOT NULL DEFAULT '{}',   -- won levels with score and stars
+    boosters  TEXT NOT NULL DEFAULT '{}',   -- booster counts
+    amulets   TEXT NOT NULL DEFAULT '{}',   -- owned amulets
+    pet       TEXT NOT NULL DEFAULT '{}',   -- the pet and its items
+    social    TEXT NOT NULL DEFAULT '{}',   -- mail in and out, friend locks, thanks
+    extra     TEXT NOT NULL DEFAULT '{}',   -- daily bonus, wheel, bonus tasks and the rest
+    updated   INTEGER NOT NULL
+);
+
+CREATE TABLE applied_commands (
+    player_id INTEGER NOT NULL REFERENCES players (id) ON DELETE CASCADE,
+    rid       INTEGER NOT NULL,
+    act       TEXT NOT NULL,
+    reply     TEXT NOT NULL,
+    applied   INTEGER NOT NULL,
+    PRIMARY KEY (player_id, rid)
+) WITHOUT ROWID;
+
+CREATE TABLE mob_progress (
+    device_id       TEXT PRIMARY KEY,
+    achievements_id TEXT,
+    progress        TEXT NOT NULL,       -- the local-progress record as the device sent it
+    migrated        INTEGER NOT NULL DEFAULT 0,
+    updated         INTEGER NOT NULL
+);
+CREATE INDEX mob_progress_by_achievements ON mob_progress (achievements_id, updated)
+    WHERE achievements_id IS NOT NULL;
+
+CREATE TABLE push_tokens (
+    token           TEXT PRIMARY KEY,
+    network         TEXT NOT NULL,
+    network_user_id TEXT NOT NULL,
+    platform        TEXT NOT NULL,
+    time_zone       TEXT NOT NULL,
+    name            TEXT NOT NULL,
+    sex             TEXT NOT NULL,
+    birth_date      TEXT NOT NULL,
+    language        TEXT NOT NULL,
+    updated         INTEGER NOT NULL
+);
+CREATE INDEX push_tokens_by_user ON push_tokens (network, network_user_id);
+
+CREATE TABLE bug_reports (
+    name     TEXT PRIMARY KEY,           -- path under the logs folder, as the client named it
+    size     INTEGER NOT NULL,
+    uploaded INTEGER NOT NULL
+);
+)sql";
+
+constexpr std::array<std::string_view, 1> kMigrations = {kVersion1};
+}  // namespace
+
+std::span<const std::string_view> sqliteMigrations() { return kMigrations; }
+
+}  // namespace nestora::server

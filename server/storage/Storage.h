@@ -1,0 +1,85 @@
+#pragma once
+// The server's durable store, behind an interface so that another database can take its place.
+
+#include "server/storage/StorageRecords.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace nestora::server {
+
+/// What a command may do inside its transaction. Valid only during the `Storage::transaction`
+/// call that handed it out. Every operation throws `StorageError` on failure.
+class StorageTransaction {
+public:
+    virtual ~StorageTransaction() = default;
+
+    /// The player of this network id, created with the given time when there is none yet.
+    virtual PlayerRecord findOrCreatePlayerByNetwork(std::string_view network, std::string_view networkUserId,
+                                                     std::int64_t now) = 0;
+    /// The device's player without a network, created when there is none yet.
+    virtual PlayerRecord findOrCreatePlayerByDevice(std::string_view deviceId, std::int64_t now) = 0;
+    virtual std::optional<PlayerRecord> findPlayerByNetwork(std::string_view network,
+                                                            std::string_view networkUserId) = 0;
+    virtual std::optional<PlayerRecord> findPlayer(std::int64_t playerId) = 0;
+    /// Records the device and achievements ids a player last came from.
+    virtual void setPlayerDevice(std::int64_t playerId, std::optional<std::string_view> deviceId,
+                                 std::optional<std::string_view> achievementsId) = 0;
+
+    /// The player's state; groups never saved read as empty objects.
+    virtual PlayerState loadState(std::int64_t playerId) = 0;
+    virtual void saveState(std::int64_t playerId, const PlayerState& state, std::int64_t now) = 0;
+
+    /// The command of this player with this request id, when one was applied.
+    virtual std::optional<AppliedCommand> findAppliedCommand(std::int64_t playerId, std::int64_t rid) = 0;
+    /// Marks the command applied with its reply. A second record of the same id throws.
+    virtual void recordAppliedCommand(std::int64_t playerId, std::int64_t rid, const AppliedCommand& command) = 0;
+
+    virtual std::optional<MobProgress> findMobProgressByDevice(std::string_view deviceId) = 0;
+    /// The latest progress saved under the achievements id, from any device.
+    virtual std::optional<MobProgress> findMobProgressByAchievements(std::string_view achievementsId) = 0;
+    /// Stores the device's progress, replacing what the device had.
+    virtual void saveMobProgress(const MobProgress& progress) = 0;
+
+    /// Stores a push registration, replacing an earlier one of the same token.
+    virtual void savePushToken(const PushToken& token) = 0;
+    virtual std::vector<PushToken> pushTokensOf(std::string_view network, std::string_view networkUserId) = 0;
+
+    /// Adds a bug-report file; false (and nothing changed) when the name is taken already.
+    virtual bool addBugReport(const BugReportFile& file) = 0;
+    virtual std::optional<BugReportFile> findBugReport(std::string_view name) = 0;
+};
+
+/// The durable store: one transaction per command, committed when the work returns and
+/// rolled back when it throws.
+class Storage {
+public:
+    virtual ~Storage() = default;
+
+    /// Runs `work` in one transaction. Commits when it returns; rolls back and rethrows when it
+    /// (or the commit) throws. Transactions do not nest.
+    virtual void transaction(const std::function<void(StorageTransaction&)>& work) = 0;
+
+    /// The same, handing back what `work` returns.
+    template <typename Work>
+    auto transact(Work&& work) -> std::invoke_result_t<Work&, StorageTransaction&> {
+        using Result = std::invoke_result_t<Work&, StorageTransaction&>;
+        if constexpr (std::is_void_v<Result>) {
+            transaction(work);
+        } else {
+            std::optional<Result> result;
+            transaction([&](StorageTransaction& tx) { result.emplace(work(tx)); });
+            return std::move(*result);
+        }
+    }
+
+    /// The schema version the store is at.
+    virtual int schemaVersion() = 0;
+};
+
+}  // namespace nestora::server

@@ -1,0 +1,16 @@
+#pragma once
+// The one exception type of the storage layer.
+
+#include <stdexcept>
+#include <string>
+
+namespace nestora::server {
+
+/// A storage operation failed: the database could not be opened or migrated, a statement
+/// failed, or stored data could not be read. The command that hit it is rolled back.
+class StorageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+}  // namespace nestora::server

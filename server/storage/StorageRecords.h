@@ -1,0 +1,72 @@
+#pragma once
+// The records the storage layer reads and writes.
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace nestora::server {
+
+/// One player of the game server: found by network and network id, or, without a network, by
+/// the device id.
+struct PlayerRecord {
+    std::int64_t id = 0;
+    std::optional<std::string> network;        ///< network code as the `social` field carries it
+    std::optional<std::string> networkUserId;  ///< the player's id in that network
+    std::optional<std::string> deviceId;
+    std::optional<std::string> achievementsId;
+    std::int64_t created = 0;  ///< seconds since 1970
+};
+
+/// The state the game server keeps for a player, one JSON object per group. A group that was
+/// never saved reads as an empty object.
+struct PlayerState {
+    nlohmann::json user = nlohmann::json::object();      ///< the user record (coins, lives, map position)
+    nlohmann::json levels = nlohmann::json::object();    ///< won levels, scores, stars
+    nlohmann::json boosters = nlohmann::json::object();  ///< booster counts
+    nlohmann::json amulets = nlohmann::json::object();   ///< owned amulets
+    nlohmann::json pet = nlohmann::json::object();       ///< the pet
+    nlohmann::json social = nlohmann::json::object();    ///< mail, friend locks, thanks
+    nlohmann::json extra = nlohmann::json::object();     ///< daily bonus, wheel, bonus tasks, the rest
+};
+
+/// A command that was applied, with the reply it got, so that a second delivery gets the same.
+struct AppliedCommand {
+    std::string act;
+    std::string reply;     ///< the reply body exactly as it was sent
+    std::int64_t applied = 0;  ///< seconds since 1970
+};
+
+/// The progress a device keeps on the mob server.
+struct MobProgress {
+    std::string deviceId;
+    std::optional<std::string> achievementsId;
+    nlohmann::json progress = nlohmann::json::object();  ///< the local-progress record
+    bool migrated = false;                               ///< moved into a social network's player
+    std::int64_t updated = 0;
+};
+
+/// A device's push registration.
+struct PushToken {
+    std::string token;
+    std::string network;
+    std::string networkUserId;
+    std::string platform;
+    std::string timeZone;
+    std::string name;
+    std::string sex;
+    std::string birthDate;
+    std::string language;
+    std::int64_t updated = 0;
+};
+
+/// An uploaded bug-report file under the logs folder.
+struct BugReportFile {
+    std::string name;  ///< the path under the logs folder
+    std::int64_t size = 0;
+    std::int64_t uploaded = 0;
+};
+
+}  // namespace nestora::server

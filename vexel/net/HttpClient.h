@@ -1,0 +1,53 @@
+#pragma once
+// The HTTP client of the platform layer. Transfers run without blocking; completions and progress
+// are delivered only inside poll(), which the frame loop calls on the game thread.
+
+#include <exception>
+#include <functional>
+#include <memory>
+
+#include "vexel/events/Subscription.h"
+#include "vexel/net/HttpTypes.h"
+
+namespace vexel {
+
+/// Receives an exception thrown by a completion or progress callback.
+using HttpErrorHandler = std::function<void(std::exception_ptr)>;
+
+/// Interface of the HTTP client: CurlHttpClient talks to the network, FakeHttpClient answers
+/// tests from a table.
+class HttpClient {
+public:
+    virtual ~HttpClient() = default;
+
+    /// Starts a request. Dropping or resetting the returned token cancels it: its completion and
+    /// progress never run. release() the token to let the request finish unattended.
+    [[nodiscard]] virtual Subscription send(HttpRequest request, HttpCompletionFn onComplete,
+                                            HttpProgressFn onProgress = {}) = 0;
+    /// Moves transfers forward without blocking and delivers what finished.
+    virtual void poll() = 0;
+    /// Blocks at most maxMs until there is network activity (or returns at once when idle).
+    virtual void wait(int maxMs) = 0;
+    /// True while any request is in flight.
+    virtual bool hasPending() const = 0;
+
+    /// Where exceptions of callbacks go; an empty function restores the default (a log line).
+    void setErrorHandler(HttpErrorHandler handler) { errorHandler_ = std::move(handler); }
+
+protected:
+    /// Runs a callback, handing anything it throws to the error handler.
+    void guarded(const std::function<void()>& call) const;
+
+private:
+    HttpErrorHandler errorHandler_;
+};
+
+/// The text of an exception (what() when it is a std::exception).
+std::string describeException(std::exception_ptr error);
+
+/// The client in use (a CurlHttpClient created on first use).
+HttpClient& httpClient();
+/// Installs the client the platform uses; nullptr drops it so the next use creates a fresh one.
+void setHttpClient(std::shared_ptr<HttpClient> client);
+
+}  // namespace vexel

@@ -1,0 +1,171 @@
+#include "vexel/platform/Window.h"
+
+#include <cstdlib>
+
+#include "vexel/render/PixelReadback.h"
+#include "vexel/runtime/LogSink.h"
+
+namespace vexel {
+
+namespace {
+// Unloading the GL driver leaves its allocations without a module to name them by (which
+// leak checkers then report), and loading it again costs time; load it once per process.
+void keepGlLoaded() {
+    static bool loaded = false;
+    if (loaded) return;
+    loaded = SDL_GL_LoadLibrary(nullptr) == 0;
+}
+}  // namespace
+
+std::unique_ptr<Window> Window::create(const WindowOptions& options, std::string* error) {
+    std::unique_ptr<Window> window(new Window());
+    if (!window->open(options, error)) return nullptr;
+    return window;
+}
+
+bool Window::open(const WindowOptions& options, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        logLine("window: " + why);
+        return false;
+    };
+    if (options.width <= 0 || options.height <= 0 || options.designWidth <= 0 || options.designHeight <= 0)
+        return fail("window and stage sizes must be positive");
+    headless_ = options.headless;
+    designWidth_ = options.designWidth;
+    designHeight_ = options.designHeight;
+    // Headless runs need no display server: SDL's offscreen driver renders through EGL.
+    // They are short and should leave nothing behind, so Mesa keeps no shader cache for them
+    // (its writer thread, still busy at exit, also trips leak checkers); the caller's
+    // environment wins when it says otherwise.
+    if (headless_) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+    }
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return fail(std::string("cannot start video: ") + SDL_GetError());
+    videoStarted_ = true;
+    keepGlLoaded();
+
+    const Uint32 flags =
+        (headless_ ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN) | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    const bool tryGl = options.renderer.empty() || options.renderer == "opengl";
+    const bool trySoftware = options.renderer.empty() || options.renderer == "software";
+    if (!tryGl && !trySoftware) return fail("unknown renderer \"" + options.renderer + "\"");
+    if (!(tryGl && makeRenderer("opengl", flags | SDL_WINDOW_OPENGL, options)) &&
+        !(trySoftware && makeRenderer("software", flags, options)))
+        return fail("no renderer works here (tried " +
+                    (options.renderer.empty() ? "opengl and software" : options.renderer) + ")");
+    painter_ = std::make_unique<SdlPainter>(renderer_);
+    logLine("window: renderer " + rendererName_ + (headless_ ? " (headless)" : ""));
+    return true;
+}
+
+bool Window::makeRenderer(const char* driver, Uint32 windowFlags, const WindowOptions& options) {
+    destroyWindow();
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               options.width, options.height, windowFlags);
+    if (!window_) {
+        logLine(std::string("window: cannot open a window for ") + driver + ": " + SDL_GetError());
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver);
+    const bool software = std::string(driver) == "software";
+    renderer_ = SDL_CreateRenderer(window_, -1, software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
+    SDL_RendererInfo info;
+    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+        (info.flags & SDL_RENDERER_TARGETTEXTURE)) {
+        rendererName_ = info.name;
+        return true;
+    }
+    logLine(std::string("window: the ") + driver + " renderer is not available: " + SDL_GetError());
+    destroyWindow();
+    return false;
+}
+
+void Window::destroyWindow() {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    renderer_ = nullptr;
+    window_ = nullptr;
+}
+
+Window::~Window() {
+    painter_.reset();
+    if (arrow_) SDL_FreeCursor(arrow_);
+    if (hand_) SDL_FreeCursor(hand_);
+    destroyWindow();
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void Window::renderFrame(const std::function<void(Painter&)>& paint, PixelBuffer* capture) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(letterbox_ >> 16),
+                           static_cast<Uint8>(letterbox_ >> 8), static_cast<Uint8>(letterbox_), 255);
+    SDL_RenderClear(renderer_);
+    painter_->beginFrame(outputViewPort().toOutput());
+    // Nothing the stage draws beyond its edges shows in the bars around it.
+    painter_->pushClip({0, 0, double(designWidth_), double(designHeight_)});
+    paint(*painter_);
+    painter_->popClip();
+    painter_->endFrame();
+    if (capture) *capture = readRenderPixels(renderer_, nullptr);
+    SDL_RenderPresent(renderer_);
+}
+
+bool Window::screenshot(const std::function<void(Painter&)>& paint, const std::string& path,
+                        std::string* error) {
+    PixelBuffer pixels;
+    renderFrame(paint, &pixels);
+    return savePng(pixels, path, error);
+}
+
+ViewPort Window::pointerViewPort() const {
+    return {double(designWidth_), double(designHeight_), double(width()), double(height())};
+}
+
+ViewPort Window::outputViewPort() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return {double(designWidth_), double(designHeight_), double(w), double(h)};
+}
+
+int Window::width() const {
+    int w = 0;
+    SDL_GetWindowSize(window_, &w, nullptr);
+    return w;
+}
+
+int Window::height() const {
+    int h = 0;
+    SDL_GetWindowSize(window_, nullptr, &h);
+    return h;
+}
+
+void Window::resize(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    SDL_SetWindowSize(window_, width, height);
+}
+
+void Window::setPointerShape(PointerShape shape) {
+    pointerShape_ = shape;
+    SDL_Cursor*& cursor = shape == PointerShape::Hand ? hand_ : arrow_;
+    if (!cursor)
+        cursor = SDL_CreateSystemCursor(shape == PointerShape::Hand ? SDL_SYSTEM_CURSOR_HAND
+                                                                    : SDL_SYSTEM_CURSOR_ARROW);
+    // Offscreen video has no cursors; the shape is still remembered.
+    if (cursor) SDL_SetCursor(cursor);
+}
+
+void Window::setFullScreen(bool on) {
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        logLine(std::string("window: cannot change full screen: ") + SDL_GetError());
+}
+
+bool Window::fullScreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+}  // namespace vexel

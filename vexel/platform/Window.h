@@ -1,0 +1,98 @@
+#pragma once
+// The program's window and renderer: a real desktop window, or an offscreen one for
+// headless runs (no display server; OpenGL through EGL, or SDL's software renderer).
+
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "vexel/render/SdlPainter.h"
+#include "vexel/render/ViewPort.h"
+
+namespace vexel {
+
+/// How the window is made.
+struct WindowOptions {
+    int width = 768;  // window size in points
+    int height = 1024;
+    int designWidth = 768;  // the stage's own size, fitted into the window
+    int designHeight = 1024;
+    std::string title = "Nestora";
+    bool headless = false;  // offscreen video driver, nothing shown
+    std::string renderer;   // "opengl" or "software" only; empty: OpenGL, else software
+};
+
+/// The system pointer shapes the game asks for.
+enum class PointerShape { Arrow, Hand };
+
+/// One window with its renderer and painter. Frames are drawn only when the caller asks
+/// (renderFrame), so headless runs can skip drawing until a picture is needed.
+class Window {
+public:
+    /// Opens the window; nullptr with `error` set when neither renderer can be made.
+    static std::unique_ptr<Window> create(const WindowOptions& options, std::string* error = nullptr);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    /// "opengl", "software", ... : the renderer in use.
+    const std::string& rendererName() const { return rendererName_; }
+    bool headless() const { return headless_; }
+
+    /// Draws one frame: clears to the letterbox colour, calls `paint` with the stage
+    /// transform set, sends everything and presents. When `capture` is given it receives
+    /// the whole output as drawn, before presenting.
+    void renderFrame(const std::function<void(Painter&)>& paint, PixelBuffer* capture = nullptr);
+    /// Renders a frame and writes all of the output as a PNG file; false with `error` set
+    /// when the pixels cannot be read or written.
+    bool screenshot(const std::function<void(Painter&)>& paint, const std::string& path,
+                    std::string* error = nullptr);
+    /// The statistics of the last rendered frame.
+    const FrameStats& lastFrameStats() const { return painter_->stats(); }
+
+    /// Stage fitted into the window's points (for pointer coordinates).
+    ViewPort pointerViewPort() const;
+    /// Stage fitted into the output's pixels (for drawing; differs on high-density screens).
+    ViewPort outputViewPort() const;
+    /// Window size in points.
+    int width() const;
+    int height() const;
+    void resize(int width, int height);
+
+    void setPointerShape(PointerShape shape);
+    PointerShape pointerShape() const { return pointerShape_; }
+    /// Full screen on the desktop's own resolution, or back to a window.
+    void setFullScreen(bool on);
+    bool fullScreen() const;
+    /// Colour of the bars around the stage (0xRRGGBB).
+    void setLetterboxColour(uint32_t rgb) { letterbox_ = rgb; }
+
+    /// The device lost its GPU resources: every source uploads again on next use.
+    void handleRenderReset() { painter_->dropGpuCopies(); }
+
+    SdlPainter& painter() { return *painter_; }
+    SDL_Window* sdlWindow() const { return window_; }
+    SDL_Renderer* sdlRenderer() const { return renderer_; }
+
+private:
+    Window() = default;
+    bool open(const WindowOptions& options, std::string* error);
+    bool makeRenderer(const char* driver, Uint32 windowFlags, const WindowOptions& options);
+    void destroyWindow();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlPainter> painter_;
+    std::string rendererName_;
+    bool headless_ = false;
+    bool videoStarted_ = false;
+    int designWidth_ = 0, designHeight_ = 0;
+    uint32_t letterbox_ = 0x000000;
+    PointerShape pointerShape_ = PointerShape::Arrow;
+    SDL_Cursor* arrow_ = nullptr;
+    SDL_Cursor* hand_ = nullptr;
+};
+
+}  // namespace vexel

@@ -1,0 +1,71 @@
+#include "vexel/sound/SoundSystem.h"
+
+#include <fstream>
+#include <optional>
+
+#include "vexel/runtime/LogSink.h"
+#include "vexel/sound/NullSoundSystem.h"
+#include "vexel/sound/SdlSoundSystem.h"
+
+namespace vexel {
+
+namespace {
+
+std::optional<Bytes> readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return bytes;
+}
+
+std::shared_ptr<SoundSystem>& installed() {
+    static std::shared_ptr<SoundSystem> current;
+    return current;
+}
+
+}  // namespace
+
+double clampVolume(double volume) {
+    if (!(volume > 0.0)) return 0.0;
+    return volume > 1.0 ? 1.0 : volume;
+}
+
+bool SoundSystem::loadSoundFile(const std::string& name, const std::filesystem::path& file) {
+    auto bytes = readFile(file);
+    if (!bytes) {
+        logLine("Sound: cannot read " + file.string());
+        return false;
+    }
+    return loadSound(name, *bytes);
+}
+
+bool SoundSystem::loadMusicFile(const std::string& name, const std::filesystem::path& file) {
+    auto bytes = readFile(file);
+    if (!bytes) {
+        logLine("Sound: cannot read " + file.string());
+        return false;
+    }
+    return loadMusic(name, std::move(*bytes));
+}
+
+std::shared_ptr<SoundSystem> createSoundSystem() {
+    std::string error;
+    if (auto real = SdlSoundSystem::open(&error)) return real;
+    static bool logged = false;
+    if (!logged) {
+        logged = true;
+        logLine("Sound: no sound device (" + error + "), sounds are silent");
+    }
+    return std::make_shared<NullSoundSystem>();
+}
+
+SoundSystem& soundSystem() {
+    auto& current = installed();
+    if (!current) current = createSoundSystem();
+    return *current;
+}
+
+void setSoundSystem(std::shared_ptr<SoundSystem> system) { installed() = std::move(system); }
+
+}  // namespace vexel
