@@ -1,6 +1,9 @@
 #pragma once
 // The game-server client, as far as local storage uses it.
 
+#include "game/events/EngineEvents.h"
+#include "game/events/VexelGlobalEventDispatcher.h"
+
 namespace nestora {
 
 /// Static client of the game server. Only the local-progress save is here so far: the
@@ -9,7 +12,9 @@ namespace nestora {
 class Connection final {
 public:
     Connection() = delete;
-    static void saveAllLocalProgress();
+    static void saveAllLocalProgress() {
+        VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::SAVE_PROGRESS);
+    }
 };
 
 }  // namespace nestora
