@@ -9,6 +9,7 @@
 #include <string>
 
 #include "game/utils/LogText.h"
+#include "vexel/events/Subscription.h"
 
 namespace nestora {
 
@@ -63,6 +64,15 @@ public:
     /// social back end ("null" without one), then the local time "(HH-MM-SS)".
     static std::string bugReportName(int64_t epochMs, const std::string& networkUserId);
 
+    /// Uploads the buffer as a bug report to the mob server behind the connecting overlay.
+    /// On a successful reply the report's public address goes to the clipboard and the support
+    /// mail opens with it; a failed status or a transport error is only logged. A request made
+    /// while one is under way is ignored.
+    void sendLog();
+    /// The public address of the report being (or last) uploaded.
+    const std::string& logURL() const { return _logURL; }
+    bool uploading() const { return upload_.active(); }
+
     /// The log window is open (the window itself lives on the native stage).
     bool isShowed = false;
 
@@ -76,6 +86,8 @@ private:
     std::size_t head_ = 0;   // bytes of buffer_ already cut off the front
     std::size_t units_ = 0;  // characters from head_ to the end
     std::filesystem::path documentsFolder_;
+    std::string _logURL;
+    vexel::Subscription upload_;
     static std::unique_ptr<Log>& slot();
 };
 
