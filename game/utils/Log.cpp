@@ -60,6 +60,7 @@ Log& Log::getInstanse() {
 
 void Log::resetForTests() {
     vexel::setLogSink(nullptr);
+    if (slot()) slot()->hide();
     slot().reset();
     strTime.clear();
 }

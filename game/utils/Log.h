@@ -11,6 +11,11 @@
 #include "game/utils/LogText.h"
 #include "vexel/events/Subscription.h"
 
+namespace vexel {
+class NativeContainer;
+class NativeScrollArea;
+}  // namespace vexel
+
 namespace nestora {
 
 /// The in-memory log, bounded to MAX_CARACTERS characters (UTF-16 code units, as the log's
@@ -73,14 +78,28 @@ public:
     const std::string& logURL() const { return _logURL; }
     bool uploading() const { return upload_.active(); }
 
-    /// The log window is open (the window itself lives on the native stage).
+    /// Opens the log window on the native stage (Config::stage): the buffer as it is now in a
+    /// scrollable text area over a half-transparent layer that keeps input from the game,
+    /// with the buttons "Copy", "Clear" and "Close".
+    void show();
+    /// Closes the window.
+    void hide();
+
+    /// The log window is open.
     bool isShowed = false;
+    /// The window while it is open.
+    std::shared_ptr<vexel::NativeContainer> cont;
+    /// Its text area while it is open.
+    std::shared_ptr<vexel::NativeScrollArea> _textField;
 
 private:
     Log() = default;
     void appendLine(std::initializer_list<std::string> parts);
     void insertCompilationDate();
     void trimFront();
+    void copyPressed();
+    void clearPressed();
+    void closePressed();
 
     std::string buffer_;
     std::size_t head_ = 0;   // bytes of buffer_ already cut off the front
