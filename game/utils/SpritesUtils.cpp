@@ -1,12 +1,15 @@
 #include "game/utils/SpritesUtils.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <typeinfo>
 
 #include "game/mobile/Config.h"
 #include "game/utils/LogText.h"
+#include "vexel/display/ImageNode.h"
 #include "vexel/display/Stage.h"
+#include "vexel/render/RenderTarget.h"
 
 namespace nestora {
 
@@ -116,6 +119,50 @@ std::string SpritesUtils::traceParentsTree(const std::vector<const vexel::Displa
     };
     for (const auto* root : roots) walk(walk, root, "");
     return out;
+}
+
+std::optional<vexel::PixelBuffer> SpritesUtils::screenShot() {
+    auto stage = Config::vexelStage;
+    if (!painter || !stage) return std::nullopt;
+    const int w = static_cast<int>(stage->stageWidth());
+    const int h = static_cast<int>(stage->stageHeight());
+    auto target = vexel::RenderTarget::create(*painter, w, h);
+    if (!target) return std::nullopt;
+    vexel::PixelBuffer pixels = target->drawToPixels([&](vexel::Painter& p) {
+        p.drawRect(vexel::Matrix{}, {0, 0, static_cast<double>(w), static_cast<double>(h)}, nullptr, stage->color(), 1);
+        stage->render(p);
+    });
+    for (std::size_t i = 3; i < pixels.rgba.size(); i += 4) pixels.rgba[i] = 255;
+    return pixels;
+}
+
+std::optional<vexel::PixelBuffer> SpritesUtils::copyAsBitmapData(vexel::DisplayNode* node, bool flag,
+                                                                 uint32_t fillArgb) {
+    if (!painter || !node) return std::nullopt;
+    const vexel::Rect bounds = node->getBounds(nullptr);
+    const int w = static_cast<int>(std::ceil(bounds.width));
+    const int h = static_cast<int>(std::ceil(bounds.height));
+    if (w <= 0 || h <= 0) return std::nullopt;
+    auto target = vexel::RenderTarget::create(*painter, w, h);
+    if (!target) return std::nullopt;
+    // The node keeps its own transform; only the whole is moved so its bounds start at 0, 0.
+    vexel::Matrix toTarget = node->parent() ? node->parent()->transformationMatrixTo(nullptr) : vexel::Matrix{};
+    toTarget.tx -= bounds.x;
+    toTarget.ty -= bounds.y;
+    return target->drawToPixels([&](vexel::Painter& p) {
+        const double fillAlpha = static_cast<double>(fillArgb >> 24) / 255.0;
+        if (fillAlpha > 0)
+            p.drawRect(vexel::Matrix{}, {0, 0, static_cast<double>(w), static_cast<double>(h)}, nullptr,
+                       fillArgb & 0xFFFFFF, fillAlpha);
+        node->render(p, toTarget, 1);
+    });
+}
+
+std::shared_ptr<vexel::ImageNode> SpritesUtils::copyAsImage(vexel::DisplayNode* node, bool flag,
+                                                           uint32_t fillArgb) {
+    auto pixels = copyAsBitmapData(node, flag, fillArgb);
+    if (!pixels) return nullptr;
+    return std::make_shared<vexel::ImageNode>(vexel::Texture::fromPixels(std::move(*pixels), "copyAsImage"));
 }
 
 }  // namespace nestora

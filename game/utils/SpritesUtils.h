@@ -1,12 +1,20 @@
 #pragma once
 // Searches, flags, scales and coordinates on the display list, shared by screens and effects.
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "vexel/display/DisplayGroup.h"
 #include "vexel/geom/Geometry.h"
+#include "vexel/textures/Texture.h"
+
+namespace vexel {
+class ImageNode;
+class SdlPainter;
+}  // namespace vexel
 
 namespace nestora {
 
@@ -46,6 +54,18 @@ public:
                                                         const vexel::DisplayNode* target = nullptr);
     /// Kept for callers that once rounded sizes; does nothing.
     static void correctSizesInt(vexel::DisplayNode* node) {}
+    /// The renderer snapshots are drawn with; set by the start-up once the window exists.
+    static inline vexel::SdlPainter* painter = nullptr;
+    /// The whole display-list stage drawn at scale 1 on its background colour, opaque, the
+    /// size of the stage; nothing without a renderer or a stage.
+    static std::optional<vexel::PixelBuffer> screenShot();
+    /// The node drawn at scale 1 into a new picture the size of its bounds, over the given
+    /// ARGB fill (transparent white by default). `flag` is kept for callers and has no effect.
+    static std::optional<vexel::PixelBuffer> copyAsBitmapData(vexel::DisplayNode* node, bool flag = true,
+                                                              uint32_t fillArgb = 0x00FFFFFF);
+    /// A display image of copyAsBitmapData's picture.
+    static std::shared_ptr<vexel::ImageNode> copyAsImage(vexel::DisplayNode* node, bool flag = true,
+                                                        uint32_t fillArgb = 0x00FFFFFF);
     /// A forest of the nodes and their ancestors, one labelled line per node, for a debugging
     /// console: "<index>" for given nodes, the node's type, its name in quotes, (x, y),
     /// [width, height], {scaleX, scaleY} and "(+)" when touchable, "(-)" when not.
