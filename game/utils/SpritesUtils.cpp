@@ -7,7 +7,12 @@
 
 #include "game/mobile/Config.h"
 #include "game/utils/LogText.h"
+#include "game/utils/Input.h"
+#include "vexel/animation/Animator.h"
+#include "vexel/display/ColorQuad.h"
 #include "vexel/display/ImageNode.h"
+#include "vexel/events/EventType.h"
+#include "vexel/events/TouchEvent.h"
 #include "vexel/display/Stage.h"
 #include "vexel/render/RenderTarget.h"
 
@@ -163,6 +168,57 @@ std::shared_ptr<vexel::ImageNode> SpritesUtils::copyAsImage(vexel::DisplayNode* 
     auto pixels = copyAsBitmapData(node, flag, fillArgb);
     if (!pixels) return nullptr;
     return std::make_shared<vexel::ImageNode>(vexel::Texture::fromPixels(std::move(*pixels), "copyAsImage"));
+}
+
+void SpritesUtils::initStageClick() {
+    auto stage = Config::vexelStage;
+    if (!stage) return;
+    stageClicks_ = stage->addEventListener(vexel::EventType::Touch, [](vexel::Event& e) {
+        auto* touch = dynamic_cast<vexel::TouchEvent*>(&e);
+        if (!touch || touch->touches().empty()) return;
+        const vexel::Touch& first = touch->touches().front();
+        if (!first.target || first.phase != vexel::TouchPhase::Began || !Input::kd("CONTROL")) return;
+        lastTrace_ = traceParentsTree({first.target.get()});
+        blink(first.target);
+    });
+}
+
+void SpritesUtils::blink(const std::shared_ptr<vexel::DisplayNode>& target) {
+    auto stage = Config::vexelStage;
+    if (!target || !stage) return;
+    const vexel::Rect r = target->getBounds(stage.get());
+    auto cover = std::make_shared<vexel::ColorQuad>(r.width, r.height, 0xFF0000);
+    cover->setPosition(r.x, r.y);
+    cover->setAlpha(0.6);
+    cover->setTouchable(false);
+    blinkStep(target, cover, 5);
+}
+
+void SpritesUtils::blinkStep(const std::weak_ptr<vexel::DisplayNode>& weakTarget,
+                             const std::shared_ptr<vexel::DisplayNode>& cover, int count) {
+    auto target = weakTarget.lock();
+    auto stage = Config::vexelStage;
+    if (!target || !stage) {
+        cover->removeFromParent();
+        return;
+    }
+    // Odd counts show the cover and hide the node, even ones the other way round.
+    if (count % 2 == 1) {
+        stage->addChild(cover);
+        target->setVisible(false);
+    } else {
+        cover->removeFromParent();
+        target->setVisible(true);
+    }
+    if (count > 1 || count % 2 == 1) {
+        vexel::Animator::shared().delayCall([weakTarget, cover, count] { blinkStep(weakTarget, cover, count - 1); },
+                                            250);
+    }
+}
+
+void SpritesUtils::resetForTests() {
+    stageClicks_.reset();
+    lastTrace_.clear();
 }
 
 }  // namespace nestora

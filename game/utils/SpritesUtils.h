@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "vexel/display/DisplayGroup.h"
+#include "vexel/events/Subscription.h"
 #include "vexel/geom/Geometry.h"
 #include "vexel/textures/Texture.h"
 
@@ -66,10 +67,25 @@ public:
     /// A display image of copyAsBitmapData's picture.
     static std::shared_ptr<vexel::ImageNode> copyAsImage(vexel::DisplayNode* node, bool flag = true,
                                                         uint32_t fillArgb = 0x00FFFFFF);
+    /// Debugging aid: from now on a touch that begins on a node while Ctrl is held traces the
+    /// node's parents and blinks it (a red cover, three times over 1,250 ms).
+    static void initStageClick();
+    /// The blink of initStageClick on its own.
+    static void blink(const std::shared_ptr<vexel::DisplayNode>& target);
+    /// Stops listening and forgets the last trace, for tests.
+    static void resetForTests();
+    /// The trace of the last node initStageClick picked.
+    static const std::string& lastTrace() { return lastTrace_; }
     /// A forest of the nodes and their ancestors, one labelled line per node, for a debugging
     /// console: "<index>" for given nodes, the node's type, its name in quotes, (x, y),
     /// [width, height], {scaleX, scaleY} and "(+)" when touchable, "(-)" when not.
     static std::string traceParentsTree(const std::vector<const vexel::DisplayNode*>& nodes);
+
+private:
+    static void blinkStep(const std::weak_ptr<vexel::DisplayNode>& target,
+                          const std::shared_ptr<vexel::DisplayNode>& cover, int count);
+    static inline vexel::Subscription stageClicks_;
+    static inline std::string lastTrace_;
 };
 
 }  // namespace nestora

@@ -3,7 +3,10 @@
 #include <memory>
 
 #include "game/mobile/Config.h"
+#include "game/utils/Input.h"
+#include "game/utils/KeyCodes.h"
 #include "game/utils/SpritesUtils.h"
+#include "vexel/animation/Animator.h"
 #include "vexel/display/ColorQuad.h"
 #include "vexel/display/DisplayGroup.h"
 #include "vexel/display/Stage.h"
@@ -140,6 +143,62 @@ TEST_F(SpritesUtilsTest, TheParentsTreeListsEachNodeOnceUnderItsAncestors) {
               "|  [object vexel::DisplayGroup] \"panel\" (0, 0) [10, 10] {1, 1} (+)\n"
               "|  |  <0> [object vexel::ColorQuad] \"a\" (0, 0) [10, 10] {1, 1} (+)\n"
               "|  |  <1> [object vexel::ColorQuad] \"b\" (0, 0) [10, 10] {1, 1} (-)\n");
+}
+
+}  // namespace
+}  // namespace nestora
+
+namespace nestora {
+namespace {
+
+class StageClickTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        vexel::Animator::resetShared();
+        Input::resetForTests();
+        SpritesUtils::resetForTests();
+        Config::vexelStage = stage;
+        target->setName("TARGET");
+        target->setPosition(100, 100);
+        stage->addChild(target);
+        SpritesUtils::initStageClick();
+    }
+    void TearDown() override {
+        SpritesUtils::resetForTests();
+        Input::resetForTests();
+        vexel::Animator::resetShared();
+        Config::reset();
+    }
+    void touchTarget() {
+        stage->touchProcessor().touchBegan(1, 105, 105);
+        stage->touchProcessor().touchEnded(1, 105, 105);
+    }
+
+    std::shared_ptr<vexel::Stage> stage = std::make_shared<vexel::Stage>();
+    std::shared_ptr<ColorQuad> target = quad();
+};
+
+TEST_F(StageClickTest, WithoutCtrlATouchDoesNothing) {
+    touchTarget();
+    EXPECT_EQ(SpritesUtils::lastTrace(), "");
+    EXPECT_EQ(stage->numChildren(), 1);
+}
+
+TEST_F(StageClickTest, ACtrlTouchTracesTheNodeAndBlinksItThreeTimes) {
+    Input::handleKeyDown(*KeyCodes::codeOf("CONTROL"));
+    touchTarget();
+    EXPECT_NE(SpritesUtils::lastTrace().find("\"TARGET\""), std::string::npos) << SpritesUtils::lastTrace();
+    int coverShown = 0;
+    for (int step = 0; step <= 5; ++step) {
+        const bool covered = stage->numChildren() == 2;
+        coverShown += covered ? 1 : 0;
+        EXPECT_EQ(target->visible(), !covered) << step;
+        EXPECT_EQ(covered, step % 2 == 0) << step;
+        stage->advanceTime(250);
+    }
+    EXPECT_EQ(coverShown, 3);
+    EXPECT_TRUE(target->visible());
+    EXPECT_EQ(stage->numChildren(), 1);
 }
 
 }  // namespace
