@@ -62,7 +62,8 @@ public:
     /// Connects the service to the platform layer: the recorded schedule of local
     /// notifications in the given store, the system alert for the modal dialog, and `reachable`
     /// for the network test. Vibration does nothing on a desktop. Call before first use.
-    static void installPlatformService(vexel::KeyValueStore& notificationStore, std::function<bool()> reachable);
+    static void installPlatformService(vexel::KeyValueStore& notificationStore,
+                                       std::function<bool()> reachable);
 
     /// Cancels every notification, then schedules the reminders for an absent player.
     void initAFKLocalPushes();

@@ -7,7 +7,9 @@
 
 namespace nestora {
 
-uint32_t DelayedFunction::now() { return static_cast<uint32_t>(vexel::clock().nowMs()); }
+uint32_t DelayedFunction::now() {
+    return static_cast<uint32_t>(vexel::clock().nowMs());
+}
 
 void DelayedFunction::doLater(const FunctionHandle& function, const nlohmann::json& arguments, uint32_t delay,
                               bool duplicate, bool reset) {
@@ -32,7 +34,9 @@ void DelayedFunction::forget(const FunctionHandle& function, bool all) {
     if (newest != pending_.rend()) pending_.erase(std::next(newest).base());
 }
 
-void DelayedFunction::forgetAll() { pending_.clear(); }
+void DelayedFunction::forgetAll() {
+    pending_.clear();
+}
 
 uint32_t DelayedFunction::dueTimeOf(const FunctionHandle& function) {
     for (const auto& e : pending_)

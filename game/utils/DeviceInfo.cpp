@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cstdio>
 
-
 #include "game/mobile/Config.h"
 #include "game/utils/Log.h"
 #include "game/utils/SharedManager.h"

@@ -29,7 +29,8 @@ MailSources defaultSources() {
     s.deviceName = [] { return DeviceInfo::instance().deviceName(); };
     s.versionText = [] { return "v." + BuildInfo::version(); };
     s.openUrl = [](const std::string& link) {
-        if (!vexel::SystemServices::instance().openUrl(link)) Log::add("[Email] the mail link was not opened");
+        if (!vexel::SystemServices::instance().openUrl(link))
+            Log::add("[Email] the mail link was not opened");
     };
     return s;
 }

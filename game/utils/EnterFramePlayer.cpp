@@ -17,7 +17,8 @@ void EnterFramePlayer::addSingleExecFunc(const FunctionHandle& function, const n
 }
 
 void EnterFramePlayer::addFunction(const FunctionHandle& function) {
-    if (std::find(functions_.begin(), functions_.end(), function) == functions_.end()) functions_.push_back(function);
+    if (std::find(functions_.begin(), functions_.end(), function) == functions_.end())
+        functions_.push_back(function);
 }
 
 void EnterFramePlayer::removeFunction(const FunctionHandle& function) {

@@ -26,12 +26,13 @@ void Input::initialize(std::shared_ptr<vexel::NativeStage> nativeStage, bool cle
     initialized = true;
     // Registered after the game's own frame handlers, so the clear comes after them.
     if (clearEachFrame)
-        subscriptions_.push_back(vexel::FrameLoop::instance().addFrameHandler([](double) { handleEnterFrame(); }));
+        subscriptions_.push_back(
+            vexel::FrameLoop::instance().addFrameHandler([](double) { handleEnterFrame(); }));
     using Kind = vexel::NativePointerKind;
     subscriptions_.push_back(nativeStage->addPointerHandler(
         Kind::Down, [](vexel::NativePointerEvent& e) { handleMouseDown(e.stagePoint()); }));
-    subscriptions_.push_back(
-        nativeStage->addPointerHandler(Kind::Up, [](vexel::NativePointerEvent& e) { handleMouseUp(e.stagePoint()); }));
+    subscriptions_.push_back(nativeStage->addPointerHandler(
+        Kind::Up, [](vexel::NativePointerEvent& e) { handleMouseUp(e.stagePoint()); }));
     subscriptions_.push_back(nativeStage->addPointerHandler(
         Kind::Move, [](vexel::NativePointerEvent& e) { handleMouseMove(e.stagePoint()); }));
     subscriptions_.push_back(vexel::Lifecycle::instance().onDeactivate(&Input::handleDeactivate));
@@ -45,9 +46,13 @@ bool Input::keySearch(const std::set<uint32_t>& set, const std::vector<std::stri
     });
 }
 
-vexel::Point Input::mousePositionIn(const vexel::NativeElement& element) { return element.stageToLocal(mousePos); }
+vexel::Point Input::mousePositionIn(const vexel::NativeElement& element) {
+    return element.stageToLocal(mousePos);
+}
 
-vexel::Point Input::mousePositionIn(const vexel::DisplayNode& node) { return node.globalToLocal(mousePos); }
+vexel::Point Input::mousePositionIn(const vexel::DisplayNode& node) {
+    return node.globalToLocal(mousePos);
+}
 
 void Input::clear() {
     keysUp.clear();
@@ -87,7 +92,9 @@ void Input::handleMouseUp(vexel::Point p) {
     dispatcher().dispatchEventWith(MOUSE_UP_OR_LOST);
 }
 
-void Input::handleMouseMove(vexel::Point p) { handleMouseEvent(p); }
+void Input::handleMouseMove(vexel::Point p) {
+    handleMouseEvent(p);
+}
 
 void Input::lost() {
     mouseIsDown = false;
@@ -95,11 +102,17 @@ void Input::lost() {
     mouseTrackable = false;
 }
 
-void Input::handleMouseLeave() { lost(); }
+void Input::handleMouseLeave() {
+    lost();
+}
 
-void Input::handleDeactivate() { lost(); }
+void Input::handleDeactivate() {
+    lost();
+}
 
-void Input::handleEnterFrame() { clear(); }
+void Input::handleEnterFrame() {
+    clear();
+}
 
 void Input::resetForTests() {
     subscriptions_.clear();

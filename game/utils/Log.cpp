@@ -14,9 +14,9 @@
 #include "game/utils/Email.h"
 #include "game/utils/LogMask.h"
 #include "vexel/net/HttpClient.h"
-#include "vexel/services/SystemServices.h"
 #include "vexel/runtime/Clock.h"
 #include "vexel/runtime/LogSink.h"
+#include "vexel/services/SystemServices.h"
 
 namespace nestora {
 
@@ -184,8 +184,8 @@ void Log::sendLog() {
     PreLoaderConnect::init();
     const std::string name = bugReportName(vexel::clock().epochMs(), KroSocApi::network_user_id);
     _logURL = IpManager::logDir() + name + ".txt";
-    vexel::HttpRequest request = vexel::HttpRequest::post(IpManager::getBugReportPHP(),
-                                                          {{"file_log_name", "logs/" + name + ".txt"}});
+    vexel::HttpRequest request =
+        vexel::HttpRequest::post(IpManager::getBugReportPHP(), {{"file_log_name", "logs/" + name + ".txt"}});
     request.multipart = true;
     request.files.push_back({"file_log", "file_log", "application/octet-stream", getLog()});
     upload_ = vexel::httpClient().send(std::move(request), [this](const vexel::HttpResponse& reply) {
@@ -193,7 +193,8 @@ void Log::sendLog() {
         upload_.release();
         PreLoaderConnect::destroy();
         if (!reply.transportOk()) {
-            add("IO Error of sending log: " + std::string(vexel::httpErrorName(reply.error)) + " " + reply.errorMessage);
+            add("IO Error of sending log: " + std::string(vexel::httpErrorName(reply.error)) + " " +
+                reply.errorMessage);
             return;
         }
         if (!reply.succeeded()) {

@@ -21,7 +21,9 @@ constexpr double kButtonGap = 10;
 constexpr double kBottomMargin = 10;
 
 // Before the screen metrics are known the window is drawn at scale 1.
-double positive(double v) { return v > 0 ? v : 1; }
+double positive(double v) {
+    return v > 0 ? v : 1;
+}
 }  // namespace
 
 void Log::show() {

@@ -21,9 +21,10 @@ constexpr uint32_t kButtonColor = 0x444444;
 }  // namespace
 
 std::shared_ptr<MsgBox> MsgBox::show(const std::string& title, const std::string& message,
-                                     const std::string& button1, Callback callback1, const std::string& button2,
-                                     Callback callback2) {
-    auto box = std::make_shared<MsgBox>(title, message, button1, std::move(callback1), button2, std::move(callback2));
+                                     const std::string& button1, Callback callback1,
+                                     const std::string& button2, Callback callback2) {
+    auto box = std::make_shared<MsgBox>(title, message, button1, std::move(callback1), button2,
+                                        std::move(callback2));
     if (Config::vexelStage) {
         Config::vexelStage->addChild(box);
         box->setPosition((Config::stageWidth - box->width()) / 2, (Config::stageHeight - box->height()) / 2);
@@ -70,7 +71,8 @@ std::shared_ptr<vexel::DisplayNode> MsgBox::addText(const std::string& text, int
     style.align = vexel::HAlign::Left;
     auto image = vexel::VectorText::render(text, style);
     if (!image || image->pixels.width == 0 || image->pixels.height == 0) return nullptr;
-    auto picture = std::make_shared<vexel::ImageNode>(vexel::Texture::fromPixels(std::move(image->pixels), "msgbox"));
+    auto picture =
+        std::make_shared<vexel::ImageNode>(vexel::Texture::fromPixels(std::move(image->pixels), "msgbox"));
     picture->setPosition(-image->textX, -image->textY);
     // The text keeps to its field.
     auto field = std::make_shared<vexel::DisplayGroup>();
@@ -93,7 +95,8 @@ void MsgBox::addButton(int index, const std::string& label, double x, double y) 
     style.boxWidth = static_cast<int>(BUTTON_WIDTH);
     style.align = vexel::HAlign::Center;
     if (auto image = vexel::VectorText::render(label, style); image && image->pixels.width > 0) {
-        auto text = std::make_shared<vexel::ImageNode>(vexel::Texture::fromPixels(std::move(image->pixels), "msgbox"));
+        auto text = std::make_shared<vexel::ImageNode>(
+            vexel::Texture::fromPixels(std::move(image->pixels), "msgbox"));
         text->setPosition(-image->textX, (BUTTON_HEIGHT - image->textHeight) / 2 - image->textY);
         text->setTouchable(false);
         button->addChild(text);

@@ -26,8 +26,8 @@ public:
                                         const std::string& button1 = "OK", Callback callback1 = nullptr,
                                         const std::string& button2 = "", Callback callback2 = nullptr);
 
-    MsgBox(const std::string& title, const std::string& message, const std::string& button1, Callback callback1,
-           const std::string& button2, Callback callback2);
+    MsgBox(const std::string& title, const std::string& message, const std::string& button1,
+           Callback callback1, const std::string& button2, Callback callback2);
 
     /// Takes the box off the stage and releases it.
     void destroy();
@@ -41,8 +41,8 @@ public:
 private:
     void build(const std::string& title, const std::string& message, const std::string& button1,
                const std::string& button2);
-    std::shared_ptr<vexel::DisplayNode> addText(const std::string& text, int size, double x, double y, double width,
-                                                double height);
+    std::shared_ptr<vexel::DisplayNode> addText(const std::string& text, int size, double x, double y,
+                                                double width, double height);
     void addButton(int index, const std::string& label, double x, double y);
 
     Callback callbacks_[2];

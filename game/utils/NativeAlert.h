@@ -15,7 +15,8 @@ public:
     NativeAlert() = delete;
 
     static void show(const std::string& title, const std::string& message, const std::string& button1 = "OK",
-                     Callback callback1 = nullptr, const std::string& button2 = "", Callback callback2 = nullptr);
+                     Callback callback1 = nullptr, const std::string& button2 = "",
+                     Callback callback2 = nullptr);
 
     /// Whether the platform's alert service is there (it is on the desktop; tests turn it off).
     static bool isSupported() { return supported_; }

@@ -18,7 +18,8 @@ const char* const kSaveMark = "[SAVE]~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~";
 void SharedManager::init() {
     auto& bus = VexelGlobalEventDispatcher::instance();
     onSave_ = bus.addEventListener(EngineEvents::SAVE_PROGRESS, [](const GameEvent&) { flush(); });
-    onOnline_ = bus.addEventListener(EngineEvents::UPDATE_STATUS_ONLINE, [](const GameEvent&) { changeNetwork(); });
+    onOnline_ =
+        bus.addEventListener(EngineEvents::UPDATE_STATUS_ONLINE, [](const GameEvent&) { changeNetwork(); });
 }
 
 void SharedManager::useDirectory(vexel::StoreDirectory* directory) {
@@ -37,13 +38,21 @@ vexel::StoreDirectory& SharedManager::directory() {
     return directory_ ? *directory_ : vexel::StoreDirectory::instance();
 }
 
-vexel::KeyValueStore& SharedManager::projectStore() { return directory().open(PROJECT_STORE); }
+vexel::KeyValueStore& SharedManager::projectStore() {
+    return directory().open(PROJECT_STORE);
+}
 
-vexel::KeyValueStore& SharedManager::gameCenterStore() { return directory().open(GAME_CENTER_STORE); }
+vexel::KeyValueStore& SharedManager::gameCenterStore() {
+    return directory().open(GAME_CENTER_STORE);
+}
 
-std::string SharedManager::networkCode() { return KroSocApi::network; }
+std::string SharedManager::networkCode() {
+    return KroSocApi::network;
+}
 
-std::string SharedManager::gcID() { return QuestManager::instance().gcID; }
+std::string SharedManager::gcID() {
+    return QuestManager::instance().gcID;
+}
 
 vexel::KeyValueStore& SharedManager::networkStore() {
     // Opened on first need; a login to another network gets that network's store, so one
@@ -59,7 +68,9 @@ vexel::KeyValueStore& SharedManager::routedStore() {
     return projectStore();
 }
 
-std::string SharedManager::routedStoreName() { return routedStore().name(); }
+std::string SharedManager::routedStoreName() {
+    return routedStore().name();
+}
 
 std::optional<nlohmann::json> SharedManager::getSetting(const std::string& key) {
     Log::add(kLoadMark, gcID(), networkCode(), key);
@@ -100,7 +111,9 @@ void SharedManager::clear() {
     gameCenterStore().clear();
 }
 
-void SharedManager::clearGCData() { gameCenterStore().clear(); }
+void SharedManager::clearGCData() {
+    gameCenterStore().clear();
+}
 
 void SharedManager::migrationSaveToGameCenter() {
     auto& project = projectStore();

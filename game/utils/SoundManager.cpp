@@ -11,7 +11,9 @@ namespace {
 // The sound system counts plays after the first; -1 repeats until stopped.
 constexpr int kForever = -1;
 
-vexel::SoundSystem& sounds() { return vexel::soundSystem(); }
+vexel::SoundSystem& sounds() {
+    return vexel::soundSystem();
+}
 
 bool flagFrom(const std::string& key, bool fallback) {
     if (!SharedManager::hasData(key)) return fallback;
@@ -77,12 +79,17 @@ void SoundManager::stopInfinitySound() {
 
 void SoundManager::startLoop() {
     if (!soundEnabled_ || infinityPlaying() || !infinityName_) return;
-    if (prepare(*infinityName_, false)) infinityChannel_ = sounds().play(*infinityName_, SOUND_VOLUME, kForever);
+    if (prepare(*infinityName_, false))
+        infinityChannel_ = sounds().play(*infinityName_, SOUND_VOLUME, kForever);
 }
 
-void SoundManager::startInfinitySound() { startLoop(); }
+void SoundManager::startInfinitySound() {
+    startLoop();
+}
 
-bool SoundManager::isInfinitySound(const std::string& name) { return infinityName_ && *infinityName_ == name; }
+bool SoundManager::isInfinitySound(const std::string& name) {
+    return infinityName_ && *infinityName_ == name;
+}
 
 bool SoundManager::musicPlaying() {
     return !musicChannel_.empty() && sounds().currentMusic() == musicChannel_;

@@ -6,14 +6,14 @@
 #include <typeinfo>
 
 #include "game/mobile/Config.h"
-#include "game/utils/LogText.h"
 #include "game/utils/Input.h"
+#include "game/utils/LogText.h"
 #include "vexel/animation/Animator.h"
 #include "vexel/display/ColorQuad.h"
 #include "vexel/display/ImageNode.h"
+#include "vexel/display/Stage.h"
 #include "vexel/events/EventType.h"
 #include "vexel/events/TouchEvent.h"
-#include "vexel/display/Stage.h"
 #include "vexel/render/RenderTarget.h"
 
 namespace nestora {
@@ -25,7 +25,8 @@ std::shared_ptr<vexel::DisplayNode> SpritesUtils::getDescendantByName(const vexe
     for (const auto& child : children)
         if (child->name() == name) return child;
     for (const auto& child : children) {
-        if (auto match = getDescendantByName(dynamic_cast<const vexel::DisplayGroup*>(child.get()), name)) return match;
+        if (auto match = getDescendantByName(dynamic_cast<const vexel::DisplayGroup*>(child.get()), name))
+            return match;
     }
     return nullptr;
 }
@@ -42,7 +43,8 @@ void SpritesUtils::setTouchableRecursive(vexel::DisplayNode* node, bool flag) {
     }
 }
 
-vexel::Point SpritesUtils::getScaleRecursive(const vexel::DisplayNode* node, const vexel::DisplayNode* ancestor) {
+vexel::Point SpritesUtils::getScaleRecursive(const vexel::DisplayNode* node,
+                                             const vexel::DisplayNode* ancestor) {
     vexel::Point scale{1, 1};
     for (const vexel::DisplayNode* n = node; n && n != ancestor; n = n->parent()) {
         scale.x *= n->scaleX();
@@ -51,7 +53,8 @@ vexel::Point SpritesUtils::getScaleRecursive(const vexel::DisplayNode* node, con
     return scale;
 }
 
-vexel::Point SpritesUtils::fromOneCoordinateSpaceToAnother(vexel::Point point, const vexel::DisplayNode* source,
+vexel::Point SpritesUtils::fromOneCoordinateSpaceToAnother(vexel::Point point,
+                                                           const vexel::DisplayNode* source,
                                                            const vexel::DisplayNode* target) {
     const vexel::Point global = source ? source->localToGlobal(point) : point;
     if (!target) target = Config::vexelStage.get();
@@ -69,7 +72,8 @@ std::string typeName(const vexel::DisplayNode& node) {
     if (!raw.empty() && raw[0] == 'N') ++i;
     while (i < raw.size() && raw[i] != 'E') {
         std::size_t len = 0;
-        while (i < raw.size() && raw[i] >= '0' && raw[i] <= '9') len = len * 10 + static_cast<std::size_t>(raw[i++] - '0');
+        while (i < raw.size() && raw[i] >= '0' && raw[i] <= '9')
+            len = len * 10 + static_cast<std::size_t>(raw[i++] - '0');
         if (len == 0 || i + len > raw.size()) return raw;
         if (!out.empty()) out += "::";
         out += raw.substr(i, len);
@@ -134,7 +138,8 @@ std::optional<vexel::PixelBuffer> SpritesUtils::screenShot() {
     auto target = vexel::RenderTarget::create(*painter, w, h);
     if (!target) return std::nullopt;
     vexel::PixelBuffer pixels = target->drawToPixels([&](vexel::Painter& p) {
-        p.drawRect(vexel::Matrix{}, {0, 0, static_cast<double>(w), static_cast<double>(h)}, nullptr, stage->color(), 1);
+        p.drawRect(vexel::Matrix{}, {0, 0, static_cast<double>(w), static_cast<double>(h)}, nullptr,
+                   stage->color(), 1);
         stage->render(p);
     });
     for (std::size_t i = 3; i < pixels.rgba.size(); i += 4) pixels.rgba[i] = 255;
@@ -151,7 +156,8 @@ std::optional<vexel::PixelBuffer> SpritesUtils::copyAsBitmapData(vexel::DisplayN
     auto target = vexel::RenderTarget::create(*painter, w, h);
     if (!target) return std::nullopt;
     // The node keeps its own transform; only the whole is moved so its bounds start at 0, 0.
-    vexel::Matrix toTarget = node->parent() ? node->parent()->transformationMatrixTo(nullptr) : vexel::Matrix{};
+    vexel::Matrix toTarget =
+        node->parent() ? node->parent()->transformationMatrixTo(nullptr) : vexel::Matrix{};
     toTarget.tx -= bounds.x;
     toTarget.ty -= bounds.y;
     return target->drawToPixels([&](vexel::Painter& p) {
@@ -164,7 +170,7 @@ std::optional<vexel::PixelBuffer> SpritesUtils::copyAsBitmapData(vexel::DisplayN
 }
 
 std::shared_ptr<vexel::ImageNode> SpritesUtils::copyAsImage(vexel::DisplayNode* node, bool flag,
-                                                           uint32_t fillArgb) {
+                                                            uint32_t fillArgb) {
     auto pixels = copyAsBitmapData(node, flag, fillArgb);
     if (!pixels) return nullptr;
     return std::make_shared<vexel::ImageNode>(vexel::Texture::fromPixels(std::move(*pixels), "copyAsImage"));
@@ -211,8 +217,8 @@ void SpritesUtils::blinkStep(const std::weak_ptr<vexel::DisplayNode>& weakTarget
         target->setVisible(true);
     }
     if (count > 1 || count % 2 == 1) {
-        vexel::Animator::shared().delayCall([weakTarget, cover, count] { blinkStep(weakTarget, cover, count - 1); },
-                                            250);
+        vexel::Animator::shared().delayCall(
+            [weakTarget, cover, count] { blinkStep(weakTarget, cover, count - 1); }, 250);
     }
 }
 

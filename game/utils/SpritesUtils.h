@@ -49,7 +49,8 @@ public:
     static void setTouchableRecursive(vexel::DisplayNode* node, bool flag);
     /// The product of the scales of the node and its ancestors up to (not including) the
     /// ancestor, or up to the root; (1, 1) for no node.
-    static vexel::Point getScaleRecursive(const vexel::DisplayNode* node, const vexel::DisplayNode* ancestor = nullptr);
+    static vexel::Point getScaleRecursive(const vexel::DisplayNode* node,
+                                          const vexel::DisplayNode* ancestor = nullptr);
     /// A point of the source's space in the target's space (the display-list stage's without one).
     static vexel::Point fromOneCoordinateSpaceToAnother(vexel::Point point, const vexel::DisplayNode* source,
                                                         const vexel::DisplayNode* target = nullptr);
@@ -66,7 +67,7 @@ public:
                                                               uint32_t fillArgb = 0x00FFFFFF);
     /// A display image of copyAsBitmapData's picture.
     static std::shared_ptr<vexel::ImageNode> copyAsImage(vexel::DisplayNode* node, bool flag = true,
-                                                        uint32_t fillArgb = 0x00FFFFFF);
+                                                         uint32_t fillArgb = 0x00FFFFFF);
     /// Debugging aid: from now on a touch that begins on a node while Ctrl is held traces the
     /// node's parents and blinks it (a red cover, three times over 1,250 ms).
     static void initStageClick();

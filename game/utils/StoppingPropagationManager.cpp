@@ -10,8 +10,8 @@ namespace nestora {
 
 namespace {
 // The kinds that must not reach what lies beneath: press, click, move.
-constexpr vexel::NativePointerKind kStopped[] = {vexel::NativePointerKind::Down, vexel::NativePointerKind::Click,
-                                                 vexel::NativePointerKind::Move};
+constexpr vexel::NativePointerKind kStopped[] = {
+    vexel::NativePointerKind::Down, vexel::NativePointerKind::Click, vexel::NativePointerKind::Move};
 }  // namespace
 
 bool StoppingPropagationManager::isRegistered(const vexel::NativeElement* element) {

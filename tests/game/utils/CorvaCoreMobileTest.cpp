@@ -156,7 +156,6 @@ TEST_F(CorvaCoreMobileTest, ModalDialogLabelsAnEmptyButtonOkAndFallsBackToTheBox
 }  // namespace
 }  // namespace nestora
 
-
 namespace nestora {
 namespace {
 

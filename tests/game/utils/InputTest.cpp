@@ -23,7 +23,8 @@ protected:
         vexel::Lifecycle::resetInstance();
         Input::resetForTests();
         Input::initialize(stage);
-        lostToken = Input::dispatcher().addEventListener(Input::MOUSE_UP_OR_LOST, [this](vexel::Event&) { ++lost; });
+        lostToken =
+            Input::dispatcher().addEventListener(Input::MOUSE_UP_OR_LOST, [this](vexel::Event&) { ++lost; });
     }
     void TearDown() override {
         lostToken.reset();

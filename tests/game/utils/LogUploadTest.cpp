@@ -44,10 +44,13 @@ protected:
         vexel::setHttpClient(nullptr);
         vexel::setClock(nullptr);
     }
-    bool logged(const std::string& text) const { return Log::getInstanse().getLog().find(text) != std::string::npos; }
+    bool logged(const std::string& text) const {
+        return Log::getInstanse().getLog().find(text) != std::string::npos;
+    }
 
     std::shared_ptr<vexel::FakeHttpClient> http = std::make_shared<vexel::FakeHttpClient>();
-    std::shared_ptr<vexel::RecordingSystemServices> system = std::make_shared<vexel::RecordingSystemServices>();
+    std::shared_ptr<vexel::RecordingSystemServices> system =
+        std::make_shared<vexel::RecordingSystemServices>();
     std::vector<std::string> mails;
 };
 

@@ -49,7 +49,8 @@ protected:
     static std::string lineText(const std::string& line) { return line.substr(line.find("] ") + 2); }
 
     std::shared_ptr<vexel::NativeStage> stage = std::make_shared<vexel::NativeStage>(800, 600);
-    std::shared_ptr<vexel::RecordingSystemServices> system = std::make_shared<vexel::RecordingSystemServices>();
+    std::shared_ptr<vexel::RecordingSystemServices> system =
+        std::make_shared<vexel::RecordingSystemServices>();
 };
 
 TEST_F(LogWindowTest, TheWindowShowsTheBufferAsItWasAndKeepsInputFromTheGame) {

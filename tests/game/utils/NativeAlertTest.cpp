@@ -37,9 +37,7 @@ protected:
         vexel::FrameLoop::resetInstance();
         vexel::setClock(nullptr);
     }
-    std::shared_ptr<MsgBox> shownBox() {
-        return SpritesUtils::getRecursiveChildByType<MsgBox>(stage.get());
-    }
+    std::shared_ptr<MsgBox> shownBox() { return SpritesUtils::getRecursiveChildByType<MsgBox>(stage.get()); }
 
     std::shared_ptr<vexel::Stage> stage;
     std::vector<std::string> calls;
@@ -47,8 +45,9 @@ protected:
 
 TEST_F(NativeAlertTest, TheNativeAlertRunsTheCallbackOfTheButtonPressed) {
     vexel::NativeAlert::scriptAnswers({1, 0});
-    NativeAlert::show("Title", "Text", "Retry", [&] { calls.push_back("retry"); }, "Quit",
-                      [&] { calls.push_back("quit"); });
+    NativeAlert::show(
+        "Title", "Text", "Retry", [&] { calls.push_back("retry"); }, "Quit",
+        [&] { calls.push_back("quit"); });
     NativeAlert::show("One", "Only", "Fine", [&] { calls.push_back("fine"); });
     // Nothing waits for the answer.
     EXPECT_TRUE(calls.empty());
@@ -63,8 +62,9 @@ TEST_F(NativeAlertTest, TheNativeAlertRunsTheCallbackOfTheButtonPressed) {
 
 TEST_F(NativeAlertTest, WithoutTheServiceTheSameAlertIsABoxCentredOnTheStage) {
     NativeAlert::setSupported(false);
-    NativeAlert::show("Title", "Text", "Retry", [&] { calls.push_back("retry"); }, "Quit",
-                      [&] { calls.push_back("quit"); });
+    NativeAlert::show(
+        "Title", "Text", "Retry", [&] { calls.push_back("retry"); }, "Quit",
+        [&] { calls.push_back("quit"); });
     auto box = shownBox();
     ASSERT_NE(box, nullptr);
     EXPECT_NEAR(box->x() + box->width() / 2, 384, 0.5);

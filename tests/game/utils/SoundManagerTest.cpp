@@ -51,7 +51,9 @@ protected:
             if (p.name == name) ++n;
         return n;
     }
-    bool logged(const std::string& text) const { return Log::getInstanse().getLog().find(text) != std::string::npos; }
+    bool logged(const std::string& text) const {
+        return Log::getInstanse().getLog().find(text) != std::string::npos;
+    }
 
     std::shared_ptr<vexel::VirtualClock> clock = std::make_shared<vexel::VirtualClock>();
     std::shared_ptr<vexel::NullSoundSystem> system = std::make_shared<vexel::NullSoundSystem>();

@@ -124,7 +124,8 @@ TEST_F(SpritesUtilsTest, PointsMoveBetweenSpacesThroughTheStage) {
     b->setPosition(10, 10);
     stage->addChild(a);
     stage->addChild(b);
-    EXPECT_EQ(SpritesUtils::fromOneCoordinateSpaceToAnother({5, 5}, a.get(), b.get()), (vexel::Point{100, 50}));
+    EXPECT_EQ(SpritesUtils::fromOneCoordinateSpaceToAnother({5, 5}, a.get(), b.get()),
+              (vexel::Point{100, 50}));
     EXPECT_EQ(SpritesUtils::fromOneCoordinateSpaceToAnother({5, 5}, a.get()), (vexel::Point{110, 60}));
 }
 
