@@ -89,6 +89,7 @@ TEST_F(NativeAlertTest, ABoxWithOneButtonCentresItInTheRow) {
 }
 
 TEST_F(NativeAlertTest, ATapOnAButtonRunsItsCallbackAndClosesTheBox) {
+    const int64_t before = vexel::DisplayNode::liveCount();
     auto box = MsgBox::show("Title", "Text", "OK", [&] { calls.push_back("ok"); });
     const vexel::Rect r = box->buttonRect(0);
     const vexel::Point p = box->localToGlobal({r.x + 5, r.y + 5});
@@ -100,6 +101,8 @@ TEST_F(NativeAlertTest, ATapOnAButtonRunsItsCallbackAndClosesTheBox) {
     // A second press of a closed box does nothing.
     box->press(0);
     EXPECT_EQ(calls.size(), 1u);
+    box.reset();
+    EXPECT_EQ(vexel::DisplayNode::liveCount(), before);
 }
 
 }  // namespace
