@@ -32,14 +32,14 @@ void SoundManager::init() {
 bool SoundManager::prepare(const std::string& name, bool music) {
     auto asset = AssetLib::getSound(name, music);
     if (!asset) return false;
-    auto& loaded = music ? loadedMusic_ : loadedSounds_;
-    if (loaded.count(name)) return true;
+    // Tracks are streamed and the sound system cannot be asked about them; effects it knows.
+    if (music ? loadedMusic_.count(name) != 0 : sounds().hasSound(name)) return true;
     const bool ok = music ? sounds().loadMusic(name, asset->bytes) : sounds().loadSound(name, asset->bytes);
     if (!ok) {
         Log::add("[SoundManager] cannot decode", name);
         return false;
     }
-    loaded.insert(name);
+    if (music) loadedMusic_.insert(name);
     return true;
 }
 
@@ -178,7 +178,6 @@ void SoundManager::resetForTests() {
     musicVolume_ = 0;
     infinityName_.reset();
     infinityChannel_ = vexel::kNoChannel;
-    loadedSounds_.clear();
     loadedMusic_.clear();
 }
 

@@ -71,7 +71,6 @@ private:
     static inline double musicVolume_ = 0;
     static inline std::optional<std::string> infinityName_;
     static inline vexel::ChannelHandle infinityChannel_ = vexel::kNoChannel;
-    static inline std::set<std::string> loadedSounds_;
     static inline std::set<std::string> loadedMusic_;
     static inline std::unique_ptr<vexel::Timer> fade_;
     static inline vexel::Subscription fadeTicks_;
