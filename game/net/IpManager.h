@@ -1,23 +1,41 @@
 #pragma once
-// Server addresses, as far as the bug-report upload uses them.
+// Full page addresses of the servers, built from UrlManager's tables and the scheme.
 
+#include <optional>
 #include <string>
 
 namespace nestora {
 
-/// Static list of the servers' addresses. Only the mob server's bug-report addresses are here
-/// so far; the game-server protocol adds the rest and the downloaded address list.
+/// Static builder of the pages the client requests: the game server's (index.php, posts, ...),
+/// the mob server's (index.php, the bug-report upload, the token page) and the update folder.
 class IpManager final {
 public:
     IpManager() = delete;
 
-    /// Scheme and host of the mob server (a setting of the build).
-    static inline std::string mobServer = "https://mob.nestora.game";
+    /// "https" when the program's own load address holds "https:" (any case), else "http";
+    /// decided on first use and logged.
+    static const std::string& protocol();
+    /// The program's own load address (the desktop program is a local file); tests set another.
+    static void setLoadUrl(std::string url);
+    /// The developers' local server address (host and path); empty by default, so isLocal() is false.
+    static void setLocalServerAddress(std::string address);
 
-    /// The upload page of bug reports.
-    static std::string getBugReportPHP() { return mobServer + "/bugreports/backend/upload.php"; }
-    /// The public folder of uploaded logs, ending in "/".
-    static std::string logDir() { return mobServer + "/bugreports/backend/logs/"; }
+    static std::string getServerIp();
+    static std::string getIndex();
+    static std::string getPostIp();
+    static std::string gameAssetsUrl();
+    static std::string getPhpIpServerMob();
+    static std::string getBugReportPHP();
+    static std::string logDir();
+    static std::string urlTokenSave();
+    static std::string getUpdateIp();
+    static bool isLocal();
+    static std::string getImgIp();
+    static std::string gameAssetsDir();
+    static std::string getStaticServerURL();
+    static std::string urlApnChange();
+
+    static void resetForTests();
 };
 
 }  // namespace nestora

@@ -16,8 +16,6 @@
 namespace nestora {
 namespace {
 
-const std::string kUpload = "https://mob.nestora.game/bugreports/backend/upload.php";
-
 class LogUploadTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -34,6 +32,8 @@ protected:
         Email::resetForTests();
         Email::sources().openUrl = [this](const std::string& link) { mails.push_back(link); };
         PreLoaderConnect::destroy();
+        IpManager::resetForTests();
+        kUpload = IpManager::getBugReportPHP();
     }
     void TearDown() override {
         Log::resetForTests();
@@ -52,6 +52,7 @@ protected:
     std::shared_ptr<vexel::RecordingSystemServices> system =
         std::make_shared<vexel::RecordingSystemServices>();
     std::vector<std::string> mails;
+    std::string kUpload;
 };
 
 TEST_F(LogUploadTest, TheReportIsAMultipartPostOfTheWholeBuffer) {
@@ -71,8 +72,8 @@ TEST_F(LogUploadTest, TheReportIsAMultipartPostOfTheWholeBuffer) {
     EXPECT_EQ(r.files[0].fileName, "file_log");
     EXPECT_EQ(r.files[0].contentType, "application/octet-stream");
     EXPECT_EQ(r.files[0].data, buffer);
-    EXPECT_EQ(Log::getInstanse().logURL(),
-              "https://mob.nestora.game/bugreports/backend/logs/2026-03-04/12345(05-06-07).txt");
+    EXPECT_EQ(r.url.substr(r.url.size() - 30), "/bugreports/backend/upload.php");
+    EXPECT_EQ(Log::getInstanse().logURL(), IpManager::logDir() + "2026-03-04/12345(05-06-07).txt");
 }
 
 TEST_F(LogUploadTest, ASuccessfulReplyFillsTheClipboardAndOpensTheMail) {
