@@ -180,7 +180,7 @@ void Config::reset() {
     atlasCounts_.clear();
     stage.reset();
     vexelStage.reset();
-    vexel.reset();
+    vexel = nullptr;
     mobileMain = nullptr;
     iam.reset();
     stageWidth = stageHeight = 0;

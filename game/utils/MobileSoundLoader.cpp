@@ -5,6 +5,7 @@
 #include "game/events/VexelGlobalEventDispatcher.h"
 #include "game/mobile/Config.h"
 #include "game/utils/Log.h"
+#include "game/utils/SoundManager.h"
 #include "vexel/assets/FileBytes.h"
 #include "vexel/runtime/FrameLoop.h"
 
@@ -27,8 +28,15 @@ bool isSafeName(const std::string& name) {
 }  // namespace
 
 MobileSoundLoader::Player& MobileSoundLoader::player() {
-    static Player player;
+    static Player player = defaultPlayer();
     return player;
+}
+
+MobileSoundLoader::Player MobileSoundLoader::defaultPlayer() {
+    return Player{[](const std::string& name) { return SoundManager::isInfinitySound(name); },
+                  [](const std::string& name) { SoundManager::playInfinitySound(name); },
+                  [](const std::string& name) { SoundManager::playSound(name); },
+                  [](const std::string& name) { SoundManager::playMusic(name); }};
 }
 
 MobileSoundLoader::MobileSoundLoader(vexel::AssetManager& assets) : assets_(assets) {

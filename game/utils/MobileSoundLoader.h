@@ -33,8 +33,9 @@ public:
     MobileSoundLoader(const MobileSoundLoader&) = delete;
     MobileSoundLoader& operator=(const MobileSoundLoader&) = delete;
 
-    /// The player used for loaded sounds (the sound manager's, once it is connected).
+    /// The player used for loaded sounds: the sound manager's unless a test replaces it.
     static Player& player();
+    static Player defaultPlayer();
 
     bool soundIsLoading = false;
     struct Request {

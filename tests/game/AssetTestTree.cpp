@@ -23,7 +23,7 @@ void resetAll() {
     AssetLoader::resetInstance();
     AssetLoader::playerLocations() = {};
     AssetLib::reset();
-    MobileSoundLoader::player() = {};
+    MobileSoundLoader::player() = MobileSoundLoader::defaultPlayer();
     Config::reset();
     vexel::FrameLoop::resetInstance();
     vexel::Lifecycle::resetInstance();
