@@ -5,7 +5,9 @@
 
 #include "game/AssetLib.h"
 #include "game/utils/MobileSoundLoader.h"
+#include "game/utils/SoundManager.h"
 #include "tests/game/AssetTestTree.h"
+#include "vexel/sound/NullSoundSystem.h"
 
 namespace nestora {
 namespace {
@@ -85,6 +87,24 @@ TEST_F(MobileSoundLoaderTest, NamesThatWouldLeaveTheMusicFolderAreRefused) {
     ASSERT_TRUE(settle());
     EXPECT_TRUE(played.empty());
     EXPECT_EQ(AssetLib::getAssetManager().getSound("../secret"), nullptr);
+}
+
+TEST(MobileSoundLoaderPlayer, ALoadedSoundPlaysThroughTheSoundManager) {
+    AssetTestTree tree;
+    tree.writeBytes("music/ball.mp3", {1, 2, 3});
+    auto system = std::make_shared<vexel::NullSoundSystem>();
+    vexel::setSoundSystem(system);
+    SoundManager::resetForTests();
+    {
+        MobileSoundLoader loader(AssetLib::getAssetManager());
+        EXPECT_EQ(AssetLib::getSound("ball"), nullptr);
+        ASSERT_TRUE(AssetTestTree::pumpUntil([&] { return !loader.soundIsLoading; }, 50));
+    }
+    size_t plays = 0;
+    for (const auto& p : system->played()) plays += p.name == "ball";
+    EXPECT_EQ(plays, 1u);
+    SoundManager::resetForTests();
+    vexel::setSoundSystem(nullptr);
 }
 
 }  // namespace
