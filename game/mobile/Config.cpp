@@ -177,6 +177,7 @@ void Config::reset() {
     vexel.reset();
     mobileMain = nullptr;
     iam.reset();
+    priceUserBuyEgg.reset();
     stageWidth = stageHeight = 0;
     isPortrait = false;
     scaleFactor = 0;

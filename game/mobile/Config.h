@@ -22,6 +22,7 @@ class DisplayList;
 namespace nestora {
 
 class MobileMain;
+class PriceBuyEgg;
 class User;
 
 /// Static members only; never instantiated. reset() restores every default, for tests.
@@ -35,6 +36,7 @@ public:
     static inline std::shared_ptr<vexel::DisplayList> vexel;  // runs every tween and delayed call
     static inline MobileMain* mobileMain = nullptr;           // the application object
     static inline std::shared_ptr<User> iam;                  // the current player
+    static inline std::shared_ptr<PriceBuyEgg> priceUserBuyEgg;  // the egg-pack table of the shop
     static inline double stageWidth = 0;
     static inline double stageHeight = 0;
     static inline bool isPortrait = false;
