@@ -54,6 +54,13 @@ void TimerLife::deleteTimeText(const std::shared_ptr<LifeText>& timeText) {
                       timeTexts_->end());
 }
 
+void TimerLife::deleteLifeText(const std::shared_ptr<LifeText>& lifeText) {
+    if (!lifeTexts_) return;
+    lifeTexts_->erase(std::remove_if(lifeTexts_->begin(), lifeTexts_->end(),
+                                     [&](const std::weak_ptr<LifeText>& w) { return w.lock() == lifeText; }),
+                      lifeTexts_->end());
+}
+
 void TimerLife::startTimer() {
     if (timer_) return;
     timer_ = std::make_unique<vexel::Timer>(1000, 0);

@@ -26,6 +26,8 @@ public:
 
     static void initTimerText(const std::shared_ptr<LifeText>& lifeText, const std::shared_ptr<LifeText>& timeText);
     static void deleteTimeText(const std::shared_ptr<LifeText>& timeText);
+    /// Withdraws a life-count text (a panel going away before its texts do).
+    static void deleteLifeText(const std::shared_ptr<LifeText>& lifeText);
     /// Stops and drops the ticker; registrations stay.
     static void pause();
     /// Stops and drops the ticker, drops both lists and stops listening for life changes.

@@ -73,6 +73,17 @@ public:
     static int32_t sortBlocksByRow(int32_t oldIndexA, int32_t oldIndexB);
     static int32_t sortBlocksByColumn(int32_t oldIndexA, int32_t oldIndexB);
     static int32_t sortDeleteObjectsByColumn(int32_t blocksIndexA, int32_t blocksIndexB);
+    /// The cell indexes ("blocksIndex") of delete objects (or pointers to them), in list order.
+    template <class D>
+    static std::vector<int32_t> revertDeleteObjectsToIndexes(const std::vector<D>& list) {
+        std::vector<int32_t> out;
+        out.reserve(list.size());
+        for (const auto& d : list) {
+            if constexpr (requires { d->blocksIndex; }) out.push_back(d ? static_cast<int32_t>(d->blocksIndex) : -1);
+            else out.push_back(static_cast<int32_t>(d.blocksIndex));
+        }
+        return out;
+    }
 
     static uint32_t getColor(const std::string& colour);
 

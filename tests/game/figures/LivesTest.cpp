@@ -145,9 +145,15 @@ TEST_F(LivesTest, LabelOfAGonePanelIsDroppedAndAWithdrawnCountdownIsNotWritten) 
     lives.reset();  // the panel is destroyed
     EXPECT_TRUE(gone.expired());
     TimerLife::deleteTimeText(time);
+    auto other = std::make_shared<Label>();
+    TimerLife::initTimerText(other, nullptr);
+    TimerLife::deleteLifeText(other);
     const int writes = time->writes;
+    const int otherWrites = other->writes;
     seconds(2);
     EXPECT_EQ(time->writes, writes);
+    u.setLife(3);
+    EXPECT_EQ(other->writes, otherWrites);
     EXPECT_EQ(u.my_time, 497);
 }
 

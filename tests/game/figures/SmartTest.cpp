@@ -126,5 +126,20 @@ TEST_F(SmartTest, PurchasesAndIdleDaysLowerTheValueInForce) {
     }
 }
 
+TEST_F(SmartTest, SwitchedOffLevelStartsStillLetPurchasesIdleDaysAndResetsAct) {
+    Config::DISABLE_AUTOMATIC_SMART = true;
+    at(20);
+    u().currentSmart = 80;
+    EXPECT_EQ(start(20), 80);
+    u().payGold(1);
+    EXPECT_EQ(u().currentSmart, 60);
+    u().numAfkDays = 3;
+    Smart::instance().checkAfkMode();
+    EXPECT_EQ(u().currentSmart, 50);
+    u().currentSmart = 90;
+    Smart::instance().updateSmartRepeat(2, 4);
+    EXPECT_EQ(u().currentSmart, 50);
+}
+
 }  // namespace
 }  // namespace nestora::test

@@ -111,6 +111,12 @@ TEST_F(GameUtilsTest, SortOrders) {
     EXPECT_EQ(GameUtils::sortBlocksByRow(10, 10), 0);
     EXPECT_EQ(GameUtils::sortByColumn(10, 2), -1);
     EXPECT_EQ(GameUtils::sortByColumn(19, 1), 1);
+    struct Deleted {
+        int32_t blocksIndex;
+    };
+    EXPECT_EQ(GameUtils::revertDeleteObjectsToIndexes(std::vector<Deleted>{{40}, {3}}), (std::vector<int32_t>{40, 3}));
+    auto shared = std::make_shared<Deleted>(Deleted{12});
+    EXPECT_EQ(GameUtils::revertDeleteObjectsToIndexes(std::vector<std::shared_ptr<Deleted>>{shared}), std::vector<int32_t>{12});
     EXPECT_TRUE(GameUtils::isOneRow(9, 17));
     EXPECT_FALSE(GameUtils::isOneRow(8, 9));
 }
