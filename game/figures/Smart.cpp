@@ -18,10 +18,6 @@ std::unique_ptr<Smart>& slot() {
 
 void announce() { VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::CHANGE_MY_LEVEL_SMART); }
 
-User& player() {
-    if (!Config::iam) Config::iam = std::make_shared<User>();
-    return *Config::iam;
-}
 
 }  // namespace
 
@@ -35,12 +31,12 @@ void Smart::resetForTests() { slot().reset(); }
 int32_t Smart::clamp(int32_t value) {
     if (value >= Config::MAX_COMPLEXITY_LIMIT) value = Config::MAX_COMPLEXITY_LIMIT;
     if (value <= minimum_) value = minimum_;
-    player().currentSmart = value;
+    if (Config::iam) Config::iam->currentSmart = value;
     return value;
 }
 
 bool Smart::hardMode() {
-    User& u = player();
+    User& u = *Config::iam;
     const nlohmann::json history = Userlevels::getSmartData(Config::LEVEL_REPEAT);
     if (history.size() < 2) return false;
     for (const auto& entry : history)
@@ -51,7 +47,8 @@ bool Smart::hardMode() {
 }
 
 int32_t Smart::calcUserSmart(int32_t loc, int32_t level, const nlohmann::json& record) {
-    User& u = player();
+    if (!Config::iam) return Config::MIN_COMPLEXITY_LIMIT;
+    User& u = *Config::iam;
     if (Config::DISABLE_AUTOMATIC_SMART) return u.currentSmart;
     const int32_t n = (loc - 1) * Config::LEVELS_IN_ONE_LOCATION + level;
     if (record.is_object() && record.contains("min_smart")) minimum_ = JsonValue::intAt(record, "min_smart");
@@ -83,7 +80,8 @@ int32_t Smart::calcUserSmart(int32_t loc, int32_t level, const nlohmann::json& r
 }
 
 void Smart::updateSmartRepeat(int32_t loc, int32_t level) {
-    User& u = player();
+    if (!Config::iam) return;
+    User& u = *Config::iam;
     if ((loc - 1) * Config::LEVELS_IN_ONE_LOCATION + level + 1 == u.currentLvl()) {
         u.stat_cur_repeat = 0;
         int32_t best = -1;
@@ -103,14 +101,16 @@ void Smart::updateSmartRepeat(int32_t loc, int32_t level) {
 }
 
 void Smart::checkAfkMode() {
-    User& u = player();
+    if (!Config::iam) return;
+    User& u = *Config::iam;
     if (u.numAfkDays < Config::AFK_DAY_LIMIT) return;
     Config::UNIQUE_BLOCK_CHANCE = clamp(u.currentSmart - Config::AFK_INCREASE_COMPLEXITY);
     announce();
 }
 
 void Smart::luckyBuy(int32_t count) {
-    User& u = player();
+    if (!Config::iam) return;
+    User& u = *Config::iam;
     int32_t s = u.currentSmart;
     if (count == 1) s -= Config::FIRST_DONATE;
     else if (count > 1) s -= Config::DONATE_CONTINUES;

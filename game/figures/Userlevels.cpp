@@ -21,10 +21,6 @@ namespace {
 const char* const STORE_KEY = "UserLevels";
 constexpr int32_t L = Config::LEVELS_IN_ONE_LOCATION;
 
-User& player() {
-    if (!Config::iam) Config::iam = std::make_shared<User>();
-    return *Config::iam;
-}
 
 bool isRecord(const nlohmann::json& r, int32_t location, int32_t level) {
     return r.is_object() && JsonValue::intAt(r, "loc", INT32_MIN) == location &&
@@ -67,14 +63,14 @@ void Userlevels::addLevel(int32_t location, int32_t level, int32_t score, int32_
         break;
     }
     if (!found) {
-        User& u = player();
+        const User* u = Config::iam.get();
         list_.push_back({{"loc", location},
                          {"level", level},
                          {"score", score},
                          {"star", stars},
                          {"savepets", savedNestlings},
-                         {"smart", u.currentSmart},
-                         {"repeat", u.stat_cur_repeat}});
+                         {"smart", u ? u->currentSmart : 0},
+                         {"repeat", u ? u->stat_cur_repeat : 0}});
     }
     Log::add("[addLevel] loc:", location, "level:", level);
     updateStars();
@@ -125,7 +121,8 @@ void Userlevels::updateStars() {
 }
 
 void Userlevels::setUsersLevel() {
-    User& u = player();
+    if (!Config::iam) return;
+    User& u = *Config::iam;
     const auto n = static_cast<int32_t>(std::min<size_t>(list_.size(), INT32_MAX));
     u.setLoc(n / L + 1);
     u.setLevel(n % L + 1);
@@ -136,7 +133,7 @@ void Userlevels::loadLocalProgress() {
     const auto stored = ProfileStore::getSetting(STORE_KEY);
     if (stored && stored->is_array()) {
         setLevels(*stored);
-        if (player().currentLvl() != static_cast<int64_t>(list_.size()) + 1) setUsersLevel();
+        if (Config::iam && Config::iam->currentLvl() != static_cast<int64_t>(list_.size()) + 1) setUsersLevel();
         return;
     }
     if (stored && !stored->is_null()) Log::add("[Userlevels] stored list is damaged, starting empty");
@@ -250,7 +247,8 @@ int32_t Userlevels::getBoosterMinLevel(const std::string& boosterName) {
 }
 
 void Userlevels::debugOpenLevels(int32_t location, int32_t level) {
-    User& u = player();
+    if (!Config::iam) return;
+    User& u = *Config::iam;
     int32_t full = User::getFullLevelByLoc(location, level);
     if (full > u.totalLevels()) {
         full = u.totalLevels();

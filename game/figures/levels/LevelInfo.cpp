@@ -82,13 +82,18 @@ LevelInfo::LevelInfo(const nlohmann::json& record, int32_t height, bool readsRoc
     });
 }
 
-LevelInfo::~LevelInfo() { listeners_.clear(); }
+LevelInfo::~LevelInfo() {
+    *alive_ = false;
+    listeners_.clear();
+}
 
 void LevelInfo::announceCreated() const { Log::add("CREATE LEVEL_INFO", className()); }
 
 void LevelInfo::listen(const std::string& eventType, std::function<void(const vexel::Payload&)> fn) {
     listeners_.push_back(VexelGlobalEventDispatcher::instance().addEventListener(
-        eventType, [fn = std::move(fn)](const GameEvent& e) { fn(e.data); }));
+        eventType, [alive = alive_, fn = std::move(fn)](const GameEvent& e) {
+            if (*alive) fn(e.data);
+        }));
 }
 
 void LevelInfo::send(const std::string& eventType, const nlohmann::json& data) {
@@ -108,6 +113,7 @@ std::string LevelInfo::ownTypeOfLost(const vexel::Payload& payload) {
 void LevelInfo::destroy() {
     if (destroyed_) return;
     destroyed_ = true;
+    *alive_ = false;
     Log::add("DESTROY LEVEL_INFO", className());
     listeners_.clear();
     boosters.reset();

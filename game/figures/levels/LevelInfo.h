@@ -88,6 +88,8 @@ protected:
 
 private:
     std::vector<vexel::Subscription> listeners_;
+    // Cleared by destroy(): a delivery that began before still skips this object.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     bool rocketActive_ = false;
     bool destroyed_ = false;
 };

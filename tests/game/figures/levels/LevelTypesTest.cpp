@@ -214,3 +214,21 @@ TEST_F(LevelTypesTest, DestroyedYellowCountsNothingMore) {
 
 }  // namespace
 }  // namespace nestora::test
+
+namespace nestora::test {
+namespace {
+
+TEST_F(LevelTypesTest, RuleObjectDroppedDuringADeliveryIsNotCalledByThatDelivery) {
+    std::shared_ptr<LevelInfo> level;
+    auto first = VexelGlobalEventDispatcher::instance().addEventListener(EngineEvents::LOST_BLOCK, [&level](const GameEvent&) {
+        level->destroy();
+        level.reset();  // the level screen lets go of it
+    });
+    level = LevelInfo::create({{"type", "blue"}, {"eggsCount", 5}});
+    lose("nestling");
+    EXPECT_EQ(losses(), 0u);
+    EXPECT_FALSE(level);
+}
+
+}  // namespace
+}  // namespace nestora::test
