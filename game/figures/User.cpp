@@ -332,8 +332,13 @@ void User::assignStored(const std::string& name, const nlohmann::json& v) {
     else if (name == "score") toInt(score);
     else if (name == "_money") toInt(money_);
     else if (name == "_life") toInt(life_);
-    else if (name == "max_life") toInt(max_life);
-    else if (name == "life_time") toInt(life_time);
+    else if (name == "max_life") {
+        // The cap is 8, or 12 with the life amulet; anything else is damage and would make
+        // the catch-up count lives for ever.
+        const int32_t cap = JsonValue::toInt(v, max_life);
+        if (cap >= 1 && cap <= Config::MAX_LIFE_AMULET) max_life = cap;
+        else Log::add("[User] stored max_life refused:", cap);
+    } else if (name == "life_time") toInt(life_time);
     else if (name == "_loc") toInt(loc_);
     else if (name == "_level") toInt(level_);
     else if (name == "oldLevel") toInt(oldLevel);

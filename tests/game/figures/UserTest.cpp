@@ -253,3 +253,23 @@ TEST_F(UserTest, EggTablesAreCreatedOnceThroughTheShopsFactory) {
 
 }  // namespace
 }  // namespace nestora::test
+
+namespace nestora::test {
+namespace {
+
+TEST_F(UserTest, StoredLivesCapOutsideItsRangeIsRefused) {
+    User& u = newPlayer();
+    u.life_time = nowSeconds() - 100 * 1800;
+    u.setLife(0);
+    auto record = u.dataUserRecord();
+    record["max_life"] = 2000000000;
+    const std::string text = record.dump();
+    vintor().set("dataUser", vexel::StoreValue::bytes(std::vector<uint8_t>(text.begin(), text.end())));
+    User& back = newPlayer();
+    back.getMobileLocalData();
+    EXPECT_EQ(back.max_life, Config::MAX_LIFE);
+    EXPECT_EQ(back.life(), Config::MAX_LIFE);
+}
+
+}  // namespace
+}  // namespace nestora::test
