@@ -177,7 +177,7 @@ void Userlevels::setDataLevels(const nlohmann::json& byLocation) {
         if (location == INT32_MIN || !levels.is_object()) continue;
         for (const auto& [levelKey, def] : levels.items()) {
             const int32_t level = JsonValue::toInt(nlohmann::json(levelKey), INT32_MIN);
-            if (level != INT32_MIN) definitions_[location][level] = std::make_shared<nlohmann::json>(def);
+            if (level != INT32_MIN && def.is_object()) definitions_[location][level] = std::make_shared<nlohmann::json>(def);
         }
     }
 }

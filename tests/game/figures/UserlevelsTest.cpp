@@ -161,3 +161,16 @@ TEST_F(UserlevelsTest, FirstLevelOfABoosterCountsEveryLevelOfTheLoadedLocations)
 
 }  // namespace
 }  // namespace nestora::test
+
+namespace nestora::test {
+namespace {
+
+TEST_F(UserlevelsTest, ServerDefinitionsThatAreNotRecordsAreRefused) {
+    Userlevels::setDataLevels(nlohmann::json::parse(R"({"3":{"1":{"type":"blue"},"2":7,"x":{"type":"pink"}},"y":{"1":{}}})"));
+    EXPECT_TRUE(Userlevels::getLevelInfo(3, 1));
+    EXPECT_FALSE(Userlevels::getLevelInfo(3, 2));
+    EXPECT_EQ(Userlevels::getLevelsByLocation(3)->size(), 1u);
+}
+
+}  // namespace
+}  // namespace nestora::test
