@@ -4,13 +4,13 @@
 #include <cctype>
 #include <cstdio>
 
-#include <openssl/evp.h>
 
 #include "game/mobile/Config.h"
 #include "game/utils/Log.h"
 #include "game/utils/android/deviceinfo/NativeDeviceInfo.h"
 #include "game/utils/android/deviceinfo/NativeDeviceInfoEvent.h"
 #include "game/utils/android/deviceinfo/NativeDeviceProperties.h"
+#include "vexel/codec/Digest.h"
 #include "vexel/runtime/Random.h"
 
 namespace nestora {
@@ -39,19 +39,6 @@ std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
-}
-
-std::string md5Hex(const std::string& text) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr);
-    std::string out;
-    char hex[3];
-    for (unsigned int i = 0; i < length; ++i) {
-        std::snprintf(hex, sizeof hex, "%02x", digest[i]);
-        out += hex;
-    }
-    return out;
 }
 
 // Empty, or nothing but zeros and separators: shared by every machine that reports it.
@@ -198,7 +185,7 @@ std::string DeviceInfo::getOpenUDID() {
     } else {
         source = desktopSource();
     }
-    udid = md5Hex(source);
+    udid = vexel::md5Hex(source);
     Log::add("UDID(hashed):", udid);
     return udid;
 }

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <random>
 
-#include <openssl/evp.h>
 
+#include "vexel/codec/Digest.h"
 #include "vexel/runtime/LogSink.h"
 #include "vexel/services/KeyValueStore.h"
 
@@ -17,16 +17,6 @@ namespace {
 constexpr const char* kHardwarePrefix = "hw:";
 constexpr const char* kInstallPrefix = "install:";
 
-std::string toHex(const unsigned char* bytes, std::size_t length) {
-    static constexpr char digits[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(length * 2);
-    for (std::size_t i = 0; i < length; ++i) {
-        out += digits[bytes[i] >> 4];
-        out += digits[bytes[i] & 15];
-    }
-    return out;
-}
 
 bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
@@ -84,23 +74,13 @@ std::string DeviceId::chooseSource() {
 }
 
 std::string DeviceId::randomInstallId() {
-    std::array<unsigned char, 16> bytes{};
+    Bytes bytes(16);
     std::ifstream urandom("/dev/urandom", std::ios::binary);
-    if (!urandom.read(reinterpret_cast<char*>(bytes.data()), bytes.size())) {
+    if (!urandom.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
         std::random_device device;
-        for (auto& b : bytes) b = static_cast<unsigned char>(device());
+        for (auto& b : bytes) b = static_cast<std::uint8_t>(device());
     }
-    return toHex(bytes.data(), bytes.size());
-}
-
-std::string DeviceId::md5Hex(const std::string& text) {
-    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
-    unsigned int length = 0;
-    if (EVP_Digest(text.data(), text.size(), digest.data(), &length, EVP_md5(), nullptr) != 1) {
-        logLine("MD5 digest failed");
-        return {};
-    }
-    return toHex(digest.data(), length);
+    return toHex(bytes);
 }
 
 }  // namespace vexel

@@ -35,8 +35,6 @@ public:
 
     /// 16 bytes of /dev/urandom as hex (the random device when that cannot be read).
     static std::string randomInstallId();
-    /// The MD5 digest of text as 32 lowercase hex digits.
-    static std::string md5Hex(const std::string& text);
 
     static constexpr const char* kStoreKey = "deviceIdSource";
 

@@ -142,6 +142,27 @@ std::optional<VectorTextImage> VectorText::render(const std::string& text, const
     return image;
 }
 
+std::optional<int> VectorText::measureLine(const std::string& text, const VectorTextStyle& style,
+                                           std::string* error) {
+    TTF_Font* font = openFont(style.fontPath, std::clamp(style.size, kMinSize, kMaxSize), error);
+    if (font == nullptr) return std::nullopt;
+    if (text.empty()) return 0;
+    TTF_SetFontStyle(font, style.bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) {
+        fail(error, std::string("cannot measure text: ") + TTF_GetError());
+        return std::nullopt;
+    }
+    return w;
+}
+
+std::optional<int> VectorText::lineSkip(const VectorTextStyle& style, std::string* error) {
+    TTF_Font* font = openFont(style.fontPath, std::clamp(style.size, kMinSize, kMaxSize), error);
+    if (font == nullptr) return std::nullopt;
+    TTF_SetFontStyle(font, style.bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+    return std::max(TTF_FontLineSkip(font), TTF_FontHeight(font));
+}
+
 std::string VectorText::latinFontPath(bool bold) {
     return bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
                 : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";

@@ -62,6 +62,13 @@ public:
     static std::optional<VectorTextImage> render(const std::string& text, const VectorTextStyle& style,
                                                  std::string* error = nullptr);
 
+    /// Width in pixels of one line of text as render() would set it (kerning included); nothing
+    /// (logged) when the font cannot be opened.
+    static std::optional<int> measureLine(const std::string& text, const VectorTextStyle& style,
+                                          std::string* error = nullptr);
+    /// The distance in pixels from one line to the next for the style's font and size.
+    static std::optional<int> lineSkip(const VectorTextStyle& style, std::string* error = nullptr);
+
     /// The Latin and Cyrillic font of the platform (DejaVu Sans, or its bold face).
     static std::string latinFontPath(bool bold = false);
     /// The installed Japanese font; nothing (logged) when none of the known places has one.

@@ -22,6 +22,7 @@ public:
     std::vector<PaintCall> calls;
     bool serveFlattened = false;
     int flattenedBegins = 0;
+    int flattenedEnds = 0;
 
     void drawRect(const Matrix& toStage, const Rect& localRect, const Texture* texture, uint32_t tint,
                   double alpha, BlendMode) override {
@@ -49,6 +50,7 @@ public:
         ++flattenedBegins;
         return serveFlattened;
     }
+    void endFlattened(const DisplayNode&) override { ++flattenedEnds; }
 
     std::vector<std::string> kinds() const {
         std::vector<std::string> k;

@@ -5,8 +5,11 @@
 #include <regex>
 
 #include "tests/support/TempDir.h"
+#include "vexel/codec/Digest.h"
 #include "vexel/runtime/LogSink.h"
 #include "vexel/services/StoreDirectory.h"
+
+using vexel::md5Hex;
 
 namespace {
 
@@ -45,8 +48,8 @@ protected:
 bool isLowerHex32(const std::string& s) { return std::regex_match(s, std::regex("[0-9a-f]{32}")); }
 
 TEST(DeviceIdDigest, IsLowercaseMd5Hex) {
-    EXPECT_EQ(DeviceId::md5Hex(""), "d41d8cd98f00b204e9800998ecf8427e");
-    EXPECT_EQ(DeviceId::md5Hex("00:1a:2b:3c:4d:5e"), "e73549ab0753c7789cd20fe12c92ae83");
+    EXPECT_EQ(md5Hex(""), "d41d8cd98f00b204e9800998ecf8427e");
+    EXPECT_EQ(md5Hex("00:1a:2b:3c:4d:5e"), "e73549ab0753c7789cd20fe12c92ae83");
 }
 
 TEST_F(DeviceIdTest, FirstNonLoopbackInterfaceWithARealAddressIsTheSource) {
@@ -58,7 +61,7 @@ TEST_F(DeviceIdTest, FirstNonLoopbackInterfaceWithARealAddressIsTheSource) {
                 install("ffffffffffffffffffffffffffffffff"));
     EXPECT_EQ(id.source(), "00:1a:2b:3c:4d:5e");
     EXPECT_EQ(id.hardwareAddress(), "00:1a:2b:3c:4d:5e");
-    EXPECT_EQ(id.id(), DeviceId::md5Hex("00:1a:2b:3c:4d:5e"));
+    EXPECT_EQ(id.id(), md5Hex("00:1a:2b:3c:4d:5e"));
     EXPECT_EQ(installDraws, 0);
 }
 
@@ -70,8 +73,8 @@ TEST_F(DeviceIdTest, WithoutAUsableAddressARandomInstallIdIsUsed) {
         DeviceId id(s.open("u"), nics(list), install("0123456789abcdef0123456789abcdef"));
         EXPECT_EQ(id.source(), "0123456789abcdef0123456789abcdef");
         EXPECT_EQ(id.hardwareAddress(), "");
-        EXPECT_EQ(id.id(), DeviceId::md5Hex("0123456789abcdef0123456789abcdef"));
-        EXPECT_NE(id.id(), DeviceId::md5Hex(""));
+        EXPECT_EQ(id.id(), md5Hex("0123456789abcdef0123456789abcdef"));
+        EXPECT_NE(id.id(), md5Hex(""));
     }
 }
 
