@@ -14,7 +14,7 @@ void TimeOpenLocation::startTimerOpenLocation() {
 
 void TimeOpenLocation::resetForTests() {
     countIteraton = -100;
-    text_.reset();
+    text_ = LifeTextRef();
 }
 
 }  // namespace nestora

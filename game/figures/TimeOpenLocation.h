@@ -4,9 +4,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "game/figures/TimerLife.h"
+
 namespace nestora {
 
-class LifeText;
 
 /// Never holds a pending countdown here: nothing gives it an opening date, so a start
 /// announces "timerOpenLocationFinish" at once and the next location opens by time.
@@ -15,14 +16,14 @@ public:
     TimeOpenLocation() = delete;
     static inline int32_t countIteraton = -100;
     static void startTimerOpenLocation();
-    static void setTextFiledTimer(const std::shared_ptr<LifeText>& text) { text_ = text; }
-    static void removetextField() { text_.reset(); }
+    static void setTextFiledTimer(const LifeTextRef& text) { text_ = text; }
+    static void removetextField() { text_ = LifeTextRef(); }
     static bool running() { return false; }
-    static bool hasText() { return !text_.expired(); }
+    static bool hasText() { return !text_.empty() && !text_.expired(); }
     static void resetForTests();
 
 private:
-    static inline std::weak_ptr<LifeText> text_;
+    static inline LifeTextRef text_;
 };
 
 }  // namespace nestora

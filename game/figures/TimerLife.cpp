@@ -14,31 +14,33 @@ namespace nestora {
 
 namespace {
 
-using TextList = std::vector<std::weak_ptr<LifeText>>;
+using TextList = std::vector<LifeTextRef>;
 
 /// Writes into every live text and drops the ones whose owner is gone.
 void writeAll(TextList& list, const std::string& text) {
-    list.erase(std::remove_if(list.begin(), list.end(), [](const std::weak_ptr<LifeText>& w) { return w.expired(); }),
-               list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [](const LifeTextRef& t) { return t.expired(); }), list.end());
     const TextList copy = list;  // a text may withdraw itself while written
-    for (const auto& w : copy)
-        if (auto t = w.lock()) t->setText(text);
+    for (const auto& t : copy) t.write(text);
 }
 
-void addUnique(TextList& list, const std::shared_ptr<LifeText>& text) {
-    for (const auto& w : list)
-        if (w.lock() == text) return;
+void addUnique(TextList& list, const LifeTextRef& text) {
+    for (const auto& t : list)
+        if (t.sameAs(text)) return;
     list.push_back(text);
+}
+
+void removeFrom(TextList& list, const LifeTextRef& text) {
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const LifeTextRef& t) { return t.sameAs(text); }), list.end());
 }
 
 }  // namespace
 
-void TimerLife::initTimerText(const std::shared_ptr<LifeText>& lifeText, const std::shared_ptr<LifeText>& timeText) {
-    if (lifeText) {
+void TimerLife::initTimerText(const LifeTextRef& lifeText, const LifeTextRef& timeText) {
+    if (!lifeText.empty()) {
         if (!lifeTexts_) lifeTexts_ = std::make_unique<TextList>();
         addUnique(*lifeTexts_, lifeText);
     }
-    if (timeText) {
+    if (!timeText.empty()) {
         if (!timeTexts_) timeTexts_ = std::make_unique<TextList>();
         addUnique(*timeTexts_, timeText);
     }
@@ -47,18 +49,12 @@ void TimerLife::initTimerText(const std::shared_ptr<LifeText>& lifeText, const s
     startTimer();
 }
 
-void TimerLife::deleteTimeText(const std::shared_ptr<LifeText>& timeText) {
-    if (!timeTexts_) return;
-    timeTexts_->erase(std::remove_if(timeTexts_->begin(), timeTexts_->end(),
-                                     [&](const std::weak_ptr<LifeText>& w) { return w.lock() == timeText; }),
-                      timeTexts_->end());
+void TimerLife::deleteTimeText(const LifeTextRef& timeText) {
+    if (timeTexts_) removeFrom(*timeTexts_, timeText);
 }
 
-void TimerLife::deleteLifeText(const std::shared_ptr<LifeText>& lifeText) {
-    if (!lifeTexts_) return;
-    lifeTexts_->erase(std::remove_if(lifeTexts_->begin(), lifeTexts_->end(),
-                                     [&](const std::weak_ptr<LifeText>& w) { return w.lock() == lifeText; }),
-                      lifeTexts_->end());
+void TimerLife::deleteLifeText(const LifeTextRef& lifeText) {
+    if (lifeTexts_) removeFrom(*lifeTexts_, lifeText);
 }
 
 void TimerLife::startTimer() {

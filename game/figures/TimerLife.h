@@ -1,6 +1,8 @@
 #pragma once
 // The one-second lives ticker and the texts it keeps current.
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,11 +12,38 @@
 
 namespace nestora {
 
-/// A text whose content the ticker replaces (a label of a lives panel, a countdown).
+/// A text whose content the ticker replaces (a label of a lives panel, a countdown), for
+/// texts that are not display labels.
 class LifeText {
 public:
     virtual ~LifeText() = default;
     virtual void setText(const std::string& text) = 0;
+};
+
+/// A weak reference to any text with setText (a display label, a LifeText): the ticker never
+/// keeps a label alive, and one whose owner is gone is dropped.
+class LifeTextRef {
+public:
+    LifeTextRef() = default;
+    LifeTextRef(std::nullptr_t) {}  // NOLINT: "no text" reads as nullptr at the call
+    template <class T>
+    LifeTextRef(const std::shared_ptr<T>& text)  // NOLINT: implicit on purpose
+        : owner_(text), set_([w = std::weak_ptr<T>(text)](const std::string& s) {
+              if (auto t = w.lock()) t->setText(s);
+          }) {}
+
+    bool empty() const { return !set_; }
+    bool expired() const { return owner_.expired(); }
+    bool sameAs(const LifeTextRef& o) const {
+        return !owner_.owner_before(o.owner_) && !o.owner_.owner_before(owner_);
+    }
+    void write(const std::string& s) const {
+        if (set_ && !owner_.expired()) set_(s);
+    }
+
+private:
+    std::weak_ptr<void> owner_;
+    std::function<void(const std::string&)> set_;
 };
 
 /// Counts the current player's countdown to the next life down once a second while lives are
@@ -24,10 +53,11 @@ class TimerLife {
 public:
     TimerLife() = delete;
 
-    static void initTimerText(const std::shared_ptr<LifeText>& lifeText, const std::shared_ptr<LifeText>& timeText);
-    static void deleteTimeText(const std::shared_ptr<LifeText>& timeText);
+    /// Either text may be nullptr.
+    static void initTimerText(const LifeTextRef& lifeText, const LifeTextRef& timeText);
+    static void deleteTimeText(const LifeTextRef& timeText);
     /// Withdraws a life-count text (a panel going away before its texts do).
-    static void deleteLifeText(const std::shared_ptr<LifeText>& lifeText);
+    static void deleteLifeText(const LifeTextRef& lifeText);
     /// Stops and drops the ticker; registrations stay.
     static void pause();
     /// Stops and drops the ticker, drops both lists and stops listening for life changes.
@@ -49,8 +79,8 @@ private:
     static inline std::unique_ptr<vexel::Timer> timer_;
     static inline vexel::Subscription tickSub_;
     static inline vexel::Subscription livesSub_;
-    static inline std::unique_ptr<std::vector<std::weak_ptr<LifeText>>> lifeTexts_;
-    static inline std::unique_ptr<std::vector<std::weak_ptr<LifeText>>> timeTexts_;
+    static inline std::unique_ptr<std::vector<LifeTextRef>> lifeTexts_;
+    static inline std::unique_ptr<std::vector<LifeTextRef>> timeTexts_;
 };
 
 }  // namespace nestora

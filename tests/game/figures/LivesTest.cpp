@@ -2,6 +2,7 @@
 
 #include "game/events/EngineEvents.h"
 #include "game/tamagotchi/TamagotchiModel.h"
+#include "vexel/display/TextLabel.h"
 #include "tests/game/figures/ProfileFixture.h"
 
 namespace nestora::test {
@@ -155,6 +156,21 @@ TEST_F(LivesTest, LabelOfAGonePanelIsDroppedAndAWithdrawnCountdownIsNotWritten) 
     u.setLife(3);
     EXPECT_EQ(other->writes, otherWrites);
     EXPECT_EQ(u.my_time, 497);
+}
+
+TEST_F(LivesTest, DisplayLabelsOfThePanelsAreWrittenDirectly) {
+    User& u = newPlayer();
+    u.setLife(4);
+    u.my_time = 61;
+    auto lives = std::make_shared<vexel::TextLabel>(60, 30);
+    auto time = std::make_shared<vexel::TextLabel>(90, 30);
+    TimerLife::initTimerText(lives, time);
+    EXPECT_EQ(lives->text(), "4");
+    EXPECT_EQ(time->text(), "01:00");
+    TimerLife::initTimerText(lives, time);  // the same labels again are one registration
+    TimerLife::deleteTimeText(time);
+    seconds(1);
+    EXPECT_EQ(time->text(), "01:00");
 }
 
 TEST_F(LivesTest, LeftOverReserveAtFullLivesStartsAFullCountdownAndCostsALife) {
