@@ -273,3 +273,24 @@ TEST_F(UserTest, StoredLivesCapOutsideItsRangeIsRefused) {
 
 }  // namespace
 }  // namespace nestora::test
+
+namespace nestora::test {
+namespace {
+
+TEST_F(UserTest, StoredValuesOfTheWrongKindKeepTheDefaults) {
+    const std::string text = R"({"user_id":{"x":1},"_money":"lots","_life":[3],"_loc":1e30,"_level":null,
+        "_lastActivityDate":5,"currentSmart":"40","_countBuy":true})";
+    vintor().set("dataUser", vexel::StoreValue::bytes(std::vector<uint8_t>(text.begin(), text.end())));
+    User& u = newPlayer();
+    u.getMobileLocalData();
+    EXPECT_EQ(u.money(), 0);
+    EXPECT_EQ(u.life(), Config::MAX_LIFE);
+    EXPECT_EQ(u.loc(), 13) << "a huge location reads as the last one";
+    EXPECT_EQ(u.level(), 15);
+    EXPECT_EQ(u.currentSmart, 40);
+    EXPECT_EQ(u.countBuy(), 1);
+    EXPECT_EQ(u.numAfkDays, 0);
+}
+
+}  // namespace
+}  // namespace nestora::test
