@@ -131,3 +131,32 @@ TEST_F(LevelInfoTest, DestroyTwiceRemovesEveryListenerAndDoesNoHarm) {
 
 }  // namespace
 }  // namespace nestora::test
+
+namespace nestora::test {
+namespace {
+
+TEST_F(LevelInfoTest, RecordsWithValuesOfTheWrongKindMakeAPlainRuleObject) {
+    for (const char* type : {"blue", "yellow", "pink", "green", "golden"}) {
+        nlohmann::json record = nlohmann::json::parse(R"({"height":"x","steps":[1],"eggsCount":{"a":1},
+            "starPoints":"high","boosters":7,"colors":["red",3,null],"randomBlock":{"a":1},"hasRocket":"yes",
+            "blocksPercent":null,"loc":"two","level":2.9})");
+        record["type"] = type;
+        auto level = LevelInfo::create(record);
+        ASSERT_TRUE(level) << type;
+        EXPECT_FALSE(level->starPoints) << type;
+        EXPECT_FALSE(level->boosters);
+        EXPECT_EQ(level->colors, std::vector<std::string>{"RED"});
+        EXPECT_FALSE(level->randomBlock);
+        EXPECT_EQ(level->level, 2);
+        EXPECT_EQ(level->getStarsCount(), 0);
+        EXPECT_FALSE(level->isWin());
+        send(EngineEvents::LOST_BLOCK, {{"block", "not a record"}});
+        send(EngineEvents::ADD_BLOCK, {{"type", 5}});
+        send(EngineEvents::ADD_POINTS_TO_USER, {{"points", "many"}});
+        EXPECT_EQ(level->realPoints, 0);
+        level->destroy();
+    }
+}
+
+}  // namespace
+}  // namespace nestora::test
