@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +46,26 @@
 #include "vexel/services/StoreDirectory.h"
 
 namespace nestora::test {
+
+/// Sets the process's time zone for one scope and puts the previous one back.
+class TimeZoneScope {
+public:
+    explicit TimeZoneScope(const char* tz) {
+        if (const char* old = std::getenv("TZ")) saved_ = old;
+        setenv("TZ", tz, 1);
+        tzset();
+    }
+    ~TimeZoneScope() {
+        if (saved_) setenv("TZ", saved_->c_str(), 1);
+        else unsetenv("TZ");
+        tzset();
+    }
+    TimeZoneScope(const TimeZoneScope&) = delete;
+    TimeZoneScope& operator=(const TimeZoneScope&) = delete;
+
+private:
+    std::optional<std::string> saved_;
+};
 
 /// 2026-03-10 12:00:00 UTC.
 inline constexpr int64_t kStartEpochMs = 1'773'144'000'000LL;

@@ -156,8 +156,7 @@ TEST_F(UserTest, ShowFlagAskedWithNothingStoredWritesFalseUnderItsOwnKeyOnly) {
 }
 
 TEST_F(UserTest, IdleDaysCountLocalCalendarDaysAcrossAMonthEnd) {
-    setenv("TZ", "UTC", 1);
-    tzset();
+    TimeZoneScope utc("UTC");
     std::tm last{};
     last.tm_year = 2026 - 1900;
     last.tm_mon = 0;  // January has 31 days

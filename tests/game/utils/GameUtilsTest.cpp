@@ -197,19 +197,14 @@ TEST_F(GameUtilsTest, NumberAndTimeTexts) {
 }
 
 TEST_F(GameUtilsTest, ServerDateTimesReadAsUtcAtUtcAndShiftedElsewhere) {
-    const char* saved = std::getenv("TZ");
-    const std::string old = saved ? saved : "";
-    setenv("TZ", "UTC", 1);
-    tzset();
-    EXPECT_EQ(GameUtils::getColSecondInData("2014-05-01 12:00:00"), 1398945600);
-    setenv("TZ", "EET-3", 1);  // three hours east, no summer time
-    tzset();
+    {
+        TimeZoneScope utc("UTC");
+        EXPECT_EQ(GameUtils::getColSecondInData("2014-05-01 12:00:00"), 1398945600);
+    }
+    TimeZoneScope east("EET-3");  // three hours east, no summer time
     EXPECT_EQ(GameUtils::getColSecondInData("2014-05-01 12:00:00"), 1398945600 - 6 * 3600);
     for (const char* bad : {"2014-05-01", "2014-05-01 12:xx:00", "", "soon"})
         EXPECT_THROW(GameUtils::getColSecondInData(bad), std::invalid_argument) << bad;
-    if (saved) setenv("TZ", old.c_str(), 1);
-    else unsetenv("TZ");
-    tzset();
 }
 
 TEST_F(GameUtilsTest, NameTablesAndPrizeNames) {
