@@ -8,7 +8,7 @@
 #include "game/events/EngineEvents.h"
 #include "game/events/VexelGlobalEventDispatcher.h"
 #include "game/figures/JsonValue.h"
-#include "game/figures/ProfileStore.h"
+#include "game/utils/SharedManager.h"
 #include "game/figures/Smart.h"
 #include "game/figures/Userlevels.h"
 #include "game/figures/UserAmuletes.h"
@@ -79,12 +79,12 @@ const std::vector<std::string>& User::DATA_USER_NAMES() {
 User::User() : money_(BalanceData::start_game) {
     Log::add("[User Init]~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~");
     if (!Config::isOnline() && Config::isMobile) {
-        const auto firstLoad = ProfileStore::getSettingOfflineData("firstLoad");
+        const auto firstLoad = SharedManager::getSettingOfflineData("firstLoad");
         if (!(firstLoad && firstLoad->is_boolean() && !firstLoad->get<bool>())) {
             Config::firstLoad = true;
             life_time = nowSeconds();
             setMobileLocalData();
-            ProfileStore::setSettingOfflineData("firstLoad", false);
+            SharedManager::setSettingOfflineData("firstLoad", false);
         }
     }
 }
@@ -177,11 +177,11 @@ void User::updateMobileTime() {
 
 void User::reservLife(int32_t count) {
     reservLife_ += count;
-    ProfileStore::setSettingOfflineData(RESERV_LIFE, reservLife_);
+    SharedManager::setSettingOfflineData(RESERV_LIFE, reservLife_);
 }
 
 void User::checkReservLife() {
-    const auto stored = ProfileStore::getSettingOfflineData(RESERV_LIFE);
+    const auto stored = SharedManager::getSettingOfflineData(RESERV_LIFE);
     const int32_t reserve = stored ? JsonValue::toInt(*stored) : 0;
     if (reserve <= 0) return;
     if (life_ == max_life) {
@@ -195,7 +195,7 @@ void User::checkReservLife() {
 
 void User::clearReservLife() {
     reservLife_ = 0;
-    ProfileStore::setSettingOfflineData(RESERV_LIFE, 0);
+    SharedManager::setSettingOfflineData(RESERV_LIFE, 0);
 }
 
 void User::setFriend_levels(const nlohmann::json& records) {
@@ -323,7 +323,7 @@ nlohmann::ordered_json User::dataUserRecord() const {
 
 void User::setMobileLocalData() {
     const std::string text = dataUserRecord().dump();
-    ProfileStore::setSetting(DATA_USER, vexel::StoreValue::bytes(std::vector<uint8_t>(text.begin(), text.end())));
+    SharedManager::setSetting(DATA_USER, vexel::StoreValue::bytes(std::vector<uint8_t>(text.begin(), text.end())));
 }
 
 void User::assignStored(const std::string& name, const nlohmann::json& v) {
@@ -356,7 +356,7 @@ void User::assignStored(const std::string& name, const nlohmann::json& v) {
 }
 
 void User::getMobileLocalData() {
-    const auto stored = ProfileStore::getSetting(DATA_USER);
+    const auto stored = SharedManager::getSetting(DATA_USER);
     if (!stored || stored->is_null()) {
         setMobileLocalData();
         return;
@@ -380,27 +380,27 @@ void User::getMobileLocalData() {
     lastActivityDate_ = nowMs;
 }
 
-void User::setFirstConnect() { ProfileStore::setSettingOfflineData("firstConnect", true); }
+void User::setFirstConnect() { SharedManager::setSettingOfflineData("firstConnect", true); }
 
 bool User::getFirstConnect() const {
-    const auto v = ProfileStore::getSettingOfflineData("firstConnect");
+    const auto v = SharedManager::getSettingOfflineData("firstConnect");
     return v && JsonValue::truthy(*v);
 }
 
-void User::setShowBlock(bool shown) { ProfileStore::setSetting("BlocLostShow", shown); }
-void User::setShowPet(bool shown) { ProfileStore::setSetting("PetLostShow", shown); }
+void User::setShowBlock(bool shown) { SharedManager::setSetting("BlocLostShow", shown); }
+void User::setShowPet(bool shown) { SharedManager::setSetting("PetLostShow", shown); }
 
 bool User::getInfoBlockShow() {
-    const auto v = ProfileStore::getSetting("BlocLostShow");
+    const auto v = SharedManager::getSetting("BlocLostShow");
     if (v && v->is_boolean() && v->get<bool>()) return true;
-    ProfileStore::setSetting("BlocLostShow", false);
+    SharedManager::setSetting("BlocLostShow", false);
     return false;
 }
 
 bool User::getInfoPetShow() {
-    const auto v = ProfileStore::getSetting("PetLostShow");
+    const auto v = SharedManager::getSetting("PetLostShow");
     if (v && v->is_boolean() && v->get<bool>()) return true;
-    ProfileStore::setSetting("PetLostShow", false);
+    SharedManager::setSetting("PetLostShow", false);
     return false;
 }
 

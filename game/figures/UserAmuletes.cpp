@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "game/figures/JsonValue.h"
-#include "game/figures/ProfileStore.h"
+#include "game/utils/SharedManager.h"
 #include "game/figures/User.h"
 #include "game/mobile/Config.h"
 #include "game/utils/Log.h"
@@ -150,7 +150,7 @@ bool UserAmuletes::isPetAmulet(int32_t id) {
 }
 
 void UserAmuletes::loadLocalProgress() {
-    const auto stored = ProfileStore::getSetting(STORE_KEY);
+    const auto stored = SharedManager::getSetting(STORE_KEY);
     owned_ = nlohmann::json::array();
     if (stored && stored->is_array() && !stored->empty()) {
         for (const auto& r : *stored)
@@ -160,7 +160,7 @@ void UserAmuletes::loadLocalProgress() {
     saveLocalProgress();
 }
 
-void UserAmuletes::saveLocalProgress() { ProfileStore::setSetting(STORE_KEY, owned_); }
+void UserAmuletes::saveLocalProgress() { SharedManager::setSetting(STORE_KEY, owned_); }
 
 void UserAmuletes::resetForTests() {
     catalogue_ = nlohmann::json::object();

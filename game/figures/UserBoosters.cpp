@@ -5,7 +5,7 @@
 #include "game/events/EngineEvents.h"
 #include "game/events/VexelGlobalEventDispatcher.h"
 #include "game/figures/JsonValue.h"
-#include "game/figures/ProfileStore.h"
+#include "game/utils/SharedManager.h"
 #include "game/figures/User.h"
 #include "game/gui/dialogs/DataBooster.h"
 #include "game/mobile/Config.h"
@@ -193,10 +193,10 @@ nlohmann::json UserBoosters::localBoosterInfo() {
 
 void UserBoosters::loadLocalProgress() {
     owned_.clear();
-    const auto stored = ProfileStore::getSetting(STORE_KEY);
+    const auto stored = SharedManager::getSetting(STORE_KEY);
     if (!stored || !stored->is_array() || stored->empty()) {
         if (stored && !stored->is_array() && !stored->is_null()) Log::add("[UserBoosters] stored list is damaged, starting empty");
-        ProfileStore::setSetting(STORE_KEY, nlohmann::json::array());
+        SharedManager::setSetting(STORE_KEY, nlohmann::json::array());
         return;
     }
     for (const auto& entry : *stored) {
@@ -208,7 +208,7 @@ void UserBoosters::loadLocalProgress() {
     }
 }
 
-void UserBoosters::saveLocalProgress() { ProfileStore::setSetting(STORE_KEY, localBoosterInfo()); }
+void UserBoosters::saveLocalProgress() { SharedManager::setSetting(STORE_KEY, localBoosterInfo()); }
 
 void UserBoosters::resetForTests() {
     countTypeBooster = 0;

@@ -8,7 +8,7 @@
 #include "game/events/VexelGlobalEventDispatcher.h"
 #include "game/figures/AssetObjects.h"
 #include "game/figures/JsonValue.h"
-#include "game/figures/ProfileStore.h"
+#include "game/utils/SharedManager.h"
 #include "game/figures/Smart.h"
 #include "game/figures/User.h"
 #include "game/mobile/Config.h"
@@ -130,7 +130,7 @@ void Userlevels::setUsersLevel() {
 }
 
 void Userlevels::loadLocalProgress() {
-    const auto stored = ProfileStore::getSetting(STORE_KEY);
+    const auto stored = SharedManager::getSetting(STORE_KEY);
     if (stored && stored->is_array()) {
         setLevels(*stored);
         if (Config::iam && Config::iam->currentLvl() != static_cast<int64_t>(list_.size()) + 1) setUsersLevel();
@@ -141,7 +141,7 @@ void Userlevels::loadLocalProgress() {
     saveLocalProgress();
 }
 
-void Userlevels::saveLocalProgress() { ProfileStore::setSetting(STORE_KEY, list_); }
+void Userlevels::saveLocalProgress() { SharedManager::setSetting(STORE_KEY, list_); }
 
 void Userlevels::loadLevelsForLocation(int32_t location) {
     if (Config::isMobile) {

@@ -3,7 +3,9 @@
 #include <iostream>
 #include <memory>
 
+#include "game/net/UrlManager.h"
 #include "game/version/BuildInfo.h"
+#include "vexel/app/AppRunner.h"
 #include "vexel/runtime/Clock.h"
 #include "vexel/runtime/Random.h"
 #include "vexel/services/StorageFolder.h"
@@ -44,6 +46,7 @@ ClientStart readCommandLine(const std::vector<std::string>& args, std::ostream& 
 void applyClientOptions(const vexel::AppOptions& options) {
     vexel::StorageFolder::instance().configure(options.dataDir, options.documentsDir, options.headless);
     if (options.seed) vexel::random().seed(*options.seed);
+    UrlManager::setServerUrl(options.serverUrl);
     if (options.headless) {
         auto clock = options.epochSeconds ? std::make_shared<vexel::VirtualClock>(*options.epochSeconds * 1000)
                                           : std::make_shared<vexel::VirtualClock>();
@@ -56,9 +59,10 @@ int clientMain(int argc, char** argv) {
     auto start = readCommandLine(args, std::cout, std::cerr);
     if (!start.proceed) return start.exitCode;
     applyClientOptions(start.options);
-    // The window and the frame loop run here; what they leave unflushed is kept on exit.
+    const int status = vexel::runEngineApp(start.options);
+    // What the run left unflushed is kept on exit.
     vexel::StoreDirectory::flushShared();
-    return 0;
+    return status;
 }
 
 }  // namespace nestora

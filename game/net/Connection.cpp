@@ -7,7 +7,7 @@
 #include "game/figures/BalanceData.h"
 #include "game/figures/JSONLoader.h"
 #include "game/figures/JsonValue.h"
-#include "game/figures/ProfileStore.h"
+#include "game/utils/SharedManager.h"
 #include "game/figures/Smart.h"
 #include "game/figures/User.h"
 #include "game/figures/UserAmuletes.h"
@@ -56,7 +56,7 @@ nlohmann::json Connection::collectUserData() {
         const std::string id = JsonValue::textAt(r, "booster_id");
         if (id != "0") boosters[id] = JsonValue::intAt(r, "count");
     }
-    const auto freeBoosters = ProfileStore::getSettingOfflineData("free_add_booster");
+    const auto freeBoosters = SharedManager::getSettingOfflineData("free_add_booster");
     const User* u = Config::iam.get();
     return {{"a", amulets},
             {"b", boosters},

@@ -4,7 +4,7 @@
 #include "game/events/VexelGlobalEventDispatcher.h"
 #include "game/figures/AssetObjects.h"
 #include "game/figures/JsonValue.h"
-#include "game/figures/ProfileStore.h"
+#include "game/utils/SharedManager.h"
 #include "game/mobile/Config.h"
 #include "game/utils/Log.h"
 
@@ -65,14 +65,14 @@ std::string LangData::getLang() {
         current_ = RU;
         return RU;
     }
-    if (auto stored = ProfileStore::getSetting("lang"); stored && stored->is_string() && !stored->get<std::string>().empty()) {
+    if (auto stored = SharedManager::getSetting("lang"); stored && stored->is_string() && !stored->get<std::string>().empty()) {
         current_ = stored->get<std::string>();
         return RU;
     }
     const std::string system = systemLanguage ? systemLanguage() : std::string();
     const std::string code = system == "en" ? EN : system == "jp" ? JP : RU;
     current_ = code;
-    ProfileStore::setSetting("lang", code);
+    SharedManager::setSetting("lang", code);
     return code;
 }
 
@@ -149,7 +149,7 @@ std::string LangData::getTextWheel(const std::string& key) {
 void LangData::switchLangTo(const std::string& code) {
     current_ = code;
     fill(code);
-    ProfileStore::setSetting("lang", code);
+    SharedManager::setSetting("lang", code);
     VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::CHANGE_LANGUAGE);
 }
 

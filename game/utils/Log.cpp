@@ -8,13 +8,25 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "game/net/IpManager.h"
+#include "game/net/PreLoaderConnect.h"
+#include "game/net/socialapi/KroSocApi.h"
+#include "game/utils/Email.h"
 #include "game/utils/LogMask.h"
+#include "vexel/net/HttpClient.h"
 #include "vexel/runtime/Clock.h"
 #include "vexel/runtime/LogSink.h"
+#include "vexel/services/SystemServices.h"
 
 namespace nestora {
 
 namespace {
+// True while a platform line passes through the log: its observers have seen it already.
+bool& relayingPlatformLine() {
+    static bool relaying = false;
+    return relaying;
+}
+
 
 // Length of the UTF-8 sequence led by `c` and how many UTF-16 code units it stands for.
 // Stray bytes of broken text count as one of each.
@@ -54,6 +66,7 @@ Log& Log::getInstanse() {
 
 void Log::resetForTests() {
     vexel::setLogSink(nullptr);
+    if (slot()) slot()->hide();
     slot().reset();
     strTime.clear();
 }
@@ -63,7 +76,13 @@ void Log::init() {
     head_ = 0;
     units_ = 0;
     insertCompilationDate();
-    vexel::setLogSink([](const std::string& line) { Log::add(line); });
+    vexel::setLogSink([](const std::string& line) {
+        relayingPlatformLine() = true;
+        struct Reset {
+            ~Reset() { relayingPlatformLine() = false; }
+        } reset;
+        Log::add(line);
+    });
 }
 
 void Log::insertCompilationDate() {
@@ -118,6 +137,8 @@ void Log::appendLine(std::initializer_list<std::string> parts) {
         line += ' ';
     }
     line = LogMask::maskText(line);
+    // Watchers of the log (headless scripts) see the game's own lines too.
+    if (!relayingPlatformLine()) vexel::notifyLogObservers(line);
     line += '\n';
     units_ += unitsOf(line);
     buffer_ += line;
@@ -167,6 +188,38 @@ void Log::saveLogToDisk() {
     } catch (const std::exception& e) {
         add(std::string("ERROR_SAVE LOG e = ") + e.what());
     }
+}
+
+void Log::sendLog() {
+    if (upload_.active()) {
+        add("[Log] a log upload is under way already");
+        return;
+    }
+    PreLoaderConnect::init();
+    const std::string name = bugReportName(vexel::clock().epochMs(), KroSocApi::network_user_id);
+    _logURL = IpManager::logDir() + name + ".txt";
+    vexel::HttpRequest request =
+        vexel::HttpRequest::post(IpManager::getBugReportPHP(), {{"file_log_name", "logs/" + name + ".txt"}});
+    request.multipart = true;
+    request.files.push_back({"file_log", "file_log", "application/octet-stream", getLog()});
+    upload_ = vexel::httpClient().send(std::move(request), [this](const vexel::HttpResponse& reply) {
+        // The token is done with once the reply is here; dropping it later cancels nothing.
+        upload_.release();
+        PreLoaderConnect::destroy();
+        if (!reply.transportOk()) {
+            add("IO Error of sending log: " + std::string(vexel::httpErrorName(reply.error)) + " " +
+                reply.errorMessage);
+            return;
+        }
+        if (!reply.succeeded()) {
+            add("IO Error of sending log: " + std::to_string(reply.status));
+            return;
+        }
+        auto& system = vexel::SystemServices::instance();
+        system.setClipboardText("");
+        system.setClipboardText(_logURL);
+        Email::sendMail(_logURL);
+    });
 }
 
 }  // namespace nestora

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "server/app/ServerVersion.h"
+#include "server/update/UpdateService.h"
 
 namespace nestora::server {
 
@@ -28,6 +29,7 @@ void ServerApp::registerRoutes() {
         nlohmann::json body = {{"status", "ok"}, {"version", versionLine()}};
         res.set_content(body.dump(-1, ' ', true), "application/json");
     });
+    registerUpdateService(front_, options_, log_);
 }
 
 bool ServerApp::start() {
@@ -37,11 +39,13 @@ bool ServerApp::start() {
         error_ = "cannot create data folder " + options_.dataDir.string() + (ec ? ": " + ec.message() : "");
         return false;
     }
+    if (!game_ && !(game_ = startGameServices(front_, options_, log_, error_))) return false;
     if (front_.start(options_.host, options_.port) < 0) {
         error_ = "cannot listen on " + options_.host + ":" + std::to_string(options_.port);
         return false;
     }
     log_("listening on " + options_.host + ":" + std::to_string(front_.port()));
+    for (const auto& notice : game_->notices) log_(notice);
     return true;
 }
 

@@ -21,7 +21,6 @@
 #include "game/figures/FriendsLock.h"
 #include "game/figures/JSONLoader.h"
 #include "game/figures/LocationList.h"
-#include "game/figures/ProfileStore.h"
 #include "game/figures/ShopListItems.h"
 #include "game/figures/Smart.h"
 #include "game/figures/TimeOpenLocation.h"
@@ -38,6 +37,7 @@
 #include "game/mobile/Config.h"
 #include "game/utils/GameUtils.h"
 #include "game/utils/LangData.h"
+#include "game/utils/SharedManager.h"
 #include "game/utils/Log.h"
 #include "tests/support/TempDir.h"
 #include "vexel/runtime/Clock.h"
@@ -99,7 +99,7 @@ protected:
         VexelGlobalEventDispatcher::resetForTests();
         vexel::FrameLoop::resetInstance();
         Log::resetForTests();
-        ProfileStore::resetForTests();
+        SharedManager::resetForTests();
         AssetObjects::resetForTests();
         BalanceData::reset();
         UserBoosters::resetForTests();
@@ -124,21 +124,18 @@ protected:
         vexel::random().seed(7);
     }
 
-    /// Every store operation goes to "vintor" of a folder of this test.
+    /// The stores live in a folder of this test; offline, with no game-service player,
+    /// progress is routed to the project store "vintor".
     void openStores() {
         stores = std::make_unique<vexel::StoreDirectory>(dir.path());
-        auto& h = ProfileStore::hooks();
-        h.getRouted = h.getOffline = [this](const std::string& k) { return stores->open("vintor").get(k); };
-        h.setRouted = h.setOffline = [this](const std::string& k, nlohmann::json v) {
-            stores->open("vintor").set(k, std::move(v));
-        };
+        SharedManager::useDirectory(stores.get());
     }
 
     /// Writes the stores to disk, forgets everything in memory, and opens the stores afresh.
     void restart() {
         ASSERT_TRUE(stores->flushAll());
-        stores.reset();
         resetStatics();
+        stores.reset();
         openStores();
         installAssets();
     }
