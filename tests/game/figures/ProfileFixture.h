@@ -35,6 +35,7 @@
 #include "game/figures/levels/GoldenLevel.h"
 #include "game/figures/levels/LevelInfo.h"
 #include "game/mobile/Config.h"
+#include "game/net/socialapi/KroSocApi.h"
 #include "game/utils/GameUtils.h"
 #include "game/utils/LangData.h"
 #include "game/utils/SharedManager.h"
@@ -100,6 +101,7 @@ protected:
         vexel::FrameLoop::resetInstance();
         Log::resetForTests();
         SharedManager::resetForTests();
+        KroSocApi::network.clear();
         AssetObjects::resetForTests();
         BalanceData::reset();
         UserBoosters::resetForTests();

@@ -73,3 +73,25 @@ TEST_F(ConnectionTest, WithoutAnAmuletCatalogueThePlayerRecordIsStillLoaded) {
 
 }  // namespace
 }  // namespace nestora::test
+
+
+namespace nestora::test {
+namespace {
+
+TEST_F(ConnectionTest, ProgressOfANetworkPlayerGoesToThatNetworksStoreAndTheReserveStaysOnTheDevice) {
+    Connection::connectLocal();
+    KroSocApi::network = "vkm";
+    Userlevels::addLevel(1, 1, 900, 1);
+    Config::iam->setMoney(42);
+    Config::iam->reservLife(1);
+    KroSocApi::network.clear();
+    auto& network = stores->open("soc_vkm");
+    EXPECT_TRUE(network.get("UserLevels").has_value());
+    EXPECT_TRUE(network.get("dataUser").has_value());
+    EXPECT_EQ(vintor().get("reservLife"), nlohmann::json(1));
+    EXPECT_FALSE(network.get("reservLife").has_value());
+    EXPECT_EQ(vintor().get("UserLevels"), nlohmann::json::array()) << "the device's own progress is untouched";
+}
+
+}  // namespace
+}  // namespace nestora::test
