@@ -71,10 +71,14 @@ void replaceLabel(vexel::DisplayGroup& part, std::shared_ptr<vexel::DisplayNode>
 
 }  // namespace
 
-std::string TextDialogCreater::fillPlaceholder(const std::string& text, const std::string& value) {
+std::string TextDialogCreater::fillPlaceholder(const std::string& text, const std::string& value, bool replace) {
     auto pieces = cut(text);
-    if (pieces.size() < 2) pieces.push_back(value);
-    else pieces[1] = value;
+    if (replace) {
+        if (pieces.size() < 2)
+            pieces.push_back(value);
+        else
+            pieces[1] = value;
+    }
     std::string joined;
     for (size_t i = 0; i < pieces.size(); ++i) {
         if (i) joined += ' ';
@@ -94,8 +98,8 @@ std::string TextDialogCreater::wrapTips(const std::string& text) {
     int count = 0;
     for (size_t i = 0; i < words.size(); ++i) {
         count += 23 * static_cast<int>(words[i].size());
-        if (count >= 650 && i > 0) {
-            words[i - 1] += '\n';
+        if (count >= 650) {
+            if (i > 0) words[i - 1] += '\n';
             count = 0;
         }
     }
@@ -126,7 +130,8 @@ void TextDialogCreater::setText(vexel::DisplayGroup* container, const std::strin
     } else if (mode == SET_ZERO_AS) {
         if (!label) return;
         std::string text = ScreenSources::text(langKey);
-        if (!value.empty()) text = fillPlaceholder(text, value);
+        // An empty value leaves the placeholder's digit, cut out and spaced like a value.
+        text = fillPlaceholder(text, value, !value.empty());
         int w = static_cast<int>(label->width()), h = static_cast<int>(label->height());
         replaceLabel(*found, newLabel(text, partName, dialogKey, w, h));
     } else if (mode == JEL_SET_TEXT) {
