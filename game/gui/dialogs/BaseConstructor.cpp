@@ -136,8 +136,9 @@ BaseConstructor::NodePtr BaseConstructor::createText(const std::string& partName
     auto side = [](const std::optional<double>& size, double scalePercent) {
         if (!size) return DEFAULT_TEXT_BOX;
         if (scalePercent == 0) return DEFAULT_TEXT_BOX;
-        double v = *size / scalePercent * 100;
-        if (!std::isfinite(v) || std::fabs(v) > 100000) return DEFAULT_TEXT_BOX;
+        // A mirrored part has a negative scale; its box is as wide as ever.
+        double v = std::fabs(*size / scalePercent * 100);
+        if (!std::isfinite(v) || v > 100000) return DEFAULT_TEXT_BOX;
         return static_cast<int>(v);
     };
     int width = side(entry.WIDTH, entry.XS);

@@ -253,6 +253,7 @@ TEST_F(LayoutPlayerTest, LabelBoxesAndTexts) {
         {"box through the scale", "TEXT_A", Json{{"WIDTH", 100}, {"XS", 50}, {"HEIGHT", 30}, {"YS", 100}}, 200, 30,
          "TEXT_A"},
         {"no box", "TEXT_B", Json::object(), 50, 50, "TEXT_B"},
+        {"mirrored part", "TEXT_C", Json{{"WIDTH", 100}, {"XS", -50}}, 200, 50, "TEXT_C"},
         {"key keeps its tail", "TEXT_SHOP_STORES__1", Json{{"WIDTH", 120}, {"HEIGHT", 30}}, 120, 30, "Магазин"},
     };
     for (const auto& c : cases) {

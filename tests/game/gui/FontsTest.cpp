@@ -52,6 +52,18 @@ TEST_F(FontTest, StyleLookup) {
     }
 }
 
+TEST_F(FontTest, FieldsOfTheWrongKindCountAsAbsent) {
+    addLayout("FONTS_MOB", Json::parse(R"({"data": {"K": [ {"TEXT_A": {"NAME": 5, "SIZE": "big", "RGB": 7}} ],
+                                                    "L": {"TEXT_A": 1}}})"));
+    FontManager::init();
+    FontStyle s = FontManager::getStyle("K", "TEXT_A");
+    EXPECT_EQ(s.NAME, "");
+    EXPECT_EQ(s.SIZE, 0);
+    EXPECT_EQ(FontManager::getStyle("L", "TEXT_A").NAME, "sansus_pink");
+    auto label = FontManager::createLabelForDialogs("x", "TEXT_A", "K");
+    EXPECT_EQ(label->color(), 0xFFFFFFu);
+}
+
 TEST_F(FontTest, BrowserLayoutsReadTheirOwnTable) {
     Config::isMobile = false;
     FontManager::init();

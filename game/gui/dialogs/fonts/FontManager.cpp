@@ -47,10 +47,13 @@ FontStyle FontManager::getStyle(const std::string& dialogKey, const std::string&
                     auto record = entry.find(head);
                     if (record == entry.end() || !record->is_object()) continue;
                     FontStyle style;
-                    style.NAME = record->value("NAME", std::string());
+                    // Downloaded tables: fields of the wrong kind count as absent.
+                    auto name = record->find("NAME");
+                    if (name != record->end() && name->is_string()) style.NAME = name->get<std::string>();
                     auto size = record->find("SIZE");
                     if (size != record->end() && size->is_number()) style.SIZE = size->get<double>();
-                    style.RGB = record->value("RGB", std::string());
+                    auto rgb = record->find("RGB");
+                    if (rgb != record->end() && rgb->is_string()) style.RGB = rgb->get<std::string>();
                     return style;
                 }
             }
