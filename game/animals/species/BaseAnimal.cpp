@@ -77,8 +77,11 @@ std::shared_ptr<vexel::DisplayNode> BaseAnimal::makePart(const std::string& name
     auto& src = ScreenSources::get();
     std::string head = name.substr(0, name.find("__"));
     if (auto found = ScreenSources::ask(src.getAnimalsElement, head)) return found;
-    // An animation that names itself would nest without end.
-    if (head != _instanceName)
+    // An animation naming itself or an animation it sits in would nest without end.
+    bool nestsItself = false;
+    for (const vexel::DisplayNode* node = this; node && !nestsItself; node = node->parent())
+        if (auto* animal = dynamic_cast<const BaseAnimal*>(node)) nestsItself = animal->_instanceName == head;
+    if (!nestsItself)
         if (auto found = AnimalsCreator::get(name)) return found;
     if (auto found = ScreenSources::ask(src.getDialogElement, head)) return found;
     if (auto found = ScreenSources::ask(src.getMapCross, name)) return found;

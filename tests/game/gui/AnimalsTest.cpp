@@ -191,6 +191,18 @@ TEST_F(AnimalTest, ReelFactoryNames) {
                                                "bird:BIRD_SMALL_FREE_OWL", "sugar"}));
 }
 
+TEST_F(AnimalTest, AnimationsNamingEachOtherDoNotNestWithoutEnd) {
+    addLayout("LOOP_A", layoutOf(1, {{at("LOOP_B")}}));
+    addLayout("LOOP_B", layoutOf(1, {{at("LOOP_A")}}));
+    auto a = onStage(std::make_shared<AllBirds>("LOOP_A"));
+    frame(6);
+    ASSERT_EQ(a->numChildren(), 1);
+    auto b = std::dynamic_pointer_cast<AllBirds>(
+        std::dynamic_pointer_cast<vexel::DisplayGroup>(a->getChildAt(0))->getChildAt(0));
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->numChildren(), 0);  // LOOP_A inside LOOP_B is left out
+}
+
 TEST_F(AnimalTest, AlwaysAnimatedNamesMatchWhole) {
     EXPECT_TRUE(BaseAnimal::isAlwaysAnimated("BIRD_SMALL_FREE_PINGUIN"));
     EXPECT_TRUE(BaseAnimal::isAlwaysAnimated("BIRD_SMALL_AFRAID_STRAUS"));
