@@ -360,6 +360,41 @@ TEST_F(LayoutPlayerTest, OnlyNamedPartsTakeTapsInDialogs) {
     EXPECT_EQ(d->taps, std::vector<std::string>{"GREEN_CANDY"});
 }
 
+TEST_F(LayoutPlayerTest, TapOnANestedPlayerReachesBothWithTheInnermostName) {
+    pictures["BTN_IN"] = "game";
+    auto nested = std::make_shared<TestElement>("INNER", L(layoutOf(1, {{at("BTN_IN", 0, 0)}})));
+    ScreenSources::get().elementsCreatorGet = [nested](const std::string& name,
+                                                       const std::string&) -> ScreenSources::NodePtr {
+        return name == "INNER" ? nested : nullptr;
+    };
+    auto d = onStage(std::make_shared<TestDialog>("OUTER", L(layoutOf(1, {{at("INNER", 0, 0)}}))));
+    d->show();
+    frame();
+    nested->show();
+    // The element's inner container sits at the stage centre of its own origin; its part at
+    // minus half the stage, so the button lands on the element's origin: the stage centre.
+    tap(384, 512);
+    EXPECT_EQ(nested->taps, std::vector<std::string>{"BTN_IN"});
+    EXPECT_EQ(d->taps, std::vector<std::string>{"BTN_IN"});
+    ASSERT_EQ(d->tappedObjects.size(), 1u);
+    EXPECT_EQ(d->tappedObjects[0], nested->part("BTN_IN").get());
+}
+
+TEST_F(LayoutPlayerTest, PressAnimationSwitchedOffReachesNestedPlayers) {
+    pictures["BTN_OK"] = "gui";
+    auto nested = std::make_shared<TestElement>("INNER", L(layoutOf(1, {})));
+    auto d = onStage(std::make_shared<TestDialog>("OUTER", L(layoutOf(1, {{at("BTN_OK")}}))));
+    d->addChild(nested);
+    d->show();
+    frame();
+    d->setBtnAnimationEnabled(false);
+    EXPECT_FALSE(nested->btnAnimationEnabled());
+    tap(384, 512);
+    EXPECT_EQ(d->taps, std::vector<std::string>{"BTN_OK"});
+    EXPECT_TRUE(sounds.empty());
+    EXPECT_FALSE(vexel::Animator::shared().containsTweens(d->part("BTN_OK").get()));
+}
+
 // --- smart clean ---
 
 TEST_F(LayoutPlayerTest, SmartCleanKeepsWhatTheNextFrameLists) {
