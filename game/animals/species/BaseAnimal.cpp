@@ -24,7 +24,7 @@ BaseAnimal::BaseAnimal(std::shared_ptr<const nlohmann::json> animation, std::str
     : _instanceName(std::move(name)), _isLoop(loop) {
     if (!animation) return;
     try {
-        layout_ = FrameLayout::parse(*animation, _instanceName);
+        layout_ = FrameLayout::parse(animation, _instanceName);
     } catch (const LayoutError& e) {
         Log::add("[BaseAnimal]", e.what());
         return;
@@ -147,7 +147,7 @@ AllBirds::Found AllBirds::lookUp(const std::string& name) {
     auto object = ScreenSources::object(name);
     if (!object) return {nullptr, false};
     try {
-        FrameLayout::parse(*object, name);
+        FrameLayout::parse(object, name);
     } catch (const LayoutError& e) {
         Log::add("[AllBirds]", e.what());
         return {nullptr, false};

@@ -39,9 +39,9 @@ BaseConstructor::BaseConstructor(std::string key, std::shared_ptr<const nlohmann
         std::string name = Config::isSocialGUI ? dialogKey : dialogKey + (Config::isPortrait ? "_V" : "_H");
         layout = ScreenSources::object(name);
         if (!layout) throw LayoutError("layout \"" + name + "\" is not loaded");
-        layout_ = FrameLayout::parse(*layout, name);
+        layout_ = FrameLayout::parse(layout, name);
     } else {
-        layout_ = FrameLayout::parse(*layout, dialogKey);
+        layout_ = FrameLayout::parse(layout, dialogKey);
     }
     totalFrame = layout_->totalFrames();
     dialog_ = std::make_shared<vexel::DisplayGroup>();
@@ -80,7 +80,7 @@ void BaseConstructor::setDialogPosition(bool) { setPositionForDialog(); }
 
 void BaseConstructor::ResetFrameData(std::shared_ptr<const nlohmann::json> layout) {
     if (!layout) throw LayoutError("layout \"" + dialogKey + "\" is not loaded");
-    layout_ = FrameLayout::parse(*layout, dialogKey);
+    layout_ = FrameLayout::parse(layout, dialogKey);
     totalFrame = layout_->totalFrames();
 }
 

@@ -1,6 +1,7 @@
 #include "game/gui/dialogs/FrameLayout.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace nestora {
 
@@ -45,7 +46,28 @@ FramePart readEntry(const nlohmann::json& entry, const std::string& key, const s
 
 }  // namespace
 
-std::shared_ptr<const FrameLayout> FrameLayout::parse(const nlohmann::json& layout, const std::string& key) {
+std::shared_ptr<const FrameLayout> FrameLayout::parse(const std::shared_ptr<const nlohmann::json>& layout,
+                                                      const std::string& key) {
+    if (!layout) fail(key, "is not loaded");
+    // Read layouts by the address of their object. An entry is valid while its layout lives,
+    // and the layout holds the object, so the address cannot be reused meanwhile.
+    static std::map<const nlohmann::json*, std::weak_ptr<const FrameLayout>> cache;
+    auto it = cache.find(layout.get());
+    if (it != cache.end()) {
+        if (auto known = it->second.lock()) return known;
+        cache.erase(it);
+    }
+    auto result = read(layout, key);
+    if (cache.size() > 256) {
+        for (auto i = cache.begin(); i != cache.end();) i = i->second.expired() ? cache.erase(i) : std::next(i);
+    }
+    cache[layout.get()] = result;
+    return result;
+}
+
+std::shared_ptr<const FrameLayout> FrameLayout::read(const std::shared_ptr<const nlohmann::json>& source,
+                                                     const std::string& key) {
+    const nlohmann::json& layout = *source;
     if (!layout.is_object()) fail(key, "is not an object");
     auto info = layout.find("info");
     if (info == layout.end() || !info->is_object()) fail(key, "has no \"info\"");
@@ -58,8 +80,7 @@ std::shared_ptr<const FrameLayout> FrameLayout::parse(const nlohmann::json& layo
     if (data == layout.end() || !data->is_object()) fail(key, "has no \"data\"");
 
     auto result = std::make_shared<FrameLayout>();
-    result->info_ = *info;
-    result->data_ = *data;
+    result->source_ = source;
     result->frames_.resize(static_cast<size_t>(totalF));
     for (int64_t f = 1; f <= totalF; ++f) {
         std::string name = std::to_string(f);

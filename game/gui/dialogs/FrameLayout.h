@@ -30,8 +30,10 @@ struct FramePart {
 /// players never meet a malformed frame.
 class FrameLayout {
 public:
-    /// Checks and reads a layout; throws LayoutError naming `key` and what is wrong.
-    static std::shared_ptr<const FrameLayout> parse(const nlohmann::json& layout, const std::string& key);
+    /// Checks and reads a layout; throws LayoutError naming `key` and what is wrong. A layout
+    /// object read before (and still played somewhere) is not read again.
+    static std::shared_ptr<const FrameLayout> parse(const std::shared_ptr<const nlohmann::json>& layout,
+                                                    const std::string& key);
 
     int totalFrames() const { return static_cast<int>(frames_.size()); }
     bool hasFrame(int frame) const { return frame >= 1 && frame <= totalFrames(); }
@@ -44,15 +46,17 @@ public:
     /// The frame of a label, 0 when the layout has no such label (or no states).
     int labelFrame(const std::string& label) const;
 
-    const nlohmann::json& info() const { return info_; }
-    const nlohmann::json& data() const { return data_; }
+    const nlohmann::json& info() const { return source_->at("info"); }
+    const nlohmann::json& data() const { return source_->at("data"); }
 
 private:
     std::vector<std::vector<FramePart>> frames_;
     std::map<std::string, int> states_;
     bool hasStates_ = false;
-    nlohmann::json info_;
-    nlohmann::json data_;
+    std::shared_ptr<const nlohmann::json> source_;  // kept: the cache below keys on its address
+
+    static std::shared_ptr<const FrameLayout> read(const std::shared_ptr<const nlohmann::json>& layout,
+                                                   const std::string& key);
 };
 
 }  // namespace nestora

@@ -16,7 +16,7 @@ BaseVexelStaticElement::BaseVexelStaticElement(std::string key, std::shared_ptr<
                                                std::function<void()> callback)
     : dialogKey(std::move(key)), callback_(std::move(callback)) {
     if (!layout) throw LayoutError("layout \"" + dialogKey + "\" is not loaded");
-    layout_ = FrameLayout::parse(*layout, dialogKey);
+    layout_ = FrameLayout::parse(layout, dialogKey);
     dialog_ = std::make_shared<vexel::DisplayGroup>();
     addChild(dialog_);
     show();

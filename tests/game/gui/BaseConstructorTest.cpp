@@ -70,9 +70,11 @@ TEST_F(LayoutPlayerTest, LayoutIsFetchedByOrientation) {
 }
 
 TEST_F(LayoutPlayerTest, RegistryHoldsTheLaterPlayerAndDestroyingEitherDeletesTheEntry) {
-    auto first = std::make_shared<TestDialog>("SAME", L(layoutOf(1, {})));
-    auto second = std::make_shared<TestDialog>("SAME", L(layoutOf(1, {})));
+    auto layout = L(layoutOf(1, {}));
+    auto first = std::make_shared<TestDialog>("SAME", layout);
+    auto second = std::make_shared<TestDialog>("SAME", layout);
     EXPECT_EQ(BaseConstructor::dialogsList().at("SAME"), second.get());
+    EXPECT_EQ(first->layout(), second->layout());  // one layout object is read once
     first->destructor();
     EXPECT_EQ(BaseConstructor::dialogsList().count("SAME"), 0u);
 }
