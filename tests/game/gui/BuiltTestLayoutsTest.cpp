@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "game/animals/species/BaseAnimal.h"
 #include "game/gui/game/BaseVexelGameElement.h"
 #include "tests/game/gui/ScreenFixture.h"
 #include "tests/game/gui/TestPlayers.h"
@@ -103,6 +104,26 @@ TEST_F(BuiltTestLayoutsTest, GameEffectLayout) {
     EXPECT_LT(fx->part("BUBBLE_FX2__2")->scaleX(), 0);  // mirrored copy
     EXPECT_NE(fx->part("SHADOW_GREEN")->rotation(), XPMath::toRad(90));  // only dialogs turn it
     EXPECT_TRUE(fx->part("BLOCK_CUBE_RED"));
+}
+
+TEST_F(BuiltTestLayoutsTest, AnimalLayout) {
+    pictures["GAP"] = "gui";
+    birdClips["BIRD_SMALL_OWL"] = 4;
+    auto animal = onStage(std::make_shared<AllBirds>("TEST_ANIMAL"));
+    ASSERT_TRUE(animal->init);
+    frame(2);  // frames 1 and 2 drawn
+    auto gap = animal->getChildByName("GAP");
+    auto first = animal->getChildByName("FIRST_FRAME_ONLY");
+    ASSERT_TRUE(gap);
+    EXPECT_TRUE(gap->visible());  // skips frame 2 only: stays with frame 1's place
+    EXPECT_EQ(gap->x(), 1);
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(first->visible());  // listed in frame 1 only: hidden from frame 2 on
+    ASSERT_TRUE(animal->getChildByName("BIRD_SMALL_OWL"));
+    frame();
+    EXPECT_EQ(gap->x(), 3);
+    frame();
+    EXPECT_FALSE(gap->visible());  // frame 4 is the last: frame 1 does not follow in the data
 }
 
 }  // namespace
