@@ -168,6 +168,14 @@ TEST_F(GameElementTest, IngameElementIsCentredOnItsOrigin) {
     EXPECT_FALSE(e->gameElement());
 }
 
+TEST_F(GameElementTest, FirstPartMovesTheContainerByHalfItsSize) {
+    pictures["FX"] = "game";  // 40 x 20, centred on its part
+    auto e = onStage(std::make_shared<TestGameElement>("FX", L(layoutOf(2, same(2, {at("FX")})))));
+    frame(2);
+    EXPECT_EQ(e->gameElement()->x(), 384 + 20);
+    EXPECT_EQ(e->gameElement()->y(), 512 + 10);
+}
+
 TEST_F(GameElementTest, GameElementChain) {
     ScreenSources::get().gameElementCreaterGet = [](const std::string& name) -> ScreenSources::NodePtr {
         return name == "KEY_FX" ? std::make_shared<vexel::ColorQuad>(10, 10) : nullptr;
