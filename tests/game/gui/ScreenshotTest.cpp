@@ -8,7 +8,7 @@
 #include "tests/game/gui/TestPlayers.h"
 #include "tests/support/HeadlessWindow.h"
 #include "vexel/assets/AssetManager.h"
-#include "vexel/render/PixelReadback.h"
+#include "vexel/textures/ImageDecoder.h"
 #include "vexel/render/RenderTarget.h"
 #include "vexel/text/BitmapFont.h"
 #include "vexel/text/VectorText.h"
@@ -65,7 +65,7 @@ protected:
         if (!target) return {};
         auto pixels = target->drawToPixels([&](vexel::Painter& p) { stage->render(p); });
         std::string error;
-        EXPECT_TRUE(vexel::savePng(pixels, (out / file).string(), &error)) << error;
+        EXPECT_TRUE(vexel::ImageDecoder::savePng(pixels, out / file, &error)) << error;
         return pixels;
     }
 
