@@ -1,13 +1,32 @@
 #include "game/gui/ScreenSources.h"
 
+#include "game/utils/EnterFramePlayer.h"
+#include "game/utils/SoundManager.h"
+
 namespace nestora {
 
+namespace {
+
+// The neighbours that exist already; the others stay empty until the start-up installs them.
+ScreenSources withNeighbours() {
+    ScreenSources s;
+    s.playSound = [](const std::string& name) { SoundManager::playSound(name); };
+    s.setSoundEnabled = [](bool on) { SoundManager::setSoundEnabled(on); };
+    s.setMusicEnabled = [](bool on) { SoundManager::setMusicEnabled(on); };
+    s.addSingleExecFunc = [](std::function<void()> fn) {
+        EnterFramePlayer::addSingleExecFunc(FunctionHandle::of(std::move(fn)));
+    };
+    return s;
+}
+
+}  // namespace
+
 ScreenSources& ScreenSources::get() {
-    static ScreenSources sources;
+    static ScreenSources sources = withNeighbours();
     return sources;
 }
 
-void ScreenSources::reset() { get() = ScreenSources{}; }
+void ScreenSources::reset() { get() = withNeighbours(); }
 
 std::shared_ptr<const nlohmann::json> ScreenSources::object(const std::string& name) {
     auto& s = get();

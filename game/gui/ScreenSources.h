@@ -19,7 +19,8 @@ class BaseConstructor;
 
 /// Lookups and services of the asset library, the language texts, the sound manager, the
 /// one-shot frame queue, the element factories and the button effects, as the layout players
-/// use them. Reset between tests with reset().
+/// use them. The sound manager and the frame queue are connected from the start; reset()
+/// connects them again and empties the rest (tests start clean).
 struct ScreenSources {
     using NodePtr = std::shared_ptr<vexel::DisplayNode>;
     using NodeLookup = std::function<NodePtr(const std::string& name)>;
@@ -69,7 +70,7 @@ struct ScreenSources {
 
     /// The installed functions.
     static ScreenSources& get();
-    /// Back to nothing installed.
+    /// Back to the sound manager and the frame queue, nothing else installed.
     static void reset();
 
     // Helpers that tolerate missing functions.
