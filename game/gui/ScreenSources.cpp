@@ -1,5 +1,6 @@
 #include "game/gui/ScreenSources.h"
 
+#include "game/AssetLib.h"
 #include "game/utils/EnterFramePlayer.h"
 #include "game/utils/SoundManager.h"
 
@@ -7,9 +8,28 @@ namespace nestora {
 
 namespace {
 
-// The neighbours that exist already; the others stay empty until the start-up installs them.
+using NodePtr = ScreenSources::NodePtr;
+
+// The neighbours that exist already (asset library, sound manager, frame queue); the others stay
+// empty until the start-up installs them.
 ScreenSources withNeighbours() {
     ScreenSources s;
+    s.getObject = [](const std::string& name) -> std::shared_ptr<const nlohmann::json> {
+        return AssetLib::getObject(name);
+    };
+    auto clips = [](AssetLib::Clip (*lookup)(const std::string&)) {
+        return [lookup](const std::string& name) -> NodePtr { return lookup(name); };
+    };
+    s.getDialogElement = clips(&AssetLib::getDialogElement);
+    s.getGameElement = clips(&AssetLib::getGameElement);
+    s.getBgBackground = clips(&AssetLib::getBgBackground);
+    s.getMovieInAllAtlas = clips(&AssetLib::getMovieInAllAtlas);
+    s.getAnimalsElement = clips(&AssetLib::getAnimalsElement);
+    s.getMapTexture = clips(&AssetLib::getMapTexture);
+    s.getBird = clips(&AssetLib::getBird);
+    s.getBlockAllColorDestroy = clips(&AssetLib::getBlockAllColorDestroy);
+    s.getMapCross = [](const std::string& name) -> NodePtr { return AssetLib::getMapCross(name); };
+    s.getSugarDestroy = []() -> NodePtr { return AssetLib::getSugarDestroy(); };
     s.playSound = [](const std::string& name) { SoundManager::playSound(name); };
     s.setSoundEnabled = [](bool on) { SoundManager::setSoundEnabled(on); };
     s.setMusicEnabled = [](bool on) { SoundManager::setMusicEnabled(on); };

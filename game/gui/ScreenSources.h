@@ -19,8 +19,8 @@ class BaseConstructor;
 
 /// Lookups and services of the asset library, the language texts, the sound manager, the
 /// one-shot frame queue, the element factories and the button effects, as the layout players
-/// use them. The sound manager and the frame queue are connected from the start; reset()
-/// connects them again and empties the rest (tests start clean).
+/// use them. The asset library, the sound manager and the frame queue are connected from the
+/// start; reset() connects them again and empties the rest (tests start clean).
 struct ScreenSources {
     using NodePtr = std::shared_ptr<vexel::DisplayNode>;
     using NodeLookup = std::function<NodePtr(const std::string& name)>;
@@ -70,7 +70,7 @@ struct ScreenSources {
 
     /// The installed functions.
     static ScreenSources& get();
-    /// Back to the sound manager and the frame queue, nothing else installed.
+    /// Back to the asset library, the sound manager and the frame queue, nothing else installed.
     static void reset();
 
     // Helpers that tolerate missing functions.

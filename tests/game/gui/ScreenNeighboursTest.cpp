@@ -27,14 +27,14 @@ protected:
         SharedManager::resetForTests();
         SharedManager::useDirectory(&stores);  // the sound switch is stored
         SoundManager::resetForTests();
-        AssetLib::resetForTests();
+        AssetLib::reset();
         EnterFramePlayer::resetForTests();
         Log::getInstanse().clear();
     }
     void TearDown() override {
         EnterFramePlayer::resetForTests();
         SoundManager::resetForTests();
-        AssetLib::resetForTests();
+        AssetLib::reset();
         SharedManager::resetForTests();
         ScreenFixture::TearDown();
     }
