@@ -1,15 +1,24 @@
 #include "game/figures/AssetObjects.h"
 
+#include "game/AssetLib.h"
 #include "game/mobile/Config.h"
 
 namespace nestora {
 
+// Without an installed lookup (tests install their own) the asset library answers.
 std::shared_ptr<nlohmann::json> AssetObjects::object(const std::string& name) {
-    return getObject ? getObject(name) : nullptr;
+    return getObject ? getObject(name) : AssetLib::getObject(name);
 }
 
 std::shared_ptr<pugi::xml_document> AssetObjects::localizationXml(const std::string& code) {
-    return getLocalizationXml ? getLocalizationXml(code) : nullptr;
+    return getLocalizationXml ? getLocalizationXml(code) : AssetLib::getLocalizationXml(code);
+}
+
+void AssetObjects::remove(const std::string& name) {
+    if (removeObject)
+        removeObject(name);
+    else
+        AssetLib::getAssetManager().removeObject(name);
 }
 
 std::map<int32_t, std::shared_ptr<nlohmann::json>> AssetObjects::getlevelsData(int32_t location) {
@@ -18,7 +27,7 @@ std::map<int32_t, std::shared_ptr<nlohmann::json>> AssetObjects::getlevelsData(i
         const std::string name = "location-" + std::to_string(location) + "-level-" + std::to_string(n);
         auto record = object(name);
         if (!record || !record->is_object()) break;
-        if (removeObject) removeObject(name);
+        remove(name);
         (*record)["location"] = location;
         (*record)["level"] = n;
         out[n] = record;

@@ -11,9 +11,8 @@
 
 namespace nestora {
 
-/// The lookups of the asset library that the profile, the catalogues and the texts use,
-/// installed by the asset library once it holds the start-up group. Without them every
-/// lookup finds nothing, which the readers treat as missing content.
+/// The lookups of the asset library that the profile, the catalogues and the texts use.
+/// Tests install their own; when none is installed the asset library (`AssetLib`) answers.
 class AssetObjects {
 public:
     AssetObjects() = delete;
@@ -27,6 +26,7 @@ public:
 
     static std::shared_ptr<nlohmann::json> object(const std::string& name);
     static std::shared_ptr<pugi::xml_document> localizationXml(const std::string& code);
+    static void remove(const std::string& name);
     /// The level records of a location: "location-L-level-N" for N = 1.. until the first
     /// missing one, each taken out of the library and stamped with "location" and "level".
     static std::map<int32_t, std::shared_ptr<nlohmann::json>> getlevelsData(int32_t location);
