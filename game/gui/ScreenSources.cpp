@@ -2,6 +2,7 @@
 
 #include "game/AssetLib.h"
 #include "game/utils/EnterFramePlayer.h"
+#include "game/utils/LangData.h"
 #include "game/utils/SoundManager.h"
 
 namespace nestora {
@@ -10,8 +11,8 @@ namespace {
 
 using NodePtr = ScreenSources::NodePtr;
 
-// The neighbours that exist already (asset library, sound manager, frame queue); the others stay
-// empty until the start-up installs them.
+// The neighbours that exist already (asset library, texts, sound manager, frame queue); the
+// others stay empty until their owners install them.
 ScreenSources withNeighbours() {
     ScreenSources s;
     s.getObject = [](const std::string& name) -> std::shared_ptr<const nlohmann::json> {
@@ -30,6 +31,8 @@ ScreenSources withNeighbours() {
     s.getBlockAllColorDestroy = clips(&AssetLib::getBlockAllColorDestroy);
     s.getMapCross = [](const std::string& name) -> NodePtr { return AssetLib::getMapCross(name); };
     s.getSugarDestroy = []() -> NodePtr { return AssetLib::getSugarDestroy(); };
+    s.langGet = [](const std::string& key) { return LangData::get(key); };
+    s.currentLang = []() { return LangData::getLang(); };
     s.playSound = [](const std::string& name) { SoundManager::playSound(name); };
     s.setSoundEnabled = [](bool on) { SoundManager::setSoundEnabled(on); };
     s.setMusicEnabled = [](bool on) { SoundManager::setMusicEnabled(on); };
