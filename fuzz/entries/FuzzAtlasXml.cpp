@@ -14,13 +14,12 @@ namespace nestora::fuzz {
 
 namespace {
 
-// A texture never shows pixels beyond its source.
+// A texture never shows pixels beyond its source (its region is in source pixels).
 bool insideSource(const vexel::Texture& texture) {
     const auto& region = texture.region();
     const auto& source = *texture.source();
-    const double scale = texture.scale();
     return region.x >= 0 && region.y >= 0 && region.width >= 0 && region.height >= 0 &&
-           region.right() * scale <= source.width() + 1e-6 && region.bottom() * scale <= source.height() + 1e-6;
+           region.right() <= source.width() + 1e-6 && region.bottom() <= source.height() + 1e-6;
 }
 
 void checkAtlas(const std::string& xml) {

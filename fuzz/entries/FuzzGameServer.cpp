@@ -81,8 +81,12 @@ int fuzzGameServer(const std::uint8_t* data, std::size_t size) {
         return 0;
     }
     // The fields of a command the server accepts as signed: the handlers see fuzzed values.
-    nlohmann::json fields = nlohmann::json::parse(rest, nullptr, false);
-    if (!fields.is_object()) return 0;
+    // The wire carries one byte per character, so the fields are taken as they arrive.
+    const nlohmann::json parsed = nlohmann::json::parse(rest, nullptr, false);
+    if (!parsed.is_object()) return 0;
+    auto arrived = WireCodec::decodeRecord(WireCodec::encodeRecord(parsed));
+    if (!arrived) return 0;
+    nlohmann::json fields = std::move(*arrived);
     const std::string act = kActs[(mode / 2) % std::size(kActs)];
     const std::string userId = "p" + std::to_string((mode / 2) % 3);
     EnvelopeIdentity identity{std::string("vkm"), userId, 1767225600u};

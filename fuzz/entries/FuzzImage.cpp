@@ -1,5 +1,7 @@
 // Pictures from content packs and the network: PNG, JPEG and GIF.
 
+#include <string>
+
 #include "fuzz/entries/FuzzEntries.h"
 #include "fuzz/entries/FuzzSupport.h"
 #include "vexel/textures/ImageDecoder.h"
@@ -16,7 +18,9 @@ int fuzzImage(const std::uint8_t* data, std::size_t size) {
     const auto pixels = vexel::ImageDecoder::decode(data, size, "fuzz");
     if (!pixels) return 0;
     check(pixels->width > 0 && pixels->height > 0, "a decoded picture has no pixels");
-    check(pixels->width <= kMaxSide && pixels->height <= kMaxSide, "a decoded picture is beyond the size guard");
+    check(pixels->width <= kMaxSide && pixels->height <= kMaxSide,
+          "a decoded picture of " + std::to_string(pixels->width) + " x " + std::to_string(pixels->height) +
+              " is beyond the size guard");
     check(pixels->rgba.size() == static_cast<std::size_t>(pixels->width) * pixels->height * 4,
           "the pixel buffer does not match the picture size");
     if (static_cast<long>(pixels->width) * pixels->height > kRoundTripPixels) return 0;

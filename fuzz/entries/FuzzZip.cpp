@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <system_error>
@@ -24,8 +25,11 @@ std::uint32_t crcOf(const vexel::Bytes& bytes) {
 }
 
 void checkEntries(vexel::ZipReader& zip) {
+    std::map<std::string, int> uses;
+    for (const auto& entry : zip.entries()) ++uses[entry.name];
     for (const auto& entry : zip.entries()) {
-        if (entry.isDirectory) continue;
+        // A name listed twice reads as one of its entries; which one is the reader's choice.
+        if (entry.isDirectory || uses[entry.name] > 1) continue;
         auto bytes = zip.extract(entry.name);
         if (!bytes) continue;
         check(bytes->size() == entry.size, "an extracted entry differs from its listed size: " + entry.name);

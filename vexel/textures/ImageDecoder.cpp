@@ -51,16 +51,38 @@ bool jpegTooLarge(const uint8_t* data, size_t size) {
     return false;
 }
 
+// Checks the screen size and the size of the first image of a GIF: the decoder allocates for
+// the image, which may be larger than the screen it claims to sit on.
+bool gifTooLarge(const uint8_t* data, size_t size) {
+    const uint32_t screenW = data[6] | (uint32_t(data[7]) << 8), screenH = data[8] | (uint32_t(data[9]) << 8);
+    if (screenW > kMaxSide || screenH > kMaxSide) return true;
+    size_t i = 13;
+    if (size > 10 && (data[10] & 0x80)) i += 3u * (2u << (data[10] & 7));
+    while (i < size) {
+        if (data[i] == 0x2C) {  // image descriptor: left, top, width, height (little-endian)
+            if (i + 9 > size) return false;
+            const uint32_t w = data[i + 5] | (uint32_t(data[i + 6]) << 8), h = data[i + 7] | (uint32_t(data[i + 8]) << 8);
+            return w > kMaxSide || h > kMaxSide;
+        }
+        if (data[i] == 0x3B) return false;  // trailer: no image
+        if (data[i] != 0x21) {
+            ++i;  // the decoder skips stray bytes between blocks, so the walk does too
+            continue;
+        }
+        i += 2;  // introducer and label, then sub-blocks
+        while (i < size && data[i] != 0) i += 1u + data[i];
+        ++i;
+    }
+    return false;
+}
+
 // Reads the declared size from the header, so the decoder never allocates for a forged one.
 bool declaredSizeTooLarge(const uint8_t* data, size_t size) {
     static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (size >= 24 && std::memcmp(data, kPng, 8) == 0) {
         return bigEndian32(data + 16) > kMaxSide || bigEndian32(data + 20) > kMaxSide;
     }
-    if (size >= 10 && std::memcmp(data, "GIF", 3) == 0) {
-        uint32_t w = data[6] | (uint32_t(data[7]) << 8), h = data[8] | (uint32_t(data[9]) << 8);
-        return w > kMaxSide || h > kMaxSide;
-    }
+    if (size >= 10 && std::memcmp(data, "GIF", 3) == 0) return gifTooLarge(data, size);
     if (size >= 4 && data[0] == 0xFF && data[1] == 0xD8) return jpegTooLarge(data, size);
     return false;
 }
