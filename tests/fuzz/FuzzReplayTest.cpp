@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -72,7 +73,16 @@ protected:
     }
     void run(const std::string& name, const Input& input) {
         current_ = name;
+        const std::size_t before = failures_.size();
         GetParam().entry(input.data(), input.size());
+        // NESTORA_FUZZ_DUMP names a folder for the inputs that broke a promise, to hand to the
+        // libFuzzer program.
+        const char* dump = std::getenv("NESTORA_FUZZ_DUMP");
+        if (dump && failures_.size() > before) {
+            std::ofstream out(std::filesystem::path(dump) / (std::string(GetParam().name) + "-" + std::to_string(before)),
+                              std::ios::binary);
+            out.write(reinterpret_cast<const char*>(input.data()), static_cast<std::streamsize>(input.size()));
+        }
     }
     void expectNoFailures() {
         for (std::size_t i = 0; i < std::min<std::size_t>(failures_.size(), 10); ++i) ADD_FAILURE() << failures_[i];

@@ -10,6 +10,24 @@
 #include "vexel/assets/FileBytes.h"
 #include "vexel/runtime/LogSink.h"
 
+// GIFs are read with stb_image, whose reader refuses an image that leaves its screen and a
+// screen beyond the size limit before it allocates; SDL_image's allocates for whatever image
+// descriptor it comes across.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_GIF
+#define STBI_NO_STDIO
+#define STBI_MAX_DIMENSIONS 16384
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wshadow"
+#endif
+#include <stb_image.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
 namespace vexel {
 
 namespace {
@@ -140,6 +158,20 @@ int growClose(SDL_RWops* ctx) {
     return 0;
 }
 
+// The first frame of a GIF as straight-alpha RGBA.
+std::optional<PixelBuffer> decodeGif(const uint8_t* data, size_t size, const std::string& what, std::string* error) {
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
+    if (pixels == nullptr) {
+        fail(error, "cannot decode " + what + ": " + stbi_failure_reason());
+        return std::nullopt;
+    }
+    PixelBuffer out(w, h);
+    std::memcpy(out.rgba.data(), pixels, out.rgba.size());
+    stbi_image_free(pixels);
+    return out;
+}
+
 }  // namespace
 
 std::optional<PixelBuffer> ImageDecoder::decode(const std::vector<uint8_t>& bytes, const std::string& what,
@@ -157,6 +189,7 @@ std::optional<PixelBuffer> ImageDecoder::decode(const uint8_t* data, size_t size
         fail(error, "picture too large: " + what);
         return std::nullopt;
     }
+    if (size >= 3 && std::memcmp(data, "GIF", 3) == 0) return decodeGif(data, size, what, error);
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (rw == nullptr) {
         fail(error, "cannot read " + what + ": " + SDL_GetError());
