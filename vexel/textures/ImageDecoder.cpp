@@ -10,6 +10,24 @@
 #include "vexel/assets/FileBytes.h"
 #include "vexel/runtime/LogSink.h"
 
+// GIFs are read with stb_image, whose reader refuses an image that leaves its screen and a
+// screen beyond the size limit before it allocates; SDL_image's allocates for whatever image
+// descriptor it comes across.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_GIF
+#define STBI_NO_STDIO
+#define STBI_MAX_DIMENSIONS 16384
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wshadow"
+#endif
+#include <stb_image.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
 namespace vexel {
 
 namespace {
@@ -51,16 +69,38 @@ bool jpegTooLarge(const uint8_t* data, size_t size) {
     return false;
 }
 
+// Checks the screen size and the size of the first image of a GIF: the decoder allocates for
+// the image, which may be larger than the screen it claims to sit on.
+bool gifTooLarge(const uint8_t* data, size_t size) {
+    const uint32_t screenW = data[6] | (uint32_t(data[7]) << 8), screenH = data[8] | (uint32_t(data[9]) << 8);
+    if (screenW > kMaxSide || screenH > kMaxSide) return true;
+    size_t i = 13;
+    if (size > 10 && (data[10] & 0x80)) i += 3u * (2u << (data[10] & 7));
+    while (i < size) {
+        if (data[i] == 0x2C) {  // image descriptor: left, top, width, height (little-endian)
+            if (i + 9 > size) return false;
+            const uint32_t w = data[i + 5] | (uint32_t(data[i + 6]) << 8), h = data[i + 7] | (uint32_t(data[i + 8]) << 8);
+            return w > kMaxSide || h > kMaxSide;
+        }
+        if (data[i] == 0x3B) return false;  // trailer: no image
+        if (data[i] != 0x21) {
+            ++i;  // the decoder skips stray bytes between blocks, so the walk does too
+            continue;
+        }
+        i += 2;  // introducer and label, then sub-blocks
+        while (i < size && data[i] != 0) i += 1u + data[i];
+        ++i;
+    }
+    return false;
+}
+
 // Reads the declared size from the header, so the decoder never allocates for a forged one.
 bool declaredSizeTooLarge(const uint8_t* data, size_t size) {
     static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (size >= 24 && std::memcmp(data, kPng, 8) == 0) {
         return bigEndian32(data + 16) > kMaxSide || bigEndian32(data + 20) > kMaxSide;
     }
-    if (size >= 10 && std::memcmp(data, "GIF", 3) == 0) {
-        uint32_t w = data[6] | (uint32_t(data[7]) << 8), h = data[8] | (uint32_t(data[9]) << 8);
-        return w > kMaxSide || h > kMaxSide;
-    }
+    if (size >= 10 && std::memcmp(data, "GIF", 3) == 0) return gifTooLarge(data, size);
     if (size >= 4 && data[0] == 0xFF && data[1] == 0xD8) return jpegTooLarge(data, size);
     return false;
 }
@@ -118,6 +158,20 @@ int growClose(SDL_RWops* ctx) {
     return 0;
 }
 
+// The first frame of a GIF as straight-alpha RGBA.
+std::optional<PixelBuffer> decodeGif(const uint8_t* data, size_t size, const std::string& what, std::string* error) {
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
+    if (pixels == nullptr) {
+        fail(error, "cannot decode " + what + ": " + stbi_failure_reason());
+        return std::nullopt;
+    }
+    PixelBuffer out(w, h);
+    std::memcpy(out.rgba.data(), pixels, out.rgba.size());
+    stbi_image_free(pixels);
+    return out;
+}
+
 }  // namespace
 
 std::optional<PixelBuffer> ImageDecoder::decode(const std::vector<uint8_t>& bytes, const std::string& what,
@@ -135,6 +189,7 @@ std::optional<PixelBuffer> ImageDecoder::decode(const uint8_t* data, size_t size
         fail(error, "picture too large: " + what);
         return std::nullopt;
     }
+    if (size >= 3 && std::memcmp(data, "GIF", 3) == 0) return decodeGif(data, size, what, error);
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (rw == nullptr) {
         fail(error, "cannot read " + what + ": " + SDL_GetError());

@@ -79,6 +79,19 @@ TEST(ImageDecoder, RefusesAHeaderThatClaimsAHugePicture) {
     EXPECT_NE(error.find("too large"), std::string::npos);
 }
 
+TEST(ImageDecoder, RefusesAGifWhoseImageIsLargerThanItsScreen) {
+    // A 2x2 screen, stray bytes the decoder skips, a graphic control block, then an image of
+    // 24576 x 2 on it.
+    const std::vector<uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a', 2, 0, 2, 0, 0x80, 0, 0,
+                                      255, 0, 0, 0, 0, 255, 0, 0, 0x28,
+                                      0x21, 0xF9, 4, 0, 0, 0, 0, 0,
+                                      0x2C, 0, 0, 0, 0, 0x00, 0x60, 2, 0, 0,
+                                      2, 2, 0x44, 0x01, 0, 0x3B};
+    std::string error;
+    EXPECT_FALSE(ImageDecoder::decode(gif, "wide gif", &error).has_value());
+    EXPECT_NE(error.find("too large"), std::string::npos);
+}
+
 TEST(ImageDecoder, ReadsAJpegAndSurvivesACutOrForgedOne) {
     nestora::test::TempDir dir;
     // A flat orange picture survives the lossy coding nearly unchanged.

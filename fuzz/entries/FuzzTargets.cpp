@@ -1,0 +1,14 @@
+#include "fuzz/entries/FuzzEntries.h"
+
+namespace nestora::fuzz {
+
+const std::vector<FuzzTarget>& allTargets() {
+    static const std::vector<FuzzTarget> targets{
+        {"wire", fuzzWire},   {"game_server", fuzzGameServer}, {"layout", fuzzLayout},
+        {"zip", fuzzZip},     {"store", fuzzStore},            {"image", fuzzImage},
+        {"atlas_xml", fuzzAtlasXml}, {"url_list", fuzzUrlList},
+    };
+    return targets;
+}
+
+}  // namespace nestora::fuzz
