@@ -1,20 +1,33 @@
 // nestora-server: game server, mob server and content-update server.
 #include <signal.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "server/app/LogWriter.h"
 #include "server/app/ServerApp.h"
 #include "server/app/ServerOptions.h"
 #include "server/app/ServerVersion.h"
 
 namespace {
 
-void logToStdout(const std::string& line) {
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
+// "log_flush_every_line": true in the settings file puts every line out before the request
+// goes on; by default lines are written in batches (a system call per line costs more than
+// the request). A terminal always gets each line at once.
+bool flushEveryLine(const std::filesystem::path& configFile) {
+    if (isatty(fileno(stdout))) return true;
+    if (configFile.empty()) return false;
+    std::ifstream in(configFile);
+    nlohmann::json config = nlohmann::json::parse(in, nullptr, false);
+    if (!config.is_object()) return false;
+    auto it = config.find("log_flush_every_line");
+    return it != config.end() && it->is_boolean() && it->get<bool>();
 }
 
 }  // namespace
@@ -45,8 +58,11 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);
 
+    LogWriter logWriter(stdout, flushEveryLine(parsed.options->configFile));
+    auto logToStdout = [&logWriter](const std::string& line) { logWriter.write(line); };
     ServerApp app(*parsed.options, logToStdout);
     if (!app.start()) {
+        logWriter.flush();
         std::fprintf(stderr, "nestora-server: %s\n", app.error().c_str());
         return 1;
     }

@@ -4,6 +4,8 @@
 
 #include <string>
 #include <system_error>
+#include <algorithm>
+#include <utility>
 
 namespace nestora::server {
 
@@ -61,7 +63,7 @@ PushToken readPushToken(const SqliteStatement& row) {
 // The repository functions of one open transaction.
 class SqliteTransaction final : public StorageTransaction {
 public:
-    explicit SqliteTransaction(SqliteDatabase& db) : db_(db) {}
+    SqliteTransaction(SqliteDatabase& db, PlayerCache& cache) : db_(db), cache_(cache) {}
 
     PlayerRecord findOrCreatePlayerByNetwork(std::string_view network, std::string_view networkUserId,
                                              std::int64_t now) override {
@@ -70,7 +72,9 @@ public:
             "INSERT INTO players (network, network_user_id, created) VALUES (?1, ?2, ?3) RETURNING " +
             std::string(kPlayerColumns));
         insert.bind(1, network).bind(2, networkUserId).bind(3, now);
-        return takeInsertedPlayer(insert);
+        PlayerRecord player = takeInsertedPlayer(insert);
+        cache_.putPlayer(player);
+        return player;
     }
 
     PlayerRecord findOrCreatePlayerByDevice(std::string_view deviceId, std::int64_t now) override {
@@ -86,16 +90,18 @@ public:
 
     std::optional<PlayerRecord> findPlayerByNetwork(std::string_view network,
                                                     std::string_view networkUserId) override {
+        if (const PlayerRecord* cached = cache_.playerByNetwork(network, networkUserId)) return *cached;
         auto& select = db_.statement("SELECT " + std::string(kPlayerColumns) +
                                      " FROM players WHERE network = ?1 AND network_user_id = ?2");
         select.bind(1, network).bind(2, networkUserId);
-        return takePlayer(select);
+        return remember(takePlayer(select));
     }
 
     std::optional<PlayerRecord> findPlayer(std::int64_t playerId) override {
+        if (const PlayerRecord* cached = cache_.player(playerId)) return *cached;
         auto& select = db_.statement("SELECT " + std::string(kPlayerColumns) + " FROM players WHERE id = ?1");
         select.bind(1, playerId);
-        return takePlayer(select);
+        return remember(takePlayer(select));
     }
 
     void setPlayerDevice(std::int64_t playerId, std::optional<std::string_view> deviceId,
@@ -103,15 +109,18 @@ public:
         auto& update = db_.statement(
             "UPDATE players SET device_id = coalesce(?2, device_id), "
             "achievements_id = coalesce(?3, achievements_id) WHERE id = ?1");
+        cache_.dropPlayer(playerId);
         update.bind(1, playerId).bind(2, deviceId).bind(3, achievementsId).run();
         if (update.changes() != 1) throw StorageError("no player " + std::to_string(playerId));
     }
 
     PlayerState loadState(std::int64_t playerId) override {
+        if (const PlayerCache::Entry* cached = cache_.state(playerId)) return cached->state;
         auto& select = db_.statement(
             "SELECT user, levels, boosters, amulets, pet, social, extra FROM player_state WHERE player_id = ?1");
         select.bind(1, playerId);
         PlayerState state;
+        bool stored = false;
         if (select.step()) {
             const std::string of = " of player " + std::to_string(playerId);
             state.user = readObject(select.columnText(0), "user record" + of);
@@ -121,12 +130,41 @@ public:
             state.pet = readObject(select.columnText(4), "pet" + of);
             state.social = readObject(select.columnText(5), "social state" + of);
             state.extra = readObject(select.columnText(6), "state" + of);
+            stored = true;
         }
         select.reset();
+        cache_.putState(playerId, state, stored);
         return state;
     }
 
     void saveState(std::int64_t playerId, const PlayerState& state, std::int64_t now) override {
+        const PlayerCache::Entry* cached = cache_.state(playerId);
+        if (cached != nullptr && cached->stored) {
+            saveChangedGroups(playerId, cached->state, state, now);
+        } else {
+            saveWholeState(playerId, state, now);
+        }
+        cache_.putState(playerId, state, true);
+    }
+
+    // Only the groups that differ from what is stored are written again: most commands touch
+    // one or two of them, and the levels group grows with every won level.
+    void saveChangedGroups(std::int64_t playerId, const PlayerState& stored, const PlayerState& state,
+                           std::int64_t now) {
+        const std::pair<const nlohmann::json PlayerState::*, std::string_view> groups[] = {
+            {&PlayerState::user, "user"},       {&PlayerState::levels, "levels"}, {&PlayerState::boosters, "boosters"},
+            {&PlayerState::amulets, "amulets"}, {&PlayerState::pet, "pet"},       {&PlayerState::social, "social"},
+            {&PlayerState::extra, "extra"}};
+        for (const auto& [group, column] : groups) {
+            if (stored.*group == state.*group) continue;
+            auto& update = db_.statement("UPDATE player_state SET " + std::string(column) +
+                                         " = ?2, updated = ?3 WHERE player_id = ?1");
+            update.bind(1, playerId).bind(2, jsonText(state.*group)).bind(3, now).run();
+            if (update.changes() != 1) throw StorageError("no stored state of player " + std::to_string(playerId));
+        }
+    }
+
+    void saveWholeState(std::int64_t playerId, const PlayerState& state, std::int64_t now) {
         auto& upsert = db_.statement(
             "INSERT INTO player_state (player_id, user, levels, boosters, amulets, pet, social, extra, updated) "
             "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9) ON CONFLICT (player_id) DO UPDATE SET "
@@ -250,6 +288,11 @@ public:
     }
 
 private:
+    std::optional<PlayerRecord> remember(std::optional<PlayerRecord> player) {
+        if (player) cache_.putPlayer(*player);
+        return player;
+    }
+
     static std::optional<PlayerRecord> takePlayer(SqliteStatement& select) {
         std::optional<PlayerRecord> found;
         if (select.step()) found = readPlayer(select);
@@ -273,19 +316,9 @@ private:
     }
 
     SqliteDatabase& db_;
+    PlayerCache& cache_;
 };
 
-// Clears the owner mark of the running transaction however it ends.
-class OwnerMark {
-public:
-    explicit OwnerMark(std::atomic<std::thread::id>& owner) : owner_(owner) { owner_ = std::this_thread::get_id(); }
-    ~OwnerMark() { owner_ = std::thread::id(); }
-    OwnerMark(const OwnerMark&) = delete;
-    OwnerMark& operator=(const OwnerMark&) = delete;
-
-private:
-    std::atomic<std::thread::id>& owner_;
-};
 }  // namespace
 
 SqliteStorage::SqliteStorage(const SqliteStorageOptions& options) : SqliteStorage(options, sqliteMigrations()) {}
@@ -297,9 +330,17 @@ SqliteStorage::SqliteStorage(const SqliteStorageOptions& options, std::span<cons
     if (error) throw StorageError("cannot create data folder " + options.dataDir.string() + ": " + error.message());
     db_ = std::make_unique<SqliteDatabase>(file_, options.sync, options.busyTimeoutMs);
     migrate(migrations);
+    writer_ = std::thread([this] { writerLoop(); });
 }
 
-SqliteStorage::~SqliteStorage() = default;
+SqliteStorage::~SqliteStorage() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    queued_.notify_all();
+    writer_.join();
+}
 
 int SqliteStorage::readVersion() {
     auto& select = db_->statement("SELECT version FROM schema_version");
@@ -349,69 +390,92 @@ void SqliteStorage::migrate(std::span<const std::string_view> migrations) {
 }
 
 int SqliteStorage::schemaVersion() {
-    std::lock_guard lock(mutex_);
-    return readVersion();
+    int version = -1;
+    transaction([&](StorageTransaction&) { version = readVersion(); });
+    return version;
 }
 
-// Commands that arrive while another one runs share its commit: each runs in a savepoint of
-// one open transaction, and the last of the group commits for all. Nobody returns before the
-// commit that holds its work, so an answered command is as durable as with a commit of its own.
+// One writer thread runs every transaction on the connection. Commands that queue up while a
+// group runs make the next group: each runs in a savepoint of one open transaction and the
+// group commits once. Nobody hears back before the commit that holds its work, so an answered
+// command is as durable as with a commit of its own.
 void SqliteStorage::transaction(const std::function<void(StorageTransaction&)>& work) {
-    if (owner_.load() == std::this_thread::get_id()) throw StorageError("storage transactions do not nest");
-    waiting_.fetch_add(1);
-    std::unique_lock lock(mutex_);
-    waiting_.fetch_sub(1);
-    if (!batchOpen_) {
-        db_->statement("BEGIN IMMEDIATE").run();
-        batchOpen_ = true;
-        ++batch_;
-        inBatch_ = 0;
+    if (std::this_thread::get_id() == writer_.get_id()) throw StorageError("storage transactions do not nest");
+    Job job{&work};
+    {
+        std::lock_guard lock(mutex_);
+        if (stopping_) throw StorageError("the store is closing");
+        queue_.push_back(&job);
     }
-    const std::uint64_t mine = batch_;
-    try {
-        db_->statement("SAVEPOINT command").run();
-        OwnerMark mark(owner_);
-        SqliteTransaction tx(*db_);
-        work(tx);
-        db_->statement("RELEASE command").run();
-    } catch (...) {
-        try {
-            db_->statement("ROLLBACK TO command").run();
-            db_->statement("RELEASE command").run();
-        } catch (const StorageError&) {
-            // Nothing more to undo; the work's own failure is rethrown below.
+    queued_.notify_one();
+    job.done.acquire();
+    if (job.error) std::rethrow_exception(job.error);
+}
+
+void SqliteStorage::writerLoop() {
+    std::vector<Job*> group;
+    for (;;) {
+        {
+            std::unique_lock lock(mutex_);
+            queued_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty()) return;  // stopping, and nothing left to run
+            const size_t take = std::min(queue_.size(), static_cast<size_t>(kMaxBatch));
+            group.assign(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(take));
+            queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(take));
         }
-        // The others of the group still need their commit.
-        if (waiting_.load() == 0) commitBatch();
-        throw;
+        runGroup(group);
+        for (Job* job : group) job->done.release();  // the job lives on its caller's stack: last touch
     }
-    ++inBatch_;
-    if (waiting_.load() > 0 && inBatch_ < kMaxBatch) {
-        committed_.wait(lock, [&] { return committedBatch_ >= mine; });
-        if (failedBatches_.count(mine)) throw StorageError("the commit of a group of commands failed");
+}
+
+void SqliteStorage::runGroup(const std::vector<Job*>& group) {
+    try {
+        db_->statement("BEGIN IMMEDIATE").run();
+        forgetOutsideWrites();
+    } catch (...) {
+        for (Job* job : group) job->error = std::current_exception();
         return;
     }
-    commitBatch();
-    if (failedBatches_.count(mine)) throw StorageError("the commit of a group of commands failed");
-}
-
-void SqliteStorage::commitBatch() {
-    if (!batchOpen_) return;
-    batchOpen_ = false;
+    for (Job* job : group) runJob(*job);
     try {
         db_->statement("COMMIT").run();
     } catch (const StorageError&) {
+        cache_.clear();
         try {
             db_->statement("ROLLBACK").run();
         } catch (const StorageError&) {
             // The failed commit is what gets reported.
         }
-        failedBatches_.insert(batch_);
-        // Only recent groups can still have members waiting to hear.
-        while (failedBatches_.size() > 64) failedBatches_.erase(failedBatches_.begin());
+        for (Job* job : group)
+            if (!job->error) job->error = std::make_exception_ptr(StorageError("the commit of a group of commands failed"));
     }
-    committedBatch_ = batch_;
-    committed_.notify_all();
+}
+
+void SqliteStorage::runJob(Job& job) {
+    try {
+        db_->statement("SAVEPOINT command").run();
+        SqliteTransaction tx(*db_, cache_);
+        (*job.work)(tx);
+        db_->statement("RELEASE command").run();
+    } catch (...) {
+        job.error = std::current_exception();
+        cache_.clear();  // it may hold what is undone now
+        try {
+            db_->statement("ROLLBACK TO command").run();
+            db_->statement("RELEASE command").run();
+        } catch (const StorageError&) {
+            // Nothing more to undo; the work's own failure is what its caller hears.
+        }
+    }
+}
+
+// Another connection (an operator's tool) may have changed rows the cache holds.
+void SqliteStorage::forgetOutsideWrites() {
+    auto& pragma = db_->statement("PRAGMA data_version");
+    const std::int64_t version = pragma.step() ? pragma.columnInt64(0) : -1;
+    pragma.reset();
+    if (version != dataVersion_) cache_.clear();
+    dataVersion_ = version;
 }
 
 }  // namespace nestora::server

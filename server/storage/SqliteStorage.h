@@ -1,16 +1,19 @@
 #pragma once
 // The server's store in one SQLite file under the data folder.
 
+#include "server/storage/PlayerCache.h"
 #include "server/storage/SqliteDatabase.h"
 #include "server/storage/Storage.h"
 
-#include <atomic>
 #include <condition_variable>
+#include <deque>
+#include <exception>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
-#include <set>
+#include <semaphore>
+#include <vector>
 #include <span>
 #include <string_view>
 #include <thread>
@@ -27,8 +30,10 @@ struct SqliteStorageOptions {
 };
 
 /// `Storage` over SQLite in WAL mode: migrates the schema on open (refusing a database made by
-/// a newer program), then runs each transaction on one connection, one at a time; callers on
-/// other threads wait for their turn, and commands that queued up meanwhile share one commit.
+/// a newer program), then runs every transaction on one writer thread and its one connection;
+/// callers wait for their turn, and commands that queued up meanwhile share one commit.
+/// Player rows and states are kept in memory, written through; a write made by another
+/// connection is noticed at the start of the next group of commands.
 class SqliteStorage final : public Storage {
 public:
     static constexpr std::string_view kFileName = "nestora.db";
@@ -45,23 +50,32 @@ public:
     const std::filesystem::path& file() const { return file_; }
 
 private:
-    void migrate(std::span<const std::string_view> migrations);
-    /// Commits the open group of commands and wakes those waiting for it. Called with the lock.
-    void commitBatch();
+    // A transaction waiting for the writer thread, on its caller's stack.
+    struct Job {
+        const std::function<void(StorageTransaction&)>* work;
+        std::exception_ptr error;
+        std::binary_semaphore done{0};
+    };
     static constexpr int kMaxBatch = 256;
+
+    void migrate(std::span<const std::string_view> migrations);
     int readVersion();
+    void writerLoop();
+    /// Runs a group of jobs in one transaction, each in its own savepoint.
+    void runGroup(const std::vector<Job*>& group);
+    void runJob(Job& job);
+    /// Clears the cache when another connection committed since the last group.
+    void forgetOutsideWrites();
 
     std::filesystem::path file_;
-    std::unique_ptr<SqliteDatabase> db_;
+    std::unique_ptr<SqliteDatabase> db_;  // used by the writer thread only, once it runs
     std::mutex mutex_;
-    std::condition_variable committed_;
-    std::atomic<int> waiting_{0};     // threads waiting for the lock
-    bool batchOpen_ = false;          // a transaction is open for a group of commands
-    int inBatch_ = 0;
-    std::uint64_t batch_ = 0;         // the group being filled
-    std::uint64_t committedBatch_ = 0;
-    std::set<std::uint64_t> failedBatches_;
-    std::atomic<std::thread::id> owner_{};
+    std::condition_variable queued_;
+    std::deque<Job*> queue_;
+    bool stopping_ = false;
+    PlayerCache cache_;  // the writer thread's
+    std::int64_t dataVersion_ = -1;
+    std::thread writer_;
 };
 
 }  // namespace nestora::server

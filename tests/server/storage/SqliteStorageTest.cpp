@@ -381,3 +381,58 @@ TEST_F(SqliteStorageTest, PushTokenIsReplacedBySameToken) {
 }
 
 }  // namespace
+
+namespace {
+
+std::int64_t playerWithMoney(SqliteStorage& storage, int money) {
+    return storage.transact([&](StorageTransaction& tx) {
+        const auto player = tx.findOrCreatePlayerByNetwork("vk", "1", 1);
+        PlayerState state = tx.loadState(player.id);
+        state.user["money"] = money;
+        state.levels["1_1"] = {{"star", 1}};
+        tx.saveState(player.id, state, 1);
+        return player.id;
+    });
+}
+
+TEST_F(SqliteStorageTest, UndoneSaveIsNotSeenByTheNextCommand) {
+    SqliteStorage storage(options());
+    const auto id = playerWithMoney(storage, 1);
+    EXPECT_THROW(storage.transaction([&](StorageTransaction& tx) {
+        PlayerState state = tx.loadState(id);
+        state.user["money"] = 2;
+        tx.saveState(id, state, 2);
+        throw std::runtime_error("the command failed after saving");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(storage.transact([&](StorageTransaction& tx) { return tx.loadState(id); }).user["money"], 1);
+}
+
+TEST_F(SqliteStorageTest, SavingOneChangedGroupKeepsTheOthersOnDisk) {
+    std::int64_t id = 0;
+    {
+        SqliteStorage storage(options());
+        id = playerWithMoney(storage, 7);
+        storage.transaction([&](StorageTransaction& tx) {
+            PlayerState state = tx.loadState(id);
+            state.levels["1_2"] = {{"star", 3}};
+            tx.saveState(id, state, 2);
+        });
+    }
+    SqliteStorage reopened(options());
+    const PlayerState loaded = reopened.transact([&](StorageTransaction& tx) { return tx.loadState(id); });
+    EXPECT_EQ(loaded.user["money"], 7);
+    EXPECT_EQ(loaded.levels["1_1"]["star"], 1);
+    EXPECT_EQ(loaded.levels["1_2"]["star"], 3);
+}
+
+TEST_F(SqliteStorageTest, DeviceSetOnAPlayerIsSeenByTheNextLookUp) {
+    SqliteStorage storage(options());
+    const auto id = playerWithMoney(storage, 1);
+    storage.transaction([&](StorageTransaction& tx) { tx.setPlayerDevice(id, "device-1", std::nullopt); });
+    const auto player = storage.transact([](StorageTransaction& tx) { return tx.findPlayerByNetwork("vk", "1"); });
+    ASSERT_TRUE(player.has_value());
+    EXPECT_EQ(player->deviceId, "device-1");
+}
+
+}  // namespace

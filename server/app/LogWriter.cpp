@@ -1,0 +1,52 @@
+#include "server/app/LogWriter.h"
+
+namespace nestora::server {
+
+LogWriter::LogWriter(std::FILE* out, bool flushEveryLine) : out_(out), flushEveryLine_(flushEveryLine) {
+    if (!flushEveryLine_) flusher_ = std::thread([this] { flushLoop(); });
+}
+
+LogWriter::~LogWriter() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (flusher_.joinable()) flusher_.join();
+    flush();
+}
+
+void LogWriter::write(const std::string& line) {
+    std::lock_guard lock(mutex_);
+    pending_ += line;
+    pending_ += '\n';
+    if (flushEveryLine_) {
+        std::fwrite(pending_.data(), 1, pending_.size(), out_);
+        std::fflush(out_);
+        pending_.clear();
+    }
+}
+
+void LogWriter::flush() {
+    std::string lines;
+    {
+        std::lock_guard lock(mutex_);
+        lines.swap(pending_);
+    }
+    // Written outside the lock so that callers of write() never wait for the stream.
+    if (!lines.empty()) std::fwrite(lines.data(), 1, lines.size(), out_);
+    std::fflush(out_);
+}
+
+void LogWriter::flushLoop() {
+    std::unique_lock lock(mutex_);
+    while (!stopping_) {
+        wake_.wait_for(lock, kFlushEvery);
+        if (pending_.empty()) continue;
+        lock.unlock();
+        flush();
+        lock.lock();
+    }
+}
+
+}  // namespace nestora::server

@@ -1,0 +1,57 @@
+#include "server/storage/PlayerCache.h"
+
+namespace nestora::server {
+
+std::string PlayerCache::networkKey(std::string_view network, std::string_view networkUserId) {
+    std::string key(network);
+    key += '\n';  // never inside a network code
+    key += networkUserId;
+    return key;
+}
+
+const PlayerRecord* PlayerCache::player(std::int64_t id) const {
+    auto found = players_.find(id);
+    return found == players_.end() ? nullptr : &found->second;
+}
+
+const PlayerRecord* PlayerCache::playerByNetwork(std::string_view network, std::string_view networkUserId) const {
+    auto found = byNetwork_.find(networkKey(network, networkUserId));
+    return found == byNetwork_.end() ? nullptr : player(found->second);
+}
+
+void PlayerCache::putPlayer(const PlayerRecord& player) {
+    dropPlayer(player.id);
+    makeRoom();
+    players_[player.id] = player;
+    if (player.network && player.networkUserId) byNetwork_[networkKey(*player.network, *player.networkUserId)] = player.id;
+}
+
+void PlayerCache::dropPlayer(std::int64_t id) {
+    auto found = players_.find(id);
+    if (found == players_.end()) return;
+    if (found->second.network && found->second.networkUserId)
+        byNetwork_.erase(networkKey(*found->second.network, *found->second.networkUserId));
+    players_.erase(found);
+}
+
+const PlayerCache::Entry* PlayerCache::state(std::int64_t playerId) const {
+    auto found = states_.find(playerId);
+    return found == states_.end() ? nullptr : &found->second;
+}
+
+void PlayerCache::putState(std::int64_t playerId, const PlayerState& state, bool stored) {
+    if (!states_.count(playerId)) makeRoom();
+    states_[playerId] = Entry{state, stored};
+}
+
+void PlayerCache::clear() {
+    players_.clear();
+    byNetwork_.clear();
+    states_.clear();
+}
+
+void PlayerCache::makeRoom() {
+    if (players_.size() >= maxPlayers_ || states_.size() >= maxPlayers_) clear();
+}
+
+}  // namespace nestora::server

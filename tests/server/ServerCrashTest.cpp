@@ -1,0 +1,110 @@
+// Kills the real server program with SIGKILL in the middle of a load and starts it again on the
+// same store: the load tool's own accounting must find every answered command kept once.
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kServer = fs::path(NESTORA_BINARY_DIR) / "server" / "nestora-server";
+const fs::path kLoadTool = fs::path(NESTORA_BINARY_DIR) / "tools" / "loadtest" / "nestora-loadtest";
+
+// A running server whose stdout the test reads.
+struct ServerProcess {
+    pid_t pid = -1;
+    FILE* out = nullptr;
+
+    void start(const fs::path& dataDir, int port) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            dup2(fds[1], STDOUT_FILENO);
+            close(fds[0]);
+            close(fds[1]);
+            const std::string portText = std::to_string(port);
+            const std::string content = (fs::path(NESTORA_SOURCE_DIR) / "content").string();
+            execl(kServer.c_str(), kServer.c_str(), "--port", portText.c_str(), "--data-dir", dataDir.c_str(),
+                  "--content", content.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        out = fdopen(fds[0], "r");
+        ASSERT_NE(out, nullptr);
+    }
+
+    // The port from "listening on HOST:PORT", or -1 when the server ended first. The rest of
+    // the log is not read: the pipe is closed so that a full pipe never holds the server up.
+    int waitListening() {
+        char line[512];
+        int port = -1;
+        while (port < 0 && std::fgets(line, sizeof line, out) != nullptr) {
+            const std::string text(line);
+            if (text.rfind("listening on ", 0) == 0) port = std::stoi(text.substr(text.rfind(':') + 1));
+        }
+        std::fclose(out);
+        out = nullptr;
+        return port;
+    }
+
+    void kill9() {
+        ASSERT_EQ(kill(pid, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFSIGNALED(status)) << "the server stopped by itself with status " << status;
+        pid = -1;
+    }
+
+    ~ServerProcess() {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+        if (out != nullptr) std::fclose(out);
+    }
+};
+
+TEST(ServerCrash, AnsweredCommandsSurviveKill9AndResendsApplyOnce) {
+    ASSERT_TRUE(fs::exists(kServer) && fs::exists(kLoadTool)) << "build nestora-server and nestora-loadtest first";
+    nestora::test::TempDir dir;
+    ServerProcess first;
+    first.start(dir.path() / "data", 0);
+    const int port = first.waitListening();
+    ASSERT_GT(port, 0);
+
+    const std::string command = kLoadTool.string() + " --players 8 --seconds 4 --server http://127.0.0.1:" +
+                                std::to_string(port) + " 2>&1";
+    FILE* load = popen(command.c_str(), "r");
+    ASSERT_NE(load, nullptr);
+    // Killed while the players are busy; they resend the same bodies until it is back.
+    usleep(1500 * 1000);
+    first.kill9();
+    ServerProcess second;
+    second.start(dir.path() / "data", port);
+    ASSERT_EQ(second.waitListening(), port);
+
+    std::string output;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, load) != nullptr) output += buffer;
+    const int status = pclose(load);
+    const auto last = output.rfind("commands_per_s=");
+    ASSERT_NE(last, std::string::npos) << output;
+    const std::string summary = output.substr(last);
+    EXPECT_NE(summary.find(" lost=0 "), std::string::npos) << summary;
+    EXPECT_NE(summary.find(" duplicated=0"), std::string::npos) << summary;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+    // lost=0 includes the closing "auth" of every player, answered only by the second server.
+    EXPECT_EQ(summary.find("commands_per_s=0 "), std::string::npos) << summary;
+}
+
+}  // namespace
