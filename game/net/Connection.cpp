@@ -1,0 +1,88 @@
+#include "game/net/Connection.h"
+
+#include <memory>
+
+#include "game/events/EngineEvents.h"
+#include "game/events/VexelGlobalEventDispatcher.h"
+#include "game/mobile/Config.h"
+#include "game/net/PreLoaderConnect.h"
+#include "game/net/RequestId.h"
+#include "game/net/ServerLoader.h"
+#include "game/net/socialapi/KroSocApi.h"
+#include "game/utils/Log.h"
+#include "protocol/WireCodec.h"
+#include "vexel/runtime/Clock.h"
+
+namespace nestora {
+
+namespace {
+
+std::unique_ptr<EventHub>& hubSlot() {
+    static std::unique_ptr<EventHub> hub;
+    return hub;
+}
+
+uint32_t wallClockSeconds() { return static_cast<uint32_t>(vexel::clock().epochMs() / 1000); }
+
+EnvelopeIdentity currentIdentity() {
+    EnvelopeIdentity identity;
+    if (KroSocApi::hasNetwork()) identity.network = KroSocApi::network;
+    identity.networkUserId = KroSocApi::network_user_id;
+    identity.time = Connection::serverTime ? Connection::serverTime() : wallClockSeconds();
+    return identity;
+}
+
+}  // namespace
+
+EventHub& Connection::GLOBAL_DISPATCHER() {
+    auto& hub = hubSlot();
+    if (!hub) hub = std::make_unique<EventHub>();
+    return *hub;
+}
+
+bool Connection::isQueuedCommand(std::string_view act) { return act != "updatemsg" && act != "check_synch"; }
+
+void Connection::sendCommand(const std::string& act, ReplyCallback callback, nlohmann::json fields) {
+    if (!Config::isOnline()) return;
+    if (!fields.is_object()) fields = nlohmann::json::object();
+    // The id is a field of the command, so it is signed and stays the same on every resend.
+    if (isQueuedCommand(act)) fields["rid"] = RequestId::next();
+    _lastCommand = act;
+    const SealedCommand sealed = WireCodec::sealCommand(act, fields, currentIdentity(), KroSocApi::auth_key);
+    Log::add("[" + act + "] ::", sealed.jsonText);
+    nlohmann::json params = {{"data", sealed.data}};
+    if (sealed.levelRequest) params["additionalParams"] = {{"isLevelRequest", true}};
+    const auto& index = ServerLoader::addresses().index;
+    ServerLoader::create(index ? index() : std::string(), std::move(callback), params, "post", true, act);
+}
+
+std::string Connection::calcRequestSig(const nlohmann::json& fields) {
+    return WireCodec::calcRequestSig(fields, KroSocApi::auth_key);
+}
+
+std::string Connection::encodeMessage(std::string_view text) { return WireCodec::encodeMessage(text); }
+
+std::string Connection::decodeMessage(std::string_view text) { return WireCodec::decodeMessage(text); }
+
+void Connection::connectError(const std::string& text) {
+    Log::add("[CONNECT_ERROR]:", text, _lastCommand);
+    PreLoaderConnect::destroy();
+    if (_lastCommand == "check_synch" && _callbackSoc) {
+        auto pending = std::move(_callbackSoc);
+        _callbackSoc = nullptr;
+        pending(true);
+    }
+}
+
+void Connection::saveAllLocalProgress() {
+    VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::SAVE_PROGRESS);
+}
+
+void Connection::resetForTests() {
+    hubSlot() = std::make_unique<EventHub>();
+    _lastCommand.clear();
+    _callbackSoc = nullptr;
+    serverTime = nullptr;
+}
+
+}  // namespace nestora

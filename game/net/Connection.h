@@ -1,0 +1,70 @@
+#pragma once
+// The game-server client: the command envelope, the wire codec's entry points, the protocol's
+// event hub and the common end of a failed exchange.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "game/events/EventHub.h"
+
+namespace nestora {
+
+/// Static client of the game server. Command methods build their fields and hand them to
+/// sendCommand, which adds the identity, signs, encodes and queues them; replies come back
+/// through the callback as decoded text. Everything runs on the game thread.
+class Connection final {
+public:
+    Connection() = delete;
+
+    /// A server callback: the decoded reply, "error" after a time-out, or the decoded body of
+    /// a failed request after its last try.
+    using ReplyCallback = std::function<void(const std::string&)>;
+
+    /// The protocol's event hub ("auth_ok", "loginOk", "update_user", "GAME_STARTED",
+    /// "TOP_BY_LEVEL", and the transport's "levelLoadError").
+    static EventHub& GLOBAL_DISPATCHER();
+
+    /// The name of the command sent last (read by the connection-error handler).
+    static inline std::string _lastCommand;
+
+    /// Sends one game-server command. Offline it does nothing at all (no request, no callback,
+    /// the record left as it was). Otherwise the record gets its request id (queued commands),
+    /// then the envelope fields and the signature, is logged, encoded and handed to the
+    /// transport; the callback runs later, once per reply.
+    static void sendCommand(const std::string& act, ReplyCallback callback = {},
+                            nlohmann::json fields = nlohmann::json::object());
+
+    /// The signature of the record as it stands, under the social layer's signing key.
+    static std::string calcRequestSig(const nlohmann::json& fields);
+    /// Free text made safe for the 8-bit wire codec.
+    static std::string encodeMessage(std::string_view text);
+    /// Text the server returns URL-encoded, back to UTF-8.
+    static std::string decodeMessage(std::string_view text);
+
+    /// The common end of a failed exchange: logs, removes the connecting overlay and answers a
+    /// pending progress check with true when "check_synch" was the last command.
+    static void connectError(const std::string& text = "");
+    /// The pending progress check: called at most once, then cleared.
+    static inline std::function<void(bool)> _callbackSoc;
+
+    /// Writes every local store to disk ("saveProgress" on the game bus). The records of
+    /// levels, boosters, amulets and the player are saved by their owners first once they exist.
+    static void saveAllLocalProgress();
+
+    /// Whether a command of this name goes through the resend queue (and so carries a
+    /// request id): every one but the message poll and the progress check.
+    static bool isQueuedCommand(std::string_view act);
+
+    /// The server-corrected time in whole seconds. Until the profile's Timestamp is wired in,
+    /// the wall clock of the platform.
+    static inline std::function<uint32_t()> serverTime;
+
+    /// Forgets the hub, the last command, the pending check and the time source, for tests.
+    static void resetForTests();
+};
+
+}  // namespace nestora

@@ -1,0 +1,34 @@
+#pragma once
+// Names of the events of logins, friends and the game-server login.
+
+#include <string>
+
+namespace nestora {
+
+/// The event names of the social layer and the game-server client. The payload travels as the
+/// event's data (the platform payload), so only the names live here.
+class NetworkEvent final {
+public:
+    NetworkEvent() = delete;
+
+    // Social hub (KroSocApi::GLOBAL_DISPATCHER).
+    static inline const std::string API_READY = "api_ready";
+    static inline const std::string INIT_OK = "init_ok";
+    static inline const std::string START_TRANSMISSION = "startTransmision";
+    static inline const std::string STOP_TRANSMISSION = "stopTransmision";
+    static inline const std::string FAIL_API_CONNECT = "fail_api_connect";
+    static inline const std::string LOGOUT = "LOG_OUT";
+    static inline const std::string STATUS_CONNECT = "status_connect";
+
+    // Server hub (Connection::GLOBAL_DISPATCHER).
+    static inline const std::string AUTH_OK = "auth_ok";
+    static inline const std::string LOGIN_OK = "loginOk";
+    static inline const std::string UPDATE_USER = "update_user";
+    static inline const std::string GAME_STARTED = "GAME_STARTED";
+    static inline const std::string TOP_BY_LEVEL = "TOP_BY_LEVEL";
+
+    // The application's native bus.
+    static inline const std::string URL_MANAGER_FINISHED = "urlManagerFinished";
+};
+
+}  // namespace nestora
