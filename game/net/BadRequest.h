@@ -10,10 +10,7 @@
 
 #include "game/net/RequestDATA.h"
 #include "vexel/events/Subscription.h"
-
-namespace vexel {
-class Timer;
-}
+#include "vexel/runtime/Timer.h"
 
 namespace nestora {
 
