@@ -16,29 +16,8 @@ PreLoaderConnect::Hooks& PreLoaderConnect::hooks() {
 }
 
 void PreLoaderConnect::init() {
-    const auto& stage = Config::vexelStage;
-    if (!stage) {
-        Log::add("[PreLoaderConnect] no display root to show on");
-        return;
-    }
-    if (overlay_ && overlay_->parent()) {
-        // One overlay only: a second layer would be left behind by the one destroy.
-        stage->addChild(overlay_);
-    } else {
-        overlay_ = std::make_shared<vexel::DisplayGroup>();
-        overlay_->setName("PreLoaderConnect");
-        auto dim = std::make_shared<vexel::ColorQuad>(stage->stageWidth(), stage->stageHeight(), 0x000000);
-        dim->setAlpha(0.5);
-        overlay_->addChild(dim);
-        if (hooks().makeSpinner) {
-            if (auto spinner = hooks().makeSpinner()) {
-                spinner->setScale(Config::my_dialog_scale * Config::scaleFactor);
-                spinner->setPosition(stage->stageWidth() / 2, stage->stageHeight() / 2);
-                overlay_->addChild(spinner);
-            }
-        }
-        stage->addChild(overlay_);
-    }
+    shown_ = true;
+    draw();
     if (!failListener_.active()) {
         failListener_ = KroSocApi::GLOBAL_DISPATCHER().addEventListener(
             NetworkEvent::FAIL_API_CONNECT, [](const GameEvent& event) {
@@ -48,7 +27,34 @@ void PreLoaderConnect::init() {
     }
 }
 
+void PreLoaderConnect::draw() {
+    const auto& stage = Config::vexelStage;
+    if (!stage) {
+        Log::add("[PreLoaderConnect] no display root to draw on");
+        return;
+    }
+    if (overlay_ && overlay_->parent()) {
+        // One overlay only: a second layer would be left behind by the one destroy.
+        stage->addChild(overlay_);
+        return;
+    }
+    overlay_ = std::make_shared<vexel::DisplayGroup>();
+    overlay_->setName("PreLoaderConnect");
+    auto dim = std::make_shared<vexel::ColorQuad>(stage->stageWidth(), stage->stageHeight(), 0x000000);
+    dim->setAlpha(0.5);
+    overlay_->addChild(dim);
+    if (hooks().makeSpinner) {
+        if (auto spinner = hooks().makeSpinner()) {
+            spinner->setScale(Config::my_dialog_scale * Config::scaleFactor);
+            spinner->setPosition(stage->stageWidth() / 2, stage->stageHeight() / 2);
+            overlay_->addChild(spinner);
+        }
+    }
+    stage->addChild(overlay_);
+}
+
 void PreLoaderConnect::destroy() {
+    shown_ = false;
     failListener_.reset();
     if (!overlay_) return;
     auto overlay = std::move(overlay_);
@@ -57,7 +63,7 @@ void PreLoaderConnect::destroy() {
 }
 
 void PreLoaderConnect::onFailApiConnect(const std::string& method) {
-    if (!overlay_) return;
+    if (!shown_) return;
     Log::add("[PreLoaderConnect] -> api error ", method);
     if (hooks().logOut) hooks().logOut();
     if (hooks().openNoConnect) hooks().openNoConnect();

@@ -33,12 +33,15 @@ public:
     static Hooks& hooks();
 
     /// Shows the overlay on top of the display root (sized to the stage as it is now) and
-    /// listens for failed social-network calls.
+    /// listens for failed social-network calls. Without a display root nothing is drawn, but
+    /// the overlay counts as shown and listens all the same.
     static void init();
     /// Stops listening and removes the overlay, when one is shown. Safe to call any time.
     static void destroy();
 
-    /// The overlay while it is shown, else null.
+    /// Between init and destroy (also when there was no display root to draw on).
+    static bool isShown() { return shown_; }
+    /// The overlay's container while it is drawn, else null.
     static std::shared_ptr<vexel::DisplayGroup> overlay() { return overlay_; }
 
     /// Removes the overlay and forgets the hooks, for tests.
@@ -47,6 +50,9 @@ public:
 private:
     static void onFailApiConnect(const std::string& method);
 
+    static void draw();
+
+    static inline bool shown_ = false;
     static inline std::shared_ptr<vexel::DisplayGroup> overlay_;
     static inline vexel::Subscription failListener_;
 };

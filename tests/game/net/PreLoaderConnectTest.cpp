@@ -104,6 +104,7 @@ TEST_F(PreLoaderConnectTest, KeepsTheStageSizeOfTheMomentItWasShown) {
 
 TEST_F(PreLoaderConnectTest, AFailedSocialCallWhileShownLogsOutTellsThePlayerAndRemovesIt) {
     failApiCall("friends.get");  // nothing shown: nothing happens
+    EXPECT_FALSE(PreLoaderConnect::isShown());
     EXPECT_EQ(logOuts, 0);
     EXPECT_EQ(noConnectTips, 0);
 
@@ -126,12 +127,14 @@ TEST_F(PreLoaderConnectTest, AConnectionErrorRemovesIt) {
     EXPECT_EQ(stage->numChildren(), 0);
 }
 
-TEST_F(PreLoaderConnectTest, WithoutADisplayRootNothingIsShownOrHeard) {
+TEST_F(PreLoaderConnectTest, WithoutADisplayRootNothingIsDrawnButItStillCountsAsShown) {
     Config::vexelStage.reset();
     PreLoaderConnect::init();
     EXPECT_FALSE(PreLoaderConnect::overlay());
+    EXPECT_TRUE(PreLoaderConnect::isShown());
     failApiCall("x");
-    EXPECT_EQ(logOuts, 0);
+    EXPECT_EQ(logOuts, 1);
+    EXPECT_FALSE(PreLoaderConnect::isShown());
 }
 
 }  // namespace
