@@ -81,15 +81,32 @@ TEST_F(ResendQueueTest, ATimeOutHandsOverErrorAndKeepsTheEntryForTheNextTrigger)
 }
 
 TEST_F(ResendQueueTest, AnotherRequestsCompletionSendsAWaitingHead) {
-    Connection::sendCommand("end_game", record("a"));
-    advance(15100);
-    ASSERT_THAT(replies, ElementsAre("a:error"));
-    ServerLoader::create(mobUrl(), record("mob"), {{"data", "e30="}}, "post", true, "auth_mob");
-    advance(100);
-    EXPECT_THAT(heldActs(), ElementsAre("?"));  // the mob-server request is no command
-    ASSERT_TRUE(http->reply(http->held()[0].id, okReply()));
-    advance(100);
-    EXPECT_THAT(heldActs(), ElementsAre("end_game"));
+    struct Case {
+        std::string name;
+        std::function<void()> send;
+    };
+    const Case cases[] = {
+        {"mob-server request",
+         [this] { ServerLoader::create(mobUrl(), record("other"), {{"data", "e30="}}, "post", true, "auth_mob"); }},
+        {"progress check", [this] { Connection::sendCommand("check_synch", record("other")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BadRequest::resetForTests();
+        replies.clear();
+        Connection::sendCommand("end_game", record("a"));
+        advance(15100);
+        ASSERT_THAT(replies, ElementsAre("a:error"));
+        c.send();
+        advance(100);
+        ASSERT_EQ(http->held().size(), 1u);  // the other request only: the head waits
+        EXPECT_NE(commandOf(http->held()[0].request).value("act", ""), "end_game");
+        ASSERT_TRUE(http->reply(http->held()[0].id, okReply()));
+        advance(100);
+        EXPECT_THAT(heldActs(), ElementsAre("end_game"));
+        for (const auto& held : http->held()) http->reply(held.id, okReply());
+        advance(100);
+    }
 }
 
 TEST_F(ResendQueueTest, FailedSendsWithAMarkerBodyAreResentUpToFiveTimesWithinTheClock) {
