@@ -29,10 +29,7 @@ void PreLoaderConnect::init() {
 
 void PreLoaderConnect::draw() {
     const auto& stage = Config::vexelStage;
-    if (!stage) {
-        Log::add("[PreLoaderConnect] no display root to draw on");
-        return;
-    }
+    if (!stage) return;  // headless without a display: nothing to draw on
     if (overlay_ && overlay_->parent()) {
         // One overlay only: a second layer would be left behind by the one destroy.
         stage->addChild(overlay_);
