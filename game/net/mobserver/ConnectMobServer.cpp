@@ -145,7 +145,13 @@ void ConnectMobServer::onSync(const nlohmann::json& sync) {
         }
         const nlohmann::json& serverProgress = sync.at("server_prog");
         if (deviceCounts) {
-            if (hooks().openChoiceDialog) hooks().openChoiceDialog(serverProgress, [] { callBack(true); });
+            if (!hooks().openChoiceDialog) {
+                // Nobody to ask: the device keeps its own progress rather than waiting for ever.
+                Log::add("[SYNCH MOB SERVER] no progress choice to offer; the device keeps its progress");
+                callBack(false);
+                return;
+            }
+            hooks().openChoiceDialog(serverProgress, [] { callBack(true); });
             Log::add("[SYNCH MOB SERVER] migration", sync.value("migration", nlohmann::json()).dump(),
                      "soc_migration", sync.value("soc_migration", nlohmann::json()).dump());
             return;

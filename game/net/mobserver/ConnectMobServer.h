@@ -28,8 +28,8 @@ public:
     static inline const std::string WEB_PUSH_TOKEN = "nopushtoken";
 
     /// What the client needs of the player's profile and of the screens. The profile and the
-    /// dialog manager install these; until then each does nothing (and the device counts as
-    /// having no progress of its own).
+    /// dialog manager install these; until then each does nothing (the device counts as having
+    /// no progress of its own, and without a choice to offer it keeps its own progress).
     struct Hooks {
         /// The local-progress record (the same record the game server receives).
         std::function<nlohmann::json()> collectUserData;

@@ -171,6 +171,15 @@ TEST_F(ConnectMobServerTest, TheChoiceDialogAnswersOnlyWhenThePlayerConfirms) {
     EXPECT_THAT(answers, ElementsAre(true));
 }
 
+TEST_F(ConnectMobServerTest, WithoutAChoiceToOfferTheDeviceKeepsItsProgress) {
+    ConnectMobServer::hooks().openChoiceDialog = nullptr;
+    localLevels = nlohmann::json::array({{{"loc", 2}, {"level", 4}}});
+    ConnectMobServer::auth(recordAnswer());
+    answerLast(okReply({{"gc_sync", {{"server_prog", {{"l", kServerLevels}}}}}}));
+    EXPECT_THAT(answers, ElementsAre(false));
+    EXPECT_FALSE(applied.has_value());
+}
+
 TEST_F(ConnectMobServerTest, FailedOrUnreadableRepliesKeepTheDevicesProgress) {
     struct Case {
         std::string name;

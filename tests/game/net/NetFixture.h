@@ -41,6 +41,33 @@ inline void resetNetState() {
     Config::reset();
 }
 
+/// The command inside a request's form field `data`.
+inline nlohmann::json commandOf(const vexel::HttpRequest& request) {
+    for (const auto& [name, value] : request.fields) {
+        if (name == "data") return nlohmann::json::parse(Base64::Decode(value), nullptr, false);
+    }
+    return nullptr;
+}
+inline std::string dataOf(const vexel::HttpRequest& request) {
+    for (const auto& [name, value] : request.fields) {
+        if (name == "data") return value;
+    }
+    return {};
+}
+
+inline vexel::HttpResponse okReply(const nlohmann::json& reply = nlohmann::json::object()) {
+    vexel::HttpResponse r;
+    r.status = 200;
+    r.body = WireCodec::encodeReply(reply);
+    return r;
+}
+inline vexel::HttpResponse status(int code, std::string body) {
+    vexel::HttpResponse r;
+    r.status = code;
+    r.body = std::move(body);
+    return r;
+}
+
 /// Every test starts with an empty queue, online, at virtual time 0, with HTTP answered by a
 /// FakeHttpClient that the frame loop polls.
 class NetFixture : public ::testing::Test {
@@ -74,38 +101,11 @@ protected:
     /// Game time passes (frames, timers and HTTP polls).
     void advance(int64_t ms) { vexel::FrameLoop::instance().advance(ms); }
 
-    /// The command inside a request's form field `data`.
-    static nlohmann::json commandOf(const vexel::HttpRequest& request) {
-        for (const auto& [name, value] : request.fields) {
-            if (name == "data") return nlohmann::json::parse(Base64::Decode(value), nullptr, false);
-        }
-        return nullptr;
-    }
-    static std::string dataOf(const vexel::HttpRequest& request) {
-        for (const auto& [name, value] : request.fields) {
-            if (name == "data") return value;
-        }
-        return {};
-    }
-
     /// The acts of the requests still waiting for an answer, oldest first.
     std::vector<std::string> heldActs() const {
         std::vector<std::string> acts;
         for (const auto& sent : http->held()) acts.push_back(commandOf(sent.request).value("act", "?"));
         return acts;
-    }
-
-    static vexel::HttpResponse okReply(const nlohmann::json& reply = nlohmann::json::object()) {
-        vexel::HttpResponse r;
-        r.status = 200;
-        r.body = WireCodec::encodeReply(reply);
-        return r;
-    }
-    static vexel::HttpResponse status(int code, std::string body) {
-        vexel::HttpResponse r;
-        r.status = code;
-        r.body = std::move(body);
-        return r;
     }
 
     std::shared_ptr<vexel::VirtualClock> clock;
