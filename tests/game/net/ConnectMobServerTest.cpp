@@ -8,6 +8,7 @@
 #include "game/events/EngineEvents.h"
 #include "tests/game/net/NetFixture.h"
 #include "vexel/display/Stage.h"
+#include "vexel/runtime/Random.h"
 
 namespace nestora::test {
 namespace {
@@ -296,6 +297,52 @@ TEST_F(ConnectMobServerTest, ANotQuietAuthShowsTheOverlayAndAFailedSendOnMobileR
     EXPECT_FALSE(PreLoaderConnect::overlay());
     EXPECT_EQ(Config::vexelStage->numChildren(), 0);
     EXPECT_THAT(answers, ElementsAre(false));
+}
+
+}  // namespace
+}  // namespace nestora::test
+
+namespace nestora::test {
+namespace {
+
+/// A random JSON value, biased towards the keys and shapes a sync record uses.
+nlohmann::json randomValue(vexel::Random& rng, int depth) {
+    static const char* keys[] = {"server_prog", "l", "b", "a", "lf", "c", "use_local", "set_user", "soc_migration",
+                                 "migration", "loc", "level"};
+    switch (depth <= 0 ? rng.below(5) : rng.below(7)) {
+        case 0: return nullptr;
+        case 1: return rng.range(-3, 3);
+        case 2: return rng.unit() < 0.5;
+        case 3: return std::string(keys[rng.below(12)]);
+        case 4: return rng.unit() * 1e12;
+        case 5: {
+            nlohmann::json list = nlohmann::json::array();
+            for (uint32_t i = rng.below(4); i > 0; --i) list.push_back(randomValue(rng, depth - 1));
+            return list;
+        }
+        default: {
+            nlohmann::json record = nlohmann::json::object();
+            for (uint32_t i = rng.below(5); i > 0; --i) record[keys[rng.below(12)]] = randomValue(rng, depth - 1);
+            return record;
+        }
+    }
+}
+
+TEST_F(ConnectMobServerTest, ArbitrarySyncRecordsNeverEscapeAndAnswerAtMostOnce) {
+    std::vector<std::string> escaped;
+    http->setErrorHandler([&](std::exception_ptr e) { escaped.push_back(vexel::describeException(e)); });
+    vexel::Random rng(2024);
+    for (int round = 0; round < 300; ++round) {
+        answers.clear();
+        dialogProgress.reset();
+        localLevels = rng.unit() < 0.5 ? nlohmann::json::array() : nlohmann::json::array({{{"loc", 1}}});
+        ConnectMobServer::auth(recordAnswer());
+        answerLast(okReply({{"gc_sync", randomValue(rng, 3)}}));
+        EXPECT_LE(answers.size() + (dialogProgress ? 1u : 0u), 1u) << "round " << round;
+        for (const auto& held : http->held()) http->reply(held.id, okReply({{"ok", 1}}));  // a "sendNEwUser"
+        advance(50);
+    }
+    EXPECT_TRUE(escaped.empty()) << escaped.front();
 }
 
 }  // namespace
