@@ -3,6 +3,7 @@
 #include <iostream>
 #include <memory>
 
+#include "game/net/UrlManager.h"
 #include "game/version/BuildInfo.h"
 #include "vexel/runtime/Clock.h"
 #include "vexel/runtime/Random.h"
@@ -44,6 +45,7 @@ ClientStart readCommandLine(const std::vector<std::string>& args, std::ostream& 
 void applyClientOptions(const vexel::AppOptions& options) {
     vexel::StorageFolder::instance().configure(options.dataDir, options.documentsDir, options.headless);
     if (options.seed) vexel::random().seed(*options.seed);
+    UrlManager::setServerUrl(options.serverUrl);
     if (options.headless) {
         auto clock = options.epochSeconds ? std::make_shared<vexel::VirtualClock>(*options.epochSeconds * 1000)
                                           : std::make_shared<vexel::VirtualClock>();

@@ -1,7 +1,7 @@
 #include "game/net/PreLoaderConnect.h"
 
 #include "game/mobile/Config.h"
-#include "game/net/socialapi/Events/NetworkEvent.h"
+#include "game/net/socialapi/NetworkEvent.h"
 #include "game/net/socialapi/KroSocApi.h"
 #include "game/utils/Log.h"
 #include "vexel/display/ColorQuad.h"

@@ -9,6 +9,7 @@
 #include "game/mobile/Config.h"
 #include "game/net/BadRequest.h"
 #include "game/net/Connection.h"
+#include "game/net/IpManager.h"
 #include "game/utils/Log.h"
 #include "protocol/JsonText.h"
 #include "protocol/NumberText.h"
@@ -23,7 +24,6 @@ namespace {
 
 const std::string kAdditionalParams = "additionalParams";
 const std::string kDebugQuery = "?XDEBUG_SESSION_START=netbeans-xdebug";
-constexpr const char* kDesktopServer = "http://127.0.0.1:8707";
 
 std::set<std::shared_ptr<ServerLoader>>& live() {
     static std::set<std::shared_ptr<ServerLoader>> loaders;
@@ -51,8 +51,8 @@ bool resendMarker(const std::string& raw, const std::string& decoded) {
 }
 
 ServerLoader::Addresses defaultAddresses() {
-    return {[] { return std::string(kDesktopServer) + "/nestora_mobile/index.php"; },
-            [] { return std::string(kDesktopServer) + "/nestora_mob_server/index.php"; }, [] { return false; }};
+    return {[] { return IpManager::getIndex(); }, [] { return IpManager::getPhpIpServerMob(); },
+            [] { return IpManager::isLocal(); }};
 }
 
 }  // namespace

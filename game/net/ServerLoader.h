@@ -30,8 +30,7 @@ public:
     static inline const std::string XYNTA = "XYNTA";
     static constexpr int32_t RESEND_PAUSE_MS = 1000;
 
-    /// Where the requests go. Until the address tables are wired in, the server of the
-    /// desktop build on the local machine.
+    /// Where the requests go: the pages of IpManager (tests point them elsewhere).
     struct Addresses {
         std::function<std::string()> index;      // the game server's command page
         std::function<std::string()> mobServer;  // the mob server's command page

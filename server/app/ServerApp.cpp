@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "server/app/ServerVersion.h"
+#include "server/update/UpdateService.h"
 
 namespace nestora::server {
 
@@ -28,6 +29,7 @@ void ServerApp::registerRoutes() {
         nlohmann::json body = {{"status", "ok"}, {"version", versionLine()}};
         res.set_content(body.dump(-1, ' ', true), "application/json");
     });
+    registerUpdateService(front_, options_, log_);
 }
 
 bool ServerApp::start() {

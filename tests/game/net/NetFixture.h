@@ -13,6 +13,7 @@
 #include "game/mobile/Config.h"
 #include "game/net/BadRequest.h"
 #include "game/net/Connection.h"
+#include "game/net/IpManager.h"
 #include "game/net/PreLoaderConnect.h"
 #include "game/net/RequestId.h"
 #include "game/net/ServerLoader.h"
@@ -30,6 +31,7 @@ namespace nestora::test {
 
 inline void resetNetState() {
     ServerLoader::resetForTests();
+    IpManager::resetForTests();
     BadRequest::resetForTests();
     Connection::resetForTests();
     RequestId::resetForTests();

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "game/net/socialapi/Events/NetworkEvent.h"
+#include "game/net/socialapi/NetworkEvent.h"
 #include "tests/game/net/NetFixture.h"
 #include "vexel/display/ColorQuad.h"
 #include "vexel/display/DisplayGroup.h"

@@ -1,12 +1,13 @@
 #pragma once
-// Names of the events of logins, friends and the game-server login.
+// Event types of the network and server layers.
 
 #include <string>
 
 namespace nestora {
 
-/// The event names of the social layer and the game-server client. The payload travels as the
-/// event's data (the platform payload), so only the names live here.
+/// Names of the events of the server-address list, the server clients and the social layer.
+/// Payloads travel as the event's data (the platform payload); the social layer adds the rest
+/// of its names.
 class NetworkEvent final {
 public:
     NetworkEvent() = delete;
@@ -27,7 +28,7 @@ public:
     static inline const std::string GAME_STARTED = "GAME_STARTED";
     static inline const std::string TOP_BY_LEVEL = "TOP_BY_LEVEL";
 
-    // The application's native bus.
+    // The application's native bus (GlobalEventDispatcher).
     static inline const std::string URL_MANAGER_FINISHED = "urlManagerFinished";
 };
 

@@ -1,0 +1,107 @@
+#include "game/net/update/UpdateLoader.h"
+
+#include <cmath>
+
+#include "game/utils/Log.h"
+#include "vexel/codec/Json.h"
+#include "vexel/net/HttpClient.h"
+#include "vexel/runtime/Clock.h"
+
+namespace nestora {
+
+UpdateLoader::UpdateLoader(std::string kind, std::string url, Callback onComplete, std::vector<vexel::HttpField> fields)
+    : kind_(std::move(kind)), url_(std::move(url)), onComplete_(std::move(onComplete)), fields_(std::move(fields)) {}
+
+UpdateLoader::~UpdateLoader() { request_.reset(); }
+
+int64_t UpdateLoader::rev() {
+    return static_cast<int64_t>(std::floor(static_cast<double>(vexel::clock().epochMs()) / 7200.0 - 1000000.0));
+}
+
+void UpdateLoader::load() {
+    std::vector<vexel::HttpField> fields = fields_;
+    fields.emplace_back("rev", std::to_string(rev()));
+    std::string query;
+    for (const auto& [name, value] : fields) query += (query.empty() ? "" : "&") + name + "=" + value;
+    Log::add("UpdateLoader request " + url_ + "?" + query);
+    startedMs_ = vexel::clock().nowMs();
+    auto request = vexel::HttpRequest::get(url_, std::move(fields));
+    request.timeoutMs = timeoutMs;
+    std::weak_ptr<UpdateLoader> weak = weak_from_this();
+    vexel::HttpProgressFn onBytes;
+    if (kind_ == BINARY) {  // only pack downloads make up the progress sum
+        onBytes = [weak](int64_t received, int64_t total) {
+            if (auto self = weak.lock()) self->progress(received, total);
+        };
+    }
+    request_ = vexel::httpClient().send(
+        std::move(request),
+        [weak](const vexel::HttpResponse& reply) {
+            if (auto self = weak.lock()) self->onReply(reply);
+        },
+        std::move(onBytes));
+}
+
+void UpdateLoader::stop() {
+    totalFile -= oneFile;
+    oneFile = 0;
+    request_.reset();
+    onComplete_ = nullptr;
+    onProgress = nullptr;
+}
+
+void UpdateLoader::progress(int64_t received, int64_t total) {
+    totalFile -= oneFile;
+    double fraction = total > 0 ? static_cast<double>(received) / static_cast<double>(total) : NAN;
+    if (std::isfinite(fraction)) oneFile = fraction;
+    totalFile += oneFile;
+    if (onProgress) {
+        auto keep = shared_from_this();
+        onProgress();
+    }
+}
+
+void UpdateLoader::onReply(const vexel::HttpResponse& reply) {
+    request_.release();  // the request is over; nothing left to cancel
+    auto keep = shared_from_this();
+    if (!reply.transportOk()) return fail(vexel::httpErrorName(reply.error));
+    if (!reply.succeeded()) return fail("HttpStatus" + std::to_string(reply.status));
+    Log::add("onLoaderComplete time = " + std::to_string(vexel::clock().nowMs() - startedMs_) + ", url = " + url_);
+    if (kind_ == JSON) {
+        auto parsed = vexel::parseJson(reply.text());
+        if (!parsed) {
+            Log::add("[error parse data] {UrlLoader 127}");
+            return fail("ParseError");
+        }
+        dataJSON = std::move(*parsed);
+    } else if (kind_ == BINARY) {
+        dataBinary = reply.body;
+    } else {
+        dataText = reply.body;
+    }
+    success = true;
+    auto callback = std::move(onComplete_);
+    onComplete_ = nullptr;
+    if (!callback) return;
+    try {
+        callback(*this);
+    } catch (const std::exception& error) {
+        success = false;
+        errorMessage = std::string("Parse Response Error. id=0, msg=") + error.what() + ", trace=";
+        Log::add(errorMessage);
+        callback(*this);
+    }
+    onProgress = nullptr;
+}
+
+void UpdateLoader::fail(const std::string& kindName) {
+    success = false;
+    errorMessage = "Error=" + (kindName.empty() ? std::string("not type") : kindName) + ", Url=" + url_;
+    Log::add(errorMessage);
+    auto callback = std::move(onComplete_);
+    onComplete_ = nullptr;
+    onProgress = nullptr;
+    if (callback) callback(*this);
+}
+
+}  // namespace nestora

@@ -1,0 +1,525 @@
+#include "game/net/update/UpdateManager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <system_error>
+
+#include "game/events/EngineEvents.h"
+#include "game/events/VexelGlobalEventDispatcher.h"
+#include "game/mobile/Config.h"
+#include "game/net/update/UpdateLoader.h"
+#include "game/net/version/VersionGame.h"
+#include "game/utils/CorvaCoreMobile.h"
+#include "game/utils/Log.h"
+#include "game/utils/UnZip.h"
+#include "vexel/codec/Json.h"
+#include "vexel/codec/ZipReader.h"
+#include "vexel/runtime/Lifecycle.h"
+#include "vexel/runtime/Timer.h"
+#include "vexel/services/AtomicFile.h"
+#include "vexel/services/NativeAlert.h"
+#include "vexel/services/StorageFolder.h"
+
+namespace nestora {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* kPrefix = "/ UpdateManager /:: ";
+constexpr int kListTimeoutMs = 60'000;       // the list has no limit of its own; a dead server must not hang
+constexpr int kPackTimeoutMs = 10 * 60'000;  // a pack over a slow line
+
+std::unique_ptr<UpdateManager>& slot() {
+    static std::unique_ptr<UpdateManager> instance;
+    return instance;
+}
+
+void say(const std::string& line) { Log::add(kPrefix + line); }
+
+// "contentVersion" as text: a number or a text; absent, 0 or empty is "0".
+std::string versionText(const json& reply) {
+    if (!reply.contains("contentVersion")) return "0";
+    const json& v = reply["contentVersion"];
+    std::string text;
+    if (v.is_string()) text = v.get<std::string>();
+    else if (v.is_number_integer()) text = std::to_string(v.get<int64_t>());
+    else if (v.is_number()) text = std::to_string(static_cast<int64_t>(v.get<double>()));
+    return text.empty() ? "0" : text;
+}
+
+// The whole-number value of a version text (leading digits; anything else counts 0).
+int64_t wholeValue(const std::string& text) {
+    int64_t value = 0;
+    for (char c : text) {
+        if (!std::isdigit(static_cast<unsigned char>(c))) break;
+        value = std::min<int64_t>(value * 10 + (c - '0'), INT32_MAX);
+    }
+    return value;
+}
+
+bool isSkippedFolder(const std::string& name) {
+    static const char* const kSkipped[] = {"ios", "android", "web", "HD", "SD", "MD"};
+    return std::any_of(std::begin(kSkipped), std::end(kSkipped), [&](const char* s) { return name == s; });
+}
+
+std::string builtInText(const std::string& key) {
+    if (key == "TitleConnectionError") return "Connection error";
+    if (key == "MsgConnectionError") return "Unable connect to update server. Check your Internet connection.";
+    if (key == "ok") return "ok";
+    if (key == "TitleSpaceError") return "Not enough disk space";
+    if (key == "MsgSpaceError") return "Free disk space and restart the game.";
+    return key;
+}
+
+}  // namespace
+
+UpdateManager::UpdateManager() = default;
+
+UpdateManager::~UpdateManager() {
+    *alive_ = false;
+    stopDownloads();
+    if (versionLoader_) versionLoader_->stop();
+    if (listLoader_) listLoader_->stop();
+}
+
+UpdateManager& UpdateManager::instance() {
+    if (!slot()) slot().reset(new UpdateManager());
+    return *slot();
+}
+
+void UpdateManager::resetForTests() {
+    slot().reset();
+    UpdateLoader::totalFile = 0;
+}
+
+std::string UpdateManager::embed(const std::string& key) { return embedText ? embedText(key) : builtInText(key); }
+
+fs::path UpdateManager::recordFile() { return vexel::StorageFolder::instance().dataDir() / FILE_LOAD_VERSION; }
+
+std::optional<fs::path> UpdateManager::localFileFor(const std::string& path) {
+    // The same rule as for zip entries: relative, no "." or ".." parts, "/" only.
+    if (!vexel::isSafeZipEntryName(path) || path.find('\\') != std::string::npos) return std::nullopt;
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (true) {
+        size_t slash = path.find('/', start);
+        parts.push_back(path.substr(start, slash - start));
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    if (parts.back().empty()) return std::nullopt;
+    fs::path file = vexel::StorageFolder::instance().dataDir() / UPDATES_FOLDER;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (parts[i].empty()) return std::nullopt;
+        if (i + 1 < parts.size() && isSkippedFolder(parts[i])) continue;
+        file /= parts[i];
+    }
+    return file;
+}
+
+void UpdateManager::init(std::string updateBase, std::string build, int32_t contentVersion, std::string contentBase) {
+    updateBase_ = std::move(updateBase);
+    contentBase_ = contentBase.empty() ? updateBase_ : std::move(contentBase);
+    build_ = std::move(build);
+    currentVersion_ = contentVersion;
+    if (Config::contentDir.empty()) Config::contentDir = vexel::StorageFolder::instance().dataDir() / UPDATES_FOLDER;
+}
+
+void UpdateManager::checkForUpdates(StartFn onStart, CompleteFn onComplete) {
+    onStart_ = std::move(onStart);
+    onComplete_ = std::move(onComplete);
+    UpdateLoader::totalFile = 0;  // one update per start
+    if (currentVersion_ == 0 && !networkAvailable()) {
+        connectionAlert();
+        return;
+    }
+    requestVersion();
+}
+
+bool UpdateManager::networkAvailable() { return CorvaCoreMobile::instance().checkInternetConnect(); }
+
+// --- version ---------------------------------------------------------------------------------
+
+void UpdateManager::requestVersion() {
+    if (completed_) return;
+    alertShown_ = false;
+    stopTimeout();
+    timeout_ = std::make_unique<vexel::Timer>(1000, TIME_BED_REQUEST);
+    timeoutDone_ = timeout_->onComplete([this] { onVersionTimeout(); });
+    timeout_->start();
+    if (versionLoader_) versionLoader_->stop();
+    versionLoader_ = std::make_shared<UpdateLoader>(UpdateLoader::JSON, updateBase_ + SCRIPT_NAME,
+                                                    [this](UpdateLoader& l) { onVersion(l); },
+                                                    std::vector<vexel::HttpField>{{"version", ""},
+                                                                                  {"build", build_},
+                                                                                  {"platform", Config::PLATFORM}});
+    versionLoader_->load();  // the timer above is its only limit
+}
+
+void UpdateManager::stopTimeout() {
+    timeoutDone_.reset();
+    timeout_.reset();
+}
+
+void UpdateManager::onVersion(UpdateLoader& loader) {
+    stopTimeout();
+    if (completed_) return;
+    if (!loader.success || !loader.dataJSON.is_object()) {
+        connectionAlert();
+        return;
+    }
+    const json& reply = loader.dataJSON;
+    Log::add(kPrefix + std::string("onServerVersionGot: ") + reply.dump());
+    serverVersion_ = versionText(reply);
+    std::string valid;
+    if (reply.contains("validAppVersion")) {
+        const json& v = reply["validAppVersion"];
+        valid = v.is_string() ? v.get<std::string>() : v.is_null() ? std::string() : v.dump();
+    }
+    VersionGame::setValidAppVersion(valid);
+    if (wholeValue(serverVersion_) > currentVersion_) {
+        requestFileList();
+    } else {
+        complete(std::nullopt);
+    }
+}
+
+void UpdateManager::onVersionTimeout() {
+    stopTimeout();
+    if (versionLoader_) versionLoader_->stop();
+    versionLoader_.reset();
+    if (completed_) return;
+    if (VersionGame::getContentVersion() != 0) {
+        Log::add("[stop timer] {updateManadger 175}");
+        complete(std::nullopt);
+        return;
+    }
+    Log::add("[stop timer first version]");
+    connectionAlert(AfterAlert::VersionAgain);
+}
+
+// --- file list -------------------------------------------------------------------------------
+
+void UpdateManager::requestFileList() {
+    if (listLoader_) listLoader_->stop();
+    listLoader_ = std::make_shared<UpdateLoader>(
+        UpdateLoader::JSON, updateBase_ + SCRIPT_NAME, [this](UpdateLoader& l) { onFileList(l); },
+        std::vector<vexel::HttpField>{{"fileList", ""},
+                                      {"build", build_},
+                                      {"v0", std::to_string(currentVersion_)},
+                                      {"v1", serverVersion_},
+                                      {"platform", Config::PLATFORM},
+                                      {"textures", Config::assetScaleKey()}});
+    listLoader_->timeoutMs = kListTimeoutMs;
+    listLoader_->load();
+    if (onStart_) onStart_();
+}
+
+void UpdateManager::onFileList(UpdateLoader& loader) {
+    if (completed_) return;
+    if (!loader.success || !loader.dataJSON.is_object()) {
+        connectionAlert();
+        return;
+    }
+    Log::add(kPrefix + std::string("filesList: ") + loader.dataJSON.dump());
+    fileList_ = loader.dataJSON;
+    haveFileList_ = true;
+    readRecord();
+    listFiles(true);
+    filesLoaded_ = 0;
+    filesTotal_ = static_cast<int32_t>(downloads_.size() + unpackQueue_.size());
+    inFlight_.clear();
+    if (filesTotal_ == 0) {
+        complete(installedVersionText());
+        return;
+    }
+    fillSlots();
+}
+
+std::string UpdateManager::packAddress(const std::string& versionPart, const std::string& path) const {
+    return contentBase_ + Config::PLATFORM + "/v." + build_ + "." + versionPart + "/" + path;
+}
+
+// Walks the last list: unrecorded packs go to the download list; on the first pass recorded
+// packs still on disk (a run killed before unpacking them) go to the unpack queue.
+void UpdateManager::listFiles(bool fromReply) {
+    downloads_.clear();
+    for (const auto& [key, value] : fileList_.items()) {
+        if (!value.is_string()) continue;
+        std::string versionPart = key.substr(0, key.find('_'));
+        bool digits = !versionPart.empty() && std::all_of(versionPart.begin(), versionPart.end(),
+                                                          [](unsigned char c) { return std::isdigit(c); });
+        auto file = localFileFor(value.get<std::string>());
+        if (!digits || !file) {
+            say("refused list entry " + key + " = " + value.dump());
+            continue;
+        }
+        std::string url = packAddress(versionPart, value.get<std::string>());
+        addressOf_[*file] = url;
+        if (!recorded(url)) {
+            downloads_.push_back({url, *file});
+        } else if (fromReply && fs::exists(*file)) {
+            unpackQueue_.push_back(*file);
+            UpdateLoader::totalFile += 1;
+        }
+    }
+}
+
+// --- downloads -------------------------------------------------------------------------------
+
+void UpdateManager::fillSlots() {
+    if (completed_ || diskFull_) return;
+    while (!downloads_.empty() && inFlight_.size() < static_cast<size_t>(DOWNLOAD_THREADS)) {
+        Item item = downloads_.front();
+        downloads_.pop_front();
+        auto loader = std::make_shared<UpdateLoader>(UpdateLoader::BINARY, item.url,
+                                                     [this](UpdateLoader& l) { onDownload(l); });
+        loader->itemData = {{"url", item.url}, {"file", item.file.string()}};
+        loader->timeoutMs = kPackTimeoutMs;
+        loader->onProgress = [this] { onDownloadProgress(); };
+        inFlight_.push_back(loader);
+        loader->load();
+    }
+    if (downloads_.empty() && inFlight_.empty() && !unpackQueue_.empty()) unpackQueue();
+}
+
+void UpdateManager::onDownloadProgress() {
+    if (completed_ || diskFull_ || filesTotal_ <= 0) return;
+    VexelGlobalEventDispatcher::instance().dispatchEventWith(
+        EngineEvents::LOADER_PERCENT_CHANGE, false,
+        json{{"percent", UpdateLoader::totalFile / filesTotal_}, {"type", "zip"}});
+}
+
+void UpdateManager::onDownload(UpdateLoader& loader) {
+    if (completed_ || diskFull_) return;
+    if (!loader.success || loader.oneFile < 1) {
+        // The failed download keeps its slot until the retry.
+        if (loader.success) say("incomplete download " + loader.url());
+        UpdateLoader::totalFile -= loader.oneFile;
+        loader.oneFile = 0;
+        connectionAlert();
+        return;
+    }
+    dispatchText(0);
+    auto keep = loader.shared_from_this();
+    inFlight_.erase(std::remove(inFlight_.begin(), inFlight_.end(), keep), inFlight_.end());
+    ++filesLoaded_;
+    saveFile(loader);
+}
+
+void UpdateManager::saveFile(UpdateLoader& loader) {
+    const std::string url = loader.itemData.value("url", "");
+    const fs::path file = loader.itemData.value("file", "");
+    auto free = vexel::StorageFolder::instance().freeSpaceBytes();
+    if (free && *free <= loader.dataBinary.size()) {
+        diskFull();
+        return;
+    }
+    try {
+        fs::create_directories(file.parent_path());
+        {
+            std::ofstream out(file, std::ios::binary | std::ios::trunc);
+            out.write(loader.dataBinary.data(), static_cast<std::streamsize>(loader.dataBinary.size()));
+            out.close();
+            if (!out) throw std::runtime_error("cannot write " + file.string());
+        }
+        vexel::StorageFolder::instance().markDoNotBackUp(file);
+        std::string().swap(loader.dataBinary);
+        if (file.extension() == ".zip") {
+            unpackQueue_.push_back(file);
+        }
+        record_.push_back(url);
+        writeRecord();
+        say("Loaded " + std::to_string(filesLoaded_) + "/" + std::to_string(filesTotal_) + " " + file.string());
+    } catch (const std::exception& error) {
+        Log::add(kPrefix + std::string("ERROR on Save File, trace:") + " " + error.what());
+        // Without content the game cannot start: a failed save is retried like a failed download.
+        if (VersionGame::getContentVersion() == 0) {
+            connectionAlert();
+        } else {
+            complete(std::nullopt);
+        }
+        return;
+    }
+    if (file.extension() == ".zip") {
+        unpackQueue();
+    } else {
+        countInstalled();  // a plain file is installed once it is saved
+    }
+    fillSlots();
+}
+
+void UpdateManager::stopDownloads() {
+    for (auto& loader : inFlight_) loader->stop();
+    inFlight_.clear();
+}
+
+// --- unpacking -------------------------------------------------------------------------------
+
+void UpdateManager::unpackQueue() {
+    if (completed_ || diskFull_) return;
+    auto queue = std::exchange(unpackQueue_, {});
+    for (const auto& file : queue) {
+        if (!fs::exists(file)) continue;
+        if (file.extension() != ".zip") {
+            countInstalled();
+            continue;
+        }
+        auto unzip = std::make_shared<UnZip>(file);
+        std::weak_ptr<bool> alive = alive_;
+        unzipListeners_.push_back(unzip->addEventListener(UnZip::ZIP_COMPLETE, [this, alive](const GameEvent&) {
+            if (alive.lock()) onUnpacked();
+        }));
+        unzipListeners_.push_back(unzip->addEventListener(UnZip::ZIP_FAILED, [this, alive, file](const GameEvent&) {
+            if (alive.lock()) onUnpackFailed(file);
+        }));
+        unzips_.push_back(unzip);
+        unzip->start();
+    }
+}
+
+void UpdateManager::onUnpacked() { countInstalled(); }
+
+void UpdateManager::countInstalled() {
+    ++packsUnpacked_;
+    if (packsUnpacked_ >= filesTotal_) complete(installedVersionText());
+}
+
+// The version reported at the end, as a plain whole number the start-up can store.
+std::string UpdateManager::installedVersionText() const { return std::to_string(wholeValue(serverVersion_)); }
+
+// A pack that cannot be unpacked is forgotten, so that the next attempt downloads it again.
+void UpdateManager::onUnpackFailed(const fs::path& file) {
+    auto it = addressOf_.find(file);
+    std::string url = it == addressOf_.end() ? std::string() : it->second;
+    say("pack could not be unpacked, fetched again next time: " + file.string());
+    record_.erase(std::remove(record_.begin(), record_.end(), url), record_.end());
+    try {
+        writeRecord();
+    } catch (const std::exception& error) {
+        Log::add(kPrefix + std::string("ERROR on Save File, trace:") + " " + error.what());
+    }
+    if (completed_) return;
+    if (VersionGame::getContentVersion() == 0) {
+        connectionAlert();
+    } else {
+        complete(std::nullopt);
+    }
+}
+
+// --- failures --------------------------------------------------------------------------------
+
+void UpdateManager::connectionAlert(AfterAlert after) {
+    say("Connection Error");
+    if (alertShown_ || completed_) return;
+    alertShown_ = true;
+    dispatchText(2);
+    if (VersionGame::getContentVersion() != 0) {
+        say("Skip updates loading");
+        complete(std::nullopt);
+        return;
+    }
+    std::weak_ptr<bool> alive = alive_;
+    vexel::NativeAlert::show(embed("TitleConnectionError"), embed("MsgConnectionError"), {embed("ok")},
+                             [this, alive, after](int) {
+                                 if (alive.lock()) onAlertPressed(after);
+                             });
+}
+
+void UpdateManager::onAlertPressed(AfterAlert after) {
+    // The flag goes down with the alert, so a later failure can raise it again.
+    alertShown_ = false;
+    if (completed_) return;
+    say(" after updates loading");
+    if (after == AfterAlert::VersionAgain) {
+        requestVersion();
+        return;
+    }
+    if (!networkAvailable()) {
+        retryDone_.reset();
+        retryDelay_ = std::make_unique<vexel::Timer>(NO_NETWORK_RETRY_MS, 1);
+        retryDone_ = retryDelay_->onComplete([this] { connectionAlert(); });
+        retryDelay_->start();
+        return;
+    }
+    retry();
+}
+
+void UpdateManager::retry() {
+    if (!haveFileList_) {
+        requestVersion();
+        return;
+    }
+    dispatchText(0);
+    stopDownloads();
+    listFiles(false);
+    filesLoaded_ = 0;
+    fillSlots();
+}
+
+void UpdateManager::diskFull() {
+    if (diskFull_) return;
+    diskFull_ = true;
+    Log::add("[AssetsCache] Disk is full");
+    stopDownloads();
+    vexel::NativeAlert::show(embed("TitleSpaceError"), embed("MsgSpaceError"), {"OK"},
+                             [](int) { vexel::Lifecycle::instance().requestExit(); });
+}
+
+void UpdateManager::complete(std::optional<std::string> version) {
+    if (completed_) return;
+    completed_ = true;
+    stopTimeout();
+    retryDone_.reset();
+    retryDelay_.reset();
+    stopDownloads();
+    if (versionLoader_) versionLoader_->stop();
+    if (listLoader_) listLoader_->stop();
+    auto callback = std::move(onComplete_);
+    onComplete_ = nullptr;
+    if (!callback) return;
+    if (version) {
+        callback(json{{"version", *version}});
+    } else {
+        callback(std::nullopt);
+    }
+}
+
+// --- record ----------------------------------------------------------------------------------
+
+void UpdateManager::readRecord() {
+    record_.clear();
+    std::ifstream in(recordFile(), std::ios::binary);
+    if (!in) return;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto parsed = vexel::parseJson(text);
+    if (!parsed || !parsed->is_object() || !(*parsed)["data"].is_array()) {
+        say("record of downloads unreadable, starting afresh");
+        return;
+    }
+    for (const auto& url : (*parsed)["data"]) {
+        if (url.is_string()) record_.push_back(url.get<std::string>());
+    }
+}
+
+void UpdateManager::writeRecord() {
+    json doc = {{"data", record_}};
+    if (!vexel::AtomicFile::write(recordFile(), doc.dump())) {
+        throw std::runtime_error("cannot write " + recordFile().string());
+    }
+    vexel::StorageFolder::instance().markDoNotBackUp(recordFile());
+}
+
+bool UpdateManager::recorded(const std::string& url) const {
+    return std::find(record_.begin(), record_.end(), url) != record_.end();
+}
+
+void UpdateManager::dispatchText(int type) {
+    VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::LOADER_CHANGE_TEXT, false,
+                                                             json{{"type", type}});
+}
+
+}  // namespace nestora

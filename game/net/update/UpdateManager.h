@@ -1,0 +1,148 @@
+#pragma once
+// The content update at start: version check, list of changed packs, downloads and unpacking.
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "vexel/events/Subscription.h"
+
+namespace vexel {
+class Timer;
+}
+
+namespace nestora {
+
+class UpdateLoader;
+class UnZip;
+
+/// Brings the content folder ("assets" under the storage folder) up to the update server's
+/// newest content version: asks for the version, then for the packs changed since the
+/// installed one, downloads them (four at a time), unpacks each in place and reports the new
+/// version. "fileVersion.json" in the storage folder records every saved download, so a run
+/// that is killed halfway fetches nothing twice. On the first run (no content) every failure
+/// shows the connection alert and retries; with content installed a failure skips the update.
+class UpdateManager {
+public:
+    static constexpr const char* UPDATES_FOLDER = "assets";
+    static constexpr int DOWNLOAD_THREADS = 4;
+    static constexpr const char* SCRIPT_NAME = "update.php";
+    static constexpr int TIME_BED_REQUEST = 15;
+    static constexpr int TIME_BED_REQUEST_EMPTY = 15;
+    static constexpr const char* FILE_LOAD_VERSION = "fileVersion.json";
+    /// Delay before the alert comes back while the network is still missing.
+    static constexpr int NO_NETWORK_RETRY_MS = 2000;
+
+    /// Called once, right after the file list is requested.
+    using StartFn = std::function<void()>;
+    /// Called exactly once at the end: {"version": text} when new content was installed, else
+    /// nothing. The start-up stores the version and hands over to the asset loader here.
+    using CompleteFn = std::function<void(const std::optional<nlohmann::json>& result)>;
+
+    static UpdateManager& instance();
+    /// Drops the singleton (and with it every request in flight), so each test starts clean.
+    static void resetForTests();
+
+    /// The built-in texts of the alerts ("TitleConnectionError", "MsgConnectionError", "ok",
+    /// "TitleSpaceError", "MsgSpaceError"); the localisation installs its own.
+    static inline std::function<std::string(const std::string& key)> embedText;
+    static std::string embed(const std::string& key);
+
+    /// Base addresses end in "/"; the content base defaults to the update base.
+    void init(std::string updateBase, std::string build, int32_t contentVersion = 0, std::string contentBase = {});
+    void checkForUpdates(StartFn onStart, CompleteFn onComplete);
+
+    int32_t filesTotal() const { return filesTotal_; }
+    bool completed() const { return completed_; }
+
+    /// The local file of a listed path, or nothing when the path is unsafe: "assets" plus the
+    /// path's components, leaving out folders named after a platform or a texture scale.
+    static std::optional<std::filesystem::path> localFileFor(const std::string& path);
+    /// The storage folder's record of finished downloads.
+    static std::filesystem::path recordFile();
+
+    ~UpdateManager();
+    UpdateManager(const UpdateManager&) = delete;
+    UpdateManager& operator=(const UpdateManager&) = delete;
+
+private:
+    UpdateManager();
+
+    enum class AfterAlert { Retry, VersionAgain };
+    struct Item {
+        std::string url;
+        std::filesystem::path file;
+    };
+
+    void requestVersion();
+    void onVersion(UpdateLoader& loader);
+    void onVersionTimeout();
+    void stopTimeout();
+    void requestFileList();
+    void onFileList(UpdateLoader& loader);
+    void listFiles(bool fromReply);
+    void fillSlots();
+    void onDownloadProgress();
+    void onDownload(UpdateLoader& loader);
+    void saveFile(UpdateLoader& loader);
+    void unpackQueue();
+    void onUnpacked();
+    void onUnpackFailed(const std::filesystem::path& file);
+    void countInstalled();
+    std::string installedVersionText() const;
+    void connectionAlert(AfterAlert after = AfterAlert::Retry);
+    void onAlertPressed(AfterAlert after);
+    void retry();
+    void diskFull();
+    void stopDownloads();
+    void complete(std::optional<std::string> version);
+    void readRecord();
+    void writeRecord();
+    bool recorded(const std::string& url) const;
+    void dispatchText(int type);
+    std::string packAddress(const std::string& versionPart, const std::string& path) const;
+    static bool networkAvailable();
+
+    std::string updateBase_;
+    std::string contentBase_;
+    std::string build_;
+    int32_t currentVersion_ = 0;
+    std::string serverVersion_ = "0";
+    StartFn onStart_;
+    CompleteFn onComplete_;
+
+    std::deque<Item> downloads_;
+    std::vector<std::shared_ptr<UpdateLoader>> inFlight_;
+    std::vector<std::filesystem::path> unpackQueue_;
+    std::vector<std::shared_ptr<UnZip>> unzips_;
+    std::vector<vexel::Subscription> unzipListeners_;
+    std::map<std::filesystem::path, std::string> addressOf_;
+
+    int32_t filesLoaded_ = 0;
+    int32_t filesTotal_ = 0;
+    int32_t packsUnpacked_ = 0;
+    bool alertShown_ = false;
+    bool diskFull_ = false;
+    bool completed_ = false;
+    bool haveFileList_ = false;
+    nlohmann::json fileList_;
+    std::vector<std::string> record_;
+
+    std::shared_ptr<UpdateLoader> versionLoader_;
+    std::shared_ptr<UpdateLoader> listLoader_;
+    std::unique_ptr<vexel::Timer> timeout_;
+    vexel::Subscription timeoutDone_;
+    std::unique_ptr<vexel::Timer> retryDelay_;
+    vexel::Subscription retryDone_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace nestora

@@ -1,0 +1,115 @@
+#include "game/utils/UnZip.h"
+
+#include <fstream>
+#include <system_error>
+
+#include "game/events/EngineEvents.h"
+#include "game/events/VexelGlobalEventDispatcher.h"
+#include "game/net/update/UpdateManager.h"
+#include "game/utils/Log.h"
+#include "vexel/codec/ZipReader.h"
+#include "vexel/runtime/FrameLoop.h"
+#include "vexel/runtime/Lifecycle.h"
+#include "vexel/services/NativeAlert.h"
+#include "vexel/services/StorageFolder.h"
+
+namespace nestora {
+
+namespace fs = std::filesystem;
+
+UnZip::UnZip(fs::path pack) : pack_(std::move(pack)) {}
+
+void UnZip::start() {
+    std::error_code ec;
+    auto size = fs::file_size(pack_, ec);
+    auto free = vexel::StorageFolder::instance().freeSpaceBytes();
+    if (!ec && free && *free <= ZIP_FACTOR * size) {
+        // The pack stays on disk: the next start unpacks it without downloading it again.
+        Log::add("[AssetsCache] Disk is full");
+        vexel::NativeAlert::show(UpdateManager::embed("TitleSpaceError"), UpdateManager::embed("MsgSpaceError"), {"OK"},
+                                 [](int) { vexel::Lifecycle::instance().requestExit(); });
+        return;
+    }
+    listening_ = true;
+    std::weak_ptr<UnZip> weak = weak_from_this();
+    vexel::FrameLoop::instance().post([weak] {
+        if (auto self = weak.lock(); self && self->listening_) self->unpack();
+    });
+}
+
+void UnZip::unpack() {
+    std::string error;
+    auto reader = vexel::ZipReader::openFile(pack_, &error);
+    if (!reader) {
+        Log::add("UnZip I/O error: " + error + " - " + pack_.string());
+        finish(false);
+        return;
+    }
+    bool ok = true;
+    const fs::path folder = pack_.parent_path();
+    for (const auto& entry : reader->entries()) {
+        if (entry.isDirectory || entry.name.find('.') == std::string::npos) continue;
+        if (!vexel::isSafeZipEntryName(entry.name)) {
+            Log::add("UnZip -> entry refused: " + entry.name);
+            continue;
+        }
+        totalBytes_ += entry.size;
+        auto data = reader->extract(entry.name, &error);
+        if (!data) {
+            Log::add("UnZip I/O error: " + error);
+            ok = false;
+            continue;
+        }
+        std::string bytes(data->begin(), data->end());
+        if (writeEntry(entry.name, bytes)) {
+            bytesWritten_ += bytes.size();
+        } else {
+            ok = false;
+        }
+    }
+    finish(ok);
+}
+
+bool UnZip::writeEntry(const std::string& name, const std::string& data) {
+    const fs::path target = pack_.parent_path() / fs::path(name);
+    try {
+        fs::create_directories(target.parent_path());
+        vexel::StorageFolder::instance().markDoNotBackUp(target);
+        std::ofstream out(target, std::ios::binary | std::ios::trunc);
+        if (!out) throw std::runtime_error("cannot open " + target.string());
+        out.write(data.data(), static_cast<std::streamsize>(data.size()));
+        out.close();
+        if (!out) throw std::runtime_error("cannot write " + target.string());
+        return true;
+    } catch (const std::exception& e) {
+        Log::add(std::string("UnZip -> fileStream catch error: ") + e.what());
+        return false;
+    }
+}
+
+void UnZip::finish(bool ok) {
+    auto keep = shared_from_this();
+    Log::add("ZipManager > ZIP_COMPLETE: " + std::to_string(bytesWritten_) + "/" + std::to_string(totalBytes_) + " - " +
+             pack_.string());
+    dispatchEventWith(ok ? ZIP_COMPLETE : ZIP_FAILED);
+    clearZip();
+    deleteZip();
+    if (!ok) return;
+    ++unpacked_;
+    int32_t total = UpdateManager::instance().filesTotal();
+    double percent = total > 0 ? static_cast<double>(unpacked_) / total : 1.0;
+    VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::LOADER_PERCENT_CHANGE, false,
+                                                             nlohmann::json{{"percent", percent}, {"type", "unzip"}});
+}
+
+void UnZip::deleteZip() {
+    if (pack_.empty()) return;
+    std::error_code ec;
+    fs::remove(pack_, ec);
+    if (ec) Log::add("UnZip -> pack not deleted: " + ec.message());
+    pack_.clear();
+}
+
+void UnZip::clearZip() { listening_ = false; }
+
+}  // namespace nestora

@@ -1,0 +1,254 @@
+#include "server/update/ContentHistory.h"
+
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <system_error>
+
+namespace nestora::server {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+std::optional<std::string> readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string md5Hex(const std::string& bytes) {
+    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
+    unsigned int length = 0;
+    EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, EVP_md5(), nullptr);
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (unsigned int i = 0; i < length; ++i) {
+        out += hex[digest[i] >> 4];
+        out += hex[digest[i] & 15];
+    }
+    return out;
+}
+
+// A pack path from a manifest or a request: relative, "/"-separated, no "." or ".." parts.
+bool safePath(const std::string& path) {
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos ||
+        path.find(':') != std::string::npos)
+        return false;
+    size_t start = 0;
+    while (true) {
+        size_t slash = path.find('/', start);
+        std::string part = path.substr(start, slash - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        if (slash == std::string::npos) return true;
+        start = slash + 1;
+    }
+}
+
+bool writeAtomically(const fs::path& file, const std::string& text) {
+    fs::path temp = file;
+    temp += ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.close();
+        if (!out) return false;
+    }
+    std::error_code ec;
+    fs::rename(temp, file, ec);
+    return !ec;
+}
+
+json toJson(const ContentHistory::Version& v) {
+    json packs = json::object();
+    for (const auto& [path, p] : v.packs) {
+        packs[path] = {{"scale", p.scale}, {"size", p.size}, {"md5", p.md5}, {"since", p.since}};
+    }
+    return {{"version", v.version}, {"buildVersion", v.buildVersion}, {"treeMd5", v.treeMd5},
+            {"packs", packs},       {"changed", v.changed},         {"removed", v.removed}};
+}
+
+ContentHistory::Version fromJson(const json& j) {
+    ContentHistory::Version v;
+    v.version = j.at("version").get<int32_t>();
+    v.buildVersion = j.value("buildVersion", 0);
+    v.treeMd5 = j.value("treeMd5", "");
+    for (const auto& [path, p] : j.at("packs").items()) {
+        if (!safePath(path)) continue;
+        v.packs[path] = {path, p.value("scale", ""), p.value("size", uint64_t{0}), p.value("md5", ""),
+                         p.value("since", v.version)};
+    }
+    v.changed = j.value("changed", std::vector<std::string>{});
+    v.removed = j.value("removed", std::vector<std::string>{});
+    return v;
+}
+
+}  // namespace
+
+ContentHistory::ContentHistory(fs::path dataDir, LogFn log) : root_(dataDir / "content"), log_(std::move(log)) {
+    if (!log_) log_ = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+    load();
+}
+
+void ContentHistory::load() {
+    auto text = readFile(root_ / "history.json");
+    if (!text) return;
+    try {
+        auto doc = json::parse(*text);
+        for (const auto& entry : doc.at("versions")) versions_.push_back(fromJson(entry));
+        std::sort(versions_.begin(), versions_.end(), [](const Version& a, const Version& b) { return a.version < b.version; });
+    } catch (const std::exception& error) {
+        // Keep the damaged file for the operator; start a new history beside it.
+        log_("content history unreadable (" + std::string(error.what()) + "), set aside");
+        std::error_code ec;
+        fs::rename(root_ / "history.json", root_ / "history.json.damaged", ec);
+        versions_.clear();
+    }
+}
+
+bool ContentHistory::save() const {
+    json list = json::array();
+    for (const auto& v : versions_) list.push_back(toJson(v));
+    std::error_code ec;
+    fs::create_directories(root_, ec);
+    return writeAtomically(root_ / "history.json", json{{"versions", list}}.dump(1));
+}
+
+bool ContentHistory::publish(const fs::path& packsDir) {
+    std::lock_guard lock(mutex_);
+    auto text = readFile(packsDir / "manifest.json");
+    if (!text) {
+        log_("no content manifest in " + packsDir.string());
+        return false;
+    }
+    json manifest;
+    try {
+        manifest = json::parse(*text);
+    } catch (const std::exception& error) {
+        log_("content manifest unreadable: " + std::string(error.what()));
+        return false;
+    }
+    if (!manifest.contains("packs") || !manifest["packs"].is_array()) {
+        log_("content manifest has no packs");
+        return false;
+    }
+    int32_t buildVersion = manifest.value("contentVersion", 0);
+    std::string treeMd5 = manifest.value("treeMd5", "");
+    const Version* newest = versions_.empty() ? nullptr : &versions_.back();
+    if (newest && newest->buildVersion == buildVersion && newest->treeMd5 == treeMd5) return true;
+
+    Version next;
+    next.version = std::max(buildVersion, newest ? newest->version + 1 : 1);
+    next.buildVersion = buildVersion;
+    next.treeMd5 = treeMd5;
+    std::vector<std::pair<fs::path, std::string>> copies;  // source -> bytes checked
+    for (const auto& entry : manifest["packs"]) {
+        std::string path = entry.value("path", "");
+        if (!safePath(path)) {
+            log_("content manifest names an unsafe pack path: " + path);
+            return false;
+        }
+        Pack pack{path, entry.contains("scale") && entry["scale"].is_string() ? entry["scale"].get<std::string>() : "",
+                  entry.value("size", uint64_t{0}), entry.value("md5", ""), next.version};
+        const Pack* old = nullptr;
+        if (newest) {
+            auto it = newest->packs.find(path);
+            if (it != newest->packs.end()) old = &it->second;
+        }
+        if (old && old->md5 == pack.md5) {
+            pack.since = old->since;
+        } else {
+            auto bytes = readFile(packsDir / path);
+            if (!bytes || md5Hex(*bytes) != pack.md5) {
+                log_("content pack missing or not as its manifest says: " + path);
+                return false;
+            }
+            pack.size = bytes->size();
+            copies.emplace_back(path, std::move(*bytes));
+            next.changed.push_back(path);
+        }
+        next.packs[path] = std::move(pack);
+    }
+    if (newest) {
+        for (const auto& [path, p] : newest->packs) {
+            if (!next.packs.count(path)) next.removed.push_back(path);
+        }
+    }
+    fs::path folder = root_ / std::to_string(next.version);
+    std::error_code ec;
+    fs::remove_all(folder, ec);  // left over from a start that stopped before writing the history
+    for (const auto& [path, bytes] : copies) {
+        fs::path target = folder / path;
+        fs::create_directories(target.parent_path(), ec);
+        if (!writeAtomically(target, bytes)) {
+            log_("cannot keep content pack " + target.string());
+            return false;
+        }
+    }
+    versions_.push_back(next);
+    if (!save()) {
+        versions_.pop_back();
+        log_("cannot write the content history under " + root_.string());
+        return false;
+    }
+    return true;
+}
+
+int32_t ContentHistory::latest() const {
+    std::lock_guard lock(mutex_);
+    return versions_.empty() ? 0 : versions_.back().version;
+}
+
+std::optional<ContentHistory::Version> ContentHistory::at(int32_t version) const {
+    std::lock_guard lock(mutex_);
+    for (auto it = versions_.rbegin(); it != versions_.rend(); ++it) {
+        if (it->version <= version) return *it;
+    }
+    return std::nullopt;
+}
+
+std::optional<fs::path> ContentHistory::packFile(int32_t version, const std::string& path) const {
+    if (!safePath(path)) return std::nullopt;
+    auto v = at(version);
+    if (!v) return std::nullopt;
+    auto it = v->packs.find(path);
+    if (it == v->packs.end()) return std::nullopt;
+    fs::path file = root_ / std::to_string(it->second.since) / path;
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return std::nullopt;
+    return file;
+}
+
+json ContentHistory::fileList(int32_t from, int32_t to, const std::string& textures, const std::string& platform) const {
+    static const std::set<std::string> kScales = {"MD", "SD", "HD"};
+    static const std::set<std::string> kPlatforms = {"ios", "android", "web"};
+    json list = json::object();
+    auto v = at(to);
+    if (!v) return list;
+    std::map<int32_t, int> counters;
+    for (const auto& [path, pack] : v->packs) {
+        if (pack.since <= from) continue;
+        if (!pack.scale.empty() && pack.scale != textures) continue;
+        // A pack under another platform's folder is not this client's.
+        bool otherPlatform = false;
+        size_t start = 0;
+        while (true) {
+            size_t slash = path.find('/', start);
+            if (slash == std::string::npos) break;
+            std::string part = path.substr(start, slash - start);
+            if (kPlatforms.count(part) && part != platform) otherPlatform = true;
+            if (kScales.count(part) && part != textures) otherPlatform = true;
+            start = slash + 1;
+        }
+        if (otherPlatform) continue;
+        list[std::to_string(pack.since) + "_" + std::to_string(++counters[pack.since])] = path;
+    }
+    return list;
+}
+
+}  // namespace nestora::server

@@ -1,0 +1,144 @@
+#pragma once
+// A clean client for the content-update tests: its own storage folder, a virtual clock, the
+// frame loop pumping HTTP, and a record of the preloader's events.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "game/events/EngineEvents.h"
+#include "game/events/GlobalEventDispatcher.h"
+#include "game/events/VexelGlobalEventDispatcher.h"
+#include "game/mobile/Config.h"
+#include "game/net/IpManager.h"
+#include "game/net/UrlManager.h"
+#include "game/net/update/UpdateManager.h"
+#include "game/net/version/VersionGame.h"
+#include "game/utils/CorvaCoreMobile.h"
+#include "game/utils/Log.h"
+#include "game/utils/UnZip.h"
+#include "tests/support/TempDir.h"
+#include "vexel/net/HttpClient.h"
+#include "vexel/runtime/Clock.h"
+#include "vexel/runtime/FrameLoop.h"
+#include "vexel/runtime/Lifecycle.h"
+#include "vexel/services/NativeAlert.h"
+#include "vexel/services/StorageFolder.h"
+#include "vexel/services/StoreDirectory.h"
+
+namespace nestora::test {
+
+/// One notice the preloader would receive: "zip"/"unzip" with a percent, or "text" with a type.
+struct Notice {
+    std::string kind;
+    double value = 0;
+};
+
+class UpdateFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        clock = std::make_shared<vexel::VirtualClock>(1'700'000'000'000);
+        vexel::setClock(clock);
+        resetAll();
+        vexel::StorageFolder::instance().configure(tmp / "client", tmp / "documents", true);
+        Config::isWeb = true;
+        Config::PLATFORM = "web";
+        VersionGame::setAppVersionForTests("1.4.2");
+        pump = vexel::FrameLoop::instance().addPump([] { vexel::httpClient().poll(); });
+        listen();
+    }
+    void TearDown() override {
+        pump.reset();
+        percentListener.reset();
+        textListener.reset();
+        resetAll();
+        vexel::setHttpClient(nullptr);
+        vexel::setClock(nullptr);
+    }
+    static void resetAll() {
+        UpdateManager::resetForTests();
+        UnZip::resetForTests();
+        UrlManager::resetForTests();
+        IpManager::resetForTests();
+        VersionGame::resetForTests();
+        vexel::NativeAlert::reset();
+        VexelGlobalEventDispatcher::resetForTests();
+        GlobalEventDispatcher::resetForTests();
+        CorvaCoreMobile::resetForTests();
+        Config::reset();
+        Log::resetForTests();
+        vexel::StoreDirectory::resetInstance();
+        vexel::StorageFolder::resetInstance();
+        vexel::Lifecycle::resetInstance();
+        vexel::FrameLoop::resetInstance();
+    }
+    void listen() {
+        percentListener = VexelGlobalEventDispatcher::instance().addEventListener(
+            EngineEvents::LOADER_PERCENT_CHANGE, [this](const GameEvent& e) {
+                notices.push_back({e.data.data.value("type", ""), e.data.data.value("percent", -1.0)});
+            });
+        textListener = VexelGlobalEventDispatcher::instance().addEventListener(
+            EngineEvents::LOADER_CHANGE_TEXT,
+            [this](const GameEvent& e) { notices.push_back({"text", e.data.data.value("type", -1.0)}); });
+    }
+
+    /// A new start of the program on the same storage folder: fresh singletons, stores read again.
+    void restart() {
+        UpdateManager::resetForTests();
+        VersionGame::resetForTests();
+        VersionGame::setAppVersionForTests("1.4.2");
+        vexel::StoreDirectory::resetInstance();
+        notices.clear();
+        started = false;
+        result.reset();
+    }
+
+    /// Starts the update as the start-up does; on completion with a version, stores it.
+    void begin(const std::string& updateBase) {
+        UpdateManager::instance().init(updateBase, VersionGame::appVersionNumber(), VersionGame::getContentVersion());
+        UpdateManager::instance().checkForUpdates([this] { started = true; },
+                                                  [this](const std::optional<nlohmann::json>& r) {
+                                                      result = r;
+                                                      unzipsAtCompletion = count("unzip");
+                                                      if (r) VersionGame::setContentVersion(std::stoi((*r)["version"].get<std::string>()));
+                                                  });
+    }
+    /// Runs frames (waiting on the network between them) until the update completes.
+    bool runUntilDone(int maxFrames = 3000) {
+        for (int i = 0; i < maxFrames && !result; ++i) step();
+        for (int i = 0; i < 3; ++i) step();  // the notices that follow the completion
+        return result.has_value();
+    }
+    void step() {
+        vexel::FrameLoop::instance().stepFrame();
+        vexel::httpClient().wait(2);
+    }
+    int count(const std::string& kind) const {
+        int n = 0;
+        for (const auto& notice : notices) n += notice.kind == kind;
+        return n;
+    }
+    std::string log() const { return Log::getInstanse().getLog(); }
+    std::filesystem::path assets() const { return tmp / "client" / "assets"; }
+    nlohmann::json record() const {
+        std::ifstream in(tmp / "client" / "fileVersion.json");
+        if (!in) return nlohmann::json::array();
+        return nlohmann::json::parse(in)["data"];
+    }
+
+    TempDir tmp;
+    std::shared_ptr<vexel::VirtualClock> clock;
+    vexel::Subscription pump, percentListener, textListener;
+    std::vector<Notice> notices;
+    bool started = false;
+    std::optional<std::optional<nlohmann::json>> result;
+    int unzipsAtCompletion = -1;
+};
+
+}  // namespace nestora::test
