@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BareGeometry.h"
 #include "vexel/platform/Window.h"
 
 namespace {
@@ -60,12 +61,7 @@ Scene& scene() {
     return s;
 }
 
-// Waits until the GPU has really drawn the frame, so both paths are timed to completion.
-void finish(SDL_Renderer* renderer) {
-    SDL_Rect one{0, 0, 1, 1};
-    uint32_t pixel = 0;
-    SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
-}
+using bench::finish;
 
 void BM_PainterFrame(benchmark::State& state) {
     Scene& s = scene();
@@ -91,31 +87,9 @@ void BM_BareGeometryFrame(benchmark::State& state) {
         return;
     }
     // The same quads, prepared once: what SDL costs with no painter in front of it.
-    std::vector<SDL_Vertex> vertices;
-    std::vector<int> indices;
-    const SDL_Color colour{255, 255, 255, 204};
-    for (int i = 0; i < kQuads; ++i) {
-        const vexel::Rect& r = s.regions[i]->region();
-        const float u0 = float(r.x / 512), v0 = float(r.y / 512), u1 = float(r.right() / 512),
-                    v1 = float(r.bottom() / 512);
-        const vexel::Matrix& m = s.placements[i];
-        const vexel::Point p[4] = {m.apply(0, 0), m.apply(70, 0), m.apply(0, 76), m.apply(70, 76)};
-        const SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u0, v1}, {u1, v1}};
-        const int base = int(vertices.size());
-        for (int k = 0; k < 4; ++k) vertices.push_back({{float(p[k].x), float(p[k].y)}, colour, uv[k]});
-        indices.insert(indices.end(), {base, base + 1, base + 2, base + 1, base + 3, base + 2});
-    }
-    SDL_Renderer* renderer = s.window->sdlRenderer();
+    const bench::BareQuads quads = bench::bareQuads(s.regions, s.placements, 70, 76, 204);
     SDL_Texture* texture = s.window->painter().textureFor(*s.atlas->source());
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    for (auto _ : state) {
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        SDL_RenderGeometry(renderer, texture, vertices.data(), int(vertices.size()), indices.data(),
-                           int(indices.size()));
-        SDL_RenderPresent(renderer);
-        finish(renderer);
-    }
+    bench::runBareFrames(state, s.window->sdlRenderer(), texture, quads);
 }
 
 BENCHMARK(BM_PainterFrame)

@@ -5,6 +5,7 @@
 
 #include "game/net/UrlManager.h"
 #include "game/version/BuildInfo.h"
+#include "vexel/app/AppRunner.h"
 #include "vexel/runtime/Clock.h"
 #include "vexel/runtime/Random.h"
 #include "vexel/services/StorageFolder.h"
@@ -58,9 +59,10 @@ int clientMain(int argc, char** argv) {
     auto start = readCommandLine(args, std::cout, std::cerr);
     if (!start.proceed) return start.exitCode;
     applyClientOptions(start.options);
-    // The window and the frame loop run here; what they leave unflushed is kept on exit.
+    const int status = vexel::runEngineApp(start.options);
+    // What the run left unflushed is kept on exit.
     vexel::StoreDirectory::flushShared();
-    return 0;
+    return status;
 }
 
 }  // namespace nestora

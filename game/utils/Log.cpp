@@ -15,6 +15,12 @@
 namespace nestora {
 
 namespace {
+// True while a platform line passes through the log: its observers have seen it already.
+bool& relayingPlatformLine() {
+    static bool relaying = false;
+    return relaying;
+}
+
 
 // Length of the UTF-8 sequence led by `c` and how many UTF-16 code units it stands for.
 // Stray bytes of broken text count as one of each.
@@ -63,7 +69,13 @@ void Log::init() {
     head_ = 0;
     units_ = 0;
     insertCompilationDate();
-    vexel::setLogSink([](const std::string& line) { Log::add(line); });
+    vexel::setLogSink([](const std::string& line) {
+        relayingPlatformLine() = true;
+        struct Reset {
+            ~Reset() { relayingPlatformLine() = false; }
+        } reset;
+        Log::add(line);
+    });
 }
 
 void Log::insertCompilationDate() {
@@ -118,6 +130,8 @@ void Log::appendLine(std::initializer_list<std::string> parts) {
         line += ' ';
     }
     line = LogMask::maskText(line);
+    // Watchers of the log (headless scripts) see the game's own lines too.
+    if (!relayingPlatformLine()) vexel::notifyLogObservers(line);
     line += '\n';
     units_ += unitsOf(line);
     buffer_ += line;

@@ -39,11 +39,13 @@ bool ServerApp::start() {
         error_ = "cannot create data folder " + options_.dataDir.string() + (ec ? ": " + ec.message() : "");
         return false;
     }
+    if (!game_ && !(game_ = startGameServices(front_, options_, log_, error_))) return false;
     if (front_.start(options_.host, options_.port) < 0) {
         error_ = "cannot listen on " + options_.host + ":" + std::to_string(options_.port);
         return false;
     }
     log_("listening on " + options_.host + ":" + std::to_string(front_.port()));
+    for (const auto& notice : game_->notices) log_(notice);
     return true;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // nestora-server's wiring: options, storage folder and the HTTP front with its services.
 
+#include <memory>
 #include <string>
 
 #include "server/app/ServerOptions.h"
+#include "server/game/GameServices.h"
 #include "server/http/HttpFront.h"
 
 namespace nestora::server {
@@ -28,6 +30,7 @@ private:
     ServerOptions options_;
     LogFn log_;
     HttpFront front_;
+    std::unique_ptr<GameServices> game_;
     std::string error_;
 };
 

@@ -9,6 +9,11 @@ namespace nestora::server {
 HttpFront::HttpFront(LogFn log) : log_(std::move(log)) {
     // A worker notices stop() only when its kept-alive connection goes quiet: keep that short.
     server_.set_keep_alive_timeout(1);
+    // httplib gives each connection a worker until it goes quiet: enough workers that many
+    // kept-alive clients do not queue behind each other.
+    // Replies are small and go out in one write: no waiting for Nagle's delayed acknowledgements.
+    server_.set_tcp_nodelay(true);
+    server_.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
     // Bodies come from anyone who can reach the port: bound them (413 beyond the limit).
     server_.set_payload_max_length(kMaxBodyBytes);
     // SO_REUSEADDR only: with SO_REUSEPORT a second server would silently share a busy port.

@@ -21,6 +21,8 @@ public:
     using Handler = httplib::Server::Handler;
     /// Largest request body accepted (uploads of logs are far smaller).
     static constexpr size_t kMaxBodyBytes = 32u << 20;
+    /// Worker threads serving connections.
+    static constexpr size_t kWorkers = 128;
 
     explicit HttpFront(LogFn log = {});
     ~HttpFront();

@@ -75,7 +75,13 @@ CREATE TABLE bug_reports (
 );
 )sql";
 
-constexpr std::array<std::string_view, 1> kMigrations = {kVersion1};
+// Version 2: the signature of an applied command, so that a request id counted again by a new
+// install is told apart from a resend.
+constexpr std::string_view kVersion2 = R"sql(
+ALTER TABLE applied_commands ADD COLUMN sig TEXT NOT NULL DEFAULT '';
+)sql";
+
+constexpr std::array<std::string_view, 2> kMigrations = {kVersion1, kVersion2};
 }  // namespace
 
 std::span<const std::string_view> sqliteMigrations() { return kMigrations; }

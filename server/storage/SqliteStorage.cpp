@@ -147,19 +147,31 @@ public:
 
     std::optional<AppliedCommand> findAppliedCommand(std::int64_t playerId, std::int64_t rid) override {
         auto& select =
-            db_.statement("SELECT act, reply, applied FROM applied_commands WHERE player_id = ?1 AND rid = ?2");
+            db_.statement("SELECT act, reply, applied, sig FROM applied_commands WHERE player_id = ?1 AND rid = ?2");
         select.bind(1, playerId).bind(2, rid);
         std::optional<AppliedCommand> found;
-        if (select.step()) found = AppliedCommand{select.columnText(0), select.columnText(1), select.columnInt64(2)};
+        if (select.step())
+            found = AppliedCommand{select.columnText(0), select.columnText(1), select.columnInt64(2), select.columnText(3)};
         select.reset();
         return found;
     }
 
     void recordAppliedCommand(std::int64_t playerId, std::int64_t rid, const AppliedCommand& command) override {
         auto& insert = db_.statement(
-            "INSERT INTO applied_commands (player_id, rid, act, reply, applied) VALUES (?1, ?2, ?3, ?4, ?5)");
+            "INSERT INTO applied_commands (player_id, rid, act, reply, applied, sig) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
         insert.bind(1, playerId).bind(2, rid).bind(3, command.act).bind(4, command.reply).bind(5, command.applied);
-        insert.run();
+        insert.bind(6, command.sig).run();
+    }
+
+    void forgetAppliedCommand(std::int64_t playerId, std::int64_t rid) override {
+        db_.statement("DELETE FROM applied_commands WHERE player_id = ?1 AND rid = ?2").bind(1, playerId).bind(2, rid).run();
+    }
+
+    void forgetAppliedCommandsBefore(std::int64_t playerId, std::int64_t time) override {
+        db_.statement("DELETE FROM applied_commands WHERE player_id = ?1 AND applied < ?2")
+            .bind(1, playerId)
+            .bind(2, time)
+            .run();
     }
 
     std::optional<MobProgress> findMobProgressByDevice(std::string_view deviceId) override {
@@ -341,23 +353,65 @@ int SqliteStorage::schemaVersion() {
     return readVersion();
 }
 
+// Commands that arrive while another one runs share its commit: each runs in a savepoint of
+// one open transaction, and the last of the group commits for all. Nobody returns before the
+// commit that holds its work, so an answered command is as durable as with a commit of its own.
 void SqliteStorage::transaction(const std::function<void(StorageTransaction&)>& work) {
     if (owner_.load() == std::this_thread::get_id()) throw StorageError("storage transactions do not nest");
-    std::lock_guard lock(mutex_);
-    OwnerMark mark(owner_);
-    db_->statement("BEGIN IMMEDIATE").run();
+    waiting_.fetch_add(1);
+    std::unique_lock lock(mutex_);
+    waiting_.fetch_sub(1);
+    if (!batchOpen_) {
+        db_->statement("BEGIN IMMEDIATE").run();
+        batchOpen_ = true;
+        ++batch_;
+        inBatch_ = 0;
+    }
+    const std::uint64_t mine = batch_;
     try {
+        db_->statement("SAVEPOINT command").run();
+        OwnerMark mark(owner_);
         SqliteTransaction tx(*db_);
         work(tx);
-        db_->statement("COMMIT").run();
+        db_->statement("RELEASE command").run();
     } catch (...) {
         try {
-            db_->statement("ROLLBACK").run();
+            db_->statement("ROLLBACK TO command").run();
+            db_->statement("RELEASE command").run();
         } catch (const StorageError&) {
             // Nothing more to undo; the work's own failure is rethrown below.
         }
+        // The others of the group still need their commit.
+        if (waiting_.load() == 0) commitBatch();
         throw;
     }
+    ++inBatch_;
+    if (waiting_.load() > 0 && inBatch_ < kMaxBatch) {
+        committed_.wait(lock, [&] { return committedBatch_ >= mine; });
+        if (failedBatches_.count(mine)) throw StorageError("the commit of a group of commands failed");
+        return;
+    }
+    commitBatch();
+    if (failedBatches_.count(mine)) throw StorageError("the commit of a group of commands failed");
+}
+
+void SqliteStorage::commitBatch() {
+    if (!batchOpen_) return;
+    batchOpen_ = false;
+    try {
+        db_->statement("COMMIT").run();
+    } catch (const StorageError&) {
+        try {
+            db_->statement("ROLLBACK").run();
+        } catch (const StorageError&) {
+            // The failed commit is what gets reported.
+        }
+        failedBatches_.insert(batch_);
+        // Only recent groups can still have members waiting to hear.
+        while (failedBatches_.size() > 64) failedBatches_.erase(failedBatches_.begin());
+    }
+    committedBatch_ = batch_;
+    committed_.notify_all();
 }
 
 }  // namespace nestora::server

@@ -37,6 +37,7 @@ struct AppliedCommand {
     std::string act;
     std::string reply;     ///< the reply body exactly as it was sent
     std::int64_t applied = 0;  ///< seconds since 1970
+    std::string sig;           ///< the command's signature: a resend carries the same one
 };
 
 /// The progress a device keeps on the mob server.

@@ -1,12 +1,10 @@
 #include "tests/support/GoldenImage.h"
 
-#include <SDL_image.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
-#include "vexel/render/PixelReadback.h"
+#include "vexel/textures/ImageDecoder.h"
 
 namespace nestora::test {
 
@@ -32,22 +30,6 @@ ImageDifference compareImages(const vexel::PixelBuffer& actual, const vexel::Pix
     return d;
 }
 
-std::optional<vexel::PixelBuffer> loadPng(const std::string& path) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) return std::nullopt;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) return std::nullopt;
-    vexel::PixelBuffer pixels(rgba->w, rgba->h);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(pixels.at(0, y), static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * rgba->pitch,
-                    size_t(rgba->w) * 4);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    return pixels;
-}
-
 ::testing::AssertionResult matchesGolden(const vexel::PixelBuffer& actual, const std::string& name,
                                          int tolerance, double maxMismatchRatio) {
     namespace fs = std::filesystem;
@@ -56,7 +38,7 @@ std::optional<vexel::PixelBuffer> loadPng(const std::string& path) {
     if (update && std::string(update) == "1") {
         fs::create_directories(golden.parent_path());
         std::string error;
-        if (!vexel::savePng(actual, golden.string(), &error))
+        if (!vexel::ImageDecoder::savePng(actual, golden.string(), &error))
             return ::testing::AssertionFailure() << "cannot rewrite " << golden << ": " << error;
         return ::testing::AssertionSuccess() << "rewrote " << golden;
     }
@@ -65,10 +47,10 @@ std::optional<vexel::PixelBuffer> loadPng(const std::string& path) {
         const fs::path out = fs::path(NESTORA_BINARY_DIR) / "golden-actual" / (name + ".png");
         std::error_code ec;
         fs::create_directories(out.parent_path(), ec);
-        vexel::savePng(actual, out.string());
+        vexel::ImageDecoder::savePng(actual, out.string());
         return out.string();
     };
-    const auto expected = loadPng(golden.string());
+    const auto expected = vexel::ImageDecoder::decodeFile(golden);
     if (!expected)
         return ::testing::AssertionFailure() << "no golden image " << golden << " (actual written to "
                                              << writeActual() << "; NESTORA_UPDATE_GOLDEN=1 creates it)";

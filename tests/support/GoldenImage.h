@@ -24,9 +24,6 @@ struct ImageDifference {
 ImageDifference compareImages(const vexel::PixelBuffer& actual, const vexel::PixelBuffer& expected,
                               int tolerance);
 
-/// Reads a PNG as straight RGBA (nothing when it cannot be read).
-std::optional<vexel::PixelBuffer> loadPng(const std::string& path);
-
 /// Passes when `actual` matches tests/fixtures/golden/NAME.png within `tolerance` per channel
 /// on all but `maxMismatchRatio` of the pixels. On failure the picture is written to
 /// <build>/golden-actual/NAME.png for a look.

@@ -253,9 +253,14 @@ void DisplayNode::render(Painter& painter, const Matrix& parentToStage, double p
     Matrix toStage = transformationMatrix().then(parentToStage);
     bool clipped = false;
     if (mask_) clipped = paintMask(painter, toStage);
-    if (filter_) painter.pushFilter(*filter_, toStage.applyToRect(getBounds(this)));
-    paint(painter, toStage, alpha);
-    if (filter_) painter.popFilter();
+    if (!filter_) {
+        paint(painter, toStage, alpha);
+    } else if (const Rect bounds = toStage.applyToRect(getBounds(this));
+               !painter.drawCachedFilter(*this, contentVersion_, bounds, alpha)) {
+        painter.pushFilter(*filter_, bounds);
+        paint(painter, toStage, alpha);
+        painter.popFilter();
+    }
     if (mask_) {
         if (clipped)
             painter.popClip();

@@ -61,6 +61,14 @@ public:
     /// extent in stage pixels before the filter's padding. The default draws unfiltered.
     virtual void pushFilter(const Filter& filter, const Rect& stageBounds) {}
     virtual void popFilter() {}
+    /// A filtered node is about to draw. Return true when its filtered drawing at this
+    /// content version, these stage bounds and this alpha was drawn from a cache: the node's
+    /// drawing and pushFilter/popFilter are then skipped. Otherwise pushFilter follows for
+    /// this node.
+    virtual bool drawCachedFilter(const DisplayNode& node, uint64_t contentVersion, const Rect& stageBounds,
+                                  double alpha) {
+        return false;
+    }
 
     /// A flattened group is about to draw. Return true when a cached batch of this group at
     /// this content version was drawn: its children are then skipped. Otherwise the children

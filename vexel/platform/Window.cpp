@@ -4,6 +4,7 @@
 
 #include "vexel/render/PixelReadback.h"
 #include "vexel/runtime/LogSink.h"
+#include "vexel/textures/ImageDecoder.h"
 
 namespace vexel {
 
@@ -119,7 +120,11 @@ bool Window::screenshot(const std::function<void(Painter&)>& paint, const std::s
                         std::string* error) {
     PixelBuffer pixels;
     renderFrame(paint, &pixels);
-    return savePng(pixels, path, error);
+    if (pixels.empty()) {
+        if (error) *error = "cannot read the frame's pixels";
+        return false;
+    }
+    return ImageDecoder::savePng(pixels, path, error);
 }
 
 ViewPort Window::pointerViewPort() const {

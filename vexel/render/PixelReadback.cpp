@@ -1,7 +1,5 @@
 #include "vexel/render/PixelReadback.h"
 
-#include <SDL_image.h>
-
 #include "vexel/runtime/LogSink.h"
 
 namespace vexel {
@@ -38,25 +36,6 @@ void unpremultiply(PixelBuffer& pixels) {
             pixels.rgba[i + c] = static_cast<uint8_t>(v > 255 ? 255 : v);
         }
     }
-}
-
-bool savePng(const PixelBuffer& pixels, const std::string& path, std::string* error) {
-    auto fail = [&](const std::string& why) {
-        if (error) *error = why;
-        logLine("screenshot: " + why);
-        return false;
-    };
-    if (pixels.empty() || pixels.rgba.size() < static_cast<size_t>(pixels.width) * pixels.height * 4)
-        return fail("no pixels to write to " + path);
-    // The surface only borrows the buffer for the duration of the write.
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels.rgba.data()), pixels.width,
-                                           pixels.height, 32, pixels.width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) return fail(std::string("cannot wrap the pixels: ") + SDL_GetError());
-    const int rc = IMG_SavePNG(surface, path.c_str());
-    SDL_FreeSurface(surface);
-    if (rc != 0) return fail("cannot write " + path + ": " + IMG_GetError());
-    return true;
 }
 
 }  // namespace vexel

@@ -1,5 +1,5 @@
 #pragma once
-// Reading what a renderer drew and writing it out as PNG (screenshots, golden images).
+// Reading what a renderer drew (screenshots, offscreen layers); ImageDecoder writes PNGs.
 
 #include <SDL.h>
 
@@ -14,8 +14,5 @@ PixelBuffer readRenderPixels(SDL_Renderer* renderer, const SDL_Rect* area);
 
 /// Turns colours multiplied by their alpha back into straight colours.
 void unpremultiply(PixelBuffer& pixels);
-
-/// Writes the pixels as a PNG file; false (with `error` set) when that fails.
-bool savePng(const PixelBuffer& pixels, const std::string& path, std::string* error = nullptr);
 
 }  // namespace vexel

@@ -185,6 +185,11 @@ void FrameLoop::advance(int64_t ms) {
     }
 }
 
+void FrameLoop::runPumps() {
+    auto impl = impl_;
+    impl->runPumps();
+}
+
 void FrameLoop::requestExit() { impl_->exit = true; }
 bool FrameLoop::exitRequested() const { return impl_->exit; }
 void FrameLoop::clearExit() { impl_->exit = false; }

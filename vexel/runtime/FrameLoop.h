@@ -63,6 +63,9 @@ public:
     /// Headless: steps frames until ms have passed, then moves the clock to exactly that
     /// time (running the pumps once more when a part of a frame remains).
     void advance(int64_t ms);
+    /// One pass of the pumps and posted calls only: no frame, the clock does not move
+    /// (headless waits for network and file work in real time).
+    void runPumps();
 
     void requestExit();
     bool exitRequested() const;

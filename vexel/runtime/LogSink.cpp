@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "vexel/runtime/ListenerList.h"
+
 namespace vexel {
 
 namespace {
@@ -9,9 +11,15 @@ LogSinkFn& installedSink() {
     static LogSinkFn sink;
     return sink;
 }
+
+ListenerList<void(const std::string&)>& observers() {
+    static ListenerList<void(const std::string&)> list;
+    return list;
+}
 }  // namespace
 
 void logLine(const std::string& line) {
+    notifyLogObservers(line);
     if (auto& sink = installedSink()) {
         sink(line);
     } else {
@@ -20,5 +28,9 @@ void logLine(const std::string& line) {
 }
 
 void setLogSink(LogSinkFn sink) { installedSink() = std::move(sink); }
+
+Subscription addLogObserver(LogSinkFn observer) { return observers().add(std::move(observer)); }
+
+void notifyLogObservers(const std::string& line) { observers().emit(line); }
 
 }  // namespace vexel

@@ -176,3 +176,21 @@ TEST_F(LogTest, SecretsNeverReachALine) {
 
 }  // namespace
 }  // namespace nestora
+
+namespace nestora {
+namespace {
+
+TEST_F(LogTest, ObserversOfThePlatformLogSeeGameAndPlatformLinesOnce) {
+    Log::getInstanse().init();
+    std::vector<std::string> seen;
+    auto token = vexel::addLogObserver([&](const std::string& line) { seen.push_back(line); });
+    Log::add("game line", 7);
+    vexel::logLine("platform line");
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], "[09:05:03:007] game line 7 ");
+    EXPECT_EQ(seen[1], "platform line");
+    EXPECT_NE(Log::getInstanse().getLog().find("platform line"), std::string::npos) << "the log still keeps it";
+}
+
+}  // namespace
+}  // namespace nestora

@@ -3,6 +3,7 @@
 
 #include "tests/support/TempDir.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -187,6 +188,39 @@ TEST_F(SqliteStorageTest, TransactionsFromManyThreadsRunOneAtATime) {
     for (auto& thread : threads) thread.join();
     EXPECT_EQ(storage.transact([id](StorageTransaction& tx) { return tx.loadState(id).user["money"].get<int>(); }),
               200);
+}
+
+TEST_F(SqliteStorageTest, AFailingCommandAmongConcurrentOnesUndoesOnlyItsOwnWork) {
+    SqliteStorage storage(options());
+    const auto id = storage.transact(
+        [](StorageTransaction& tx) { return tx.findOrCreatePlayerByNetwork("vk", "1", 1).id; });
+    // Commands running side by side share commits; every third one fails after its change.
+    std::atomic<int> failed{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 30; ++i) {
+                const bool fails = (t * 30 + i) % 3 == 0;
+                try {
+                    storage.transaction([&](StorageTransaction& tx) {
+                        PlayerState state = tx.loadState(id);
+                        state.user["money"] = state.user.value("money", 0) + 1;
+                        tx.saveState(id, state, 1);
+                        tx.findOrCreatePlayerByNetwork("ok", std::to_string(t * 100 + i), 1);
+                        if (fails) throw std::runtime_error("refused");
+                    });
+                } catch (const std::runtime_error&) {
+                    ++failed;
+                }
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(failed.load(), 80);
+    EXPECT_EQ(storage.transact([id](StorageTransaction& tx) { return tx.loadState(id).user["money"].get<int>(); }),
+              160);
+    const auto file = dir.path() / "data" / "nestora.db";
+    EXPECT_EQ(rawQuery(file, "SELECT count(*) FROM players WHERE network = 'ok'"), "160");
 }
 
 TEST_F(SqliteStorageTest, CommandLogNeedsAnExistingPlayer) {

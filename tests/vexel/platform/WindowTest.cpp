@@ -6,6 +6,7 @@
 #include "tests/support/HeadlessWindow.h"
 #include "tests/support/TempDir.h"
 #include "vexel/platform/EventPump.h"
+#include "vexel/textures/ImageDecoder.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ TEST_F(WindowTest, ScreenshotWritesTheWholeOutputAsPng) {
         },
         path, &error))
         << error;
-    const auto png = nestora::test::loadPng(path);
+    const auto png = vexel::ImageDecoder::decodeFile(path);
     ASSERT_TRUE(png);
     EXPECT_EQ(png->width, 200);
     EXPECT_EQ(png->height, 100);

@@ -31,19 +31,6 @@ TEST(GoldenImage, DifferentSizesNeverMatch) {
     EXPECT_FALSE(nestora::test::matchesGolden(vexel::PixelBuffer(1, 1), "no-such-golden-picture"));
 }
 
-TEST(PixelReadback, PngRoundTripKeepsStraightAlpha) {
-    nestora::test::TempDir dir;
-    vexel::PixelBuffer p = grid(2, 1, 3, {0xFF000080, 0x00FF00FF});
-    const std::string path = (dir / "p.png").string();
-    std::string error;
-    ASSERT_TRUE(vexel::savePng(p, path, &error)) << error;
-    const auto back = nestora::test::loadPng(path);
-    ASSERT_TRUE(back);
-    EXPECT_EQ(nestora::test::compareImages(p, *back, 0).mismatched, 0);
-    EXPECT_FALSE(vexel::savePng(vexel::PixelBuffer(), path, &error));
-    EXPECT_FALSE(vexel::savePng(p, (dir / "missing" / "p.png").string(), &error));
-}
-
 TEST(PixelReadback, UnpremultiplyRestoresColoursOfPartlyCoveredPixels) {
     vexel::PixelBuffer p(3, 1);
     const uint8_t in[] = {64, 32, 0, 128, 10, 20, 30, 0, 1, 2, 3, 255};

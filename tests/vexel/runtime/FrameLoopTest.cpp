@@ -62,6 +62,25 @@ TEST_F(FrameLoopTest, DeactivationStopsFramesButNotPumps) {
     EXPECT_LE(dts[0], 34);
 }
 
+TEST_F(FrameLoopTest, PumpPassRunsPumpsAndPostedCallsButNoFrameAndLeavesTimeAlone) {
+    FrameLoop& loop = FrameLoop::instance();
+    int frames = 0, pumps = 0, posted = 0;
+    auto f = loop.addFrameHandler([&](double) { ++frames; });
+    auto p = loop.addPump([&] { ++pumps; });
+    loop.post([&] {
+        ++posted;
+        loop.post([&] { ++posted; });  // posted by a completion: the next pass
+    });
+    loop.runPumps();
+    EXPECT_EQ(pumps, 1);
+    EXPECT_EQ(posted, 1);
+    loop.runPumps();
+    EXPECT_EQ(posted, 2);
+    EXPECT_EQ(frames, 0);
+    EXPECT_EQ(clock->nowMs(), 0);
+    EXPECT_EQ(loop.frameCount(), 0);
+}
+
 TEST_F(FrameLoopTest, HandlersRemovedDuringAFrameDoNotRunAndAddedOnesWaitAFrame) {
     FrameLoop loop;
     std::vector<std::string> calls;

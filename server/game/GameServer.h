@@ -1,0 +1,54 @@
+#pragma once
+// The game server's command page: signed commands in, Base64 replies out.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "server/game/GameSettings.h"
+#include "server/game/GameTables.h"
+#include "server/http/HttpFront.h"
+#include "server/storage/Storage.h"
+
+namespace nestora::server {
+
+/// Seconds since 1970; tests pass their own.
+using NowFn = std::function<std::int64_t()>;
+/// The system clock in whole seconds.
+std::int64_t systemNow();
+
+/// An HTTP answer of the command page.
+struct GameAnswer {
+    int status = 200;
+    std::string body;
+};
+
+/// Reads one command (the form field `data`), checks its signature, applies it once per
+/// (player, `rid`) in one storage transaction and answers with the reply record.
+class GameServer {
+public:
+    GameServer(Storage& storage, GameTables tables, GameSettings settings, LogFn log, NowFn now = systemNow);
+
+    GameAnswer handle(const std::string& data, const std::string& remoteAddress);
+
+    const GameSettings& settings() const { return settings_; }
+
+private:
+    GameAnswer malformed(const std::string& why, const std::string& remoteAddress);
+    std::string apply(const nlohmann::json& command, const std::string& act, std::optional<std::int64_t> rid);
+
+    Storage& storage_;
+    GameTables tables_;
+    GameSettings settings_;
+    LogFn log_;
+    NowFn now_;
+};
+
+/// Registers POST ".../nestora_mobile/index.php" on the front. The server object lives as
+/// long as the routes.
+std::shared_ptr<GameServer> registerGameServer(HttpFront& front, Storage& storage, GameTables tables,
+                                               GameSettings settings, LogFn log, NowFn now = systemNow);
+
+}  // namespace nestora::server

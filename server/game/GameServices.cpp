@@ -1,0 +1,36 @@
+#include "server/game/GameServices.h"
+
+#include "server/game/GamePages.h"
+#include "server/game/GameServer.h"
+#include "server/mob/MobServer.h"
+#include "server/storage/SqliteStorage.h"
+
+namespace nestora::server {
+
+GameServices::~GameServices() = default;
+
+std::unique_ptr<GameServices> startGameServices(HttpFront& front, const ServerOptions& options, const LogFn& log,
+                                                std::string& error) {
+    auto services = std::make_unique<GameServices>();
+    GameSettings settings = readGameSettings(options.configFile, error);
+    if (!error.empty()) return nullptr;
+    try {
+        services->storage = std::make_unique<SqliteStorage>(SqliteStorageOptions{
+            options.dataDir, settings.storageSyncNormal ? SqliteSync::Normal : SqliteSync::Full});
+    } catch (const std::exception& e) {
+        error = e.what();
+        return nullptr;
+    }
+    std::string tablesError;
+    auto figures = GameTables::figuresDirFor(options.contentDir);
+    if (auto tables = GameTables::load(figures, tablesError)) {
+        services->game = registerGameServer(front, *services->storage, std::move(*tables), settings, log);
+    } else {
+        services->notices.push_back("game server not started: " + tablesError + " (give --content with data/figures)");
+    }
+    registerGamePages(front, options.dataDir / "posts");
+    services->mob = registerMobServer(front, *services->storage, settings, options.dataDir, log);
+    return services;
+}
+
+}  // namespace nestora::server

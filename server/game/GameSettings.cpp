@@ -1,0 +1,60 @@
+#include "server/game/GameSettings.h"
+
+#include <fstream>
+
+namespace nestora::server {
+
+bool GameSettings::isModerator(const std::string& network, const std::string& userId) const {
+    if (userId.empty() || userId == "null") return false;
+    return moderators.count(network + ":" + userId) > 0 || moderators.count(userId) > 0;
+}
+
+namespace {
+template <typename T>
+void readNumber(const nlohmann::json& config, const char* key, T& into) {
+    auto it = config.find(key);
+    if (it != config.end() && it->is_number_integer() && it->template get<std::int64_t>() >= 0)
+        into = static_cast<T>(it->template get<std::int64_t>());
+}
+}  // namespace
+
+GameSettings gameSettingsFrom(const nlohmann::json& config) {
+    GameSettings settings;
+    if (!config.is_object()) return settings;
+    if (auto it = config.find("auth_key"); it != config.end() && it->is_string()) settings.authKey = *it;
+    if (auto it = config.find("debug"); it != config.end() && it->is_boolean()) settings.debugDeployment = *it;
+    if (auto it = config.find("moderators"); it != config.end() && it->is_array()) {
+        for (const auto& id : *it) {
+            if (id.is_string() && !id.get<std::string>().empty()) settings.moderators.insert(id.get<std::string>());
+        }
+    }
+    if (auto it = config.find("storage_sync"); it != config.end() && it->is_string())
+        settings.storageSyncNormal = *it == "normal";
+    readNumber(config, "max_adopted_coins", settings.maxAdoptedCoins);
+    readNumber(config, "max_friends", settings.maxFriends);
+    readNumber(config, "max_receivers", settings.maxReceivers);
+    readNumber(config, "max_notification_chars", settings.maxNotificationChars);
+    readNumber(config, "mob_requests_per_minute", settings.mobRequestsPerMinute);
+    readNumber(config, "mob_requests_per_minute_by_address", settings.mobRequestsPerMinuteByAddress);
+    readNumber(config, "notifications_per_hour", settings.notificationsPerHour);
+    readNumber(config, "max_bug_report_bytes", settings.maxBugReportBytes);
+    return settings;
+}
+
+GameSettings readGameSettings(const std::filesystem::path& file, std::string& error) {
+    error.clear();
+    if (file.empty()) return {};
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot read config file " + file.string();
+        return {};
+    }
+    nlohmann::json config = nlohmann::json::parse(in, nullptr, false);
+    if (!config.is_object()) {
+        error = "config file " + file.string() + " is not a JSON object";
+        return {};
+    }
+    return gameSettingsFrom(config);
+}
+
+}  // namespace nestora::server

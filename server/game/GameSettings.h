@@ -1,0 +1,41 @@
+#pragma once
+// Operator settings of the game and mob servers, read from the --config file.
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <set>
+#include <string>
+
+namespace nestora::server {
+
+/// What the operator configures for the game and mob servers. The signing key is a secret:
+/// nothing logs it.
+struct GameSettings {
+    std::string authKey;               ///< key the client signs commands with; empty by default
+    std::set<std::string> moderators;  ///< "network:id" (or a bare id for any network)
+    bool debugDeployment = false;      ///< sends "moderators" to the client
+    std::int64_t maxAdoptedCoins = 100000;  ///< coins a first-contact progress may bring
+    int maxFriends = 500;                   ///< ids kept from a friends list
+    int maxReceivers = 50;                  ///< ids one request may name
+    int maxNotificationChars = 256;         ///< length cap of a notification text
+    int mobRequestsPerMinute = 30;          ///< mob-server requests per device id and minute
+    int mobRequestsPerMinuteByAddress = 600;  ///< and per address
+    int notificationsPerHour = 60;            ///< notifications one sender may send
+    std::int64_t maxBugReportBytes = 2 << 20; ///< largest accepted log upload
+    /// "storage_sync": "normal" commits to the operating system only (survives a killed server,
+    /// not a power cut); the default waits for the disk.
+    bool storageSyncNormal = false;
+
+    bool isModerator(const std::string& network, const std::string& userId) const;
+};
+
+/// The settings inside the config file's JSON object (the keys "auth_key", "moderators",
+/// "debug" and the limits); other keys belong to other services and are left alone. A missing
+/// file gives the defaults; an unreadable one is reported in `error`.
+GameSettings readGameSettings(const std::filesystem::path& file, std::string& error);
+/// The same, from a JSON object already read.
+GameSettings gameSettingsFrom(const nlohmann::json& config);
+
+}  // namespace nestora::server

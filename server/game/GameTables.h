@@ -1,0 +1,50 @@
+#pragma once
+// The server's own price lists and catalogues, read from the same figures the client ships.
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace nestora::server {
+
+/// Catalogues and prices the server charges by. Loaded once at start; read-only afterwards,
+/// so every request thread may read it.
+class GameTables {
+public:
+    /// Reads boosters, amuletes, bestShop, money, prices, freeBooster and cointPrice from a
+    /// folder of figures. None (with the reason in `error`) when a file is missing or malformed.
+    static std::optional<GameTables> load(const std::filesystem::path& figuresDir, std::string& error);
+    /// The figures folder to use: `<content>/data/figures` when it exists, else
+    /// `content/data/figures` under the working folder (a run from the source tree).
+    static std::filesystem::path figuresDirFor(const std::filesystem::path& contentDir);
+
+    const nlohmann::json& boosters() const { return boosters_; }
+    const nlohmann::json& amulets() const { return amulets_; }
+    const nlohmann::json& bestShop() const { return bestShop_; }
+    const nlohmann::json& money() const { return money_; }
+    const nlohmann::json& prices() const { return prices_; }
+    const nlohmann::json& freeBooster() const { return freeBooster_; }
+    const nlohmann::json& coinPrice() const { return coinPrice_; }
+
+    /// A price of the "money" list ("life_cost", "add_moves", ...); 0 when absent.
+    std::int64_t moneyPrice(const std::string& what) const;
+    /// A value of the "prices" record; `fallback` when absent.
+    std::int64_t priceValue(const std::string& what, std::int64_t fallback) const;
+    int maxLocation() const;
+
+    /// The catalogue entry of a booster id, or null.
+    const nlohmann::json* booster(const std::string& id) const;
+    /// The id of a booster name, or empty.
+    std::string boosterIdByName(const std::string& name) const;
+    const nlohmann::json* amulet(const std::string& id) const;
+    std::string amuletIdByName(const std::string& name) const;
+    bool isFreeBooster(const std::string& name) const;
+
+private:
+    nlohmann::json boosters_, amulets_, bestShop_, money_, prices_, freeBooster_, coinPrice_;
+};
+
+}  // namespace nestora::server

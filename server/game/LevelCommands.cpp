@@ -1,0 +1,117 @@
+// Starting and ending levels, level tops and opening locations.
+#include <algorithm>
+
+#include "server/game/CommandContext.h"
+#include "server/game/JsonValues.h"
+
+namespace nestora::server {
+
+namespace {
+constexpr int L = PlayerModel::kLevelsInLocation;
+
+int fullLevel(int loc, int level) { return (loc - 1) * L + level; }
+
+void newGame(CommandContext& c) {
+    c.model.regenerateLives();
+    if (c.model.life() <= 0) {
+        c.reply["new_game"] = "no_life";
+        c.reply["user"] = c.model.userView();
+        return;
+    }
+    c.reply["new_game"] = {{"data", nlohmann::json::object()},
+                           {"location", c.model.loc()},
+                           {"level", c.model.level()},
+                           {"smart", intField(c.state().user, "currentSmart", 15)}};
+}
+
+// Moves the player past the level just won when it was the current one.
+void advanceAfterWin(CommandContext& c, int loc, int level) {
+    if (loc != c.model.loc() || level != c.model.level()) return;
+    auto& user = c.state().user;
+    user["stat_cur_repeat"] = std::max<std::int64_t>(0, intField(user, "stat_cur_repeat", 0) - 1);
+    if (level < L) {
+        c.model.setPosition(loc, level + 1);
+    } else if (loc < c.model.maxLocation()) {
+        c.model.setPosition(loc + 1, 1);
+    }
+}
+
+void endGame(CommandContext& c) {
+    const auto loc = optionalInt(c.command.value("loc", nlohmann::json()));
+    const auto level = optionalInt(c.command.value("level", nlohmann::json()));
+    takeFriendsList(c, "friends_list");
+    c.model.regenerateLives();
+    // A level can only be played once it is reached: anything past the current position is
+    // refused and the server's position sent back.
+    const bool valid = loc && level && *loc >= 1 && *loc <= c.model.maxLocation() && *level >= 1 && *level <= L &&
+                       fullLevel(static_cast<int>(*loc), static_cast<int>(*level)) <=
+                           fullLevel(c.model.loc(), c.model.level());
+    if (!valid) {
+        c.log("game: end_game refused for " + c.network + ":" + c.userId + ": level not reached");
+        c.reply["error"] = "level_not_reached";
+    } else if (intField(c.command, "success", 0) == 1) {
+        const int star = static_cast<int>(intField(c.command, "star", 1));
+        c.model.recordWin(static_cast<int>(*loc), static_cast<int>(*level), intField(c.command, "score", 0), star,
+                          intField(c.command, "savepets", 0), intField(c.command, "boostUse", 0));
+        advanceAfterWin(c, static_cast<int>(*loc), static_cast<int>(*level));
+    } else {
+        c.model.loseLife();
+        if (*loc == c.model.loc() && *level == c.model.level()) {
+            auto& user = c.state().user;
+            user["stat_cur_repeat"] = intField(user, "stat_cur_repeat", 0) + 1;
+        }
+    }
+    c.reply["levels"] = c.model.levelsView();
+    c.reply["user"] = c.model.userView();
+}
+
+void levelTop(CommandContext& c) {
+    const int loc = static_cast<int>(intField(c.command, "loc", 0));
+    const int level = static_cast<int>(intField(c.command, "level", 0));
+    takeFriendsList(c, "friends_list");
+    nlohmann::json top = nlohmann::json::array();
+    auto add = [&](const std::string& id, const PlayerState& state) {
+        auto it = state.levels.find(std::to_string(loc) + "-" + std::to_string(level));
+        if (it == state.levels.end()) return;
+        top.push_back({{"user_id", id}, {"loc", loc}, {"level", level}, {"score", (*it)["score"]},
+                       {"star", (*it)["star"]}});
+    };
+    add(c.userId, c.state());
+    for (const auto& id : c.state().social.value("friends", nlohmann::json::array())) {
+        auto record = c.tx.findPlayerByNetwork(c.network, id.get<std::string>());
+        if (record) add(id.get<std::string>(), c.tx.loadState(record->id));
+    }
+    std::sort(top.begin(), top.end(), [](const nlohmann::json& a, const nlohmann::json& b) {
+        return intField(a, "score", 0) > intField(b, "score", 0);
+    });
+    c.reply["level_top"] = top;
+}
+
+// The next location opens once the last level of the current one is won.
+void openLocation(CommandContext& c) {
+    const int loc = c.model.loc();
+    const int level = c.model.level();
+    auto& user = c.state().user;
+    if (level == L && c.model.levelRecord(loc, L) && loc < c.model.maxLocation()) {
+        c.model.setPosition(loc + 1, 1);
+        user["isLockedOnLocation"] = false;
+        c.reply["unlocked_location"] = loc + 1;
+    } else if (level == 1 && loc > 1 && c.model.levelRecord(loc - 1, L)) {
+        user["isLockedOnLocation"] = false;
+        c.reply["unlocked_location"] = loc;
+    } else {
+        c.reply["locked_on_loc"] = true;
+    }
+    c.reply["user"] = c.model.userView();
+}
+}  // namespace
+
+void addLevelCommands(std::unordered_map<std::string, CommandHandler>& t) {
+    t["new_game"] = newGame;
+    t["end_game"] = endGame;
+    t["level_top"] = levelTop;
+    t["just_unlock_location"] = openLocation;
+    t["validOpenLoc"] = openLocation;
+}
+
+}  // namespace nestora::server

@@ -1,0 +1,236 @@
+#include "server/game/PlayerModel.h"
+
+#include <algorithm>
+
+#include "server/game/JsonValues.h"
+
+namespace nestora::server {
+
+namespace {
+std::string levelKey(int loc, int level) { return std::to_string(loc) + "-" + std::to_string(level); }
+
+constexpr std::int64_t kMaxScore = 100000000;
+constexpr std::int64_t kMaxBoosterCount = 9999;
+}  // namespace
+
+PlayerModel::PlayerModel(PlayerState& state, const GameTables& tables, std::int64_t now)
+    : state_(state), tables_(tables), now_(now) {}
+
+void PlayerModel::ensureDefaults(const std::string& networkUserId) {
+    auto& u = user();
+    u["user_id"] = networkUserId;
+    if (!u.contains("money")) u["money"] = tables_.priceValue("start_game", 300);
+    if (!u.contains("life")) u["life"] = kMaxLife;
+    if (!u.contains("max_life")) u["max_life"] = kMaxLife;
+    if (!u.contains("life_time")) u["life_time"] = now_;
+    if (!u.contains("loc")) u["loc"] = 1;
+    if (!u.contains("level")) u["level"] = 1;
+    if (!u.contains("time_regeneration")) u["time_regeneration"] = kRegeneration;
+    if (!u.contains("stat_cur_repeat")) u["stat_cur_repeat"] = 0;
+    if (!u.contains("score")) u["score"] = 0;
+}
+
+bool PlayerModel::firstContact() const { return !state_.extra.value("contacted", false); }
+void PlayerModel::markContacted() { state_.extra["contacted"] = true; }
+
+std::int64_t PlayerModel::money() const { return intField(user(), "money", 0); }
+void PlayerModel::setMoney(std::int64_t value) { user()["money"] = std::max<std::int64_t>(0, value); }
+
+bool PlayerModel::pay(std::int64_t price) {
+    if (price < 0 || money() < price) return false;
+    setMoney(money() - price);
+    return true;
+}
+
+int PlayerModel::timeRegeneration() const {
+    return static_cast<int>(std::max<std::int64_t>(60, intField(user(), "time_regeneration", kRegeneration)));
+}
+
+int PlayerModel::life() const { return static_cast<int>(intField(user(), "life", kMaxLife)); }
+int PlayerModel::maxLife() const { return static_cast<int>(intField(user(), "max_life", kMaxLife)); }
+
+void PlayerModel::setLife(int value) { user()["life"] = std::clamp(value, 0, maxLife()); }
+
+void PlayerModel::fillLives() {
+    setLife(maxLife());
+    user()["life_time"] = now_;
+}
+
+void PlayerModel::regenerateLives() {
+    const int period = timeRegeneration();
+    std::int64_t since = std::min(intField(user(), "life_time", now_), now_);
+    int lives = life();
+    if (lives >= maxLife()) {
+        user()["life_time"] = now_;
+        return;
+    }
+    std::int64_t periods = (now_ - since) / period;
+    std::int64_t gained = std::min<std::int64_t>(periods, maxLife() - lives);
+    lives += static_cast<int>(gained);
+    since += gained * period;
+    setLife(lives);
+    user()["life_time"] = lives >= maxLife() ? now_ : since;
+}
+
+void PlayerModel::loseLife() {
+    if (life() >= maxLife()) user()["life_time"] = now_;
+    setLife(life() - 1);
+}
+
+std::int64_t PlayerModel::secondsToNextLife() const {
+    if (life() >= maxLife()) return 0;
+    std::int64_t since = intField(user(), "life_time", now_);
+    return std::clamp<std::int64_t>(timeRegeneration() - (now_ - since), 0, timeRegeneration());
+}
+
+int PlayerModel::loc() const { return static_cast<int>(intField(user(), "loc", 1)); }
+int PlayerModel::level() const { return static_cast<int>(intField(user(), "level", 1)); }
+
+void PlayerModel::setPosition(int loc, int level) {
+    user()["loc"] = std::clamp(loc, 1, maxLocation());
+    user()["level"] = std::clamp(level, 1, kLevelsInLocation);
+}
+
+const nlohmann::json* PlayerModel::levelRecord(int loc, int level) const {
+    auto it = state_.levels.find(levelKey(loc, level));
+    return it == state_.levels.end() ? nullptr : &*it;
+}
+
+void PlayerModel::recordWin(int loc, int level, std::int64_t score, int star, std::int64_t savepets,
+                            std::int64_t booster) {
+    score = std::clamp<std::int64_t>(score, 0, kMaxScore);
+    star = std::clamp(star, 1, 3);
+    auto& record = state_.levels[levelKey(loc, level)];
+    if (!record.is_object()) {
+        record = {{"loc", loc},
+                  {"level", level},
+                  {"score", score},
+                  {"star", star},
+                  {"savepets", std::max<std::int64_t>(0, savepets)},
+                  {"smart", intField(user(), "currentSmart", 0)},
+                  {"repeat", intField(user(), "stat_cur_repeat", 0)},
+                  {"booster", std::max<std::int64_t>(0, booster)}};
+        return;
+    }
+    record["score"] = std::max(intField(record, "score", 0), score);
+    record["star"] = std::max<std::int64_t>(intField(record, "star", 0), star);
+}
+
+std::int64_t PlayerModel::totalStars() const {
+    std::int64_t total = 0;
+    for (const auto& [key, record] : state_.levels.items()) total += intField(record, "star", 0);
+    return total;
+}
+
+std::size_t PlayerModel::wonLevels() const { return state_.levels.size(); }
+
+void PlayerModel::positionFromLevels() {
+    int highest = 0;
+    for (const auto& [key, record] : state_.levels.items()) {
+        int full = static_cast<int>((intField(record, "loc", 1) - 1) * kLevelsInLocation + intField(record, "level", 0));
+        highest = std::max(highest, full);
+    }
+    int next = std::min(highest + 1, maxLocation() * kLevelsInLocation);
+    setPosition((next - 1) / kLevelsInLocation + 1, (next - 1) % kLevelsInLocation + 1);
+}
+
+std::int64_t PlayerModel::boosterCount(const std::string& id) const { return intField(state_.boosters, id.c_str(), 0); }
+
+void PlayerModel::addBoosters(const std::string& id, std::int64_t count) { setBoosters(id, boosterCount(id) + count); }
+
+void PlayerModel::setBoosters(const std::string& id, std::int64_t count) {
+    state_.boosters[id] = std::clamp<std::int64_t>(count, 0, kMaxBoosterCount);
+}
+
+bool PlayerModel::ownsAmulet(const std::string& id) const { return state_.amulets.contains(id); }
+
+void PlayerModel::addAmulet(const std::string& id, std::int64_t petId) {
+    state_.amulets[id] = std::max<std::int64_t>(0, petId);
+    const auto* entry = tables_.amulet(id);
+    const std::string name = entry ? entry->value("name", std::string()) : std::string();
+    if (name == "life") {
+        user()["max_life"] = kMaxLifeAmulet;
+        fillLives();
+    } else if (name == "regeneration") {
+        user()["time_regeneration"] = kRegenerationAmulet;
+    }
+}
+
+void PlayerModel::adoptLocalProgress(const nlohmann::json& progress, std::int64_t maxCoins) {
+    if (!progress.is_object()) return;
+    if (auto it = progress.find("a"); it != progress.end() && it->is_object()) {
+        for (const auto& [id, owned] : it->items()) {
+            if (tables_.amulet(id) && !ownsAmulet(id)) addAmulet(id, 0);
+        }
+    }
+    if (auto it = progress.find("b"); it != progress.end() && it->is_object()) {
+        for (const auto& [id, count] : it->items()) {
+            if (tables_.booster(id)) setBoosters(id, intValue(count, 0));
+        }
+    }
+    if (auto it = progress.find("l"); it != progress.end() && it->is_array()) {
+        for (const auto& record : *it) {
+            int loc = static_cast<int>(intField(record, "loc", 0));
+            int level = static_cast<int>(intField(record, "level", 0));
+            int star = static_cast<int>(intField(record, "star", 0));
+            if (loc < 1 || loc > maxLocation() || level < 1 || level > kLevelsInLocation || star < 1) continue;
+            recordWin(loc, level, intField(record, "score", 0), star, intField(record, "savepets", 0), 0);
+        }
+        positionFromLevels();
+    }
+    if (progress.contains("c")) setMoney(std::clamp<std::int64_t>(intField(progress, "c", money()), 0, maxCoins));
+    if (progress.contains("lf")) setLife(static_cast<int>(intField(progress, "lf", life())));
+    if (progress.contains("lf_tm")) user()["life_time"] = std::clamp(intField(progress, "lf_tm", now_), std::int64_t{0}, now_);
+    if (auto it = progress.find("free_boost"); it != progress.end() && it->is_array()) {
+        for (const auto& taken : *it) {
+            std::string id = textField(taken, "booster_id");
+            if (tables_.booster(id)) state_.extra["free_given"][id] = true;
+        }
+    }
+}
+
+void PlayerModel::reset(const std::string& networkUserId) {
+    nlohmann::json social = state_.social;
+    state_ = PlayerState{};
+    if (social.contains("friends")) state_.social["friends"] = social["friends"];
+    ensureDefaults(networkUserId);
+    markContacted();
+}
+
+nlohmann::json PlayerModel::userView() const {
+    nlohmann::json view = nlohmann::json::object();
+    for (const char* key : {"user_id", "money", "life", "max_life", "life_time", "loc", "level", "score",
+                            "stat_cur_repeat", "currentSmart", "ab_group", "time_regeneration", "isLockedOnLocation",
+                            "hasLiked", "friendsQuest", "bonusquests"}) {
+        if (auto it = user().find(key); it != user().end()) view[key] = *it;
+    }
+    view["my_time"] = secondsToNextLife();
+    return view;
+}
+
+nlohmann::json PlayerModel::levelsView() const {
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& [key, record] : state_.levels.items()) list.push_back(record);
+    std::sort(list.begin(), list.end(), [](const nlohmann::json& a, const nlohmann::json& b) {
+        return intField(a, "loc", 0) * 100 + intField(a, "level", 0) < intField(b, "loc", 0) * 100 + intField(b, "level", 0);
+    });
+    return list;
+}
+
+nlohmann::json PlayerModel::boostersView() const {
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& [id, count] : state_.boosters.items()) list.push_back({{"booster_id", id}, {"count", count}});
+    return list;
+}
+
+nlohmann::json PlayerModel::amuletsView() const {
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& [id, pet] : state_.amulets.items()) {
+        list.push_back({{"amulete_id", intValue(nlohmann::json(id), 0)},
+                        {"user_id", user().value("user_id", std::string())},
+                        {"pet_id", pet}});
+    }
+    return list;
+}
+
+}  // namespace nestora::server

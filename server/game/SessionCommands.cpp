@@ -1,0 +1,104 @@
+// auth, check_synch and the commands that only read state back.
+#include "server/game/CommandContext.h"
+#include "server/game/JsonValues.h"
+
+namespace nestora::server {
+
+namespace {
+// The local-progress record inside a command (JSON text in `loc_prog`), or null.
+nlohmann::json localProgress(const CommandContext& c) {
+    auto it = c.command.find("loc_prog");
+    if (it == c.command.end()) return nullptr;
+    if (it->is_object()) return *it;
+    if (!it->is_string()) return nullptr;
+    nlohmann::json parsed = nlohmann::json::parse(it->get<std::string>(), nullptr, false);
+    return parsed.is_object() ? parsed : nlohmann::json(nullptr);
+}
+
+size_t localLevelCount(const nlohmann::json& progress) {
+    if (!progress.is_object()) return 0;
+    auto it = progress.find("l");
+    return it != progress.end() && it->is_array() ? it->size() : 0;
+}
+
+// Local progress is taken only when the server has none of its own to protect: the player's
+// first contact, or a migration onto a server record without won levels.
+bool adoptIfAllowed(CommandContext& c, bool firstContact) {
+    nlohmann::json progress = localProgress(c);
+    if (!progress.is_object()) return false;
+    const bool migration = intField(c.command, "is_migration", 0) == 1;
+    if (!firstContact && !(migration && c.model.wonLevels() == 0)) return false;
+    c.model.adoptLocalProgress(progress, c.settings.maxAdoptedCoins);
+    c.log("game: adopted local progress of " + c.network + ":" + c.userId + " (" +
+          std::to_string(c.model.wonLevels()) + " won levels)");
+    return true;
+}
+
+void auth(CommandContext& c) {
+    const bool firstContact = c.model.firstContact();
+    const bool adopted = adoptIfAllowed(c, firstContact);
+    takeFriendsList(c, "friends_list");
+    std::string udid = textField(c.command, "udid");
+    if (!udid.empty() && udid.size() <= 128) c.tx.setPlayerDevice(c.player.id, udid, std::nullopt);
+    if (auto ab = optionalInt(c.command.value("ab_group", nlohmann::json())); ab && *ab >= 0 && *ab < 100)
+        c.state().user["ab_group"] = *ab;
+    c.model.regenerateLives();
+
+    c.reply["timestamp"] = c.now;
+    putCatalogues(c);
+    putPlayer(c);
+    putFriendsAndMail(c);
+    c.reply["my_time"] = c.model.secondsToNextLife();
+    if (!c.state().pet.empty()) c.reply["tamagotchi"] = petView(c);
+    c.reply["timeNeedLocation"] = 1;
+    if (firstContact && c.model.wonLevels() == 0) c.reply["first_load"] = true;
+    if (adopted) c.reply["first_synch"] = true;
+    if (c.state().user.value("isLockedOnLocation", false)) c.reply["locked_on_loc"] = true;
+    if (c.settings.debugDeployment) {
+        nlohmann::json moderators = nlohmann::json::object();
+        if (c.settings.isModerator(c.network, c.userId)) moderators[c.userId] = true;
+        c.reply["moderators"] = moderators;
+    }
+}
+
+// true: the device is as far as the server, so the level may start; false: the server knows
+// more and its progress is sent along.
+void checkSynch(CommandContext& c) {
+    const bool firstContact = c.model.firstContact();
+    adoptIfAllowed(c, firstContact);
+    const size_t local = localLevelCount(localProgress(c));
+    if (c.model.wonLevels() > local) {
+        c.model.regenerateLives();
+        putPlayer(c);
+        c.reply["update_soc_prog"] = false;
+    } else {
+        c.reply["update_soc_prog"] = true;
+    }
+}
+
+void updateMessages(CommandContext& c) {
+    c.reply["timestamp"] = c.now;
+    putFriendsAndMail(c);
+    c.reply.erase("friends_score");
+}
+
+void userOnly(CommandContext& c) {
+    c.model.regenerateLives();
+    c.reply["user"] = c.model.userView();
+}
+
+// The cheap-coins offer is bought with real money, which does not pass through this server
+// yet: nothing here can have used it up.
+void checkCanBuyDiscount(CommandContext& c) { c.reply["can_buy_discount"] = "1"; }
+}  // namespace
+
+void addSessionCommands(std::unordered_map<std::string, CommandHandler>& t) {
+    t["auth"] = auth;
+    t["check_synch"] = checkSynch;
+    t["updatemsg"] = updateMessages;
+    t["updateInfoUser"] = userOnly;
+    t["refresh_money"] = userOnly;
+    t["check_can_buy_discount"] = checkCanBuyDiscount;
+}
+
+}  // namespace nestora::server

@@ -1,0 +1,185 @@
+// Requests and gifts between friends: mail goes only to registered players the sender lists
+// as friends, and a request kind locks that friend for the request lifetime.
+#include <algorithm>
+#include <ctime>
+
+#include "server/game/CommandContext.h"
+#include "server/game/JsonValues.h"
+
+namespace nestora::server {
+
+namespace {
+constexpr size_t kMaxMailKept = 100;
+constexpr size_t kMaxGiftCodeChars = 32;
+constexpr size_t kMaxRequestDataChars = 64;
+
+std::string dateTime(std::int64_t now) {
+    std::time_t t = static_cast<std::time_t>(now);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &tm);
+    return text;
+}
+
+std::vector<std::string> splitIds(const std::string& text, size_t cap) {
+    std::vector<std::string> ids;
+    size_t start = 0;
+    while (start <= text.size() && ids.size() < cap) {
+        size_t comma = text.find(',', start);
+        std::string id = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (isWellFormedId(id) && std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return ids;
+}
+
+bool isFriend(CommandContext& c, const std::string& id) {
+    for (const auto& f : c.state().social.value("friends", nlohmann::json::array())) {
+        if (f == id) return true;
+    }
+    return false;
+}
+
+bool isLocked(CommandContext& c, const std::string& id, std::int64_t requestId) {
+    for (const auto& lock : c.state().social.value("locks", nlohmann::json::array())) {
+        if (textField(lock, "friend_id") == id && intField(lock, "value", 0) == requestId &&
+            intField(lock, "until", 0) > c.now)
+            return true;
+    }
+    return false;
+}
+
+void appendMail(nlohmann::json& social, const char* box, const nlohmann::json& mail) {
+    auto& list = social[box];
+    if (!list.is_array()) list = nlohmann::json::array();
+    list.push_back(mail);
+    while (list.size() > kMaxMailKept) list.erase(list.begin());
+}
+
+bool isGiftCode(const std::string& value) {
+    if (value.empty() || value.size() > kMaxGiftCodeChars) return false;
+    return std::all_of(value.begin(), value.end(), [](char ch) { return (ch >= 'a' && ch <= 'z') || ch == '_'; });
+}
+
+// Sends one mail to a registered friend; the friend's state is saved here.
+void deliver(CommandContext& c, const PlayerRecord& to, const std::string& toId, std::int64_t requestId,
+             const std::string& value, const std::string& data) {
+    PlayerState theirs = c.tx.loadState(to.id);
+    std::int64_t mailId = intField(c.state().social, "next_mail_id", 1);
+    c.state().social["next_mail_id"] = mailId + 1;
+    nlohmann::json mail = {{"mail_id", std::to_string(c.player.id) + "-" + std::to_string(mailId)},
+                           {"user_id", c.userId},
+                           {"to_user_id", toId},
+                           {"request_id", requestId},
+                           {"value", value},
+                           {"status", 0},
+                           {"request_data", data},
+                           {"time_add", dateTime(c.now)}};
+    appendMail(theirs.social, "mail_in", mail);
+    c.tx.saveState(to.id, theirs, c.now);
+    appendMail(c.state().social, "mail_out", mail);
+}
+
+void request(CommandContext& c) {
+    const std::int64_t requestId = intField(c.command, "request_id", 0);
+    const std::string value = textField(c.command, "value");
+    const std::string data = textField(c.command, "request_data");
+    if (requestId < 1 || requestId > 7 || !isGiftCode(value) || data.size() > kMaxRequestDataChars) {
+        c.log("game: request refused for " + c.network + ":" + c.userId + ": malformed");
+        c.reply["error"] = "malformed";
+    } else {
+        const auto lifetime = c.tables.priceValue("time_live_request", 24) * 3600;
+        int sent = 0;
+        for (const auto& id : splitIds(textField(c.command, "friend_id"), static_cast<size_t>(c.settings.maxReceivers))) {
+            if (!isFriend(c, id) || isLocked(c, id, requestId)) continue;
+            auto to = c.tx.findPlayerByNetwork(c.network, id);
+            if (!to) continue;
+            deliver(c, *to, id, requestId, value, data);
+            auto& locks = c.state().social["locks"];
+            if (!locks.is_array()) locks = nlohmann::json::array();
+            locks.push_back({{"friend_id", id}, {"value", requestId}, {"until", c.now + lifetime}});
+            ++sent;
+        }
+        if (sent == 0) c.reply["error"] = "no_receiver";
+    }
+    c.reply["mail_out"] = c.state().social.value("mail_out", nlohmann::json::array());
+    nlohmann::json locks = nlohmann::json::array();
+    for (const auto& lock : c.state().social.value("locks", nlohmann::json::array())) {
+        if (intField(lock, "until", 0) > c.now) locks.push_back({{"friend_id", lock["friend_id"]}, {"value", lock["value"]}});
+    }
+    c.reply["friends_lock"] = locks;
+}
+
+// The sender sees the message taken (status 1) in their outgoing mail.
+void markTaken(CommandContext& c, const std::string& senderId, const std::string& mailId) {
+    auto sender = c.tx.findPlayerByNetwork(c.network, senderId);
+    if (!sender) return;
+    PlayerState theirs = c.tx.loadState(sender->id);
+    auto& out = theirs.social["mail_out"];
+    if (!out.is_array()) return;
+    for (auto& mail : out) {
+        if (textField(mail, "mail_id") == mailId) mail["status"] = 1;
+    }
+    c.tx.saveState(sender->id, theirs, c.now);
+}
+
+void applyGift(CommandContext& c, const nlohmann::json& mail) {
+    const std::int64_t requestId = intField(mail, "request_id", 0);
+    const std::string from = textField(mail, "user_id");
+    switch (requestId) {
+        case 3: c.model.regenerateLives(); c.model.setLife(c.model.life() + 1); break;
+        case 6: c.model.setMoney(c.model.money() + c.tables.moneyPrice("request_money")); break;
+        case 7: c.model.setMoney(c.model.money() + c.tables.moneyPrice("thnx")); break;
+        case 2: c.model.setMoney(c.model.money() + c.tables.moneyPrice("invited_friend")); break;
+        case 4:
+            if (auto to = c.tx.findPlayerByNetwork(c.network, from); to && isFriend(c, from))
+                deliver(c, *to, from, 3, "life", "");
+            break;
+        default: break;
+    }
+}
+
+void acceptGift(CommandContext& c) {
+    const std::int64_t requestId = intField(c.command, "request_id", 0);
+    const std::string friendId = textField(c.command, "friend_id");
+    const std::string value = textField(c.command, "value");
+    auto& in = c.state().social["mail_in"];
+    if (!in.is_array()) in = nlohmann::json::array();
+    auto found = std::find_if(in.begin(), in.end(), [&](const nlohmann::json& mail) {
+        return textField(mail, "user_id") == friendId && intField(mail, "request_id", 0) == requestId &&
+               (value.empty() || textField(mail, "value") == value);
+    });
+    if (found == in.end()) {
+        c.log("game: accept_gift refused for " + c.network + ":" + c.userId + ": no such mail");
+        c.reply["error"] = "no_such_mail";
+    } else {
+        nlohmann::json mail = *found;
+        in.erase(found);
+        applyGift(c, mail);
+        markTaken(c, friendId, textField(mail, "mail_id"));
+    }
+    c.reply["mail_in"] = c.state().social["mail_in"];
+    c.reply["user"] = c.model.userView();
+}
+
+// The server has no social-network back end to forward through yet; it checks the
+// receivers and records how many it would reach.
+void sendApiRequest(CommandContext& c) {
+    int receivers = 0;
+    for (const auto& id : splitIds(textField(c.command, "users_id"), static_cast<size_t>(c.settings.maxReceivers))) {
+        if (isFriend(c, id)) ++receivers;
+    }
+    c.log("game: send_api_request of " + c.network + ":" + c.userId + " to " + std::to_string(receivers) +
+          " friends");
+}
+}  // namespace
+
+void addSocialCommands(std::unordered_map<std::string, CommandHandler>& t) {
+    t["request"] = request;
+    t["accept_gift"] = acceptGift;
+    t["send_api_request"] = sendApiRequest;
+}
+
+}  // namespace nestora::server

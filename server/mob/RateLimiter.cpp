@@ -1,0 +1,19 @@
+#include "server/mob/RateLimiter.h"
+
+namespace nestora::server {
+
+bool RateLimiter::allow(const std::string& key, int limit, std::int64_t now) {
+    std::lock_guard lock(mutex_);
+    const std::int64_t start = now - now % window_;
+    // Old windows are dropped now and then so the table stays small.
+    if (windows_.size() > 100000) {
+        for (auto it = windows_.begin(); it != windows_.end();) it = it->second.start < start ? windows_.erase(it) : ++it;
+    }
+    Window& w = windows_[key];
+    if (w.start != start) w = Window{start, 0};
+    if (w.count >= limit) return false;
+    ++w.count;
+    return true;
+}
+
+}  // namespace nestora::server

@@ -1,0 +1,30 @@
+#pragma once
+// Counts requests per key in fixed time windows, for the limits of the mob server.
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+namespace nestora::server {
+
+/// A fixed-window limiter: at most `limit` requests per key in each window of `windowSeconds`.
+/// Safe to call from every request thread.
+class RateLimiter {
+public:
+    explicit RateLimiter(std::int64_t windowSeconds) : window_(windowSeconds > 0 ? windowSeconds : 1) {}
+
+    /// Counts one request of the key; false when the key has used up its window already.
+    bool allow(const std::string& key, int limit, std::int64_t now);
+
+private:
+    struct Window {
+        std::int64_t start = 0;
+        int count = 0;
+    };
+    std::int64_t window_;
+    std::mutex mutex_;
+    std::unordered_map<std::string, Window> windows_;
+};
+
+}  // namespace nestora::server

@@ -1,0 +1,440 @@
+#include <gtest/gtest.h>
+
+#include "protocol/Base64.h"
+#include "protocol/WireCodec.h"
+#include "tests/server/support/GameServerFixture.h"
+
+namespace nestora::server::test {
+namespace {
+
+using nlohmann::json;
+
+std::int64_t boosterCount(const json& list, const std::string& id) {
+    for (const auto& b : list) {
+        if (b["booster_id"] == id) return b["count"].get<std::int64_t>();
+    }
+    return 0;
+}
+
+json levelsRecord(std::initializer_list<std::pair<int, int>> won) {
+    json list = json::array();
+    for (auto [loc, level] : won) list.push_back({{"loc", loc}, {"level", level}, {"score", 1000}, {"star", 2}});
+    return list;
+}
+
+// A first auth that brings the given coins, so purchases have something to pay with.
+json authWith(GameServerFixture& f, const std::string& id, std::int64_t coins, const std::string& friends = "") {
+    json progress = {{"c", coins}, {"l", json::array()}};
+    return f.send(id, "auth", {{"loc_prog", progress.dump()}, {"is_migration", 0}, {"friends_list", friends},
+                               {"udid", "dev-" + id}})
+        .reply;
+}
+
+class GameServerTest : public GameServerFixture {
+protected:
+    void SetUp() override {
+        GameServerFixture::SetUp();
+        start();
+    }
+};
+
+TEST_F(GameServerTest, FirstAuthAnswersTheWholeStateOfANewPlayer) {
+    Sent sent = send("101", "auth", {{"friends_list", ""}, {"udid", "abc"}, {"type_connect", "mobile"}});
+    ASSERT_EQ(sent.status, 200);
+    const json& r = sent.reply;
+    ASSERT_TRUE(r.is_object());
+    EXPECT_EQ(r["timestamp"], kStart);
+    EXPECT_EQ(r["user"]["user_id"], "101");
+    EXPECT_EQ(r["user"]["money"], 300);
+    EXPECT_EQ(r["user"]["life"], 8);
+    EXPECT_EQ(r["user"]["max_life"], 8);
+    EXPECT_EQ(r["user"]["loc"], 1);
+    EXPECT_EQ(r["user"]["level"], 1);
+    EXPECT_EQ(r["levels"], json::array());
+    EXPECT_EQ(r["boosters"]["1"]["name"], "pick");
+    EXPECT_EQ(r["info_amuletes"]["1"]["name"], "life");
+    EXPECT_EQ(r["var1"], 90);
+    EXPECT_EQ(r["var4"], 60);
+    EXPECT_EQ(r["max_location"], 13);
+    EXPECT_EQ(r["location"]["2"], json({{"id", 2}, {"from", 16}, {"to", 30}}));
+    EXPECT_EQ(r["first_load"], true);
+    for (const char* key : {"user_boosters", "users_amuletes", "friends_level", "friends_score", "friends_lock",
+                            "mail_in", "mail_out", "bestShop", "freeBooster", "money", "time_live_request"})
+        EXPECT_TRUE(r.contains(key)) << key;
+    EXPECT_FALSE(r.contains("moderators"));
+}
+
+TEST_F(GameServerTest, ReplyIsAsciiJsonInBase64) {
+    Sent sent = send("101", "auth", {});
+    const std::string text = WireCodec::decodeReply(sent.body);
+    for (unsigned char ch : text) ASSERT_LT(ch, 0x80);
+    // The catalogue's Cyrillic titles travel as \u escapes and read back whole.
+    EXPECT_NE(text.find("\\u"), std::string::npos);
+    EXPECT_EQ(sent.reply["info_amuletes"]["1"]["title"], "Амулет жизни");
+}
+
+TEST_F(GameServerTest, LocalProgressIsAdoptedOnFirstContactWithinBounds) {
+    json progress = {{"c", 1000000000},
+                     {"l", json::array({json{{"loc", 1}, {"level", 1}, {"star", 3}, {"score", 500}},
+                                        json{{"loc", 1}, {"level", 2}, {"star", 1}, {"score", 200}},
+                                        json{{"loc", 99}, {"level", 1}, {"star", 3}, {"score", 1}},
+                                        json{{"loc", 1}, {"level", 3}, {"star", 0}, {"score", 1}}})},
+                     {"b", {{"1", 5}, {"99", 7}}},
+                     {"a", {{"2", "1"}, {"77", "1"}}},
+                     {"lf", 3}};
+    json r = send("101", "auth", {{"loc_prog", progress.dump()}, {"is_migration", 1}}).reply;
+    EXPECT_EQ(r["user"]["money"], 100000) << "coins are capped";
+    ASSERT_EQ(r["levels"].size(), 2u) << "impossible levels are dropped";
+    EXPECT_EQ(r["user"]["loc"], 1);
+    EXPECT_EQ(r["user"]["level"], 3);
+    EXPECT_EQ(boosterCount(r["user_boosters"], "1"), 5);
+    EXPECT_EQ(boosterCount(r["user_boosters"], "99"), 0);
+    ASSERT_EQ(r["users_amuletes"].size(), 1u);
+    EXPECT_EQ(r["users_amuletes"][0]["amulete_id"], 2);
+    EXPECT_EQ(r["user"]["time_regeneration"], 1200);
+    EXPECT_EQ(r["user"]["life"], 3);
+    EXPECT_EQ(r["first_synch"], true);
+
+    // Later contacts keep the server's state whatever the device claims.
+    json more = {{"c", 90000}, {"l", levelsRecord({{1, 1}, {1, 2}, {1, 3}, {1, 4}})}, {"b", {{"1", 50}}}};
+    json again = send("101", "auth", {{"loc_prog", more.dump()}, {"is_migration", 1}}).reply;
+    EXPECT_EQ(again["user"]["money"], 100000);
+    EXPECT_EQ(again["levels"].size(), 2u);
+    EXPECT_EQ(boosterCount(again["user_boosters"], "1"), 5);
+    EXPECT_FALSE(again.contains("first_load"));
+}
+
+TEST_F(GameServerTest, WrongSignatureGetsEmptyBodyAndChangesNothing) {
+    authWith(*this, "101", 1000);
+    Sent forged = send("101", "buy_booster", {{"booster_id", 1}, {"key", "pack_1"}}, std::nullopt, "another-key");
+    EXPECT_EQ(forged.status, 200);
+    EXPECT_EQ(forged.body, "");
+    EXPECT_TRUE(logged("wrong signature on \"buy_booster\""));
+    EXPECT_FALSE(logged(kKey)) << "the key is never logged";
+
+    // A field changed after signing fails the same way.
+    json fields = {{"booster_id", 1}, {"key", "pack_1"}, {"rid", nextRid()}};
+    SealedCommand sealed = WireCodec::sealCommand("buy_booster", fields, {std::string("vkm"), "101", 1}, kKey);
+    json tampered = *WireCodec::decodeRecord(sealed.data);
+    tampered["key"] = "pack_3";
+    EXPECT_EQ(postData("/nestora_mobile/index.php", WireCodec::encodeRecord(tampered)).body, "");
+
+    EXPECT_EQ(send("101", "refresh_money").reply["user"]["money"], 1000);
+}
+
+TEST_F(GameServerTest, SameRequestIdIsAppliedOnceAndAnsweredTheSame) {
+    authWith(*this, "101", 1000);
+    const std::int64_t rid = nextRid();
+    json pack = {{"booster_id", 1}, {"key", "pack_1"}, {"tutorialItem", 0}};
+    Sent first = send("101", "buy_booster", pack, rid);
+    Sent second = send("101", "buy_booster", pack, rid);
+    EXPECT_EQ(first.reply["user"]["money"], 850);
+    EXPECT_EQ(second.body, first.body);
+    EXPECT_TRUE(logged("delivered again"));
+    // A new command with the same fields is a new purchase.
+    Sent third = send("101", "buy_booster", pack);
+    EXPECT_EQ(third.reply["user"]["money"], 700);
+    EXPECT_EQ(boosterCount(third.reply["user_boosters"], "1"), 6);
+    // The same id on another command (a new install counting from the start) is a new command.
+    json other = {{"booster_id", 2}, {"key", "pack_1"}, {"tutorialItem", 0}};
+    Sent reused = send("101", "buy_booster", other, rid);
+    EXPECT_EQ(reused.reply["user"]["money"], 520);
+    EXPECT_TRUE(logged("reuses the id of an older command"));
+    EXPECT_EQ(send("101", "buy_booster", other, rid).body, reused.body);
+    // Request ids belong to one player: another player's rid 'rid' is their own command.
+    authWith(*this, "102", 1000);
+    EXPECT_EQ(send("102", "buy_booster", pack, rid).reply["user"]["money"], 850);
+}
+
+TEST_F(GameServerTest, StoredRepliesOlderThanADayAreDropped) {
+    send("101", "auth", {}, 1);
+    send("101", "refresh_money", {}, 2);
+    now += 2 * 86400;
+    send("101", "refresh_money", {}, 3);
+    auto stored = [&](std::int64_t rid) {
+        return storage->transact([&](StorageTransaction& tx) {
+            auto player = tx.findPlayerByNetwork("vk", "101");
+            return tx.findAppliedCommand(player->id, rid).has_value();
+        });
+    };
+    EXPECT_TRUE(stored(1)) << "dropped only now and then";
+    send("101", "refresh_money", {}, 100);
+    EXPECT_FALSE(stored(1));
+    EXPECT_FALSE(stored(2));
+    EXPECT_TRUE(stored(3));
+    EXPECT_TRUE(stored(100));
+}
+
+TEST_F(GameServerTest, PurchasesArePricedByTheServerAndRefusedWhenShort) {
+    authWith(*this, "101", 400);
+    struct Case {
+        const char* act;
+        json fields;
+        const char* error;  // nullptr: bought
+        std::int64_t moneyAfter;
+    };
+    const std::vector<Case> cases = {
+        {"buy_amulet", {{"amulete_id", 1}, {"pet_id", 0}, {"price", 1}}, "not_enough_money", 400},
+        {"buy_booster", {{"booster_id", 1}, {"key", "pack_3"}, {"price", 1}}, "not_enough_money", 400},
+        {"buy_booster", {{"booster_id", 1}, {"key", "pack_9"}}, "unknown_item", 400},
+        {"buy_booster", {{"booster_id", 1}, {"key", "pack_2"}, {"price", 5000}}, nullptr, 130},
+        {"buyBest", {{"index", 2}}, "not_enough_money", 130},
+        {"buy_moves", {}, nullptr, 70},
+        {"buy_life", {}, "lives_full", 70},
+        {"buy_pets", {}, "not_enough_money", 70},
+    };
+    for (const auto& c : cases) {
+        json r = send("101", c.act, c.fields).reply;
+        SCOPED_TRACE(std::string(c.act) + " " + c.fields.dump());
+        if (c.error) {
+            EXPECT_EQ(r["error"], c.error);
+        } else {
+            EXPECT_FALSE(r.contains("error")) << r["error"];
+        }
+        EXPECT_EQ(r["user"]["money"], c.moneyAfter) << "the corrected user comes with every answer";
+    }
+    EXPECT_TRUE(logged("buy_amulet refused for vk:101: not_enough_money"));
+    json state = send("101", "auth", {}).reply;
+    EXPECT_EQ(boosterCount(state["user_boosters"], "1"), 6);
+    EXPECT_EQ(state["users_amuletes"], json::array());
+}
+
+TEST_F(GameServerTest, AmuletsAndBestOffersGrantWhatTheTablesSay) {
+    authWith(*this, "101", 10000);
+    json r = send("101", "buy_amulet", {{"amulete_id", 1}, {"pet_id", 0}}).reply;
+    EXPECT_EQ(r["user"]["money"], 7000);
+    EXPECT_EQ(r["user"]["max_life"], 12);
+    EXPECT_EQ(r["user"]["life"], 12);
+    EXPECT_EQ(send("101", "buy_amulet", {{"amulete_id", 1}}).reply["error"], "already_owned");
+
+    json bp = send("101", "buyBest", {{"index", 1}}).reply;  // the pack of pick, ball and nippers, 900
+    EXPECT_EQ(bp["user"]["money"], 6100);
+    EXPECT_EQ(boosterCount(bp["user_boosters"], "1"), 3);
+    EXPECT_EQ(boosterCount(bp["user_boosters"], "2"), 3);
+    EXPECT_EQ(boosterCount(bp["user_boosters"], "3"), 3);
+    json sale = send("101", "buyBest", {{"index", "4"}}).reply;  // varan_sale: its or_buy, regeneration for 2500
+    EXPECT_EQ(sale["user"]["money"], 3600);
+    EXPECT_EQ(sale["users_amuletes"].size(), 2u);
+    EXPECT_EQ(sale["user"]["time_regeneration"], 1200);
+}
+
+TEST_F(GameServerTest, MovesAreRefundedOnlyOnceAfterAPurchase) {
+    authWith(*this, "101", 200);
+    EXPECT_EQ(send("101", "abortMoves").reply["error"], "nothing_to_refund");
+    EXPECT_EQ(send("101", "buy_moves").reply["user"]["money"], 140);
+    EXPECT_EQ(send("101", "abortMoves").reply["user"]["money"], 200);
+    json again = send("101", "abortMoves").reply;
+    EXPECT_EQ(again["error"], "nothing_to_refund");
+    EXPECT_EQ(again["user"]["money"], 200);
+}
+
+TEST_F(GameServerTest, BoosterGrantsFollowTheirRules) {
+    authWith(*this, "101", 0);
+    // The daily-bonus form gives once a day; the no-field form after it changes nothing.
+    EXPECT_EQ(boosterCount(send("101", "buy_booster", {{"booster_id", "2"}, {"count", 2}}).reply["user_boosters"], "2"), 2);
+    EXPECT_EQ(send("101", "buy_booster", {{"booster_id", "2"}, {"count", 2}}).reply["error"], "already_given_today");
+    json none = send("101", "buy_booster").reply;
+    EXPECT_FALSE(none.contains("error"));
+    EXPECT_EQ(boosterCount(none["user_boosters"], "2"), 2);
+    now += 86400;
+    EXPECT_EQ(boosterCount(send("101", "buy_booster", {{"booster_id", "2"}, {"count", 2}}).reply["user_boosters"], "2"), 4);
+
+    // Free boosters: only those of the free list, once, once their level is reached.
+    EXPECT_EQ(send("101", "add_free_booster", {{"booster_id", 1}}).reply["error"], "level_not_reached");  // needs 4
+    EXPECT_EQ(send("101", "add_free_booster", {{"booster_id", 4}}).reply["error"], "unknown_item");
+    for (int level = 1; level <= 3; ++level)
+        send("101", "end_game", {{"loc", 1}, {"level", level}, {"score", 10}, {"star", 1}, {"success", 1}});
+    EXPECT_EQ(boosterCount(send("101", "add_free_booster", {{"booster_id", 1}}).reply["user_boosters"], "1"), 3);
+    EXPECT_EQ(send("101", "add_free_booster", {{"booster_id", 1}}).reply["error"], "already_given");
+
+    // Used boosters count down and never below zero.
+    for (int i = 0; i < 3; ++i) send("101", "decrease_count_booster", {{"booster_id", 1}});
+    json last = send("101", "decrease_count_booster", {{"booster_id", 1}}).reply;
+    EXPECT_EQ(last["error"], "none_left");
+    EXPECT_EQ(boosterCount(last["user_boosters"], "1"), 0);
+}
+
+TEST_F(GameServerTest, EndGameMovesThePlayerAndKeepsTheBestResult) {
+    authWith(*this, "101", 0);
+    json won = send("101", "end_game", {{"loc", 1}, {"level", 1}, {"score", 700}, {"star", 2}, {"success", 1},
+                                        {"savepets", 3}, {"friends_list", ""}})
+                   .reply;
+    EXPECT_EQ(won["user"]["level"], 2);
+    ASSERT_EQ(won["levels"].size(), 1u);
+    EXPECT_EQ(won["levels"][0]["score"], 700);
+    // A replay with a lower score keeps the best, and does not move the player.
+    json replay = send("101", "end_game", {{"loc", 1}, {"level", 1}, {"score", 100}, {"star", 3}, {"success", 1}}).reply;
+    EXPECT_EQ(replay["levels"][0]["score"], 700);
+    EXPECT_EQ(replay["levels"][0]["star"], 3);
+    EXPECT_EQ(replay["user"]["level"], 2);
+    // A level not reached yet is refused.
+    json skipped = send("101", "end_game", {{"loc", 2}, {"level", 1}, {"score", 1}, {"star", 3}, {"success", 1}}).reply;
+    EXPECT_EQ(skipped["error"], "level_not_reached");
+    EXPECT_EQ(skipped["levels"].size(), 1u);
+}
+
+TEST_F(GameServerTest, LostLevelsCostLivesThatComeBackWithTime) {
+    authWith(*this, "101", 0);
+    json lost = send("101", "end_game", {{"loc", 1}, {"level", 1}, {"score", 0}, {"star", 0}, {"success", 0}}).reply;
+    EXPECT_EQ(lost["user"]["life"], 7);
+    EXPECT_EQ(lost["user"]["my_time"], 1800);
+    for (int i = 0; i < 7; ++i) send("101", "end_game", {{"loc", 1}, {"level", 1}, {"success", 0}});
+    EXPECT_EQ(send("101", "new_game").reply["new_game"], "no_life");
+    EXPECT_EQ(send("101", "recover_life").reply["user"]["life"], 0) << "lives are not given for the asking";
+    now += 1800 * 2 + 10;
+    json back = send("101", "recover_life").reply;
+    EXPECT_EQ(back["user"]["life"], 2);
+    EXPECT_EQ(back["user"]["my_time"], 1790);
+    json game = send("101", "new_game").reply;
+    EXPECT_EQ(game["new_game"]["location"], 1);
+    EXPECT_EQ(game["new_game"]["level"], 1);
+}
+
+TEST_F(GameServerTest, LocationsOpenOnlyAfterTheirLastLevel) {
+    settings.moderators = {"vk:7"};
+    front->stop();
+    start();
+    authWith(*this, "7", 0);
+    EXPECT_EQ(send("7", "just_unlock_location").reply["locked_on_loc"], true);
+    send("7", "debug_open_level", {{"loc", 1}, {"level", 15}});
+    EXPECT_EQ(send("7", "validOpenLoc").reply["locked_on_loc"], true) << "level 15 is not won yet";
+    json won = send("7", "end_game", {{"loc", 1}, {"level", 15}, {"score", 5}, {"star", 1}, {"success", 1}}).reply;
+    EXPECT_EQ(won["user"]["loc"], 2);
+    EXPECT_EQ(won["user"]["level"], 1);
+    json open = send("7", "just_unlock_location").reply;
+    EXPECT_EQ(open["unlocked_location"], 2);
+    EXPECT_EQ(open["user"]["loc"], 2) << "opening twice does not skip a location";
+}
+
+TEST_F(GameServerTest, DebugCommandsAreForModeratorsOnly) {
+    settings.moderators = {"vk:7", "9"};
+    settings.debugDeployment = true;
+    front->stop();
+    start();
+    authWith(*this, "101", 10);
+    json refused = send("101", "debug_money").reply;
+    EXPECT_EQ(refused["error"], "forbidden");
+    EXPECT_EQ(refused["user"]["money"], 10);
+    EXPECT_TRUE(logged("debug_money refused for vk:101: not a moderator"));
+    for (const char* act : {"debug_life", "debugMoneySilver", "cheatBoosters", "debug_open_level", "reset", "reset_memcache"})
+        EXPECT_EQ(send("101", act, {{"id", 1}, {"setVal", "10"}, {"loc", 2}, {"level", 1}}).reply["error"], "forbidden") << act;
+
+    json auth = authWith(*this, "7", 10);
+    EXPECT_EQ(auth["moderators"], json({{"7", true}}));
+    EXPECT_EQ(send("7", "debug_money").reply["user"]["money"], 5000000);
+    EXPECT_EQ(boosterCount(send("7", "cheatBoosters", {{"id", "3"}, {"setVal", "10"}}).reply["user_boosters"], "3"), 10);
+    EXPECT_EQ(boosterCount(send("7", "cheatBoosters", {{"id", "3"}, {"setVal", "0"}}).reply["user_boosters"], "3"), 0);
+    json jump = send("7", "debug_open_level", {{"loc", 2}, {"level", 3}}).reply;
+    EXPECT_EQ(jump["levels"].size(), 17u);
+    EXPECT_EQ(jump["user"]["loc"], 2);
+    EXPECT_EQ(jump["debug_load_level_ready"], 1);
+    json reset = send("7", "reset").reply;
+    EXPECT_EQ(reset["levels"], json::array());
+    EXPECT_EQ(reset["user"]["money"], 300);
+    EXPECT_EQ(send("9", "debug_life").reply.count("error"), 0u) << "a bare id is a moderator in any network";
+    EXPECT_EQ(authWith(*this, "101", 0)["moderators"], json::object());
+}
+
+TEST_F(GameServerTest, CheckSynchSendsServerProgressOnlyWhenItIsAhead) {
+    json progress = {{"l", levelsRecord({{1, 1}, {1, 2}, {1, 3}})}};
+    send("101", "auth", {{"loc_prog", progress.dump()}});
+    json behind = {{"l", levelsRecord({{1, 1}})}};
+    json r = send("101", "check_synch", {{"udid", "x"}, {"loc_prog", behind.dump()}, {"is_migration", 0}}).reply;
+    EXPECT_EQ(r["update_soc_prog"], false);
+    EXPECT_EQ(r["levels"].size(), 3u);
+    json same = send("101", "check_synch", {{"udid", "x"}, {"loc_prog", progress.dump()}, {"is_migration", 0}}).reply;
+    EXPECT_EQ(same["update_soc_prog"], true);
+    EXPECT_FALSE(same.contains("levels"));
+}
+
+TEST_F(GameServerTest, MalformedRequestsAreAnsweredWithAnErrorAndLogged) {
+    struct Case {
+        const char* name;
+        std::string data;
+    };
+    const std::vector<Case> cases = {
+        {"no data", ""},
+        {"bad Base64", "%%%%****"},
+        {"not JSON", Base64::EncodeBytes("{not json")},
+        {"JSON but no object", Base64::EncodeBytes("[1,2,3]")},
+    };
+    for (const auto& c : cases) {
+        Sent sent = postData("/nestora_mobile/index.php", c.data);
+        EXPECT_EQ(sent.status, 400) << c.name;
+        EXPECT_TRUE(sent.reply.contains("error")) << c.name;
+    }
+    EXPECT_TRUE(logged("game: refused a command from 127.0.0.1"));
+
+    // A signed command without a player identity.
+    json fields = {{"rid", 1}};
+    SealedCommand anonymous = WireCodec::sealCommand("auth", fields, {std::nullopt, "null", 1}, kKey);
+    EXPECT_EQ(postData("/nestora_mobile/index.php", anonymous.data).status, 400);
+
+    // A body beyond the front's limit is refused before it is read whole.
+    std::string huge(HttpFront::kMaxBodyBytes + 16, 'A');
+    auto res = client()->Post("/nestora_mobile/index.php", "data=" + huge, "application/x-www-form-urlencoded");
+    EXPECT_TRUE(!res || res->status == 413);
+
+    // The server is still there and unknown commands change nothing.
+    Sent unknown = send("101", "no_such_command");
+    EXPECT_EQ(unknown.status, 200);
+    EXPECT_EQ(unknown.reply, json::object());
+    EXPECT_EQ(send("101", "updateInfoUser").reply["user"]["money"], 300);
+}
+
+TEST_F(GameServerTest, RequestsReachRegisteredFriendsOnceAndGiftsAreTaken) {
+    authWith(*this, "101", 0, "102,103,104");
+    authWith(*this, "102", 0, "101");
+    // 104 never played: no mail for it. 105 lists 101, but 101 does not list 105.
+    authWith(*this, "105", 0, "101");
+    send("102", "end_game", {{"loc", 1}, {"level", 1}, {"success", 0}});  // 102 has 7 lives
+
+    json sent = send("101", "request", {{"friend_id", "102,104,105"}, {"request_id", 3}, {"value", "life"}}).reply;
+    ASSERT_EQ(sent["mail_out"].size(), 1u);
+    EXPECT_EQ(sent["mail_out"][0]["to_user_id"], "102");
+    EXPECT_EQ(sent["friends_lock"], json::array({json{{"friend_id", "102"}, {"value", 3}}}));
+    // Locked for this kind: a second send reaches nobody.
+    EXPECT_EQ(send("101", "request", {{"friend_id", "102"}, {"request_id", 3}, {"value", "life"}}).reply["error"],
+              "no_receiver");
+
+    json inbox = send("102", "updatemsg").reply;
+    ASSERT_EQ(inbox["mail_in"].size(), 1u);
+    EXPECT_EQ(inbox["mail_in"][0]["user_id"], "101");
+    EXPECT_EQ(inbox["mail_in"][0]["value"], "life");
+    EXPECT_EQ(inbox["mail_in"][0]["time_add"], "2026-01-01 00:00:00");
+    EXPECT_EQ(send("105", "updatemsg").reply["mail_in"], json::array());
+
+    json taken = send("102", "accept_gift", {{"request_id", 3}, {"friend_id", "101"}, {"value", "life"}}).reply;
+    EXPECT_EQ(taken["mail_in"], json::array());
+    EXPECT_EQ(taken["user"]["life"], 8);
+    EXPECT_EQ(send("102", "accept_gift", {{"request_id", 3}, {"friend_id", "101"}}).reply["error"], "no_such_mail");
+    EXPECT_EQ(send("101", "updatemsg").reply["mail_out"][0]["status"], 1);
+
+    // The lock runs out with the request lifetime (24 hours).
+    now += 24 * 3600 + 1;
+    EXPECT_EQ(send("101", "updatemsg").reply["friends_lock"], json::array());
+    EXPECT_EQ(send("101", "request", {{"friend_id", "102"}, {"request_id", 3}, {"value", "life"}}).reply["mail_out"].size(), 2u);
+}
+
+TEST_F(GameServerTest, FriendsSeeEachOthersPositionsAndTops) {
+    authWith(*this, "101", 0, "102");
+    authWith(*this, "102", 0, "101");
+    send("102", "end_game", {{"loc", 1}, {"level", 1}, {"score", 900}, {"star", 3}, {"success", 1}});
+    send("101", "end_game", {{"loc", 1}, {"level", 1}, {"score", 400}, {"star", 1}, {"success", 1}});
+    json auth = send("101", "auth", {{"friends_list", "102"}}).reply;
+    EXPECT_EQ(auth["friends_level"], json::array({json{{"user_id", "102"}, {"loc", 1}, {"level", 2}}}));
+    ASSERT_EQ(auth["friends_score"].size(), 1u);
+    EXPECT_EQ(auth["friends_score"][0]["score"], 900);
+    json top = send("101", "level_top", {{"loc", 1}, {"level", 1}, {"friends_list", "102"}}).reply["level_top"];
+    ASSERT_EQ(top.size(), 2u);
+    EXPECT_EQ(top[0]["user_id"], "102");
+    EXPECT_EQ(top[1]["user_id"], "101");
+}
+
+TEST_F(GameServerTest, DiscountOfferIsAnsweredAsText) {
+    authWith(*this, "101", 0);
+    EXPECT_EQ(send("101", "check_can_buy_discount").reply["can_buy_discount"], "1");
+}
+
+}  // namespace
+}  // namespace nestora::server::test

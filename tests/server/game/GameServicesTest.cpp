@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <fstream>
+#include <mutex>
+
+#include "protocol/WireCodec.h"
+#include "server/app/ServerApp.h"
+#include "tests/support/TempDir.h"
+
+namespace nestora::server {
+namespace {
+
+using nlohmann::json;
+
+class GameServicesTest : public ::testing::Test {
+public:
+    ServerOptions options(const std::string& config) {
+        ServerOptions o;
+        o.port = 0;
+        o.dataDir = tmp / "data";
+        o.contentDir = std::filesystem::path(NESTORA_SOURCE_DIR) / "content";
+        o.configFile = tmp / "server.json";
+        std::ofstream(o.configFile) << config;
+        return o;
+    }
+    LogFn collect() {
+        return [this](const std::string& line) {
+            std::lock_guard lock(mutex);
+            lines.push_back(line);
+        };
+    }
+    test::TempDir tmp;
+    std::mutex mutex;
+    std::vector<std::string> lines;
+};
+
+TEST_F(GameServicesTest, ProgramServesTheGameAndMobPagesWithTheConfiguredKey) {
+    ServerApp app(options(R"({"auth_key": "k-123", "update": {"other": "service"}})"), collect());
+    ASSERT_TRUE(app.start()) << app.error();
+    httplib::Client client("127.0.0.1", app.port());
+    json fields = {{"rid", 1}};
+    auto sealed = WireCodec::sealCommand("auth", fields, {std::string("okm"), "55", 1}, "k-123");
+    auto res = client.Post("/nestora_mobile/index.php?XDEBUG_SESSION_START=netbeans-xdebug",
+                           httplib::Params{{"data", sealed.data}});
+    ASSERT_TRUE(res);
+    json reply = json::parse(WireCodec::decodeReply(res->body));
+    EXPECT_EQ(reply["user"]["user_id"], "55");
+    EXPECT_EQ(client.Get("/nestora_mob_server/tokenSave.php?token=t&uid=55")->body, "ok");
+    // The store is on disk: a restarted server still knows the player.
+    app.stop();
+    ServerApp again(options(R"({"auth_key": "k-123"})"), collect());
+    ASSERT_TRUE(again.start()) << again.error();
+    httplib::Client client2("127.0.0.1", again.port());
+    auto repeated = client2.Post("/nestora_mobile/index.php", httplib::Params{{"data", sealed.data}});
+    ASSERT_TRUE(repeated);
+    EXPECT_EQ(repeated->body, res->body) << "the resend after the restart gets the stored reply";
+    std::lock_guard lock(mutex);
+    for (const auto& line : lines) EXPECT_EQ(line.find("k-123"), std::string::npos) << line;
+}
+
+TEST_F(GameServicesTest, PlainPagesOfTheGameServer) {
+    ServerApp app(options("{}"), collect());
+    ASSERT_TRUE(app.start()) << app.error();
+    std::filesystem::create_directories(tmp / "data" / "posts");
+    std::ofstream(tmp / "data" / "posts" / "COMPLETE_1.jpg", std::ios::binary) << "JPEGDATA";
+    std::ofstream(tmp / "data" / "secret.txt") << "no";
+    httplib::Client client("127.0.0.1", app.port());
+
+    auto code = client.Get("/nestora_mobile/okAuth.php?code=abc");
+    ASSERT_TRUE(code);
+    EXPECT_EQ(code->status, 302);
+    EXPECT_NE(code->get_header_value("Location").find("error"), std::string::npos);
+    EXPECT_EQ(client.Get("/nestora_mobile/okAuth.php?access_token=t&refresh_token=r&uid=1&auth_key=k")->status, 200);
+    EXPECT_EQ(client.Get("/nestora_mobile/okAuth.php")->status, 400);
+    auto share = client.Get("/nestora_mobile/okMobile.html");
+    EXPECT_EQ(share->status, 200);
+    EXPECT_NE(share->body.find("<html"), std::string::npos);
+
+    auto picture = client.Get("/nestora_mobile/assets/posts/COMPLETE_1.jpg");
+    EXPECT_EQ(picture->status, 200);
+    EXPECT_EQ(picture->body, "JPEGDATA");
+    EXPECT_EQ(picture->get_header_value("Content-Type"), "image/jpeg");
+    for (const char* path : {"/nestora_mobile/assets/posts/", "/nestora_mobile/assets/posts/..%2Fsecret.txt",
+                             "/nestora_mobile/assets/posts/../secret.txt", "/nestora_mobile/assets/posts/NONE.jpg"})
+        EXPECT_EQ(client.Get(path)->status, 404) << path;
+}
+
+TEST_F(GameServicesTest, UnreadableConfigStopsTheStart) {
+    ServerApp app(options("{not json"), collect());
+    EXPECT_FALSE(app.start());
+    EXPECT_NE(app.error().find("not a JSON object"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace nestora::server

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "protocol/WireCodec.h"
+#include "tests/server/support/GameServerFixture.h"
+
+namespace nestora::server::test {
+namespace {
+
+using nlohmann::json;
+
+json progressWith(int won, std::int64_t coins) {
+    json levels = json::array();
+    for (int n = 1; n <= won; ++n) levels.push_back({{"loc", 1}, {"level", n}, {"score", 100}, {"star", 3}});
+    return {{"l", levels}, {"c", coins}, {"b", json::object()}, {"a", json::object()}, {"lf", 8}, {"max_lf", 8}};
+}
+
+class MobServerTest : public GameServerFixture {
+public:
+    void SetUp() override {
+        GameServerFixture::SetUp();
+        settings.mobRequestsPerMinute = 20;
+        settings.notificationsPerHour = 3;
+        settings.maxNotificationChars = 40;
+        start();
+    }
+    json device(const std::string& act, const std::string& udid, const json& progress, json gcid = nullptr) {
+        return sendMob(act, {{"loc_data", progress.dump()}, {"gcid", gcid}, {"udid", udid}}).reply;
+    }
+    httplib::Result upload(const std::string& name, const std::string& content) {
+        httplib::MultipartFormDataItems items = {{"file_log_name", name, "", ""},
+                                                 {"file_log", content, "file_log", "application/octet-stream"}};
+        return client()->Post("/nestora_mob_server/bugreports/backend/upload.php", items);
+    }
+};
+
+TEST_F(MobServerTest, DeviceProgressIsKeptAndRestoredAfterAReinstall) {
+    // A fresh device with nothing on either side starts afresh.
+    EXPECT_EQ(device("auth_mob", "udid-1", progressWith(0, 300)), json({{"gc_sync", json::object()}}));
+    // A device with progress registers it.
+    EXPECT_EQ(device("auth_mob", "udid-1", progressWith(3, 500))["gc_sync"], json({{"set_user", 1}}));
+    EXPECT_EQ(device("update_data_user", "udid-1", progressWith(5, 700))["gc_sync"], json({{"use_local", 1}}));
+    EXPECT_TRUE(logged("auth_mob"));
+
+    // After a reinstall the same device id brings no progress and gets the server's back.
+    json restored = device("auth_mob", "udid-1", progressWith(0, 300))["gc_sync"];
+    ASSERT_TRUE(restored.contains("server_prog"));
+    EXPECT_EQ(restored["server_prog"]["l"].size(), 5u);
+    EXPECT_EQ(restored["server_prog"]["c"], 700);
+    // An empty device never wipes what the server holds.
+    device("update_data_user", "udid-1", progressWith(0, 300));
+    EXPECT_EQ(device("auth_mob", "udid-1", progressWith(0, 0))["gc_sync"]["server_prog"]["l"].size(), 5u);
+    // A device as far as the server keeps its own.
+    EXPECT_EQ(device("auth_mob", "udid-1", progressWith(5, 10))["gc_sync"], json({{"use_local", 1}}));
+}
+
+TEST_F(MobServerTest, AchievementsIdFindsProgressOfAnotherDevice) {
+    device("auth_mob", "phone-a", progressWith(4, 100), "G:123");
+    json other = device("auth_mob", "phone-b", progressWith(0, 0), "G:123")["gc_sync"];
+    ASSERT_TRUE(other.contains("server_prog"));
+    EXPECT_EQ(other["server_prog"]["l"].size(), 4u);
+    EXPECT_FALSE(device("auth_mob", "phone-c", progressWith(0, 0), "G:999")["gc_sync"].contains("server_prog"));
+}
+
+TEST_F(MobServerTest, ClearAndMigrationChangeTheStoredRecord) {
+    device("auth_mob", "udid-2", progressWith(2, 100));
+    EXPECT_EQ(sendMob("migrationToSoc", {{"gcid", nullptr}, {"udid", "udid-2"}}).reply, json::object());
+    EXPECT_EQ(device("auth_mob", "udid-2", progressWith(0, 0))["gc_sync"]["soc_migration"], 1);
+    EXPECT_EQ(sendMob("clear_gc_data", {{"gcid", nullptr}, {"udid", "udid-2"}}).reply, json::object());
+    EXPECT_EQ(device("auth_mob", "udid-2", progressWith(0, 0)), json({{"gc_sync", json::object()}}));
+    EXPECT_EQ(sendMob("sendNEwUser", {{"loc_data", progressWith(0, 300).dump()}, {"udid", "udid-2"}}).reply,
+              json::object());
+}
+
+TEST_F(MobServerTest, IllFormedIdsAndFloodsAreRefused) {
+    for (const char* udid : {"", "../../etc", "a b", "x\"y"}) {
+        Sent sent = sendMob("auth_mob", {{"loc_data", "{}"}, {"udid", udid}});
+        EXPECT_EQ(sent.status, 400) << udid;
+    }
+    EXPECT_EQ(postData("/nestora_mob_server/index.php", "@@@").status, 400);
+    EXPECT_TRUE(logged("mob: refused a request from 127.0.0.1"));
+    int accepted = 0;
+    for (int i = 0; i < 25; ++i) accepted += sendMob("update_data_user", {{"loc_data", "{}"}, {"udid", "busy"}}).status == 200;
+    EXPECT_EQ(accepted, 20);
+    EXPECT_EQ(sendMob("update_data_user", {{"loc_data", "{}"}, {"udid", "calm"}}).status, 200) << "limits are per id";
+    now += 60;
+    EXPECT_EQ(sendMob("update_data_user", {{"loc_data", "{}"}, {"udid", "busy"}}).status, 200);
+}
+
+TEST_F(MobServerTest, NotificationsReachOnlyRegisteredFriendsWithinLimits) {
+    send("101", "auth", {{"friends_list", "102,103"}});
+    send("102", "auth", {});
+    send("104", "auth", {});
+    auto notify = [&](const std::string& to, const std::string& text) {
+        return sendMob("send_notification",
+                       {{"message", WireCodec::encodeMessage(text)}, {"user_id", "101"}, {"to_user_id", to}, {"soc", "vkm"}})
+            .reply;
+    };
+    json reply = notify("102,103,104", "Лови жизнь!");
+    EXPECT_EQ(reply["sent"], 1) << "103 never played, 104 is no friend";
+    EXPECT_FALSE(reply.contains("gc_sync"));
+    EXPECT_EQ(notify("102", std::string(41, 'x'))["error"], "message length");
+    EXPECT_EQ(sendMob("send_notification", {{"message", "hi"}, {"user_id", "999"}, {"to_user_id", "101"}, {"soc", "vkm"}})
+                  .reply["error"],
+              "sender not registered");
+    notify("102", "a");
+    notify("102", "b");
+    EXPECT_EQ(notify("102", "c")["error"], "too many notifications");
+}
+
+TEST_F(MobServerTest, PushTokensAreStoredAndAnsweredOk) {
+    auto res = client()->Get(
+        "/nestora_mob_server/tokenSave.php?isint=0&token=abcdefghijk&tz=-180&soc=vkm&uid=101&name=Ann&sex=1&bd=1.1.2000&l=1&pl=web");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->body, "ok");
+    auto tokens = storage->transact([](StorageTransaction& tx) { return tx.pushTokensOf("vkm", "101"); });
+    ASSERT_EQ(tokens.size(), 1u);
+    EXPECT_EQ(tokens[0].token, "abcdefghijk");
+    EXPECT_EQ(tokens[0].timeZone, "-180");
+    EXPECT_EQ(tokens[0].platform, "web");
+    EXPECT_EQ(client()->Get("/nestora_mob_server/tokenSave.php?isint=0&token=&soc=vkm&uid=101")->body, "no token");
+    EXPECT_EQ(client()->Get("/nestora_mob_server/tokenSave.php?token=a%0Ab&uid=1")->status, 400);
+}
+
+TEST_F(MobServerTest, BugReportsTakeOnlyTheClientsNamesAndNeverOverwrite) {
+    const std::string name = "logs/2026-01-01/101(10-20-30).txt";
+    auto first = upload(name, "first log\n");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->status, 200);
+    auto again = upload(name, "second log\n");
+    EXPECT_EQ(again->status, 409);
+    auto read = client()->Get("/nestora_mob_server/bugreports/backend/logs/2026-01-01/101(10-20-30).txt");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->status, 200);
+    EXPECT_EQ(read->body, "first log\n");
+
+    for (const std::string bad : {"logs/../../nestora.db", "logs/2026-01-01/../x(10-20-30).txt", "other/2026-01-01/1(10-20-30).txt",
+                                  "logs/2026-01-01/1.txt", "logs/2026-01-01/a/b(10-20-30).txt", "/etc/passwd",
+                                  "logs/2026-01-01/null(10-20-30).txt.sh"}) {
+        auto res = upload(bad, "x");
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 400) << bad;
+    }
+    EXPECT_EQ(upload("logs/2026-01-01/null(10-20-31).txt", std::string(settings.maxBugReportBytes + 1, 'x'))->status, 413);
+    EXPECT_EQ(upload("logs/2026-01-01/null(10-20-32).txt", "")->status, 200);
+    EXPECT_EQ(client()->Get("/nestora_mob_server/bugreports/backend/logs/")->status, 404) << "no listing";
+    EXPECT_EQ(client()->Get("/nestora_mob_server/bugreports/backend/logs/2026-01-01/")->status, 404);
+    EXPECT_FALSE(std::filesystem::exists(tmp / "data" / "x(10-20-30).txt"));
+}
+
+}  // namespace
+}  // namespace nestora::server::test

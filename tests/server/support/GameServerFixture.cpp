@@ -1,0 +1,76 @@
+#include "tests/server/support/GameServerFixture.h"
+
+#include "protocol/WireCodec.h"
+
+namespace nestora::server::test {
+
+void GameServerFixture::SetUp() { settings.authKey = kKey; }
+
+void GameServerFixture::start() {
+    LogFn log = [this](const std::string& line) {
+        std::lock_guard lock(mutex);
+        lines.push_back(line);
+    };
+    storage = std::make_unique<SqliteStorage>(SqliteStorageOptions{tmp / "data", SqliteSync::Normal});
+    front = std::make_unique<HttpFront>(log);
+    std::string error;
+    auto tables = GameTables::load(std::filesystem::path(NESTORA_SOURCE_DIR) / "content" / "data" / "figures", error);
+    ASSERT_TRUE(tables) << error;
+    NowFn clock = [this] { return now.load(); };
+    game = registerGameServer(*front, *storage, std::move(*tables), settings, log, clock);
+    mob = registerMobServer(*front, *storage, settings, tmp / "data", log, clock);
+    ASSERT_GT(front->start("127.0.0.1", 0), 0);
+}
+
+void GameServerFixture::TearDown() {
+    if (front) front->stop();
+}
+
+std::unique_ptr<httplib::Client> GameServerFixture::client() {
+    auto c = std::make_unique<httplib::Client>("127.0.0.1", front->port());
+    c->set_read_timeout(10, 0);
+    return c;
+}
+
+namespace {
+Sent readAnswer(const httplib::Result& res) {
+    Sent sent;
+    if (!res) return sent;
+    sent.status = res->status;
+    sent.body = res->body;
+    nlohmann::json parsed = nlohmann::json::parse(WireCodec::decodeReply(res->body), nullptr, false);
+    if (parsed.is_object()) sent.reply = parsed;
+    return sent;
+}
+}  // namespace
+
+Sent GameServerFixture::postData(const std::string& path, const std::string& data) {
+    httplib::Params params{{"data", data}};
+    return readAnswer(client()->Post(path, params));
+}
+
+Sent GameServerFixture::send(const std::string& userId, const std::string& act, nlohmann::json fields,
+                             std::optional<std::int64_t> rid, const std::string& key) {
+    if (!fields.is_object()) fields = nlohmann::json::object();
+    fields["rid"] = rid ? *rid : nextRid();
+    EnvelopeIdentity identity{std::string("vkm"), userId, static_cast<std::uint32_t>(now.load())};
+    SealedCommand sealed = WireCodec::sealCommand(act, fields, identity, key);
+    return postData("/nestora_mobile/index.php", sealed.data);
+}
+
+Sent GameServerFixture::sendMob(const std::string& act, nlohmann::json fields) {
+    fields["pl"] = "ios";
+    fields["isint"] = 0;
+    fields["act"] = act;
+    return postData("/nestora_mob_server/index.php", WireCodec::encodeRecord(fields));
+}
+
+bool GameServerFixture::logged(const std::string& part) {
+    std::lock_guard lock(mutex);
+    for (const auto& line : lines) {
+        if (line.find(part) != std::string::npos) return true;
+    }
+    return false;
+}
+
+}  // namespace nestora::server::test

@@ -1,0 +1,66 @@
+#pragma once
+// A loopback game and mob server over a fresh store, with a clock the test moves, and a
+// client that sends commands exactly as the game does.
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "server/game/GameServer.h"
+#include "server/mob/MobServer.h"
+#include "server/storage/SqliteStorage.h"
+#include "tests/support/TempDir.h"
+
+namespace nestora::server::test {
+
+/// What the server answered to one command.
+struct Sent {
+    int status = 0;
+    std::string body;     ///< the raw body (Base64)
+    nlohmann::json reply;  ///< the decoded reply, null when the body is not a JSON object
+};
+
+class GameServerFixture : public ::testing::Test {
+public:
+    static constexpr const char* kKey = "test-signing-key";
+    static constexpr std::int64_t kStart = 1767225600;  // 2026-01-01 00:00:00 UTC
+
+    void SetUp() override;
+    void TearDown() override;
+    /// Settings of the servers; tests change them before `start()`.
+    GameSettings settings;
+    void start();
+
+    /// Signs and posts a command of player `userId` in the network "vkm" with a request id.
+    Sent send(const std::string& userId, const std::string& act, nlohmann::json fields = nlohmann::json::object(),
+              std::optional<std::int64_t> rid = std::nullopt, const std::string& key = kKey);
+    /// Posts a form field `data` as it stands.
+    Sent postData(const std::string& path, const std::string& data);
+    /// Posts an unsigned mob-server command.
+    Sent sendMob(const std::string& act, nlohmann::json fields);
+    /// The next request id (unique for each command of a test).
+    std::int64_t nextRid() { return ++rid_; }
+
+    bool logged(const std::string& part);
+    std::unique_ptr<httplib::Client> client();
+
+    nestora::test::TempDir tmp;
+    std::atomic<std::int64_t> now{kStart};
+    std::unique_ptr<SqliteStorage> storage;
+    std::unique_ptr<HttpFront> front;
+    std::shared_ptr<GameServer> game;
+    std::shared_ptr<MobServer> mob;
+    std::mutex mutex;
+    std::vector<std::string> lines;
+
+private:
+    std::int64_t rid_ = 0;
+};
+
+}  // namespace nestora::server::test

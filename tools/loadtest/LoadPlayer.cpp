@@ -1,0 +1,90 @@
+#include "tools/loadtest/LoadPlayer.h"
+
+#include <chrono>
+#include <ctime>
+#include <thread>
+
+#include "protocol/WireCodec.h"
+
+namespace nestora::loadtest {
+
+namespace {
+constexpr auto kGiveUp = std::chrono::seconds(15);
+constexpr int kLevelsInLocation = 15;
+constexpr std::int64_t kAllLevels = 13 * kLevelsInLocation;
+}  // namespace
+
+LoadPlayer::LoadPlayer(const std::string& server, std::string userId, std::string key)
+    : client_(server), userId_(std::move(userId)), key_(std::move(key)) {
+    client_.set_keep_alive(true);
+    client_.set_tcp_nodelay(true);
+    client_.set_connection_timeout(5, 0);
+    client_.set_read_timeout(15, 0);
+}
+
+std::string LoadPlayer::seal(const std::string& act, nlohmann::json fields) {
+    fields["rid"] = ++rid_;
+    EnvelopeIdentity identity{std::string("vkm"), userId_, static_cast<std::uint32_t>(std::time(nullptr))};
+    return WireCodec::sealCommand(act, fields, identity, key_).data;
+}
+
+std::optional<nlohmann::json> LoadPlayer::post(const std::string& data, PlayerResult& result) {
+    // Resent with the same body until an answer comes or the give-up time has passed, long
+    // enough to ride out a server restart.
+    const auto giveUp = std::chrono::steady_clock::now() + kGiveUp;
+    while (std::chrono::steady_clock::now() < giveUp) {
+        auto started = std::chrono::steady_clock::now();
+        auto res = client_.Post("/nestora_mobile/index.php", httplib::Params{{"data", data}});
+        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        if (res && res->status == 200 && !res->body.empty()) {
+            nlohmann::json reply = nlohmann::json::parse(WireCodec::decodeReply(res->body), nullptr, false);
+            if (reply.is_object()) {
+                result.latenciesMs.push_back(ms);
+                ++result.answered;
+                return reply;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ++result.lost;
+    return std::nullopt;
+}
+
+PlayerResult LoadPlayer::run(const std::atomic<bool>& stop) {
+    PlayerResult result;
+    if (!post(seal("auth", {{"friends_list", ""}, {"udid", userId_}, {"type_connect", "mobile"}}), result)) return result;
+    int loc = 1, level = 1;
+    std::int64_t wins = 0;
+    for (std::int64_t step = 0; !stop.load(std::memory_order_relaxed); ++step) {
+        switch (step % 5) {
+            case 0: {
+                std::string data = seal("end_game", {{"loc", loc}, {"level", level}, {"score", 1000 + step},
+                                                     {"star", 3}, {"success", 1}, {"savepets", 0},
+                                                     {"friends_list", ""}});
+                if (!post(data, result)) break;
+                if (wins < kAllLevels) ++wins;
+                if (level < kLevelsInLocation) {
+                    ++level;
+                } else if (loc < 13) {
+                    ++loc;
+                    level = 1;
+                }
+                // The same body again, as after a lost answer: it must not count twice.
+                post(data, result);
+                break;
+            }
+            case 1: post(seal("buy_booster", {{"booster_id", 1}, {"key", "pack_1"}, {"tutorialItem", 0}}), result); break;
+            case 2: post(seal("decrease_count_booster", {{"booster_id", 1}}), result); break;
+            case 3: post(seal("updateInfoUser", {}), result); break;
+            default: post(seal("refresh_money", {}), result); break;
+        }
+    }
+    if (auto state = post(seal("auth", {{"friends_list", ""}, {"udid", userId_}}), result)) {
+        auto stored = static_cast<std::int64_t>((*state)["levels"].size());
+        if (stored < wins) result.lost += wins - stored;
+        if (stored > wins) result.duplicated += stored - wins;
+    }
+    return result;
+}
+
+}  // namespace nestora::loadtest

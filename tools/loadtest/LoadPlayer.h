@@ -1,0 +1,42 @@
+#pragma once
+// One simulated player of the load tool: signs and sends commands as the game does.
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace nestora::loadtest {
+
+/// What one player saw during the run.
+struct PlayerResult {
+    std::int64_t answered = 0;
+    std::int64_t lost = 0;        ///< commands never answered, or answered but not kept
+    std::int64_t duplicated = 0;  ///< commands applied more than once
+    std::vector<double> latenciesMs;
+};
+
+/// Plays levels and shops in a loop until `stop`, resending every fifth level end with the
+/// same body as a timed-out client would, then checks that the server kept every answered
+/// win exactly once.
+class LoadPlayer {
+public:
+    LoadPlayer(const std::string& server, std::string userId, std::string key);
+    PlayerResult run(const std::atomic<bool>& stop);
+
+private:
+    /// Posts a sealed command, resending on failure like the game's transport; none when it
+    /// was never answered.
+    std::optional<nlohmann::json> post(const std::string& data, PlayerResult& result);
+    std::string seal(const std::string& act, nlohmann::json fields);
+
+    httplib::Client client_;
+    std::string userId_;
+    std::string key_;
+    std::int64_t rid_ = 0;
+};
+
+}  // namespace nestora::loadtest

@@ -1,0 +1,88 @@
+// nestora-loadtest: drives signed game-server commands from many simulated players and prints
+// commands_per_s, p99_ms, lost and duplicated on its last line.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tools/loadtest/LoadPlayer.h"
+
+namespace {
+
+struct Options {
+    int players = 64;
+    int seconds = 10;
+    std::string server = "http://127.0.0.1:8707";
+    std::string key;
+};
+
+bool parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string name = argv[i];
+        if (i + 1 >= argc) return false;
+        std::string value = argv[++i];
+        if (name == "--players") {
+            o.players = std::atoi(value.c_str());
+        } else if (name == "--seconds") {
+            o.seconds = std::atoi(value.c_str());
+        } else if (name == "--server") {
+            o.server = value;
+        } else if (name == "--key") {
+            o.key = value;
+        } else {
+            return false;
+        }
+    }
+    return o.players > 0 && o.players <= 10000 && o.seconds > 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!parse(argc, argv, options)) {
+        std::fprintf(stderr,
+                     "Usage: nestora-loadtest [--players N] [--seconds S] [--server URL] [--key SIGNING_KEY]\n");
+        return 2;
+    }
+    // Fresh players for every run, so earlier runs do not change the checks.
+    const std::string run = std::to_string(std::time(nullptr));
+    std::atomic<bool> stop{false};
+    std::vector<nestora::loadtest::PlayerResult> results(static_cast<size_t>(options.players));
+    std::vector<std::thread> threads;
+    auto started = std::chrono::steady_clock::now();
+    for (int i = 0; i < options.players; ++i) {
+        threads.emplace_back([&, i] {
+            nestora::loadtest::LoadPlayer player(options.server, "load" + run + "-" + std::to_string(i), options.key);
+            results[static_cast<size_t>(i)] = player.run(stop);
+        });
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(options.seconds));
+    stop = true;
+    for (auto& t : threads) t.join();
+    double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+
+    std::int64_t answered = 0, lost = 0, duplicated = 0;
+    std::vector<double> latencies;
+    for (const auto& r : results) {
+        answered += r.answered;
+        lost += r.lost;
+        duplicated += r.duplicated;
+        latencies.insert(latencies.end(), r.latenciesMs.begin(), r.latenciesMs.end());
+    }
+    double p99 = 0;
+    if (!latencies.empty()) {
+        size_t at = std::min(latencies.size() - 1, static_cast<size_t>(static_cast<double>(latencies.size()) * 0.99));
+        std::nth_element(latencies.begin(), latencies.begin() + static_cast<std::ptrdiff_t>(at), latencies.end());
+        p99 = latencies[at];
+    }
+    std::printf("players=%d seconds=%.1f answered=%lld\n", options.players, elapsed, static_cast<long long>(answered));
+    std::printf("commands_per_s=%.0f p99_ms=%.1f lost=%lld duplicated=%lld\n", static_cast<double>(answered) / elapsed,
+                p99, static_cast<long long>(lost), static_cast<long long>(duplicated));
+    return lost == 0 && duplicated == 0 ? 0 : 1;
+}

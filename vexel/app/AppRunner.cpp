@@ -1,0 +1,95 @@
+#include "vexel/app/AppRunner.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "vexel/app/DemoScene.h"
+#include "vexel/app/EngineScriptHost.h"
+#include "vexel/headless/ScriptRunner.h"
+#include "vexel/runtime/FrameLoop.h"
+#include "vexel/runtime/LogSink.h"
+
+namespace vexel {
+
+namespace {
+
+// One line per frame: the frame's number, then update and render times in milliseconds.
+class FrameReport {
+public:
+    FrameReport(Engine& engine, const std::string& path) : out_(path) {
+        if (!out_) {
+            logLine("frame report: cannot write " + path);
+            return;
+        }
+        out_ << "# frame update_ms render_ms\n";
+        // A report of drawing needs every frame drawn.
+        engine.setRenderEveryFrame(true);
+        token_ = engine.onFrameTiming([this](const FrameTiming& t) {
+            char line[96];
+            std::snprintf(line, sizeof line, "%lld %.3f %.3f\n", static_cast<long long>(t.frame), t.updateMs,
+                          t.renderMs);
+            out_ << line;
+        });
+    }
+
+private:
+    std::ofstream out_;
+    Subscription token_;
+};
+
+// The content build puts the asset tree next to the program's folder (build/<preset>/assets).
+std::filesystem::path builtAssetDir() {
+    char* base = SDL_GetBasePath();
+    if (!base) return {};
+    const std::filesystem::path dir = std::filesystem::path(base).parent_path().parent_path() / "assets";
+    SDL_free(base);
+    std::error_code ec;
+    return std::filesystem::is_directory(dir, ec) ? dir : std::filesystem::path();
+}
+
+int runHeadless(EngineScriptHost& host, const AppOptions& options) {
+    if (options.scriptFile.empty()) {
+        FrameLoop::instance().stepFrame();
+        return 0;
+    }
+    return runScriptFile(options.scriptFile, host);
+}
+
+}  // namespace
+
+EngineOptions engineOptionsFor(const AppOptions& options) {
+    EngineOptions e;
+    e.window.headless = options.headless;
+    if (options.width > 0 && options.height > 0) {
+        e.window.width = options.width;
+        e.window.height = options.height;
+    }
+    e.renderEveryFrame = !options.headless;
+    return e;
+}
+
+int runEngineApp(const AppOptions& options, const std::function<void(Engine&)>& start) {
+    std::string error;
+    auto engine = Engine::create(engineOptionsFor(options), &error);
+    if (!engine) {
+        logLine("engine: cannot start: " + error);
+        return 1;
+    }
+    // The script sees every log line from here on, the start-up's included.
+    std::unique_ptr<EngineScriptHost> host;
+    if (options.headless) host = std::make_unique<EngineScriptHost>(*engine);
+    std::unique_ptr<FrameReport> report;
+    if (!options.frameReportFile.empty()) report = std::make_unique<FrameReport>(*engine, options.frameReportFile);
+    if (options.demo) DemoScene::build(*engine->stage(), engine->nativeStage().get(), builtAssetDir());
+    if (start) start(*engine);
+    const int status = host ? runHeadless(*host, options) : engine->run();
+    report.reset();
+    host.reset();
+    engine.reset();
+    // Video and events were started for the engine; what SDL keeps beyond them goes too.
+    SDL_Quit();
+    return status;
+}
+
+}  // namespace vexel

@@ -1,0 +1,22 @@
+#pragma once
+// The program around the engine: the window until it is closed, or a headless run that
+// plays a script on the virtual clock.
+
+#include <functional>
+
+#include "vexel/app/Engine.h"
+#include "vexel/runtime/AppOptions.h"
+
+namespace vexel {
+
+/// Opens the engine the options ask for (headless at --size, the window otherwise), builds
+/// the demo scene with --demo, then calls `start` (the game's start-up, may be empty).
+/// Headless: plays --script (without one, runs a single frame), writing --frame-report;
+/// returns the script's exit status (0 passed, 1 failed). Window: runs until closed, 0.
+/// A window that cannot be opened is 1, logged.
+int runEngineApp(const AppOptions& options, const std::function<void(Engine&)>& start = {});
+
+/// The window options of a command line.
+EngineOptions engineOptionsFor(const AppOptions& options);
+
+}  // namespace vexel

@@ -1,0 +1,114 @@
+#include "vexel/app/EngineScriptHost.h"
+
+#include <thread>
+
+#include "vexel/runtime/FrameLoop.h"
+#include "vexel/runtime/Lifecycle.h"
+#include "vexel/runtime/LogSink.h"
+#include "vexel/runtime/Stopwatch.h"
+
+namespace vexel {
+
+namespace {
+DisplayNode* findBelow(DisplayNode& node, const std::string& name, bool touchable) {
+    if (!node.visible() || node.alpha() <= 0) return nullptr;
+    if (touchable && !node.touchable()) return nullptr;
+    if (node.name() == name) return &node;
+    if (auto* group = dynamic_cast<DisplayGroup*>(&node)) {
+        for (const auto& child : group->children())
+            if (DisplayNode* found = findBelow(*child, name, touchable)) return found;
+    }
+    return nullptr;
+}
+}  // namespace
+
+DisplayNode* findShownNode(DisplayNode& root, const std::string& name, bool touchable) {
+    return findBelow(root, name, touchable);
+}
+
+EngineScriptHost::EngineScriptHost(Engine& engine) : engine_(engine) {
+    logToken_ = addLogObserver([this](const std::string& line) { lines_.push_back(line); });
+}
+
+void EngineScriptHost::advanceMs(int64_t ms) { FrameLoop::instance().advance(ms); }
+
+void EngineScriptHost::advanceFrames(int64_t frames) {
+    for (int64_t i = 0; i < frames; ++i) {
+        if (i > 0) waitForIo();
+        FrameLoop::instance().stepFrame();
+    }
+}
+
+void EngineScriptHost::waitForIo() {
+    Stopwatch watch;
+    while (engine_.ioPending() && watch.elapsedMs() < kIoWaitLimitMs) {
+        FrameLoop::instance().runPumps();
+        if (!engine_.ioPending()) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+void EngineScriptHost::pointer(InputEvent::Kind kind, Point window) {
+    InputEvent e;
+    e.kind = kind;
+    e.window = window;
+    e.stage = engine_.window().pointerViewPort().toStage(window);
+    engine_.handleInput(e);
+}
+
+void EngineScriptHost::pointerDown(Point window) { pointer(InputEvent::Kind::PointerBegan, window); }
+void EngineScriptHost::pointerMove(Point window) { pointer(InputEvent::Kind::PointerMoved, window); }
+void EngineScriptHost::pointerUp(Point window) { pointer(InputEvent::Kind::PointerEnded, window); }
+
+std::optional<Point> EngineScriptHost::findTouchable(const std::string& name) {
+    DisplayNode* node = findShownNode(*engine_.stage(), name, true);
+    if (!node) return std::nullopt;
+    const Rect r = node->getBounds(engine_.stage().get());
+    return engine_.window().pointerViewPort().toOutput(Point{r.x + r.width / 2, r.y + r.height / 2});
+}
+
+bool EngineScriptHost::isVisible(const std::string& name) {
+    return findShownNode(*engine_.stage(), name, false) != nullptr;
+}
+
+void EngineScriptHost::key(const std::string& name) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::KeyDown;
+    e.key = name == "Escape" ? "Back" : name;
+    engine_.handleInput(e);
+}
+
+void EngineScriptHost::text(const std::string& text) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Text;
+    e.text = text;
+    engine_.handleInput(e);
+}
+
+void EngineScriptHost::activate() {
+    InputEvent e;
+    e.kind = InputEvent::Kind::FocusGained;
+    engine_.handleInput(e);
+}
+
+void EngineScriptHost::deactivate() {
+    InputEvent e;
+    e.kind = InputEvent::Kind::FocusLost;
+    engine_.handleInput(e);
+}
+
+void EngineScriptHost::resize(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    engine_.window().resize(width, height);
+    InputEvent e;
+    e.kind = InputEvent::Kind::Resized;
+    e.width = width;
+    e.height = height;
+    engine_.handleInput(e);
+}
+
+bool EngineScriptHost::screenshot(const std::string& path, std::string& error) {
+    return engine_.screenshot(path, &error);
+}
+
+}  // namespace vexel
