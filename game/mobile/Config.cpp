@@ -174,7 +174,7 @@ bool Config::applyReplyKey(const std::string& key, const nlohmann::json& value) 
 void Config::reset() {
     stage.reset();
     vexelStage.reset();
-    vexel.reset();
+    vexel = nullptr;
     mobileMain = nullptr;
     iam.reset();
     stageWidth = stageHeight = 0;

@@ -14,9 +14,9 @@
 #include "vexel/geom/Geometry.h"
 
 namespace vexel {
+class Animator;
 class NativeStage;
 class Stage;
-class DisplayList;
 }  // namespace vexel
 
 namespace nestora {
@@ -32,7 +32,7 @@ public:
     // References and screen metrics.
     static inline std::shared_ptr<vexel::NativeStage> stage;  // host of frames, keys and the frame rate
     static inline std::shared_ptr<vexel::Stage> vexelStage;   // root of screens, dialogs and overlays
-    static inline std::shared_ptr<vexel::DisplayList> vexel;  // runs every tween and delayed call
+    static inline ::vexel::Animator* vexel = nullptr;         // runs every tween and delayed call (not owned)
     static inline MobileMain* mobileMain = nullptr;           // the application object
     static inline std::shared_ptr<User> iam;                  // the current player
     static inline double stageWidth = 0;

@@ -1,6 +1,7 @@
 #include "game/net/RequestId.h"
 
 #include "game/utils/Log.h"
+#include "game/utils/SharedManager.h"
 #include "vexel/runtime/Clock.h"
 
 namespace nestora {
@@ -10,13 +11,14 @@ namespace {
 // Ids stay exact in every JSON reader (doubles hold integers up to 2^53).
 constexpr int64_t kLargestId = (int64_t{1} << 53) - RequestId::BLOCK;
 
-std::optional<nlohmann::json>& memoryValue() {
-    static std::optional<nlohmann::json> value;
-    return value;
-}
-
-RequestId::Storage memoryStorage() {
-    return {[] { return memoryValue(); }, [](const nlohmann::json& v) { memoryValue() = v; }};
+// The project store: the same counter whichever network or game-service player is active.
+// A reserved block is written to disk at once, before any of its ids is used.
+RequestId::Storage projectStorage() {
+    return {[] { return SharedManager::getSettingOfflineData(RequestId::STORE_KEY); },
+            [](const nlohmann::json& v) {
+                SharedManager::setSettingOfflineData(RequestId::STORE_KEY, v);
+                SharedManager::flush();
+            }};
 }
 
 std::optional<int64_t> readStored(const std::optional<nlohmann::json>& stored) {
@@ -29,7 +31,7 @@ std::optional<int64_t> readStored(const std::optional<nlohmann::json>& stored) {
 }  // namespace
 
 RequestId::Storage& RequestId::storage() {
-    static Storage storage = memoryStorage();
+    static Storage storage = projectStorage();
     return storage;
 }
 
@@ -57,8 +59,7 @@ int64_t RequestId::next() {
 void RequestId::resetForTests() {
     next_ = 0;
     limit_ = 0;
-    memoryValue().reset();
-    storage() = memoryStorage();
+    storage() = projectStorage();
 }
 
 }  // namespace nestora

@@ -22,7 +22,7 @@ public:
     static inline const std::string STORE_KEY = "rid";
 
     /// Where the counter lives: load the stored value (none when absent), save a value and
-    /// write it to disk. Until the project store is wired in, both work on memory only.
+    /// write it to disk. The project store ("rid") by default; tests replace it.
     struct Storage {
         std::function<std::optional<nlohmann::json>()> load;
         std::function<void(const nlohmann::json&)> save;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,9 @@ inline void resetNetState() {
     DeviceInfo::resetForTests();
     VexelGlobalEventDispatcher::resetForTests();
     Config::reset();
+    // Ids are counted in memory: the project store stays untouched by these tests.
+    auto stored = std::make_shared<std::optional<nlohmann::json>>();
+    RequestId::storage() = {[stored] { return *stored; }, [stored](const nlohmann::json& v) { *stored = v; }};
 }
 
 /// The command inside a request's form field `data`.

@@ -8,6 +8,9 @@
 #include <set>
 
 #include "game/utils/Log.h"
+#include "game/utils/SharedManager.h"
+#include "tests/support/TempDir.h"
+#include "vexel/services/StoreDirectory.h"
 #include "vexel/runtime/Clock.h"
 
 namespace nestora {
@@ -76,6 +79,21 @@ TEST_F(RequestIdTest, ADamagedCounterIsRefusedLoggedAndReplacedByTheWallClock) {
         EXPECT_THAT(Log::getInstanse().getLog(), ::testing::HasSubstr("[RequestId] stored counter refused:"));
         Log::resetForTests();
     }
+}
+
+TEST_F(RequestIdTest, TheCounterLivesInTheProjectStoreOnDisk) {
+    test::TempDir dir;
+    {
+        vexel::StoreDirectory stores(dir.path());
+        SharedManager::useDirectory(&stores);
+        RequestId::resetForTests();  // the default storage: the project store
+        EXPECT_EQ(RequestId::next(), clock->epochMs());
+        SharedManager::resetForTests();
+    }
+    // What a later run finds on disk, without any save of progress in between.
+    vexel::StoreDirectory reopened(dir.path());
+    EXPECT_EQ(reopened.open(SharedManager::PROJECT_STORE).get(RequestId::STORE_KEY),
+              nlohmann::json(clock->epochMs() + RequestId::BLOCK));
 }
 
 }  // namespace
