@@ -13,9 +13,9 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-class ConnectionTest : public NetFixture {};
+class ConnectionEnvelopeTest : public NetFixture {};
 
-TEST_F(ConnectionTest, OfflineCommandsSendNothingAndNeverCallBack) {
+TEST_F(ConnectionEnvelopeTest, OfflineCommandsSendNothingAndNeverCallBack) {
     Config::setIsOnline(false);
     int calls = 0;
     Connection::sendCommand("buy_life", [&](const std::string&) { ++calls; }, {{"user_id", "7"}});
@@ -26,7 +26,7 @@ TEST_F(ConnectionTest, OfflineCommandsSendNothingAndNeverCallBack) {
     EXPECT_EQ(Connection::_lastCommand, "");
 }
 
-TEST_F(ConnectionTest, EnvelopeCarriesTheIdentityOfTheActiveNetwork) {
+TEST_F(ConnectionEnvelopeTest, EnvelopeCarriesTheIdentityOfTheActiveNetwork) {
     struct Case {
         std::string network;
         std::string userId;
@@ -61,7 +61,7 @@ TEST_F(ConnectionTest, EnvelopeCarriesTheIdentityOfTheActiveNetwork) {
     }
 }
 
-TEST_F(ConnectionTest, TheSignatureUsesTheSocialLayersKey) {
+TEST_F(ConnectionEnvelopeTest, TheSignatureUsesTheSocialLayersKey) {
     KroSocApi::auth_key = "0f0e0d0c0b0a09080706050403020100";
     Connection::sendCommand("new_game");
     ASSERT_EQ(http->sent().size(), 1u);
@@ -76,7 +76,7 @@ TEST_F(ConnectionTest, TheSignatureUsesTheSocialLayersKey) {
     EXPECT_THAT(Log::getInstanse().getLog(), HasSubstr("[new_game] ::"));
 }
 
-TEST_F(ConnectionTest, QueuedCommandsCarryAnIncreasingRequestIdAndPollsNone) {
+TEST_F(ConnectionEnvelopeTest, QueuedCommandsCarryAnIncreasingRequestIdAndPollsNone) {
     for (const char* act : {"buy_life", "updatemsg", "check_synch"}) {
         Connection::sendCommand(act);
         EXPECT_EQ(Connection::_lastCommand, act);
@@ -98,7 +98,7 @@ TEST_F(ConnectionTest, QueuedCommandsCarryAnIncreasingRequestIdAndPollsNone) {
     EXPECT_TRUE(WireCodec::verifyRequestSig(byAct["buy_moves"], ""));
 }
 
-TEST_F(ConnectionTest, TheLevelRequestMarkIsNeverPosted) {
+TEST_F(ConnectionEnvelopeTest, TheLevelRequestMarkIsNeverPosted) {
     Connection::sendCommand("new_game", {}, {{"isLevelRequest", true}, {"loc", 1}});
     ASSERT_EQ(http->sent().size(), 1u);
     const auto& request = http->sent()[0].request;
@@ -109,12 +109,12 @@ TEST_F(ConnectionTest, TheLevelRequestMarkIsNeverPosted) {
     EXPECT_EQ(command["loc"], 1);
 }
 
-TEST_F(ConnectionTest, FreeTextHelpersSpeakTheWireCodec) {
+TEST_F(ConnectionEnvelopeTest, FreeTextHelpersSpeakTheWireCodec) {
     EXPECT_EQ(Connection::encodeMessage(" \xC3\xA9\r\n"), "%20%C3%A9%0A");
     EXPECT_EQ(Connection::decodeMessage("a+%D0%9F%2541%"), "a \xD0\x9F%41%");
 }
 
-TEST_F(ConnectionTest, ConnectErrorAnswersAPendingProgressCheckOnlyAfterCheckSynch) {
+TEST_F(ConnectionEnvelopeTest, ConnectErrorAnswersAPendingProgressCheckOnlyAfterCheckSynch) {
     struct Case {
         std::string lastCommand;
         bool answered;
