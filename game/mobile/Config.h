@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,7 @@ class Stage;
 namespace nestora {
 
 class MobileMain;
+class PriceBuyEgg;
 class User;
 
 /// Static members only; never instantiated. reset() restores every default, for tests.
@@ -35,6 +37,7 @@ public:
     static inline ::vexel::Animator* vexel = nullptr;         // runs every tween and delayed call (not owned)
     static inline MobileMain* mobileMain = nullptr;           // the application object
     static inline std::shared_ptr<User> iam;                  // the current player
+    static inline std::shared_ptr<PriceBuyEgg> priceUserBuyEgg;  // the egg-pack table of the shop
     static inline double stageWidth = 0;
     static inline double stageHeight = 0;
     static inline bool isPortrait = false;
@@ -182,6 +185,10 @@ public:
     static void setTimeNeedLocation(int32_t days);
     /// Restarts the location countdown when one is running; installed by the countdown.
     static inline std::function<void()> restartLocationCountdown;
+    /// The highest atlas number of a family ("GUI_", "INGAME_", "ANIMALS_", "MAPCROSS_") that
+    /// the asset store holds; 0 when it holds none. Written by the asset library after each load.
+    static int32_t atlasCount(const std::string& prefix);
+    static void setAtlasCount(const std::string& prefix, int32_t count) { atlasCounts_[prefix] = count; }
     /// "MD", "SD" or "HD" for an asset scale of 0.5, 1 or 2.
     static std::string assetScaleKey();
     static std::string appBundleId();
@@ -207,6 +214,7 @@ private:
     static inline bool isOnline_ = false;
     static inline uint32_t maxNumLocation_ = 13;
     static inline int32_t timeNeedLocation_ = 10368000;
+    static inline std::map<std::string, int32_t> atlasCounts_;
 };
 
 }  // namespace nestora

@@ -51,16 +51,24 @@ public:
     /// The pending progress check: called at most once, then cleared.
     static inline std::function<void(bool)> _callbackSoc;
 
-    /// Writes every local store to disk ("saveProgress" on the game bus). The records of
-    /// levels, boosters, amulets and the player are saved by their owners first once they exist.
+    /// The offline start: prices, a new player, then catalogues, amulets, boosters, the
+    /// regeneration time, the player record, the reserved life and the won levels, in this
+    /// order (a failure among them is logged and ends that block), then the idle-days rule
+    /// and the two show flags; then the mob server is asked, and its answer ends the start
+    /// with "auth_ok". The callback runs before "auth_ok", however soon the mob server answers.
+    static void connectLocal(std::function<void()> callback = {});
+    /// Writes won levels, boosters, amulets and the player record, then announces "saveProgress".
     static void saveAllLocalProgress();
+    /// The local progress as the servers receive it.
+    static nlohmann::json collectUserData();
+    /// Tells the server of one used booster; dropped until the reply dispatch exists.
+    static void decreaseCountBooster(const std::string& boosterId, std::function<void()> callback = nullptr);
 
     /// Whether a command of this name goes through the resend queue (and so carries a
     /// request id): every one but the message poll and the progress check.
     static bool isQueuedCommand(std::string_view act);
 
-    /// The server-corrected time in whole seconds. Until the profile's Timestamp is wired in,
-    /// the wall clock of the platform.
+    /// Replaces the server-corrected time (Timestamp::time) in the envelope, for tests.
     static inline std::function<uint32_t()> serverTime;
 
     /// Forgets the hub, the last command, the pending check and the time source, for tests.

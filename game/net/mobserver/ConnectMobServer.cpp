@@ -3,13 +3,21 @@
 #include <exception>
 #include <stdexcept>
 
+#include "game/figures/JsonValue.h"
+#include "game/figures/User.h"
+#include "game/figures/UserAmuletes.h"
+#include "game/figures/UserBoosters.h"
+#include "game/figures/Userlevels.h"
+#include "game/managers/QuestManager.h"
 #include "game/mobile/Config.h"
 #include "game/net/Connection.h"
 #include "game/net/PreLoaderConnect.h"
 #include "game/net/ServerLoader.h"
 #include "game/net/socialapi/KroSocApi.h"
 #include "game/utils/DeviceInfo.h"
+#include "game/utils/GameUtils.h"
 #include "game/utils/Log.h"
+#include "game/utils/SharedManager.h"
 #include "protocol/JsonText.h"
 #include "protocol/WireCodec.h"
 
@@ -32,10 +40,59 @@ bool serverProgressCounts(const nlohmann::json& sync) {
     return levels != prog->end() && levels->is_array() && !levels->empty();
 }
 
+// Writes a server progress record into the profile. The stores judge the values; what is
+// absent is left as it stands.
+void applyToProfile(const nlohmann::json& progress) {
+    if (!progress.is_object()) throw std::runtime_error("server progress is not a record");
+    if (!Config::iam) throw std::runtime_error("no current player");
+    nlohmann::json boosters = nlohmann::json::array();
+    if (auto b = progress.find("b"); b != progress.end() && b->is_object()) {
+        for (const auto& [id, count] : b->items()) boosters.push_back({{"booster_id", id}, {"count", count}});
+    }
+    nlohmann::json amulets = nlohmann::json::array();
+    if (auto a = progress.find("a"); a != progress.end() && a->is_object()) {
+        for (const auto& [id, owned] : a->items()) amulets.push_back({{"amulete_id", id}});
+    }
+    User& user = *Config::iam;
+    if (progress.contains("lf")) user.setLife(JsonValue::toInt(progress["lf"]));
+    if (progress.contains("lf_tm")) user.life_time = JsonValue::toInt(progress["lf_tm"]);
+    if (progress.contains("max_lf")) user.max_life = JsonValue::toInt(progress["max_lf"], user.max_life);
+    if (progress.contains("c")) user.setMoney(JsonValue::toInt(progress["c"]));
+    if (progress.contains("ts")) Userlevels::total_stars = JsonValue::toInt(progress["ts"]);
+    Userlevels::setLevels(progress.value("l", nlohmann::json::array()));
+    Userlevels::setUsersLevel();
+    UserBoosters::setList(boosters);
+    UserAmuletes::setList(amulets);
+}
+
+void startAfresh() {
+    SharedManager::clearGCData();
+    Config::iam = std::make_shared<User>();
+    Config::iam->initPrice();
+    Userlevels::loadLocalProgress();
+    UserBoosters::loadLocalProgress();
+    UserAmuletes::loadLocalProgress();
+    Config::iam->setMobileLocalData();
+}
+
+ConnectMobServer::Hooks profileHooks() {
+    ConnectMobServer::Hooks h;
+    h.collectUserData = [] { return Connection::collectUserData(); };
+    h.hasLocalLevels = [] { return !Userlevels::list().empty(); };
+    h.applyServerProgress = applyToProfile;
+    h.startAfresh = startAfresh;
+    h.setFirstConnect = [] {
+        if (Config::iam) Config::iam->setFirstConnect();
+    };
+    h.isInternet = [] { return GameUtils::isInternet(); };
+    h.gcID = [] { return QuestManager::instance().gcID; };
+    return h;
+}
+
 }  // namespace
 
 ConnectMobServer::Hooks& ConnectMobServer::hooks() {
-    static Hooks h;
+    static Hooks h = profileHooks();
     return h;
 }
 
@@ -180,7 +237,7 @@ void ConnectMobServer::resetForTests() {
     _callback = nullptr;
     _gcID.reset();
     isMigrationToSoc = false;
-    hooks() = Hooks{};
+    hooks() = profileHooks();
 }
 
 }  // namespace nestora

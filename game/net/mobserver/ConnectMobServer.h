@@ -27,9 +27,9 @@ public:
     /// The push token the desktop build registers in place of a platform's (it has none).
     static inline const std::string WEB_PUSH_TOKEN = "nopushtoken";
 
-    /// What the client needs of the player's profile and of the screens. The profile and the
-    /// dialog manager install these; until then each does nothing (the device counts as having
-    /// no progress of its own, and without a choice to offer it keeps its own progress).
+    /// What the client needs of the player's profile and of the screens. The defaults are the
+    /// profile's; the progress choice and the push token wait for the dialog manager and the
+    /// notifications (without a choice to offer, the device keeps its own progress).
     struct Hooks {
         /// The local-progress record (the same record the game server receives).
         std::function<nlohmann::json()> collectUserData;

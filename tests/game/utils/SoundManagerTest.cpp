@@ -24,7 +24,7 @@ protected:
         vexel::setSoundSystem(system);
         Log::resetForTests();
         Log::getInstanse().init();
-        AssetLib::resetForTests();
+        AssetLib::reset();
         SharedManager::resetForTests();
         SharedManager::useDirectory(&stores);
         SoundManager::resetForTests();
@@ -33,13 +33,13 @@ protected:
             asset->name = name;
             asset->format = "mp3";
             asset->bytes = {1, 2, 3};
-            AssetLib::assets().addSound(name, asset);
+            AssetLib::getAssetManager().addSound(name, asset);
         }
     }
     void TearDown() override {
         SoundManager::resetForTests();
         SharedManager::resetForTests();
-        AssetLib::resetForTests();
+        AssetLib::reset();
         vexel::setSoundSystem(nullptr);
         vexel::FrameLoop::resetInstance();
         vexel::setClock(nullptr);
