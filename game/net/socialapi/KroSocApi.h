@@ -1,12 +1,16 @@
 #pragma once
-// The social facade, as far as the shell reads it: the active network and the player's id in it.
+// The social facade, as far as the shell and the game-server client read it: the active
+// network, the player's id in it, the signing key and the social event hub.
 
+#include <memory>
 #include <string>
+
+#include "game/events/EventHub.h"
 
 namespace nestora {
 
-/// Static facade of the social networks. Only the state the shell routes and reports by is
-/// here; the social layer fills in the rest.
+/// Static facade of the social networks. Only the state the shell routes and reports by, and
+/// what every game-server command carries, is here; the social layer fills in the rest.
 class KroSocApi final {
 public:
     KroSocApi() = delete;
@@ -15,13 +19,34 @@ public:
     static inline std::string network;
     /// The player's user id as the back end reports it; "null" while no back end exists.
     static inline std::string network_user_id = "null";
+    /// The key every game-server command is signed with; empty unless a network supplied one.
+    /// A secret: never written to the log.
+    static inline std::string auth_key;
 
     /// True while a network is active.
     static bool hasNetwork() { return !network.empty(); }
-    /// Back to offline with no back end, for tests.
+    /// True for the mobile network codes "vkm", "okm" and "mmm".
+    static bool isMobile() { return network == "vkm" || network == "okm" || network == "mmm"; }
+
+    /// The social layer's event hub (logins, loading, failed calls).
+    static EventHub& GLOBAL_DISPATCHER() {
+        auto& hub = hubSlot();
+        if (!hub) hub = std::make_unique<EventHub>();
+        return *hub;
+    }
+
+    /// Back to offline with no back end and an empty hub, for tests.
     static void resetForTests() {
         network.clear();
         network_user_id = "null";
+        auth_key.clear();
+        hubSlot() = std::make_unique<EventHub>();
+    }
+
+private:
+    static std::unique_ptr<EventHub>& hubSlot() {
+        static std::unique_ptr<EventHub> hub;
+        return hub;
     }
 };
 
