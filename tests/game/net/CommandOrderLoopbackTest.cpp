@@ -73,9 +73,11 @@ protected:
     }
 
     /// Runs frames on the virtual clock while real replies come in, until done or 20 s of game time.
+    /// Each frame first waits (in real time, up to 200 ms, returning at the first network activity)
+    /// so that a loaded machine cannot run the virtual clock into the request time-outs.
     bool runUntil(const std::function<bool()>& done) {
         for (int step = 0; step < 600 && !done(); ++step) {
-            http->wait(5);
+            http->wait(200);
             vexel::FrameLoop::instance().stepFrame();
         }
         return done();
