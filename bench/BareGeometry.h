@@ -13,6 +13,20 @@
 
 namespace bench {
 
+/// A 512x512 opaque picture of colour gradients: the atlas the benchmark quads sample.
+inline vexel::PixelBuffer atlasPixels() {
+    vexel::PixelBuffer p(512, 512);
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            uint8_t* c = p.at(x, y);
+            c[0] = uint8_t(x);
+            c[1] = uint8_t(y);
+            c[2] = uint8_t(x ^ y);
+            c[3] = 255;
+        }
+    return p;
+}
+
 /// Waits until the GPU has really drawn the frame, so every path is timed to completion.
 inline void finish(SDL_Renderer* renderer) {
     SDL_Rect one{0, 0, 1, 1};

@@ -28,19 +28,6 @@ constexpr int kLabels = 40;
 constexpr int kWidth = 768, kHeight = 1024;
 constexpr double kFrameMs = 1000.0 / 30;
 
-vexel::PixelBuffer atlasPixels() {
-    vexel::PixelBuffer p(512, 512);
-    for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x) {
-            uint8_t* c = p.at(x, y);
-            c[0] = uint8_t(x);
-            c[1] = uint8_t(y);
-            c[2] = uint8_t(x ^ y);
-            c[3] = 255;
-        }
-    return p;
-}
-
 struct Scene {
     std::unique_ptr<vexel::Engine> engine;
     std::shared_ptr<vexel::TextureAtlas> atlas;
@@ -62,7 +49,7 @@ Scene& scene() {
         made.engine = vexel::Engine::create(options, &error);
         if (!made.engine) return made;
         std::fprintf(stderr, "renderer: %s\n", made.engine->window().rendererName().c_str());
-        made.atlas = std::make_shared<vexel::TextureAtlas>(vexel::Texture::fromPixels(atlasPixels(), "atlas"));
+        made.atlas = std::make_shared<vexel::TextureAtlas>(vexel::Texture::fromPixels(bench::atlasPixels(), "atlas"));
         for (int i = 0; i < 42; ++i)
             made.atlas->addRegion("cell_" + std::to_string(i), {double(i % 7) * 70, double(i / 7) * 76, 70, 76});
         auto& stage = *made.engine->stage();

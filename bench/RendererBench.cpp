@@ -23,19 +23,6 @@ struct Scene {
     std::vector<vexel::Matrix> placements;
 };
 
-vexel::PixelBuffer atlasPixels() {
-    vexel::PixelBuffer p(512, 512);
-    for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x) {
-            uint8_t* c = p.at(x, y);
-            c[0] = uint8_t(x);
-            c[1] = uint8_t(y);
-            c[2] = uint8_t(x ^ y);
-            c[3] = 255;
-        }
-    return p;
-}
-
 Scene& scene() {
     static Scene s = [] {
         Scene made;
@@ -47,7 +34,7 @@ Scene& scene() {
         made.window = vexel::Window::create(options, &error);
         if (!made.window) return made;
         std::fprintf(stderr, "renderer: %s\n", made.window->rendererName().c_str());
-        made.atlas = vexel::Texture::fromPixels(atlasPixels(), "atlas");
+        made.atlas = vexel::Texture::fromPixels(bench::atlasPixels(), "atlas");
         for (int i = 0; i < kQuads; ++i) {
             const double rx = (i % 7) * 70, ry = ((i / 7) % 6) * 76;
             made.regions.push_back(vexel::Texture::fromRegion(made.atlas, {rx, ry, 70, 76}));

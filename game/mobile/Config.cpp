@@ -171,10 +171,16 @@ bool Config::applyReplyKey(const std::string& key, const nlohmann::json& value) 
     return applyReplyKey(key, value, ReplyContext{});
 }
 
+int32_t Config::atlasCount(const std::string& prefix) {
+    auto it = atlasCounts_.find(prefix);
+    return it == atlasCounts_.end() ? 0 : it->second;
+}
+
 void Config::reset() {
+    atlasCounts_.clear();
     stage.reset();
     vexelStage.reset();
-    vexel.reset();
+    vexel = nullptr;
     mobileMain = nullptr;
     iam.reset();
     stageWidth = stageHeight = 0;

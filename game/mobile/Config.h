@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,9 +15,9 @@
 #include "vexel/geom/Geometry.h"
 
 namespace vexel {
+class Animator;
 class NativeStage;
 class Stage;
-class DisplayList;
 }  // namespace vexel
 
 namespace nestora {
@@ -32,7 +33,7 @@ public:
     // References and screen metrics.
     static inline std::shared_ptr<vexel::NativeStage> stage;  // host of frames, keys and the frame rate
     static inline std::shared_ptr<vexel::Stage> vexelStage;   // root of screens, dialogs and overlays
-    static inline std::shared_ptr<vexel::DisplayList> vexel;  // runs every tween and delayed call
+    static inline ::vexel::Animator* vexel = nullptr;         // runs every tween and delayed call (not owned)
     static inline MobileMain* mobileMain = nullptr;           // the application object
     static inline std::shared_ptr<User> iam;                  // the current player
     static inline double stageWidth = 0;
@@ -182,6 +183,10 @@ public:
     static void setTimeNeedLocation(int32_t days);
     /// Restarts the location countdown when one is running; installed by the countdown.
     static inline std::function<void()> restartLocationCountdown;
+    /// The highest atlas number of a family ("GUI_", "INGAME_", "ANIMALS_", "MAPCROSS_") that
+    /// the asset store holds; 0 when it holds none. Written by the asset library after each load.
+    static int32_t atlasCount(const std::string& prefix);
+    static void setAtlasCount(const std::string& prefix, int32_t count) { atlasCounts_[prefix] = count; }
     /// "MD", "SD" or "HD" for an asset scale of 0.5, 1 or 2.
     static std::string assetScaleKey();
     static std::string appBundleId();
@@ -207,6 +212,7 @@ private:
     static inline bool isOnline_ = false;
     static inline uint32_t maxNumLocation_ = 13;
     static inline int32_t timeNeedLocation_ = 10368000;
+    static inline std::map<std::string, int32_t> atlasCounts_;
 };
 
 }  // namespace nestora

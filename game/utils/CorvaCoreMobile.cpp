@@ -2,6 +2,10 @@
 
 #include "game/mobile/Config.h"
 #include "game/utils/Log.h"
+#include "game/utils/MsgBox.h"
+#include "vexel/runtime/Clock.h"
+#include "vexel/services/LocalNotifications.h"
+#include "vexel/services/NativeAlert.h"
 
 namespace nestora {
 
@@ -13,8 +17,8 @@ CorvaCoreMobile::Sources defaultSources() {
     CorvaCoreMobile::Sources s;
     s.text = [](const std::string& key) { return key; };
     s.lives = [] { return std::optional<ReminderLives>(); };
-    s.msgBox = [](const std::string& title, const std::string& message, const std::string&) {
-        Log::add("[MsgBox]", title, message);
+    s.msgBox = [](const std::string& title, const std::string& message, const std::string& button) {
+        MsgBox::show(title, message, button);
     };
     return s;
 }
@@ -52,6 +56,25 @@ void CorvaCoreMobile::resetForTests() {
     service() = CoreNativeService{};
     sources() = defaultSources();
     CONNECT_STATUS = false;
+}
+
+void CorvaCoreMobile::installPlatformService(vexel::KeyValueStore& notificationStore,
+                                             std::function<bool()> reachable) {
+    auto notifications = std::make_shared<vexel::LocalNotifications>(notificationStore);
+    auto& s = service();
+    s.isSupported = [] { return true; };
+    s.create = [] {};
+    s.scheduleLocalNotification = [notifications](int32_t id, int64_t delaySeconds, const std::string& title,
+                                                  const std::string& message) {
+        const int64_t now = vexel::clock().epochMs() / 1000;
+        notifications->schedule({id, title, message, now + delaySeconds});
+    };
+    s.cancelAllLocalNotifications = [notifications] { notifications->cancelAll(); };
+    s.vibrate = [](int32_t) {};
+    s.isReachable = std::move(reachable);
+    s.modalDialog = [](const std::string& title, const std::string& message, const std::string& button) {
+        vexel::NativeAlert::show(title, message, {button}, nullptr);
+    };
 }
 
 CorvaCoreMobile& CorvaCoreMobile::instance() {

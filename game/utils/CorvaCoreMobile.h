@@ -8,6 +8,10 @@
 #include <optional>
 #include <string>
 
+namespace vexel {
+class KeyValueStore;
+}  // namespace vexel
+
 namespace nestora {
 
 /// The native service as the platform offers it. A missing entry counts as unsupported.
@@ -55,6 +59,11 @@ public:
     static CoreNativeService& service();
     static Sources& sources();
     static void resetForTests();
+    /// Connects the service to the platform layer: the recorded schedule of local
+    /// notifications in the given store, the system alert for the modal dialog, and `reachable`
+    /// for the network test. Vibration does nothing on a desktop. Call before first use.
+    static void installPlatformService(vexel::KeyValueStore& notificationStore,
+                                       std::function<bool()> reachable);
 
     /// Cancels every notification, then schedules the reminders for an absent player.
     void initAFKLocalPushes();

@@ -4,9 +4,9 @@
 #include <cctype>
 #include <cstdio>
 
-
 #include "game/mobile/Config.h"
 #include "game/utils/Log.h"
+#include "game/utils/SharedManager.h"
 #include "game/utils/android/deviceinfo/NativeDeviceInfo.h"
 #include "game/utils/android/deviceinfo/NativeDeviceInfoEvent.h"
 #include "game/utils/android/deviceinfo/NativeDeviceProperties.h"
@@ -29,8 +29,11 @@ DevicePlatform defaultPlatform() {
     p.interfaces = [] { return std::vector<NetworkInterfaceInfo>{}; };
     p.nativeInterfaces = [] { return std::vector<NetworkInterfaceInfo>{}; };
     p.desktopIdentifier = [] { return std::string(); };
-    p.loadLowDevice = [] { return std::optional<bool>(); };
-    p.storeLowDevice = [](bool) {};
+    p.loadLowDevice = [] {
+        auto value = SharedManager::getSettingOfflineData(SharedManager::LOW_DEVICE);
+        return value && value->is_boolean() ? std::optional<bool>(value->get<bool>()) : std::optional<bool>();
+    };
+    p.storeLowDevice = [](bool low) { SharedManager::setSettingOfflineData(SharedManager::LOW_DEVICE, low); };
     p.onEachFrame = [](std::function<void(double)>) { return vexel::Subscription(); };
     return p;
 }

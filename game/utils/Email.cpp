@@ -3,10 +3,14 @@
 #include <cctype>
 #include <cstring>
 
+#include "game/managers/QuestManager.h"
 #include "game/mobile/Config.h"
+#include "game/net/UrlManager.h"
+#include "game/net/version/VersionGame.h"
+#include "game/net/socialapi/KroSocApi.h"
 #include "game/utils/DeviceInfo.h"
 #include "game/utils/Log.h"
-#include "game/version/BuildInfo.h"
+#include "vexel/services/SystemServices.h"
 
 namespace nestora {
 
@@ -14,15 +18,21 @@ namespace {
 
 MailSources defaultSources() {
     MailSources s;
-    s.supportMail = [] { return std::string(Email::BUILT_IN_SUPPORT_ADDRESS); };
+    s.supportMail = [] { return UrlManager::supportMail(); };
     s.embedText = [](const std::string& key) { return key; };
-    s.socialNetwork = [] { return std::string(); };
+    s.socialNetwork = [] { return KroSocApi::network; };
     s.userId = [] { return std::string(); };
-    s.gcId = [] { return std::string("null"); };
+    s.gcId = [] {
+        const std::string& id = QuestManager::instance().gcID;
+        return id.empty() ? std::string("null") : id;
+    };
     s.deviceId = [] { return DeviceInfo::instance().getOpenUDID(); };
     s.deviceName = [] { return DeviceInfo::instance().deviceName(); };
-    s.versionText = [] { return "v." + BuildInfo::version(); };
-    s.openUrl = [](const std::string&) { Log::add("[Email] no handler for links"); };
+    s.versionText = [] { return VersionGame::toString(); };
+    s.openUrl = [](const std::string& link) {
+        if (!vexel::SystemServices::instance().openUrl(link))
+            Log::add("[Email] the mail link was not opened");
+    };
     return s;
 }
 

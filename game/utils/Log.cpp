@@ -8,9 +8,15 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "game/net/IpManager.h"
+#include "game/net/PreLoaderConnect.h"
+#include "game/net/socialapi/KroSocApi.h"
+#include "game/utils/Email.h"
 #include "game/utils/LogMask.h"
+#include "vexel/net/HttpClient.h"
 #include "vexel/runtime/Clock.h"
 #include "vexel/runtime/LogSink.h"
+#include "vexel/services/SystemServices.h"
 
 namespace nestora {
 
@@ -60,6 +66,7 @@ Log& Log::getInstanse() {
 
 void Log::resetForTests() {
     vexel::setLogSink(nullptr);
+    if (slot()) slot()->hide();
     slot().reset();
     strTime.clear();
 }
@@ -181,6 +188,38 @@ void Log::saveLogToDisk() {
     } catch (const std::exception& e) {
         add(std::string("ERROR_SAVE LOG e = ") + e.what());
     }
+}
+
+void Log::sendLog() {
+    if (upload_.active()) {
+        add("[Log] a log upload is under way already");
+        return;
+    }
+    PreLoaderConnect::init();
+    const std::string name = bugReportName(vexel::clock().epochMs(), KroSocApi::network_user_id);
+    _logURL = IpManager::logDir() + name + ".txt";
+    vexel::HttpRequest request =
+        vexel::HttpRequest::post(IpManager::getBugReportPHP(), {{"file_log_name", "logs/" + name + ".txt"}});
+    request.multipart = true;
+    request.files.push_back({"file_log", "file_log", "application/octet-stream", getLog()});
+    upload_ = vexel::httpClient().send(std::move(request), [this](const vexel::HttpResponse& reply) {
+        // The token is done with once the reply is here; dropping it later cancels nothing.
+        upload_.release();
+        PreLoaderConnect::destroy();
+        if (!reply.transportOk()) {
+            add("IO Error of sending log: " + std::string(vexel::httpErrorName(reply.error)) + " " +
+                reply.errorMessage);
+            return;
+        }
+        if (!reply.succeeded()) {
+            add("IO Error of sending log: " + std::to_string(reply.status));
+            return;
+        }
+        auto& system = vexel::SystemServices::instance();
+        system.setClipboardText("");
+        system.setClipboardText(_logURL);
+        Email::sendMail(_logURL);
+    });
 }
 
 }  // namespace nestora

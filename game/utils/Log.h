@@ -9,6 +9,12 @@
 #include <string>
 
 #include "game/utils/LogText.h"
+#include "vexel/events/Subscription.h"
+
+namespace vexel {
+class NativeContainer;
+class NativeScrollArea;
+}  // namespace vexel
 
 namespace nestora {
 
@@ -63,19 +69,44 @@ public:
     /// social back end ("null" without one), then the local time "(HH-MM-SS)".
     static std::string bugReportName(int64_t epochMs, const std::string& networkUserId);
 
-    /// The log window is open (the window itself lives on the native stage).
+    /// Uploads the buffer as a bug report to the mob server behind the connecting overlay.
+    /// On a successful reply the report's public address goes to the clipboard and the support
+    /// mail opens with it; a failed status or a transport error is only logged. A request made
+    /// while one is under way is ignored.
+    void sendLog();
+    /// The public address of the report being (or last) uploaded.
+    const std::string& logURL() const { return _logURL; }
+    bool uploading() const { return upload_.active(); }
+
+    /// Opens the log window on the native stage (Config::stage): the buffer as it is now in a
+    /// scrollable text area over a half-transparent layer that keeps input from the game,
+    /// with the buttons "Copy", "Clear" and "Close".
+    void show();
+    /// Closes the window.
+    void hide();
+
+    /// The log window is open.
     bool isShowed = false;
+    /// The window while it is open.
+    std::shared_ptr<vexel::NativeContainer> cont;
+    /// Its text area while it is open.
+    std::shared_ptr<vexel::NativeScrollArea> _textField;
 
 private:
     Log() = default;
     void appendLine(std::initializer_list<std::string> parts);
     void insertCompilationDate();
     void trimFront();
+    void copyPressed();
+    void clearPressed();
+    void closePressed();
 
     std::string buffer_;
     std::size_t head_ = 0;   // bytes of buffer_ already cut off the front
     std::size_t units_ = 0;  // characters from head_ to the end
     std::filesystem::path documentsFolder_;
+    std::string _logURL;
+    vexel::Subscription upload_;
     static std::unique_ptr<Log>& slot();
 };
 

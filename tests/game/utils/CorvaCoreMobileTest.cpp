@@ -8,6 +8,12 @@
 #include "game/mobile/Config.h"
 #include "game/utils/CorvaCoreMobile.h"
 #include "game/utils/Log.h"
+#include "tests/support/TempDir.h"
+#include "vexel/runtime/Clock.h"
+#include "vexel/runtime/FrameLoop.h"
+#include "vexel/services/KeyValueStore.h"
+#include "vexel/services/LocalNotifications.h"
+#include "vexel/services/NativeAlert.h"
 
 namespace nestora {
 namespace {
@@ -145,6 +151,60 @@ TEST_F(CorvaCoreMobileTest, ModalDialogLabelsAnEmptyButtonOkAndFallsBackToTheBox
     };
     CorvaCoreMobile::instance().showModalDialogMessage("Title", "Text", "Go");
     EXPECT_EQ(shown, (std::vector<std::string>{"native:Title|Text|OK", "box:Title|Text|Go"}));
+}
+
+}  // namespace
+}  // namespace nestora
+
+namespace nestora {
+namespace {
+
+class CorvaCorePlatformTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        vexel::setClock(clock);
+        vexel::FrameLoop::resetInstance();
+        vexel::NativeAlert::reset();
+        Log::resetForTests();
+        Config::reset();
+        CorvaCoreMobile::resetForTests();
+        CorvaCoreMobile::installPlatformService(store, [this] { return reachable; });
+        CorvaCoreMobile::sources().text = [](const std::string& key) { return "text:" + key; };
+    }
+    void TearDown() override {
+        CorvaCoreMobile::resetForTests();
+        vexel::NativeAlert::reset();
+        Config::reset();
+        vexel::FrameLoop::resetInstance();
+        vexel::setClock(nullptr);
+    }
+    std::shared_ptr<vexel::VirtualClock> clock = std::make_shared<vexel::VirtualClock>(1'700'000'000'000LL);
+    test::TempDir dir;
+    vexel::KeyValueStore store{"notifications", dir / "n.json"};
+    bool reachable = true;
+};
+
+TEST_F(CorvaCorePlatformTest, RemindersLandInThePlatformsScheduleOnceEach) {
+    CorvaCoreMobile::instance().initAFKLocalPushes();
+    CorvaCoreMobile::instance().initAFKLocalPushes();
+    auto list = vexel::LocalNotifications(store).list();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].id, 110);
+    EXPECT_EQ(list[0].fireAtEpochSeconds, 1'700'000'000LL + 3 * 86400);
+    EXPECT_EQ(list[1].id, 100);
+    EXPECT_EQ(list[1].title, "text:NAME_GAME");
+    CorvaCoreMobile::instance().cancelAFKLocalPushes();
+    EXPECT_TRUE(vexel::LocalNotifications(store).list().empty());
+}
+
+TEST_F(CorvaCorePlatformTest, ReachabilityAndTheModalDialogGoToThePlatform) {
+    reachable = false;
+    EXPECT_FALSE(CorvaCoreMobile::instance().checkInternetConnect());
+    reachable = true;
+    EXPECT_TRUE(CorvaCoreMobile::instance().checkInternetConnect());
+    CorvaCoreMobile::instance().showModalDialogMessage("T", "M");
+    ASSERT_EQ(vexel::NativeAlert::shown().size(), 1u);
+    EXPECT_EQ(vexel::NativeAlert::shown()[0].buttons, (std::vector<std::string>{"OK"}));
 }
 
 }  // namespace

@@ -1,0 +1,236 @@
+#include "game/utils/cache/AssetsCache.h"
+
+#include <sstream>
+#include <string_view>
+#include <system_error>
+
+#include "game/mobile/Config.h"
+#include "game/utils/Log.h"
+#include "game/utils/LogText.h"
+#include "vexel/assets/FileBytes.h"
+#include "vexel/codec/Xml.h"
+#include "vexel/codec/Zlib.h"
+#include "vexel/services/AtomicFile.h"
+#include "vexel/services/NativeAlert.h"
+#include "vexel/services/StorageFolder.h"
+
+namespace nestora {
+
+namespace {
+
+using nlohmann::json;
+
+// Fast compression: the file is written once, behind the preloader, and pixels dominate it.
+constexpr int kCompressionLevel = 1;
+constexpr double kBytesPerMb = 1048576.0;
+
+// Field names of the record, one per kind of asset.
+constexpr const char* kSounds = "sounds";
+constexpr const char* kBitmaps = "bitmaps";
+constexpr const char* kXmls = "xmls";
+constexpr const char* kByteArrays = "byteArrays";
+constexpr const char* kJsons = "jsons";
+
+std::string sizeInMb(size_t bytes) { return LogText::number(static_cast<double>(bytes) / kBytesPerMb); }
+
+json binary(const std::vector<uint8_t>& bytes) { return json::binary(bytes); }
+
+std::string xmlText(const pugi::xml_document& doc) {
+    std::ostringstream out;
+    doc.save(out, "", pugi::format_raw, pugi::encoding_utf8);
+    return out.str();
+}
+
+// The CBOR form of one asset's data.
+json dataOf(const CachedAsset& asset) {
+    if (auto* s = std::get_if<std::shared_ptr<vexel::SoundAsset>>(&asset))
+        return json{{"format", (*s)->format}, {"bytes", binary((*s)->bytes)}};
+    if (auto* b = std::get_if<std::shared_ptr<vexel::PixelBuffer>>(&asset))
+        return json{{"w", (*b)->width}, {"h", (*b)->height}, {"rgba", binary((*b)->rgba)}};
+    if (auto* x = std::get_if<std::shared_ptr<pugi::xml_document>>(&asset)) return xmlText(**x);
+    if (auto* a = std::get_if<std::shared_ptr<std::vector<uint8_t>>>(&asset)) return binary(**a);
+    return *std::get<std::shared_ptr<nlohmann::json>>(asset);
+}
+
+const std::vector<uint8_t>* binaryOf(const json& j) { return j.is_binary() ? &j.get_binary() : nullptr; }
+
+// The asset of one kind back from its CBOR form; nothing when the data is not of that kind.
+std::optional<CachedAsset> assetOf(const std::string& kind, const std::string& name, const json& data) {
+    if (kind == kSounds) {
+        if (!data.is_object() || !data.contains("format") || !data["format"].is_string()) return std::nullopt;
+        const auto* bytes = data.contains("bytes") ? binaryOf(data["bytes"]) : nullptr;
+        if (!bytes) return std::nullopt;
+        return CachedAsset{std::make_shared<vexel::SoundAsset>(
+            vexel::SoundAsset{name, data["format"].get<std::string>(), *bytes})};
+    }
+    if (kind == kBitmaps) {
+        if (!data.is_object() || !data.contains("w") || !data.contains("h") || !data["w"].is_number_integer() ||
+            !data["h"].is_number_integer())
+            return std::nullopt;
+        const auto* rgba = data.contains("rgba") ? binaryOf(data["rgba"]) : nullptr;
+        const auto w = data["w"].get<int64_t>(), h = data["h"].get<int64_t>();
+        if (!rgba || w <= 0 || h <= 0 || w > 16384 || h > 16384 ||
+            rgba->size() != static_cast<size_t>(w) * static_cast<size_t>(h) * 4)
+            return std::nullopt;
+        auto pixels = std::make_shared<vexel::PixelBuffer>();
+        pixels->width = static_cast<int>(w);
+        pixels->height = static_cast<int>(h);
+        pixels->rgba = *rgba;
+        return CachedAsset{pixels};
+    }
+    if (kind == kXmls) {
+        if (!data.is_string()) return std::nullopt;
+        std::shared_ptr<pugi::xml_document> doc = vexel::loadXml(data.get_ref<const std::string&>());
+        if (!doc) return std::nullopt;
+        return CachedAsset{doc};
+    }
+    if (kind == kByteArrays) {
+        const auto* bytes = binaryOf(data);
+        if (!bytes) return std::nullopt;
+        return CachedAsset{std::make_shared<std::vector<uint8_t>>(*bytes)};
+    }
+    return CachedAsset{std::make_shared<nlohmann::json>(data)};
+}
+
+}  // namespace
+
+std::function<std::string(const std::string&)>& AssetsCache::embedText() {
+    static std::function<std::string(const std::string&)> text = [](const std::string& key) -> std::string {
+        if (key == "TitleSpaceError") return "Недостаточно места на диске";
+        if (key == "MsgSpaceError") return "Освободите место на диске и перезапустите игру.";
+        return key;
+    };
+    return text;
+}
+
+std::filesystem::path AssetsCache::getFile() const {
+    return vexel::StorageFolder::instance().dataDir() / dirName() / (name() + ".bin");
+}
+
+bool AssetsCache::isCached() const {
+    std::error_code ec;
+    return Config::USE_ASSET_CACHE && std::filesystem::is_regular_file(getFile(), ec);
+}
+
+void AssetsCache::push(const std::string& assetName, const CachedAsset& asset, const std::string& url) {
+    std::optional<Map>* map = &jsons_;
+    CachedAsset copy = asset;
+    if (std::holds_alternative<std::shared_ptr<vexel::SoundAsset>>(asset)) {
+        map = &sounds_;
+    } else if (auto* b = std::get_if<std::shared_ptr<vexel::PixelBuffer>>(&asset)) {
+        map = &bitmaps_;
+        copy = std::make_shared<vexel::PixelBuffer>(**b);  // the loader frees its own pixels
+    } else if (std::holds_alternative<std::shared_ptr<pugi::xml_document>>(asset)) {
+        map = &xmls_;
+    } else if (auto* a = std::get_if<std::shared_ptr<std::vector<uint8_t>>>(&asset)) {
+        map = &byteArrays_;
+        copy = std::make_shared<std::vector<uint8_t>>(**a);
+    }
+    if (!*map) map->emplace();
+    (**map)[assetName] = Entry{assetName, std::move(copy), url};
+}
+
+std::vector<AssetsCache::Entry> AssetsCache::getAll() const {
+    std::vector<Entry> all;
+    for (const auto* map : {&sounds_, &bitmaps_, &xmls_, &byteArrays_, &jsons_}) {
+        if (!*map) continue;
+        for (const auto& [key, entry] : **map) all.push_back(entry);
+    }
+    return all;
+}
+
+std::string AssetsCache::encode() const {
+    json record = json::object();
+    const std::pair<const char*, const std::optional<Map>*> maps[] = {
+        {kSounds, &sounds_}, {kBitmaps, &bitmaps_}, {kXmls, &xmls_}, {kByteArrays, &byteArrays_}, {kJsons, &jsons_}};
+    for (const auto& [field, map] : maps) {
+        if (!*map) continue;
+        json entries = json::object();
+        for (const auto& [key, entry] : **map) entries[key] = json{{"data", dataOf(entry.asset)}, {"url", entry.url}};
+        record[field] = std::move(entries);
+    }
+    const std::vector<uint8_t> cbor = json::to_cbor(record);
+    const auto bytes = vexel::zlibCompress(
+        std::string_view(reinterpret_cast<const char*>(cbor.data()), cbor.size()), kCompressionLevel);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+bool AssetsCache::decode(const std::string& compressed) {
+    auto raw = vexel::zlibUncompress(compressed);
+    if (!raw) return false;
+    const json record = json::from_cbor(*raw, true, false);
+    if (record.is_discarded() || !record.is_object()) return false;
+    std::optional<Map> fresh[5];
+    const char* fields[] = {kSounds, kBitmaps, kXmls, kByteArrays, kJsons};
+    for (int i = 0; i < 5; ++i) {
+        auto it = record.find(fields[i]);
+        if (it == record.end()) continue;
+        if (!it->is_object()) return false;
+        fresh[i].emplace();
+        for (const auto& [key, value] : it->items()) {
+            if (!value.is_object() || !value.contains("data") || !value.contains("url") || !value["url"].is_string())
+                return false;
+            auto asset = assetOf(fields[i], key, value["data"]);
+            if (!asset) return false;
+            (*fresh[i])[key] = Entry{key, std::move(*asset), value["url"].get<std::string>()};
+        }
+    }
+    sounds_ = std::move(fresh[0]);
+    bitmaps_ = std::move(fresh[1]);
+    xmls_ = std::move(fresh[2]);
+    byteArrays_ = std::move(fresh[3]);
+    jsons_ = std::move(fresh[4]);
+    return true;
+}
+
+bool AssetsCache::write() {
+    const std::string content = encode();
+    auto& storage = vexel::StorageFolder::instance();
+    const auto free = storage.freeSpaceBytes();
+    if (free && *free <= content.size()) {
+        Log::add("[AssetsCache] Disk is full");
+        vexel::NativeAlert::show(embedText()("TitleSpaceError"), embedText()("MsgSpaceError"), {"OK"}, nullptr);
+        return false;
+    }
+    const auto file = getFile();
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    storage.markDoNotBackUp(file);
+    if (!vexel::AtomicFile::write(file, content)) {
+        Log::add("[AssetsCache] cannot write", file.string());
+        return false;
+    }
+    Log::add("Write " + name() + " cache, file size = " + sizeInMb(content.size()) + " mb");
+    return true;
+}
+
+bool AssetsCache::read() {
+    std::string error;
+    auto bytes = vexel::readFileBytes(getFile(), &error);
+    if (!bytes) {
+        Log::add("[AssetsCache] cannot read", name(), error);
+        return false;
+    }
+    if (!decode(std::string(bytes->begin(), bytes->end()))) {
+        Log::add("[AssetsCache] damaged cache file", getFile().string());
+        return false;
+    }
+    Log::add("Read " + name() + " cache, file size = " + sizeInMb(bytes->size()) + " mb");
+    return true;
+}
+
+void AssetsCache::destroy() {
+    sounds_.reset();
+    bitmaps_.reset();
+    xmls_.reset();
+    byteArrays_.reset();
+    jsons_.reset();
+}
+
+void AssetsCache::clear() {
+    const auto dir = vexel::StorageFolder::instance().dataDir() / CACHE_DIR;
+    std::error_code ec;
+    if (std::filesystem::is_directory(dir, ec)) std::filesystem::remove_all(dir, ec);
+}
+
+}  // namespace nestora
