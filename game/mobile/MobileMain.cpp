@@ -1,5 +1,6 @@
 #include "game/mobile/MobileMain.h"
 
+#include "game/AssetLib.h"
 #include "game/events/EngineEvents.h"
 #include "game/events/GlobalEventDispatcher.h"
 #include "game/events/VexelGlobalEventDispatcher.h"
@@ -17,7 +18,10 @@
 #include "game/statistics/MobileStats.h"
 #include "game/utils/CorvaCoreMobile.h"
 #include "game/utils/DeviceInfo.h"
+#include "game/utils/AssetLoader.h"
+#include "game/utils/Input.h"
 #include "game/utils/Log.h"
+#include "game/utils/MobileSoundLoader.h"
 #include "vexel/animation/Animator.h"
 #include "vexel/animation/Tween.h"
 #include "vexel/display/Stage.h"
@@ -141,10 +145,44 @@ void MobileMain::onUpdateComplete(const std::optional<nlohmann::json>& result) {
             Log::add("[MobileMain] unreadable content version", v.dump(), e.what());
         }
     }
-    // Here the first asset group loads; until the asset loader is wired the chain stops.
-    Log::add("[MobileMain] content ready, version " + std::to_string(VersionGame::getContentVersion()) +
-             "; next: the first asset load");
+    Log::add("[MobileMain] content ready, version " + std::to_string(VersionGame::getContentVersion()));
+    loadFirstAssets();
+}
+
+void MobileMain::loadFirstAssets() {
+    Log::add("Start load assets");
+    AssetLib::assets = std::make_shared<vexel::AssetManager>(Config::assetScaleFactor);
+    const int64_t started = nowMs();
+    // No achievements service on this platform: its login calls the gate at once.
+    initSocApi();
+    std::weak_ptr<bool> alive = alive_;
+    AssetLoader::instance().loadForBegin([this, alive, started] {
+        if (!alive.expired()) onFirstAssetsLoaded(started);
+    });
+    soundLoader_ = std::make_unique<MobileSoundLoader>(*AssetLib::assets);
+    auto& bus = VexelGlobalEventDispatcher::instance();
+    loadEnd_ = bus.addEventListener(EngineEvents::ADDITIONAL_ASSETS_LOAD_END, [this](const GameEvent&) { removePreloader(); });
+    loadStart_ = bus.addEventListener(EngineEvents::ADDITIONAL_ASSETS_LOAD_START,
+                                      [this](const GameEvent& e) { showPreloader(e.data.data); });
     StartupHooks::instance().firstAssetLoad();
+}
+
+void MobileMain::onFirstAssetsLoaded(int64_t startedMs) {
+    Log::add("First lunch assets load in " + std::to_string(nowMs() - startedMs) + " ms");
+    AssetLib::isAssetsLoaded = true;
+    if (Config::stage) Input::initialize(Config::stage);
+    // Fonts, the dialog manager and the language come up here once they exist.
+    if (!VersionGame::isValidAppVersion()) {
+        StartupHooks::instance().openDialog("menuForceUpdate");
+        return;
+    }
+    initSocApi();
+}
+
+void MobileMain::initSocApi() {
+    if (++count_init_quest < 2) return;
+    // The social start and the authentication follow here (not built yet).
+    Log::add("[MobileMain] start assets ready; next: the social start");
 }
 
 void MobileMain::registerLifecycleHandlers() {
@@ -192,6 +230,7 @@ bool MobileMain::checkKeypress() {
 }
 
 void MobileMain::showPreloader(const nlohmann::json& data) {
+    if (!data.is_object()) return showPreloader(nlohmann::json::object());
     auto& bus = VexelGlobalEventDispatcher::instance();
     if (preloaderVexel_) {
         bus.dispatchEventWith(EngineEvents::SHOW_PRELOADER);

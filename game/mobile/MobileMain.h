@@ -20,6 +20,7 @@ namespace nestora {
 
 class MobilePreloaderVexel;
 class PreloaderMobile;
+class MobileSoundLoader;
 class VexelMain;
 
 /// Drives the start-up: logger and platform flags, device id, display setup through
@@ -58,12 +59,17 @@ public:
     bool updateStarted() const { return updateStarted_; }
     /// The content update has completed (with or without new content).
     bool updateCompleted() const { return updateCompleted_; }
+    /// Calls of the social-start gate so far (the achievements login and the first asset load).
+    int countInitQuest() const { return count_init_quest; }
 
 private:
     void onRootCreated();
     void unsupportedDevice();
     void startContentUpdate();
     void onUpdateComplete(const std::optional<nlohmann::json>& result);
+    void loadFirstAssets();
+    void onFirstAssetsLoaded(int64_t startedMs);
+    void initSocApi();
     void onDeactivate();
     void onActivate();
     bool checkKeypress();
@@ -80,6 +86,9 @@ private:
     bool lastActiveIngame = false;
     bool updateStarted_ = false;
     bool updateCompleted_ = false;
+    int count_init_quest = 0;
+    std::unique_ptr<MobileSoundLoader> soundLoader_;
+    vexel::Subscription loadStart_, loadEnd_;
     vexel::Subscription logSaving_, urlFinished_, activate_, deactivate_, back_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

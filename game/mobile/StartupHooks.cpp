@@ -1,7 +1,12 @@
 #include "game/mobile/StartupHooks.h"
 
+#include "game/AssetLib.h"
 #include "game/mobile/Config.h"
-#include "vexel/services/StoreDirectory.h"
+#include "game/utils/DataSave.h"
+#include "game/utils/EnterFramePlayer.h"
+#include "game/utils/SharedManager.h"
+#include "game/utils/SoundManager.h"
+#include "game/utils/cache/AssetsCache.h"
 
 namespace nestora {
 
@@ -15,16 +20,16 @@ std::string builtInEmbed(const std::string& key) {
 
 StartupHooks defaults() {
     StartupHooks h;
-    h.initLocalStorage = [] {};
-    h.initSound = [] {};
-    h.pauseSound = [](bool) {};
-    h.initFrameScheduler = [] {};
-    h.flushProgress = [] { vexel::StoreDirectory::instance().flushAll(); };
+    h.initLocalStorage = [] { SharedManager::init(); };
+    h.initSound = [] { SoundManager::init(); };
+    h.pauseSound = [](bool on) { SoundManager::pause(on); };
+    h.initFrameScheduler = [] { EnterFramePlayer::init(); };
+    h.flushProgress = [] { DataSave::closeSave(); };
     h.computeScaleFactors = [] {};
     h.recomputeScales = [] {};
-    h.clearAssetCaches = [] {};
+    h.clearAssetCaches = [] { AssetsCache::clear(); };
     h.firstAssetLoad = [] {};
-    h.startAssetsLoaded = [] { return false; };
+    h.startAssetsLoaded = [] { return AssetLib::isAssetsLoaded; };
     h.embedText = builtInEmbed;
     h.openDialog = [](const std::string&) {};
     h.tutorialShown = [] { return false; };

@@ -104,6 +104,7 @@ TEST(FirstRun, DownloadsTheContentBehindThePreloaderAndSavesTheLogOnDeactivation
                              "wait 1100\n"  // the splash leaves a second after the preloader came
                              "shot " << shot.string() << "\n"
                              "wait-for \"content ready, version\" 120000\n"
+                             "wait-for \"First lunch assets load in \" 60000\n"
                              "deactivate\n"
                              "activate\n";
     const ClientRun run = runClient("--headless --data-dir " + data.string() + " --server http://127.0.0.1:" +
@@ -120,6 +121,11 @@ TEST(FirstRun, DownloadsTheContentBehindThePreloaderAndSavesTheLogOnDeactivation
     EXPECT_LT(at("Starting update manager"), at("Downloading updates"));
     EXPECT_LT(at("Downloading updates"), at("content ready, version"));
     EXPECT_EQ(at("content ready, version 0"), std::string::npos) << "no content version was recorded";
+    EXPECT_LT(at("content ready, version"), at("Start load assets"));
+    EXPECT_LT(at("Start load assets"), at("First lunch assets load in "));
+    EXPECT_NE(at("start assets ready; next: the social start"), std::string::npos);
+    // The start-up group was cached for the next run.
+    EXPECT_TRUE(std::filesystem::exists(data / "cache" / "launch_game.bin")) << saved;
 
     // The content landed in the data folder.
     EXPECT_TRUE(std::filesystem::is_directory(data / "assets")) << saved;

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "game/AssetLib.h"
 #include "game/mobile/Config.h"
 #include "game/mobile/GameScreen.h"
 #include "game/mobile/MobilePreloaderVexel.h"
@@ -247,6 +248,46 @@ INSTANTIATE_TEST_SUITE_P(
                       BackCase{"queued", false, false, 0, 2, "hideQueued"},
                       BackCase{"nothing", false, false, 0, 0, "open SHOW_QUIT"}),
     [](const auto& param) { return std::string(param.param.name); });
+
+struct VersionCase {
+    const char* name;
+    const char* minimum;  // the server's lowest accepted application version (ours is 1.4.2)
+    bool socialStart;
+};
+
+class FirstAssetLoadTest : public StartupChainTest, public ::testing::WithParamInterface<VersionCase> {};
+
+TEST_P(FirstAssetLoadTest, AfterTheUpdateTheStartGroupLoadsThenTheGateOrTheForceUpdateDialog) {
+    const VersionCase c = GetParam();
+    std::filesystem::create_directories(tmp / "client" / "assets" / "data");
+    VersionGame::setContentVersion(3);
+    VersionGame::setValidAppVersion(c.minimum);
+    // With content installed a failed update goes on with what is there.
+    http->respondError("http://127.0.0.1:8707/assets/mobile_assets/update.php", vexel::HttpError::Connect);
+    std::vector<std::string> opened;
+    StartupHooks::instance().openDialog = [&](const std::string& key) { opened.push_back(key); };
+    startChain();
+    for (int i = 0; i < 200 && log().find("First lunch assets load in ") == std::string::npos; ++i) step();
+    const std::string text = log();
+    ASSERT_NE(text.find("First lunch assets load in "), std::string::npos) << text;
+    EXPECT_LT(text.find("Starting update manager, content version 3"), text.find("Start load assets"));
+    EXPECT_TRUE(AssetLib::isAssetsLoaded);
+    EXPECT_TRUE(AssetLib::assets);
+    if (c.socialStart) {
+        EXPECT_EQ(MobileMain::current()->countInitQuest(), 2);
+        EXPECT_TRUE(opened.empty());
+        EXPECT_NE(text.find("next: the social start"), std::string::npos);
+    } else {
+        EXPECT_EQ(MobileMain::current()->countInitQuest(), 1) << "the gate must not open below the minimum";
+        EXPECT_EQ(opened, std::vector<std::string>{"menuForceUpdate"});
+        EXPECT_EQ(text.find("next: the social start"), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, FirstAssetLoadTest,
+                         ::testing::Values(VersionCase{"current", "1.4.2", true}, VersionCase{"older", "1.4.3", false},
+                                           VersionCase{"none", "", true}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace nestora

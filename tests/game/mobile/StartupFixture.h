@@ -6,12 +6,18 @@
 #include <memory>
 #include <string>
 
+#include "game/AssetLib.h"
 #include "game/mobile/ActivationManager.h"
 #include "game/mobile/BuiltinPictures.h"
 #include "game/mobile/MobileMain.h"
 #include "game/mobile/StartupHooks.h"
 #include "game/statistics/MobileStats.h"
+#include "game/utils/AssetLoader.h"
 #include "game/utils/DeviceInfo.h"
+#include "game/utils/EnterFramePlayer.h"
+#include "game/utils/Input.h"
+#include "game/utils/SharedManager.h"
+#include "game/utils/SoundManager.h"
 #include "tests/game/net/update/UpdateFixture.h"
 #include "vexel/animation/Animator.h"
 #include "vexel/display/Stage.h"
@@ -51,6 +57,12 @@ protected:
     }
     static void resetStartup() {
         MobileMain::shutdown();
+        AssetLoader::resetInstance();
+        AssetLib::reset();
+        SharedManager::resetForTests();
+        SoundManager::resetForTests();
+        EnterFramePlayer::resetForTests();
+        Input::resetForTests();
         StartupHooks::reset();
         DeviceInfo::resetForTests();
         MobileStats::resetForTests();
