@@ -164,7 +164,6 @@ void MobileMain::loadFirstAssets() {
     loadEnd_ = bus.addEventListener(EngineEvents::ADDITIONAL_ASSETS_LOAD_END, [this](const GameEvent&) { removePreloader(); });
     loadStart_ = bus.addEventListener(EngineEvents::ADDITIONAL_ASSETS_LOAD_START,
                                       [this](const GameEvent& e) { showPreloader(e.data.data); });
-    StartupHooks::instance().firstAssetLoad();
 }
 
 void MobileMain::onFirstAssetsLoaded(int64_t startedMs) {

@@ -28,7 +28,6 @@ StartupHooks defaults() {
     h.computeScaleFactors = [] {};
     h.recomputeScales = [] {};
     h.clearAssetCaches = [] { AssetsCache::clear(); };
-    h.firstAssetLoad = [] {};
     h.startAssetsLoaded = [] { return AssetLib::isAssetsLoaded; };
     h.embedText = builtInEmbed;
     h.openDialog = [](const std::string&) {};

@@ -19,7 +19,6 @@ struct StartupHooks {
     std::function<void()> computeScaleFactors;          // GameUtils: scaleFactor, assetScaleFactor, my_scale...
     std::function<void()> recomputeScales;              // GameUtils: my_scale, my_dialog_scale
     std::function<void()> clearAssetCaches;             // AssetsCache::clear
-    std::function<void()> firstAssetLoad;               // the first asset group (AssetLoader::loadForBegin)
     std::function<bool()> startAssetsLoaded;            // AssetLib::isAssetsLoaded
     std::function<std::string(const std::string&)> embedText;  // LangData::getEmbed
     std::function<void(const std::string&)> openDialog;        // DisplayManager::openDialog

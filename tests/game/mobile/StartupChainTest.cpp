@@ -249,6 +249,35 @@ INSTANTIATE_TEST_SUITE_P(
                       BackCase{"nothing", false, false, 0, 0, "open SHOW_QUIT"}),
     [](const auto& param) { return std::string(param.param.name); });
 
+class PreloaderRemovalTest : public StartupChainTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PreloaderRemovalTest, TheSlideOutStarts1300MsAfterTheRequestAndEndsWithBothEvents) {
+    const int askedAfterMs = GetParam();
+    startChain();
+    step();
+    MobileMain& main = *MobileMain::current();
+    ASSERT_TRUE(main.preloaderVexel());
+    std::vector<std::string> events;
+    auto& bus = VexelGlobalEventDispatcher::instance();
+    auto a = bus.addEventListener(EngineEvents::REMOVE_PRELOADER, [&](const GameEvent&) { events.push_back("remove"); });
+    auto b = bus.addEventListener(EngineEvents::PRELOADER_REMOVED, [&](const GameEvent&) { events.push_back("removed"); });
+    vexel::FrameLoop::instance().advance(askedAfterMs);
+    main.removePreloader();
+    vexel::FrameLoop::instance().advance(1250);
+    EXPECT_FALSE(main.isRemove()) << "the slide-out began before 1300 ms";
+    vexel::FrameLoop::instance().advance(100);
+    EXPECT_TRUE(main.isRemove()) << "the slide-out did not begin 1300 ms after the request";
+    main.removePreloader();  // asked again during the slide-out: ignored
+    EXPECT_TRUE(events.empty());
+    vexel::FrameLoop::instance().advance(900);
+    EXPECT_EQ(events, (std::vector<std::string>{"remove", "removed"}));
+    EXPECT_FALSE(main.preloaderVexel());
+    EXPECT_FALSE(main.isRemove());
+    main.removePreloader();  // without a preloader: nothing
+}
+
+INSTANTIATE_TEST_SUITE_P(Early, PreloaderRemovalTest, ::testing::Values(200, 5000));
+
 struct VersionCase {
     const char* name;
     const char* minimum;  // the server's lowest accepted application version (ours is 1.4.2)
