@@ -183,6 +183,7 @@ void Config::reset() {
     vexel = nullptr;
     mobileMain = nullptr;
     iam.reset();
+    priceUserBuyEgg.reset();
     stageWidth = stageHeight = 0;
     isPortrait = false;
     scaleFactor = 0;

@@ -23,6 +23,7 @@ class Stage;
 namespace nestora {
 
 class MobileMain;
+class PriceBuyEgg;
 class User;
 
 /// Static members only; never instantiated. reset() restores every default, for tests.
@@ -36,6 +37,7 @@ public:
     static inline ::vexel::Animator* vexel = nullptr;         // runs every tween and delayed call (not owned)
     static inline MobileMain* mobileMain = nullptr;           // the application object
     static inline std::shared_ptr<User> iam;                  // the current player
+    static inline std::shared_ptr<PriceBuyEgg> priceUserBuyEgg;  // the egg-pack table of the shop
     static inline double stageWidth = 0;
     static inline double stageHeight = 0;
     static inline bool isPortrait = false;

@@ -1,20 +1,30 @@
 #pragma once
-// The game-server client, as far as local storage uses it.
+// The game-server client, as far as the offline start needs it.
 
-#include "game/events/EngineEvents.h"
-#include "game/events/VexelGlobalEventDispatcher.h"
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
 
 namespace nestora {
 
-/// Static client of the game server. Only the local-progress save is here so far: the
-/// records of levels, boosters, amulets and the player are written by their owners once
-/// they exist; then "saveProgress" has every local store written to disk.
-class Connection final {
+/// Static facade of the game-server commands. Only the offline start and the local saving of
+/// progress exist yet; the commands to the server come with the protocol.
+class Connection {
 public:
     Connection() = delete;
-    static void saveAllLocalProgress() {
-        VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::SAVE_PROGRESS);
-    }
+
+    /// The offline start: prices, a new player, then catalogues, amulets, boosters, the
+    /// regeneration time, the player record, the reserved life and the won levels, in this
+    /// order (a failure among them is logged and ends that block), then the idle-days rule
+    /// and the two show flags.
+    static void connectLocal();
+    /// Writes won levels, boosters, amulets and the player record, then announces "saveProgress".
+    static void saveAllLocalProgress();
+    /// The local progress as the servers receive it.
+    static nlohmann::json collectUserData();
+    /// Tells the server of one used booster; dropped while offline (no server client yet).
+    static void decreaseCountBooster(const std::string& boosterId, std::function<void()> callback = nullptr);
 };
 
 }  // namespace nestora

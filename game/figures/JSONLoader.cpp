@@ -1,0 +1,21 @@
+#include "game/figures/JSONLoader.h"
+
+#include "game/figures/AssetObjects.h"
+#include "game/figures/UserAmuletes.h"
+#include "game/figures/UserBoosters.h"
+#include "game/mobile/Config.h"
+
+namespace nestora {
+
+void JSONLoader::load() {
+    if (auto boosters = AssetObjects::object("boosters")) UserBoosters::setDataBoosters(*boosters);
+    if (auto amuletes = AssetObjects::object("amuletes")) UserAmuletes::setDataAmulet(*amuletes);
+    if (auto bestShop = AssetObjects::object("bestShop")) Config::bestShop = *bestShop;
+    // Without the object the free boosters stay as they were.
+    if (auto free = AssetObjects::object("freeBooster"); free && free->is_object() && free->contains("booster"))
+        Config::freeBooster = (*free)["booster"];
+    if (Config::isMobile && Config::priceUserBuyEgg && refillPriceTable)
+        if (auto coins = AssetObjects::object("cointPrice")) refillPriceTable(*coins);
+}
+
+}  // namespace nestora

@@ -1,0 +1,51 @@
+#include "game/figures/levels/GoldenLevel.h"
+
+#include <cmath>
+
+#include "game/events/EngineEvents.h"
+#include "game/figures/JsonValue.h"
+#include "game/utils/GameUtils.h"
+
+namespace nestora {
+
+GoldenLevel::GoldenLevel(const nlohmann::json& record)
+    : LevelInfo(record, JsonValue::intAt(record, "height"), true, false) {
+    steps_ = stepsDoing_ = JsonValue::intAt(record, "steps");
+    listen(EngineEvents::ADD_BLOCK, [this](const vexel::Payload& p) {
+        if (!GameUtils::isBlockCountable(JsonValue::textAt(p.data, "type"))) return;
+        ++blocksCount;
+        send(EngineEvents::CHANGE_BLOCK_COUNT, {{"count", blocksCount}});
+    });
+    listen(EngineEvents::DELETE_BLOCK, [this](const vexel::Payload& p) {
+        if (!GameUtils::isBlockCountable(JsonValue::textAt(p.data, "type"))) return;
+        ++blocksDeleteCount;
+        send(EngineEvents::CHANGE_BLOCK_DELETE_COUNT, {{"count", blocksDeleteCount}});
+    });
+    listen(EngineEvents::LOST_BLOCK, [this](const vexel::Payload& p) {
+        if (GameUtils::typeIsNestling(ownTypeOfLost(p))) return;
+        ++blocksLost;
+        send(EngineEvents::CHANGE_BLOCK_LOST, {{"count", blocksLost}});
+    });
+    listen(EngineEvents::DO_STEP, [this](const vexel::Payload&) {
+        --stepsDoing_;
+        send(EngineEvents::CHANGE_STEPS, {{"count", stepsDoing_}});
+        if (stepsDoing_ <= 0 && handleGameEnd) handleGameEnd();
+    });
+    announceCreated();
+}
+
+void GoldenLevel::setSteps(int32_t steps) {
+    steps_ = stepsDoing_ = steps;
+    send(EngineEvents::CHANGE_STEPS, {{"count", stepsDoing_}});
+}
+
+bool GoldenLevel::isWin() { return LevelInfo::isWin() && figureOnFloor && figureOnFloor(); }
+
+double GoldenLevel::percent() const {
+    if (blocksCount == 0) return 0;
+    return std::floor((static_cast<double>(blocksDeleteCount) / blocksCount) * 100.0);
+}
+
+void GoldenLevel::setPercent(double value) { blocksDeleteCount = value == 100 ? blocksCount : 0; }
+
+}  // namespace nestora

@@ -1,0 +1,71 @@
+#include "game/gui/ScreenSources.h"
+
+#include "game/AssetLib.h"
+#include "game/utils/EnterFramePlayer.h"
+#include "game/utils/SoundManager.h"
+
+namespace nestora {
+
+namespace {
+
+using NodePtr = ScreenSources::NodePtr;
+
+// The neighbours that exist already (asset library, sound manager, frame queue); the others stay
+// empty until the start-up installs them.
+ScreenSources withNeighbours() {
+    ScreenSources s;
+    s.getObject = [](const std::string& name) -> std::shared_ptr<const nlohmann::json> {
+        return AssetLib::getObject(name);
+    };
+    auto clips = [](AssetLib::Clip (*lookup)(const std::string&)) {
+        return [lookup](const std::string& name) -> NodePtr { return lookup(name); };
+    };
+    s.getDialogElement = clips(&AssetLib::getDialogElement);
+    s.getGameElement = clips(&AssetLib::getGameElement);
+    s.getBgBackground = clips(&AssetLib::getBgBackground);
+    s.getMovieInAllAtlas = clips(&AssetLib::getMovieInAllAtlas);
+    s.getAnimalsElement = clips(&AssetLib::getAnimalsElement);
+    s.getMapTexture = clips(&AssetLib::getMapTexture);
+    s.getBird = clips(&AssetLib::getBird);
+    s.getBlockAllColorDestroy = clips(&AssetLib::getBlockAllColorDestroy);
+    s.getMapCross = [](const std::string& name) -> NodePtr { return AssetLib::getMapCross(name); };
+    s.getSugarDestroy = []() -> NodePtr { return AssetLib::getSugarDestroy(); };
+    s.playSound = [](const std::string& name) { SoundManager::playSound(name); };
+    s.setSoundEnabled = [](bool on) { SoundManager::setSoundEnabled(on); };
+    s.setMusicEnabled = [](bool on) { SoundManager::setMusicEnabled(on); };
+    s.addSingleExecFunc = [](std::function<void()> fn) {
+        EnterFramePlayer::addSingleExecFunc(FunctionHandle::of(std::move(fn)));
+    };
+    return s;
+}
+
+}  // namespace
+
+ScreenSources& ScreenSources::get() {
+    static ScreenSources sources = withNeighbours();
+    return sources;
+}
+
+void ScreenSources::reset() { get() = withNeighbours(); }
+
+std::shared_ptr<const nlohmann::json> ScreenSources::object(const std::string& name) {
+    auto& s = get();
+    return s.getObject ? s.getObject(name) : nullptr;
+}
+
+std::string ScreenSources::text(const std::string& key) {
+    auto& s = get();
+    return s.langGet ? s.langGet(key) : key;
+}
+
+std::string ScreenSources::language() {
+    auto& s = get();
+    return s.currentLang ? s.currentLang() : std::string("ru");
+}
+
+void ScreenSources::sound(const std::string& name) {
+    auto& s = get();
+    if (s.playSound) s.playSound(name);
+}
+
+}  // namespace nestora

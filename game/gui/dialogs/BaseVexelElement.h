@@ -1,0 +1,29 @@
+#pragma once
+// A one-state layout element: `show` with a state key draws that state's frame at once.
+
+#include <string>
+
+#include "game/gui/dialogs/BaseConstructor.h"
+
+namespace nestora {
+
+/// An element drawn only when asked (`show`, `seekAndStop` or its class's own pass): its pass
+/// neither advances nor stops. Parts are placed from the element's own origin.
+class BaseVexelElement : public BaseConstructor {
+public:
+    BaseVexelElement(std::string key, std::shared_ptr<const nlohmann::json> layout);
+
+    /// Selects the key's frame, draws it once, then calls back.
+    virtual void show(const std::string& key = KEY_FINISH, Callback callback = nullptr);
+    void tick() override;
+    const std::string& key() const { return key_; }
+    /// Remembers the key and selects its frame (upper case first, then lower case; the last
+    /// frame without states; frame 1 when the label is missing).
+    virtual void setKey(const std::string& key);
+
+private:
+    using BaseConstructor::show;
+    std::string key_;
+};
+
+}  // namespace nestora
