@@ -4,6 +4,7 @@
 #include "game/mobile/Config.h"
 #include "game/utils/DataSave.h"
 #include "game/utils/EnterFramePlayer.h"
+#include "game/utils/GameUtils.h"
 #include "game/utils/SharedManager.h"
 #include "game/utils/SoundManager.h"
 #include "game/utils/cache/AssetsCache.h"
@@ -25,8 +26,16 @@ StartupHooks defaults() {
     h.pauseSound = [](bool on) { SoundManager::pause(on); };
     h.initFrameScheduler = [] { EnterFramePlayer::init(); };
     h.flushProgress = [] { DataSave::closeSave(); };
-    h.computeScaleFactors = [] {};
-    h.recomputeScales = [] {};
+    h.computeScaleFactors = [] {
+        Config::scaleFactor = GameUtils::searchScaleFactor(Config::stageWidth);
+        Config::assetScaleFactor = GameUtils::searchAssetScaleFactor(Config::stageWidth);
+        Config::my_scale = GameUtils::searchScale();
+        Config::my_dialog_scale = GameUtils::searchDialogScale();
+    };
+    h.recomputeScales = [] {
+        Config::my_scale = GameUtils::searchScale();
+        Config::my_dialog_scale = GameUtils::searchDialogScale();
+    };
     h.clearAssetCaches = [] { AssetsCache::clear(); };
     h.startAssetsLoaded = [] { return AssetLib::isAssetsLoaded; };
     h.embedText = builtInEmbed;
