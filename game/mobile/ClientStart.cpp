@@ -3,10 +3,14 @@
 #include <iostream>
 #include <memory>
 
+#include "game/mobile/MobileMain.h"
+#include "game/mobile/PreloaderMobile.h"
 #include "game/net/UrlManager.h"
+#include "game/utils/DeviceInfo.h"
 #include "game/version/BuildInfo.h"
 #include "vexel/app/AppRunner.h"
 #include "vexel/runtime/Clock.h"
+#include "vexel/runtime/Lifecycle.h"
 #include "vexel/runtime/Random.h"
 #include "vexel/services/StorageFolder.h"
 #include "vexel/services/StoreDirectory.h"
@@ -54,12 +58,22 @@ void applyClientOptions(const vexel::AppOptions& options) {
     }
 }
 
+void startGame(vexel::Engine& engine) {
+    auto& device = DeviceInfo::platform();
+    device.manufacturer = [] { return vexel::Lifecycle::instance().device().manufacturer; };
+    device.osDescription = [] { return vexel::Lifecycle::instance().device().os; };
+    PreloaderMobile::start(engine.nativeStage(), engine.stage());
+}
+
 int clientMain(int argc, char** argv) {
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     auto start = readCommandLine(args, std::cout, std::cerr);
     if (!start.proceed) return start.exitCode;
     applyClientOptions(start.options);
-    const int status = vexel::runEngineApp(start.options);
+    // The demo scene stands alone; otherwise the game's start-up owns the stage.
+    const int status = start.options.demo ? vexel::runEngineApp(start.options)
+                                          : vexel::runEngineApp(start.options, startGame);
+    MobileMain::shutdown();
     // What the run left unflushed is kept on exit.
     vexel::StoreDirectory::flushShared();
     return status;

@@ -7,6 +7,10 @@
 
 #include "vexel/runtime/AppOptions.h"
 
+namespace vexel {
+class Engine;
+}
+
 namespace nestora {
 
 /// What the command line decided: stop now with exitCode, or go on with options.
@@ -28,7 +32,10 @@ void applyClientOptions(const vexel::AppOptions& options);
 /// The version line, such as "nestora 0.1.0 (build 1)".
 std::string versionLine();
 
-/// The whole client: the window code continues from here once it exists.
+/// The game's start on an open engine: the splash, then the start-up chain.
+void startGame(vexel::Engine& engine);
+
+/// The whole client: reads the options, opens the engine and runs the game (or the demo).
 int clientMain(int argc, char** argv);
 
 }  // namespace nestora

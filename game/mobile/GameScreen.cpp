@@ -1,0 +1,126 @@
+#include "game/mobile/GameScreen.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "game/events/EngineEvents.h"
+#include "game/events/VexelGlobalEventDispatcher.h"
+#include "game/gui/map/Map.h"
+#include "game/gui/map/MapMenu.h"
+#include "game/mobile/Config.h"
+#include "game/mobile/StartupHooks.h"
+#include "vexel/animation/Animator.h"
+
+namespace nestora {
+
+namespace {
+GameScreen* g_instance = nullptr;
+}  // namespace
+
+GameScreen::GameScreen() {
+    if (g_instance && Config::DEBUG_MODE) throw std::logic_error("GameScreen can be instantinated only once");
+    g_instance = this;
+}
+
+GameScreen::~GameScreen() {
+    if (g_instance == this) g_instance = nullptr;
+}
+
+GameScreen* GameScreen::getInstance() { return g_instance; }
+
+void GameScreen::init() {
+    if (_initiated) {
+        if (Config::DEBUG_MODE) throw std::logic_error("GameScreen can be initiated only once");
+        return;
+    }
+    _initiated = true;
+    _map = std::make_shared<Map>();
+    addChild(_map);
+    _map->init();
+    menu_ = std::make_shared<MapMenu>();
+    addChild(menu_);
+    preloaderRemoved_ = VexelGlobalEventDispatcher::instance().addEventListener(
+        EngineEvents::PRELOADER_REMOVED, [this](const GameEvent&) { buildDialogStack(); });
+}
+
+void GameScreen::buildDialogStack() {
+    preloaderRemoved_.reset();
+    popupDlgStack.emplace();
+    // Only the holiday gift's condition stands without its neighbours; the wheel, the
+    // invitations, the friends' help, the notifications and the next location join the queue
+    // with the player record, the wheel and the mail.
+    if (Config::showBonusBooster) popupDlgStack->push_back("menuNewYearBooster");
+    showNextDialog();
+}
+
+void GameScreen::showNextDialog() {
+    if (!popupDlgStack || popupDlgStack->empty()) return;
+    const std::string key = popupDlgStack->front();
+    popupDlgStack->pop_front();
+    StartupHooks::instance().openDialog(key);
+}
+
+void GameScreen::removeDialogStack(const std::string& key) {
+    if (!popupDlgStack) return;
+    auto it = std::find(popupDlgStack->begin(), popupDlgStack->end(), key);
+    if (it != popupDlgStack->end()) popupDlgStack->erase(it);
+}
+
+void GameScreen::nextFrame(std::function<void()> fn) { vexel::Animator::shared().delayCall(std::move(fn), 0); }
+
+void GameScreen::hideMap(std::function<void()> callback, bool isIngame) {
+    Config::isIngame = isIngame;
+    auto& bus = VexelGlobalEventDispatcher::instance();
+    showPreloader_ = bus.addEventListener(EngineEvents::SHOW_PRELOADER, [this](const GameEvent&) {
+        showPreloader_.reset();
+        nextFrame([this, alive = weak_from_this()] {
+            if (alive.expired()) return;
+            if (_map) {
+                _map->clear();
+                removeChild(_map.get());
+            }
+            if (menu_) {
+                removeChild(menu_.get(), true);
+                menu_.reset();
+            }
+            setAlpha(1);
+            if (auto cb = std::move(callBackHide)) {
+                callBackHide = nullptr;
+                cb();
+            }
+        });
+    });
+    callBackHide = std::move(callback);
+    bus.dispatchEventWith(EngineEvents::ADDITIONAL_ASSETS_LOAD_START, false, vexel::Payload(nlohmann::json{{"type", "map"}}));
+}
+
+void GameScreen::showMap() {
+    Config::TEST_LEVEL_REQUEST = false;
+    Config::isIngame = false;
+    // The reload of the neighbouring locations comes with the asset loader.
+    if (_map && !_map->isInited()) _map->init();
+    if (_map && !contains(_map.get())) addChildAt(_map, 0);
+    menu_ = std::make_shared<MapMenu>();
+    addChild(menu_);
+    auto& bus = VexelGlobalEventDispatcher::instance();
+    bus.dispatchEventWith(EngineEvents::SAVE_PROGRESS);
+    nextFrame([] {
+        auto& b = VexelGlobalEventDispatcher::instance();
+        b.dispatchEventWith(EngineEvents::MAP_SHOW);
+        b.dispatchEventWith(EngineEvents::ADDITIONAL_ASSETS_LOAD_END);
+    });
+    _isUpdateMap = false;
+}
+
+void GameScreen::updateMap() {
+    _isUpdateMap = true;
+    hideMap([this] { showMap(); });
+}
+
+void GameScreen::updateMapVisibility() {
+    nextFrame([this, alive = weak_from_this()] {
+        if (!alive.expired() && _map) _map->updateLocationsVisibility();
+    });
+}
+
+}  // namespace nestora

@@ -1,0 +1,290 @@
+#include "game/mobile/MobileMain.h"
+
+#include "game/AssetLib.h"
+#include "game/events/EngineEvents.h"
+#include "game/events/GlobalEventDispatcher.h"
+#include "game/events/VexelGlobalEventDispatcher.h"
+#include "game/mobile/ActivationManager.h"
+#include "game/mobile/Config.h"
+#include "game/mobile/MobilePreloaderVexel.h"
+#include "game/mobile/PreloaderMobile.h"
+#include "game/mobile/StartupHooks.h"
+#include "game/mobile/VexelMain.h"
+#include "game/net/IpManager.h"
+#include "game/net/UrlManager.h"
+#include "game/net/socialapi/NetworkEvent.h"
+#include "game/net/update/UpdateManager.h"
+#include "game/net/version/VersionGame.h"
+#include "game/statistics/MobileStats.h"
+#include "game/utils/CorvaCoreMobile.h"
+#include "game/utils/DeviceInfo.h"
+#include "game/utils/AssetLoader.h"
+#include "game/utils/Input.h"
+#include "game/utils/Log.h"
+#include "game/utils/MobileSoundLoader.h"
+#include "vexel/animation/Animator.h"
+#include "vexel/animation/Tween.h"
+#include "vexel/display/Stage.h"
+#include "vexel/runtime/Clock.h"
+#include "vexel/runtime/Lifecycle.h"
+#include "vexel/runtime/Timer.h"
+#include "vexel/services/NativeAlert.h"
+#include "vexel/services/StorageFolder.h"
+
+namespace nestora {
+
+namespace {
+
+std::unique_ptr<MobileMain>& slot() {
+    static std::unique_ptr<MobileMain> main;
+    return main;
+}
+
+// One-shot delays of the preloader's removal; each deletes itself when it has run.
+void after(double ms, std::weak_ptr<bool> alive, std::function<void()> fn) {
+    auto timer = std::make_shared<vexel::Timer>(ms, 1);
+    auto done = std::make_shared<vexel::Subscription>();
+    *done = timer->onComplete([timer, done, alive, fn = std::move(fn)]() mutable {
+        auto keep = timer;  // lives until this call returns
+        done->reset();
+        if (!alive.expired()) fn();
+    });
+    timer->start();
+}
+
+}  // namespace
+
+MobileMain& MobileMain::create(std::shared_ptr<PreloaderMobile> splash) {
+    slot().reset();
+    slot() = std::make_unique<MobileMain>(std::move(splash));
+    return *slot();
+}
+
+MobileMain* MobileMain::current() { return slot().get(); }
+
+void MobileMain::shutdown() {
+    slot().reset();
+    Config::stage.reset();
+    Config::vexelStage.reset();
+}
+
+MobileMain::MobileMain(std::shared_ptr<PreloaderMobile> splash) : splash_(std::move(splash)) {
+    Log::getInstanse().init();
+    Log::getInstanse().setDocumentsFolder(vexel::StorageFolder::instance().documentsDir());
+    // Registered first, so it runs before every other deactivation handler.
+    logSaving_ = vexel::Lifecycle::instance().onDeactivate([] { Log::getInstanse().saveLogToDisk(); });
+    VersionGame::MOBILE = true;
+    Config::isMobile = true;
+    Config::contentDir = vexel::StorageFolder::instance().dataDir() / UpdateManager::UPDATES_FOLDER;
+    Config::detectPlatform(vexel::Lifecycle::instance().device().manufacturer);
+    DeviceInfo::instance().init();
+    DeviceInfo::instance().udid = DeviceInfo::instance().getOpenUDID();
+    MobileStats::init();
+    Config::mobileMain = this;
+}
+
+MobileMain::~MobileMain() {
+    if (Config::mobileMain == this) Config::mobileMain = nullptr;
+}
+
+int64_t MobileMain::nowMs() const { return vexel::clock().nowMs(); }
+
+void MobileMain::addedToStage(const std::shared_ptr<vexel::NativeStage>& nativeStage,
+                              const std::shared_ptr<vexel::Stage>& stage) {
+    stage_ = stage;
+    Log::add("[Platform] = " + vexel::Lifecycle::instance().device().manufacturer);
+    Config::stageWidth = stage->stageWidth();
+    Config::stageHeight = stage->stageHeight();
+    vexel_ = std::make_unique<VexelMain>();
+    vexel_->initVexel(nativeStage, stage, [this] { onRootCreated(); });
+    vexel::Lifecycle::instance().setKeepAwake(true);
+}
+
+void MobileMain::onRootCreated() {
+    vexel_->onResizeStage();
+    showPreloader();
+    if (DeviceInfo::instance().isNotSupportedDevice()) {
+        unsupportedDevice();
+        return;
+    }
+    if (UrlManager::isFinished()) {
+        startContentUpdate();
+        return;
+    }
+    urlFinished_ = GlobalEventDispatcher::instance().addEventListener(
+        NetworkEvent::URL_MANAGER_FINISHED, [this](const GameEvent&) { startContentUpdate(); });
+}
+
+void MobileMain::unsupportedDevice() {
+    vexel::NativeAlert::show("", StartupHooks::instance().embedText("deviceNotSupport"), {"Ok"},
+                             [](int) { vexel::Lifecycle::instance().requestExit(); });
+}
+
+void MobileMain::startContentUpdate() {
+    urlFinished_.reset();
+    if (updateStarted_) return;
+    updateStarted_ = true;
+    Log::add("Starting update manager, content version " + std::to_string(VersionGame::getContentVersion()));
+    auto& update = UpdateManager::instance();
+    update.init(IpManager::getUpdateIp(), VersionGame::appVersionNumber(), VersionGame::getContentVersion());
+    std::weak_ptr<bool> alive = alive_;
+    update.checkForUpdates([] { Log::add("Downloading updates"); },
+                           [this, alive](const std::optional<nlohmann::json>& result) {
+                               if (!alive.expired()) onUpdateComplete(result);
+                           });
+}
+
+void MobileMain::onUpdateComplete(const std::optional<nlohmann::json>& result) {
+    updateCompleted_ = true;
+    if (result && result->contains("version")) {
+        const auto& v = (*result)["version"];
+        try {
+            VersionGame::setContentVersion(v.is_number() ? v.get<int32_t>() : std::stoi(v.get<std::string>()));
+            StartupHooks::instance().clearAssetCaches();
+        } catch (const std::exception& e) {
+            Log::add("[MobileMain] unreadable content version", v.dump(), e.what());
+        }
+    }
+    Log::add("[MobileMain] content ready, version " + std::to_string(VersionGame::getContentVersion()));
+    loadFirstAssets();
+}
+
+void MobileMain::loadFirstAssets() {
+    Log::add("Start load assets");
+    AssetLib::assets = std::make_shared<vexel::AssetManager>(Config::assetScaleFactor);
+    const int64_t started = nowMs();
+    // No achievements service on this platform: its login calls the gate at once.
+    initSocApi();
+    std::weak_ptr<bool> alive = alive_;
+    AssetLoader::instance().loadForBegin([this, alive, started] {
+        if (!alive.expired()) onFirstAssetsLoaded(started);
+    });
+    soundLoader_ = std::make_unique<MobileSoundLoader>(*AssetLib::assets);
+    auto& bus = VexelGlobalEventDispatcher::instance();
+    loadEnd_ = bus.addEventListener(EngineEvents::ADDITIONAL_ASSETS_LOAD_END, [this](const GameEvent&) { removePreloader(); });
+    loadStart_ = bus.addEventListener(EngineEvents::ADDITIONAL_ASSETS_LOAD_START,
+                                      [this](const GameEvent& e) { showPreloader(e.data.data); });
+}
+
+void MobileMain::onFirstAssetsLoaded(int64_t startedMs) {
+    Log::add("First lunch assets load in " + std::to_string(nowMs() - startedMs) + " ms");
+    AssetLib::isAssetsLoaded = true;
+    if (Config::stage) Input::initialize(Config::stage);
+    // Fonts, the dialog manager and the language come up here once they exist.
+    if (!VersionGame::isValidAppVersion()) {
+        StartupHooks::instance().openDialog("menuForceUpdate");
+        return;
+    }
+    initSocApi();
+}
+
+void MobileMain::initSocApi() {
+    if (++count_init_quest < 2) return;
+    // The social start and the authentication follow here (not built yet).
+    Log::add("[MobileMain] start assets ready; next: the social start");
+}
+
+void MobileMain::registerLifecycleHandlers() {
+    auto& life = vexel::Lifecycle::instance();
+    activate_ = life.onActivate([this] { onActivate(); });
+    deactivate_ = life.onDeactivate([this] { onDeactivate(); });
+    back_ = life.onBackKey([this] { return checkKeypress(); });
+}
+
+void MobileMain::onDeactivate() {
+    Log::add("[GAME DEACTIVE]");
+    CorvaCoreMobile::instance().initAFKLocalPushes();
+    // Rendering and the frame rate stop with the frame loop (the lifecycle sets it to 0).
+    StartupHooks::instance().pauseSound(true);
+    MobileStats::pause();
+    Config::timeDeactivation = static_cast<int32_t>(vexel::clock().epochMs() / 1000);
+    ActivationManager::setActivateTimers(false);
+    // The running level's field stops here once the level exists.
+    StartupHooks::instance().flushProgress();
+}
+
+void MobileMain::onActivate() {
+    Log::add("[GAME ACTIVE]");
+    CorvaCoreMobile::instance().cancelAFKLocalPushes();
+    StartupHooks::instance().pauseSound(false);
+    MobileStats::resume();
+    ActivationManager::setActivateTimers(true);
+}
+
+bool MobileMain::checkKeypress() {
+    Log::add("[Key down Back]");
+    auto& hooks = StartupHooks::instance();
+    // Handled in every case: the system never closes or hides the application on Back.
+    if (hooks.tutorialShown()) return true;
+    if (hooks.settingsPanelShown()) {
+        VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::CLOSE_SETENG);
+    } else if (hooks.countWindows() > 0) {
+        hooks.closeLastDialog();
+    } else if (hooks.countQueuedWindows() > 0) {
+        hooks.hideQueuedWindow();
+    } else {
+        hooks.openDialog("SHOW_QUIT");
+    }
+    return true;
+}
+
+void MobileMain::showPreloader(const nlohmann::json& data) {
+    if (!data.is_object()) return showPreloader(nlohmann::json::object());
+    auto& bus = VexelGlobalEventDispatcher::instance();
+    if (preloaderVexel_) {
+        bus.dispatchEventWith(EngineEvents::SHOW_PRELOADER);
+        return;
+    }
+    preloaderVexel_ = std::make_shared<MobilePreloaderVexel>();
+    preloaderVexel_->start();
+    if (stage_) stage_->addChild(preloaderVexel_);
+    preloaderVexel_->setScaleAndPosition();
+    if (splash_) {
+        auto splash = std::move(splash_);
+        splash_.reset();
+        vexel::Animator::shared().delayCall([splash] { splash->dispose(); }, 1000);
+    }
+    // Until the start assets are loaded the screen stands in place.
+    if (!StartupHooks::instance().startAssetsLoaded()) {
+        lastTime = nowMs();
+        return;
+    }
+    const std::string speed = data.value("speed", std::string());
+    const double seconds = data.contains("speed") ? (speed == "fast" ? 0.5 : 1.0) : Config::TIME_PRELOADER_TWEEN;
+    lastShow = data.value("type", std::string());
+    const double w = preloaderVexel_->width();
+    preloaderVexel_->setX(lastShow == "map" ? -w : w);
+    lastTime = nowMs();
+    auto screen = preloaderVexel_;
+    auto tween = vexel::Animator::shared().tween(screen, seconds * 1000);
+    tween->moveTo(0, screen->y());
+    tween->onComplete([] {
+        VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::SHOW_PRELOADER);
+    });
+}
+
+void MobileMain::removePreloader() {
+    if (!preloaderVexel_ || isRemove_) return;
+    std::weak_ptr<bool> alive = alive_;
+    if (nowMs() - lastTime < Config::TIME_PRELOADER_MIN_WAIT || isfast) {
+        isfast = false;
+        after(Config::TIME_PRELOADER_MIN_WAIT, alive, [this] { removePreloader(); });
+        return;
+    }
+    isfast = true;
+    isRemove_ = true;
+    auto screen = preloaderVexel_;
+    const double w = screen->width();
+    const double target = (lastShow != "map" && !lastShow.empty()) ? screen->x() - w : screen->x() + w;
+    auto tween = vexel::Animator::shared().tween(screen, Config::TIME_PRELOADER_TWEEN * 1000);
+    tween->moveTo(target, screen->y());
+    tween->onComplete([this, alive, screen] {
+        if (alive.expired()) return;
+        VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::REMOVE_PRELOADER);
+        isRemove_ = false;
+        screen->removeFromParent(true);
+        if (preloaderVexel_ == screen) preloaderVexel_.reset();
+    });
+}
+
+}  // namespace nestora

@@ -1,0 +1,96 @@
+#pragma once
+// The application object of the mobile start-up: the chain from the splash to the content
+// update, the preloader screen's showing and removal, and the application-wide lifecycle.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "vexel/events/Subscription.h"
+
+namespace vexel {
+class NativeStage;
+class Stage;
+}  // namespace vexel
+
+namespace nestora {
+
+class MobilePreloaderVexel;
+class PreloaderMobile;
+class MobileSoundLoader;
+class VexelMain;
+
+/// Drives the start-up: logger and platform flags, device id, display setup through
+/// VexelMain, the preloader screen, the unsupported-device end, the wait for the address
+/// list and the content update. It owns the activation, deactivation and Back key handlers.
+/// One per run, made by the splash; reached through current().
+class MobileMain {
+public:
+    /// Makes the application object (replacing any earlier one) and keeps it for the run.
+    static MobileMain& create(std::shared_ptr<PreloaderMobile> splash);
+    /// The application object, or nullptr before the splash has made it.
+    static MobileMain* current();
+    /// Drops the application object and the registry's references to the stages (end of run, tests).
+    static void shutdown();
+
+    explicit MobileMain(std::shared_ptr<PreloaderMobile> splash);
+    ~MobileMain();
+    MobileMain(const MobileMain&) = delete;
+    MobileMain& operator=(const MobileMain&) = delete;
+
+    /// The display setup, once the object stands on the native stage.
+    void addedToStage(const std::shared_ptr<vexel::NativeStage>& nativeStage,
+                      const std::shared_ptr<vexel::Stage>& stage);
+    /// The activation, deactivation and Back key handlers of the root screen's life.
+    void registerLifecycleHandlers();
+
+    /// The preloader screen: shown on "additionalAssetsLoadStart" and at start, removed on
+    /// "additionalAssetsLoadEnd".
+    void showPreloader(const nlohmann::json& data = nlohmann::json::object());
+    void removePreloader();
+
+    const std::shared_ptr<MobilePreloaderVexel>& preloaderVexel() const { return preloaderVexel_; }
+    bool isRemove() const { return isRemove_; }
+    VexelMain* vexelMain() const { return vexel_.get(); }
+    /// The content update has been started.
+    bool updateStarted() const { return updateStarted_; }
+    /// The content update has completed (with or without new content).
+    bool updateCompleted() const { return updateCompleted_; }
+    /// Calls of the social-start gate so far (the achievements login and the first asset load).
+    int countInitQuest() const { return count_init_quest; }
+
+private:
+    void onRootCreated();
+    void unsupportedDevice();
+    void startContentUpdate();
+    void onUpdateComplete(const std::optional<nlohmann::json>& result);
+    void loadFirstAssets();
+    void onFirstAssetsLoaded(int64_t startedMs);
+    void initSocApi();
+    void onDeactivate();
+    void onActivate();
+    bool checkKeypress();
+    int64_t nowMs() const;
+
+    std::shared_ptr<PreloaderMobile> splash_;
+    std::unique_ptr<VexelMain> vexel_;
+    std::shared_ptr<vexel::Stage> stage_;
+    std::shared_ptr<MobilePreloaderVexel> preloaderVexel_;
+    std::string lastShow;
+    int64_t lastTime = 0;
+    bool isRemove_ = false;
+    bool isfast = true;
+    bool lastActiveIngame = false;
+    bool updateStarted_ = false;
+    bool updateCompleted_ = false;
+    int count_init_quest = 0;
+    std::unique_ptr<MobileSoundLoader> soundLoader_;
+    vexel::Subscription loadStart_, loadEnd_;
+    vexel::Subscription logSaving_, urlFinished_, activate_, deactivate_, back_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace nestora

@@ -1,0 +1,30 @@
+#pragma once
+// The analytics facade of phones and tablets, as far as the start-up and the lifecycle use it.
+
+#include <string>
+
+namespace nestora {
+
+/// Static facade over the analytics back ends. Only the local half exists so far: error
+/// reports reach the log; the collectors, the launch records and the five-minute performance
+/// report come with the analytics subsystem.
+class MobileStats final {
+public:
+    MobileStats() = delete;
+    /// Once per run; later calls do nothing.
+    static void init();
+    static bool initialized() { return initialized_; }
+    /// Writes the title and the text to the log (the report to a collector is not built yet).
+    static void trackError(const std::string& title, const std::string& text, const std::string& type);
+    /// Stops and restarts the performance report (nothing to stop until it exists).
+    static void pause();
+    static void resume();
+    static bool paused() { return paused_; }
+    static void resetForTests();
+
+private:
+    static inline bool initialized_ = false;
+    static inline bool paused_ = false;
+};
+
+}  // namespace nestora

@@ -1,0 +1,149 @@
+// A first run of the real client from an empty data folder against a real local server:
+// the address list, the content update with the preloader's bar, the log on deactivation.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "tests/support/TempDir.h"
+#include "vexel/textures/ImageDecoder.h"
+
+namespace {
+
+using nestora::test::TempDir;
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+/// nestora-server on a free port of loopback, serving the build's content packs.
+class LocalServer {
+public:
+    explicit LocalServer(const TempDir& dir) : logFile_(dir / "server.log") {
+        const std::string command = std::string(NESTORA_SERVER_PROGRAM) + " --port 0 --data-dir " +
+                                    (dir / "server").string() + " --content " NESTORA_BINARY_DIR "/packs > " +
+                                    logFile_.string() + " 2>&1 & echo $!";
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe) return;
+        char line[64] = {};
+        if (fgets(line, sizeof line, pipe)) pid_ = std::atoi(line);
+        pclose(pipe);
+        const std::regex listening("listening on 127\\.0\\.0\\.1:([0-9]+)");
+        for (int i = 0; i < 300 && port_ == 0; ++i) {
+            std::smatch m;
+            const std::string text = readFile(logFile_);
+            if (std::regex_search(text, m, listening)) port_ = std::stoi(m[1]);
+            else std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    ~LocalServer() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            // Not our direct child (the shell started it); wait until it is gone.
+            for (int i = 0; i < 100 && kill(pid_, 0) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    int port() const { return port_; }
+    std::string log() const { return readFile(logFile_); }
+
+private:
+    std::filesystem::path logFile_;
+    int pid_ = 0;
+    int port_ = 0;
+};
+
+struct ClientRun {
+    int status = -1;
+    std::string output;
+};
+
+ClientRun runClient(const std::string& arguments) {
+    setenv("LSAN_OPTIONS", "suppressions=" NESTORA_SOURCE_DIR "/tests/lsan.supp", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const std::string command = std::string(NESTORA_CLIENT) + " " + arguments + " 2>&1";
+    ClientRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buffer{};
+    size_t n = 0;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.output.append(buffer.data(), n);
+    const int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
+
+uint32_t rgbAt(const vexel::PixelBuffer& p, int x, int y) {
+    const uint8_t* c = p.at(x, y);
+    return uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2];
+}
+
+TEST(FirstRun, DownloadsTheContentBehindThePreloaderAndSavesTheLogOnDeactivation) {
+    TempDir dir;
+    LocalServer server(dir);
+    ASSERT_GT(server.port(), 0) << server.log();
+    const auto data = dir / "data";
+    const auto shot = dir / "download.png";
+    const auto script = dir / "first-run.txt";
+    std::ofstream(script) << "wait-for \"Starting update manager, content version 0\" 20000\n"
+                             "wait-for \"Downloading updates\" 30000\n"
+                             "wait 1100\n"  // the splash leaves a second after the preloader came
+                             "shot " << shot.string() << "\n"
+                             "wait-for \"content ready, version\" 120000\n"
+                             "wait-for \"First lunch assets load in \" 60000\n"
+                             "deactivate\n"
+                             "activate\n";
+    const ClientRun run = runClient("--headless --data-dir " + data.string() + " --server http://127.0.0.1:" +
+                                    std::to_string(server.port()) + " --script " + script.string());
+    ASSERT_EQ(run.status, 0) << run.output << "\n--- server ---\n" << server.log();
+
+    // The deactivation saved the log into the documents folder; the chain's lines stand in order.
+    const std::string saved = readFile(data / "documents" / "NestoraLog.txt");
+    const auto at = [&](const std::string& text) { return saved.find(text); };
+    ASSERT_NE(at("Vexel created"), std::string::npos) << saved << run.output;
+    EXPECT_LT(at("[Platform] = "), at("Vexel created"));
+    EXPECT_LT(at("[init url manadger]"), at("Vexel created"));
+    EXPECT_LT(at("Vexel created"), at("Starting update manager, content version 0"));
+    EXPECT_LT(at("Starting update manager"), at("Downloading updates"));
+    EXPECT_LT(at("Downloading updates"), at("content ready, version"));
+    EXPECT_EQ(at("content ready, version 0"), std::string::npos) << "no content version was recorded";
+    EXPECT_LT(at("content ready, version"), at("Start load assets"));
+    EXPECT_LT(at("Start load assets"), at("First lunch assets load in "));
+    EXPECT_NE(at("start assets ready; next: the social start"), std::string::npos);
+    // The start-up group was cached for the next run.
+    EXPECT_TRUE(std::filesystem::exists(data / "cache" / "launch_game.bin")) << saved;
+
+    // The content landed in the data folder.
+    EXPECT_TRUE(std::filesystem::is_directory(data / "assets")) << saved;
+    EXPECT_FALSE(std::filesystem::is_empty(data / "assets"));
+
+    // The picture during the download is the preloader: the title art fills the screen, and
+    // the bar lies across its middle below the status text.
+    auto pixels = vexel::ImageDecoder::decodeFile(shot);
+    ASSERT_TRUE(pixels);
+    EXPECT_EQ(pixels->width, 768);
+    EXPECT_EQ(pixels->height, 1024);
+    const uint32_t corner = rgbAt(*pixels, 5, 5);
+    EXPECT_NE(corner, 0x000000u) << "the screen is not covered";
+    EXPECT_NE(corner, 0xFFFFFFu) << "the splash still covers the preloader";
+    // The gold of the bar at its left end, below the status text.
+    const uint32_t gold = rgbAt(*pixels, 140, 960);
+    EXPECT_GT(gold >> 16, 0xC0u) << std::hex << gold;
+    EXPECT_LT(gold & 0xFF, 0x90u) << std::hex << gold;
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+// The preloader screen: its bar follows the update's progress, its text the status codes.
+
+#include <gtest/gtest.h>
+
+#include "game/mobile/Config.h"
+#include "game/gui/map/Map.h"
+#include "game/mobile/GameScreen.h"
+#include "game/mobile/MobilePreloaderVexel.h"
+#include "tests/game/mobile/StartupFixture.h"
+
+namespace nestora {
+namespace {
+
+class MobilePreloaderVexelTest : public test::StartupFixture {
+protected:
+    void SetUp() override {
+        StartupFixture::SetUp();
+        // The screen alone listens to the progress here.
+        percentListener.reset();
+        textListener.reset();
+        Config::stageWidth = 768;
+        Config::stageHeight = 1024;
+        Config::isPortrait = true;
+    }
+    std::shared_ptr<MobilePreloaderVexel> make() {
+        auto screen = std::make_shared<MobilePreloaderVexel>();
+        screen->start();
+        stage->addChild(screen);
+        return screen;
+    }
+    static void percent(const nlohmann::json& data) {
+        VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::LOADER_PERCENT_CHANGE, false, data);
+    }
+    static void text(const nlohmann::json& data) {
+        VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::LOADER_CHANGE_TEXT, false, data);
+    }
+};
+
+TEST_F(MobilePreloaderVexelTest, TheGoldBarShowsTheSumOfTheDownloadedAndUnpackedHalves) {
+    auto screen = make();
+    ASSERT_GT(screen->barWidth(), 0);
+    EXPECT_FALSE(screen->barShown()) << "the gold bar waits for the first progress";
+    percent({{"percent", 0.5}, {"type", "zip"}});
+    EXPECT_TRUE(screen->barShown());
+    EXPECT_DOUBLE_EQ(screen->goldVisibleWidth(), 0.25 * screen->barWidth());
+    percent({{"percent", 0.25}, {"type", "unzip"}});
+    EXPECT_DOUBLE_EQ(screen->shownPercent(), 37.5);
+    EXPECT_DOUBLE_EQ(screen->goldVisibleWidth(), 0.375 * screen->barWidth());
+    // A later download notice replaces its own half only.
+    percent({{"percent", 1.0}, {"type", "zip"}});
+    EXPECT_DOUBLE_EQ(screen->shownPercent(), 62.5);
+}
+
+TEST_F(MobilePreloaderVexelTest, MalformedProgressChangesNothing) {
+    auto screen = make();
+    percent({{"percent", 0.4}, {"type", "zip"}});
+    const double before = screen->goldVisibleWidth();
+    for (const nlohmann::json& bad :
+         {nlohmann::json(), nlohmann::json{{"type", "zip"}}, nlohmann::json{{"percent", "0.9"}, {"type", "zip"}},
+          nlohmann::json::array({1, 2}), nlohmann::json{{"percent", nullptr}}}) {
+        percent(bad);
+        EXPECT_DOUBLE_EQ(screen->goldVisibleWidth(), before) << bad.dump();
+    }
+}
+
+TEST_F(MobilePreloaderVexelTest, WithContentInstalledTheSpinnerGivesWayToTheBarAtTheFirstProgress) {
+    VersionGame::setContentVersion(4);
+    auto screen = make();
+    EXPECT_TRUE(screen->spinnerShown());
+    EXPECT_EQ(screen->barWidth(), 0);
+    percent({{"percent", 0.2}, {"type", "zip"}});
+    EXPECT_FALSE(screen->spinnerShown());
+    EXPECT_TRUE(screen->barShown());
+    EXPECT_DOUBLE_EQ(screen->goldVisibleWidth(), 0.1 * screen->barWidth());
+}
+
+TEST_F(MobilePreloaderVexelTest, StatusTextsFollowTheCodes) {
+    auto screen = make();
+    text({{"type", 2}});
+    EXPECT_EQ(screen->shownText(), "Соединение...");
+    text({{"type", 0}});
+    EXPECT_EQ(screen->shownText(), "Загрузка обновлений");
+    text({{"type", 3}});
+    EXPECT_EQ(screen->shownText(), "");
+    // Progress keeps the current code's text.
+    text({{"type", 1}});
+    percent({{"percent", 0.3}, {"type", "unzip"}});
+    EXPECT_EQ(screen->shownText(), "Установка обновлений");
+    EXPECT_EQ(MobilePreloaderVexel::statusText("en", 2), "\u0421onnection...");
+    EXPECT_EQ(MobilePreloaderVexel::statusText("de", 0), "");
+}
+
+TEST_F(MobilePreloaderVexelTest, LeavingTheStageDestroysItAndAnnouncesIt) {
+    auto screen = make();
+    int removed = 0;
+    auto token = VexelGlobalEventDispatcher::instance().addEventListener(EngineEvents::PRELOADER_REMOVED,
+                                                                         [&](const GameEvent&) { ++removed; });
+    screen->removeFromParent(true);
+    EXPECT_EQ(removed, 1);
+    EXPECT_NE(log().find("preloaderFinish"), std::string::npos);
+    // Later events have no receiver.
+    percent({{"percent", 0.9}, {"type", "zip"}});
+    text({{"type", 2}});
+    EXPECT_FALSE(screen->barShown() && screen->goldVisibleWidth() > 0);
+    EXPECT_FALSE(VexelGlobalEventDispatcher::instance().hasEventListener(EngineEvents::LOADER_PERCENT_CHANGE));
+}
+
+TEST_F(MobilePreloaderVexelTest, ItCoversTheStageCentred) {
+    auto screen = make();
+    const auto bounds = screen->getBounds(stage.get());
+    EXPECT_NEAR(bounds.x, 0, 1);
+    EXPECT_NEAR(bounds.y, 0, 1);
+    EXPECT_GE(bounds.width, 767);
+    EXPECT_GE(bounds.height, 1023);
+}
+
+class GameScreenTest : public test::StartupFixture {};
+
+TEST_F(GameScreenTest, TheStartUpQueueIsBuiltAtTheFirstPreloaderRemovalAndOpensOneDialogAtATime) {
+    auto root = std::make_shared<GameScreen>();
+    EXPECT_EQ(GameScreen::getInstance(), root.get());
+    std::vector<std::string> opened;
+    StartupHooks::instance().openDialog = [&](const std::string& key) { opened.push_back(key); };
+    Config::showBonusBooster = true;
+    root->init();
+    EXPECT_TRUE(root->hasInited());
+    ASSERT_TRUE(root->_map);
+    EXPECT_TRUE(root->_map->isInited());
+    EXPECT_FALSE(root->dialogStack()) << "no queue before the preloader is gone";
+    root->removeDialogStack("MenuOpenLocation");  // a queue never built: nothing happens
+    VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::PRELOADER_REMOVED);
+    EXPECT_EQ(opened, std::vector<std::string>{"menuNewYearBooster"});
+    ASSERT_TRUE(root->dialogStack());
+    EXPECT_TRUE(root->dialogStack()->empty());
+    // Built once per run.
+    VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::PRELOADER_REMOVED);
+    EXPECT_EQ(opened.size(), 1u);
+    root->init();  // a second init in a release build changes nothing
+    EXPECT_EQ(root->numChildren(), 2);
+}
+
+TEST_F(GameScreenTest, HidingTheMapWaitsForThePreloaderThenGoesOnTheNextFrame) {
+    auto root = std::make_shared<GameScreen>();
+    stage->addChild(root);
+    root->init();
+    std::vector<std::string> seen;
+    auto& bus = VexelGlobalEventDispatcher::instance();
+    auto start = bus.addEventListener(EngineEvents::ADDITIONAL_ASSETS_LOAD_START, [&](const GameEvent& e) {
+        seen.push_back("start " + e.data.data.value("type", ""));
+    });
+    bool called = false;
+    root->hideMap([&] { called = true; });
+    EXPECT_EQ(seen, std::vector<std::string>{"start map"});
+    EXPECT_TRUE(Config::isIngame);
+    step();
+    EXPECT_FALSE(called) << "the map waits for the preloader";
+    bus.dispatchEventWith(EngineEvents::SHOW_PRELOADER);
+    EXPECT_FALSE(called);
+    step();
+    EXPECT_TRUE(called);
+    EXPECT_FALSE(root->_map->isInited());
+    EXPECT_FALSE(root->contains(root->_map.get()));
+    auto end = bus.addEventListener(EngineEvents::ADDITIONAL_ASSETS_LOAD_END,
+                                    [&](const GameEvent&) { seen.push_back("end"); });
+    root->showMap();
+    EXPECT_FALSE(Config::isIngame);
+    EXPECT_EQ(root->getChildAt(0).get(), root->_map.get());
+    EXPECT_TRUE(root->_map->isInited());
+    step();
+    EXPECT_EQ(seen.back(), "end");
+}
+
+}  // namespace
+}  // namespace nestora
