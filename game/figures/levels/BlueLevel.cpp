@@ -8,22 +8,11 @@
 
 namespace nestora {
 
-namespace {
-int32_t blueHeight(const nlohmann::json& record) {
-    const int32_t h = JsonValue::intAt(record, "height");
-    return (h == 0 || h > 9) ? 9 : h;
-}
-}  // namespace
-
-BlueLevel::BlueLevel(const nlohmann::json& record) : LevelInfo(record, blueHeight(record), true, true) {
+BlueLevel::BlueLevel(const nlohmann::json& record) : LevelInfo(record, heightUpTo(record, 9), true, true) {
     steps_ = stepsDoing_ = JsonValue::intAt(record, "steps");
     eggsCount_ = JsonValue::intAt(record, "eggsCount");
     listen(EngineEvents::SAVE_EGG, [this](const vexel::Payload&) { ++eggsSaveCount_; });
-    listen(EngineEvents::ADD_BLOCK, [this](const vexel::Payload& p) {
-        if (!GameUtils::typeIsNestling(JsonValue::textAt(p.data, "type"))) return;
-        ++eggsAllCount;
-        send(EngineEvents::CHANGE_EGGS_COUNT, {{"count", eggsAllCount}});
-    });
+    listenNestlingsAdded(eggsAllCount);
     listen(EngineEvents::LOST_BLOCK, [this](const vexel::Payload& p) {
         if (GameUtils::typeIsNestling(ownTypeOfLost(p))) {
             ++eggsLost;
@@ -32,11 +21,7 @@ BlueLevel::BlueLevel(const nlohmann::json& record) : LevelInfo(record, blueHeigh
         if (eggsAllCount - eggsLost < eggsCount_)
             send(EngineEvents::LOOSE_GAME_END, {{"reason", EngineEvents::MANY_LOSTED_EGGS}});
     });
-    listen(EngineEvents::DO_STEP, [this](const vexel::Payload&) {
-        --stepsDoing_;
-        send(EngineEvents::CHANGE_STEPS, {{"count", stepsDoing_}});
-        if (stepsDoing_ <= 0 && handleGameEnd) handleGameEnd();
-    });
+    listenMoves(stepsDoing_);
     announceCreated();
 }
 

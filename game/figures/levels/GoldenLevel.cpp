@@ -26,11 +26,7 @@ GoldenLevel::GoldenLevel(const nlohmann::json& record)
         ++blocksLost;
         send(EngineEvents::CHANGE_BLOCK_LOST, {{"count", blocksLost}});
     });
-    listen(EngineEvents::DO_STEP, [this](const vexel::Payload&) {
-        --stepsDoing_;
-        send(EngineEvents::CHANGE_STEPS, {{"count", stepsDoing_}});
-        if (stepsDoing_ <= 0 && handleGameEnd) handleGameEnd();
-    });
+    listenMoves(stepsDoing_);
     announceCreated();
 }
 

@@ -10,6 +10,7 @@
 #include "game/figures/levels/GoldenLevel.h"
 #include "game/figures/levels/GreenLevel.h"
 #include "game/figures/levels/PinkLevel.h"
+#include "game/utils/GameUtils.h"
 #include "game/figures/levels/YellowLevel.h"
 #include "game/mobile/Config.h"
 #include "game/utils/Log.h"
@@ -149,5 +150,26 @@ bool LevelInfo::validCalculateSpecialBlock() const { return randomBlock && !rand
 int32_t LevelInfo::mapLvl() const { return level + (location - 1) * Config::LEVELS_IN_ONE_LOCATION; }
 
 bool LevelInfo::isBigLevel() const { return realHeight > static_cast<int32_t>(Config::FIELD_SIZE); }
+
+int32_t LevelInfo::heightUpTo(const nlohmann::json& record, int32_t max) {
+    const int32_t h = JsonValue::intAt(record, "height");
+    return (h == 0 || h > max) ? max : h;
+}
+
+void LevelInfo::listenMoves(int32_t& movesLeft) {
+    listen(EngineEvents::DO_STEP, [&movesLeft](const vexel::Payload&) {
+        --movesLeft;
+        send(EngineEvents::CHANGE_STEPS, {{"count", movesLeft}});
+        if (movesLeft <= 0 && handleGameEnd) handleGameEnd();
+    });
+}
+
+void LevelInfo::listenNestlingsAdded(int32_t& count) {
+    listen(EngineEvents::ADD_BLOCK, [&count](const vexel::Payload& p) {
+        if (!GameUtils::typeIsNestling(JsonValue::textAt(p.data, "type"))) return;
+        ++count;
+        send(EngineEvents::CHANGE_EGGS_COUNT, {{"count", count}});
+    });
+}
 
 }  // namespace nestora

@@ -83,6 +83,12 @@ protected:
     void listen(const std::string& type, std::function<void(const vexel::Payload&)> fn);
     static void send(const std::string& type, const nlohmann::json& data);
     static std::string ownTypeOfLost(const vexel::Payload& payload);
+    /// The record's "height", or `max` when it is 0 or above `max`.
+    static int32_t heightUpTo(const nlohmann::json& record, int32_t max);
+    /// On each move: one move fewer, the moves left announced, the end tested at none left.
+    void listenMoves(int32_t& movesLeft);
+    /// On each nestling put on the field: counted and the count announced.
+    void listenNestlingsAdded(int32_t& count);
     bool destroyed() const { return destroyed_; }
     void announceCreated() const;
 

@@ -9,11 +9,7 @@ namespace nestora {
 PinkLevel::PinkLevel(const nlohmann::json& record) : LevelInfo(record, JsonValue::intAt(record, "height"), true, true) {
     eggsCount_ = JsonValue::intAt(record, "eggsCount");
     listen(EngineEvents::SAVE_EGG, [this](const vexel::Payload&) { ++eggsSaveCount_; });
-    listen(EngineEvents::ADD_BLOCK, [this](const vexel::Payload& p) {
-        if (!GameUtils::typeIsNestling(JsonValue::textAt(p.data, "type"))) return;
-        ++eggsAllCount;
-        send(EngineEvents::CHANGE_EGGS_COUNT, {{"count", eggsAllCount}});
-    });
+    listenNestlingsAdded(eggsAllCount);
     listen(EngineEvents::LOST_BLOCK, [this](const vexel::Payload& p) {
         if (GameUtils::typeIsNestling(ownTypeOfLost(p))) ++eggsLost;
     });

@@ -6,30 +6,15 @@
 
 namespace nestora {
 
-namespace {
-int32_t yellowHeight(const nlohmann::json& record) {
-    const int32_t h = JsonValue::intAt(record, "height");
-    return (h == 0 || h > 8) ? 8 : h;
-}
-}  // namespace
-
-YellowLevel::YellowLevel(const nlohmann::json& record) : LevelInfo(record, yellowHeight(record), false, true) {
+YellowLevel::YellowLevel(const nlohmann::json& record) : LevelInfo(record, heightUpTo(record, 8), false, true) {
     steps_ = stepsDoing_ = JsonValue::intAt(record, "steps");
     eggsCount_ = JsonValue::intAt(record, "eggsCount");
     listen(EngineEvents::SAVE_EGG, [this](const vexel::Payload&) { ++eggsSaveCount_; });
-    listen(EngineEvents::ADD_BLOCK, [this](const vexel::Payload& p) {
-        if (!GameUtils::typeIsNestling(JsonValue::textAt(p.data, "type"))) return;
-        ++eggsAllCount;
-        send(EngineEvents::CHANGE_EGGS_COUNT, {{"count", eggsAllCount}});
-    });
+    listenNestlingsAdded(eggsAllCount);
     listen(EngineEvents::LOST_BLOCK, [this](const vexel::Payload& p) {
         if (GameUtils::typeIsNestling(ownTypeOfLost(p))) ++eggsLost;
     });
-    listen(EngineEvents::DO_STEP, [this](const vexel::Payload&) {
-        --stepsDoing_;
-        send(EngineEvents::CHANGE_STEPS, {{"count", stepsDoing_}});
-        if (stepsDoing_ <= 0 && handleGameEnd) handleGameEnd();
-    });
+    listenMoves(stepsDoing_);
     announceCreated();
 }
 
