@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/e2e/ClientRun.h"
 #include "tests/support/TempDir.h"
 #include "vexel/textures/ImageDecoder.h"
 
@@ -20,26 +21,8 @@ namespace {
 
 using nestora::test::TempDir;
 
-struct ClientRun {
-    int status = -1;
-    std::string output;
-};
-
-ClientRun runClient(const std::string& arguments) {
-    // The sanitiser's leak report would otherwise count SDL's own leftovers.
-    setenv("LSAN_OPTIONS", "suppressions=" NESTORA_SOURCE_DIR "/tests/lsan.supp", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    const std::string command = std::string(NESTORA_CLIENT) + " " + arguments + " 2>&1";
-    ClientRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer{};
-    size_t n = 0;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.output.append(buffer.data(), n);
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
-}
+using nestora::test::ClientRun;
+using nestora::test::runClient;
 
 std::string writeScript(const TempDir& dir, const std::string& text) {
     const auto path = dir / "script.txt";

@@ -1,0 +1,36 @@
+#pragma once
+// Runs the real client program with arguments and collects what it printed.
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace nestora::test {
+
+/// Exit status (-1 when the program did not exit normally) and everything it printed.
+struct ClientRun {
+    int status = -1;
+    std::string output;
+};
+
+/// Runs NESTORA_CLIENT with the arguments, standard error folded into the output.
+inline ClientRun runClient(const std::string& arguments) {
+    // The sanitiser's leak report would otherwise count SDL's own leftovers.
+    setenv("LSAN_OPTIONS", "suppressions=" NESTORA_SOURCE_DIR "/tests/lsan.supp", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const std::string command = std::string(NESTORA_CLIENT) + " " + arguments + " 2>&1";
+    ClientRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buffer{};
+    size_t n = 0;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.output.append(buffer.data(), n);
+    const int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
+
+}  // namespace nestora::test
