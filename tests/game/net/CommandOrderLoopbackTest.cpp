@@ -115,8 +115,14 @@ TEST_F(CommandOrderLoopbackTest, TheServerGetsQueuedCommandsOneAtATimeAndThePoll
     // While the first command waits for its reply the poll gets through, the second does not.
     ASSERT_TRUE(runUntil([&] { return replies.size() == 1; }));
     EXPECT_THAT(replies, ElementsAre("poll:updatemsg"));
-    // The two are in flight together, so they may reach the server either way round.
+    // The two are in flight together, so they may reach the server either way round (the poll
+    // can even be answered before the first command's request has arrived).
+    for (int i = 0; i < 500 && actsArrived().size() < 2; ++i) {
+        http->wait(10);
+        http->poll();
+    }
     EXPECT_THAT(actsArrived(), UnorderedElementsAre("buy_life", "updatemsg"));
+    EXPECT_THAT(replies, ElementsAre("poll:updatemsg"));
 
     gateOpen = true;
     ASSERT_TRUE(runUntil([&] { return replies.size() == 3; }));
