@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/animals/species/BaseAnimal.h"
+#include "game/animals/BaseAnimal.h"
 #include "game/config/SoundNames.h"
 #include "game/events/EngineEvents.h"
 #include "game/events/VexelGlobalEventDispatcher.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/animals/species/BaseAnimal.h"
+#include "game/animals/BaseAnimal.h"
 #include "game/gui/ScreenSources.h"
 #include "vexel/display/FrameClip.h"
 #include "vexel/runtime/Random.h"

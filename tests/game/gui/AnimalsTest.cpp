@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/animals/species/BaseAnimal.h"
+#include "game/animals/BaseAnimal.h"
 #include "game/gui/fabrics/AnimalsCreator.h"
 #include "game/gui/fabrics/ReelFactory.h"
 #include "tests/game/gui/ScreenFixture.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/animals/species/BaseAnimal.h"
+#include "game/animals/BaseAnimal.h"
 #include "game/events/EngineEvents.h"
 #include "tests/game/gui/ScreenFixture.h"
 #include "tests/game/gui/TestPlayers.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/AssetLib.h"
-#include "game/animals/species/BaseAnimal.h"
+#include "game/animals/BaseAnimal.h"
 #include "game/utils/EnterFramePlayer.h"
 #include "game/utils/SharedManager.h"
 #include "game/utils/SoundManager.h"

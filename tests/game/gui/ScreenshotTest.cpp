@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "game/animals/species/BaseAnimal.h"
+#include "game/animals/BaseAnimal.h"
 #include "tests/game/gui/ScreenFixture.h"
 #include "tests/game/gui/TestPlayers.h"
 #include "tests/support/HeadlessWindow.h"

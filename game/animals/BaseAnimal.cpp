@@ -1,4 +1,4 @@
-#include "game/animals/species/BaseAnimal.h"
+#include "game/animals/BaseAnimal.h"
 
 #include <cmath>
 
