@@ -45,6 +45,11 @@ public:
     /// Text the server returns URL-encoded, back to UTF-8.
     static std::string decodeMessage(std::string_view text);
 
+    /// The one reader of game-server replies: "error" or an empty text takes the connection
+    /// error path and gives null; text that is no JSON is logged and gives the empty record;
+    /// otherwise each key of the record updates its owning store, and the record is returned.
+    static nlohmann::json parseResponse(const std::string& text);
+
     /// The common end of a failed exchange: logs, removes the connecting overlay and answers a
     /// pending progress check with true when "check_synch" was the last command.
     static void connectError(const std::string& text = "");
