@@ -5,6 +5,8 @@
 namespace nestora::server {
 
 namespace {
+constexpr size_t kMaxInvitedKept = 100;
+
 // The local-progress record inside a command (JSON text in `loc_prog`), or null.
 nlohmann::json localProgress(const CommandContext& c) {
     auto it = c.command.find("loc_prog");
@@ -34,10 +36,28 @@ bool adoptIfAllowed(CommandContext& c, bool firstContact) {
     return true;
 }
 
+// A new player who came by a friend's invitation is counted among that friend's invited
+// players (the bonus task of three invited friends).
+void takeInviter(CommandContext& c) {
+    const std::string inviter = textField(c.command, "id_inviter");
+    if (!isWellFormedId(inviter) || inviter == c.userId || c.state().social.contains("inviter")) return;
+    auto record = c.tx.findPlayerByNetwork(c.network, inviter);
+    if (!record) return;
+    c.state().social["inviter"] = inviter;
+    PlayerState theirs = c.tx.loadState(record->id);
+    auto& joined = theirs.social["invited_joined"];
+    if (!joined.is_array()) joined = nlohmann::json::array();
+    if (joined.size() < kMaxInvitedKept) joined.push_back(c.userId);
+    c.tx.saveState(record->id, theirs, c.now);
+}
+
 void auth(CommandContext& c) {
     const bool firstContact = c.model.firstContact();
     const bool adopted = adoptIfAllowed(c, firstContact);
+    if (firstContact) takeInviter(c);
     takeFriendsList(c, "friends_list");
+    takeWaitingPresents(c);
+    const bool visited = creditDailyBonus(c);
     std::string udid = textField(c.command, "udid");
     if (!udid.empty() && udid.size() <= 128) c.tx.setPlayerDevice(c.player.id, udid, std::nullopt);
     if (auto ab = optionalInt(c.command.value("ab_group", nlohmann::json())); ab && *ab >= 0 && *ab < 100)
@@ -49,6 +69,9 @@ void auth(CommandContext& c) {
     putPlayer(c);
     putFriendsAndMail(c);
     c.reply["my_time"] = c.model.secondsToNextLife();
+    putDailyBonus(c, visited);
+    putWheel(c);
+    c.reply["tamagotchi_config"] = c.tables.petConfig();
     if (!c.state().pet.empty()) c.reply["tamagotchi"] = petView(c);
     c.reply["timeNeedLocation"] = 1;
     if (firstContact && c.model.wonLevels() == 0) c.reply["first_load"] = true;
@@ -87,6 +110,13 @@ void userOnly(CommandContext& c) {
     c.reply["user"] = c.model.userView();
 }
 
+// Asked when the wheel's prize dialog closes: the player with the booked prize, and the spins.
+void updateInfoUser(CommandContext& c) {
+    c.model.regenerateLives();
+    putPlayer(c);
+    putWheel(c);
+}
+
 // The cheap-coins offer is bought with real money, which does not pass through this server
 // yet: nothing here can have used it up.
 void checkCanBuyDiscount(CommandContext& c) { c.reply["can_buy_discount"] = "1"; }
@@ -96,7 +126,7 @@ void addSessionCommands(std::unordered_map<std::string, CommandHandler>& t) {
     t["auth"] = auth;
     t["check_synch"] = checkSynch;
     t["updatemsg"] = updateMessages;
-    t["updateInfoUser"] = userOnly;
+    t["updateInfoUser"] = updateInfoUser;
     t["refresh_money"] = userOnly;
     t["check_can_buy_discount"] = checkCanBuyDiscount;
 }

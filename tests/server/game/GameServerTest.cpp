@@ -30,10 +30,13 @@ json authWith(GameServerFixture& f, const std::string& id, std::int64_t coins, c
         .reply;
 }
 
+// The economy runs without the daily bonus's coins and boosters, so that the sums below are
+// the table prices alone (the daily bonus has its own tests).
 class GameServerTest : public GameServerFixture {
 protected:
     void SetUp() override {
         GameServerFixture::SetUp();
+        figureOverrides["dailyBonuses"] = {{"1", {{"money", 0}, {"bonusId", 0}, {"bonusId2", 0}}}};
         start();
     }
 };
@@ -230,14 +233,14 @@ TEST_F(GameServerTest, MovesAreRefundedOnlyOnceAfterAPurchase) {
 
 TEST_F(GameServerTest, BoosterGrantsFollowTheirRules) {
     authWith(*this, "101", 0);
-    // The daily-bonus form gives once a day; the no-field form after it changes nothing.
-    EXPECT_EQ(boosterCount(send("101", "buy_booster", {{"booster_id", "2"}, {"count", 2}}).reply["user_boosters"], "2"), 2);
-    EXPECT_EQ(send("101", "buy_booster", {{"booster_id", "2"}, {"count", 2}}).reply["error"], "already_given_today");
+    // The daily bonus's booster form adds nothing of the client's choosing: the login has
+    // credited the day already. The form without fields changes nothing either.
+    json daily = send("101", "buy_booster", {{"booster_id", "2"}, {"count", 5}}).reply;
+    EXPECT_EQ(daily["error"], "already_given_today");
+    EXPECT_EQ(boosterCount(daily["user_boosters"], "2"), 0);
     json none = send("101", "buy_booster").reply;
     EXPECT_FALSE(none.contains("error"));
-    EXPECT_EQ(boosterCount(none["user_boosters"], "2"), 2);
-    now += 86400;
-    EXPECT_EQ(boosterCount(send("101", "buy_booster", {{"booster_id", "2"}, {"count", 2}}).reply["user_boosters"], "2"), 4);
+    EXPECT_EQ(none["user_boosters"], json::array());
 
     // Free boosters: only those of the free list, once, once their level is reached.
     EXPECT_EQ(send("101", "add_free_booster", {{"booster_id", 1}}).reply["error"], "level_not_reached");  // needs 4
