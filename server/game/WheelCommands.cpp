@@ -12,6 +12,13 @@ namespace {
 constexpr std::int64_t kMaxPresentsDue = 3;
 constexpr size_t kMaxPresentsWaiting = 20;
 
+// A list of a record by reference (pointers into it stay valid), an empty one when absent.
+const nlohmann::json& listOf(const nlohmann::json& record, const char* key) {
+    static const nlohmann::json none = nlohmann::json::array();
+    auto it = record.find(key);
+    return it != record.end() && it->is_array() ? *it : none;
+}
+
 std::string addText(const nlohmann::json& record) {
     auto it = record.find("add");
     if (it == record.end()) return {};
@@ -50,12 +57,12 @@ struct SpinRules {
 };
 
 bool eligibleSector(const CommandContext& c, const nlohmann::json& sector, const SpinRules& rules) {
-    return !rules.freeSpin || !findKind(c.tables.wheel().value("buy", nlohmann::json::array()), sector);
+    return !rules.freeSpin || !findKind(listOf(c.tables.wheel(), "buy"), sector);
 }
 
 bool amuletSectorPossible(const CommandContext& c, const SpinRules& rules) {
     const auto& wheel = c.tables.wheel();
-    const nlohmann::json& list = rules.scripted ? wheel["first"] : wheel["prizes"];
+    const nlohmann::json& list = listOf(wheel, rules.scripted ? "first" : "prizes");
     if (!list.is_array()) return false;
     for (const auto& sector : list) {
         if (textField(sector, "type") == "amulet" && (rules.scripted || eligibleSector(c, sector, rules))) return true;
@@ -67,7 +74,7 @@ bool amuletSectorPossible(const CommandContext& c, const SpinRules& rules) {
 /// the player does not own, or "moneyAmulet" once the player owns them all.
 const nlohmann::json* drawnAmulet(const CommandContext& c, const nlohmann::json& record) {
     const auto& wheel = c.tables.wheel();
-    const auto& amulets = wheel.value("randomAmulets", nlohmann::json::array());
+    const auto& amulets = listOf(wheel, "randomAmulets");
     if (const auto* drawn = findKind(amulets, record); drawn && !ownsAmuletNamed(c, addText(*drawn))) return drawn;
     auto money = wheel.find("moneyAmulet");
     if (money == wheel.end() || !sameKind(*money, record)) return nullptr;
@@ -83,8 +90,8 @@ const nlohmann::json* allowedPrize(const CommandContext& c, const nlohmann::json
     if (amuletSectorPossible(c, rules)) {
         if (const auto* drawn = drawnAmulet(c, prize)) return drawn;
     }
-    if (rules.scripted) return findKind(wheel["first"], prize);
-    const auto* sector = findKind(wheel["prizes"], prize);
+    if (rules.scripted) return findKind(listOf(wheel, "first"), prize);
+    const auto* sector = findKind(listOf(wheel, "prizes"), prize);
     return sector && eligibleSector(c, *sector, rules) ? sector : nullptr;
 }
 
@@ -92,7 +99,7 @@ const nlohmann::json* allowedPrize(const CommandContext& c, const nlohmann::json
 /// same kind, or an amulet element replaced by a drawn amulet. Empty when they do not fit.
 std::vector<const nlohmann::json*> jackpotElements(const CommandContext& c, const nlohmann::json& jackpot,
                                                    const nlohmann::json& prize) {
-    const auto& own = jackpot.value("elements", nlohmann::json::array());
+    const auto& own = listOf(jackpot, "elements");
     nlohmann::json sent = prize.value("elements", nlohmann::json());
     if (sent.is_string()) sent = nlohmann::json::parse(sent.get<std::string>(), nullptr, false);
     if (!sent.is_array()) sent = own;  // a client that left them out gets the table's
@@ -144,7 +151,7 @@ void winInWheel(CommandContext& c) {
     auto& wheel = wheelState(c);
     const std::string today = utcDate(c.now);
     const std::int64_t spins = intField(wheel, "spins", 0);
-    const SpinRules rules{spins < static_cast<std::int64_t>(c.tables.wheel().value("first", nlohmann::json::array()).size()),
+    const SpinRules rules{spins < static_cast<std::int64_t>(listOf(c.tables.wheel(), "first").size()),
                           wheel.value("last_date", std::string()) != today};
     const nlohmann::json* prize = allowedPrize(c, c.command, rules);
     std::vector<const nlohmann::json*> elements;
@@ -178,7 +185,7 @@ void winInWheel(CommandContext& c) {
 void sendPresent(CommandContext& c) {
     auto& wheel = wheelState(c);
     const std::string friendId = textField(c.command, "id");
-    const auto* present = findKind(c.tables.wheel().value("randomFriendBooster", nlohmann::json::array()), c.command);
+    const auto* present = findKind(listOf(c.tables.wheel(), "randomFriendBooster"), c.command);
     if (intField(wheel, "presents_due", 0) <= 0) {
         refuseCommand(c, "no_present_due");
     } else if (!present || c.tables.boosterIdByName(addText(*present)).empty()) {
