@@ -16,6 +16,9 @@ std::int64_t systemNow() {
 
 namespace {
 constexpr std::int64_t kPruneEvery = 100;
+// The body of a failed answer on which the client sends the same command again a second later
+// (an empty error body would be filled in by the front).
+const std::string kResendMarker = "errror";
 constexpr std::int64_t kKeepRepliesSeconds = 24 * 3600;
 
 bool sameState(const PlayerState& a, const PlayerState& b) {
@@ -46,7 +49,7 @@ bool GameServer::withinLimit(const std::string& key, int limit, std::int64_t now
 GameAnswer GameServer::handle(const std::string& data, const std::string& remoteAddress) {
     const std::int64_t now = now_();
     if (!withinLimit("address " + remoteAddress, settings_.gameRequestsPerMinuteByAddress, now, remoteAddress))
-        return {429, ""};
+        return {429, kResendMarker};
     if (data.empty()) return malformed("no form field data", remoteAddress);
     auto command = WireCodec::decodeRecord(data);
     if (!command) return malformed("data is not a command record", remoteAddress);
@@ -62,7 +65,8 @@ GameAnswer GameServer::handle(const std::string& data, const std::string& remote
         return malformed("no player identity in \"" + act + "\"", remoteAddress);
     // Counted after the signature, so that forged commands cannot use up a player's share.
     const std::string player = social->get<std::string>() + ":" + userId->get<std::string>();
-    if (!withinLimit("player " + player, settings_.gameRequestsPerMinute, now, remoteAddress)) return {429, ""};
+    if (!withinLimit("player " + player, settings_.gameRequestsPerMinute, now, remoteAddress))
+        return {429, kResendMarker};
     if (!findCommandHandler(act)) {
         log_("game: unknown command \"" + act + "\" from " + remoteAddress);
         return {200, WireCodec::encodeReply(nlohmann::json::object())};
@@ -75,7 +79,7 @@ GameAnswer GameServer::handle(const std::string& data, const std::string& remote
         // Nothing of the command was kept: a resend may succeed, so the body is the one the
         // client resends on.
         log_("game: \"" + act + "\" failed: " + e.what());
-        return {500, ""};
+        return {500, kResendMarker};
     }
 }
 
