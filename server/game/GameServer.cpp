@@ -40,6 +40,7 @@ GameAnswer GameServer::malformed(const std::string& why, const std::string& remo
 }
 
 bool GameServer::withinLimit(const std::string& key, int limit, std::int64_t now, const std::string& remoteAddress) {
+    if (limit <= 0) return true;  // the operator turned this limit off
     const auto decision = perMinute_.decide(key, limit, now);
     if (decision == RateLimiter::Decision::FirstRefusal)
         log_("game: too many commands of " + key + " (from " + remoteAddress + "); refused for the rest of the minute");

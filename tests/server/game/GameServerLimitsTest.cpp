@@ -37,6 +37,13 @@ TEST_F(GameServerLimitsTest, CommandsAreLimitedPerPlayerAndPerAddress) {
     EXPECT_EQ(send("102", "refresh_money").status, 200);
 }
 
+TEST_F(GameServerLimitsTest, ALimitOfZeroIsNoLimit) {
+    settings.gameRequestsPerMinute = 0;
+    settings.gameRequestsPerMinuteByAddress = 0;
+    start();
+    for (int i = 0; i < 30; ++i) ASSERT_EQ(send("101", "refresh_money").status, 200) << i;
+}
+
 TEST_F(GameServerLimitsTest, MessagesToFriendsReachOnlyPlayingFriendsWithinLimits) {
     settings.notificationsPerHour = 2;
     settings.maxNotificationChars = 20;
