@@ -70,6 +70,7 @@ void auth(CommandContext& c) {
     putFriendsAndMail(c);
     c.reply["my_time"] = c.model.secondsToNextLife();
     putDailyBonus(c, visited);
+    c.reply["first_load_today"] = visited;
     putWheel(c);
     c.reply["tamagotchi_config"] = c.tables.petConfig();
     if (!c.state().pet.empty()) c.reply["tamagotchi"] = petView(c);

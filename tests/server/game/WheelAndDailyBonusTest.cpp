@@ -38,8 +38,10 @@ TEST_F(WheelAndDailyBonusTest, TheDailyBonusIsCreditedOnceADayAlongTheCycle) {
     EXPECT_EQ(first["daily_stats"], json({{"day", 1}, {"visit", 1}}));
     EXPECT_EQ(first["dailyBonuses"]["2"], json({{"money", 100}, {"bonusId", 1}, {"bonusId2", 0}}));
     EXPECT_EQ(first["user"]["money"], 300 + 50);
+    EXPECT_EQ(first["first_load_today"], true);
     json again = login("101");
     EXPECT_EQ(again["daily_stats"], json({{"day", 1}, {"visit", 0}}));
+    EXPECT_EQ(again["first_load_today"], false);
     EXPECT_EQ(again["user"]["money"], 350) << "once a day";
 
     struct Step {
