@@ -1,4 +1,6 @@
 // auth, check_synch and the commands that only read state back.
+#include <algorithm>
+
 #include "server/game/CommandContext.h"
 #include "server/game/JsonValues.h"
 
@@ -6,6 +8,8 @@ namespace nestora::server {
 
 namespace {
 constexpr size_t kMaxInvitedKept = 100;
+constexpr std::int64_t kSecondsPerLevel = 60;
+constexpr std::int64_t kMaxLevelsPerLogin = 45;
 
 // The local-progress record inside a command (JSON text in `loc_prog`), or null.
 nlohmann::json localProgress(const CommandContext& c) {
@@ -23,13 +27,28 @@ size_t localLevelCount(const nlohmann::json& progress) {
     return it != progress.end() && it->is_array() ? it->size() : 0;
 }
 
+// A later login brings the levels won while offline (commands are not sent then). A level
+// takes a minute at least, so no more levels are taken than minutes have passed since the
+// last login.
+void mergeIfAhead(CommandContext& c, const nlohmann::json& progress) {
+    auto& extra = c.state().extra;
+    const std::int64_t since = c.now - intField(extra, "last_login", c.now);
+    const int allowed = static_cast<int>(std::clamp<std::int64_t>(since / kSecondsPerLevel, 0, kMaxLevelsPerLogin));
+    const int taken = c.model.mergeLocalProgress(progress, allowed);
+    if (taken > 0)
+        c.log("game: merged " + std::to_string(taken) + " levels won offline by " + c.network + ":" + c.userId);
+}
+
 // Local progress is taken only when the server has none of its own to protect: the player's
 // first contact, or a migration onto a server record without won levels.
-bool adoptIfAllowed(CommandContext& c, bool firstContact) {
+bool adoptIfAllowed(CommandContext& c, bool firstContact, bool mergeLater) {
     nlohmann::json progress = localProgress(c);
     if (!progress.is_object()) return false;
     const bool migration = intField(c.command, "is_migration", 0) == 1;
-    if (!firstContact && !(migration && c.model.wonLevels() == 0)) return false;
+    if (!firstContact && !(migration && c.model.wonLevels() == 0)) {
+        if (mergeLater) mergeIfAhead(c, progress);
+        return false;
+    }
     c.model.adoptLocalProgress(progress, c.settings.maxAdoptedCoins);
     c.log("game: adopted local progress of " + c.network + ":" + c.userId + " (" +
           std::to_string(c.model.wonLevels()) + " won levels)");
@@ -53,11 +72,12 @@ void takeInviter(CommandContext& c) {
 
 void auth(CommandContext& c) {
     const bool firstContact = c.model.firstContact();
-    const bool adopted = adoptIfAllowed(c, firstContact);
+    const bool adopted = adoptIfAllowed(c, firstContact, true);
     if (firstContact) takeInviter(c);
     takeFriendsList(c, "friends_list");
     takeWaitingPresents(c);
     const bool visited = creditDailyBonus(c);
+    c.state().extra["last_login"] = c.now;
     std::string udid = textField(c.command, "udid");
     if (!udid.empty() && udid.size() <= 128) c.tx.setPlayerDevice(c.player.id, udid, std::nullopt);
     if (auto ab = optionalInt(c.command.value("ab_group", nlohmann::json())); ab && *ab >= 0 && *ab < 100)
@@ -89,7 +109,7 @@ void auth(CommandContext& c) {
 // more and its progress is sent along.
 void checkSynch(CommandContext& c) {
     const bool firstContact = c.model.firstContact();
-    adoptIfAllowed(c, firstContact);
+    adoptIfAllowed(c, firstContact, false);
     const size_t local = localLevelCount(localProgress(c));
     if (c.model.wonLevels() > local) {
         c.model.regenerateLives();
