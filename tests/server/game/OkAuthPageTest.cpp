@@ -97,9 +97,10 @@ public:
 
     test::TempDir tmp;
     FakeOkApi api;
-    std::unique_ptr<ServerApp> app;
+    // The log lines outlive the server, whose threads write them until it stops.
     std::mutex mutex;
     std::vector<std::string> lines;
+    std::unique_ptr<ServerApp> app;
 };
 
 TEST_F(OkAuthPageTest, TheCodeIsExchangedAndTheViewComesBackWithTheTokens) {
