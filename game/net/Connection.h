@@ -89,8 +89,8 @@ public:
     static nlohmann::json collectUserData();
     /// The check before a level that the device's progress matches the server's. The callback
     /// gets false when the server's progress differs (and was taken), true otherwise; it is
-    /// called exactly once: at once without internet or while offline, else when any reply
-    /// or failure of "check_synch" comes back.
+    /// called at most once: at once without internet or while offline, else when any reply
+    /// or failure of "check_synch" comes back, unless a newer check has replaced it.
     static void sendCheckProgressSoc(std::function<void(bool)> callback);
 
     /// Tells the server of one used booster; dropped until the reply dispatch exists.

@@ -154,6 +154,9 @@ void Connection::onAuthCommandCallBack(const std::string& text) {
         return;
     }
     try {
+        // The server knows the player now, also when a resend of an "auth" that failed
+        // earlier is answered after the start went on offline.
+        if (!Config::isOnline() && KroSocApi::hasNetwork()) Config::setIsOnline(true);
         parseResponse(text);
         GLOBAL_DISPATCHER().dispatchEventWith(NetworkEvent::AUTH_OK);
         GLOBAL_DISPATCHER().dispatchEventWith(NetworkEvent::LOGIN_OK);

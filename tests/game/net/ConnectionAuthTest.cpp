@@ -137,6 +137,17 @@ TEST_F(ConnectionAuthTest, AFailedLoginIsNoLoginAndTheStartGoesOnOffline) {
     }
 }
 
+TEST_F(ConnectionAuthTest, ALoginAnsweredOnlyByALaterResendStillLogsThePlayerIn) {
+    Connection::auth();
+    vexel::FrameLoop::instance().advance(16000);  // the first send times out
+    ASSERT_FALSE(Config::isOnline());
+    vexel::FrameLoop::instance().advance(3000);  // the queue sends its head again by itself
+    answer("auth", okReply({{"thnx", 3}}));
+    EXPECT_THAT(hubTypes(), ElementsAre(NetworkEvent::AUTH_OK, NetworkEvent::AUTH_OK, NetworkEvent::LOGIN_OK));
+    EXPECT_TRUE(Config::isOnline());
+    EXPECT_EQ(vintor().get("soc_vkm_id"), nlohmann::json("555"));
+}
+
 TEST_F(ConnectionAuthTest, OfflineTheLoginIsTheOfflineStart) {
     KroSocApi::network.clear();
     Config::setIsOnline(false);
@@ -181,6 +192,8 @@ struct MigrationCase {
     std::string gcID;
     int migration;
 };
+
+void PrintTo(const MigrationCase& c, std::ostream* os) { *os << c.name; }
 
 class MigrationTest : public ConnectionAuthTest, public ::testing::WithParamInterface<MigrationCase> {};
 

@@ -34,6 +34,8 @@ struct KeyCase {
     std::function<void(ReplyFixture&)> prepare = {};
 };
 
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+
 class ReplyKeyTest : public ReplyFixture, public ::testing::WithParamInterface<KeyCase> {
 protected:
     void SetUp() override {
