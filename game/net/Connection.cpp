@@ -161,12 +161,6 @@ nlohmann::json Connection::collectUserData() {
             {"free_boost", freeBoosters && freeBoosters->is_array() ? *freeBoosters : nlohmann::json::array()}};
 }
 
-void Connection::decreaseCountBooster(const std::string& boosterId, std::function<void()> callback) {
-    // Offline every command is dropped; the server client replaces this.
-    (void)boosterId;
-    (void)callback;
-}
-
 void Connection::resetForTests() {
     hubSlot() = std::make_unique<EventHub>();
     _lastCommand.clear();

@@ -1,0 +1,40 @@
+#include "game/net/CommandSupport.h"
+
+#include "game/config/SoundNames.h"
+#include "game/figures/User.h"
+#include "game/mobile/Config.h"
+#include "game/net/socialapi/KroSocApi.h"
+#include "game/statistics/KroStatistics.h"
+#include "game/statistics/MobileStats.h"
+#include "game/utils/Log.h"
+#include "game/utils/SoundManager.h"
+
+namespace nestora {
+
+Connection::ReplyCallback CommandSupport::toParseResponse() {
+    return [](const std::string& reply) { Connection::parseResponse(reply); };
+}
+
+bool CommandSupport::withNetwork() { return KroSocApi::hasNetwork(); }
+
+User* CommandSupport::player(const char* command) {
+    User* user = Config::iam.get();
+    if (!user) Log::add(std::string("[Connection] ") + command + ": no player");
+    return user;
+}
+
+void CommandSupport::notEnoughMoney(const std::string& line, const User& user, int32_t price) {
+    Log::add(line + std::to_string(int64_t{price} - user.money()));
+}
+
+void CommandSupport::trackPaymentWithNetwork(const User& user, int32_t price, const std::string& item,
+                                             const std::string& source) {
+    if (withNetwork()) KroStatistics::trackPayment(price, 1, user.currentLvl(), false, item, source);
+}
+
+void CommandSupport::purchased(int32_t price, const std::string& kind, const std::string& name, int32_t count) {
+    SoundManager::playSound(SoundNames::BUY);
+    MobileStats::trackPayment(price, kind, name, count);
+}
+
+}  // namespace nestora
