@@ -1,5 +1,7 @@
 #include "game/net/CommandSupport.h"
 
+#include <memory>
+
 #include "game/config/SoundNames.h"
 #include "game/figures/User.h"
 #include "game/mobile/Config.h"
@@ -10,6 +12,24 @@
 #include "game/utils/SoundManager.h"
 
 namespace nestora {
+
+std::function<void()> CommandSupport::once(std::function<void()> callback) {
+    if (!callback) return {};
+    return [callback = std::move(callback), done = std::make_shared<bool>(false)] {
+        if (*done) return;
+        *done = true;
+        callback();
+    };
+}
+
+Connection::ReplyCallback CommandSupport::onceReply(Connection::ReplyCallback callback) {
+    if (!callback) return {};
+    return [callback = std::move(callback), done = std::make_shared<bool>(false)](const std::string& text) {
+        if (*done) return;
+        *done = true;
+        callback(text);
+    };
+}
 
 Connection::ReplyCallback CommandSupport::toParseResponse() {
     return [](const std::string& reply) { Connection::parseResponse(reply); };

@@ -3,6 +3,7 @@
 // test, the player, and the bookkeeping after a purchase.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "game/net/Connection.h"
@@ -15,6 +16,13 @@ class User;
 class CommandSupport final {
 public:
     CommandSupport() = delete;
+
+    /// A caller's callback that runs at most once. A queued command whose exchange failed is
+    /// handed "error" and stays in the queue, so its reply handler runs again when a later send
+    /// is answered; the caller (a dialog that charges or closes on the answer) hears only the
+    /// first outcome, while every reply still reaches the reply reader.
+    static std::function<void()> once(std::function<void()> callback);
+    static Connection::ReplyCallback onceReply(Connection::ReplyCallback callback);
 
     /// The reply handler of most commands: the reply goes to Connection::parseResponse.
     static Connection::ReplyCallback toParseResponse();

@@ -2,6 +2,7 @@
 // the refills of lives and eggs.
 
 #include <exception>
+#include <memory>
 
 #include "game/events/EngineEvents.h"
 #include "game/events/VexelGlobalEventDispatcher.h"
@@ -204,17 +205,19 @@ void Connection::checkCanBuyCheapEgss(const std::function<void(bool)>& callback)
         return;
     }
     if (!CommandSupport::withNetwork()) return;
-    sendCommand("check_can_buy_discount", [callback](const std::string& text) {
+    auto answered = std::make_shared<bool>(false);
+    sendCommand("check_can_buy_discount", [callback, answered](const std::string& text) {
         const nlohmann::json reply = parseResponse(text);
-        const bool allowed = reply.is_object() && JsonValue::textAt(reply, "can_buy_discount") == "1";
-        if (callback) callback(allowed);
+        if (*answered || !callback) return;
+        *answered = true;
+        callback(reply.is_object() && JsonValue::textAt(reply, "can_buy_discount") == "1");
     });
 }
 
 void Connection::decreaseCountBooster(const std::string& boosterId, std::function<void()> callback) {
     if (CommandSupport::withNetwork()) {
         sendCommand("decrease_count_booster",
-                    [callback = std::move(callback)](const std::string& text) {
+                    [callback = CommandSupport::once(std::move(callback))](const std::string& text) {
                         parseResponse(text);
                         if (callback) callback();
                     },

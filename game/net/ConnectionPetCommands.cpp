@@ -21,7 +21,7 @@ void Connection::setNamePet(const std::string& name, int32_t petId) {
 }
 
 void Connection::renamePet(const std::string& name, int32_t petId, ReplyCallback callback) {
-    sendCommand("validRenamePet", std::move(callback), nameFields(name, petId));
+    sendCommand("validRenamePet", CommandSupport::onceReply(std::move(callback)), nameFields(name, petId));
 }
 
 void Connection::chooseBird(const std::string& species, std::function<void()> callback) {
@@ -30,7 +30,7 @@ void Connection::chooseBird(const std::string& species, std::function<void()> ca
         return;
     }
     sendCommand("chooseBird",
-                [callback = std::move(callback)](const std::string& text) {
+                [callback = CommandSupport::once(std::move(callback))](const std::string& text) {
                     parseResponse(text);
                     if (callback) callback();
                 },

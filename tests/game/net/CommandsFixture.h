@@ -77,6 +77,14 @@ protected:
         return out;
     }
 
+    /// The acts of the game-server requests still waiting for an answer, oldest first.
+    std::vector<std::string> heldActsOfIndex() const {
+        std::vector<std::string> acts;
+        for (const auto& held : http->held())
+            if (held.request.url == indexUrl()) acts.push_back(commandOf(held.request).value("act", "?"));
+        return acts;
+    }
+
     /// A command without its envelope and request id: the fields of the command itself.
     static nlohmann::json ownFields(nlohmann::json command) {
         for (const char* key : {"act", "user_id", "social", "time", "sig", "rid"}) command.erase(key);
