@@ -35,7 +35,9 @@ Connection::ReplyCallback CommandSupport::toParseResponse() {
     return [](const std::string& reply) { Connection::parseResponse(reply); };
 }
 
-bool CommandSupport::withNetwork() { return KroSocApi::hasNetwork(); }
+bool CommandSupport::withNetwork() {
+    return KroSocApi::hasNetwork();
+}
 
 User* CommandSupport::player(const char* command) {
     User* user = Config::iam.get();
@@ -52,7 +54,8 @@ void CommandSupport::trackPaymentWithNetwork(const User& user, int32_t price, co
     if (withNetwork()) KroStatistics::trackPayment(price, 1, user.currentLvl(), false, item, source);
 }
 
-void CommandSupport::purchased(int32_t price, const std::string& kind, const std::string& name, int32_t count) {
+void CommandSupport::purchased(int32_t price, const std::string& kind, const std::string& name,
+                               int32_t count) {
     SoundManager::playSound(SoundNames::BUY);
     MobileStats::trackPayment(price, kind, name, count);
 }

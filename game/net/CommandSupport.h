@@ -36,7 +36,8 @@ public:
     static void trackPaymentWithNetwork(const User& user, int32_t price, const std::string& item,
                                         const std::string& source);
     /// After every purchase: the sound "buy" and the payment to the analytics.
-    static void purchased(int32_t price, const std::string& kind, const std::string& name = "", int32_t count = 1);
+    static void purchased(int32_t price, const std::string& kind, const std::string& name = "",
+                          int32_t count = 1);
 };
 
 }  // namespace nestora

@@ -78,7 +78,8 @@ void Connection::cheatBooster(const std::string& boosterId, const std::string& v
                     parseResponse(text);
                     // Every booster button reads its count again.
                     VexelGlobalEventDispatcher::instance().dispatchEventWith(
-                        EngineEvents::CHANGE_BOOSTER_COUNT, false, nlohmann::json{{"type", ""}, {"count", 0}});
+                        EngineEvents::CHANGE_BOOSTER_COUNT, false,
+                        nlohmann::json{{"type", ""}, {"count", 0}});
                 },
                 {{"id", JsonValue::toInt(nlohmann::json(boosterId))}, {"setVal", value}});
 }
@@ -88,6 +89,8 @@ void Connection::reset() {
     sendCommand("reset", CommandSupport::toParseResponse());
 }
 
-void Connection::resetMemcache() { sendCommand("reset_memcache", CommandSupport::toParseResponse()); }
+void Connection::resetMemcache() {
+    sendCommand("reset_memcache", CommandSupport::toParseResponse());
+}
 
 }  // namespace nestora

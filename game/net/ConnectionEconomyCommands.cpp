@@ -106,7 +106,8 @@ void Connection::buyAmulet(const std::string& name, int32_t petId, const std::st
     QuestManager::instance().sendEvent("user", "amulet", "buy", 1, name);
 }
 
-void Connection::buyBooster(const DataBooster& booster, const std::string& source, const std::function<void()>&) {
+void Connection::buyBooster(const DataBooster& booster, const std::string& source,
+                            const std::function<void()>&) {
     User* user = CommandSupport::player("buyBooster");
     if (!user) return;
     const int32_t price = booster.price;
@@ -236,7 +237,9 @@ void Connection::decreaseCountBooster(const std::string& boosterId, std::functio
     }
 }
 
-void Connection::refreshMoney() { sendCommand("refresh_money", CommandSupport::toParseResponse()); }
+void Connection::refreshMoney() {
+    sendCommand("refresh_money", CommandSupport::toParseResponse());
+}
 
 void Connection::recoverLife() {
     User* user = CommandSupport::player("recoverLife");

@@ -53,8 +53,12 @@ void announcePlayer() {
 nlohmann::json endGameFields(int32_t loc, int32_t level, int32_t score, int32_t star, int32_t success,
                              const std::string& passedFriend, int32_t countLineDestroy, int32_t boostUse,
                              int32_t savepets) {
-    nlohmann::json fields = {{"loc", loc},         {"level", level},     {"score", score},
-                             {"star", star},       {"success", success}, {"savepets", savepets},
+    nlohmann::json fields = {{"loc", loc},
+                             {"level", level},
+                             {"score", score},
+                             {"star", star},
+                             {"success", success},
+                             {"savepets", savepets},
                              {"friends_list", FriendsAppList::toStr()}};
     if (!passedFriend.empty()) fields["passedFriend"] = passedFriend;
     if (countLineDestroy > 0) fields["countLineDestroy"] = countLineDestroy;
@@ -97,7 +101,8 @@ void Connection::endGame(int32_t loc, int32_t level, int32_t score, int32_t star
     announcePlayer();
     if (CommandSupport::withNetwork())
         sendCommand("end_game", CommandSupport::toParseResponse(),
-                    endGameFields(loc, level, score, star, success, passedFriend, countLineDestroy, boostUse, savepets));
+                    endGameFields(loc, level, score, star, success, passedFriend, countLineDestroy, boostUse,
+                                  savepets));
 }
 
 void Connection::levelTop(int32_t level, int32_t loc) {
@@ -124,6 +129,8 @@ void Connection::justOpenLocation() {
     if (CommandSupport::withNetwork()) sendCommand("just_unlock_location", CommandSupport::toParseResponse());
 }
 
-void Connection::timeOpenLocaton() { sendCommand("validOpenLoc", CommandSupport::toParseResponse()); }
+void Connection::timeOpenLocaton() {
+    sendCommand("validOpenLoc", CommandSupport::toParseResponse());
+}
 
 }  // namespace nestora

@@ -38,11 +38,13 @@ void Connection::chooseBird(const std::string& species, std::function<void()> ca
 }
 
 void Connection::petGiveFood(int32_t petId, const std::string& foodBoosterId) {
-    sendCommand("petGiveFood", CommandSupport::toParseResponse(), {{"petID", petId}, {"foodBoosterID", foodBoosterId}});
+    sendCommand("petGiveFood", CommandSupport::toParseResponse(),
+                {{"petID", petId}, {"foodBoosterID", foodBoosterId}});
 }
 
 void Connection::petGiveToy(int32_t petId, const std::string& toyBoosterId) {
-    sendCommand("petGiveToy", CommandSupport::toParseResponse(), {{"petID", petId}, {"toyBoosterID", toyBoosterId}});
+    sendCommand("petGiveToy", CommandSupport::toParseResponse(),
+                {{"petID", petId}, {"toyBoosterID", toyBoosterId}});
 }
 
 void Connection::resetTamagotchiProgress() {

@@ -38,7 +38,8 @@ void Connection::openFreeBooster(const std::string& boosterId) {
 
 void Connection::setBonusBooster(const std::string& boosterId, int32_t count) {
     UserBoosters::addBooster(boosterId, count);
-    sendCommand("buy_booster", CommandSupport::toParseResponse(), {{"booster_id", boosterId}, {"count", count}});
+    sendCommand("buy_booster", CommandSupport::toParseResponse(),
+                {{"booster_id", boosterId}, {"count", count}});
 }
 
 void Connection::updateUserInfo() {
@@ -52,11 +53,15 @@ void Connection::addWheelWin(const nlohmann::json& prize) {
     fields["win"] = 1;
     const auto elements = fields.find("elements");
     // A prize without elements books an empty list of them.
-    fields["elements"] = elements == fields.end() ? std::string("[]") : elements->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    fields["elements"] = elements == fields.end()
+                             ? std::string("[]")
+                             : elements->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     sendCommand("winInWeel", {}, std::move(fields));
 }
 
-void Connection::updateUser() { sendCommand("updateInfoUser", CommandSupport::toParseResponse()); }
+void Connection::updateUser() {
+    sendCommand("updateInfoUser", CommandSupport::toParseResponse());
+}
 
 void Connection::checkBonusQuest(const nlohmann::json& states) {
     if (!CommandSupport::withNetwork()) return;
@@ -71,6 +76,8 @@ void Connection::checkLikeQuest() {
     if (CommandSupport::withNetwork()) sendCommand("check_like_quest", CommandSupport::toParseResponse());
 }
 
-void Connection::completeBonusQuest() { sendCommand("complete_bonus_quest", CommandSupport::toParseResponse()); }
+void Connection::completeBonusQuest() {
+    sendCommand("complete_bonus_quest", CommandSupport::toParseResponse());
+}
 
 }  // namespace nestora

@@ -3,11 +3,11 @@
 
 #include <sstream>
 
+#include "game/com/kontagent/KontagentApiWrapper.h"
 #include "game/events/EngineEvents.h"
 #include "game/events/VexelGlobalEventDispatcher.h"
 #include "game/figures/FriendsLock.h"
 #include "game/figures/JsonValue.h"
-#include "game/com/kontagent/KontagentApiWrapper.h"
 #include "game/net/CommandSupport.h"
 #include "game/net/Connection.h"
 #include "game/net/socialapi/Data/GiftType.h"
@@ -78,7 +78,9 @@ void Connection::inviteFriends(const nlohmann::json& friends) {
     sendCommand("invite_friends", CommandSupport::toParseResponse(), {{"friends", friends}});
 }
 
-void Connection::getMbgRefferer() { sendCommand("mbg_refferer", CommandSupport::toParseResponse()); }
+void Connection::getMbgRefferer() {
+    sendCommand("mbg_refferer", CommandSupport::toParseResponse());
+}
 
 void Connection::updateMsg() {
     KroSocApi::GLOBAL_DISPATCHER().dispatchEventWith(NetworkEvent::STATUS_CONNECT);
