@@ -1,6 +1,7 @@
 #pragma once
 // The achievements manager, as far as the shell reads it: the game-service player's id.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,9 @@ public:
     /// The game-service player id; empty while no player is logged in to the service.
     std::string gcID;
     bool hasGcID() const { return !gcID.empty(); }
+    /// Counts an achievement event (group, object, action, amount, name); the quest table
+    /// comes with the achievements subsystem, so nothing is counted yet.
+    void sendEvent(const std::string&, const std::string&, const std::string&, int32_t, const std::string&) {}
 
 private:
     QuestManager() = default;

@@ -32,4 +32,8 @@ void TamagotchiModel::amuletsSet(const nlohmann::json& ownedAmulets) {
             amuletIds.push_back(JsonValue::intAt(r, "amulete_id"));
 }
 
+void TamagotchiModel::addAmuletById(int32_t id) {
+    if (std::find(amuletIds.begin(), amuletIds.end(), id) == amuletIds.end()) amuletIds.push_back(id);
+}
+
 }  // namespace nestora

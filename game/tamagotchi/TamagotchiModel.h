@@ -28,9 +28,11 @@ public:
 
     /// Takes the first record of the server's pet list. Nothing (or a false value) means no
     /// pet: species none and id 0, the rest kept. An empty list changes nothing.
-    void initPet(const nlohmann::json& pets);
+    void initPet(const nlohmann::json& pets = nullptr);
     /// With a pet, its amulets become the records of the list bound to its id, in list order.
     void amuletsSet(const nlohmann::json& ownedAmulets);
+    /// The pet wears that amulet from now on (once).
+    void addAmuletById(int32_t id);
     /// Rereads what the amulets do after the pet configuration changed (pet mode).
     void amuletsRefreshValues() {}
     /// Rereads the species' values after the pet configuration changed (pet mode).
