@@ -179,6 +179,9 @@ TEST_F(AllBgTest, WalkersCrossInTurnsAndComeBackTheOtherWay) {
     EXPECT_EQ(walkers->leftPoint(), 100);
     EXPECT_EQ(walkers->rightPoint(), 768 - 100);
     EXPECT_EQ(varan->x(), 150);  // still where it was laid out
+    // Both show themselves while they wait.
+    EXPECT_GT(animalOf(varan)->numChildren(), 0);
+    EXPECT_GT(animalOf(bird)->numChildren(), 0);
 
     struct Step {
         double atSeconds;

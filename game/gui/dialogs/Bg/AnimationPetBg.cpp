@@ -52,8 +52,8 @@ void AnimationPetBg::init() {
     varan_->setScaleX(-1);
     varanY_ = varan_->y();
     birdY_ = bird_->y();
-    animate(varan_, false);
-    animate(bird_, false);
+    standStill(varan_);
+    standStill(bird_);
     left_ = bird_->x();
     right_ = Config::stageWidth - bird_->x();
     target_ = right_;
@@ -80,6 +80,16 @@ void AnimationPetBg::animate(const std::shared_ptr<vexel::DisplayNode>& walker, 
         animal->startAnimation();
     else
         animal->stopAnimation();
+}
+
+void AnimationPetBg::standStill(const std::shared_ptr<vexel::DisplayNode>& walker) {
+    auto holder = std::dynamic_pointer_cast<PartContainer>(walker);
+    auto animal = holder ? std::dynamic_pointer_cast<BaseAnimal>(holder->object()) : nullptr;
+    if (!animal) return;
+    // Made in the background's last frame pass, it has not drawn itself yet: stopped now, it
+    // would stay invisible until its first crossing.
+    if (animal->numChildren() == 0 && animal->isPlaying()) animal->frameStep();
+    animal->stopAnimation();
 }
 
 void AnimationPetBg::walk(const std::shared_ptr<vexel::DisplayNode>& walker, double seconds,

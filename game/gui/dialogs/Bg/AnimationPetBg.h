@@ -65,6 +65,8 @@ private:
     void walk(const std::shared_ptr<vexel::DisplayNode>& walker, double seconds, void (AnimationPetBg::*arrived)());
     void dropTween();
     static void animate(const std::shared_ptr<vexel::DisplayNode>& walker, bool on);
+    /// Stops a walker's animation, showing its current frame.
+    static void standStill(const std::shared_ptr<vexel::DisplayNode>& walker);
 
     double pauseMs_;
     std::string birdName_;
