@@ -1,6 +1,7 @@
 #include "game/gui/dialogs/Bg/AllBg.h"
 
 #include "game/gui/dialogs/ExactLayout.h"
+#include "game/mobile/Config.h"
 #include "game/utils/DeviceInfo.h"
 
 namespace nestora {
@@ -69,6 +70,10 @@ void AllBg::shiftGrassTiles() {
 
 void AllBg::RotateDlg() {
     if (!walkers_) return;
+    if (Config::isSocialGUI) {
+        walkers_->resize();  // the in-browser layouts keep their walkers across resizes
+        return;
+    }
     walkers_->destructor();
     walkers_.reset();
 }
