@@ -159,5 +159,34 @@ TEST_F(PanelsScreenshotTest, FirstLocationBackgroundWithItsWalkers) {
     EXPECT_GT(drawn, 2);
 }
 
+TEST_F(PanelsScreenshotTest, EveryLocationsBackgroundCoversTheScreen) {
+    const fs::path assets = fs::path(NESTORA_BINARY_DIR) / "assets";
+    for (int n = 2; n <= 13; ++n) {
+        const std::string folder = "location_" + std::to_string(n);
+        AssetLib::assets->enqueue(assets / "textures/SD/map/locations" / folder);
+        AssetLib::assets->enqueue(assets / "anim_mob/map/locations" / folder);
+    }
+    AssetLib::assets->loadQueue(nullptr);
+    while (AssetLib::assets->step()) {
+    }
+    AssetLoader::instance().locationsLodedList = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+    auto sky = std::make_shared<vexel::ColorQuad>(768, 1024, 0xFF00FF);
+    stage->addChild(sky);
+    for (int n = 1; n <= 13; ++n) {
+        SCOPED_TRACE(n);
+        auto bg = onStage(std::make_shared<AllBg>(AllBg::keyFor(n)));
+        loopFrames(2);
+        EXPECT_EQ(bg->staticLayer()->numChildren(), 25);  // twelve tiles, thirteen decorations
+        auto pixels = shoot("level_background_" + std::to_string(n) + ".png");
+        ASSERT_FALSE(pixels.empty());
+        // Not one pixel of the magenta behind shows through.
+        int holes = 0;
+        for (int y = 0; y < 1024; y += 7)
+            for (int x = 0; x < 768; x += 7) holes += near(rgb(pixels, x, y), 0xFF00FF, 8);
+        EXPECT_EQ(holes, 0);
+        bg->removeFromParent();
+    }
+}
+
 }  // namespace
 }  // namespace nestora::test
