@@ -18,7 +18,8 @@ public:
     TamagotchiModel() = default;
 
     int32_t petID = 0;
-    std::string species;
+    /// "OWL" or "PAVLIN" (PetSpecies); empty before a species has been chosen.
+    std::string petSpecies;
     std::string petName;
     int32_t abilityRegeneration = 0;
     double happiness = 100;

@@ -199,7 +199,7 @@ TEST_F(CommandCallbacksTest, ThePetIsForgottenAtOnceOfflineAndByTheServerOnline)
     Config::setIsOnline(false);
     Connection::resetTamagotchiProgress();
     EXPECT_EQ(pet.petID, 0);
-    EXPECT_EQ(pet.species, "");
+    EXPECT_EQ(pet.petSpecies, "");
     EXPECT_FALSE(Config::iam->hasTamagotchi());
 }
 
