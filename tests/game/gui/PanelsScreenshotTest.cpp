@@ -12,6 +12,7 @@
 #include "game/utils/AssetLoader.h"
 #include "tests/game/gui/LoopScreenFixture.h"
 #include "tests/support/HeadlessWindow.h"
+#include "tests/support/StageShot.h"
 #include "vexel/assets/AssetManager.h"
 #include "vexel/render/RenderTarget.h"
 #include "vexel/text/BitmapFont.h"
@@ -77,25 +78,10 @@ protected:
         window.reset();
     }
 
-    vexel::PixelBuffer shoot(const std::string& file) {
-        auto target = vexel::RenderTarget::create(window->painter(), 768, 1024);
-        EXPECT_TRUE(target);
-        if (!target) return {};
-        auto pixels = target->drawToPixels([&](vexel::Painter& p) { stage->render(p); });
-        std::string error;
-        EXPECT_TRUE(vexel::ImageDecoder::savePng(pixels, out / file, &error)) << error;
-        return pixels;
-    }
+    vexel::PixelBuffer shoot(const std::string& file) { return test::shootStage(*window, *stage, out / file); }
 
-    static std::array<int, 3> rgb(const vexel::PixelBuffer& p, int x, int y) {
-        const uint8_t* c = p.at(x, y);
-        return {c[0], c[1], c[2]};
-    }
-    static bool near(std::array<int, 3> c, uint32_t hex, int tolerance = 12) {
-        return std::abs(c[0] - static_cast<int>(hex >> 16)) <= tolerance &&
-               std::abs(c[1] - static_cast<int>((hex >> 8) & 0xFF)) <= tolerance &&
-               std::abs(c[2] - static_cast<int>(hex & 0xFF)) <= tolerance;
-    }
+    static std::array<int, 3> rgb(const vexel::PixelBuffer& p, int x, int y) { return test::rgbAt(p, x, y); }
+    static bool near(std::array<int, 3> c, uint32_t hex, int tolerance = 12) { return test::nearColour(c, hex, tolerance); }
 
     std::unique_ptr<vexel::Window> window;
     fs::path out;

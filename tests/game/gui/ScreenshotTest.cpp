@@ -7,6 +7,7 @@
 #include "tests/game/gui/ScreenFixture.h"
 #include "tests/game/gui/TestPlayers.h"
 #include "tests/support/HeadlessWindow.h"
+#include "tests/support/StageShot.h"
 #include "vexel/assets/AssetManager.h"
 #include "vexel/textures/ImageDecoder.h"
 #include "vexel/render/RenderTarget.h"
@@ -59,20 +60,9 @@ protected:
         return in ? Json::parse(in) : Json();
     }
 
-    vexel::PixelBuffer shoot(const std::string& file) {
-        auto target = vexel::RenderTarget::create(window->painter(), 768, 1024);
-        EXPECT_TRUE(target);
-        if (!target) return {};
-        auto pixels = target->drawToPixels([&](vexel::Painter& p) { stage->render(p); });
-        std::string error;
-        EXPECT_TRUE(vexel::ImageDecoder::savePng(pixels, out / file, &error)) << error;
-        return pixels;
-    }
+    vexel::PixelBuffer shoot(const std::string& file) { return test::shootStage(*window, *stage, out / file); }
 
-    static std::array<int, 3> rgb(const vexel::PixelBuffer& p, int x, int y) {
-        const uint8_t* c = p.at(x, y);
-        return {c[0], c[1], c[2]};
-    }
+    static std::array<int, 3> rgb(const vexel::PixelBuffer& p, int x, int y) { return test::rgbAt(p, x, y); }
 
     // Pictures of the test dialog: plain shapes in the palette.
     void dialogPictures() {
