@@ -83,12 +83,15 @@ void Tooltip::resetForTests() {
 }
 
 Tooltip::Tooltip(std::string title, std::string text, bool oneLine)
-    : BaseVexelDialog(DIALOG_KEY, builtInLayout(), false),
+    // Placed where the pointer is, never by the dialog placement.
+    : BaseVexelDialog(DIALOG_KEY, builtInLayout(), false, false, GuiPosition::DEFAULT, GuiPosition::DEFAULT),
       title_(std::move(title)),
       text_(std::move(text)),
       oneLine_(oneLine) {
     // Tooltips leave the display list and come back all the time; only a direct call destroys one.
     isMustRemove = false;
+    // It never takes the pointer from the object it explains.
+    setTouchable(false);
     if (!Config::isSocialGUI) return;
     built_ = true;
     show();
