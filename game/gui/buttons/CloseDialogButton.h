@@ -11,7 +11,8 @@ namespace nestora {
 class CloseDialogButton : public SimpleVexelButton {
 public:
     static inline const std::string BODY = "BTN_CLOSE_BODY";
-    explicit CloseDialogButton(std::function<void()> click) : SimpleVexelButton(BODY, BODY, {}, std::move(click)) {}
+    explicit CloseDialogButton(std::function<void()> click)
+        : SimpleVexelButton(BODY, BODY, {}, std::move(click)) {}
 };
 
 }  // namespace nestora

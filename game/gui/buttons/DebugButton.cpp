@@ -47,7 +47,8 @@ void DebugButton::hoverChanged(bool hovered) {
     else
         downlight();
     if (!buttonMode_) return;
-    if (auto* s = stage()) s->setPointerShape(hovered ? vexel::PointerShape::Hand : vexel::PointerShape::Arrow);
+    if (auto* s = stage())
+        s->setPointerShape(hovered ? vexel::PointerShape::Hand : vexel::PointerShape::Arrow);
 }
 
 void DebugButton::draw(vexel::Painter& painter, const vexel::Matrix& toStage, double alpha) {

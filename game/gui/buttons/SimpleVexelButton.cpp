@@ -28,7 +28,8 @@ SimpleVexelButton::SimpleVexelButton(const std::string& upName, const std::strin
 
 void SimpleVexelButton::setText(const std::string& text) {
     if (!label_) {
-        label_ = std::make_shared<vexel::TextLabel>(content_->width(), content_->height(), std::string(), LABEL_FONT);
+        label_ = std::make_shared<vexel::TextLabel>(content_->width(), content_->height(), std::string(),
+                                                    LABEL_FONT);
         label_->setFontSize(LABEL_SIZE);
         label_->setColor(LABEL_COLOUR);
     }

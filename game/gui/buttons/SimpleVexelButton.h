@@ -25,8 +25,9 @@ public:
     static constexpr double LABEL_SIZE = 36;
     static constexpr uint32_t LABEL_COLOUR = 0xFFFFCC;
 
-    SimpleVexelButton(const std::string& upName, const std::string& downName, const std::string& iconName = {},
-                      std::function<void()> click = nullptr, const std::string& labelText = {});
+    SimpleVexelButton(const std::string& upName, const std::string& downName,
+                      const std::string& iconName = {}, std::function<void()> click = nullptr,
+                      const std::string& labelText = {});
 
     /// Sets the label's text, making the label first when there is none.
     void setText(const std::string& text);

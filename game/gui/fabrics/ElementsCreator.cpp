@@ -209,6 +209,7 @@ Table makeTable() {
     add({C::BTN_BLUE_Z}, pending("BtnBlueZ"));
     add({"BTN_CLOSE"}, pending("BtnClose"));
     add({"BTN_BLUEBODY", "BTN_GREYBODY", "BTN_PINKBODY"}, pendingWithHead("BtnColor"));
+    // (End of the rows built by the panels and one-layout code.)
 
     // Pictures and plain containers.
     add({C::TEXTURE1}, [](const Request&) -> NodePtr {

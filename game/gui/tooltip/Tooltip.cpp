@@ -56,8 +56,8 @@ void ToolTipInfo::destroy() {
     if (toolTip) toolTip->destructor();
 }
 
-void Tooltip::addToolTipOnDisplayObject(const std::shared_ptr<vexel::DisplayNode>& object, const std::string& title,
-                                        const std::string& text, bool oneLine) {
+void Tooltip::addToolTipOnDisplayObject(const std::shared_ptr<vexel::DisplayNode>& object,
+                                        const std::string& title, const std::string& text, bool oneLine) {
     if (Config::isMobile || !object) return;
     deleteToolTipByDisplayObject(object.get());
     auto tip = std::make_shared<Tooltip>(title, text, oneLine);
@@ -67,14 +67,17 @@ void Tooltip::addToolTipOnDisplayObject(const std::shared_ptr<vexel::DisplayNode
 
 void Tooltip::deleteToolTipByDisplayObject(const vexel::DisplayNode* object) {
     auto& list = entries();
-    auto it = std::find_if(list.begin(), list.end(), [object](const ToolTipInfo& e) { return e.displayObject == object; });
+    auto it = std::find_if(list.begin(), list.end(),
+                           [object](const ToolTipInfo& e) { return e.displayObject == object; });
     if (it == list.end()) return;
     ToolTipInfo entry = std::move(*it);
     list.erase(it);
     entry.destroy();
 }
 
-const std::vector<ToolTipInfo>& Tooltip::registry() { return entries(); }
+const std::vector<ToolTipInfo>& Tooltip::registry() {
+    return entries();
+}
 
 void Tooltip::resetForTests() {
     auto list = std::move(entries());
@@ -96,8 +99,8 @@ Tooltip::Tooltip(std::string title, std::string text, bool oneLine)
     built_ = true;
     show();
     if (dialog_) dialog_->setPosition(0, 0);
-    dialogShown_ = VexelGlobalEventDispatcher::instance().addEventListener(EngineEvents::DIALOG_SHOW,
-                                                                            [this](const GameEvent&) { hideTip(); });
+    dialogShown_ = VexelGlobalEventDispatcher::instance().addEventListener(
+        EngineEvents::DIALOG_SHOW, [this](const GameEvent&) { hideTip(); });
     showTick_ = showTimer_.onTick([this] { showOnStage(); });
     existenceTick_ = existenceTimer_.onTick([this] {
         auto pin = shared_from_this();
@@ -106,7 +109,9 @@ Tooltip::Tooltip(std::string title, std::string text, bool oneLine)
     });
 }
 
-Tooltip::~Tooltip() { stopFollowing(); }
+Tooltip::~Tooltip() {
+    stopFollowing();
+}
 
 void Tooltip::attachTo(const std::shared_ptr<vexel::DisplayNode>& object) {
     stopFollowing();
@@ -119,7 +124,8 @@ void Tooltip::attachTo(const std::shared_ptr<vexel::DisplayNode>& object) {
             if (auto* te = dynamic_cast<vexel::TouchEvent*>(&e)) onObjectTouch(*te);
         },
         this);
-    object->addEventListener(vexel::EventType::RemovedFromStage, [this](vexel::Event&) { onObjectRemoved(); }, this);
+    object->addEventListener(
+        vexel::EventType::RemovedFromStage, [this](vexel::Event&) { onObjectRemoved(); }, this);
 }
 
 void Tooltip::stopFollowing() {
@@ -206,7 +212,8 @@ void Tooltip::onNewElementAdded(const std::string& partName) {
 }
 
 void Tooltip::makeOneLineLabel() {
-    oneLineLabel_ = FontManager::createLabelForDialogs(title_ + " " + text_, "TEXT_USERSNAMES", DIALOG_KEY, 300, 30);
+    oneLineLabel_ =
+        FontManager::createLabelForDialogs(title_ + " " + text_, "TEXT_USERSNAMES", DIALOG_KEY, 300, 30);
     if (!oneLineLabel_ || !dialog_) return;
     const vexel::Rect textBox = oneLineLabel_->textBounds();
     const double w = textBox.width + 10, h = textBox.height + 10;
@@ -220,7 +227,8 @@ void Tooltip::keepRasterImage(const std::string& partName) {
     // Raster labels drop their image when they leave the display list; a tooltip leaves it often.
     if (ScreenSources::language() != FontManager::JP) return;
     if (auto holder = part(partName))
-        if (auto raster = std::dynamic_pointer_cast<RasterText>(holder->object())) raster->isMustRemove = false;
+        if (auto raster = std::dynamic_pointer_cast<RasterText>(holder->object()))
+            raster->isMustRemove = false;
 }
 
 void Tooltip::fitBackground() {
@@ -229,7 +237,8 @@ void Tooltip::fitBackground() {
     auto nameLabel = std::dynamic_pointer_cast<vexel::TextLabel>(name->object());
     auto fieldLabel = std::dynamic_pointer_cast<vexel::TextLabel>(field->object());
     if (!nameLabel || !fieldLabel) return;  // raster labels are not measured
-    const double needed = std::max(50.0, std::max(nameLabel->textBounds().width, fieldLabel->textBounds().width) + 20);
+    const double needed =
+        std::max(50.0, std::max(nameLabel->textBounds().width, fieldLabel->textBounds().width) + 20);
     auto picture = body->object();
     const double sx = std::fabs(picture->scaleX());
     const double naturalWidth = sx > 0 ? picture->width() / sx : picture->width();

@@ -31,8 +31,9 @@ public:
     static constexpr double EXISTENCE_CHECK = 1000;
 
     /// Replaces the object's tooltip by a new one (nothing on mobile).
-    static void addToolTipOnDisplayObject(const std::shared_ptr<vexel::DisplayNode>& object, const std::string& title,
-                                          const std::string& text, bool oneLine = false);
+    static void addToolTipOnDisplayObject(const std::shared_ptr<vexel::DisplayNode>& object,
+                                          const std::string& title, const std::string& text,
+                                          bool oneLine = false);
     /// Destroys the tooltip of the object's first entry and removes the entry (nothing without one).
     static void deleteToolTipByDisplayObject(const vexel::DisplayNode* object);
     static const std::vector<ToolTipInfo>& registry();

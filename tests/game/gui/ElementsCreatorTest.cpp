@@ -10,10 +10,6 @@
 #include <vector>
 
 #include "game/AssetLib.h"
-#include "game/gui/fabrics/PendingElement.h"
-#include "game/gui/map/MapMenu.h"
-#include "game/mobile/Config.h"
-#include "game/net/socialapi/KroSocApi.h"
 #include "game/gui/buttons/BtnIngameBooster.h"
 #include "game/gui/buttons/BtnMenuBooster.h"
 #include "game/gui/buttons/BtnShopAmulet.h"
@@ -91,6 +87,7 @@
 #include "game/gui/dialogs/elements/bonus/bestResult/Splash.h"
 #include "game/gui/dialogs/elements/tucha/TuchaFunuy.h"
 #include "game/gui/dialogs/elements/tucha/TuchaInActive.h"
+#include "game/gui/fabrics/PendingElement.h"
 #include "game/gui/game/ArrowAnimation.h"
 #include "game/gui/game/VaranHead.h"
 #include "game/gui/game/boosters/TuchaAngry.h"
@@ -101,6 +98,7 @@
 #include "game/gui/game/boosters/fx/components/ParticleStarsNoisCircle.h"
 #include "game/gui/map/LevelRoad.h"
 #include "game/gui/map/MapIndicators.h"
+#include "game/gui/map/MapMenu.h"
 #include "game/gui/map/MapSetup.h"
 #include "game/gui/map/RoadBlock.h"
 #include "game/gui/map/elements/Flystars.h"
@@ -109,6 +107,8 @@
 #include "game/gui/map/elements/StarlightAnimation.h"
 #include "game/gui/map/elements/StarsAnimation.h"
 #include "game/gui/map/elements/StarsComplite.h"
+#include "game/mobile/Config.h"
+#include "game/net/socialapi/KroSocApi.h"
 #include "game/tamagotchi/view/MenuChoiceBirds.h"
 #include "game/tamagotchi/view/elements/BtnPitomnik.h"
 #include "game/tamagotchi/view/elements/ButtonAskHelp.h"
@@ -436,11 +436,29 @@ TEST_F(ElementsCreatorTest, NamesWithoutARowGiveNull) {
         {"LEV3", "no road"},
         {"ROAD3", "no level"},
     };
-    for (const char* declared : {"BTN_FB_CONNECT", "BTN_LIVES", "POPUP_DAILY_BONUS", "BTN_RESTORE", "SHOP_BUSTER_ICON",
-                                 "LIKE_ICON_ANIMATED", "FRIENDS_PROFILE", "MY_PROFILE", "BIRDS_PANELH", "INGAME_VSETUP",
-                                 "INGAME_HSETUP", "BUSTER_ON_MAP", "FB_CONNECTV", "BTN_FB_CONNECT_1", "BTN_VK", "BTN_MM",
-                                 "BTN_OD", "BTN_FB", "INGAME_BOOSTER_PANELV", "INGAME_BOOSTER_PANEL",
-                                 "INGAME_SCORE_PANELV", "PANEL_MOVES_LEFTV", "ANIMATED_TABLE"})
+    for (const char* declared : {"BTN_FB_CONNECT",
+                                 "BTN_LIVES",
+                                 "POPUP_DAILY_BONUS",
+                                 "BTN_RESTORE",
+                                 "SHOP_BUSTER_ICON",
+                                 "LIKE_ICON_ANIMATED",
+                                 "FRIENDS_PROFILE",
+                                 "MY_PROFILE",
+                                 "BIRDS_PANELH",
+                                 "INGAME_VSETUP",
+                                 "INGAME_HSETUP",
+                                 "BUSTER_ON_MAP",
+                                 "FB_CONNECTV",
+                                 "BTN_FB_CONNECT_1",
+                                 "BTN_VK",
+                                 "BTN_MM",
+                                 "BTN_OD",
+                                 "BTN_FB",
+                                 "INGAME_BOOSTER_PANELV",
+                                 "INGAME_BOOSTER_PANEL",
+                                 "INGAME_SCORE_PANELV",
+                                 "PANEL_MOVES_LEFTV",
+                                 "ANIMATED_TABLE"})
         cases.push_back({declared, "declared, no row"});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name + " (" + c.why + ")");
@@ -488,7 +506,8 @@ TEST_F(ElementsCreatorTest, FriendsIconTakesTheTailAsANumberAndTheCallersStateLa
         EXPECT_EQ(icon->state, c.expectedState);
     }
     // Without a state argument the call is an element's.
-    EXPECT_EQ(std::dynamic_pointer_cast<FriendsIcon>(ElementsCreator::get("FRIENDS_ICON__2"))->state, "default");
+    EXPECT_EQ(std::dynamic_pointer_cast<FriendsIcon>(ElementsCreator::get("FRIENDS_ICON__2"))->state,
+              "default");
 }
 
 TEST_F(ElementsCreatorTest, WholeNumberTailsDefaultToZero) {
@@ -497,10 +516,9 @@ TEST_F(ElementsCreatorTest, WholeNumberTailsDefaultToZero) {
         int32_t expected;
     };
     const std::vector<Case> cases = {
-        {"SHOP_BTN", 0},          {"SHOP_BTN__6", 6},          {"SHOP_BTN__abc", 0},
-        {"SHOP_BTN__6__9", 6},    {"SHOP_BTN__", 0},           {"SHOP_BTN__-2", -2},
-        {"DAILY_BONUS_CLIP", 0},  {"DAILY_BONUS_CLIP__4", 4},  {"BTN_FOOD_TOY__2", 2},
-        {"BTN_FOOD_TOY", 0},
+        {"SHOP_BTN", 0},        {"SHOP_BTN__6", 6},   {"SHOP_BTN__abc", 0},    {"SHOP_BTN__6__9", 6},
+        {"SHOP_BTN__", 0},      {"SHOP_BTN__-2", -2}, {"DAILY_BONUS_CLIP", 0}, {"DAILY_BONUS_CLIP__4", 4},
+        {"BTN_FOOD_TOY__2", 2}, {"BTN_FOOD_TOY", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -535,8 +553,10 @@ TEST_F(ElementsCreatorTest, GrassTileHoldsThePictureOfTheFirstTexture) {
         SCOPED_TRACE(name);
         auto tile = ElementsCreator::get(name);
         ASSERT_TRUE(grassTile()(tile));
-        EXPECT_EQ(std::dynamic_pointer_cast<vexel::ImageNode>(std::dynamic_pointer_cast<vexel::DisplayGroup>(tile)->getChildAt(0))
-                      ->texture(), texture);
+        EXPECT_EQ(std::dynamic_pointer_cast<vexel::ImageNode>(
+                      std::dynamic_pointer_cast<vexel::DisplayGroup>(tile)->getChildAt(0))
+                      ->texture(),
+                  texture);
     }
 }
 
@@ -571,8 +591,8 @@ TEST_F(ElementsCreatorTest, AskFriendIconFollowsTheActiveNetworkAtEachCall) {
         std::string network;
         bool social;
     };
-    const std::vector<Case> cases = {{"", false},   {"vkm", false}, {"okm", false}, {"mmm", false},
-                                     {"vk", true},  {"ok", true},   {"mbg", true},  {"fb", false}};
+    const std::vector<Case> cases = {{"", false},  {"vkm", false}, {"okm", false}, {"mmm", false},
+                                     {"vk", true}, {"ok", true},   {"mbg", true},  {"fb", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE("network \"" + c.network + "\"");
         KroSocApi::network = c.network;

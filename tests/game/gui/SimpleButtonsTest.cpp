@@ -23,7 +23,8 @@ protected:
     /// A button centred at (200, 200) inside a holder that records the touches reaching it.
     std::shared_ptr<SimpleVexelButton> placed(std::shared_ptr<SimpleVexelButton> button) {
         holder = std::make_shared<vexel::DisplayGroup>();
-        holder->addEventListener(vexel::EventType::Touch, [this](vexel::Event&) { ++touchesAbove; }, this);
+        holder->addEventListener(
+            vexel::EventType::Touch, [this](vexel::Event&) { ++touchesAbove; }, this);
         holder->addChild(button);
         button->setPosition(200, 200);
         stage->addChild(holder);
@@ -87,8 +88,10 @@ TEST_F(SimpleButtonsTest, TouchesPressAndClick) {
          true,
          {{Step::Begin, 200, 200, true, 0}, {Step::Move, 500, 500, true, 0}, {Step::End, 500, 500, false, 1}},
          0},
-        {"disabled: nothing, and the touches go on", false,
-         {{Step::Begin, 200, 200, false, 0}, {Step::End, 200, 200, false, 0}}, 2},
+        {"disabled: nothing, and the touches go on",
+         false,
+         {{Step::Begin, 200, 200, false, 0}, {Step::End, 200, 200, false, 0}},
+         2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -156,7 +159,7 @@ TEST_F(SimpleButtonsTest, CloseButtonShowsTheCloseBodyAndClosesItsDialog) {
     frame(3);
     int closed = 0;
     auto token = VexelGlobalEventDispatcher::instance().addEventListener(EngineEvents::DIALOG_CLOSE,
-                                                                        [&](const GameEvent&) { ++closed; });
+                                                                         [&](const GameEvent&) { ++closed; });
     tap(384, 512);
     EXPECT_EQ(dialog->typeShow, BaseConstructor::HIDE);
     dialog.reset();

@@ -106,8 +106,8 @@ TEST_F(TooltipTest, AnyOtherTouchOrAShownDialogHidesIt) {
         {"the pointer leaves", [&touches](TooltipTest&) { touches.hover(0, 700, 700); }},
         {"a dialog shows",
          [](TooltipTest&) {
-             VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::DIALOG_SHOW, false,
-                                                                     nlohmann::json{{"dialogKey", "MENU_X"}});
+             VexelGlobalEventDispatcher::instance().dispatchEventWith(
+                 EngineEvents::DIALOG_SHOW, false, nlohmann::json{{"dialogKey", "MENU_X"}});
          }},
     };
     for (const auto& c : cases) {
@@ -210,7 +210,8 @@ TEST_F(TooltipTest, TitleAndTextFillTheirPartsAndTheBodyOnlyNarrows) {
     };
     for (const Case& c : {Case{300, 50}, Case{40, 40}}) {
         SCOPED_TRACE(c.bodyWidth);
-        ScreenSources::get().getDialogElement = [w = c.bodyWidth](const std::string& name) -> ScreenSources::NodePtr {
+        ScreenSources::get().getDialogElement =
+            [w = c.bodyWidth](const std::string& name) -> ScreenSources::NodePtr {
             if (name != "TOOLTIP_BODY") return nullptr;
             return std::make_shared<vexel::ColorQuad>(w, 60, 0x222222);
         };
@@ -230,8 +231,8 @@ TEST_F(TooltipTest, TitleAndTextFillTheirPartsAndTheBodyOnlyNarrows) {
 }
 
 TEST_F(TooltipTest, OneLineTooltipShowsTitleSpaceAndTextInOneLabel) {
-    for (const auto& [text, shownText] : std::vector<std::pair<std::string, std::string>>{
-             {"Text", "Title Text"}, {"", "Title "}}) {
+    for (const auto& [text, shownText] :
+         std::vector<std::pair<std::string, std::string>>{{"Text", "Title Text"}, {"", "Title "}}) {
         SCOPED_TRACE(shownText);
         Tooltip::addToolTipOnDisplayObject(object, "Title", text, true);
         hoverAt(320, 310);

@@ -80,7 +80,8 @@ TEST_F(VexelGuiEffectsTest, JellyAndSteadyFollowTheirFormulasAroundTheBaseScale)
     const std::vector<WobbleCase> cases = {
         {"jelly at scale 1", "jelly", std::nullopt, 1, 1},
         {"jelly around other scales", "jelly", std::nullopt, 2, 0.5},
-        {"jelly with its own step and amplitude", "jelly", VexelGuiEffects::Parameters{0.3, 0.05, false}, 1, 1},
+        {"jelly with its own step and amplitude", "jelly", VexelGuiEffects::Parameters{0.3, 0.05, false}, 1,
+         1},
         {"zero parameters take the defaults", "jelly", VexelGuiEffects::Parameters{0, 0, false}, 1, 1},
         {"steady", "steady", std::nullopt, 1, 1},
         {"steady around other scales", "steady", VexelGuiEffects::Parameters{0.2, 0.02, false}, 1.5, 0.8},
@@ -180,7 +181,8 @@ TEST_F(VexelGuiEffectsTest, TouchWithoutHoverPutsAButtonBackToItsBaseAndLeavesTh
     stage->touchProcessor().touchBegan(1, 110, 110);
     EXPECT_DOUBLE_EQ(b->scaleX(), 2);
     EXPECT_DOUBLE_EQ(b->scaleY(), 2);
-    EXPECT_EQ(Config::stage->pointerShape(), vexel::PointerShape::Hand) << "not hovered: the pointer is left alone";
+    EXPECT_EQ(Config::stage->pointerShape(), vexel::PointerShape::Hand)
+        << "not hovered: the pointer is left alone";
     frame();
     EXPECT_NE(b->scaleX(), 2);
 }
