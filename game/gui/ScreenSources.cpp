@@ -1,6 +1,9 @@
 #include "game/gui/ScreenSources.h"
 
 #include "game/AssetLib.h"
+#include "game/gui/dialogs/BaseConstructor.h"
+#include "game/gui/fabrics/ElementsCreator.h"
+#include "game/gui/vexel/VexelGuiEffects.h"
 #include "game/gui/dialogs/elements/JelTitleSubstrate.h"
 #include "game/utils/EnterFramePlayer.h"
 #include "game/utils/LangData.h"
@@ -12,8 +15,8 @@ namespace {
 
 using NodePtr = ScreenSources::NodePtr;
 
-// The neighbours that exist already (asset library, texts, sound manager, frame queue); the
-// others stay empty until their owners install them.
+// The neighbours that exist already (asset library, texts, sound manager, frame queue, element
+// factory, button effects); the others stay empty until their owners install them.
 ScreenSources withNeighbours() {
     ScreenSources s;
     s.getObject = [](const std::string& name) -> std::shared_ptr<const nlohmann::json> {
@@ -45,6 +48,20 @@ ScreenSources withNeighbours() {
         auto* title = dynamic_cast<JelTitleSubstrate*>(&plate);
         if (title) title->textTileData = text;
         return title != nullptr;
+    };
+    s.elementsCreatorGet = [](const std::string& name, const std::string& state) -> NodePtr {
+        // A dialog whose state label is not set yet asks without one.
+        return ElementsCreator::get(name, state.empty() ? std::nullopt : std::optional<std::string>(state));
+    };
+    // A player is the owner of its registrations by its address as a layout player.
+    s.addEffect = [](BaseConstructor& owner, const std::vector<NodePtr>& objects, const std::string& effect) {
+        if (objects.empty()) return;
+        std::vector<NodePtr> texts(objects.begin() + 1, objects.end());
+        VexelGuiEffects::instance().addDialog(&owner, {VexelGuiEffects::Item(objects.front(), texts)}, effect);
+    };
+    s.removeDialogEffects = [](BaseConstructor& owner) { VexelGuiEffects::instance().removeDialog(&owner); };
+    s.removeEffectButton = [](BaseConstructor& owner, const std::string& partName) {
+        VexelGuiEffects::instance().remvoeBtn(&owner, partName);
     };
     return s;
 }

@@ -19,8 +19,9 @@ class BaseConstructor;
 
 /// Lookups and services of the asset library, the language texts, the sound manager, the
 /// one-shot frame queue, the element factories and the button effects, as the layout players
-/// use them. The asset library, the sound manager and the frame queue are connected from the
-/// start; reset() connects them again and empties the rest (tests start clean).
+/// use them. The asset library, the sound manager, the frame queue, the element factory and
+/// the button effects are connected from the start; reset() connects them again and empties
+/// the rest (tests start clean).
 struct ScreenSources {
     using NodePtr = std::shared_ptr<vexel::DisplayNode>;
     using NodeLookup = std::function<NodePtr(const std::string& name)>;
@@ -52,6 +53,8 @@ struct ScreenSources {
     std::function<void(std::function<void()>)> addSingleExecFunc;
 
     // Element factories: the nested element a part name stands for (null for unknown names).
+    // `state` is the caller's state label: a dialog's `states` ("" while none is set), or
+    // "default" from elements.
     std::function<NodePtr(const std::string& name, const std::string& state)> elementsCreatorGet;
     std::function<NodePtr(const std::string& name)> gameElementCreaterGet;
 
@@ -73,7 +76,7 @@ struct ScreenSources {
 
     /// The installed functions.
     static ScreenSources& get();
-    /// Back to the asset library, the sound manager and the frame queue, nothing else installed.
+    /// Back to the connected neighbours, nothing else installed.
     static void reset();
 
     // Helpers that tolerate missing functions.

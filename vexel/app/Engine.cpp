@@ -31,6 +31,10 @@ bool Engine::open(const EngineOptions& options, std::string* error) {
     });
     frameToken_ = loop.addFrameHandler([this](double dt) { frame(dt); });
     nativeFrames_ = nativeStage_->followFrames(loop);
+    Window* window = window_.get();
+    nativeStage_->setWindowControls({[window](PointerShape shape) { window->setPointerShape(shape); },
+                                     [window](bool on) { window->setFullScreen(on); },
+                                     [window] { return window->fullScreen(); }});
     httpWatch_ = addIoWatch([] { return httpClient().hasPending(); });
     updateViewPort();
     Lifecycle::instance().setScreenSize(window_->width(), window_->height());
@@ -42,6 +46,8 @@ Engine::~Engine() {
     frameToken_.reset();
     nativeFrames_.reset();
     httpWatch_.reset();
+    // The game may keep the native stage longer than the window lives.
+    if (nativeStage_) nativeStage_->setWindowControls({});
     nativeStage_.reset();
     // Nodes on the stage may hold tweens and listeners; they go with the stage.
     if (stage_) stage_->dispose();

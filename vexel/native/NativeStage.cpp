@@ -184,6 +184,22 @@ Subscription NativeStage::followFrames(FrameLoop& loop) {
     return loop.addFrameHandler([this](double dtMs) { advanceTime(dtMs); });
 }
 
+void NativeStage::setPointerShape(PointerShape shape) {
+    pointerShape_ = shape;
+    if (window_.setPointerShape) window_.setPointerShape(shape);
+}
+
+void NativeStage::setDisplayState(StageDisplayState state) {
+    displayState_ = state;
+    if (window_.setFullScreen) window_.setFullScreen(state == StageDisplayState::FullScreen);
+}
+
+StageDisplayState NativeStage::displayState() const {
+    if (window_.isFullScreen)
+        return window_.isFullScreen() ? StageDisplayState::FullScreen : StageDisplayState::Normal;
+    return displayState_;
+}
+
 bool NativeStage::stillHere(const std::shared_ptr<NativeElement>& element) {
     return element && element->stage() == this && element->shownOnStage();
 }

@@ -7,6 +7,7 @@
 
 #include "vexel/display/Painter.h"
 #include "vexel/native/NativeContainer.h"
+#include "vexel/native/StageWindowState.h"
 #include "vexel/runtime/FrameLoop.h"
 
 namespace vexel {
@@ -47,6 +48,16 @@ public:
     /// Moves the focus (nullptr: nobody); only elements that accept it can have it.
     void setFocus(const std::shared_ptr<NativeElement>& element);
 
+    /// The pointer's shape over the window; remembered, and passed to the window when one is
+    /// connected.
+    void setPointerShape(PointerShape shape);
+    PointerShape pointerShape() const { return pointerShape_; }
+    /// Full screen or normal; the window's own state when one is connected.
+    void setDisplayState(StageDisplayState state);
+    StageDisplayState displayState() const;
+    /// Connects the window that carries out the pointer shape and the display state.
+    void setWindowControls(StageWindowControls controls) { window_ = std::move(controls); }
+
     /// The whole stage is its area, so a stage handler sees input that hits nothing.
     Rect localBounds() const override { return {0, 0, width_, height_}; }
     NativeStage* asStage() override { return this; }
@@ -70,6 +81,9 @@ private:
     std::vector<std::weak_ptr<NativeElement>> pressed_;
     std::vector<std::weak_ptr<NativeElement>> pressPath_;
     bool pressActive_ = false;
+    PointerShape pointerShape_ = PointerShape::Arrow;
+    StageDisplayState displayState_ = StageDisplayState::Normal;
+    StageWindowControls window_;
 };
 
 }  // namespace vexel

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "vexel/native/StageWindowState.h"
 #include "vexel/render/SdlPainter.h"
 #include "vexel/render/ViewPort.h"
 
@@ -23,9 +24,6 @@ struct WindowOptions {
     bool headless = false;  // offscreen video driver, nothing shown
     std::string renderer;   // "opengl" or "software" only; empty: OpenGL, else software
 };
-
-/// The system pointer shapes the game asks for.
-enum class PointerShape { Arrow, Hand };
 
 /// One window with its renderer and painter. Frames are drawn only when the caller asks
 /// (renderFrame), so headless runs can skip drawing until a picture is needed.

@@ -52,7 +52,7 @@ void BaseVexelElement::tick() {
             std::string head = name.substr(0, name.find("__"));
             NodePtr object;
             bool fromCreator = false, isLabel = false;
-            if (src.elementsCreatorGet) object = src.elementsCreatorGet(name, "");
+            if (src.elementsCreatorGet) object = src.elementsCreatorGet(name, "default");
             fromCreator = static_cast<bool>(object);
             if (!object) object = AnimalsCreator::get(name);
             if (!object) object = ScreenSources::ask(src.getGameElement, head);

@@ -33,7 +33,7 @@ void BaseVexelStaticElement::show() {
             dialog_->setChildIndex(holder.get(), 0);
         } else {
             std::shared_ptr<vexel::DisplayNode> object;
-            if (src.elementsCreatorGet) object = src.elementsCreatorGet(name, "");
+            if (src.elementsCreatorGet) object = src.elementsCreatorGet(name, "default");
             if (!object) {
                 object = ScreenSources::ask(src.getMovieInAllAtlas, name.substr(0, name.find("__")));
                 if (auto clip = std::dynamic_pointer_cast<vexel::FrameClip>(object)) clip->stop();

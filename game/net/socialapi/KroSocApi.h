@@ -36,6 +36,8 @@ public:
 
     /// True while a network is active.
     static bool hasNetwork() { return !network.empty(); }
+    /// True for the browser editions' codes "vk", "ok" and "mbg"; false on every mobile network.
+    static bool getValidRuSoc() { return network == "vk" || network == "ok" || network == "mbg"; }
     /// True for the mobile network codes "vkm", "okm" and "mmm".
     static bool isMobile() { return network == "vkm" || network == "okm" || network == "mmm"; }
 

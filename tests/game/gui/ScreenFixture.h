@@ -16,6 +16,7 @@
 #include "game/gui/dialogs/BaseConstructor.h"
 #include "game/gui/dialogs/fonts/FontManager.h"
 #include "game/gui/dialogs/fonts/RasterText.h"
+#include "game/gui/vexel/VexelGuiEffects.h"
 #include "game/mobile/Config.h"
 #include "game/utils/DeviceInfo.h"
 #include "game/utils/Log.h"
@@ -75,7 +76,10 @@ protected:
         DeviceInfo::resetForTests();
         vexel::random().seed(7);
         stage = std::make_shared<vexel::Stage>(768, 1024);
+        VexelGuiEffects::resetForTests();
         auto& s = ScreenSources::get();
+        // The players' own rules are tested over parts the tests make; the factory has its own tests.
+        s.elementsCreatorGet = nullptr;
         s.getObject = [this](const std::string& name) -> std::shared_ptr<const Json> {
             auto it = objects.find(name);
             return it == objects.end() ? nullptr : it->second;
@@ -110,6 +114,7 @@ protected:
         ScreenSources::reset();
         BaseConstructor::resetStatics();
         VexelGlobalEventDispatcher::resetForTests();
+        VexelGuiEffects::resetForTests();
         Config::reset();
         DeviceInfo::resetForTests();
     }

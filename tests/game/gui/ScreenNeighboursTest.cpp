@@ -2,6 +2,9 @@
 
 #include "game/AssetLib.h"
 #include "game/animals/BaseAnimal.h"
+#include "game/gui/dialogs/elements/FriendsIcon.h"
+#include "game/gui/dialogs/elements/ShopBtn.h"
+#include "game/gui/vexel/VexelGuiEffects.h"
 #include "game/utils/EnterFramePlayer.h"
 #include "game/utils/SharedManager.h"
 #include "game/utils/SoundManager.h"
@@ -64,6 +67,57 @@ TEST_F(ScreenNeighboursTest, TapSoundGoesToTheSoundManager) {
     EXPECT_NE(Log::getInstanse().getLog().find("No sound: button1"), std::string::npos);
     d->soundOff();
     EXPECT_FALSE(SoundManager::isSoundEnabled());
+}
+
+TEST_F(ScreenNeighboursTest, FactoryElementsTakeTheCallersStateLabelAndTail) {
+    auto d = onStage(std::make_shared<TestDialog>(
+        "MENU_FRIENDS", L(layoutOf(2, same(2, {at("FRIENDS_ICON__3")}), Json{{"loading_in", 1}, {"finish", 2}}))));
+    d->show("loading_in");
+    frame();
+    ASSERT_TRUE(d->part("FRIENDS_ICON__3"));
+    auto icon = std::dynamic_pointer_cast<FriendsIcon>(d->part("FRIENDS_ICON__3")->object());
+    ASSERT_TRUE(icon);
+    EXPECT_DOUBLE_EQ(icon->type, 3);
+    EXPECT_EQ(icon->state, "loading_in");
+    EXPECT_TRUE(d->part("FRIENDS_ICON__3")->touchable()) << "factory elements take taps";
+
+    auto e = onStage(std::make_shared<TestElement>("ELEMENT", L(layoutOf(1, {{at("SHOP_BTN__6"), at("FRIENDS_ICON__1")}}))));
+    e->show();
+    auto shop = std::dynamic_pointer_cast<ShopBtn>(e->part("SHOP_BTN__6")->object());
+    ASSERT_TRUE(shop);
+    EXPECT_EQ(shop->n, 6);
+    EXPECT_EQ(std::dynamic_pointer_cast<FriendsIcon>(e->part("FRIENDS_ICON__1")->object())->state, "default");
+}
+
+TEST_F(ScreenNeighboursTest, DialogButtonsWobbleUntilTheDialogGoes) {
+    pictures["BTN_OK"] = "gui";
+    auto& effects = VexelGuiEffects::instance();
+    auto d = onStage(std::make_shared<TestDialog>("WOBBLE", L(layoutOf(1, {{at("BTN_OK")}}))));
+    d->show();
+    frame();
+    ASSERT_EQ(effects.registrationCount(), 1u);
+    EXPECT_TRUE(effects.running());
+    auto button = d->part("BTN_OK");
+    EnterFramePlayer::onEnterFrame();
+    EnterFramePlayer::onEnterFrame();
+    EXPECT_NE(button->scaleX(), 1);
+    EXPECT_NEAR(button->scaleX() - 1, -(button->scaleY() - 1), 1e-12);
+    stage->removeChild(d.get());
+    EXPECT_EQ(effects.registrationCount(), 0u) << "the dialog's destructor removes its registrations";
+    EXPECT_FALSE(effects.running());
+}
+
+TEST_F(ScreenNeighboursTest, TouchCatcherGivesTheWholeElementTheSteadyEffect) {
+    pictures["BTN_OK"] = "gui";
+    auto d = onStage(std::make_shared<TestDialog>("SMALL_BTN", L(layoutOf(1, {{at("BTN_OK")}}))));
+    d->show();
+    frame();
+    const auto before = VexelGuiEffects::instance().registrationCount();
+    d->addQuadTouch();
+    EXPECT_EQ(VexelGuiEffects::instance().registrationCount(), before + 1);
+    EnterFramePlayer::onEnterFrame();
+    EXPECT_NE(d->scaleX(), 1);
+    EXPECT_NEAR(d->scaleX(), d->scaleY(), 1e-12) << "steady: both ways alike";
 }
 
 }  // namespace

@@ -215,6 +215,22 @@ TEST_F(EngineInputTest, QuitAsksTheLoopToExit) {
     EXPECT_TRUE(vexel::FrameLoop::instance().exitRequested());
 }
 
+TEST_F(EngineInputTest, NativeStagePointerShapeAndFullScreenReachTheWindow) {
+    OPEN_ENGINE_OR_SKIP();
+    auto& native = *engine->nativeStage();
+    native.setPointerShape(vexel::PointerShape::Hand);
+    EXPECT_EQ(engine->window().pointerShape(), vexel::PointerShape::Hand);
+    native.setPointerShape(vexel::PointerShape::Arrow);
+    EXPECT_EQ(engine->window().pointerShape(), vexel::PointerShape::Arrow);
+
+    native.setDisplayState(vexel::StageDisplayState::FullScreen);
+    EXPECT_TRUE(engine->window().fullScreen());
+    EXPECT_EQ(native.displayState(), vexel::StageDisplayState::FullScreen);
+    // Left by the window itself (the window manager): the stage reports what the window is.
+    engine->window().setFullScreen(false);
+    EXPECT_EQ(native.displayState(), vexel::StageDisplayState::Normal);
+}
+
 TEST_F(EngineInputTest, ErrorInAListenerIsReportedAndInputGoesOn) {
     OPEN_ENGINE_OR_SKIP();
     std::vector<std::string> errors;

@@ -1,0 +1,16 @@
+#pragma once
+// Stands where the in-level HUD's element will be until it is built.
+
+#include "game/gui/fabrics/PendingElement.h"
+
+namespace nestora {
+
+/// Placeholder of the in-level HUD's element for "INGAME_BOOSTER_PANEL_SN", "INGAME_BOOSTER_PANEL_V",
+/// "INGAME_BOOSTER_PANEL_H": an empty container that keeps what the element factory gives it. The owner's
+/// class replaces this file.
+class IngameBoosterPanel : public PendingElement {
+public:
+    IngameBoosterPanel() : PendingElement("IngameBoosterPanel") {}
+};
+
+}  // namespace nestora

@@ -1,0 +1,15 @@
+#pragma once
+// Stands where the shop's element will be until it is built.
+
+#include "game/gui/fabrics/PendingElement.h"
+
+namespace nestora {
+
+/// Placeholder of the shop's element for "MENU_BOOSTER_PANEL": an empty container that keeps what the
+/// element factory gives it. The owner's class replaces this file.
+class MenuBoosterPanel : public PendingElement {
+public:
+    MenuBoosterPanel() : PendingElement("MenuBoosterPanel") {}
+};
+
+}  // namespace nestora

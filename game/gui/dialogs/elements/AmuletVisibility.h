@@ -1,0 +1,15 @@
+#pragma once
+// Stands where the in-level HUD's element will be until it is built.
+
+#include "game/gui/fabrics/PendingElement.h"
+
+namespace nestora {
+
+/// Placeholder of the in-level HUD's element for "AMULETH_VISIBILITY": an empty container that keeps what the
+/// element factory gives it. The owner's class replaces this file.
+class AmuletVisibility : public PendingElement {
+public:
+    AmuletVisibility() : PendingElement("AmuletVisibility") {}
+};
+
+}  // namespace nestora

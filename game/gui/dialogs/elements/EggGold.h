@@ -1,0 +1,15 @@
+#pragma once
+// Stands where the friends and mail dialogs' element will be until it is built.
+
+#include "game/gui/fabrics/PendingElement.h"
+
+namespace nestora {
+
+/// Placeholder of the friends and mail dialogs' element for "EGG_GOLD_1", "EGG_GOLD1": an empty container
+/// that keeps what the element factory gives it. The owner's class replaces this file.
+class EggGold : public PendingElement {
+public:
+    EggGold() : PendingElement("EggGold") {}
+};
+
+}  // namespace nestora

@@ -1,0 +1,15 @@
+#pragma once
+// Stands where the in-level HUD's element will be until it is built.
+
+#include "game/gui/fabrics/PendingElement.h"
+
+namespace nestora {
+
+/// Placeholder of the in-level HUD's element for "GAME_FIELD": an empty container that keeps what the
+/// element factory gives it. The owner's class replaces this file.
+class FieldContainer : public PendingElement {
+public:
+    FieldContainer() : PendingElement("FieldContainer") {}
+};
+
+}  // namespace nestora

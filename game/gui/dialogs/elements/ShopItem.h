@@ -1,0 +1,15 @@
+#pragma once
+// Stands where the shop's element will be until it is built.
+
+#include "game/gui/fabrics/PendingElement.h"
+
+namespace nestora {
+
+/// Placeholder of the shop's element for "SHOP_ITEM": an empty container that keeps what the
+/// element factory gives it. The owner's class replaces this file.
+class ShopItem : public PendingElement {
+public:
+    ShopItem() : PendingElement("ShopItem") {}
+};
+
+}  // namespace nestora

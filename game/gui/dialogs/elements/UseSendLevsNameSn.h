@@ -1,0 +1,15 @@
+#pragma once
+// Stands where the friends and mail dialogs' element will be until it is built.
+
+#include "game/gui/fabrics/PendingElement.h"
+
+namespace nestora {
+
+/// Placeholder of the friends and mail dialogs' element for "USER_SENDLIVE_NAME": an empty container that
+/// keeps what the element factory gives it. The owner's class replaces this file.
+class UseSendLevsNameSn : public PendingElement {
+public:
+    UseSendLevsNameSn() : PendingElement("UseSendLevsNameSn") {}
+};
+
+}  // namespace nestora

@@ -1,0 +1,15 @@
+#pragma once
+// Stands where the blocks' element will be until it is built.
+
+#include "game/gui/fabrics/PendingElement.h"
+
+namespace nestora {
+
+/// Placeholder of the blocks' element for "VARAN_HEAD": an empty container that keeps what the
+/// element factory gives it. The owner's class replaces this file.
+class VaranHead : public PendingElement {
+public:
+    VaranHead() : PendingElement("VaranHead") {}
+};
+
+}  // namespace nestora

@@ -1,0 +1,15 @@
+#pragma once
+// Stands where the boosters' element will be until it is built.
+
+#include "game/gui/fabrics/PendingElement.h"
+
+namespace nestora {
+
+/// Placeholder of the boosters' element for "BUBBLE_FX17": an empty container that keeps what the
+/// element factory gives it. The owner's class replaces this file.
+class ParticleLineLittleCircle : public PendingElement {
+public:
+    ParticleLineLittleCircle() : PendingElement("ParticleLineLittleCircle") {}
+};
+
+}  // namespace nestora

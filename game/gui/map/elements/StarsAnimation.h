@@ -1,0 +1,15 @@
+#pragma once
+// Stands where the saga map's element will be until it is built.
+
+#include "game/gui/fabrics/PendingElement.h"
+
+namespace nestora {
+
+/// Placeholder of the saga map's element for "STARS_ANIMATION": an empty container that keeps what the
+/// element factory gives it. The owner's class replaces this file.
+class StarsAnimation : public PendingElement {
+public:
+    StarsAnimation() : PendingElement("StarsAnimation") {}
+};
+
+}  // namespace nestora

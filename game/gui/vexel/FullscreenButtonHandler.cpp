@@ -1,0 +1,29 @@
+#include "game/gui/vexel/FullscreenButtonHandler.h"
+
+#include "game/mobile/Config.h"
+#include "vexel/native/NativeStage.h"
+
+namespace nestora {
+
+void FullscreenButtonHandler::onFullscreenBtnPressed() {
+    if (!Config::stage || release_.active()) return;
+    release_ = Config::stage->addPointerHandler(vexel::NativePointerKind::Up,
+                                                [](vexel::NativePointerEvent&) { onRelease(); });
+}
+
+void FullscreenButtonHandler::onRelease() {
+    release_.reset();
+    if (!Config::stage) return;
+    auto& stage = *Config::stage;
+    stage.setDisplayState(stage.displayState() == vexel::StageDisplayState::Normal
+                              ? vexel::StageDisplayState::FullScreen
+                              : vexel::StageDisplayState::Normal);
+}
+
+void FullscreenButtonHandler::exitFullscreen() {
+    if (Config::isMobile || !Config::stage) return;
+    if (Config::stage->displayState() != vexel::StageDisplayState::Normal)
+        Config::stage->setDisplayState(vexel::StageDisplayState::Normal);
+}
+
+}  // namespace nestora

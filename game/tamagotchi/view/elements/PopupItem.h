@@ -1,0 +1,15 @@
+#pragma once
+// Stands where the pet mode's element will be until it is built.
+
+#include "game/gui/fabrics/PendingElement.h"
+
+namespace nestora {
+
+/// Placeholder of the pet mode's element for "POPUP_PETITEM": an empty container that keeps what the
+/// element factory gives it. The owner's class replaces this file.
+class PopupItem : public PendingElement {
+public:
+    PopupItem() : PendingElement("PopupItem") {}
+};
+
+}  // namespace nestora

@@ -1,0 +1,15 @@
+#pragma once
+// Stands where the shop's element will be until it is built.
+
+#include "game/gui/fabrics/PendingElement.h"
+
+namespace nestora {
+
+/// Placeholder of the shop's element for "RING": an empty container that keeps what the
+/// element factory gives it. The owner's class replaces this file.
+class Ring : public PendingElement {
+public:
+    Ring() : PendingElement("Ring") {}
+};
+
+}  // namespace nestora

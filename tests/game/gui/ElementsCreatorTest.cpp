@@ -1,0 +1,681 @@
+#include "game/gui/fabrics/ElementsCreator.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "game/AssetLib.h"
+#include "game/gui/dialogs/elements/BeatHeart2Sn.h"
+#include "game/gui/dialogs/elements/BlinkStar.h"
+#include "game/gui/dialogs/elements/BlinkStar2.h"
+#include "game/gui/dialogs/elements/Bonus_Boostersgift.h"
+#include "game/gui/dialogs/elements/BtnClose.h"
+#include "game/gui/dialogs/elements/BtnColor.h"
+#include "game/gui/dialogs/elements/BubbleMain.h"
+#include "game/gui/dialogs/elements/EmptySprite.h"
+#include "game/gui/dialogs/elements/GuiAdd.h"
+#include "game/gui/dialogs/elements/HeartBeat.h"
+#include "game/gui/dialogs/elements/JelTitleSubstrate.h"
+#include "game/gui/dialogs/elements/NetworkConnection.h"
+#include "game/gui/dialogs/elements/SetupPanel.h"
+#include "game/gui/dialogs/elements/SplahStarFX_MOBILE.h"
+#include "game/gui/dialogs/elements/SplahStarFx.h"
+#include "game/gui/dialogs/elements/StarCandyAnimation.h"
+#include "game/gui/dialogs/elements/TapReportingButton.h"
+#include "game/gui/dialogs/panels/LifePanel.h"
+#include "game/gui/dialogs/panels/MapGamecenter.h"
+#include "game/gui/dialogs/panels/MoneyPanel.h"
+#include "game/gui/buttons/BtnIngameBooster.h"
+#include "game/gui/buttons/BtnMenuBooster.h"
+#include "game/gui/buttons/BtnShopAmulet.h"
+#include "game/gui/buttons/BtnShopBoosters.h"
+#include "game/gui/dialogs/amulethPanel/AmuletIcons.h"
+#include "game/gui/dialogs/amulethPanel/BaseAmulethPanel.h"
+#include "game/gui/dialogs/boosterPanel/IngameBoosterPanel.h"
+#include "game/gui/dialogs/boosterPanel/MenuBoosterPanel.h"
+#include "game/gui/dialogs/elements/ActionTable.h"
+#include "game/gui/dialogs/elements/AmuletVisibility.h"
+#include "game/gui/dialogs/elements/Balloons.h"
+#include "game/gui/dialogs/elements/BirdsContainer.h"
+#include "game/gui/dialogs/elements/BonusBooster.h"
+#include "game/gui/dialogs/elements/BonusPack.h"
+#include "game/gui/dialogs/elements/BtnAddFriendsOpen.h"
+#include "game/gui/dialogs/elements/BtnEgss.h"
+#include "game/gui/dialogs/elements/BtnFbLogout.h"
+#include "game/gui/dialogs/elements/BtnMails.h"
+#include "game/gui/dialogs/elements/BtnSendAllLevesSn.h"
+#include "game/gui/dialogs/elements/BtnSendToAll.h"
+#include "game/gui/dialogs/elements/BtnShopEggs.h"
+#include "game/gui/dialogs/elements/BtnSocial.h"
+#include "game/gui/dialogs/elements/DailyBonusClip.h"
+#include "game/gui/dialogs/elements/DiscountEgg.h"
+#include "game/gui/dialogs/elements/EggGold.h"
+#include "game/gui/dialogs/elements/EggGold2Sn.h"
+#include "game/gui/dialogs/elements/EggGray.h"
+#include "game/gui/dialogs/elements/FalseActionIndicator.h"
+#include "game/gui/dialogs/elements/FbConectMap.h"
+#include "game/gui/dialogs/elements/FbConected.h"
+#include "game/gui/dialogs/elements/FieldContainer.h"
+#include "game/gui/dialogs/elements/FriendGreyIcon4.h"
+#include "game/gui/dialogs/elements/FriendHelp.h"
+#include "game/gui/dialogs/elements/FriendIconGold2.h"
+#include "game/gui/dialogs/elements/FriendsBaseBody.h"
+#include "game/gui/dialogs/elements/FriendsIcon.h"
+#include "game/gui/dialogs/elements/IngameBirdsContainer.h"
+#include "game/gui/dialogs/elements/IngameBorder.h"
+#include "game/gui/dialogs/elements/IngameProgress.h"
+#include "game/gui/dialogs/elements/IngameScoreBar.h"
+#include "game/gui/dialogs/elements/IngameScoreBarTarget.h"
+#include "game/gui/dialogs/elements/IngameSetup.h"
+#include "game/gui/dialogs/elements/IngameSetupSN.h"
+#include "game/gui/dialogs/elements/InvateBlock.h"
+#include "game/gui/dialogs/elements/LevelIndicator.h"
+#include "game/gui/dialogs/elements/MailBlock.h"
+#include "game/gui/dialogs/elements/MenuNotificatiom.h"
+#include "game/gui/dialogs/elements/MenuSocial.h"
+#include "game/gui/dialogs/elements/NestoraFriendIconForAsk.h"
+#include "game/gui/dialogs/elements/NextCube.h"
+#include "game/gui/dialogs/elements/PandeMoveLeft.h"
+#include "game/gui/dialogs/elements/PanelAddFrendsSn.h"
+#include "game/gui/dialogs/elements/PanelBuyMoves2.h"
+#include "game/gui/dialogs/elements/PanelFrendsListSn.h"
+#include "game/gui/dialogs/elements/PanelTopSn.h"
+#include "game/gui/dialogs/elements/PhotoIcon.h"
+#include "game/gui/dialogs/elements/ProcentBarBlock.h"
+#include "game/gui/dialogs/elements/ScoreBar.h"
+#include "game/gui/dialogs/elements/ScoreBarPanel.h"
+#include "game/gui/dialogs/elements/ShopBtn.h"
+#include "game/gui/dialogs/elements/ShopItem.h"
+#include "game/gui/dialogs/elements/SocialFriendIconForAsk.h"
+#include "game/gui/dialogs/elements/SplashFxBirdsIn.h"
+#include "game/gui/dialogs/elements/StarsAnimationWon.h"
+#include "game/gui/dialogs/elements/TargetColor.h"
+#include "game/gui/dialogs/elements/TargetComplite.h"
+#include "game/gui/dialogs/elements/TargetPanel.h"
+#include "game/gui/dialogs/elements/UseSendLevsNameSn.h"
+#include "game/gui/dialogs/elements/UserPhoto2.h"
+#include "game/gui/dialogs/elements/Varan33.h"
+#include "game/gui/dialogs/elements/VaranDiscount.h"
+#include "game/gui/dialogs/elements/bonus/bestResult/BonusBestScore.h"
+#include "game/gui/dialogs/elements/bonus/bestResult/BonusBestScore2.h"
+#include "game/gui/dialogs/elements/bonus/bestResult/BonusClip.h"
+#include "game/gui/dialogs/elements/bonus/bestResult/Splash.h"
+#include "game/gui/dialogs/elements/tucha/TuchaFunuy.h"
+#include "game/gui/dialogs/elements/tucha/TuchaInActive.h"
+#include "game/gui/fabrics/PendingElement.h"
+#include "game/gui/game/ArrowAnimation.h"
+#include "game/gui/game/VaranHead.h"
+#include "game/gui/game/boosters/TuchaAngry.h"
+#include "game/gui/game/boosters/fx/BubbleFx12Body.h"
+#include "game/gui/game/boosters/fx/BubbleSplash1.h"
+#include "game/gui/game/boosters/fx/components/ParticleLineLittleCircle.h"
+#include "game/gui/game/boosters/fx/components/ParticleStarsLittleColumn.h"
+#include "game/gui/game/boosters/fx/components/ParticleStarsNoisCircle.h"
+#include "game/gui/map/LevelRoad.h"
+#include "game/gui/map/MapIndicators.h"
+#include "game/gui/map/MapMenu.h"
+#include "game/gui/map/MapSetup.h"
+#include "game/gui/map/RoadBlock.h"
+#include "game/gui/map/elements/Flystars.h"
+#include "game/gui/map/elements/RoadPoint.h"
+#include "game/gui/map/elements/RoadPoint2.h"
+#include "game/gui/map/elements/StarlightAnimation.h"
+#include "game/gui/map/elements/StarsAnimation.h"
+#include "game/gui/map/elements/StarsComplite.h"
+#include "game/mobile/Config.h"
+#include "game/net/socialapi/KroSocApi.h"
+#include "game/tamagotchi/view/MenuChoiceBirds.h"
+#include "game/tamagotchi/view/elements/BtnPitomnik.h"
+#include "game/tamagotchi/view/elements/ButtonAskHelp.h"
+#include "game/tamagotchi/view/elements/ButtonFoodToy.h"
+#include "game/tamagotchi/view/elements/PetInNestAmination.h"
+#include "game/tamagotchi/view/elements/PopupItem.h"
+#include "game/tamagotchi/view/elements/TamagotchiActionZone.h"
+#include "game/tamagotchi/view/elements/TamagotchiEatIndikator.h"
+#include "game/tamagotchi/view/elements/TamagotchiExit.h"
+#include "game/tamagotchi/view/elements/TamagotchiGladIndikator.h"
+#include "game/tamagotchi/view/elements/TamagotchiPet.h"
+#include "game/tamagotchi/view/elements/TamagotchiRightPanel.h"
+#include "game/wheel/BtnringIcon.h"
+#include "game/wheel/Ring.h"
+#include "game/wheel/RingAdd.h"
+#include "game/wheel/RingItem.h"
+#include "game/wheel/RingSborka.h"
+#include "game/wheel/SplahStar1.h"
+#include "vexel/display/DisplayGroup.h"
+#include "vexel/display/ImageNode.h"
+#include "vexel/textures/Texture.h"
+
+namespace nestora {
+namespace {
+
+using NodePtr = ElementsCreator::NodePtr;
+using Check = std::function<bool(const NodePtr&)>;
+
+// Exactly that class: a placeholder of one class is no placeholder of another.
+template <class T>
+Check is() {
+    return [](const NodePtr& n) { return n && typeid(*n) == typeid(T); };
+}
+
+template <class T>
+Check keyed(std::string key) {
+    return [key](const NodePtr& n) {
+        auto e = std::dynamic_pointer_cast<T>(n);
+        return e && typeid(*n) == typeid(T) && e->layoutKey == key;
+    };
+}
+
+Check bubbleBody(std::string name) {
+    return [name](const NodePtr& n) {
+        auto e = std::dynamic_pointer_cast<BubbleFx12Body>(n);
+        return e && e->name == name;
+    };
+}
+
+Check petInNest(std::string species) {
+    return [species](const NodePtr& n) {
+        auto e = std::dynamic_pointer_cast<PetInNestAmination>(n);
+        return e && e->species == species;
+    };
+}
+
+Check splash(std::string kind) {
+    return [kind](const NodePtr& n) {
+        auto e = std::dynamic_pointer_cast<SplahStarFx>(n);
+        return e && typeid(*n) == typeid(SplahStarFx) && e->kind() == kind;
+    };
+}
+
+Check colourButton(std::string colour) {
+    return [colour](const NodePtr& n) {
+        auto e = std::dynamic_pointer_cast<BtnColor>(n);
+        return e && e->color() == colour;
+    };
+}
+
+// Elements whose classes are still placeholders.
+Check pending(std::string kind, std::string argument = {}) {
+    return [kind, argument](const NodePtr& n) {
+        return n && typeid(*n) == typeid(PendingElement) &&
+               static_cast<const PendingElement&>(*n).pendingKind() == kind &&
+               static_cast<const PendingElement&>(*n).pendingArgument() == argument;
+    };
+}
+
+// A plain container holding one picture.
+Check grassTile() {
+    return [](const NodePtr& n) {
+        auto group = std::dynamic_pointer_cast<vexel::DisplayGroup>(n);
+        return group && typeid(*n) == typeid(vexel::DisplayGroup) && group->numChildren() == 1 &&
+               std::dynamic_pointer_cast<vexel::ImageNode>(group->getChildAt(0)) != nullptr;
+    };
+}
+
+Check plainContainer() {
+    return [](const NodePtr& n) {
+        auto group = std::dynamic_pointer_cast<vexel::DisplayGroup>(n);
+        return group && typeid(*n) == typeid(vexel::DisplayGroup) && group->numChildren() == 0;
+    };
+}
+
+std::string kindOf(const NodePtr& n) {
+    if (!n) return "null";
+    if (auto p = std::dynamic_pointer_cast<PendingElement>(n)) return p->pendingKind();
+    return typeid(*n).name();
+}
+
+class ElementsCreatorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Config::reset();
+        KroSocApi::resetForTests();
+        AssetLib::reset();
+        loadBuiltInterfaceLayouts();
+    }
+    // The elements that play a layout of their own need it loaded: the built interface layouts.
+    static void loadBuiltInterfaceLayouts() {
+        const std::filesystem::path folder = std::filesystem::path(NESTORA_BINARY_DIR) / "assets/anim_mob/gui";
+        ASSERT_TRUE(std::filesystem::is_directory(folder)) << folder;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            if (entry.path().extension() != ".json") continue;
+            std::ifstream in(entry.path());
+            AssetLib::getAssetManager().addObject(entry.path().stem().string(),
+                                                  std::make_shared<nlohmann::json>(nlohmann::json::parse(in)));
+        }
+    }
+    void TearDown() override {
+        Config::reset();
+        KroSocApi::resetForTests();
+        AssetLib::reset();
+    }
+};
+
+struct HeadCase {
+    std::string head;
+    Check check;
+};
+
+// Every head of the mapping, on a mobile edition (no social layouts, no browser network).
+TEST_F(ElementsCreatorTest, EveryHeadBuildsItsClass) {
+    const std::vector<HeadCase> cases = {
+        {"MAP_INDIKATORS_ADD1", is<LifePanel>()},
+        {"MAP_INDIKATORS_ADD2", is<MoneyPanel>()},
+        {"MAP_GAMECENTERS", is<MapGamecenter>()},
+        {"SETUP_PANEL_V", is<SetupPanel>()},
+        {"MAP_VARAN_FROG", pending("DialogObject", "MAP_VARAN_FROG")},
+        {"SPLASH_STARS_2", splash("Booster")},
+        {"BEAT_HEART2", is<BeatHeart2Sn>()},
+        {"GUI_ADD_4", is<GuiAdd>()},
+        {"BUBBLE_MAIN", is<BubbleMain>()},
+        {"STARCANDY_GOLD_ANIMATION", is<StarCandyAnimationGold>()},
+        {"STARCANDY_GREY_ANIMATION", is<StarCandyAnimationGrey>()},
+        {"JEL_TITLE_SUBSTRATE", is<JelTitleSubstrate>()},
+        {"JEL_TITLE_SUBSTRATE_V", is<JelTitleSubstrate>()},
+        {"JEL_TITLE_SUBSTRATE_H", is<JelTitleSubstrate>()},
+        {"HEART_BEAT", is<HeartBeat>()},
+        {"SHOW_BLOCK", is<EmptySprite>()},
+        {"BLINK_STAR", is<BlinkStar>()},
+        {"BLINK_STAR2", is<BlinkStar2>()},
+        {"BONUS_BOOSTERSGIFT", is<Bonus_Boostersgift>()},
+        {"NETWORK_CONNECTION_V", is<NetworkConnection>()},
+        {"NETWORK_CONNECTION_H", is<NetworkConnection>()},
+        {"BTN_PINK_X", is<BtnPinkX>()},
+        {"BTN_BLUE_Z", is<BtnBlueZ>()},
+        {"BTN_CLOSE", is<BtnClose>()},
+        {"BTN_BLUEBODY", colourButton("BLUE")},
+        {"BTN_GREYBODY", colourButton("GREY")},
+        {"BTN_PINKBODY", colourButton("PINK")},
+        {"TEXTURE1", grassTile()},
+        {"PTENEC_HOME_SLEEP", plainContainer()},
+        {"EMPTY", plainContainer()},
+        {"VARAN_HEAD", is<VaranHead>()},
+        {"ARROW_ANIM", is<ArrowAnimation>()},
+        {"BTN_SHOP_BUSTER", is<BtnShopBoosters>()},
+        {"BTN_SHOP_BUSTER_V", is<BtnShopBoosters>()},
+        {"BTN_SHOP_BUSTER_H", is<BtnShopBoosters>()},
+        {"BTN_GUI_BUSTER", is<BtnMenuBooster>()},
+        {"BTN_GUI_BUSTER2", is<BtnIngameBooster>()},
+        {"BTN_SHOP_AMULETS", is<BtnShopAmulet>()},
+        {"TUCHA_INACTIVE", is<TuchaInActive>()},
+        {"TUCHA_ANGRY", is<TuchaAngry>()},
+        {"BUBBLE_SPLASH1", is<BubbleSplash1>()},
+        {"BUBBLE_FX16", is<ParticleStarsLittleColumn>()},
+        {"BUBBLE_FX17", is<ParticleLineLittleCircle>()},
+        {"BUBBLE_FX18", is<ParticleStarsNoisCircle>()},
+        {"BUBBLE_FX19", is<ParticleStarsNoisCircle>()},
+        {"BUBBLE_FX12_BODY", bubbleBody("BUBBLE_FX12_BODY")},
+        {"GAME_FIELD", is<FieldContainer>()},
+        {"BIRDS_COUNTER", is<BirdsContainer>()},
+        {"BIRDS_PANEL", is<IngameBirdsContainer>()},
+        {"BIRDS_PANEL_V", is<IngameBirdsContainer>()},
+        {"BIRDS_PANEL_H", is<IngameBirdsContainer>()},
+        {"FALSE_ACTION_INDICATOR", is<FalseActionIndicator>()},
+        {"INGAME_PROGRESS_LEFT", is<ProcentBarBlock>()},
+        {"INGAME_PROGRESS", is<IngameProgress>()},
+        {"INGAME_SCORE_BAR", is<ScoreBar>()},
+        {"INGAME_SCORE_BAR_V", is<ScoreBar>()},
+        {"INGAME_SCORE_BAR_H", is<ScoreBar>()},
+        {"INGAME_SCORE_PANEL_SN", is<IngameScoreBar>()},
+        {"INGAME_SCORE_PANEL_V", is<IngameScoreBar>()},
+        {"INGAME_SCORE_PANEL_H", is<IngameScoreBar>()},
+        {"INGAME_SCOREBAR_TARGET", is<IngameScoreBarTarget>()},
+        {"SCORE_BAR_PANEL", is<ScoreBarPanel>()},
+        {"SCORE_BAR_PANEL_V", is<ScoreBarPanel>()},
+        {"SCORE_BAR_PANEL_H", is<ScoreBarPanel>()},
+        {"MENU_SETUP", is<IngameSetup>()},
+        {"INGAME_SETUP_V", is<IngameSetup>()},
+        {"INGAME_SETUP_H", is<IngameSetup>()},
+        {"INGAME_SETUP", is<IngameSetupSN>()},
+        {"SPLASH_FX_BIRDS_IN", is<SplashFxBirdsIn>()},
+        {"INGAME_BOOSTER_PANEL_SN", is<IngameBoosterPanel>()},
+        {"INGAME_BOOSTER_PANEL_V", is<IngameBoosterPanel>()},
+        {"INGAME_BOOSTER_PANEL_H", is<IngameBoosterPanel>()},
+        {"PANEL_MOVES_LEFT", is<PandeMoveLeft>()},
+        {"PANEL_MOVES_LEFT_V", is<PandeMoveLeft>()},
+        {"INGAME_PANEL_MOVES_LEFT", is<PandeMoveLeft>()},
+        {"TARGET_PANEL", is<TargetPanel>()},
+        {"TARGET_PANEL_V", is<TargetPanel>()},
+        {"TARGET_PANEL_H", is<TargetPanel>()},
+        {"TARGET_RED", keyed<TargetColor>("TARGET_RED")},
+        {"TARGET_GREEN", keyed<TargetColor>("TARGET_GREEN")},
+        {"TARGET_BLUE", keyed<TargetColor>("TARGET_BLUE")},
+        {"TARGET_COMPLETED", is<TargetComplite>()},
+        {"TUCHA_FUNNY", is<TuchaFunuy>()},
+        {"AMULETH_VISIBILITY", is<AmuletVisibility>()},
+        {"SNINGAME_SHADOW", is<IngameBorder>()},
+        {"INGAME_SHADOW_V", is<IngameBorder>()},
+        {"INGAME_SHADOW_H", is<IngameBorder>()},
+        {"USER_PHOTO2", is<UserPhoto2>()},
+        {"PANEL_BUY_MOVES", is<PanelBuyMoves2>()},
+        {"PANEL_BUY_MOVES2", is<PanelBuyMoves2>()},
+        {"NEXTCUBE", is<NextCube>()},
+        {"LEVEL_INDIKATOR", is<LevelIndicator>()},
+        {"STARS_ANIMATION_WON", is<StarsAnimationWon>()},
+        {"ROAD_POINT", is<RoadPoint>()},
+        {"ROAD_POINT2", is<RoadPoint2>()},
+        {"ROAD_BLOCK", is<RoadBlock>()},
+        {"MAP_INDIKATORS1", is<MapIndicators>()},
+        {"MAP_INDIKATORS2", is<MapIndicators>()},
+        {"MAP_SETUP", is<MapSetup>()},
+        {"MAP_MENU", is<MapMenu>()},
+        {"MENU_MAP_SN", is<MapMenu>()},
+        {"STARS_ANIMATION", is<StarsAnimation>()},
+        {"STARS_COMPLETED", is<StarsComplite>()},
+        {"FLYSTARS", is<Flystars>()},
+        {"BLUELIGHT_ANIMATION", keyed<StarlightAnimation>("BLUELIGHT_ANIMATION")},
+        {"GREENLIGHT_ANIMATION", keyed<StarlightAnimation>("GREENLIGHT_ANIMATION")},
+        {"PINKLIGHT_ANIMATION", keyed<StarlightAnimation>("PINKLIGHT_ANIMATION")},
+        {"YELLOWLIGHT_ANIMATION", keyed<StarlightAnimation>("YELLOWLIGHT_ANIMATION")},
+        {"FRIEND_GREY_ICON2", is<SocialFriendIconForAsk>()},
+        {"FRIEND_GREY_ICON4", is<FriendGreyIcon4>()},
+        {"FRIEND_ICON_GOLD1", keyed<FriendIconGold2>("FRIEND_ICON_GOLD1")},
+        {"FRIEND_ICON_GOLD2", keyed<FriendIconGold2>("FRIEND_ICON_GOLD2")},
+        {"FRIENDS_ICON", is<FriendsIcon>()},
+        {"FRIEND_HELP", is<FriendHelp>()},
+        {"FRIEND_BASEBODY", is<FriendsBaseBody>()},
+        {"PHOTO_ICON", is<PhotoIcon>()},
+        {"USER_SENDLIVE_NAME", is<UseSendLevsNameSn>()},
+        {"EGG_GOLD_1", is<EggGold>()},
+        {"EGG_GOLD1", is<EggGold>()},
+        {"EGG_GOLD_2", is<EggGold2Sn>()},
+        {"EGG_GREY_1", keyed<EggGray>("EGG_GREY_1")},
+        {"EGG_GREY1", keyed<EggGray>("EGG_GREY1")},
+        {"MAIL_BLOCK", is<MailBlock>()},
+        {"MENU_NOTIFICATION1", is<MenuNotificatiom>()},
+        {"FRIEND_NOTIFICATION3", is<MenuNotificatiom>()},
+        {"BTN_MAILS", is<BtnMails>()},
+        {"BTN_MAILS_SN", is<BtnMails>()},
+        {"INVITE_BLOCK", is<InvateBlock>()},
+        {"PANEL_FRIEND_LIST", is<PanelFrendsListSn>()},
+        {"PANEL_TOP", is<PanelTopSn>()},
+        {"PANEL_TOP_V", is<PanelTopSn>()},
+        {"PANEL_TOP_H", is<PanelTopSn>()},
+        {"BTN_ADD_FRIEND", is<PanelAddFrendsSn>()},
+        {"BTN_ADD_FRIEND_OPEN", is<BtnAddFriendsOpen>()},
+        {"BTN_SEND_TO_ALL", is<BtnSendToAll>()},
+        {"BTN_SEND_ALL_LIVES", is<BtnSendAllLevesSn>()},
+        {"BTN_SOCIAL", is<BtnSocial>()},
+        {"MENU_SOCIAL", is<MenuSocial>()},
+        {"FBCONNECT_MAP", is<FbConectMap>()},
+        {"FB_CONNECT", is<FbConected>()},
+        {"BTN_FB_LOGOUT", is<BtnFbLogout>()},
+        {"SHOP_BTN", is<ShopBtn>()},
+        {"SHOP_ITEM", is<ShopItem>()},
+        {"BTN_SHOP_EGGS", is<BtnShopEggs>()},
+        {"EGG_DISCOUNT", is<DiscountEgg>()},
+        {"VARAN_32", is<VaranDiscount>()},
+        {"VARAN_33", is<Varan33>()},
+        {"BALOONS1", is<Balloons>()},
+        {"ACTION_TABLE", is<ActionTable>()},
+        {"MENU_BOOSTER_PANEL", is<MenuBoosterPanel>()},
+        {"BONUS_BOOSTERS", is<BonusBooster>()},
+        {"BONUS_PACK", is<BonusPack>()},
+        {"AMULETH_PANEL", is<BaseAmulethPanel>()},
+        {"AMULETH_PANEL_SN", is<BaseAmulethPanel>()},
+        {"DAILY_BONUS_CLIP", is<DailyBonusClip>()},
+        {"BIRD_BONUS", is<BonusBestScore>()},
+        {"BIRD_BONUS2", is<BonusBestScore2>()},
+        {"BIRD_BONUS_CLIP", is<BonusClip>()},
+        {"SPLASH17", is<Splash>()},
+        {"RING_SBORKA", is<RingSborka>()},
+        {"RING", is<Ring>()},
+        {"RING_ADD1", is<RingAdd>()},
+        {"RING_ITEM", is<RingItem>()},
+        {"BTN_RING_ICON", is<BtnringIcon>()},
+        {"STARS_SPLASH1", is<SplahStar1>()},
+        {"BTN_PITOMNIK", is<BtnPitomnik>()},
+        {"MENU_CHOICEBIRD_SN", is<MenuChoiceBirds>()},
+        {"PITOMNIK_RIGHT_PANEL", is<TamagotchiRightPanel>()},
+        {"PITOMNIK_ACTIONZONE", is<TamagotchiActionZone>()},
+        {"PTENEC_HOME", is<TamagotchiPet>()},
+        {"PITOMNIK_GLAD_INDIKATOR", is<TamagotchiGladIndikator>()},
+        {"PITOMNIK_EAT_INDIKATOR", is<TamagotchiEatIndikator>()},
+        {"BTN_FOOD_TOY", is<ButtonFoodToy>()},
+        {"BTN_ASK_HELP", is<ButtonAskHelp>()},
+        {"BTN_PITOMNIK_EXIT", is<TamagotchiExit>()},
+        {"PITOMNIK_OWL", petInNest("OWL")},
+        {"PITOMNIK_PAVLIN", petInNest("PAVLIN")},
+        {"POPUP_PETITEM", is<PopupItem>()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.head);
+        auto object = ElementsCreator::get(c.head);
+        EXPECT_TRUE(c.check(object)) << "built " << kindOf(object);
+        // A tail never changes the class.
+        EXPECT_TRUE(c.check(ElementsCreator::get(c.head + "__7"))) << "with a tail";
+    }
+}
+
+TEST_F(ElementsCreatorTest, EveryCallBuildsANewObject) {
+    for (const char* name : {"ROAD_POINT", "SHOP_BTN__2", "EMPTY", "MAP_INDIKATORS_ADD1"}) {
+        SCOPED_TRACE(name);
+        auto a = ElementsCreator::get(name), b = ElementsCreator::get(name);
+        ASSERT_TRUE(a && b);
+        EXPECT_NE(a, b);
+    }
+}
+
+struct NullCase {
+    std::string name;
+    std::string why;
+};
+
+TEST_F(ElementsCreatorTest, NamesWithoutARowGiveNull) {
+    std::vector<NullCase> cases = {
+        {"menuRing", "declared, no row"},
+        {"INGAME_SCORE_PANEL", "declared, no row"},
+        {"MAP_BG", "a layout key, no row"},
+        {"road_point", "matching is case-sensitive"},
+        {"Road_Point", "matching is case-sensitive"},
+        {"NO_SUCH_PART", "unknown"},
+        {"", "empty"},
+        {"__3", "empty head"},
+        {"_ROAD_POINT", "the head must match whole"},
+        {"ROAD_POINT_", "the head must match whole"},
+        {"LEV3_ROAD__1", "a location road with a tail"},
+        {"LEV3", "no road"},
+        {"ROAD3", "no level"},
+    };
+    for (const char* declared : {"BTN_FB_CONNECT",
+                                 "BTN_LIVES",
+                                 "POPUP_DAILY_BONUS",
+                                 "BTN_RESTORE",
+                                 "SHOP_BUSTER_ICON",
+                                 "LIKE_ICON_ANIMATED",
+                                 "FRIENDS_PROFILE",
+                                 "MY_PROFILE",
+                                 "BIRDS_PANELH",
+                                 "INGAME_VSETUP",
+                                 "INGAME_HSETUP",
+                                 "BUSTER_ON_MAP",
+                                 "FB_CONNECTV",
+                                 "BTN_FB_CONNECT_1",
+                                 "BTN_VK",
+                                 "BTN_MM",
+                                 "BTN_OD",
+                                 "BTN_FB",
+                                 "INGAME_BOOSTER_PANELV",
+                                 "INGAME_BOOSTER_PANEL",
+                                 "INGAME_SCORE_PANELV",
+                                 "PANEL_MOVES_LEFTV",
+                                 "ANIMATED_TABLE"})
+        cases.push_back({declared, "declared, no row"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name + " (" + c.why + ")");
+        EXPECT_EQ(ElementsCreator::get(c.name), nullptr);
+        EXPECT_EQ(ElementsCreator::get(c.name, std::nullopt), nullptr);
+    }
+}
+
+TEST_F(ElementsCreatorTest, LocationRoadsAreFoundByTheirTwoWordsInEitherOrder) {
+    for (const char* name : {"LEV3_ROAD", "LEV13_ROAD", "ROAD_LEV2", "LEVROAD"}) {
+        SCOPED_TRACE(name);
+        auto road = std::dynamic_pointer_cast<LevelRoad>(ElementsCreator::get(name, std::nullopt));
+        ASSERT_TRUE(road);
+        EXPECT_EQ(road->layoutKey, name);
+    }
+    // A head of the mapping that holds "ROAD" is never taken for a location road.
+    EXPECT_TRUE(is<RoadPoint>()(ElementsCreator::get("ROAD_POINT")));
+}
+
+TEST_F(ElementsCreatorTest, FriendsIconTakesTheTailAsANumberAndTheCallersStateLabel) {
+    struct Case {
+        std::string name;
+        std::optional<std::string> state;
+        double type;  // NaN: none
+        std::optional<std::string> expectedState;
+    };
+    const double nan = std::nan("");
+    const std::vector<Case> cases = {
+        {"FRIENDS_ICON__3", "loading_in", 3, "loading_in"},  // a dialog in its loading state
+        {"FRIENDS_ICON__3", "default", 3, "default"},        // an element
+        {"FRIENDS_ICON__4", std::nullopt, 4, std::nullopt},  // a map tile
+        {"FRIENDS_ICON__2.5", "default", 2.5, "default"},
+        {"FRIENDS_ICON", "default", nan, "default"},
+        {"FRIENDS_ICON__x", "default", nan, "default"},
+        {"FRIENDS_ICON__1__9", "connecting_in", 1, "connecting_in"},  // further pieces are ignored
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name + " " + c.state.value_or("(none)"));
+        auto icon = std::dynamic_pointer_cast<FriendsIcon>(ElementsCreator::get(c.name, c.state));
+        ASSERT_TRUE(icon);
+        if (std::isnan(c.type))
+            EXPECT_TRUE(std::isnan(icon->type)) << icon->type;
+        else
+            EXPECT_DOUBLE_EQ(icon->type, c.type);
+        EXPECT_EQ(icon->state, c.expectedState);
+    }
+    // Without a state argument the call is an element's.
+    EXPECT_EQ(std::dynamic_pointer_cast<FriendsIcon>(ElementsCreator::get("FRIENDS_ICON__2"))->state,
+              "default");
+}
+
+TEST_F(ElementsCreatorTest, WholeNumberTailsDefaultToZero) {
+    struct Case {
+        std::string name;
+        int32_t expected;
+    };
+    const std::vector<Case> cases = {
+        {"SHOP_BTN", 0},        {"SHOP_BTN__6", 6},   {"SHOP_BTN__abc", 0},    {"SHOP_BTN__6__9", 6},
+        {"SHOP_BTN__", 0},      {"SHOP_BTN__-2", -2}, {"DAILY_BONUS_CLIP", 0}, {"DAILY_BONUS_CLIP__4", 4},
+        {"BTN_FOOD_TOY__2", 2}, {"BTN_FOOD_TOY", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto object = ElementsCreator::get(c.name);
+        if (auto shop = std::dynamic_pointer_cast<ShopBtn>(object))
+            EXPECT_EQ(shop->n, c.expected);
+        else if (auto day = std::dynamic_pointer_cast<DailyBonusClip>(object))
+            EXPECT_EQ(day->day, c.expected);
+        else if (auto item = std::dynamic_pointer_cast<ButtonFoodToy>(object))
+            EXPECT_EQ(item->frame, c.expected);
+        else
+            ADD_FAILURE() << "built " << kindOf(object);
+    }
+}
+
+TEST_F(ElementsCreatorTest, RingItemTakesTheTailText) {
+    EXPECT_EQ(std::dynamic_pointer_cast<RingItem>(ElementsCreator::get("RING_ITEM"))->tail, std::nullopt);
+    EXPECT_EQ(std::dynamic_pointer_cast<RingItem>(ElementsCreator::get("RING_ITEM__3"))->tail, "3");
+    EXPECT_EQ(std::dynamic_pointer_cast<RingItem>(ElementsCreator::get("RING_ITEM__12__1"))->tail, "12");
+}
+
+TEST_F(ElementsCreatorTest, HeadArgumentsAreTheHeadWithoutTheTail) {
+    EXPECT_TRUE(keyed<TargetColor>("TARGET_RED")(ElementsCreator::get("TARGET_RED__2")));
+    EXPECT_TRUE(keyed<EggGray>("EGG_GREY1")(ElementsCreator::get("EGG_GREY1__5")));
+    EXPECT_TRUE(colourButton("PINK")(ElementsCreator::get("BTN_PINKBODY__1")));
+}
+
+TEST_F(ElementsCreatorTest, GrassTileHoldsThePictureOfTheFirstTexture) {
+    auto texture = vexel::Texture::fromPixels(vexel::PixelBuffer(8, 8), "TEXTURE1");
+    AssetLib::getAssetManager().addTexture("TEXTURE1", texture);
+    for (const char* name : {"TEXTURE1", "TEXTURE1__9"}) {
+        SCOPED_TRACE(name);
+        auto tile = ElementsCreator::get(name);
+        ASSERT_TRUE(grassTile()(tile));
+        EXPECT_EQ(std::dynamic_pointer_cast<vexel::ImageNode>(
+                      std::dynamic_pointer_cast<vexel::DisplayGroup>(tile)->getChildAt(0))
+                      ->texture(),
+                  texture);
+    }
+}
+
+TEST_F(ElementsCreatorTest, SocialLayoutsSwitchTheConditionalRows) {
+    struct Case {
+        bool socialGui;
+        std::string name;
+        Check check;  // null: no object
+    };
+    const std::vector<Case> cases = {
+        {false, "BTN_EGGS", nullptr},
+        {true, "BTN_EGGS", is<BtnEgss>()},
+        {false, "AMULETH_ICONS", is<AmuletIcons>()},
+        {true, "AMULETH_ICONS", nullptr},
+        {false, "SPLASH_STARS_1", is<SplahStarFX_MOBILE>()},
+        {true, "SPLASH_STARS_1", splash("egg")},
+        {true, "SPLASH_STARS_2", splash("Booster")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name + (c.socialGui ? " social" : " mobile"));
+        Config::isSocialGUI = c.socialGui;
+        auto object = ElementsCreator::get(c.name);
+        if (c.check)
+            EXPECT_TRUE(c.check(object)) << "built " << kindOf(object);
+        else
+            EXPECT_EQ(object, nullptr);
+    }
+}
+
+TEST_F(ElementsCreatorTest, AskFriendIconFollowsTheActiveNetworkAtEachCall) {
+    struct Case {
+        std::string network;
+        bool social;
+    };
+    const std::vector<Case> cases = {{"", false},  {"vkm", false}, {"okm", false}, {"mmm", false},
+                                     {"vk", true}, {"ok", true},   {"mbg", true},  {"fb", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("network \"" + c.network + "\"");
+        KroSocApi::network = c.network;
+        auto icon = ElementsCreator::get("FRIEND_GREY_ICON__2");
+        if (c.social)
+            EXPECT_TRUE(is<SocialFriendIconForAsk>()(icon)) << kindOf(icon);
+        else
+            EXPECT_TRUE(is<NestoraFriendIconForAsk>()(icon)) << kindOf(icon);
+        // The other ask icon does not look at the network.
+        EXPECT_TRUE(is<SocialFriendIconForAsk>()(ElementsCreator::get("FRIEND_GREY_ICON2")));
+    }
+}
+
+TEST_F(ElementsCreatorTest, NameConstantsWhoseTextDiffersFromTheirName) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {ElementsCreator::NESTORA_FRIEND_ICON_FOR_ASK, "FRIEND_GREY_ICON"},
+        {ElementsCreator::SOCIAL_FRIEND_ICON_FOR_ASK, "FRIEND_GREY_ICON2"},
+        {ElementsCreator::MENU_NOTIFICATION, "MENU_NOTIFICATION1"},
+        {ElementsCreator::POPUP_DAILY_BONUS_CLIP, "POPUP_DAILY_BONUS"},
+        {ElementsCreator::EGG_GREY, "EGG_GREY_1"},
+        {ElementsCreator::EGG_GREY_SN, "EGG_GREY1"},
+        {ElementsCreator::EGG_GOLD, "EGG_GOLD_1"},
+        {ElementsCreator::EGG_GOLD_SN, "EGG_GOLD1"},
+        {ElementsCreator::EGG_GOLD2_SN, "EGG_GOLD_2"},
+        {ElementsCreator::PREFICS_MAP_BG, "MAP_BG"},
+        {ElementsCreator::LIFE_PANEL, "MAP_INDIKATORS_ADD1"},
+        {ElementsCreator::MONEY_PANEL, "MAP_INDIKATORS_ADD2"},
+        {ElementsCreator::PARTICLE_STARS_COLUM, "BUBBLE_FX16"},
+        {ElementsCreator::PARTICLE_LITTLE_CIRCLE, "BUBBLE_FX17"},
+        {ElementsCreator::PARTICLE_STARS_NOIS_CIRCLE_COPY, "BUBBLE_FX18"},
+        {ElementsCreator::PARTICLE_STARS_NOIS_CIRCLE, "BUBBLE_FX19"},
+        {ElementsCreator::MENU_RING, "menuRing"},
+    };
+    for (const auto& [constant, text] : cases) EXPECT_EQ(constant, text);
+}
+
+}  // namespace
+}  // namespace nestora
