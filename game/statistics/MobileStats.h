@@ -16,6 +16,10 @@ public:
     static bool initialized() { return initialized_; }
     /// Writes the title and the text to the log (the report to a collector is not built yet).
     static void trackError(const std::string& title, const std::string& text, const std::string& type);
+    /// Records the device id in "as/uinfo" ("udid") when it is missing there and counts the
+    /// launch; the launch reports to the collectors come with analytics.
+    static void trackLaunch();
+    static int launches() { return launches_; }
     /// Stops and restarts the performance report (nothing to stop until it exists).
     static void pause();
     static void resume();
@@ -25,6 +29,7 @@ public:
 private:
     static inline bool initialized_ = false;
     static inline bool paused_ = false;
+    static inline int launches_ = 0;
 };
 
 }  // namespace nestora

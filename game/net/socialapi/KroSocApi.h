@@ -23,6 +23,13 @@ public:
     /// A secret: never written to the log.
     static inline std::string auth_key;
 
+    /// Starts the facade on a network: an empty code leaves none (offline). Only the offline
+    /// back end exists in this build; the networks' own back ends come with the social layer.
+    static void init(const std::string& networkCode) { network = networkCode; }
+
+    /// Invitations for a bonus exist only in the browser networks "vk", "ok" and "mm".
+    static bool canInviteForBonus() { return network == "vk" || network == "ok" || network == "mm"; }
+
     /// True while a network is active.
     static bool hasNetwork() { return !network.empty(); }
     /// True for the mobile network codes "vkm", "okm" and "mmm".
