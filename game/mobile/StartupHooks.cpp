@@ -38,6 +38,9 @@ StartupHooks defaults() {
     h.addPlayWindow = [](int32_t location, int32_t level) {
         Log::add("[debug] not connected yet: addPlayWindow", location, level);
     };
+    // No wheel yet: today's spin counts as used, so the queue never waits for a wheel dialog.
+    h.wheelSpinUsed = [] { return true; };
+    h.friendsNotInGame = [] { return 0; };
     h.tutorialShown = [] { return false; };
     h.settingsPanelShown = [] { return false; };
     h.fieldPresent = [] { return false; };

@@ -20,6 +20,9 @@ struct StartupHooks {
     std::function<void()> hideQueuedWindow;             // WindowMonitor::hideDialog
     std::function<bool()> playWindowShown;              // DisplayManager::getInstance().playWindow
     std::function<void(int32_t, int32_t)> addPlayWindow;  // DisplayManager::addPlayWindow(location, level)
+    // What the start-up queue of the root screen asks.
+    std::function<bool()> wheelSpinUsed;                // WheelController::getInstance().money
+    std::function<int()> friendsNotInGame;              // FriendsAllList::allFriendsNoSetup size
     // What the Back key asks, in its order.
     std::function<bool()> tutorialShown;                // TutorialBase::instance
     std::function<bool()> settingsPanelShown;           // MapSetup::isShowed, IngameSetup::isShow
