@@ -112,5 +112,20 @@ TEST_F(DialogItemsPanelTest, WithCtrlTheFirstClipOfThePartStepsToItsNextFrameAnd
     EXPECT_EQ(frames->currentFrame(), 0);
 }
 
+TEST_F(DialogItemsPanelTest, WhileShownATapOnADialogsClosingAreaDoesNotCloseIt) {
+    pictures["BODY"] = "gui";
+    auto d = onStage(std::make_shared<TestDialog>("MODAL", L(layoutOf(6, same(6, {at("BODY")}), Json{{"pause", 3}})), true));
+    d->show("pause");
+    frame(4);
+    ASSERT_FALSE(d->isPlaying());
+    JSONDialogItemsDebugPanel::instance().show(piece);
+    tap(10, 10);
+    EXPECT_EQ(d->closes, 0);
+    JSONDialogItemsDebugPanel::instance().hide();
+    stage->touchProcessor().advanceTime(500);
+    tap(10, 10);
+    EXPECT_EQ(d->closes, 1);
+}
+
 }  // namespace
 }  // namespace nestora::test
