@@ -68,7 +68,12 @@ public:
     static constexpr bool USE_ONLY_RU = true;
     static constexpr bool TEXT_DEBUG = false;
     static constexpr bool USE_ASSET_CACHE = true;
+    // A developer's build may define NESTORA_DEBUG_MODE; a release build never does.
+#ifdef NESTORA_DEBUG_MODE
+    static inline bool DEBUG_MODE = true;
+#else
     static inline bool DEBUG_MODE = false;
+#endif
     static inline bool DEBUG_BLOCK = false;
     static inline bool MODERATOR_MODE = false;
     static inline bool TEST_LEVEL_REQUEST = false;

@@ -6,10 +6,13 @@
 #include "game/events/EngineEvents.h"
 #include "game/events/VexelGlobalEventDispatcher.h"
 #include "game/figures/User.h"
+#include "game/figures/UserMail.h"
 #include "game/gui/map/Map.h"
 #include "game/gui/map/MapMenu.h"
 #include "game/mobile/Config.h"
 #include "game/mobile/StartupHooks.h"
+#include "game/net/socialapi/KroSocApi.h"
+#include "game/utils/GameUtils.h"
 #include "vexel/animation/Animator.h"
 
 namespace nestora {
@@ -47,10 +50,17 @@ void GameScreen::init() {
 void GameScreen::buildDialogStack() {
     preloaderRemoved_.reset();
     popupDlgStack.emplace();
-    // Only the holiday gift's condition stands without its neighbours; the wheel, the
-    // invitations, the friends' help, the notifications and the next location join the queue
-    // with the player record, the wheel and the mail.
+    auto& hooks = StartupHooks::instance();
+    const User* me = Config::iam.get();
+    const int32_t fullLevel = me ? me->level() + (me->loc() - 1) * Config::LEVELS_IN_ONE_LOCATION : 0;
     if (Config::showBonusBooster) popupDlgStack->push_back("menuNewYearBooster");
+    if (!hooks.wheelSpinUsed() && fullLevel >= Config::LEVELS_BEFORE_WHEEL) popupDlgStack->push_back("showWheel");
+    if (KroSocApi::canInviteForBonus() && hooks.friendsNotInGame() >= 3 && me && me->currentLvl() >= 5)
+        popupDlgStack->push_back("show_invite_not_ingame_friend");
+    if (!UserMail::getUnlockersFriends().empty()) popupDlgStack->push_back("MenuPleaseHelp2");
+    if (!GameUtils::getMyMessage().empty()) popupDlgStack->push_back("showNotifications");
+    if (me && me->isLockedOnThisLocation(me->loc()) && !UserMail::isThereUnlockMessage())
+        popupDlgStack->push_back("MenuOpenLocation");
     showNextDialog();
 }
 

@@ -10,6 +10,16 @@
 #include "game/mobile/PreloaderMobile.h"
 #include "game/mobile/StartupHooks.h"
 #include "game/mobile/VexelMain.h"
+#include "game/figures/TimerLife.h"
+#include "game/gui/dialogs/fonts/FontManager.h"
+#include "game/managers/APN.h"
+#include "game/managers/QuestManager.h"
+#include "game/managers/RateBoxApp.h"
+#include "game/net/Connection.h"
+#include "game/net/socialapi/Managers/MobileApiManager.h"
+#include "game/utils/FPSCounter.h"
+#include "game/utils/LangData.h"
+#include "game/utils/cache/AssetsCache.h"
 #include "game/net/IpManager.h"
 #include "game/net/UrlManager.h"
 #include "game/net/socialapi/NetworkEvent.h"
@@ -19,7 +29,9 @@
 #include "game/utils/CorvaCoreMobile.h"
 #include "game/utils/DeviceInfo.h"
 #include "game/utils/AssetLoader.h"
+#include "game/utils/DataSave.h"
 #include "game/utils/Input.h"
+#include "game/utils/SoundManager.h"
 #include "game/utils/Log.h"
 #include "game/utils/MobileSoundLoader.h"
 #include "vexel/animation/Animator.h"
@@ -95,6 +107,7 @@ void MobileMain::addedToStage(const std::shared_ptr<vexel::NativeStage>& nativeS
     Log::add("[Platform] = " + vexel::Lifecycle::instance().device().manufacturer);
     Config::stageWidth = stage->stageWidth();
     Config::stageHeight = stage->stageHeight();
+    fps_ = std::make_unique<FPSCounter>();
     vexel_ = std::make_unique<VexelMain>();
     vexel_->initVexel(nativeStage, stage, [this] { onRootCreated(); });
     vexel::Lifecycle::instance().setKeepAwake(true);
@@ -116,7 +129,7 @@ void MobileMain::onRootCreated() {
 }
 
 void MobileMain::unsupportedDevice() {
-    vexel::NativeAlert::show("", StartupHooks::instance().embedText("deviceNotSupport"), {"Ok"},
+    vexel::NativeAlert::show("", LangData::getEmbed("deviceNotSupport"), {"Ok"},
                              [](int) { vexel::Lifecycle::instance().requestExit(); });
 }
 
@@ -140,7 +153,7 @@ void MobileMain::onUpdateComplete(const std::optional<nlohmann::json>& result) {
         const auto& v = (*result)["version"];
         try {
             VersionGame::setContentVersion(v.is_number() ? v.get<int32_t>() : std::stoi(v.get<std::string>()));
-            StartupHooks::instance().clearAssetCaches();
+            AssetsCache::clear();
         } catch (const std::exception& e) {
             Log::add("[MobileMain] unreadable content version", v.dump(), e.what());
         }
@@ -153,9 +166,10 @@ void MobileMain::loadFirstAssets() {
     Log::add("Start load assets");
     AssetLib::assets = std::make_shared<vexel::AssetManager>(Config::assetScaleFactor);
     const int64_t started = nowMs();
-    // No achievements service on this platform: its login calls the gate at once.
-    initSocApi();
     std::weak_ptr<bool> alive = alive_;
+    QuestManager::instance().init([this, alive] {
+        if (!alive.expired()) initSocApi();
+    });
     AssetLoader::instance().loadForBegin([this, alive, started] {
         if (!alive.expired()) onFirstAssetsLoaded(started);
     });
@@ -164,13 +178,27 @@ void MobileMain::loadFirstAssets() {
     loadEnd_ = bus.addEventListener(EngineEvents::ADDITIONAL_ASSETS_LOAD_END, [this](const GameEvent&) { removePreloader(); });
     loadStart_ = bus.addEventListener(EngineEvents::ADDITIONAL_ASSETS_LOAD_START,
                                       [this](const GameEvent& e) { showPreloader(e.data.data); });
+    touchInterrupted_ = bus.addEventListener(EngineEvents::TOUCH_PROCESSOR_INTERRUPTED,
+                                             [](const GameEvent&) { tryIOSActivate(); });
+    tutorialDestroyed_ =
+        bus.addEventListener(EngineEvents::TUTORIAL_DESTROYED, [](const GameEvent&) { tryIOSActivate(); });
+}
+
+void MobileMain::tryIOSActivate() {
+    try {
+        vexel::Lifecycle::instance().notifyActivate();
+    } catch (const std::exception& e) {
+        Log::add("[MobileMain] tryIOSActivate:", e.what());
+    }
 }
 
 void MobileMain::onFirstAssetsLoaded(int64_t startedMs) {
     Log::add("First lunch assets load in " + std::to_string(nowMs() - startedMs) + " ms");
     AssetLib::isAssetsLoaded = true;
     if (Config::stage) Input::initialize(Config::stage);
-    // Fonts, the dialog manager and the language come up here once they exist.
+    FontManager::init();
+    StartupHooks::instance().attachDialogManager();
+    LangData::loadLangByLocal();
     if (!VersionGame::isValidAppVersion()) {
         StartupHooks::instance().openDialog("menuForceUpdate");
         return;
@@ -180,11 +208,60 @@ void MobileMain::onFirstAssetsLoaded(int64_t startedMs) {
 
 void MobileMain::initSocApi() {
     if (++count_init_quest < 2) return;
-    // The social start and the authentication follow here (not built yet).
-    Log::add("[MobileMain] start assets ready; next: the social start");
+    QuestManager::instance().setQuest();
+    startSocialApi();
+}
+
+void MobileMain::startSocialApi() {
+    std::weak_ptr<bool> alive = alive_;
+    // A later login calls the callback again; only the start's own call waits for "auth_ok".
+    MobileApiManager::initLastConnect([this, alive] {
+        if (alive.expired() || !MobileApiManager::lastConnect || authOk_.active()) return;
+        authOk_ = Connection::GLOBAL_DISPATCHER().addEventListener(NetworkEvent::AUTH_OK,
+                                                                   [this](const GameEvent&) { onAuthOk(); });
+    });
+}
+
+void MobileMain::onAuthOk() {
+    authOk_.reset();
+    Log::add("Auth complete");
+    loadStartLocations();
+    CorvaCoreMobile::instance().cancelAFKLocalPushes();
+    MobileApiManager::lastConnect = false;
+}
+
+void MobileMain::loadStartLocations() {
+    loadComplete_ = vexel_->events().addEventListener(VexelMain::EVENT_LOAD_COMPLETE,
+                                                      [this](const GameEvent&) { initGameScreen(); });
+    vexel_->loadLevels();
+}
+
+void MobileMain::initGameScreen() {
+    DeviceInfo::instance().checkDeviceForLow();
+    loadComplete_.reset();
+    gameScreenInitialized_ = VexelGlobalEventDispatcher::instance().addEventListener(
+        EngineEvents::GAME_SCREEN_INITIALIZED, [this](const GameEvent&) { onGameScreenInit(); });
+    vexel_->initGameScreen();
+}
+
+void MobileMain::onGameScreenInit() {
+    gameScreenInitialized_.reset();
+    vexel::Lifecycle::instance().setKeepAwake(false);
+    registerLifecycleHandlers();
+    // The first run starts level 1 behind the preloader, which leaves when the level is ready.
+    if (Config::firstLoad) {
+        StartupHooks::instance().openDialog("comics");
+    } else {
+        removePreloader();
+    }
+    Log::add("Preloader remove");
+    MobileStats::trackLaunch();
+    RateBoxApp::init();
+    APN::subscribe();
 }
 
 void MobileMain::registerLifecycleHandlers() {
+    gameScreenUp_ = true;
     auto& life = vexel::Lifecycle::instance();
     activate_ = life.onActivate([this] { onActivate(); });
     deactivate_ = life.onDeactivate([this] { onDeactivate(); });
@@ -194,21 +271,34 @@ void MobileMain::registerLifecycleHandlers() {
 void MobileMain::onDeactivate() {
     Log::add("[GAME DEACTIVE]");
     CorvaCoreMobile::instance().initAFKLocalPushes();
-    // Rendering and the frame rate stop with the frame loop (the lifecycle sets it to 0).
-    StartupHooks::instance().pauseSound(true);
+    // Rendering, tweens and the frame rate stop with the frame loop (the lifecycle sets it to 0
+    // before the handlers run); the event pump and the downloads go on.
+    SoundManager::pause(true);
     MobileStats::pause();
+    TimerLife::pause();
     Config::timeDeactivation = static_cast<int32_t>(vexel::clock().epochMs() / 1000);
     ActivationManager::setActivateTimers(false);
-    // The running level's field stops here once the level exists.
-    StartupHooks::instance().flushProgress();
+    auto& hooks = StartupHooks::instance();
+    if (Config::isIngame) {
+        lastActiveIngame = hooks.fieldPresent() && !hooks.fieldPaused();
+        hooks.stopField();
+    }
+    DataSave::closeSave();
 }
 
 void MobileMain::onActivate() {
     Log::add("[GAME ACTIVE]");
     CorvaCoreMobile::instance().cancelAFKLocalPushes();
-    StartupHooks::instance().pauseSound(false);
+    // The frame loop runs again at 30 frames a second (the lifecycle set it before the handlers).
+    SoundManager::pause(false);
     MobileStats::resume();
+    TimerLife::updateAfetSleep();
     ActivationManager::setActivateTimers(true);
+    auto& hooks = StartupHooks::instance();
+    // A field that was paused when the application left (a dialog over it) stays stopped.
+    if (Config::isIngame && hooks.fieldPresent() && lastActiveIngame) hooks.startField();
+    RateBoxApp::LaunchRateBox();
+    hooks.updateMsg();
 }
 
 bool MobileMain::checkKeypress() {
@@ -245,7 +335,7 @@ void MobileMain::showPreloader(const nlohmann::json& data) {
         vexel::Animator::shared().delayCall([splash] { splash->dispose(); }, 1000);
     }
     // Until the start assets are loaded the screen stands in place.
-    if (!StartupHooks::instance().startAssetsLoaded()) {
+    if (!AssetLib::isAssetsLoaded) {
         lastTime = nowMs();
         return;
     }

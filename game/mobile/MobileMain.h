@@ -1,6 +1,6 @@
 #pragma once
-// The application object of the mobile start-up: the chain from the splash to the content
-// update, the preloader screen's showing and removal, and the application-wide lifecycle.
+// The application object of the mobile start-up: the chain from the splash to the root screen,
+// the preloader screen's showing and removal, and the application-wide lifecycle.
 
 #include <cstdint>
 #include <memory>
@@ -18,6 +18,7 @@ class Stage;
 
 namespace nestora {
 
+class FPSCounter;
 class MobilePreloaderVexel;
 class PreloaderMobile;
 class MobileSoundLoader;
@@ -25,8 +26,9 @@ class VexelMain;
 
 /// Drives the start-up: logger and platform flags, device id, display setup through
 /// VexelMain, the preloader screen, the unsupported-device end, the wait for the address
-/// list and the content update. It owns the activation, deactivation and Back key handlers.
-/// One per run, made by the splash; reached through current().
+/// list, the content update, the first asset load, the social start and authentication, the
+/// start-up locations and the root screen. It owns the activation, deactivation and Back key
+/// handlers. One per run, made by the splash; reached through current().
 class MobileMain {
 public:
     /// Makes the application object (replacing any earlier one) and keeps it for the run.
@@ -61,6 +63,14 @@ public:
     bool updateCompleted() const { return updateCompleted_; }
     /// Calls of the social-start gate so far (the achievements login and the first asset load).
     int countInitQuest() const { return count_init_quest; }
+    /// The root screen is up and the lifecycle handlers are registered.
+    bool gameScreenUp() const { return gameScreenUp_; }
+    /// The level's field was running at the last deactivation during a level.
+    bool lastActiveInLevel() const { return lastActiveIngame; }
+    const FPSCounter* fpsCounter() const { return fps_.get(); }
+
+    /// Asks the runtime to bring the application to the front; a refusal is logged.
+    static void tryIOSActivate();
 
 private:
     void onRootCreated();
@@ -70,6 +80,11 @@ private:
     void loadFirstAssets();
     void onFirstAssetsLoaded(int64_t startedMs);
     void initSocApi();
+    void startSocialApi();
+    void onAuthOk();
+    void loadStartLocations();
+    void initGameScreen();
+    void onGameScreenInit();
     void onDeactivate();
     void onActivate();
     bool checkKeypress();
@@ -87,9 +102,12 @@ private:
     bool updateStarted_ = false;
     bool updateCompleted_ = false;
     int count_init_quest = 0;
+    bool gameScreenUp_ = false;
+    std::unique_ptr<FPSCounter> fps_;
     std::unique_ptr<MobileSoundLoader> soundLoader_;
-    vexel::Subscription loadStart_, loadEnd_;
+    vexel::Subscription loadStart_, loadEnd_, touchInterrupted_, tutorialDestroyed_;
     vexel::Subscription logSaving_, urlFinished_, activate_, deactivate_, back_;
+    vexel::Subscription authOk_, loadComplete_, gameScreenInitialized_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

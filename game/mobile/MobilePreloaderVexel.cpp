@@ -8,6 +8,7 @@
 #include "game/mobile/BuiltinPictures.h"
 #include "game/mobile/Config.h"
 #include "game/mobile/LoaderClipMobile.h"
+#include "game/utils/LangData.h"
 #include "game/net/version/VersionGame.h"
 #include "game/utils/Log.h"
 #include "vexel/display/ColorQuad.h"
@@ -44,7 +45,7 @@ std::string MobilePreloaderVexel::statusText(const std::string& lang, int status
     return "";
 }
 
-MobilePreloaderVexel::MobilePreloaderVexel() {
+MobilePreloaderVexel::MobilePreloaderVexel() : lang(LangData::getLang()) {
     spContainer = std::make_shared<vexel::DisplayGroup>();
     background_ = picture("TITLE");
     if (background_) spContainer->addChild(background_);

@@ -58,7 +58,7 @@ private:
     void refreshText();
     void destroy();
 
-    std::string lang = "ru";
+    std::string lang;
     std::shared_ptr<vexel::DisplayGroup> spContainer;
     std::shared_ptr<vexel::ImageNode> background_;
     std::shared_ptr<vexel::ImageNode> logo_;

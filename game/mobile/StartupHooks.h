@@ -1,34 +1,44 @@
 #pragma once
-// The places where the start-up, the lifecycle and the root screen call neighbours that are
-// not built yet. Each entry names the call it stands for; the neighbour installs itself (or
-// the start-up calls it directly) once it exists.
+// The places where the start-up, the lifecycle, the root screen and the debug panels call
+// neighbours that are not built yet. Each entry names the call it stands for; the start-up
+// calls the neighbour directly once it exists, and the entry goes.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
 namespace nestora {
 
-/// Settable calls with harmless defaults: what exists already is called, the rest logs
-/// nothing and does nothing. reset() restores the defaults (tests).
+/// Settable calls with harmless defaults. reset() restores the defaults (tests).
 struct StartupHooks {
-    std::function<void()> initLocalStorage;             // SharedManager::init
-    std::function<void()> initSound;                    // SoundManager::init
-    std::function<void(bool)> pauseSound;               // SoundManager::pause
-    std::function<void()> initFrameScheduler;           // EnterFramePlayer::init
-    std::function<void()> flushProgress;                // DataSave::closeSave (default: every open store)
-    std::function<void()> computeScaleFactors;          // GameUtils: scaleFactor, assetScaleFactor, my_scale...
-    std::function<void()> recomputeScales;              // GameUtils: my_scale, my_dialog_scale
-    std::function<void()> clearAssetCaches;             // AssetsCache::clear
-    std::function<bool()> startAssetsLoaded;            // AssetLib::isAssetsLoaded
-    std::function<std::string(const std::string&)> embedText;  // LangData::getEmbed
-    std::function<void(const std::string&)> openDialog;        // DisplayManager::openDialog
-    // What the Back key asks, in its order.
-    std::function<bool()> tutorialShown;                // TutorialBase::instance
-    std::function<bool()> settingsPanelShown;           // MapSetup::isShowed, IngameSetup::isShow
+    // The dialog manager (DisplayManager) and the dialog queue (WindowMonitor).
+    std::function<void()> attachDialogManager;          // add DisplayManager::getInstance() to the native stage
+    std::function<void(const std::string&)> openDialog; // DisplayManager::openDialog (default: see below)
     std::function<int()> countWindows;                  // DisplayManager::countWindows
     std::function<void()> closeLastDialog;              // DisplayManager::closeLastDialog
     std::function<int()> countQueuedWindows;            // WindowMonitor::countOpenWindows
     std::function<void()> hideQueuedWindow;             // WindowMonitor::hideDialog
+    std::function<bool()> playWindowShown;              // DisplayManager::getInstance().playWindow
+    std::function<void(int32_t, int32_t)> addPlayWindow;  // DisplayManager::addPlayWindow(location, level)
+    // What the start-up queue of the root screen asks.
+    std::function<bool()> wheelSpinUsed;                // WheelController::getInstance().money
+    std::function<int()> friendsNotInGame;              // FriendsAllList::allFriendsNoSetup size
+    // What the Back key asks, in its order.
+    std::function<bool()> tutorialShown;                // TutorialBase::instance
+    std::function<bool()> settingsPanelShown;           // MapSetup::isShowed, IngameSetup::isShow
+    // The running level's field (Field::instance).
+    std::function<bool()> fieldPresent;                 // a level is on the field
+    std::function<bool()> fieldPaused;                  // Field::pause
+    std::function<void()> stopField;                    // Field::stop
+    std::function<void()> startField;                   // Field::start
+    std::function<void()> changeDebugId;                // Field::changeDebugId
+    // Game-server commands of the lifecycle and the cheat panel.
+    std::function<void()> updateMsg;                    // Connection::updateMsg
+    std::function<void(int32_t)> debugOpenLevel;        // Connection::debugOpenLevel
+    std::function<void()> debugMoney;                   // Connection::debugMoney
+    std::function<void()> debugLife;                    // Connection::debugLife
+    std::function<void(int32_t, const std::string&)> cheatBooster;  // Connection::cheatBooster
+    std::function<void()> resetConnection;              // Connection::reset
 
     static StartupHooks& instance();
     static void reset();

@@ -1,12 +1,22 @@
 #include "game/mobile/VexelMain.h"
 
+#include <exception>
+
 #include "game/events/EngineEvents.h"
 #include "game/events/VexelGlobalEventDispatcher.h"
+#include "game/figures/User.h"
 #include "game/mobile/Config.h"
 #include "game/mobile/GameScreen.h"
-#include "game/mobile/StartupHooks.h"
+#include "game/net/Connection.h"
 #include "game/net/UrlManager.h"
+#include "game/net/socialapi/NetworkEvent.h"
+#include "game/utils/AssetLoader.h"
+#include "game/utils/DebugPanel.h"
+#include "game/utils/EnterFramePlayer.h"
+#include "game/utils/GameUtils.h"
 #include "game/utils/Log.h"
+#include "game/utils/SharedManager.h"
+#include "game/utils/SoundManager.h"
 #include "vexel/display/Stage.h"
 #include "vexel/native/NativeStage.h"
 #include "vexel/runtime/Lifecycle.h"
@@ -19,20 +29,22 @@ void VexelMain::initVexel(const std::shared_ptr<vexel::NativeStage>& nativeStage
                           const std::shared_ptr<vexel::Stage>& stage, std::function<void()> rootCreated) {
     native_ = nativeStage;
     stage_ = stage;
-    auto& hooks = StartupHooks::instance();
-    hooks.initLocalStorage();
-    hooks.initSound();
+    SharedManager::init();
+    SoundManager::init();
     UrlManager::init();
 
     Config::stage = nativeStage;
     Config::setIsOnline(false);
     // The engine fits the stage into the window, so the view port always covers the screen.
-    Config::isPortrait = Config::stageWidth < Config::stageHeight;
-    hooks.computeScaleFactors();
+    Config::isPortrait = GameUtils::getIsPortrait(Config::stageWidth, Config::stageHeight);
+    Config::scaleFactor = GameUtils::searchScaleFactor(Config::stageWidth);
+    Config::assetScaleFactor = GameUtils::searchAssetScaleFactor(Config::stageWidth);
+    Config::my_scale = GameUtils::searchScale();
+    Config::my_dialog_scale = GameUtils::searchDialogScale();
     Log::add("Config stage width/height", Config::stageWidth, Config::stageHeight);
     Log::add("Config scaleFactor", Config::scaleFactor);
     Log::add("Config scale", Config::my_scale);
-    hooks.initFrameScheduler();
+    EnterFramePlayer::init();
 
     stage->setStageSize(Config::stageWidth, Config::stageHeight);
     stage->setColor(0x000000);
@@ -43,6 +55,22 @@ void VexelMain::initVexel(const std::shared_ptr<vexel::NativeStage>& nativeStage
     stage->addChildAt(root_, 0);
     Log::add("Vexel created");
     if (rootCreated) rootCreated();
+
+    // Only a developer's build or a moderator known at this moment gets the panel; the
+    // server's later "moderators" reply never makes one.
+    if (Config::DEBUG_MODE || Config::MODERATOR_MODE) {
+        debugPanel_ = std::make_shared<DebugPanel>(Config::stageWidth, Config::stageHeight);
+        nativeStage->addChild(debugPanel_);
+        debugPanel_->addedToStage();
+    }
+    updateUser_ = Connection::GLOBAL_DISPATCHER().addEventListener(
+        NetworkEvent::UPDATE_USER, [this](const GameEvent& e) { onUpdateUser(e.data.data); });
+}
+
+void VexelMain::onUpdateUser(const nlohmann::json& param) {
+    if (!Config::iam) return;
+    if (param.is_object()) Config::iam->update(param);
+    Config::iam->setMobileLocalData();
 }
 
 void VexelMain::onResizeStage() {
@@ -53,9 +81,36 @@ void VexelMain::onResizeStage() {
         Config::stageWidth = stage_->stageWidth();
         Config::stageHeight = stage_->stageHeight();
     }
-    StartupHooks::instance().recomputeScales();
+    Config::my_scale = GameUtils::searchScale();
+    Config::my_dialog_scale = GameUtils::searchDialogScale();
     if (native_) native_->setSize(Config::stageWidth, Config::stageHeight);
     bus.dispatchEventWith(EngineEvents::STAGE_RESIZED);
+}
+
+std::vector<int32_t> VexelMain::startLocations(int32_t location) {
+    if (location <= 1) return {1, 2};
+    return {location - 1, location, location + 1};
+}
+
+void VexelMain::loadLevels() {
+    Log::add("Start load levels");
+    const int32_t location = Config::iam ? Config::iam->loc() : 1;
+    std::weak_ptr<bool> alive = alive_;
+    AssetLoader::instance().loadLocations(startLocations(location), [this, alive] {
+        if (!alive.expired()) events_.dispatchEventWith(EVENT_LOAD_COMPLETE);
+    });
+}
+
+void VexelMain::initGameScreen() {
+    Log::add("initiating GameScreen...");
+    try {
+        if (auto* screen = GameScreen::getInstance()) screen->init();
+    } catch (const std::exception& e) {
+        Log::add("[VexelMain] GameScreen init failed:", e.what());
+    }
+    onResizeStage();
+    Log::add("GameScreen initiated");
+    VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::GAME_SCREEN_INITIALIZED);
 }
 
 }  // namespace nestora

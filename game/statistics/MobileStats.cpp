@@ -1,6 +1,9 @@
 #include "game/statistics/MobileStats.h"
 
+#include "game/net/version/VersionGame.h"
+#include "game/utils/DeviceInfo.h"
 #include "game/utils/Log.h"
+#include "vexel/services/StoreDirectory.h"
 
 namespace nestora {
 
@@ -14,6 +17,13 @@ void MobileStats::trackPayment(int32_t, const std::string&, const std::string&, 
 
 void MobileStats::trackUse(const std::string&, const std::string&) {}
 
+void MobileStats::trackLaunch() {
+    auto& uinfo = vexel::StoreDirectory::instance().open(VersionGame::UINFO_STORE);
+    if (!uinfo.get("udid")) uinfo.set("udid", DeviceInfo::instance().udid);
+    ++launches_;
+    Log::add("[MobileStats] launch", launches_);
+}
+
 void MobileStats::pause() { paused_ = true; }
 
 void MobileStats::resume() { paused_ = false; }
@@ -21,6 +31,7 @@ void MobileStats::resume() { paused_ = false; }
 void MobileStats::resetForTests() {
     initialized_ = false;
     paused_ = false;
+    launches_ = 0;
 }
 
 }  // namespace nestora

@@ -21,6 +21,10 @@ public:
     static void trackPayment(int32_t price, const std::string& kind, const std::string& name = "", int32_t count = 1);
     /// A use of a booster or an item at the player's level (not reported yet).
     static void trackUse(const std::string& kind, const std::string& name);
+    /// Records the device id in "as/uinfo" ("udid") when it is missing there and counts the
+    /// launch; the launch reports to the collectors come with analytics.
+    static void trackLaunch();
+    static int launches() { return launches_; }
     /// Stops and restarts the performance report (nothing to stop until it exists).
     static void pause();
     static void resume();
@@ -30,6 +34,7 @@ public:
 private:
     static inline bool initialized_ = false;
     static inline bool paused_ = false;
+    static inline int launches_ = 0;
 };
 
 }  // namespace nestora

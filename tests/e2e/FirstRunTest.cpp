@@ -107,7 +107,7 @@ TEST(FirstRun, DownloadsTheContentBehindThePreloaderAndSavesTheLogOnDeactivation
     EXPECT_EQ(at("content ready, version 0"), std::string::npos) << "no content version was recorded";
     EXPECT_LT(at("content ready, version"), at("Start load assets"));
     EXPECT_LT(at("Start load assets"), at("First lunch assets load in "));
-    EXPECT_NE(at("start assets ready; next: the social start"), std::string::npos);
+    EXPECT_LT(at("First lunch assets load in "), at("Auth complete"));
     // The start-up group was cached for the next run.
     EXPECT_TRUE(std::filesystem::exists(data / "cache" / "launch_game.bin")) << saved;
 
@@ -128,6 +128,65 @@ TEST(FirstRun, DownloadsTheContentBehindThePreloaderAndSavesTheLogOnDeactivation
     const uint32_t gold = rgbAt(*pixels, 140, 960);
     EXPECT_GT(gold >> 16, 0xC0u) << std::hex << gold;
     EXPECT_LT(gold & 0xFF, 0x90u) << std::hex << gold;
+}
+
+/// The log lines of a run, as the deactivation at the end of its script saved them.
+struct SavedRun {
+    ClientRun run;
+    std::string log;
+    size_t at(const std::string& text) const { return log.find(text); }
+};
+
+SavedRun runToTheRootScreen(const TempDir& dir, const LocalServer& server, const std::string& name) {
+    const auto data = dir / "data";
+    const auto script = dir / (name + ".txt");
+    std::ofstream(script) << "wait-for \"GameScreen initiated\" 120000\n"
+                             "wait 3000\n"  // the preloader's minimum time and its slide
+                             "shot " << (dir / (name + ".png")).string() << "\n"
+                             "key Escape\n"
+                             "wait-for \"[Key down Back]\" 1000\n"
+                             "deactivate\n"
+                             "activate\n";
+    SavedRun saved;
+    saved.run = runClient("--headless --data-dir " + data.string() + " --server http://127.0.0.1:" +
+                          std::to_string(server.port()) + " --script " + script.string());
+    saved.log = readFile(data / "documents" / "NestoraLog.txt");
+    return saved;
+}
+
+TEST(FirstRun, ReachesTheRootScreenAndTheNextRunStartsFromWhatIsInstalled) {
+    TempDir dir;
+    LocalServer server(dir);
+    ASSERT_GT(server.port(), 0) << server.log();
+
+    const SavedRun first = runToTheRootScreen(dir, server, "first");
+    ASSERT_EQ(first.run.status, 0) << first.run.output << "\n--- server ---\n" << server.log();
+    const char* order[] = {"Starting update manager, content version ", "Start load assets",
+                           "First lunch assets load in ", "Auth complete", "initiating GameScreen...",
+                           "GameScreen initiated", "Preloader remove"};
+    for (const char* line : order) ASSERT_NE(first.at(line), std::string::npos) << line << "\n" << first.log;
+    for (size_t i = 1; i < std::size(order); ++i) EXPECT_LT(first.at(order[i - 1]), first.at(order[i])) << order[i];
+    EXPECT_NE(first.at("Downloading updates"), std::string::npos);
+    // The first run starts the first level behind the preloader.
+    EXPECT_NE(first.at("[SHOW DIALOG] comics"), std::string::npos);
+    EXPECT_LT(first.at("[Key down Back]"), first.at("[SHOW DIALOG] SHOW_QUIT"));
+
+    const SavedRun second = runToTheRootScreen(dir, server, "second");
+    ASSERT_EQ(second.run.status, 0) << second.run.output << "\n--- server ---\n" << server.log();
+    EXPECT_EQ(second.at("content version 0"), std::string::npos) << "the installed content was forgotten";
+    EXPECT_EQ(second.at("Downloading updates"), std::string::npos) << second.log;
+    EXPECT_EQ(second.at("[SHOW DIALOG] comics"), std::string::npos) << "only the first run is a first run";
+    EXPECT_LT(second.at("GameScreen initiated"), second.at("Preloader remove"));
+    // The preloader screen was destroyed before the screenshot, and Back then opened the quit dialog.
+    EXPECT_NE(second.at("preloaderFinish"), std::string::npos) << second.log;
+    EXPECT_LT(second.at("preloaderFinish"), second.at("[Key down Back]"));
+    EXPECT_LT(second.at("[Key down Back]"), second.at("[SHOW DIALOG] SHOW_QUIT"));
+
+    // With the preloader gone the title art no longer covers the root screen.
+    auto pixels = vexel::ImageDecoder::decodeFile(dir / "second.png");
+    ASSERT_TRUE(pixels);
+    EXPECT_EQ(rgbAt(*pixels, 5, 5), 0x000000u) << "the preloader still covers the screen";
+    EXPECT_EQ(rgbAt(*pixels, 384, 512), 0x000000u);
 }
 
 }  // namespace

@@ -28,6 +28,8 @@ public:
     std::string label() const { return label_.text(); }
     void setLabelStyle(const NativeTextStyle& style);
     const NativeTextStyle& labelStyle() const { return label_.style(); }
+    /// The label's text field as drawn (its size places an underline, for instance).
+    const NativeLabel& labelField() const { return label_; }
     void setLook(const NativeButtonLook& look) { look_ = look; }
     void setSize(double width, double height);
     double width() const { return width_; }

@@ -36,6 +36,13 @@ void DebugButton::setButtonMode(bool on) {
         if (auto* s = stage()) s->setPointerShape(vexel::PointerShape::Arrow);
 }
 
+void DebugButton::setOnClick(std::function<void()> action) {
+    click_ = {};
+    if (!action) return;
+    click_ = addPointerHandler(vexel::NativePointerKind::Click,
+                               [action = std::move(action)](vexel::NativePointerEvent&) { action(); });
+}
+
 double DebugButton::cornerRadius() const {
     // The corner ellipse is a quarter of the box each way, in whole pixels; its half is the radius.
     return std::floor(std::min(width_, height_) / 4) / 2;

@@ -2,8 +2,10 @@
 // A flat button of the debug panel, on the native stage above the game.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
+#include "vexel/events/Subscription.h"
 #include "vexel/native/NativeLabel.h"
 
 namespace nestora {
@@ -30,6 +32,8 @@ public:
     bool underlined() const { return underlined_; }
     void setButtonMode(bool on);
     bool buttonMode() const { return buttonMode_; }
+    /// Runs `action` on every click of the button (replacing the one before; none: no action).
+    void setOnClick(std::function<void()> action);
     /// The corner radius of the rounded rectangle.
     double cornerRadius() const;
 
@@ -45,6 +49,7 @@ private:
     uint32_t colour_ = LABEL_COLOUR;
     bool underlined_ = false;
     bool buttonMode_ = false;
+    vexel::Subscription click_;
 };
 
 }  // namespace nestora

@@ -9,6 +9,7 @@
 #include "game/gui/ScreenSources.h"
 #include "game/gui/fabrics/AnimalsCreator.h"
 #include "game/mobile/Config.h"
+#include "game/utils/JSONDialogItemsDebugPanel.h"
 #include "game/utils/XPMath.h"
 #include "vexel/animation/Animator.h"
 #include "vexel/display/FrameClip.h"
@@ -252,6 +253,8 @@ void BaseVexelDialog::validCloseDialog(const vexel::TouchEvent& event) {
     if (touches.size() != 1) return;
     const auto& touch = touches.front();
     if (touch.tapCount != 1 || touch.phase != vexel::TouchPhase::Ended || typeShow == HIDE) return;
+    // While a developer inspects the parts, taps on the dialog do not close it.
+    if (JSONDialogItemsDebugPanel::active()) return;
     // The dim layer stays touchable, so it keeps swallowing taps meant for what lies behind.
     if (dim_) dim_->removeListenersOwnedBy(this);
     ScreenSources::sound(SoundNames::BUTTON2);

@@ -34,6 +34,13 @@ public:
     /// unless that key already holds an id: the first id of each network is kept for good.
     static void saveSocUserData();
 
+    /// Starts the facade on a network: an empty code leaves none (offline). Only the offline
+    /// back end exists in this build; the networks' own back ends come with the social layer.
+    static void init(const std::string& networkCode) { network = networkCode; }
+
+    /// Invitations for a bonus exist only in the browser networks "vk", "ok" and "mm".
+    static bool canInviteForBonus() { return network == "vk" || network == "ok" || network == "mm"; }
+
     /// True while a network is active.
     static bool hasNetwork() { return !network.empty(); }
     /// True for the browser editions' codes "vk", "ok" and "mbg"; false on every mobile network.

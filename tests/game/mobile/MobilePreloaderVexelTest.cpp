@@ -6,6 +6,9 @@
 #include "game/gui/map/Map.h"
 #include "game/mobile/GameScreen.h"
 #include "game/mobile/MobilePreloaderVexel.h"
+#include "game/figures/User.h"
+#include "game/figures/UserMail.h"
+#include "game/figures/Userlevels.h"
 #include "tests/game/mobile/StartupFixture.h"
 
 namespace nestora {
@@ -169,6 +172,66 @@ TEST_F(GameScreenTest, HidingTheMapWaitsForThePreloaderThenGoesOnTheNextFrame) {
     step();
     EXPECT_EQ(seen.back(), "end");
 }
+
+struct QueueCase {
+    const char* name;
+    int32_t loc, level;
+    bool spinUsed;
+    nlohmann::json wonLevels;  // won-level records
+    nlohmann::json mailIn;
+    nlohmann::json unlockers;
+    std::vector<std::string> queue;  // the keys in order; the first opens at once
+};
+
+class StartUpQueueTest : public test::StartupFixture, public ::testing::WithParamInterface<QueueCase> {
+protected:
+    void TearDown() override {
+        UserMail::resetForTests();
+        Userlevels::resetForTests();
+        test::StartupFixture::TearDown();
+    }
+};
+
+TEST_P(StartUpQueueTest, EachKeyJoinsTheQueueOnlyWhenItsConditionHolds) {
+    const QueueCase c = GetParam();
+    Config::iam = std::make_shared<User>();
+    Config::iam->setLoc(c.loc);
+    Config::iam->setLevel(c.level);
+    Userlevels::setLevels(c.wonLevels);
+    UserMail::setInMail(c.mailIn);
+    UserMail::setUnlockersFriends(c.unlockers);
+    StartupHooks::instance().wheelSpinUsed = [&] { return c.spinUsed; };
+    std::vector<std::string> opened;
+    StartupHooks::instance().openDialog = [&](const std::string& key) { opened.push_back(key); };
+    auto root = std::make_shared<GameScreen>();
+    root->init();
+    VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::PRELOADER_REMOVED);
+    ASSERT_EQ(opened.size(), c.queue.empty() ? 0u : 1u) << "only the first opens at once";
+    // Each queued dialog asks for the next as it closes.
+    for (size_t i = 0; i < c.queue.size(); ++i) root->showNextDialog();
+    EXPECT_EQ(opened, c.queue);
+}
+
+const nlohmann::json kNone = nlohmann::json::array();
+const nlohmann::json kWon3_15 = nlohmann::json::parse(R"([{"loc": 3, "level": 15, "star": 1}])");
+const nlohmann::json kFriendMail = nlohmann::json::parse(R"([{"user_id": "7", "to_user_id": "1", "value": "life"}])");
+const nlohmann::json kUnlockMail =
+    nlohmann::json::parse(R"([{"user_id": "7", "to_user_id": "1", "value": "new_friend_open_loc"}])");
+
+INSTANTIATE_TEST_SUITE_P(
+    Conditions, StartUpQueueTest,
+    ::testing::Values(QueueCase{"nothing", 1, 3, false, kNone, kNone, kNone, {}},
+                      QueueCase{"wheelAtLevel10", 1, 10, false, kNone, kNone, kNone, {"showWheel"}},
+                      QueueCase{"noWheelAtLevel9", 1, 9, false, kNone, kNone, kNone, {}},
+                      QueueCase{"wheelSpunToday", 2, 1, true, kNone, kNone, kNone, {}},
+                      QueueCase{"notifications", 1, 3, true, kNone, kFriendMail, kNone, {"showNotifications"}},
+                      QueueCase{"friendsHelped", 1, 3, true, kNone, kNone, nlohmann::json::array({"7"}),
+                                {"MenuPleaseHelp2"}},
+                      QueueCase{"nextLocationLast", 3, 15, false, kWon3_15, kFriendMail, kNone,
+                                {"showWheel", "showNotifications", "MenuOpenLocation"}},
+                      QueueCase{"unlockOnTheWay", 3, 15, true, kWon3_15, kUnlockMail, kNone, {"showNotifications"}},
+                      QueueCase{"notWonYet", 3, 15, true, kNone, kNone, kNone, {}}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace nestora

@@ -9,6 +9,8 @@
 #include "game/mobile/GameScreen.h"
 #include "game/mobile/MobilePreloaderVexel.h"
 #include "game/mobile/PreloaderMobile.h"
+#include "game/net/socialapi/Managers/MobileApiManager.h"
+#include "game/utils/LangData.h"
 #include "tests/game/mobile/StartupFixture.h"
 
 namespace nestora {
@@ -175,8 +177,6 @@ TEST_F(StartupChainTest, DeactivationWritesTheLogAndFlushesTheStores) {
     step();
     MobileMain::current()->registerLifecycleHandlers();
     vexel::StoreDirectory::instance().open("vintor").set("dataUser", nlohmann::json{{"level", 3}});
-    bool soundPaused = false;
-    StartupHooks::instance().pauseSound = [&](bool on) { soundPaused = on; };
     vexel::Lifecycle::instance().notifyDeactivate();
     const auto logFile = tmp / "documents" / "NestoraLog.txt";
     ASSERT_TRUE(std::filesystem::exists(logFile));
@@ -189,11 +189,9 @@ TEST_F(StartupChainTest, DeactivationWritesTheLogAndFlushesTheStores) {
     std::ifstream store(tmp / "client" / "stores" / "vintor.json");
     ASSERT_TRUE(store) << "the stores were not flushed";
     EXPECT_EQ(nlohmann::json::parse(store)["dataUser"]["level"], 3);
-    EXPECT_TRUE(soundPaused);
     EXPECT_TRUE(MobileStats::paused());
     EXPECT_EQ(Config::timeDeactivation, int32_t(clock->epochMs() / 1000));
     vexel::Lifecycle::instance().notifyActivate();
-    EXPECT_FALSE(soundPaused);
     EXPECT_FALSE(MobileStats::paused());
     EXPECT_NE(log().find("[GAME ACTIVE]"), std::string::npos);
 }
@@ -201,11 +199,9 @@ TEST_F(StartupChainTest, DeactivationWritesTheLogAndFlushesTheStores) {
 TEST_F(StartupChainTest, BeforeTheRootScreenIsUpDeactivationOnlySavesTheLog) {
     startChain();
     step();
-    bool soundPaused = false;
-    StartupHooks::instance().pauseSound = [&](bool on) { soundPaused = on; };
     vexel::Lifecycle::instance().notifyDeactivate();
     EXPECT_TRUE(std::filesystem::exists(tmp / "documents" / "NestoraLog.txt"));
-    EXPECT_FALSE(soundPaused);
+    EXPECT_FALSE(MobileStats::paused());
     EXPECT_EQ(log().find("[GAME DEACTIVE]"), std::string::npos);
 }
 
@@ -302,14 +298,17 @@ TEST_P(FirstAssetLoadTest, AfterTheUpdateTheStartGroupLoadsThenTheGateOrTheForce
     EXPECT_LT(text.find("Starting update manager, content version 3"), text.find("Start load assets"));
     EXPECT_TRUE(AssetLib::isAssetsLoaded);
     EXPECT_TRUE(AssetLib::assets);
+    // The fonts' table and the language came up with the start group in either case.
+    EXPECT_TRUE(LangData::currentLang());
+    EXPECT_NE(text.find("[LangData.load]"), std::string::npos);
     if (c.socialStart) {
         EXPECT_EQ(MobileMain::current()->countInitQuest(), 2);
         EXPECT_TRUE(opened.empty());
-        EXPECT_NE(text.find("next: the social start"), std::string::npos);
+        EXPECT_TRUE(MobileApiManager::lastConnect) << "the social start did not begin";
     } else {
         EXPECT_EQ(MobileMain::current()->countInitQuest(), 1) << "the gate must not open below the minimum";
         EXPECT_EQ(opened, std::vector<std::string>{"menuForceUpdate"});
-        EXPECT_EQ(text.find("next: the social start"), std::string::npos);
+        EXPECT_FALSE(MobileApiManager::lastConnect) << "no social start below the minimum version";
     }
 }
 

@@ -11,6 +11,19 @@
 #include "game/mobile/BuiltinPictures.h"
 #include "game/mobile/MobileMain.h"
 #include "game/mobile/StartupHooks.h"
+#include "game/figures/TimerLife.h"
+#include "game/managers/APN.h"
+#include "game/managers/QuestManager.h"
+#include "game/managers/RateBoxApp.h"
+#include "game/net/Connection.h"
+#include "game/net/mobserver/ConnectMobServer.h"
+#include "game/net/socialapi/KroSocApi.h"
+#include "game/net/socialapi/Managers/MobileApiManager.h"
+#include "game/utils/DebugPanel.h"
+#include "game/utils/FPSCounter.h"
+#include "game/utils/LangData.h"
+#include "game/utils/OpenLevel.h"
+#include "game/utils/StoppingPropagationManager.h"
 #include "game/statistics/MobileStats.h"
 #include "game/utils/AssetLoader.h"
 #include "game/utils/DeviceInfo.h"
@@ -67,6 +80,19 @@ protected:
         DeviceInfo::resetForTests();
         MobileStats::resetForTests();
         ActivationManager::resetForTests();
+        QuestManager::resetForTests();
+        MobileApiManager::resetForTests();
+        RateBoxApp::resetForTests();
+        APN::resetForTests();
+        OpenLevel::resetForTests();
+        DebugPanel::resetForTests();
+        FPSCounter::resetForTests();
+        StoppingPropagationManager::resetForTests();
+        TimerLife::resetForTests();
+        LangData::resetForTests();
+        Connection::resetForTests();
+        ConnectMobServer::resetForTests();
+        KroSocApi::resetForTests();
         vexel::Animator::resetShared();
         vexel::setErrorHook(nullptr);
     }

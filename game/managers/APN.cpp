@@ -1,0 +1,15 @@
+#include "game/managers/APN.h"
+
+#include "game/mobile/Config.h"
+#include "game/utils/Log.h"
+
+namespace nestora {
+
+void APN::subscribe() {
+    if (!Config::isAndroid && !Config::isIOS) return;
+    subscribed_ = true;
+    // The platform's push service and the token upload are not part of this build.
+    Log::add("[APN] push registration asked; no push service on this build");
+}
+
+}  // namespace nestora

@@ -1,0 +1,31 @@
+#include "game/managers/RateBoxApp.h"
+
+#include "game/mobile/Config.h"
+#include "game/utils/Log.h"
+
+namespace nestora {
+
+bool RateBoxApp::supported() { return Config::isAndroid || Config::isIOS; }
+
+void RateBoxApp::init() {
+    if (!supported()) return;
+    initialized_ = true;
+}
+
+void RateBoxApp::LaunchRateBox() {
+    if (!supported() || !initialized_) return;
+    ++launches_;
+}
+
+void RateBoxApp::resetRateBox() {
+    if (!supported()) return;
+    launches_ = 0;
+    Log::add("RateBox => ", "Reset ratebox.");
+}
+
+void RateBoxApp::resetForTests() {
+    initialized_ = false;
+    launches_ = 0;
+}
+
+}  // namespace nestora

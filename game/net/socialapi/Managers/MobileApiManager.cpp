@@ -1,0 +1,30 @@
+#include "game/net/socialapi/Managers/MobileApiManager.h"
+
+#include "game/figures/UserMail.h"
+#include "game/mobile/Config.h"
+#include "game/net/Connection.h"
+#include "game/net/socialapi/KroSocApi.h"
+#include "game/utils/Log.h"
+#include "game/utils/SharedManager.h"
+
+namespace nestora {
+
+void MobileApiManager::initLastConnect(std::function<void()> callback) {
+    lastConnect = true;
+    const auto stored = SharedManager::getSettingOfflineData(SOC_API_NETWORK);
+    if (stored && stored->is_string() && !stored->get<std::string>().empty())
+        Log::add("[MobileApiManager] no back end for the stored network", stored->get<std::string>(), "; offline");
+    startOffline(callback);
+}
+
+void MobileApiManager::startOffline(const std::function<void()>& callback) {
+    UserMail::clearMail();
+    KroSocApi::init("");
+    Config::setIsOnline(false);
+    SharedManager::changeNetwork();
+    SharedManager::setSettingOfflineData(SOC_API_NETWORK, nullptr);
+    // The offline back end exists at once: the caller hears of it before the authentication ends.
+    Connection::connectLocal(callback);
+}
+
+}  // namespace nestora
