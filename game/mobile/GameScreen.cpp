@@ -5,6 +5,7 @@
 
 #include "game/events/EngineEvents.h"
 #include "game/events/VexelGlobalEventDispatcher.h"
+#include "game/figures/User.h"
 #include "game/gui/map/Map.h"
 #include "game/gui/map/MapMenu.h"
 #include "game/mobile/Config.h"
@@ -115,6 +116,15 @@ void GameScreen::showMap() {
 void GameScreen::updateMap() {
     _isUpdateMap = true;
     hideMap([this] { showMap(); });
+}
+
+void GameScreen::setActualDataMap() {
+    auto& user = Config::iam;
+    if (!user) return;
+    user->setLoc(user->lastLocaton());
+    user->setLevel(user->lastLevl());
+    user->isNewLoc = false;
+    if (_map) _map->lastUserLocation = user->loc();
 }
 
 void GameScreen::updateMapVisibility() {

@@ -37,6 +37,9 @@ public:
     void showMap();
     /// Hides the map and shows it again, reloaded.
     void updateMap();
+    /// The map's last location and the player's last played location and level become the
+    /// player's current ones; the new-location mark is cleared.
+    void setActualDataMap();
     /// Next frame: the map recomputes which locations are visible.
     void updateMapVisibility();
 

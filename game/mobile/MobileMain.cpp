@@ -8,6 +8,7 @@
 #include "game/mobile/Config.h"
 #include "game/mobile/MobilePreloaderVexel.h"
 #include "game/mobile/PreloaderMobile.h"
+#include "game/gui/DisplayManager.h"
 #include "game/mobile/StartupHooks.h"
 #include "game/mobile/VexelMain.h"
 #include "game/net/IpManager.h"
@@ -170,7 +171,8 @@ void MobileMain::onFirstAssetsLoaded(int64_t startedMs) {
     Log::add("First lunch assets load in " + std::to_string(nowMs() - startedMs) + " ms");
     AssetLib::isAssetsLoaded = true;
     if (Config::stage) Input::initialize(Config::stage);
-    // Fonts, the dialog manager and the language come up here once they exist.
+    // From here on dialogs open. Fonts and the language come up here once they exist.
+    DisplayManager::getInstance();
     if (!VersionGame::isValidAppVersion()) {
         StartupHooks::instance().openDialog("menuForceUpdate");
         return;

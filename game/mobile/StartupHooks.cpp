@@ -1,6 +1,9 @@
 #include "game/mobile/StartupHooks.h"
 
 #include "game/AssetLib.h"
+#include "game/gui/DisplayManager.h"
+#include "game/gui/tutorial/TutorialBase.h"
+#include "game/gui/utils/WindowMonitor.h"
 #include "game/mobile/Config.h"
 #include "game/utils/DataSave.h"
 #include "game/utils/EnterFramePlayer.h"
@@ -39,13 +42,13 @@ StartupHooks defaults() {
     h.clearAssetCaches = [] { AssetsCache::clear(); };
     h.startAssetsLoaded = [] { return AssetLib::isAssetsLoaded; };
     h.embedText = builtInEmbed;
-    h.openDialog = [](const std::string&) {};
-    h.tutorialShown = [] { return false; };
+    h.openDialog = [](const std::string& key) { DisplayManager::openDialog(key); };
+    h.tutorialShown = [] { return TutorialBase::instance != nullptr; };
     h.settingsPanelShown = [] { return false; };
-    h.countWindows = [] { return 0; };
-    h.closeLastDialog = [] {};
-    h.countQueuedWindows = [] { return 0; };
-    h.hideQueuedWindow = [] {};
+    h.countWindows = [] { return DisplayManager::countWindows(); };
+    h.closeLastDialog = [] { DisplayManager::closeLastDialog(); };
+    h.countQueuedWindows = [] { return WindowMonitor::countOpenWindows(); };
+    h.hideQueuedWindow = [] { WindowMonitor::hideDialog(); };
     return h;
 }
 

@@ -21,9 +21,10 @@ struct StartupHooks {
     std::function<void()> clearAssetCaches;             // AssetsCache::clear
     std::function<bool()> startAssetsLoaded;            // AssetLib::isAssetsLoaded
     std::function<std::string(const std::string&)> embedText;  // LangData::getEmbed
+    // The dialog manager and the dialog queue (connected by default; tests replace them).
     std::function<void(const std::string&)> openDialog;        // DisplayManager::openDialog
     // What the Back key asks, in its order.
-    std::function<bool()> tutorialShown;                // TutorialBase::instance
+    std::function<bool()> tutorialShown;                // TutorialBase::instance (placeholder)
     std::function<bool()> settingsPanelShown;           // MapSetup::isShowed, IngameSetup::isShow
     std::function<int()> countWindows;                  // DisplayManager::countWindows
     std::function<void()> closeLastDialog;              // DisplayManager::closeLastDialog

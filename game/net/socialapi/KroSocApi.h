@@ -23,6 +23,14 @@ public:
     /// A secret: never written to the log.
     static inline std::string auth_key;
 
+    /// The active back end, as far as the game reads it: the player's test-group letter.
+    struct Api {
+        std::string userABGroup;
+    };
+    static inline Api api;
+    /// Asks the hosting page to show its dot; phones and tablets have no hosting page.
+    static void showCrearaDot() {}
+
     /// True while a network is active.
     static bool hasNetwork() { return !network.empty(); }
     /// True for the mobile network codes "vkm", "okm" and "mmm".
@@ -40,6 +48,7 @@ public:
         network.clear();
         network_user_id = "null";
         auth_key.clear();
+        api = Api{};
         hubSlot() = std::make_unique<EventHub>();
     }
 
