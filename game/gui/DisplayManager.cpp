@@ -152,12 +152,21 @@ DisplayManager::DisplayManager() {
     });
 }
 
-void DisplayManager::resetForTests() {
+std::vector<DisplayManager::Entry>& DisplayManager::list() {
+    static std::vector<Entry> entries;
+    return entries;
+}
+
+void DisplayManager::shutdown() {
     if (auto& manager = slot()) {
         manager->watches_.clear();
         manager.reset();
     }
-    addedDIalogs_.clear();
+    list().clear();
+}
+
+void DisplayManager::resetForTests() {
+    shutdown();
     SHOW_MAP_ON_PLAY_WINDOW_DESTROYED = true;
     neighbours() = defaultNeighbours();
 }
@@ -196,14 +205,14 @@ void DisplayManager::onOpenDialog(const GuiEvent& event) {
     if (!dialog) return;
     BaseConstructor::lisTouch = true;
     Log::add("[SHOW DIALOG] " + key);
-    list(key, dialog);
+    addToList(key, dialog);
 }
 
-void DisplayManager::list(const std::string& key, const std::shared_ptr<BaseVexelDialog>& dialog) {
+void DisplayManager::addToList(const std::string& key, const std::shared_ptr<BaseVexelDialog>& dialog) {
     const std::string layoutKey = dialog->dialogKey;
     dialog->setName(layoutKey);
     if (Config::vexelStage) Config::vexelStage->addChild(dialog);
-    addedDIalogs_.push_back({key, layoutKey, dialog});
+    list().push_back({key, layoutKey, dialog});
     BaseVexelDialog* raw = dialog.get();
     Watch& watch = watches_[raw];
     watch.hideStarted =
@@ -393,22 +402,22 @@ std::shared_ptr<BaseVexelDialog> DisplayManager::buildLost(const DialogDataPtr& 
 // ----- the list
 
 void DisplayManager::closeLastDialog(const std::string&) {
-    if (addedDIalogs_.empty()) return;
-    const size_t at = addedDIalogs_.size() - 1;
-    auto window = addedDIalogs_[at].window;
-    if (addedDIalogs_[at].dialogKey == DialogKey::menuSunc) return;
+    if (list().empty()) return;
+    const size_t at = list().size() - 1;
+    auto window = list()[at].window;
+    if (list()[at].dialogKey == DialogKey::menuSunc) return;
     window->closeDialog();
-    if (at < addedDIalogs_.size()) {
-        auto& still = addedDIalogs_[at].window;
+    if (at < list().size()) {
+        auto& still = list()[at].window;
         if (still && still->typeShow != BaseConstructor::HIDE) still->hide();
     }
 }
 
 bool DisplayManager::dialogIsShowed(const std::string& key) {
-    return std::any_of(addedDIalogs_.begin(), addedDIalogs_.end(), [&](const Entry& e) { return e.key == key; });
+    return std::any_of(list().begin(), list().end(), [&](const Entry& e) { return e.key == key; });
 }
 
-int DisplayManager::countWindows() { return static_cast<int>(addedDIalogs_.size()); }
+int DisplayManager::countWindows() { return static_cast<int>(list().size()); }
 
 void DisplayManager::hideDialog(const std::string& name) {
     if (!Config::vexelStage) return;
@@ -420,14 +429,14 @@ void DisplayManager::hideDialog(const std::string& name) {
 }
 
 void DisplayManager::removeDialogFromAdded(const std::string& layoutKey) {
-    auto it = std::find_if(addedDIalogs_.begin(), addedDIalogs_.end(),
+    auto it = std::find_if(list().begin(), list().end(),
                            [&](const Entry& e) { return e.dialogKey == layoutKey; });
-    if (it != addedDIalogs_.end()) addedDIalogs_.erase(it);
+    if (it != list().end()) list().erase(it);
 }
 
 void DisplayManager::addTutorial(int32_t level, int32_t step, std::function<void()> callback,
                                  std::shared_ptr<vexel::DisplayNode> target) {
-    if (std::any_of(addedDIalogs_.begin(), addedDIalogs_.end(), [](const Entry& e) { return blocksTutorial(e.key); }))
+    if (std::any_of(list().begin(), list().end(), [](const Entry& e) { return blocksTutorial(e.key); }))
         return;
     if (TutorialStep::hasTutorial(level, step)) {
         auto tutorial = std::make_shared<TutorialBase>(level, step, std::move(callback), std::move(target));

@@ -127,7 +127,7 @@ public:
     /// Shows the tutorial step (level, step) when allowed and defined, else calls back.
     static void addTutorial(int32_t level, int32_t step, std::function<void()> callback = nullptr,
                             std::shared_ptr<vexel::DisplayNode> target = nullptr);
-    static const std::vector<Entry>& addedDIalogs() { return addedDIalogs_; }
+    static const std::vector<Entry>& addedDIalogs() { return list(); }
 
     // The level screen.
     /// Whether the map comes back when the level screen is taken down (a replay clears it).
@@ -147,6 +147,8 @@ public:
     void sendEndGameData(const DialogData& record, bool won = false);
     void rotateScreen();
 
+    /// Drops the manager and the list (end of the run).
+    static void shutdown();
     /// Drops the manager, the list, the watches and the neighbours (tests start clean).
     static void resetForTests();
 
@@ -160,7 +162,9 @@ private:
     std::shared_ptr<BaseVexelDialog> buildWon(const DialogDataPtr& record);
     std::shared_ptr<BaseVexelDialog> buildLost(const DialogDataPtr& record);
     std::shared_ptr<BaseVexelDialog> buildOutOfCombinations(const std::string& key, const DialogDataPtr& record);
-    void list(const std::string& key, const std::shared_ptr<BaseVexelDialog>& dialog);
+    void addToList(const std::string& key, const std::shared_ptr<BaseVexelDialog>& dialog);
+    // Made on first use, after the players' registry, so it goes before it at exit.
+    static std::vector<Entry>& list();
     void onHideStarted(BaseVexelDialog* dialog);
     void onRemovedFromStage(BaseVexelDialog* dialog);
 
@@ -171,7 +175,6 @@ private:
     EventHub events_;
     vexel::Subscription openListener_;
     std::map<BaseVexelDialog*, Watch> watches_;
-    static inline std::vector<Entry> addedDIalogs_;
 };
 
 }  // namespace nestora

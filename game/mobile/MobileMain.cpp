@@ -64,6 +64,7 @@ MobileMain& MobileMain::create(std::shared_ptr<PreloaderMobile> splash) {
 MobileMain* MobileMain::current() { return slot().get(); }
 
 void MobileMain::shutdown() {
+    DisplayManager::shutdown();
     slot().reset();
     Config::stage.reset();
     Config::vexelStage.reset();
@@ -182,7 +183,10 @@ void MobileMain::onFirstAssetsLoaded(int64_t startedMs) {
 
 void MobileMain::initSocApi() {
     if (++count_init_quest < 2) return;
-    // The social start and the authentication follow here (not built yet).
+    // The social start and the authentication follow here (not built yet). Until the root
+    // screen's start exists, the lifecycle and Back key handlers come up here, so the dialogs
+    // opened meanwhile answer the Back key.
+    registerLifecycleHandlers();
     Log::add("[MobileMain] start assets ready; next: the social start");
 }
 

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "tests/e2e/ClientRun.h"
+#include "tests/e2e/LocalServer.h"
 #include "tests/support/TempDir.h"
 #include "vexel/textures/ImageDecoder.h"
 
@@ -25,48 +26,8 @@ namespace {
 
 using nestora::test::TempDir;
 
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-/// nestora-server on a free port of loopback, serving the build's content packs.
-class LocalServer {
-public:
-    explicit LocalServer(const TempDir& dir) : logFile_(dir / "server.log") {
-        const std::string command = std::string(NESTORA_SERVER_PROGRAM) + " --port 0 --data-dir " +
-                                    (dir / "server").string() + " --content " NESTORA_BINARY_DIR "/packs > " +
-                                    logFile_.string() + " 2>&1 & echo $!";
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return;
-        char line[64] = {};
-        if (fgets(line, sizeof line, pipe)) pid_ = std::atoi(line);
-        pclose(pipe);
-        const std::regex listening("listening on 127\\.0\\.0\\.1:([0-9]+)");
-        for (int i = 0; i < 300 && port_ == 0; ++i) {
-            std::smatch m;
-            const std::string text = readFile(logFile_);
-            if (std::regex_search(text, m, listening)) port_ = std::stoi(m[1]);
-            else std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-    }
-    ~LocalServer() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            // Not our direct child (the shell started it); wait until it is gone.
-            for (int i = 0; i < 100 && kill(pid_, 0) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    }
-    int port() const { return port_; }
-    std::string log() const { return readFile(logFile_); }
-
-private:
-    std::filesystem::path logFile_;
-    int pid_ = 0;
-    int port_ = 0;
-};
+using nestora::test::LocalServer;
+using nestora::test::readFile;
 
 using nestora::test::ClientRun;
 using nestora::test::runClient;
