@@ -157,6 +157,19 @@ std::vector<DisplayManager::Entry>& DisplayManager::list() {
     return entries;
 }
 
+void DisplayManager::forgetGone() {
+    auto& entries = list();
+    for (auto it = entries.begin(); it != entries.end();) {
+        const auto& w = it->window;
+        if (w && !w->isDestroyed() && w->stage()) {
+            ++it;
+            continue;
+        }
+        if (auto& manager = slot()) manager->watches_.erase(w.get());
+        it = entries.erase(it);
+    }
+}
+
 void DisplayManager::shutdown() {
     if (auto& manager = slot()) {
         manager->watches_.clear();
@@ -188,6 +201,7 @@ void DisplayManager::onOpenDialog(const GuiEvent& event) {
     const std::string key = event.param().data.value("key", std::string());
     const DialogDataPtr* held = event.param().ref<DialogDataPtr>("dialogData");
     const DialogDataPtr record = held && *held ? *held : std::make_shared<DialogData>();
+    forgetGone();
     if (dialogIsShowed(key)) {
         Log::add("[NOT SHOW DIALOG] " + key);
         return;
@@ -314,6 +328,7 @@ const std::map<std::string, DisplayManager::Builder>& DisplayManager::builders()
          [](M, K, R) -> std::shared_ptr<BaseVexelDialog> {
              // Placed on the stage directly and never listed.
              auto dialog = make<MenuCityCompleted>(MenuCityCompleted::LastLevelInLocation);
+             dialog->setName(dialog->dialogKey);
              if (Config::vexelStage) Config::vexelStage->addChild(dialog);
              return nullptr;
          }},
@@ -402,6 +417,7 @@ std::shared_ptr<BaseVexelDialog> DisplayManager::buildLost(const DialogDataPtr& 
 // ----- the list
 
 void DisplayManager::closeLastDialog(const std::string&) {
+    forgetGone();
     if (list().empty()) return;
     const size_t at = list().size() - 1;
     auto window = list()[at].window;
@@ -414,10 +430,14 @@ void DisplayManager::closeLastDialog(const std::string&) {
 }
 
 bool DisplayManager::dialogIsShowed(const std::string& key) {
+    forgetGone();
     return std::any_of(list().begin(), list().end(), [&](const Entry& e) { return e.key == key; });
 }
 
-int DisplayManager::countWindows() { return static_cast<int>(list().size()); }
+int DisplayManager::countWindows() {
+    forgetGone();
+    return static_cast<int>(list().size());
+}
 
 void DisplayManager::hideDialog(const std::string& name) {
     if (!Config::vexelStage) return;
@@ -436,6 +456,7 @@ void DisplayManager::removeDialogFromAdded(const std::string& layoutKey) {
 
 void DisplayManager::addTutorial(int32_t level, int32_t step, std::function<void()> callback,
                                  std::shared_ptr<vexel::DisplayNode> target) {
+    forgetGone();
     if (std::any_of(list().begin(), list().end(), [](const Entry& e) { return blocksTutorial(e.key); }))
         return;
     if (TutorialStep::hasTutorial(level, step)) {

@@ -127,7 +127,10 @@ public:
     /// Shows the tutorial step (level, step) when allowed and defined, else calls back.
     static void addTutorial(int32_t level, int32_t step, std::function<void()> callback = nullptr,
                             std::shared_ptr<vexel::DisplayNode> target = nullptr);
-    static const std::vector<Entry>& addedDIalogs() { return list(); }
+    static const std::vector<Entry>& addedDIalogs() {
+        forgetGone();
+        return list();
+    }
 
     // The level screen.
     /// Whether the map comes back when the level screen is taken down (a replay clears it).
@@ -165,6 +168,9 @@ private:
     void addToList(const std::string& key, const std::shared_ptr<BaseVexelDialog>& dialog);
     // Made on first use, after the players' registry, so it goes before it at exit.
     static std::vector<Entry>& list();
+    /// Unlists dialogs that left the stage unheard: a dialog destroyed by its own removal drops
+    /// every listener, the manager's among them, before the manager hears of it.
+    static void forgetGone();
     void onHideStarted(BaseVexelDialog* dialog);
     void onRemovedFromStage(BaseVexelDialog* dialog);
 
