@@ -194,7 +194,8 @@ void DisplayManager::openDialog(const std::string& key, DialogDataPtr record) {
         GuiEvent event(GuiEvent::OPEN_DIALOG, std::move(param));
         getInstance().events_.dispatchEvent(event);
     }
-    if (TutorialBase::instance && upper(KroSocApi::api.userABGroup) == "B") TutorialBase::instance->closeTutorial();
+    if (TutorialBase::instance && KroSocApi::api && upper(KroSocApi::api->userABGroup()) == "B")
+        TutorialBase::instance->closeTutorial();
 }
 
 void DisplayManager::onOpenDialog(const GuiEvent& event) {

@@ -114,8 +114,9 @@ bool Config::applyReplyKey(const std::string& key, const nlohmann::json& value, 
         partInGameAsset = value;
     } else if (key == "moderators") {
         moderators = value;
-        bool listed =
-            value.is_object() && !context.socialUserId.empty() && value.contains(context.socialUserId);
+        // An entry that says false names a player who is not (or no longer) a moderator.
+        bool listed = value.is_object() && !context.socialUserId.empty() && value.contains(context.socialUserId) &&
+                      flagOf(value[context.socialUserId]);
 #ifdef NDEBUG
         // A release build never grants moderator mode for a local run.
         bool local = false;
@@ -210,6 +211,7 @@ void Config::reset() {
     buy_steps_count = 10;
     time_live_request = 86400;
     saleTime = -1;
+    saleWhen = 0;
     freeBooster = nullptr;
     partInGameAsset = nullptr;
     probabilityName.clear();

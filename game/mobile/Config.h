@@ -158,6 +158,7 @@ public:
     static inline int32_t buy_steps_count = 10;
     static inline int32_t time_live_request = 86400;
     static inline int32_t saleTime = -1;
+    static inline int32_t saleWhen = 0;  // start of the timed sale, seconds; read by nothing
     static inline nlohmann::json freeBooster;
     static inline nlohmann::json partInGameAsset;
     static inline std::string probabilityName;

@@ -119,12 +119,12 @@ void GameScreen::updateMap() {
 }
 
 void GameScreen::setActualDataMap() {
-    auto& user = Config::iam;
-    if (!user) return;
-    user->setLoc(user->lastLocaton());
-    user->setLevel(user->lastLevl());
-    user->isNewLoc = false;
-    if (_map) _map->lastUserLocation = user->loc();
+    if (!Config::iam) return;
+    User& user = *Config::iam;
+    user.setLastLocaton(user.loc());
+    if (_map) _map->lastUserLocation = user.loc();
+    user.setLastLevl(user.level());
+    user.isNewLoc = false;
 }
 
 void GameScreen::updateMapVisibility() {

@@ -37,8 +37,8 @@ public:
     void showMap();
     /// Hides the map and shows it again, reloaded.
     void updateMap();
-    /// The map's last location and the player's last played location and level become the
-    /// player's current ones; the new-location mark is cleared.
+    /// The player's current location and level become the last played ones (also the map's
+    /// last location); the new-location mark is cleared.
     void setActualDataMap();
     /// Next frame: the map recomputes which locations are visible.
     void updateMapVisibility();

@@ -1,32 +1,17 @@
 #include "game/net/Connection.h"
 
-#include <exception>
 #include <memory>
 
-#include "game/events/EngineEvents.h"
-#include "game/events/VexelGlobalEventDispatcher.h"
-#include "game/figures/BalanceData.h"
-#include "game/figures/JSONLoader.h"
-#include "game/figures/JsonValue.h"
-#include "game/figures/Smart.h"
 #include "game/figures/Timestamp.h"
-#include "game/figures/User.h"
-#include "game/figures/UserAmuletes.h"
-#include "game/figures/UserBoosters.h"
-#include "game/figures/Userlevels.h"
 #include "game/mobile/Config.h"
 #include "game/net/PreLoaderConnect.h"
 #include "game/net/RequestId.h"
 #include "game/net/ServerLoader.h"
-#include "game/net/mobserver/ConnectMobServer.h"
 #include "game/net/socialapi/KroSocApi.h"
-#include "game/net/socialapi/NetworkEvent.h"
 #include "game/utils/Log.h"
-#include "game/utils/SharedManager.h"
 #include "protocol/WireCodec.h"
 
 namespace nestora {
-
 
 namespace {
 
@@ -78,87 +63,13 @@ std::string Connection::decodeMessage(std::string_view text) { return WireCodec:
 void Connection::connectError(const std::string& text) {
     Log::add("[CONNECT_ERROR]:", text, _lastCommand);
     PreLoaderConnect::destroy();
-    if (_lastCommand == "check_synch" && _callbackSoc) {
-        auto pending = std::move(_callbackSoc);
-        _callbackSoc = nullptr;
-        pending(true);
-    }
+    if (_lastCommand == "check_synch" && _callbackSoc) answerProgressCheck(true);
 }
 
-void Connection::connectLocal(std::function<void()> callback) {
-    BalanceData::initBalanceData();
-    Config::iam = std::make_shared<User>();
-    User& user = *Config::iam;
-    user.initPrice();
-    try {
-        JSONLoader::load();
-        UserAmuletes::loadLocalProgress();
-        UserBoosters::loadLocalProgress();
-        user.initTimeRegeneration();
-        user.getMobileLocalData();
-        user.checkReservLife();
-        Userlevels::loadLocalProgress();
-    } catch (const std::exception& e) {
-        Log::add("[Connection.connectLocal] failed:", e.what());
-    }
-    Smart::instance().checkAfkMode();
-    Config::isMenuBocksLostShow = user.getInfoBlockShow();
-    Config::isMenuPetsLostShow = user.getInfoPetShow();
-
-    // The start ends when the mob server has answered. An answer that comes at once (an
-    // offline device) waits until the caller's callback has run, so the callback always
-    // comes first. Later mob-server replies reach the same callback; the start ends once.
-    auto started = std::make_shared<bool>(false);
-    auto answered = std::make_shared<bool>(false);
-    auto finish = [ended = std::make_shared<bool>(false)] {
-        if (*ended) return;
-        *ended = true;
-        GLOBAL_DISPATCHER().dispatchEventWith(NetworkEvent::AUTH_OK);
-        PreLoaderConnect::destroy();
-        if (KroSocApi::hasNetwork()) Config::setIsOnline(true);
-    };
-    ConnectMobServer::auth([started, answered, finish](bool) {
-        if (*started) {
-            finish();
-        } else {
-            *answered = true;
-        }
-    });
-    if (callback) callback();
-    *started = true;
-    if (*answered) finish();
-}
-
-void Connection::saveAllLocalProgress() {
-    Userlevels::saveLocalProgress();
-    UserBoosters::saveLocalProgress();
-    UserAmuletes::saveLocalProgress();
-    if (Config::iam) Config::iam->setMobileLocalData();
-    VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::SAVE_PROGRESS);
-}
-
-nlohmann::json Connection::collectUserData() {
-    nlohmann::json amulets = nlohmann::json::object();
-    for (const auto& r : UserAmuletes::getUserAmuletsArray())
-        amulets[JsonValue::textAt(r, "amulete_id")] = "1";
-    nlohmann::json boosters = nlohmann::json::object();
-    for (const auto& r : UserBoosters::localBoosterInfo()) {
-        const std::string id = JsonValue::textAt(r, "booster_id");
-        if (id != "0") boosters[id] = JsonValue::intAt(r, "count");
-    }
-    const auto freeBoosters = SharedManager::getSettingOfflineData("free_add_booster");
-    const User* u = Config::iam.get();
-    return {{"a", amulets},
-            {"b", boosters},
-            {"l", Userlevels::list()},
-            {"qst", nlohmann::json::object()},
-            {"lf", u ? u->life() : 0},
-            {"lf_tm", u ? u->life_time : 0},
-            {"lf_count_time", u ? u->time_regeneration() - u->my_time : 0},
-            {"max_lf", u ? u->max_life : 0},
-            {"c", u ? u->money() : 0},
-            {"ts", Userlevels::total_stars},
-            {"free_boost", freeBoosters && freeBoosters->is_array() ? *freeBoosters : nlohmann::json::array()}};
+void Connection::answerProgressCheck(bool sameProgress) {
+    auto pending = std::move(_callbackSoc);
+    _callbackSoc = nullptr;
+    if (pending) pending(sameProgress);
 }
 
 void Connection::decreaseCountBooster(const std::string& boosterId, std::function<void()> callback) {
@@ -171,6 +82,8 @@ void Connection::resetForTests() {
     hubSlot() = std::make_unique<EventHub>();
     _lastCommand.clear();
     _callbackSoc = nullptr;
+    pendingCheck_ = 0;
+    _isMigration = 0;
     serverTime = nullptr;
 }
 

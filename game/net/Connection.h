@@ -45,9 +45,13 @@ public:
     /// Text the server returns URL-encoded, back to UTF-8.
     static std::string decodeMessage(std::string_view text);
 
-    /// The one reader of game-server replies: "error" or an empty text takes the connection
-    /// error path and gives null; text that is no JSON is logged and gives the empty record;
-    /// otherwise each key of the record updates its owning store, and the record is returned.
+    // ---- Replies -------------------------------------------------------------------------
+
+    /// The one reader of game-server replies: "error", "null" or an empty text takes the
+    /// connection error path and gives null; text that is no JSON is logged and gives the empty
+    /// record; otherwise each key of the record updates its owning store (a key that fails is
+    /// logged and skipped, the others still apply), and the record is returned as the keys
+    /// left it.
     static nlohmann::json parseResponse(const std::string& text);
 
     /// The common end of a failed exchange: logs, removes the connecting overlay and answers a
@@ -56,16 +60,39 @@ public:
     /// The pending progress check: called at most once, then cleared.
     static inline std::function<void(bool)> _callbackSoc;
 
+    // ---- Authentication and local progress ----------------------------------------------
+
+    /// 1 when the last local-progress record built for the game server moved the device's
+    /// progress to the social network, else 0.
+    static inline int32_t _isMigration = 0;
+
+    /// The start after a login: the offline start while offline, else "auth" to the game server.
+    static void auth();
     /// The offline start: prices, a new player, then catalogues, amulets, boosters, the
     /// regeneration time, the player record, the reserved life and the won levels, in this
     /// order (a failure among them is logged and ends that block), then the idle-days rule
     /// and the two show flags; then the mob server is asked, and its answer ends the start
     /// with "auth_ok". The callback runs before "auth_ok", however soon the mob server answers.
     static void connectLocal(std::function<void()> callback = {});
+    /// The online start: catalogues and prices, then "auth" with the identity and, on mobile,
+    /// the local progress. A reply that is a record ends in "auth_ok" and "loginOk"; a failed
+    /// one ("error", nothing, no record) is no login: the start goes on offline with the local
+    /// progress and ends in "auth_ok" alone.
+    static void connectNetwork();
+    /// On mobile: the saga map shown afresh (when it exists) and the preloader let go.
+    static void preLoaderFinish();
+    /// Reloads boosters, then amulets, from the local stores.
+    static void loadAllLocalProgress();
     /// Writes won levels, boosters, amulets and the player record, then announces "saveProgress".
     static void saveAllLocalProgress();
     /// The local progress as the servers receive it.
     static nlohmann::json collectUserData();
+    /// The check before a level that the device's progress matches the server's. The callback
+    /// gets false when the server's progress differs (and was taken), true otherwise; it is
+    /// called at most once: at once without internet or while offline, else when any reply
+    /// or failure of "check_synch" comes back, unless a newer check has replaced it.
+    static void sendCheckProgressSoc(std::function<void(bool)> callback);
+
     /// Tells the server of one used booster; dropped until the reply dispatch exists.
     static void decreaseCountBooster(const std::string& boosterId, std::function<void()> callback = nullptr);
 
@@ -76,8 +103,24 @@ public:
     /// Replaces the server-corrected time (Timestamp::time) in the envelope, for tests.
     static inline std::function<uint32_t()> serverTime;
 
-    /// Forgets the hub, the last command, the pending check and the time source, for tests.
+    /// Forgets the hub, the last command, the pending check, the migration mark and the time
+    /// source, for tests.
     static void resetForTests();
+
+private:
+    // Replies.
+    /// Both passes over the keys of a reply record.
+    static void readReply(nlohmann::json& record);
+    /// True only for the server's error "no_life", after opening the no-lives dialog.
+    static bool hasError(const nlohmann::json& value);
+
+    // Authentication.
+    static void startOffline(std::function<void()> callback, bool restoreOnline);
+    static nlohmann::json getLocalProgress();
+    static void onAuthCommandCallBack(const std::string& text);
+    static void onCheckSynchReply(uint64_t check, const std::string& text);
+    static void answerProgressCheck(bool sameProgress);
+    static inline uint64_t pendingCheck_ = 0;
 };
 
 }  // namespace nestora

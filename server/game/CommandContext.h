@@ -12,6 +12,7 @@
 #include "server/game/GameTables.h"
 #include "server/game/PlayerModel.h"
 #include "server/http/HttpFront.h"
+#include "server/mob/RateLimiter.h"
 #include "server/storage/Storage.h"
 
 namespace nestora::server {
@@ -26,6 +27,7 @@ struct CommandContext {
     const GameTables& tables;
     const GameSettings& settings;
     const LogFn& log;
+    RateLimiter& hourly;  ///< hourly limits shared by every command (messages to friends)
     std::int64_t now = 0;
     std::string network;  ///< the `social` field
     std::string userId;   ///< the `user_id` field
@@ -61,5 +63,18 @@ void putPlayer(CommandContext& context);
 void putFriendsAndMail(CommandContext& context);
 /// The friends list of a command field (ids joined by commas), kept on the player.
 void takeFriendsList(CommandContext& context, const char* field);
+/// Credits the day's daily bonus when this UTC day has not had it yet; true when it did now.
+bool creditDailyBonus(CommandContext& context);
+/// `daily_stats` ({day, visit}: visit 1 when this command credited the day) and `dailyBonuses`.
+void putDailyBonus(CommandContext& context, bool visitedNow);
+/// `wheel_config`, the spin record `cout_user_wheel` and today's `date_wheel`.
+void putWheel(CommandContext& context);
+/// Hands over the wheel presents friends sent while the player was away; true when any came.
+bool takeWaitingPresents(CommandContext& context);
+void addWheelCommands(std::unordered_map<std::string, CommandHandler>& table);
+/// True when the player's friends list (as last sent) holds the id.
+bool isListedFriend(CommandContext& context, const std::string& id);
+/// Logs a refused command and puts `error` into the reply.
+void refuseCommand(CommandContext& context, const std::string& why);
 
 }  // namespace nestora::server

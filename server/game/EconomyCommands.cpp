@@ -1,24 +1,11 @@
 // Purchases and rewards, priced from the server's own tables: a `price` sent by the client
 // is never read.
-#include <ctime>
-
 #include "server/game/CommandContext.h"
 #include "server/game/JsonValues.h"
 
 namespace nestora::server {
 
 namespace {
-constexpr std::int64_t kMaxDailyBoosters = 5;
-
-std::string utcDay(std::int64_t now) {
-    std::time_t t = static_cast<std::time_t>(now);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char text[16];
-    std::strftime(text, sizeof text, "%Y-%m-%d", &tm);
-    return text;
-}
-
 void refuse(CommandContext& c, const std::string& why, std::int64_t price) {
     c.log("game: " + c.command.value("act", std::string()) + " refused for " + c.network + ":" + c.userId + ": " +
           why + " (price " + std::to_string(price) + ", coins " + std::to_string(c.model.money()) + ")");
@@ -50,19 +37,10 @@ void buyPack(CommandContext& c) {
     }
 }
 
-// The daily bonus gives one booster grant a day; the count is capped.
+// The daily bonus's booster form: the server credits the day's reward itself, once per UTC
+// day, whatever booster and count the client names.
 void dailyBonusBooster(CommandContext& c) {
-    const std::string id = textField(c.command, "booster_id");
-    const std::int64_t count = intField(c.command, "count", 0);
-    const std::string today = utcDay(c.now);
-    if (!c.tables.booster(id) || count <= 0 || count > kMaxDailyBoosters) {
-        refuse(c, "unknown_item", 0);
-    } else if (c.state().extra.value("daily_booster_day", std::string()) == today) {
-        refuse(c, "already_given_today", 0);
-    } else {
-        c.state().extra["daily_booster_day"] = today;
-        c.model.addBoosters(id, count);
-    }
+    if (!creditDailyBonus(c)) refuse(c, "already_given_today", 0);
 }
 
 void buyBooster(CommandContext& c) {
@@ -132,7 +110,10 @@ void buyAmulet(CommandContext& c) {
     } else if (!c.model.pay(price)) {
         refuse(c, "not_enough_money", price);
     } else {
-        c.model.addAmulet(id, intField(c.command, "pet_id", 0));
+        // A pet amulet bought for no particular pet goes to the player's pet.
+        std::int64_t petId = intField(c.command, "pet_id", 0);
+        if (petId == 0 && intField(*entry, "is_pet", 0) == 1) petId = intField(c.state().pet, "pet_id", 0);
+        c.model.addAmulet(id, petId);
     }
     c.reply["user"] = c.model.userView();
     c.reply["users_amuletes"] = c.model.amuletsView();

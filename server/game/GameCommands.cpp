@@ -14,6 +14,7 @@ const CommandHandler* findCommandHandler(const std::string& act) {
         addDebugCommands(t);
         addPetCommands(t);
         addBonusCommands(t);
+        addWheelCommands(t);
         return t;
     }();
     auto it = table.find(act);

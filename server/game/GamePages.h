@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "server/game/OkCodeExchange.h"
 #include "server/http/HttpFront.h"
 
 namespace nestora::server {
@@ -20,13 +21,17 @@ struct PageAnswer {
 /// The pages themselves, free of HTTP so that they can be checked directly.
 class GamePages {
 public:
-    explicit GamePages(std::filesystem::path postsDir) : postsDir_(std::move(postsDir)) {}
+    GamePages(std::filesystem::path postsDir, const GameSettings& settings, LogFn log)
+        : postsDir_(std::move(postsDir)), exchange_(settings, std::move(log)) {}
 
-    /// "okAuth.php": the login web view arrives first with the network's `code`, then with the
-    /// tokens. The code exchange needs the network application's secret, which this server does
-    /// not hold yet, so an arrival with a code is sent on to an address with "error" in it
-    /// (the client then closes the login view); an arrival with the tokens gets a short page.
-    PageAnswer okAuth(const std::string& code, bool hasTokens, const std::string& error) const;
+    /// "okAuth.php": the login web view arrives first with the network's `code`, which the page
+    /// trades for the tokens and sends the view back to `pageAddress` (its own address, as the
+    /// login was started with it) with `access_token`, `refresh_token`, `uid` and `auth_key`;
+    /// that second arrival gets a short page. A code the network refuses, or a server without
+    /// the application's secret, sends the view to an address with "error" in it (the client
+    /// then closes its login view).
+    PageAnswer okAuth(const std::string& code, bool hasTokens, const std::string& error,
+                      const std::string& pageAddress) const;
     /// "okMobile.html": the page shared links point to.
     PageAnswer okMobile() const;
     /// One picture of "assets/posts/"; only plain picture names, never a listing.
@@ -36,10 +41,11 @@ public:
 
 private:
     std::filesystem::path postsDir_;
+    OkCodeExchange exchange_;
 };
 
 /// Registers "okAuth.php", "okMobile.html" and "assets/posts/" under "/nestora_mobile/";
 /// the pictures are read from `postsDir`.
-void registerGamePages(HttpFront& front, std::filesystem::path postsDir);
+void registerGamePages(HttpFront& front, std::filesystem::path postsDir, const GameSettings& settings, LogFn log);
 
 }  // namespace nestora::server

@@ -16,6 +16,9 @@ std::int64_t systemNow() {
 
 namespace {
 constexpr std::int64_t kPruneEvery = 100;
+// The body of a failed answer on which the client sends the same command again a second later
+// (an empty error body would be filled in by the front).
+const std::string kResendMarker = "errror";
 constexpr std::int64_t kKeepRepliesSeconds = 24 * 3600;
 
 bool sameState(const PlayerState& a, const PlayerState& b) {
@@ -36,7 +39,18 @@ GameAnswer GameServer::malformed(const std::string& why, const std::string& remo
     return {400, WireCodec::encodeReply({{"error", why}})};
 }
 
+bool GameServer::withinLimit(const std::string& key, int limit, std::int64_t now, const std::string& remoteAddress) {
+    if (limit <= 0) return true;  // the operator turned this limit off
+    const auto decision = perMinute_.decide(key, limit, now);
+    if (decision == RateLimiter::Decision::FirstRefusal)
+        log_("game: too many commands of " + key + " (from " + remoteAddress + "); refused for the rest of the minute");
+    return decision == RateLimiter::Decision::Allowed;
+}
+
 GameAnswer GameServer::handle(const std::string& data, const std::string& remoteAddress) {
+    const std::int64_t now = now_();
+    if (!withinLimit("address " + remoteAddress, settings_.gameRequestsPerMinuteByAddress, now, remoteAddress))
+        return {429, kResendMarker};
     if (data.empty()) return malformed("no form field data", remoteAddress);
     auto command = WireCodec::decodeRecord(data);
     if (!command) return malformed("data is not a command record", remoteAddress);
@@ -50,6 +64,10 @@ GameAnswer GameServer::handle(const std::string& data, const std::string& remote
     if (userId == command->end() || !userId->is_string() || !isWellFormedId(userId->get<std::string>()) ||
         *userId == "null" || social == command->end() || !social->is_string() || social->get<std::string>().size() > 8)
         return malformed("no player identity in \"" + act + "\"", remoteAddress);
+    // Counted after the signature, so that forged commands cannot use up a player's share.
+    const std::string player = social->get<std::string>() + ":" + userId->get<std::string>();
+    if (!withinLimit("player " + player, settings_.gameRequestsPerMinute, now, remoteAddress))
+        return {429, kResendMarker};
     if (!findCommandHandler(act)) {
         log_("game: unknown command \"" + act + "\" from " + remoteAddress);
         return {200, WireCodec::encodeReply(nlohmann::json::object())};
@@ -62,7 +80,7 @@ GameAnswer GameServer::handle(const std::string& data, const std::string& remote
         // Nothing of the command was kept: a resend may succeed, so the body is the one the
         // client resends on.
         log_("game: \"" + act + "\" failed: " + e.what());
-        return {500, ""};
+        return {500, kResendMarker};
     }
 }
 
@@ -89,7 +107,7 @@ std::string GameServer::apply(const nlohmann::json& command, const std::string& 
         const PlayerState before = state;
         PlayerModel model(state, tables_, now);
         model.ensureDefaults(userId);
-        CommandContext context{command, tx, player, model, tables_, settings_, log_, now, network, userId};
+        CommandContext context{command, tx, player, model, tables_, settings_, log_, perHour_, now, network, userId};
         (*findCommandHandler(act))(context);
         model.markContacted();
         if (!sameState(before, state)) tx.saveState(player.id, state, now);

@@ -10,6 +10,7 @@
 #include "server/game/GameSettings.h"
 #include "server/game/GameTables.h"
 #include "server/http/HttpFront.h"
+#include "server/mob/RateLimiter.h"
 #include "server/storage/Storage.h"
 
 namespace nestora::server {
@@ -26,7 +27,9 @@ struct GameAnswer {
 };
 
 /// Reads one command (the form field `data`), checks its signature, applies it once per
-/// (player, `rid`) in one storage transaction and answers with the reply record.
+/// (player, `rid`) in one storage transaction and answers with the reply record. Commands are
+/// limited per address and per player (HTTP 429 with an empty body beyond, which the client
+/// resends later).
 class GameServer {
 public:
     GameServer(Storage& storage, GameTables tables, GameSettings settings, LogFn log, NowFn now = systemNow);
@@ -37,6 +40,8 @@ public:
 
 private:
     GameAnswer malformed(const std::string& why, const std::string& remoteAddress);
+    /// False (and a log line at the first refusal of a window) when the key is over its limit.
+    bool withinLimit(const std::string& key, int limit, std::int64_t now, const std::string& remoteAddress);
     std::string apply(const nlohmann::json& command, const std::string& act, std::optional<std::int64_t> rid);
 
     Storage& storage_;
@@ -44,6 +49,8 @@ private:
     GameSettings settings_;
     LogFn log_;
     NowFn now_;
+    RateLimiter perMinute_{60};
+    RateLimiter perHour_{3600};  ///< what handlers limit by the hour (messages to friends)
 };
 
 /// Registers POST ".../nestora_mobile/index.php" on the front. The server object lives as

@@ -28,7 +28,7 @@ std::unique_ptr<GameServices> startGameServices(HttpFront& front, const ServerOp
     } else {
         services->notices.push_back("game server not started: " + tablesError + " (give --content with data/figures)");
     }
-    registerGamePages(front, options.dataDir / "posts");
+    registerGamePages(front, options.dataDir / "posts", settings, log);
     services->mob = registerMobServer(front, *services->storage, settings, options.dataDir, log);
     return services;
 }

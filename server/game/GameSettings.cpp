@@ -16,6 +16,10 @@ void readNumber(const nlohmann::json& config, const char* key, T& into) {
     if (it != config.end() && it->is_number_integer() && it->template get<std::int64_t>() >= 0)
         into = static_cast<T>(it->template get<std::int64_t>());
 }
+void readText(const nlohmann::json& config, const char* key, std::string& into) {
+    auto it = config.find(key);
+    if (it != config.end() && it->is_string()) into = it->get<std::string>();
+}
 }  // namespace
 
 GameSettings gameSettingsFrom(const nlohmann::json& config) {
@@ -38,6 +42,12 @@ GameSettings gameSettingsFrom(const nlohmann::json& config) {
     readNumber(config, "mob_requests_per_minute_by_address", settings.mobRequestsPerMinuteByAddress);
     readNumber(config, "notifications_per_hour", settings.notificationsPerHour);
     readNumber(config, "max_bug_report_bytes", settings.maxBugReportBytes);
+    readNumber(config, "game_requests_per_minute", settings.gameRequestsPerMinute);
+    readNumber(config, "game_requests_per_minute_by_address", settings.gameRequestsPerMinuteByAddress);
+    readText(config, "ok_app_id", settings.okAppId);
+    readText(config, "ok_app_key", settings.okAppKey);
+    readText(config, "ok_app_secret", settings.okAppSecret);
+    readText(config, "ok_api", settings.okApiBase);
     return settings;
 }
 

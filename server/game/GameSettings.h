@@ -24,6 +24,12 @@ struct GameSettings {
     int mobRequestsPerMinuteByAddress = 600;  ///< and per address
     int notificationsPerHour = 60;            ///< notifications one sender may send
     std::int64_t maxBugReportBytes = 2 << 20; ///< largest accepted log upload
+    int gameRequestsPerMinute = 300;            ///< game-server commands per player and minute (0: no limit)
+    int gameRequestsPerMinuteByAddress = 6000;  ///< and per address (0: no limit)
+    /// The Odnoklassniki application behind "okAuth.php"; without a secret the code exchange
+    /// is not offered. The secret is never logged.
+    std::string okAppId, okAppKey, okAppSecret;
+    std::string okApiBase = "https://api.ok.ru";  ///< where the code is exchanged
     /// "storage_sync": "normal" commits to the operating system only (survives a killed server,
     /// not a power cut); the default waits for the disk.
     bool storageSyncNormal = false;

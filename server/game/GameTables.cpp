@@ -45,10 +45,15 @@ std::optional<GameTables> GameTables::load(const fs::path& dir, std::string& err
         !readFile(dir / "bestShop.json", tables.bestShop_, error) ||
         !readFile(dir / "money.json", tables.money_, error) || !readFile(dir / "prices.json", tables.prices_, error) ||
         !readFile(dir / "freeBooster.json", tables.freeBooster_, error) ||
-        !readFile(dir / "cointPrice.json", tables.coinPrice_, error))
+        !readFile(dir / "cointPrice.json", tables.coinPrice_, error) ||
+        !readFile(dir / "wheel.json", tables.wheel_, error) ||
+        !readFile(dir / "dailyBonuses.json", tables.dailyBonuses_, error) ||
+        !readFile(dir / "tamagotchiConfig.json", tables.petConfig_, error))
         return std::nullopt;
     if (!tables.boosters_.is_object() || !tables.amulets_.is_object() || !tables.money_.is_array() ||
-        !tables.prices_.is_object() || !tables.bestShop_.is_object()) {
+        !tables.prices_.is_object() || !tables.bestShop_.is_object() || !tables.wheel_.is_object() ||
+        !tables.wheel_.value("prizes", nlohmann::json()).is_array() || !tables.dailyBonuses_.is_object() ||
+        tables.dailyBonuses_.empty() || !tables.petConfig_.is_object()) {
         error = "figures in " + dir.string() + " do not have the expected shapes";
         return std::nullopt;
     }

@@ -14,8 +14,8 @@ namespace nestora::server {
 /// so every request thread may read it.
 class GameTables {
 public:
-    /// Reads boosters, amuletes, bestShop, money, prices, freeBooster and cointPrice from a
-    /// folder of figures. None (with the reason in `error`) when a file is missing or malformed.
+    /// Reads boosters, amuletes, bestShop, money, prices, freeBooster, cointPrice, wheel,
+    /// dailyBonuses and tamagotchiConfig from a folder of figures. None (with the reason in `error`) when a file is missing or malformed.
     static std::optional<GameTables> load(const std::filesystem::path& figuresDir, std::string& error);
     /// The figures folder to use: `<content>/data/figures` when it exists, else
     /// `content/data/figures` under the working folder (a run from the source tree).
@@ -28,6 +28,16 @@ public:
     const nlohmann::json& prices() const { return prices_; }
     const nlohmann::json& freeBooster() const { return freeBooster_; }
     const nlohmann::json& coinPrice() const { return coinPrice_; }
+    /// The wheel of fortune: "prizes", "first", "buy", "randomAmulets", "moneyAmulet",
+    /// "randomFriendBooster".
+    const nlohmann::json& wheel() const { return wheel_; }
+    /// The daily bonus of each day of the cycle, keyed "1" to "5": {money, bonusId, bonusId2}.
+    const nlohmann::json& dailyBonuses() const { return dailyBonuses_; }
+    /// The pet: species, their abilities, the amulet slow-downs and the points and freeze
+    /// seconds of each food and toy.
+    const nlohmann::json& petConfig() const { return petConfig_; }
+    /// The days of the daily-bonus cycle.
+    int dailyBonusDays() const { return static_cast<int>(dailyBonuses_.size()); }
 
     /// A price of the "money" list ("life_cost", "add_moves", ...); 0 when absent.
     std::int64_t moneyPrice(const std::string& what) const;
@@ -44,7 +54,8 @@ public:
     bool isFreeBooster(const std::string& name) const;
 
 private:
-    nlohmann::json boosters_, amulets_, bestShop_, money_, prices_, freeBooster_, coinPrice_;
+    nlohmann::json boosters_, amulets_, bestShop_, money_, prices_, freeBooster_, coinPrice_, wheel_,
+        dailyBonuses_, petConfig_;
 };
 
 }  // namespace nestora::server

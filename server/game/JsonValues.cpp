@@ -1,5 +1,7 @@
 #include "server/game/JsonValues.h"
 
+#include <algorithm>
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -56,6 +58,19 @@ bool isWellFormedId(const std::string& id) {
         if (!ok) return false;
     }
     return true;
+}
+
+std::vector<std::string> splitIdList(const std::string& text, size_t cap) {
+    std::vector<std::string> ids;
+    size_t start = 0;
+    while (start <= text.size() && ids.size() < cap) {
+        size_t comma = text.find(',', start);
+        std::string id = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (isWellFormedId(id) && std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return ids;
 }
 
 }  // namespace nestora::server

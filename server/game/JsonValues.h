@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace nestora::server {
 
@@ -23,5 +24,8 @@ std::string textField(const nlohmann::json& record, const char* key);
 /// True for a network id this server accepts: 1 to 64 letters, digits, '_', '-' or '.'
 /// (not "." or ".." alone).
 bool isWellFormedId(const std::string& id);
+/// The well-formed ids of a comma-joined list, each once, at most `cap` of them; ill-formed
+/// entries are skipped.
+std::vector<std::string> splitIdList(const std::string& text, size_t cap);
 
 }  // namespace nestora::server

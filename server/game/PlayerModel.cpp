@@ -1,6 +1,7 @@
 #include "server/game/PlayerModel.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "server/game/JsonValues.h"
 
@@ -187,6 +188,46 @@ void PlayerModel::adoptLocalProgress(const nlohmann::json& progress, std::int64_
             if (tables_.booster(id)) state_.extra["free_given"][id] = true;
         }
     }
+}
+
+int PlayerModel::mergeLocalProgress(const nlohmann::json& progress, int maxNewLevels) {
+    if (!progress.is_object()) return 0;
+    const auto list = progress.value("l", nlohmann::json::array());
+    if (!list.is_array()) return 0;
+    const bool sameLine = list.size() >= wonLevels();
+    std::vector<const nlohmann::json*> records;
+    for (const auto& record : list) records.push_back(&record);
+    auto full = [](const nlohmann::json& r) { return (intField(r, "loc", 0) - 1) * kLevelsInLocation + intField(r, "level", 0); };
+    std::sort(records.begin(), records.end(), [&](auto* a, auto* b) { return full(*a) < full(*b); });
+    int taken = 0;
+    for (const auto* record : records) {
+        const int l = static_cast<int>(intField(*record, "loc", 0));
+        const int n = static_cast<int>(intField(*record, "level", 0));
+        if (l < 1 || l > maxLocation() || n < 1 || n > kLevelsInLocation || intField(*record, "star", 0) < 1) continue;
+        if (levelRecord(l, n)) continue;
+        // Only the level the player stands on can have been won next.
+        if (l != loc() || n != level() || taken >= maxNewLevels) break;
+        recordWin(l, n, intField(*record, "score", 0), static_cast<int>(intField(*record, "star", 1)),
+                  intField(*record, "savepets", 0), 0);
+        if (n < kLevelsInLocation) {
+            setPosition(l, n + 1);
+        } else if (l < maxLocation()) {
+            setPosition(l + 1, 1);
+        }
+        ++taken;
+    }
+    if (sameLine) {
+        const auto counts = progress.value("b", nlohmann::json::object());
+        if (counts.is_object()) {
+            for (const auto& [id, count] : state_.boosters.items()) {
+                const std::int64_t onDevice = counts.contains(id) ? intValue(counts[id], 0) : 0;
+                if (onDevice >= 0 && onDevice < intValue(count, 0)) setBoosters(id, onDevice);
+            }
+        }
+        if (auto lf = optionalInt(progress.value("lf", nlohmann::json())); lf && *lf >= 0 && *lf < life())
+            setLife(static_cast<int>(*lf));
+    }
+    return taken;
 }
 
 void PlayerModel::reset(const std::string& networkUserId) {

@@ -73,6 +73,12 @@ public:
     /// Takes a local-progress record (first contact or migration), each value checked against
     /// the catalogues and the plausible ranges: unknown ids and impossible levels are dropped.
     void adoptLocalProgress(const nlohmann::json& progress, std::int64_t maxCoins);
+    /// Merges the local progress of a later login (levels won while offline): won levels are
+    /// taken only in order from the player's position, at most `maxNewLevels` of them; the
+    /// scores and stars the server knows, the coins and the amulets stay the server's. When the
+    /// device is at least as far as the server (the same line of play), boosters and lives
+    /// used up on it are taken (never raised). The count of levels taken is returned.
+    int mergeLocalProgress(const nlohmann::json& progress, int maxNewLevels);
     /// Back to a new player's state (debug reset); the friends list is kept.
     void reset(const std::string& networkUserId);
 

@@ -1,10 +1,16 @@
 // auth, check_synch and the commands that only read state back.
+#include <algorithm>
+
 #include "server/game/CommandContext.h"
 #include "server/game/JsonValues.h"
 
 namespace nestora::server {
 
 namespace {
+constexpr size_t kMaxInvitedKept = 100;
+constexpr std::int64_t kSecondsPerLevel = 60;
+constexpr std::int64_t kMaxLevelsPerLogin = 45;
+
 // The local-progress record inside a command (JSON text in `loc_prog`), or null.
 nlohmann::json localProgress(const CommandContext& c) {
     auto it = c.command.find("loc_prog");
@@ -21,23 +27,57 @@ size_t localLevelCount(const nlohmann::json& progress) {
     return it != progress.end() && it->is_array() ? it->size() : 0;
 }
 
+// A later login brings the levels won while offline (commands are not sent then). A level
+// takes a minute at least, so no more levels are taken than minutes have passed since the
+// last login.
+void mergeIfAhead(CommandContext& c, const nlohmann::json& progress) {
+    auto& extra = c.state().extra;
+    const std::int64_t since = c.now - intField(extra, "last_login", c.now);
+    const int allowed = static_cast<int>(std::clamp<std::int64_t>(since / kSecondsPerLevel, 0, kMaxLevelsPerLogin));
+    const int taken = c.model.mergeLocalProgress(progress, allowed);
+    if (taken > 0)
+        c.log("game: merged " + std::to_string(taken) + " levels won offline by " + c.network + ":" + c.userId);
+}
+
 // Local progress is taken only when the server has none of its own to protect: the player's
 // first contact, or a migration onto a server record without won levels.
-bool adoptIfAllowed(CommandContext& c, bool firstContact) {
+bool adoptIfAllowed(CommandContext& c, bool firstContact, bool mergeLater) {
     nlohmann::json progress = localProgress(c);
     if (!progress.is_object()) return false;
     const bool migration = intField(c.command, "is_migration", 0) == 1;
-    if (!firstContact && !(migration && c.model.wonLevels() == 0)) return false;
+    if (!firstContact && !(migration && c.model.wonLevels() == 0)) {
+        if (mergeLater) mergeIfAhead(c, progress);
+        return false;
+    }
     c.model.adoptLocalProgress(progress, c.settings.maxAdoptedCoins);
     c.log("game: adopted local progress of " + c.network + ":" + c.userId + " (" +
           std::to_string(c.model.wonLevels()) + " won levels)");
     return true;
 }
 
+// A new player who came by a friend's invitation is counted among that friend's invited
+// players (the bonus task of three invited friends).
+void takeInviter(CommandContext& c) {
+    const std::string inviter = textField(c.command, "id_inviter");
+    if (!isWellFormedId(inviter) || inviter == c.userId || c.state().social.contains("inviter")) return;
+    auto record = c.tx.findPlayerByNetwork(c.network, inviter);
+    if (!record) return;
+    c.state().social["inviter"] = inviter;
+    PlayerState theirs = c.tx.loadState(record->id);
+    auto& joined = theirs.social["invited_joined"];
+    if (!joined.is_array()) joined = nlohmann::json::array();
+    if (joined.size() < kMaxInvitedKept) joined.push_back(c.userId);
+    c.tx.saveState(record->id, theirs, c.now);
+}
+
 void auth(CommandContext& c) {
     const bool firstContact = c.model.firstContact();
-    const bool adopted = adoptIfAllowed(c, firstContact);
+    const bool adopted = adoptIfAllowed(c, firstContact, true);
+    if (firstContact) takeInviter(c);
     takeFriendsList(c, "friends_list");
+    takeWaitingPresents(c);
+    const bool visited = creditDailyBonus(c);
+    c.state().extra["last_login"] = c.now;
     std::string udid = textField(c.command, "udid");
     if (!udid.empty() && udid.size() <= 128) c.tx.setPlayerDevice(c.player.id, udid, std::nullopt);
     if (auto ab = optionalInt(c.command.value("ab_group", nlohmann::json())); ab && *ab >= 0 && *ab < 100)
@@ -49,6 +89,10 @@ void auth(CommandContext& c) {
     putPlayer(c);
     putFriendsAndMail(c);
     c.reply["my_time"] = c.model.secondsToNextLife();
+    putDailyBonus(c, visited);
+    c.reply["first_load_today"] = visited;
+    putWheel(c);
+    c.reply["tamagotchi_config"] = c.tables.petConfig();
     if (!c.state().pet.empty()) c.reply["tamagotchi"] = petView(c);
     c.reply["timeNeedLocation"] = 1;
     if (firstContact && c.model.wonLevels() == 0) c.reply["first_load"] = true;
@@ -65,7 +109,7 @@ void auth(CommandContext& c) {
 // more and its progress is sent along.
 void checkSynch(CommandContext& c) {
     const bool firstContact = c.model.firstContact();
-    adoptIfAllowed(c, firstContact);
+    adoptIfAllowed(c, firstContact, false);
     const size_t local = localLevelCount(localProgress(c));
     if (c.model.wonLevels() > local) {
         c.model.regenerateLives();
@@ -87,6 +131,13 @@ void userOnly(CommandContext& c) {
     c.reply["user"] = c.model.userView();
 }
 
+// Asked when the wheel's prize dialog closes: the player with the booked prize, and the spins.
+void updateInfoUser(CommandContext& c) {
+    c.model.regenerateLives();
+    putPlayer(c);
+    putWheel(c);
+}
+
 // The cheap-coins offer is bought with real money, which does not pass through this server
 // yet: nothing here can have used it up.
 void checkCanBuyDiscount(CommandContext& c) { c.reply["can_buy_discount"] = "1"; }
@@ -96,7 +147,7 @@ void addSessionCommands(std::unordered_map<std::string, CommandHandler>& t) {
     t["auth"] = auth;
     t["check_synch"] = checkSynch;
     t["updatemsg"] = updateMessages;
-    t["updateInfoUser"] = userOnly;
+    t["updateInfoUser"] = updateInfoUser;
     t["refresh_money"] = userOnly;
     t["check_can_buy_discount"] = checkCanBuyDiscount;
 }

@@ -1,9 +1,9 @@
 // Requests and gifts between friends: mail goes only to registered players the sender lists
 // as friends, and a request kind locks that friend for the request lifetime.
 #include <algorithm>
-#include <ctime>
 
 #include "server/game/CommandContext.h"
+#include "server/game/GameDates.h"
 #include "server/game/JsonValues.h"
 
 namespace nestora::server {
@@ -12,35 +12,6 @@ namespace {
 constexpr size_t kMaxMailKept = 100;
 constexpr size_t kMaxGiftCodeChars = 32;
 constexpr size_t kMaxRequestDataChars = 64;
-
-std::string dateTime(std::int64_t now) {
-    std::time_t t = static_cast<std::time_t>(now);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &tm);
-    return text;
-}
-
-std::vector<std::string> splitIds(const std::string& text, size_t cap) {
-    std::vector<std::string> ids;
-    size_t start = 0;
-    while (start <= text.size() && ids.size() < cap) {
-        size_t comma = text.find(',', start);
-        std::string id = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        if (isWellFormedId(id) && std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
-    return ids;
-}
-
-bool isFriend(CommandContext& c, const std::string& id) {
-    for (const auto& f : c.state().social.value("friends", nlohmann::json::array())) {
-        if (f == id) return true;
-    }
-    return false;
-}
 
 bool isLocked(CommandContext& c, const std::string& id, std::int64_t requestId) {
     for (const auto& lock : c.state().social.value("locks", nlohmann::json::array())) {
@@ -76,7 +47,7 @@ void deliver(CommandContext& c, const PlayerRecord& to, const std::string& toId,
                            {"value", value},
                            {"status", 0},
                            {"request_data", data},
-                           {"time_add", dateTime(c.now)}};
+                           {"time_add", utcDateTime(c.now)}};
     appendMail(theirs.social, "mail_in", mail);
     c.tx.saveState(to.id, theirs, c.now);
     appendMail(c.state().social, "mail_out", mail);
@@ -92,8 +63,8 @@ void request(CommandContext& c) {
     } else {
         const auto lifetime = c.tables.priceValue("time_live_request", 24) * 3600;
         int sent = 0;
-        for (const auto& id : splitIds(textField(c.command, "friend_id"), static_cast<size_t>(c.settings.maxReceivers))) {
-            if (!isFriend(c, id) || isLocked(c, id, requestId)) continue;
+        for (const auto& id : splitIdList(textField(c.command, "friend_id"), static_cast<size_t>(c.settings.maxReceivers))) {
+            if (!isListedFriend(c, id) || isLocked(c, id, requestId)) continue;
             auto to = c.tx.findPlayerByNetwork(c.network, id);
             if (!to) continue;
             deliver(c, *to, id, requestId, value, data);
@@ -134,7 +105,7 @@ void applyGift(CommandContext& c, const nlohmann::json& mail) {
         case 7: c.model.setMoney(c.model.money() + c.tables.moneyPrice("thnx")); break;
         case 2: c.model.setMoney(c.model.money() + c.tables.moneyPrice("invited_friend")); break;
         case 4:
-            if (auto to = c.tx.findPlayerByNetwork(c.network, from); to && isFriend(c, from))
+            if (auto to = c.tx.findPlayerByNetwork(c.network, from); to && isListedFriend(c, from))
                 deliver(c, *to, from, 3, "life", "");
             break;
         default: break;
@@ -164,19 +135,64 @@ void acceptGift(CommandContext& c) {
     c.reply["user"] = c.model.userView();
 }
 
-// The server has no social-network back end to forward through yet; it checks the
-// receivers and records how many it would reach.
+// A message to friends through the social network. The server has no network back end to
+// forward through yet: it checks the text and the receivers (registered players the sender
+// lists as friends), counts the message against the sender's hourly share and answers how
+// many it reaches.
 void sendApiRequest(CommandContext& c) {
-    int receivers = 0;
-    for (const auto& id : splitIds(textField(c.command, "users_id"), static_cast<size_t>(c.settings.maxReceivers))) {
-        if (isFriend(c, id)) ++receivers;
+    const std::string message = textField(c.command, "message");
+    const std::string who = c.network + ":" + c.userId;
+    if (message.empty() || static_cast<int>(message.size()) > c.settings.maxNotificationChars) {
+        c.log("game: send_api_request refused for " + who + ": message length " + std::to_string(message.size()));
+        c.reply["error"] = "message_length";
+        return;
     }
-    c.log("game: send_api_request of " + c.network + ":" + c.userId + " to " + std::to_string(receivers) +
-          " friends");
+    std::vector<std::string> receivers;
+    for (const auto& id : splitIdList(textField(c.command, "users_id"), static_cast<size_t>(c.settings.maxReceivers))) {
+        if (isListedFriend(c, id) && c.tx.findPlayerByNetwork(c.network, id)) receivers.push_back(id);
+    }
+    if (receivers.empty()) {
+        c.log("game: send_api_request refused for " + who + ": no receiver");
+        c.reply["error"] = "no_receiver";
+        return;
+    }
+    if (!c.hourly.allow("message " + who, c.settings.notificationsPerHour, c.now)) {
+        c.log("game: send_api_request refused for " + who + ": too many messages this hour");
+        c.reply["error"] = "too_many_messages";
+        return;
+    }
+    c.log("game: send_api_request of " + who + " to " + std::to_string(receivers.size()) + " friends");
+    c.reply["sent"] = receivers.size();
+}
+// The ids the player invited through the network's invite box (the browser Mobage edition),
+// kept for the record; a player counts as invited by someone only through their own login.
+void inviteFriends(CommandContext& c) {
+    const nlohmann::json& field = c.command.value("friends", nlohmann::json());
+    std::string text = field.is_string() ? field.get<std::string>() : std::string();
+    if (field.is_array()) {
+        for (const auto& id : field) {
+            if (auto t = optionalText(id)) text += (text.empty() ? "" : ",") + *t;
+        }
+    }
+    auto& invited = c.state().social["invited"];
+    if (!invited.is_array()) invited = nlohmann::json::array();
+    for (const auto& id : splitIdList(text, static_cast<size_t>(c.settings.maxReceivers))) {
+        if (id == c.userId || std::find(invited.begin(), invited.end(), nlohmann::json(id)) != invited.end()) continue;
+        if (static_cast<int>(invited.size()) >= c.settings.maxFriends) break;
+        invited.push_back(id);
+    }
+    if (invited.empty()) c.state().social.erase("invited");
+}
+
+// The friend whose invitation brought the player, as a number (0 for none).
+void referrer(CommandContext& c) {
+    c.reply["mbg_refferer"] = intValue(c.state().social.value("inviter", nlohmann::json()), 0);
 }
 }  // namespace
 
 void addSocialCommands(std::unordered_map<std::string, CommandHandler>& t) {
+    t["invite_friends"] = inviteFriends;
+    t["mbg_refferer"] = referrer;
     t["request"] = request;
     t["accept_gift"] = acceptGift;
     t["send_api_request"] = sendApiRequest;

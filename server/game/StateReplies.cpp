@@ -86,17 +86,23 @@ void putFriendsAndMail(CommandContext& c) {
 void takeFriendsList(CommandContext& c, const char* field) {
     auto it = c.command.find(field);
     if (it == c.command.end() || !it->is_string()) return;
-    const std::string& text = it->get_ref<const std::string&>();
     nlohmann::json friends = nlohmann::json::array();
-    size_t start = 0;
-    while (start <= text.size() && static_cast<int>(friends.size()) < c.settings.maxFriends) {
-        size_t comma = text.find(',', start);
-        std::string id = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        if (isWellFormedId(id) && id != c.userId) friends.push_back(id);
-        if (comma == std::string::npos) break;
-        start = comma + 1;
+    for (auto& id : splitIdList(it->get<std::string>(), static_cast<size_t>(c.settings.maxFriends) + 1)) {
+        if (id != c.userId && static_cast<int>(friends.size()) < c.settings.maxFriends) friends.push_back(id);
     }
     c.state().social["friends"] = friends;
+}
+
+bool isListedFriend(CommandContext& c, const std::string& id) {
+    for (const auto& f : c.state().social.value("friends", nlohmann::json::array())) {
+        if (f == id) return true;
+    }
+    return false;
+}
+
+void refuseCommand(CommandContext& c, const std::string& why) {
+    c.log("game: " + c.command.value("act", std::string()) + " refused for " + c.network + ":" + c.userId + ": " + why);
+    c.reply["error"] = why;
 }
 
 }  // namespace nestora::server

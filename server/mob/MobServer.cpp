@@ -83,6 +83,8 @@ MobAnswer MobServer::command(const std::string& data, const std::string& remoteA
         if (!isDeviceId(udid)) return refuse(400, "no well-formed device id in \"" + act + "\"", remoteAddress);
         if (!perMinute_.allow("udid:" + udid, settings_.mobRequestsPerMinute, now))
             return refuse(429, "too many requests of one device", remoteAddress);
+        if (auto gcid = achievementsId(*command); gcid && !perMinute_.allow("gcid:" + *gcid, settings_.mobRequestsPerMinute, now))
+            return refuse(429, "too many requests of one achievements id", remoteAddress);
         return {200, WireCodec::encodeReply(progressCommand(act, *command, udid))};
     } catch (const std::exception& e) {
         log_("mob: \"" + act + "\" failed: " + e.what());

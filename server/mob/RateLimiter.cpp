@@ -2,7 +2,7 @@
 
 namespace nestora::server {
 
-bool RateLimiter::allow(const std::string& key, int limit, std::int64_t now) {
+RateLimiter::Decision RateLimiter::decide(const std::string& key, int limit, std::int64_t now) {
     std::lock_guard lock(mutex_);
     const std::int64_t start = now - now % window_;
     // Old windows are dropped now and then so the table stays small.
@@ -11,9 +11,15 @@ bool RateLimiter::allow(const std::string& key, int limit, std::int64_t now) {
     }
     Window& w = windows_[key];
     if (w.start != start) w = Window{start, 0};
-    if (w.count >= limit) return false;
-    ++w.count;
-    return true;
+    if (w.count < limit) {
+        ++w.count;
+        return Decision::Allowed;
+    }
+    if (w.count == limit) {
+        ++w.count;
+        return Decision::FirstRefusal;
+    }
+    return Decision::Refused;
 }
 
 }  // namespace nestora::server

@@ -14,8 +14,17 @@ class RateLimiter {
 public:
     explicit RateLimiter(std::int64_t windowSeconds) : window_(windowSeconds > 0 ? windowSeconds : 1) {}
 
-    /// Counts one request of the key; false when the key has used up its window already.
-    bool allow(const std::string& key, int limit, std::int64_t now);
+    enum class Decision {
+        Allowed,
+        FirstRefusal,  ///< the first request of the window over the limit: worth a log line
+        Refused,
+    };
+    /// Counts one request of the key against the limit of its window.
+    Decision decide(const std::string& key, int limit, std::int64_t now);
+    /// True when the key has not used up its window yet (the request is counted).
+    bool allow(const std::string& key, int limit, std::int64_t now) {
+        return decide(key, limit, now) == Decision::Allowed;
+    }
 
 private:
     struct Window {

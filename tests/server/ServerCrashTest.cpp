@@ -23,7 +23,15 @@ struct ServerProcess {
     pid_t pid = -1;
     FILE* out = nullptr;
 
+    // The load runs faster than any player, so the server's rate limits are turned off.
     void start(const fs::path& dataDir, int port) {
+        const fs::path config = dataDir.parent_path() / "server.json";
+        if (!fs::exists(config)) {
+            FILE* file = std::fopen(config.c_str(), "w");
+            ASSERT_NE(file, nullptr);
+            std::fputs(R"({"game_requests_per_minute": 0, "game_requests_per_minute_by_address": 0})", file);
+            std::fclose(file);
+        }
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         pid = fork();
@@ -35,7 +43,7 @@ struct ServerProcess {
             const std::string portText = std::to_string(port);
             const std::string content = (fs::path(NESTORA_SOURCE_DIR) / "content").string();
             execl(kServer.c_str(), kServer.c_str(), "--port", portText.c_str(), "--data-dir", dataDir.c_str(),
-                  "--content", content.c_str(), static_cast<char*>(nullptr));
+                  "--content", content.c_str(), "--config", config.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);

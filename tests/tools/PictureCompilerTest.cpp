@@ -258,3 +258,26 @@ TEST(ArtRecipe, RecipesOfTheWrongShapeAreRefusedNotThrown) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(AtlasXmlTest, WritesOneDeclarationThenTheAtlasRoot) {
+    PackedRegion region;
+    region.name = "BUTTON_OK";
+    region.rect = {2, 3, 40, 20};
+    region.trim = {0, 0, 40, 20};
+    region.fullWidth = 40;
+    region.fullHeight = 20;
+    std::string text = AtlasXml::write("GUI_1_SD.png", {region});
+    const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    ASSERT_EQ(text.rfind(declaration, 0), 0u) << text;
+    EXPECT_EQ(text.find("<?xml", declaration.size()), std::string::npos) << text;
+    std::string imagePath;
+    auto entries = AtlasXml::read(text, imagePath);
+    ASSERT_TRUE(entries);
+    EXPECT_EQ(imagePath, "GUI_1_SD.png");
+    ASSERT_EQ(entries->size(), 1u);
+    EXPECT_EQ((*entries)[0].name, "BUTTON_OK");
+}
+
+}  // namespace

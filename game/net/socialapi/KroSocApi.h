@@ -1,11 +1,12 @@
 #pragma once
 // The social facade, as far as the shell and the game-server client read it: the active
-// network, the player's id in it, the signing key and the social event hub.
+// network and back end, the player's id in it, the signing key and the social event hub.
 
 #include <memory>
 #include <string>
 
 #include "game/events/EventHub.h"
+#include "game/net/socialapi/Networks/ISocApiNetwork.h"
 
 namespace nestora {
 
@@ -23,11 +24,16 @@ public:
     /// A secret: never written to the log.
     static inline std::string auth_key;
 
-    /// The active back end, as far as the game reads it: the player's test-group letter.
-    struct Api {
-        std::string userABGroup;
-    };
-    static inline Api api;
+    /// The active back end; none before the first login.
+    static inline std::shared_ptr<ISocApiNetwork> api;
+
+    /// The back end's language code ("" while there is no back end).
+    static std::string language() { return api ? api->getLanguage() : std::string(); }
+
+    /// Stores the player's network id under "soc_" + network + "_id" in the offline store,
+    /// unless that key already holds an id: the first id of each network is kept for good.
+    static void saveSocUserData();
+
     /// Asks the hosting page to show its dot; phones and tablets have no hosting page.
     static void showCrearaDot() {}
 
@@ -48,7 +54,7 @@ public:
         network.clear();
         network_user_id = "null";
         auth_key.clear();
-        api = Api{};
+        api.reset();
         hubSlot() = std::make_unique<EventHub>();
     }
 

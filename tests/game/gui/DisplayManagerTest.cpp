@@ -366,11 +366,11 @@ class TutorialGate : public DisplayManagerTest, public ::testing::WithParamInter
 
 TEST_P(TutorialGate, ShowsTheStepCallsBackOrDoesNothing) {
     const TutorialCase c = GetParam();
-    if (c.stepExists) TutorialStep::ids.insert(52);
     Config::setIsOnline(true);
     if (c.openKey) DisplayManager::openDialog(c.openKey);
     int calls = 0;
-    DisplayManager::addTutorial(5, 2, [&] { ++calls; });
+    // Level 5 has a step 2 (id 52), no step 3.
+    DisplayManager::addTutorial(5, c.stepExists ? 2 : 3, [&] { ++calls; });
     EXPECT_EQ(static_cast<bool>(child("tutorial")), c.expectTutorial);
     EXPECT_EQ(TutorialBase::instance != nullptr, c.expectTutorial);
     EXPECT_EQ(calls, c.expectCallback ? 1 : 0);
@@ -397,8 +397,20 @@ struct GroupCase {
 
 class TutorialGroupB : public DisplayManagerTest, public ::testing::WithParamInterface<GroupCase> {};
 
+class GroupBackEnd : public ISocApiNetwork {
+public:
+    explicit GroupBackEnd(std::string group) : group_(std::move(group)) {}
+    std::string getInvater() const override { return ""; }
+    std::string getLanguage() const override { return "ru"; }
+    std::string userABGroup() const override { return group_; }
+    void setUserABGroup(const std::string& group) override { group_ = group; }
+
+private:
+    std::string group_;
+};
+
 TEST_P(TutorialGroupB, AnyOpenRequestAdvancesTheTutorialInGroupB) {
-    KroSocApi::api.userABGroup = GetParam().group;
+    KroSocApi::api = std::make_shared<GroupBackEnd>(GetParam().group);
     DisplayManager::openDialog("DAILY_BONUS");
     auto tutorial = std::make_shared<TutorialBase>(1, 1);
     DisplayManager::openDialog(GetParam().key);

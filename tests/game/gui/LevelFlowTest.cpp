@@ -279,6 +279,8 @@ TEST_P(BeforeTheStartDialog, OpensTheStartDialogOrRefreshesTheMap) {
         socialAsked = true;
         cb(c.answer);
     };
+    Config::iam->setLoc(4);
+    Config::iam->setLevel(2);
     Config::iam->setLastLocaton(3);
     Config::iam->setLastLevl(9);
     auto r = result(3, 9, 0, 0);
@@ -292,8 +294,9 @@ TEST_P(BeforeTheStartDialog, OpensTheStartDialogOrRefreshesTheMap) {
     const bool refreshed = !sent(EngineEvents::ADDITIONAL_ASSETS_LOAD_START).empty();
     EXPECT_EQ(refreshed, c.checked && !c.startOpens);
     if (refreshed) {
-        EXPECT_EQ(Config::iam->loc(), 3);
-        EXPECT_EQ(Config::iam->level(), 9);
+        // The map's data: the player's position is where the map goes on.
+        EXPECT_EQ(Config::iam->lastLocaton(), 4);
+        EXPECT_EQ(Config::iam->lastLevl(), 2);
     }
 }
 

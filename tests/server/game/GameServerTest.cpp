@@ -30,10 +30,13 @@ json authWith(GameServerFixture& f, const std::string& id, std::int64_t coins, c
         .reply;
 }
 
+// The economy runs without the daily bonus's coins and boosters, so that the sums below are
+// the table prices alone (the daily bonus has its own tests).
 class GameServerTest : public GameServerFixture {
 protected:
     void SetUp() override {
         GameServerFixture::SetUp();
+        figureOverrides["dailyBonuses"] = {{"1", {{"money", 0}, {"bonusId", 0}, {"bonusId2", 0}}}};
         start();
     }
 };
@@ -102,6 +105,50 @@ TEST_F(GameServerTest, LocalProgressIsAdoptedOnFirstContactWithinBounds) {
     EXPECT_EQ(again["levels"].size(), 2u);
     EXPECT_EQ(boosterCount(again["user_boosters"], "1"), 5);
     EXPECT_FALSE(again.contains("first_load"));
+}
+
+TEST_F(GameServerTest, LevelsWonOfflineAreMergedWithoutInflatingAnything) {
+    auto progress = [](std::initializer_list<std::pair<int, int>> won, std::int64_t coins, json boosters, int lives) {
+        json l = json::array();
+        for (auto [loc, level] : won) l.push_back({{"loc", loc}, {"level", level}, {"score", 900}, {"star", 3}});
+        return json{{"l", l}, {"c", coins}, {"b", boosters}, {"lf", lives}}.dump();
+    };
+    send("101", "auth", {{"loc_prog", progress({{1, 1}, {1, 2}}, 500, {{"1", 5}, {"2", 4}}, 8)}});
+    send("101", "end_game", {{"loc", 1}, {"level", 3}, {"score", 100}, {"star", 1}, {"success", 1}});
+
+    struct Login {
+        const char* what;
+        std::int64_t minutes;  // since the last login
+        std::string loc_prog;
+        size_t levels;         // won levels after it
+        int level;             // position after it
+        std::int64_t booster1;
+        int life;
+    };
+    const std::vector<Login> logins = {
+        {"three levels won offline, one booster and a life used", 10,
+         progress({{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}}, 900000, {{"1", 4}, {"2", 9}, {"5", 3}}, 6), 6, 7, 4, 6},
+        {"more levels than minutes", 2,
+         progress({{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}, {1, 8}, {1, 9}, {1, 10}}, 0, {{"1", 4}, {"2", 4}}, 6), 8, 9, 4, 6},
+        {"levels past a gap", 30,
+         progress({{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}, {1, 8}, {1, 12}, {1, 13}}, 0, {{"1", 4}, {"2", 4}}, 7), 8, 9, 4, 7},  // a life came back meanwhile
+        {"a reinstalled device brings nothing and takes nothing", 30, progress({}, 0, json::object(), 8), 8, 9, 4, 8},
+    };
+    for (const auto& login : logins) {
+        now += login.minutes * 60;
+        json r = send("101", "auth", {{"loc_prog", login.loc_prog}, {"is_migration", 0}}).reply;
+        SCOPED_TRACE(login.what);
+        EXPECT_EQ(r["levels"].size(), login.levels);
+        EXPECT_EQ(r["user"]["level"], login.level);
+        EXPECT_EQ(r["user"]["money"], 500) << "coins stay the server's";
+        EXPECT_EQ(boosterCount(r["user_boosters"], "1"), login.booster1);
+        EXPECT_EQ(boosterCount(r["user_boosters"], "2"), 4) << "never raised";
+        EXPECT_EQ(boosterCount(r["user_boosters"], "5"), 0);
+        EXPECT_EQ(r["user"]["life"], login.life);
+        EXPECT_EQ(r["levels"][0]["star"], 3);
+        EXPECT_EQ(r["levels"][2]["star"], 1) << "the server's stars of a level it knows stay";
+    }
+    EXPECT_TRUE(logged("merged 3 levels won offline by vk:101"));
 }
 
 TEST_F(GameServerTest, WrongSignatureGetsEmptyBodyAndChangesNothing) {
@@ -230,14 +277,14 @@ TEST_F(GameServerTest, MovesAreRefundedOnlyOnceAfterAPurchase) {
 
 TEST_F(GameServerTest, BoosterGrantsFollowTheirRules) {
     authWith(*this, "101", 0);
-    // The daily-bonus form gives once a day; the no-field form after it changes nothing.
-    EXPECT_EQ(boosterCount(send("101", "buy_booster", {{"booster_id", "2"}, {"count", 2}}).reply["user_boosters"], "2"), 2);
-    EXPECT_EQ(send("101", "buy_booster", {{"booster_id", "2"}, {"count", 2}}).reply["error"], "already_given_today");
+    // The daily bonus's booster form adds nothing of the client's choosing: the login has
+    // credited the day already. The form without fields changes nothing either.
+    json daily = send("101", "buy_booster", {{"booster_id", "2"}, {"count", 5}}).reply;
+    EXPECT_EQ(daily["error"], "already_given_today");
+    EXPECT_EQ(boosterCount(daily["user_boosters"], "2"), 0);
     json none = send("101", "buy_booster").reply;
     EXPECT_FALSE(none.contains("error"));
-    EXPECT_EQ(boosterCount(none["user_boosters"], "2"), 2);
-    now += 86400;
-    EXPECT_EQ(boosterCount(send("101", "buy_booster", {{"booster_id", "2"}, {"count", 2}}).reply["user_boosters"], "2"), 4);
+    EXPECT_EQ(none["user_boosters"], json::array());
 
     // Free boosters: only those of the free list, once, once their level is reached.
     EXPECT_EQ(send("101", "add_free_booster", {{"booster_id", 1}}).reply["error"], "level_not_reached");  // needs 4

@@ -84,6 +84,12 @@ TEST_F(MobServerTest, IllFormedIdsAndFloodsAreRefused) {
     for (int i = 0; i < 25; ++i) accepted += sendMob("update_data_user", {{"loc_data", "{}"}, {"udid", "busy"}}).status == 200;
     EXPECT_EQ(accepted, 20);
     EXPECT_EQ(sendMob("update_data_user", {{"loc_data", "{}"}, {"udid", "calm"}}).status, 200) << "limits are per id";
+    // One achievements id on many devices is limited as well.
+    int sameAccount = 0;
+    for (int i = 0; i < 25; ++i)
+        sameAccount += sendMob("update_data_user", {{"loc_data", "{}"}, {"udid", "dev-" + std::to_string(i)}, {"gcid", "G:1"}})
+                           .status == 200;
+    EXPECT_EQ(sameAccount, 20);
     now += 60;
     EXPECT_EQ(sendMob("update_data_user", {{"loc_data", "{}"}, {"udid", "busy"}}).status, 200);
 }

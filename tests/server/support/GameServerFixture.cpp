@@ -2,6 +2,8 @@
 
 #include "protocol/WireCodec.h"
 
+#include <fstream>
+
 namespace nestora::server::test {
 
 void GameServerFixture::SetUp() { settings.authKey = kKey; }
@@ -14,7 +16,15 @@ void GameServerFixture::start() {
     storage = std::make_unique<SqliteStorage>(SqliteStorageOptions{tmp / "data", SqliteSync::Normal});
     front = std::make_unique<HttpFront>(log);
     std::string error;
-    auto tables = GameTables::load(std::filesystem::path(NESTORA_SOURCE_DIR) / "content" / "data" / "figures", error);
+    std::filesystem::path figures = std::filesystem::path(NESTORA_SOURCE_DIR) / "content" / "data" / "figures";
+    if (!figureOverrides.empty()) {
+        const auto copy = tmp / "figures";
+        std::filesystem::create_directories(copy);
+        std::filesystem::copy(figures, copy, std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
+        for (const auto& [name, value] : figureOverrides) std::ofstream(copy / (name + ".json")) << value.dump();
+        figures = copy;
+    }
+    auto tables = GameTables::load(figures, error);
     ASSERT_TRUE(tables) << error;
     NowFn clock = [this] { return now.load(); };
     game = registerGameServer(*front, *storage, std::move(*tables), settings, log, clock);
@@ -53,7 +63,7 @@ Sent GameServerFixture::send(const std::string& userId, const std::string& act, 
                              std::optional<std::int64_t> rid, const std::string& key) {
     if (!fields.is_object()) fields = nlohmann::json::object();
     fields["rid"] = rid ? *rid : nextRid();
-    EnvelopeIdentity identity{std::string("vkm"), userId, static_cast<std::uint32_t>(now.load())};
+    EnvelopeIdentity identity{network, userId, static_cast<std::uint32_t>(now.load())};
     SealedCommand sealed = WireCodec::sealCommand(act, fields, identity, key);
     return postData("/nestora_mobile/index.php", sealed.data);
 }

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -35,9 +36,14 @@ public:
     void TearDown() override;
     /// Settings of the servers; tests change them before `start()`.
     GameSettings settings;
+    /// Figures files ("dailyBonuses", ...) replaced for this test before `start()`; the others
+    /// are the client's own.
+    std::map<std::string, nlohmann::json> figureOverrides;
     void start();
 
-    /// Signs and posts a command of player `userId` in the network "vkm" with a request id.
+    /// The network code the client's commands carry ("vkm": the server sees "vk").
+    std::string network = "vkm";
+    /// Signs and posts a command of player `userId` in `network` with a request id.
     Sent send(const std::string& userId, const std::string& act, nlohmann::json fields = nlohmann::json::object(),
               std::optional<std::int64_t> rid = std::nullopt, const std::string& key = kKey);
     /// Posts a form field `data` as it stands.

@@ -29,7 +29,7 @@ std::string AtlasXml::write(const std::string& imagePath, const std::vector<Pack
     }
     std::ostringstream out;
     doc.save(out, "  ", pugi::format_default | pugi::format_no_declaration, pugi::encoding_utf8);
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + out.str();
+    return out.str();
 }
 
 std::optional<std::vector<AtlasEntry>> AtlasXml::read(const std::string& xmlText, std::string& imagePath) {

@@ -1,0 +1,105 @@
+#include "server/game/OkCodeExchange.h"
+
+#include <httplib.h>
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace nestora::server {
+
+namespace {
+constexpr int kTimeoutSeconds = 5;
+
+std::string md5Hex(const std::string& bytes) {
+    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
+    unsigned int length = 0;
+    EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, EVP_md5(), nullptr);
+    static const char* hex = "0123456789abcdef";
+    std::string text;
+    for (unsigned int i = 0; i < length; ++i) {
+        text += hex[digest[i] >> 4];
+        text += hex[digest[i] & 15];
+    }
+    return text;
+}
+
+std::unique_ptr<httplib::Client> clientFor(const std::string& base) {
+    auto client = std::make_unique<httplib::Client>(base);
+    client->set_connection_timeout(kTimeoutSeconds, 0);
+    client->set_read_timeout(kTimeoutSeconds, 0);
+    return client;
+}
+
+nlohmann::json parsed(const httplib::Result& res) {
+    if (!res || res->status != 200) return nullptr;
+    nlohmann::json body = nlohmann::json::parse(res->body, nullptr, false);
+    return body.is_object() ? body : nlohmann::json(nullptr);
+}
+
+std::string text(const nlohmann::json& record, const char* key) {
+    auto it = record.find(key);
+    if (it == record.end()) return {};
+    if (it->is_string()) return it->get<std::string>();
+    if (it->is_number_integer()) return std::to_string(it->get<std::int64_t>());
+    return {};
+}
+}  // namespace
+
+OkCodeExchange::OkCodeExchange(const GameSettings& settings, LogFn log)
+    : appId_(settings.okAppId),
+      appKey_(settings.okAppKey),
+      secret_(settings.okAppSecret),
+      apiBase_(settings.okApiBase),
+      log_(std::move(log)) {}
+
+bool OkCodeExchange::available() const {
+    return !appId_.empty() && !appKey_.empty() && !secret_.empty() && !apiBase_.empty();
+}
+
+std::string OkCodeExchange::apiSig(const std::vector<std::pair<std::string, std::string>>& params,
+                                   const std::string& accessToken, const std::string& secret) {
+    std::vector<std::string> texts;
+    for (const auto& [name, value] : params) texts.push_back(name + "=" + value);
+    std::sort(texts.begin(), texts.end());
+    std::string joined;
+    for (const auto& t : texts) joined += t;
+    return md5Hex(joined + md5Hex(accessToken + secret));
+}
+
+std::optional<OkLogin> OkCodeExchange::exchange(const std::string& code, const std::string& redirectUri) const {
+    auto client = clientFor(apiBase_);
+    const httplib::Params form{{"code", code},
+                               {"client_id", appId_},
+                               {"client_secret", secret_},
+                               {"redirect_uri", redirectUri},
+                               {"grant_type", "authorization_code"}};
+    const nlohmann::json tokens = parsed(client->Post("/oauth/token.do", form));
+    OkLogin login;
+    if (tokens.is_object()) {
+        login.accessToken = text(tokens, "access_token");
+        login.refreshToken = text(tokens, "refresh_token");
+    }
+    if (login.accessToken.empty()) {
+        log_("game: okAuth code exchange refused by the network" +
+             (tokens.is_object() && tokens.contains("error") ? ": " + text(tokens, "error") : std::string()));
+        return std::nullopt;
+    }
+    std::vector<std::pair<std::string, std::string>> call{
+        {"application_key", appKey_}, {"method", "users.getCurrentUser"}, {"format", "json"}, {"fields", "uid"}};
+    httplib::Params query(call.begin(), call.end());
+    query.emplace("access_token", login.accessToken);
+    query.emplace("sig", apiSig(call, login.accessToken, secret_));
+    const nlohmann::json user = parsed(client->Get("/fb.do", query, httplib::Headers{}));
+    login.uid = user.is_object() ? text(user, "uid") : std::string();
+    if (login.uid.empty()) {
+        log_("game: okAuth code exchange got no player id from the network");
+        return std::nullopt;
+    }
+    login.authKey = md5Hex(appId_ + "_" + login.uid + "_" + secret_);
+    log_("game: okAuth code exchanged for ok player " + login.uid);
+    return login;
+}
+
+}  // namespace nestora::server

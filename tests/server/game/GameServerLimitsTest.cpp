@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "protocol/WireCodec.h"
+#include "tests/server/support/GameServerFixture.h"
+
+namespace nestora::server::test {
+namespace {
+
+using nlohmann::json;
+
+class GameServerLimitsTest : public GameServerFixture {};
+
+TEST_F(GameServerLimitsTest, CommandsAreLimitedPerPlayerAndPerAddress) {
+    settings.gameRequestsPerMinute = 5;
+    settings.gameRequestsPerMinuteByAddress = 8;
+    start();
+    std::vector<int> statuses;
+    for (int i = 0; i < 6; ++i) statuses.push_back(send("101", "refresh_money").status);
+    EXPECT_EQ(statuses, std::vector<int>({200, 200, 200, 200, 200, 429}));
+    Sent refused = send("101", "refresh_money");
+    EXPECT_EQ(refused.status, 429);
+    EXPECT_EQ(refused.body, "errror") << "the body on which the client tries again later";
+    // Another player of the same address has a share of their own, up to the address's.
+    EXPECT_EQ(send("102", "refresh_money").status, 200);
+    EXPECT_EQ(send("102", "refresh_money").status, 429) << "the address has used its 8";
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& l) { return l.find("too many commands of player vk:101") != std::string::npos; }),
+                  1)
+            << "logged once a minute, not for every refusal";
+    }
+    now += 60;
+    EXPECT_EQ(send("101", "refresh_money").status, 200) << "a new minute";
+    // Forged commands do not use up a player's share.
+    for (int i = 0; i < 5; ++i) send("102", "refresh_money", {}, std::nullopt, "wrong-key");
+    EXPECT_EQ(send("102", "refresh_money").status, 200);
+}
+
+TEST_F(GameServerLimitsTest, ALimitOfZeroIsNoLimit) {
+    settings.gameRequestsPerMinute = 0;
+    settings.gameRequestsPerMinuteByAddress = 0;
+    start();
+    for (int i = 0; i < 30; ++i) ASSERT_EQ(send("101", "refresh_money").status, 200) << i;
+}
+
+TEST_F(GameServerLimitsTest, MessagesToFriendsReachOnlyPlayingFriendsWithinLimits) {
+    settings.notificationsPerHour = 2;
+    settings.maxNotificationChars = 20;
+    start();
+    send("101", "auth", {{"friends_list", "102,103"}});
+    send("102", "auth", {});
+    send("104", "auth", {});
+    struct Case {
+        const char* what;
+        std::string to;
+        std::string message;
+        const char* error;  // nullptr: sent
+        int sent;
+    };
+    const std::vector<Case> cases = {
+        {"a friend who never played", "103", "wall_ask_life", "no_receiver", 0},
+        {"a player who is no friend", "104", "wall_ask_life", "no_receiver", 0},
+        {"an empty text", "102", "", "message_length", 0},
+        {"a text over the cap", "102", std::string(21, 'x'), "message_length", 0},
+        {"a playing friend among others", "102,103,104,../x", "wall_ask_life", nullptr, 1},
+        {"the second of the hour", "102", "wall_ask_location", nullptr, 1},
+        {"the third of the hour", "102", "wall_ask_life", "too_many_messages", 0},
+    };
+    for (const auto& c : cases) {
+        json r = send("101", "send_api_request", {{"users_id", c.to}, {"message", c.message}}).reply;
+        SCOPED_TRACE(c.what);
+        if (c.error) {
+            EXPECT_EQ(r["error"], c.error);
+        } else {
+            EXPECT_FALSE(r.contains("error")) << r["error"];
+            EXPECT_EQ(r["sent"], c.sent);
+        }
+    }
+    EXPECT_TRUE(logged("send_api_request refused for vk:101: too many messages this hour"));
+    now += 3600;
+    EXPECT_EQ(send("101", "send_api_request", {{"users_id", "102"}, {"message", "hi"}}).reply["sent"], 1);
+}
+
+}  // namespace
+}  // namespace nestora::server::test
