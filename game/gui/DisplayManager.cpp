@@ -62,6 +62,7 @@
 #include "game/managers/QuestManager.h"
 #include "game/mobile/Config.h"
 #include "game/mobile/GameScreen.h"
+#include "game/net/Connection.h"
 #include "game/net/PreLoaderConnect.h"
 #include "game/net/mobserver/ConnectMobServer.h"
 #include "game/net/socialapi/KroSocApi.h"
@@ -89,9 +90,13 @@ std::unique_ptr<DisplayManager>& slot() {
 
 DisplayManager::Neighbours defaultNeighbours() {
     DisplayManager::Neighbours n;
-    n.sendCheckProgressSoc = [](std::function<void(bool)> callback) {
-        if (callback) callback(true);
+    n.endGame = [](int32_t loc, int32_t level, int32_t score, int32_t stars, int32_t success,
+                   const std::string& passedFriend, int32_t rows, int32_t boosters, int32_t pets) {
+        Connection::endGame(loc, level, score, stars, success, passedFriend, rows, boosters, pets);
     };
+    n.newGame = [] { Connection::newGame(); };
+    n.justOpenLocation = [] { Connection::justOpenLocation(); };
+    n.sendCheckProgressSoc = [](std::function<void(bool)> callback) { Connection::sendCheckProgressSoc(std::move(callback)); };
     n.mobServerAuth = [](std::function<void(bool)> callback, bool quiet) {
         ConnectMobServer::auth(std::move(callback), quiet);
     };

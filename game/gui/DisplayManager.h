@@ -91,9 +91,8 @@ public:
         std::shared_ptr<BaseVexelDialog> window;
     };
 
-    /// The calls into neighbours that are still being built, as settable functions. The game
-    /// server's commands do nothing until connected (the progress check answers true: the
-    /// start dialog opens); the mob-server check and the sounds are connected from the start.
+    /// The calls into the game server's facade, the mob server and the sounds, as settable
+    /// functions (connected by default; tests replace them).
     struct Neighbours {
         /// Connection.endGame(location, level, score, stars, success, passed friend,
         /// destroyed rows, boosters used, saved nestlings).

@@ -1,6 +1,7 @@
 #include "game/gui/ScreenSources.h"
 
 #include "game/AssetLib.h"
+#include "game/gui/dialogs/elements/JelTitleSubstrate.h"
 #include "game/utils/EnterFramePlayer.h"
 #include "game/utils/LangData.h"
 #include "game/utils/SoundManager.h"
@@ -30,6 +31,7 @@ ScreenSources withNeighbours() {
     s.getBird = clips(&AssetLib::getBird);
     s.getBlockAllColorDestroy = clips(&AssetLib::getBlockAllColorDestroy);
     s.getMapCross = [](const std::string& name) -> NodePtr { return AssetLib::getMapCross(name); };
+    s.getGuiTexture = [](const std::string& name) -> NodePtr { return AssetLib::getGuiTexture(name); };
     s.getSugarDestroy = []() -> NodePtr { return AssetLib::getSugarDestroy(); };
     s.langGet = [](const std::string& key) { return LangData::get(key); };
     s.currentLang = []() { return LangData::getLang(); };
@@ -38,6 +40,11 @@ ScreenSources withNeighbours() {
     s.setMusicEnabled = [](bool on) { SoundManager::setMusicEnabled(on); };
     s.addSingleExecFunc = [](std::function<void()> fn) {
         EnterFramePlayer::addSingleExecFunc(FunctionHandle::of(std::move(fn)));
+    };
+    s.setTextTileData = [](vexel::DisplayNode& plate, const std::string& text) {
+        auto* title = dynamic_cast<JelTitleSubstrate*>(&plate);
+        if (title) title->textTileData = text;
+        return title != nullptr;
     };
     return s;
 }

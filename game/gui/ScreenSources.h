@@ -36,6 +36,7 @@ struct ScreenSources {
     NodeLookup getMapTexture;         // clip of the map's animal textures
     NodeLookup getBird;               // small-bird clip of a species atlas
     NodeLookup getBlockAllColorDestroy;
+    NodeLookup getGuiTexture;         // picture of the interface atlases (the error picture when missing)
     std::function<NodePtr()> getSugarDestroy;
 
     // Language texts.
@@ -67,6 +68,8 @@ struct ScreenSources {
     std::function<void(vexel::DisplayNode& ribbon)> validShow;
     // Gives the title text to a title plate; false when the node is no title plate.
     std::function<bool(vexel::DisplayNode& plate, const std::string& text)> setTextTileData;
+    // Opens a dialog by its key, without dialog data (the dialog manager).
+    std::function<void(const std::string& key)> openDialog;
 
     /// The installed functions.
     static ScreenSources& get();

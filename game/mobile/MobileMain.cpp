@@ -9,6 +9,7 @@
 #include "game/mobile/MobilePreloaderVexel.h"
 #include "game/mobile/PreloaderMobile.h"
 #include "game/gui/DisplayManager.h"
+#include "game/gui/ScreenSources.h"
 #include "game/mobile/StartupHooks.h"
 #include "game/mobile/VexelMain.h"
 #include "game/net/IpManager.h"
@@ -174,6 +175,7 @@ void MobileMain::onFirstAssetsLoaded(int64_t startedMs) {
     if (Config::stage) Input::initialize(Config::stage);
     // From here on dialogs open. Fonts and the language come up here once they exist.
     DisplayManager::getInstance();
+    ScreenSources::get().openDialog = [](const std::string& key) { DisplayManager::openDialog(key); };
     if (!VersionGame::isValidAppVersion()) {
         StartupHooks::instance().openDialog("menuForceUpdate");
         return;

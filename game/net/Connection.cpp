@@ -72,12 +72,6 @@ void Connection::answerProgressCheck(bool sameProgress) {
     if (pending) pending(sameProgress);
 }
 
-void Connection::decreaseCountBooster(const std::string& boosterId, std::function<void()> callback) {
-    // Offline every command is dropped; the server client replaces this.
-    (void)boosterId;
-    (void)callback;
-}
-
 void Connection::resetForTests() {
     hubSlot() = std::make_unique<EventHub>();
     _lastCommand.clear();

@@ -13,6 +13,8 @@
 
 namespace nestora {
 
+class DataBooster;
+
 /// Static client of the game server. Command methods build their fields and hand them to
 /// sendCommand, which adds the identity, signs, encodes and queues them; replies come back
 /// through the callback as decoded text. Everything runs on the game thread.
@@ -93,8 +95,144 @@ public:
     /// or failure of "check_synch" comes back, unless a newer check has replaced it.
     static void sendCheckProgressSoc(std::function<void(bool)> callback);
 
-    /// Tells the server of one used booster; dropped until the reply dispatch exists.
+
+    // ---- Level commands (ConnectionLevelCommands.cpp) -------------------------------------
+    // Each changes the player first and saves it, then sends; offline the change stands and
+    // nothing is sent.
+
+    /// A level's play window opened (one life already reserved): "new_game" with a network.
+    static void newGame();
+    /// A level ended (a won level is already recorded): releases the reserved life, takes a
+    /// life on a loss, moves the player on after a win of the current level (level 15 leads
+    /// to level 1 of the next location), remembers a won older level, announces the player
+    /// ("update_user", the player as the payload's reference "user"), and with a network sends
+    /// "end_game". `success` is 1 for a win, 0 for a loss.
+    static void endGame(int32_t loc, int32_t level, int32_t score, int32_t star, int32_t success,
+                        const std::string& passedFriend = "", int32_t countLineDestroy = 0, int32_t boostUse = 0,
+                        int32_t savepets = 0);
+    /// Asks for the friends' top of a level; the reply announces "TOP_BY_LEVEL".
+    static void levelTop(int32_t level, int32_t loc);
+    /// Opens the next location without payment: the player moves to its level 1, the map is
+    /// refreshed on the next frame, and with a network "just_unlock_location" is sent. The
+    /// last location opens like the others; past it the player stays where they are.
+    static void justOpenLocation();
+    /// The waiting time before the next location has run out: "validOpenLoc".
+    static void timeOpenLocaton();
+    /// Nothing: the open-location dialog sets the player's flag itself.
+    static void buyOpenLocation() {}
+
+    // ---- Economy commands (ConnectionEconomyCommands.cpp) ---------------------------------
+    // Purchases pay with eggs. Without enough eggs a purchase writes its not-enough-money
+    // line and changes nothing; the shops test hasMoney first.
+
+    /// Sources of a purchase, for the payment statistics.
+    static inline const std::string BUY_FROM_AMULET_SHOP = "shop";
+    static inline const std::string BUY_FROM_AMULET_GAME_START = "game_start";
+    static inline const std::string BUY_FROM_AMULET_NO_LIVES = "no_lives";
+    static inline const std::string BUY_FROM_BOOSTER_INGAMEPANEL = "ingame_panel";
+    static inline const std::string BUY_FROM_BOOSTER_NO_COMBIBNATIONS = "no_combo";
+
+    /// Buys an amulet by name for a pet (0: a pet amulet goes to the current pet). An amulet
+    /// already owned costs nothing and sends nothing. Throws for a name the catalogue lacks.
+    static void buyAmulet(const std::string& name, int32_t petId, const std::string& source);
+    /// Buys a booster pack. The callback is never called.
+    static void buyBooster(const DataBooster& booster, const std::string& source = "",
+                           const std::function<void()>& callback = nullptr);
+    /// Refills the lives; true when bought. The callback is never called.
+    static bool buyLife(const std::function<void()>& callback = nullptr);
+    /// Pays for extra moves (the caller adds them). The callback is never called.
+    static void buyMoves(const std::function<void()>& callback = nullptr);
+    /// Gives the price of extra moves back and tells the server.
+    static void abortBuyMoves();
+    /// Pays for the lost birds of a level; "returnLostPetRequest" follows on the next frame.
+    static void buyBirds();
+    /// Buys row `index` of the best-offers shop. The command goes first, whatever follows.
+    static void buyBest(int32_t index);
+    /// Whether the cheap egg offer may still be taken: offline true at once; with a network
+    /// the server's "can_buy_discount" decides ("1" true, anything else false); online with no
+    /// network nothing is asked and no answer comes.
+    static void checkCanBuyCheapEgss(const std::function<void(bool)>& callback);
+    /// Reports a used booster after its count was lowered: "decrease_count_booster" with a
+    /// network (the callback runs after the reply), and the use to the statistics.
     static void decreaseCountBooster(const std::string& boosterId, std::function<void()> callback = nullptr);
+    /// "refresh_money".
+    static void refreshMoney();
+    /// Fills the lives; "recover_life" with a network.
+    static void recoverLife();
+
+    // ---- Reward commands (ConnectionRewardCommands.cpp) -----------------------------------
+
+    /// A booster unlocked by the level just won: three of it, remembered for the next login.
+    static void openFreeBooster(const std::string& boosterId);
+    /// A booster of the daily bonus.
+    static void setBonusBooster(const std::string& boosterId, int32_t count);
+    /// After the daily bonus: saves the player and the boosters.
+    static void updateUserInfo();
+    /// Books a prize of the wheel of fortune (a copy with `win` 1 and `elements` as JSON text).
+    static void addWheelWin(const nlohmann::json& prize);
+    /// "updateInfoUser": the reply refreshes the player.
+    static void updateUser();
+    /// The bonus tasks' states (entries 1 to 3: group, like, telling friends), with a network.
+    static void checkBonusQuest(const nlohmann::json& states);
+    /// With a network: has the player liked the game? The reply's "hasLiked" answers.
+    static void checkLikeQuest();
+    /// All bonus tasks done and the reward taken.
+    static void completeBonusQuest();
+
+    // ---- Social commands (ConnectionSocialCommands.cpp) -----------------------------------
+
+    /// A request or gift to one or more friends (ids joined by ","). Nothing for an empty gift
+    /// code; a life locks each friend for the request code first and announces it.
+    static void friendRequest(const std::string& friendId, int32_t requestId, const std::string& giftCode,
+                              const std::string& requestData = "");
+    /// The player accepts a friend's message.
+    static void acceptGift(const std::string& giftCode, const std::string& friendId, int32_t requestId);
+    /// A text the server forwards to friends through the social network (URL-encoded).
+    static void sendNotification(const std::string& receivers, const std::string& text);
+    /// The wheel's gift to a friend (a copy of the gift record with `id` = the friend).
+    static void sendFrindBooster(const std::string& friendId, const nlohmann::json& gift);
+    /// With exactly one friend (a record with `network_id` or `id`), asks them for coins
+    /// through the social network; sends no command.
+    static void addFriends(const nlohmann::json& friends);
+    /// "invite_friends" (the browser back ends only).
+    static void inviteFriends(const nlohmann::json& friends);
+    /// "mbg_refferer" (the browser back ends only).
+    static void getMbgRefferer();
+    /// The message poll on activation: "status_connect" on the social hub, then "updatemsg"
+    /// (outside the resend queue); "update_status_online" follows the reply.
+    static void updateMsg();
+
+    // ---- Pet commands (ConnectionPetCommands.cpp) -----------------------------------------
+
+    /// The pet's new name (already set locally), URL-encoded on the wire.
+    static void setNamePet(const std::string& name, int32_t petId);
+    /// Asks to rename the pet; the reply text goes unread to the callback. Offline nothing
+    /// is sent and the callback never runs.
+    static void renamePet(const std::string& name, int32_t petId, ReplyCallback callback);
+    /// Chooses the pet's species; the callback runs after the reply was applied, or at once
+    /// offline.
+    static void chooseBird(const std::string& species, std::function<void()> callback);
+    static void petGiveFood(int32_t petId, const std::string& foodBoosterId);
+    static void petGiveToy(int32_t petId, const std::string& toyBoosterId);
+    /// Offline the pet is forgotten at once; online the server's reply sets it.
+    static void resetTamagotchiProgress();
+
+    // ---- Debug commands (ConnectionDebugCommands.cpp) -------------------------------------
+
+    /// Jumps to a level counted from the first level of the first location; 0, a negative
+    /// number or one past the last level is ignored.
+    static void debugOpenLevel(int32_t fullLevel);
+    static void debugMoney();
+    static void debugLife();
+    static void debugMoneySilver();
+    /// Sets or raises a booster's count on the server ("0", "1", "10"); every booster button
+    /// reads its count again after the reply.
+    static void cheatBooster(const std::string& boosterId, const std::string& value);
+    /// Forgets the device on the mob server and the player on the game server.
+    static void reset();
+    static void resetMemcache();
+
+    // ---- end of the command blocks --------------------------------------------------------
 
     /// Whether a command of this name goes through the resend queue (and so carries a
     /// request id): every one but the message poll and the progress check.

@@ -1,21 +1,30 @@
 #pragma once
-// The statistics collector's facade.
+// The maker's statistics client, as far as the server commands and the dialog manager report to it.
 
 #include <cstdint>
 #include <string>
 
 namespace nestora {
 
-/// Static facade of the statistics collector. It sends a signed request per call once it has
-/// been initialised with an application key; this client never initialises it, so each call
-/// only writes its log line.
+/// Static client of the maker's statistics server. It sends a signed request per call once it
+/// has been initialised with an application key; this build never initialises it, so the
+/// mission and custom reports only write their log line and the others are dropped. The
+/// analytics subsystem owns the class.
 class KroStatistics final {
 public:
     KroStatistics() = delete;
     static inline const std::string MISSION_TYPE_STARTED = "started";
     static inline const std::string CUSTOM_TUTOR_WELCOME_SHOW = "tutor__welcome_show__0";
 
+    /// A payment in eggs: price, count, the player's level, a flag, the item and its source.
+    static void trackPayment(int32_t, int32_t, int32_t, bool, const std::string&, const std::string&) {}
+    /// A booster used on a level, with the player's repeats of it.
+    static void trackUseBooster(int32_t, const std::string&, int32_t) {}
+    /// A request from the player to a friend.
+    static void trackRequest(const std::string&, const std::string&) {}
+    /// A mission event (type, global level, value).
     static void trackMission(const std::string& type, int32_t globalLevel, int32_t value);
+    /// A custom event ("name__value__number").
     static void trackCustom(const std::string& event);
 
     /// The application key; empty while not initialised.

@@ -10,6 +10,10 @@ void MobileStats::trackError(const std::string& title, const std::string& text, 
     Log::add("[MobileStats] " + title, text, "(" + type + ")");
 }
 
+void MobileStats::trackPayment(int32_t, const std::string&, const std::string&, int32_t) {}
+
+void MobileStats::trackUse(const std::string&, const std::string&) {}
+
 void MobileStats::pause() { paused_ = true; }
 
 void MobileStats::resume() { paused_ = false; }

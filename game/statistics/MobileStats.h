@@ -1,6 +1,7 @@
 #pragma once
 // The analytics facade of phones and tablets, as far as the start-up and the lifecycle use it.
 
+#include <cstdint>
 #include <string>
 
 namespace nestora {
@@ -16,6 +17,10 @@ public:
     static bool initialized() { return initialized_; }
     /// Writes the title and the text to the log (the report to a collector is not built yet).
     static void trackError(const std::string& title, const std::string& text, const std::string& type);
+    /// A payment in eggs (the report to a collector is not built yet).
+    static void trackPayment(int32_t price, const std::string& kind, const std::string& name = "", int32_t count = 1);
+    /// A use of a booster or an item at the player's level (not reported yet).
+    static void trackUse(const std::string& kind, const std::string& name);
     /// Stops and restarts the performance report (nothing to stop until it exists).
     static void pause();
     static void resume();

@@ -18,7 +18,8 @@ public:
     TamagotchiModel() = default;
 
     int32_t petID = 0;
-    std::string species;
+    /// "OWL" or "PAVLIN" (PetSpecies); empty before a species has been chosen.
+    std::string petSpecies;
     std::string petName;
     int32_t abilityRegeneration = 0;
     double happiness = 100;
@@ -28,9 +29,11 @@ public:
 
     /// Takes the first record of the server's pet list. Nothing (or a false value) means no
     /// pet: species none and id 0, the rest kept. An empty list changes nothing.
-    void initPet(const nlohmann::json& pets);
+    void initPet(const nlohmann::json& pets = nullptr);
     /// With a pet, its amulets become the records of the list bound to its id, in list order.
     void amuletsSet(const nlohmann::json& ownedAmulets);
+    /// The pet wears that amulet from now on (once).
+    void addAmuletById(int32_t id);
     /// Rereads what the amulets do after the pet configuration changed (pet mode).
     void amuletsRefreshValues() {}
     /// Rereads the species' values after the pet configuration changed (pet mode).

@@ -39,7 +39,8 @@ void BaseVexelElement::show(const std::string& key, Callback callback) {
 
 void BaseVexelElement::tick() {
     if (!layout_ || !dialog_) return;
-    auto pin = shared_from_this();
+    // Elements may draw in their constructor, before anything owns them.
+    auto pin = weak_from_this().lock();
     auto& src = ScreenSources::get();
     const auto& entries = layout_->frame(curFrame_);
     for (size_t i = 0; i < entries.size(); ++i) {

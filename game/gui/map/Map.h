@@ -13,8 +13,14 @@ class Map : public vexel::DisplayGroup {
 public:
     /// While set, dragging, zooming and road-point taps are ignored.
     static inline bool IS_BLOCKED = false;
-    /// A move of the player to a newly opened level waits for the next show of the map.
+    /// Set when the player has moved on to a new level or location: the next show of the map
+    /// plays the avatar's move there (and clears the flag).
     static inline bool MOVE_TO_NEW_LEVEL_REQUEST = false;
+    /// Clears both flags, for tests.
+    static void resetForTests() {
+        IS_BLOCKED = false;
+        MOVE_TO_NEW_LEVEL_REQUEST = false;
+    }
     /// Shows the map afresh for the current player position.
     void init();
     /// Removes what init built.
@@ -22,11 +28,6 @@ public:
     bool isInited() const { return isInited_; }
     void updateLocationsVisibility() {}
     int32_t lastUserLocation = 1;
-    /// The static flags back to their defaults, for tests.
-    static void resetForTests() {
-        IS_BLOCKED = false;
-        MOVE_TO_NEW_LEVEL_REQUEST = false;
-    }
 
 private:
     bool isInited_ = false;

@@ -223,7 +223,7 @@ const std::vector<KeyCase> kKeyCases = {
      [](ReplyFixture&) {
          const TamagotchiModel& pet = Config::iam->tamagotchiModel();
          EXPECT_EQ(pet.petID, 5);
-         EXPECT_EQ(pet.species, "owl");
+         EXPECT_EQ(pet.petSpecies, "owl");
          EXPECT_EQ(pet.petName, "Big Owl");
          EXPECT_DOUBLE_EQ(pet.happiness, 40);
          EXPECT_DOUBLE_EQ(pet.hunger, 60);
