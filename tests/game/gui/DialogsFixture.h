@@ -62,6 +62,7 @@ protected:
             endGames.push_back({loc, lvl, score, stars, success, passed, rows, boosters, pets});
         };
         n.newGame = [this] { ++newGames; };
+        n.justOpenLocation = [this] { ++locationsOpened; };
         n.mobServerAuth = [this](std::function<void(bool)> cb, bool quiet) {
             authQuiet = quiet;
             pendingAuth = std::move(cb);
@@ -124,6 +125,7 @@ protected:
     std::vector<std::string> sounds;
     std::vector<EndGameCall> endGames;
     int newGames = 0;
+    int locationsOpened = 0;
     bool authQuiet = true;
     std::function<void(bool)> pendingAuth;
 };

@@ -125,6 +125,8 @@ TEST_P(KeysThatOpenNothing, ListAnnounceSoundAndLogNothing) {
     // A refused start leaves the last played level as it was.
     EXPECT_EQ(Config::iam->lastLocaton(), 2);
     EXPECT_EQ(Config::iam->lastLevl(), 7);
+    // The next location is the game server facade's to open.
+    EXPECT_EQ(locationsOpened, std::string(c.key) == "MenuOpenLocation" ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

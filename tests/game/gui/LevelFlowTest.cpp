@@ -311,3 +311,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace nestora::test
+
+namespace nestora::test {
+namespace {
+
+TEST_F(LevelFlowTest, TheGameServerFacadeMovesThePlayerOnAfterAWinOfTheCurrentLevel) {
+    DisplayManager::resetForTests();  // the facade's own commands, not the fixture's records
+    DisplayManager::neighbours().playSound = nullptr;
+    DisplayManager::getInstance();
+    Config::iam->setLoc(1);
+    Config::iam->setLevel(4);
+    Config::iam->reservLife(1);
+    DisplayManager::openDialog("win_game", result(1, 4, 800, 1));
+    EXPECT_EQ(Config::iam->level(), 5);
+    EXPECT_EQ(Config::iam->reservedLives(), 0) << "the end of the level releases the reserve";
+    EXPECT_EQ(Userlevels::list().size(), 1u);
+}
+
+}  // namespace
+}  // namespace nestora::test
