@@ -3,6 +3,7 @@
 #include <iostream>
 #include <memory>
 
+#include "game/mobile/HeadlessCommands.h"
 #include "game/mobile/MobileMain.h"
 #include "game/mobile/PreloaderMobile.h"
 #include "game/net/UrlManager.h"
@@ -59,6 +60,7 @@ void applyClientOptions(const vexel::AppOptions& options) {
 }
 
 void startGame(vexel::Engine& engine) {
+    registerHeadlessCommands();
     auto& device = DeviceInfo::platform();
     device.manufacturer = [] { return vexel::Lifecycle::instance().device().manufacturer; };
     device.osDescription = [] { return vexel::Lifecycle::instance().device().os; };

@@ -8,6 +8,8 @@
 #include "game/mobile/Config.h"
 #include "game/mobile/MobilePreloaderVexel.h"
 #include "game/mobile/PreloaderMobile.h"
+#include "game/gui/DisplayManager.h"
+#include "game/gui/ScreenSources.h"
 #include "game/mobile/StartupHooks.h"
 #include "game/mobile/VexelMain.h"
 #include "game/figures/TimerLife.h"
@@ -75,6 +77,7 @@ MobileMain& MobileMain::create(std::shared_ptr<PreloaderMobile> splash) {
 MobileMain* MobileMain::current() { return slot().get(); }
 
 void MobileMain::shutdown() {
+    DisplayManager::shutdown();
     slot().reset();
     Config::stage.reset();
     Config::vexelStage.reset();
@@ -197,7 +200,9 @@ void MobileMain::onFirstAssetsLoaded(int64_t startedMs) {
     AssetLib::isAssetsLoaded = true;
     if (Config::stage) Input::initialize(Config::stage);
     FontManager::init();
-    StartupHooks::instance().attachDialogManager();
+    // From here on dialogs open.
+    DisplayManager::getInstance();
+    ScreenSources::get().openDialog = [](const std::string& key) { DisplayManager::openDialog(key); };
     LangData::loadLangByLocal();
     if (!VersionGame::isValidAppVersion()) {
         StartupHooks::instance().openDialog("menuForceUpdate");

@@ -11,9 +11,8 @@ namespace nestora {
 
 /// Settable calls with harmless defaults. reset() restores the defaults (tests).
 struct StartupHooks {
-    // The dialog manager (DisplayManager) and the dialog queue (WindowMonitor).
-    std::function<void()> attachDialogManager;          // add DisplayManager::getInstance() to the native stage
-    std::function<void(const std::string&)> openDialog; // DisplayManager::openDialog (default: see below)
+    // The dialog manager (DisplayManager) and the dialog queue (WindowMonitor); tests replace them.
+    std::function<void(const std::string&)> openDialog; // DisplayManager::openDialog
     std::function<int()> countWindows;                  // DisplayManager::countWindows
     std::function<void()> closeLastDialog;              // DisplayManager::closeLastDialog
     std::function<int()> countQueuedWindows;            // WindowMonitor::countOpenWindows
@@ -32,7 +31,7 @@ struct StartupHooks {
     std::function<void()> stopField;                    // Field::stop
     std::function<void()> startField;                   // Field::start
     std::function<void()> changeDebugId;                // Field::changeDebugId
-    // Game-server commands of the lifecycle and the cheat panel.
+    // Game-server commands of the lifecycle and the cheat panel (connected; tests replace them).
     std::function<void()> updateMsg;                    // Connection::updateMsg
     std::function<void(int32_t)> debugOpenLevel;        // Connection::debugOpenLevel
     std::function<void()> debugMoney;                   // Connection::debugMoney

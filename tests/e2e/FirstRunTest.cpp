@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "tests/e2e/ClientRun.h"
+#include "tests/e2e/LocalServer.h"
 #include "tests/support/TempDir.h"
 #include "vexel/textures/ImageDecoder.h"
 
@@ -25,48 +26,8 @@ namespace {
 
 using nestora::test::TempDir;
 
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-/// nestora-server on a free port of loopback, serving the build's content packs.
-class LocalServer {
-public:
-    explicit LocalServer(const TempDir& dir) : logFile_(dir / "server.log") {
-        const std::string command = std::string(NESTORA_SERVER_PROGRAM) + " --port 0 --data-dir " +
-                                    (dir / "server").string() + " --content " NESTORA_BINARY_DIR "/packs > " +
-                                    logFile_.string() + " 2>&1 & echo $!";
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return;
-        char line[64] = {};
-        if (fgets(line, sizeof line, pipe)) pid_ = std::atoi(line);
-        pclose(pipe);
-        const std::regex listening("listening on 127\\.0\\.0\\.1:([0-9]+)");
-        for (int i = 0; i < 300 && port_ == 0; ++i) {
-            std::smatch m;
-            const std::string text = readFile(logFile_);
-            if (std::regex_search(text, m, listening)) port_ = std::stoi(m[1]);
-            else std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-    }
-    ~LocalServer() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            // Not our direct child (the shell started it); wait until it is gone.
-            for (int i = 0; i < 100 && kill(pid_, 0) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    }
-    int port() const { return port_; }
-    std::string log() const { return readFile(logFile_); }
-
-private:
-    std::filesystem::path logFile_;
-    int pid_ = 0;
-    int port_ = 0;
-};
+using nestora::test::LocalServer;
+using nestora::test::readFile;
 
 using nestora::test::ClientRun;
 using nestora::test::runClient;
@@ -168,14 +129,14 @@ TEST(FirstRun, ReachesTheRootScreenAndTheNextRunStartsFromWhatIsInstalled) {
     for (size_t i = 1; i < std::size(order); ++i) EXPECT_LT(first.at(order[i - 1]), first.at(order[i])) << order[i];
     EXPECT_NE(first.at("Downloading updates"), std::string::npos);
     // The first run starts the first level behind the preloader.
-    EXPECT_NE(first.at("[SHOW DIALOG] comics"), std::string::npos);
-    EXPECT_LT(first.at("[Key down Back]"), first.at("[SHOW DIALOG] SHOW_QUIT"));
+    EXPECT_LT(first.at("GameScreen initiated"), first.at("Starting level 1 location 1")) << first.log;
+    EXPECT_NE(first.at("[PlayWindow] level 1 location 1 built"), std::string::npos) << first.log;
 
     const SavedRun second = runToTheRootScreen(dir, server, "second");
     ASSERT_EQ(second.run.status, 0) << second.run.output << "\n--- server ---\n" << server.log();
     EXPECT_EQ(second.at("content version 0"), std::string::npos) << "the installed content was forgotten";
     EXPECT_EQ(second.at("Downloading updates"), std::string::npos) << second.log;
-    EXPECT_EQ(second.at("[SHOW DIALOG] comics"), std::string::npos) << "only the first run is a first run";
+    EXPECT_EQ(second.at("Starting level 1 location 1"), std::string::npos) << "only the first run is a first run";
     EXPECT_LT(second.at("GameScreen initiated"), second.at("Preloader remove"));
     // The preloader screen was destroyed before the screenshot, and Back then opened the quit dialog.
     EXPECT_NE(second.at("preloaderFinish"), std::string::npos) << second.log;

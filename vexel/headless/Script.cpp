@@ -8,6 +8,8 @@
 #include <map>
 #include <sstream>
 
+#include "vexel/headless/ScriptExtensions.h"
+
 namespace vexel {
 
 namespace {
@@ -151,6 +153,22 @@ ScriptParse parseScript(const std::string& text) {
         const std::string rest = split == std::string::npos ? std::string() : trim(line.substr(split));
         const auto it = grammar().find(name);
         if (it == grammar().end()) {
+            if (const auto* extension = ScriptExtensions::find(name)) {
+                if (extension->needsArguments == rest.empty()) {
+                    result.errorLine = lineNo;
+                    result.error = "line " + std::to_string(lineNo) + ": \"" + line + "\" does not read as " +
+                                   extension->usage;
+                    return result;
+                }
+                ScriptCommand cmd;
+                cmd.op = Op::Extension;
+                cmd.line = lineNo;
+                cmd.source = line;
+                cmd.name = name;
+                cmd.text = rest;
+                result.commands.push_back(std::move(cmd));
+                continue;
+            }
             result.errorLine = lineNo;
             result.error = "line " + std::to_string(lineNo) + ": unknown command \"" + name + "\"";
             return result;

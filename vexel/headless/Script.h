@@ -7,6 +7,8 @@
 //   deactivate         activate            resize W H
 //   shot FILE.png      expect-log TEXT     expect-name NAME    quit
 //
+// The program may add commands of its own (ScriptExtensions); they take the rest of the line.
+//
 // Lines whose first visible character is '#' are comments; blank lines are skipped. X and Y
 // are window coordinates. TEXT is the rest of the line; written in double quotes it is
 // taken literally (so it can end in a number or keep outer spaces). In `wait-for`, when an
@@ -40,11 +42,13 @@ struct ScriptCommand {
         ExpectLog,
         ExpectName,
         Quit,
+        Extension,  // a command of ScriptExtensions, named in `name`
     };
     Op op = Op::Quit;
     int line = 0;         // 1-based line in the file
     std::string source;   // the line as written (trimmed), for messages
-    std::string text;     // TEXT, NAME or FILE
+    std::string text;     // TEXT, NAME or FILE (an extension's arguments)
+    std::string name;     // an extension's command name
     double x = 0, y = 0;  // pointer commands
     int64_t number = 0;   // MS, N or W
     int64_t number2 = 0;  // H

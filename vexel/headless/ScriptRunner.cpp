@@ -1,5 +1,6 @@
 #include "vexel/headless/ScriptRunner.h"
 
+#include "vexel/headless/ScriptExtensions.h"
 #include "vexel/runtime/LogSink.h"
 
 namespace vexel {
@@ -87,6 +88,11 @@ std::string ScriptRunner::step(const ScriptCommand& cmd, bool& stop) {
             host_.quit();
             stop = true;
             return {};
+        case Op::Extension: {
+            const auto* extension = ScriptExtensions::find(cmd.name);
+            if (!extension || !extension->handler) return "no command \"" + cmd.name + "\"";
+            return extension->handler(cmd.text);
+        }
     }
     return "unknown command";
 }

@@ -70,4 +70,14 @@ void TutorialStep::resetForTests() {
     for (const auto& v : variables()) *v.value = v.builtIn;
 }
 
+bool TutorialStep::hasTutorial(int32_t level, int32_t step) {
+    const std::string digits = std::to_string(level) + std::to_string(step);
+    for (const auto& v : variables()) {
+        // FIRST_LOAD is a flag of the first start, not a step.
+        if (v.value == &FIRST_LOAD) continue;
+        if (std::to_string(*v.value) == digits) return true;
+    }
+    return false;
+}
+
 }  // namespace nestora

@@ -53,6 +53,8 @@ public:
     static inline int32_t TUTOR_BLOCK_MOULD = 1512;
     static inline int32_t TUTOR_BLOCK_SIROP = 1662;
 
+    /// Whether a tutorial id equals the level's digits followed by the step's digits.
+    static bool hasTutorial(int32_t level, int32_t step);
     /// The variable of that name, or null when there is none.
     static int32_t* byName(const std::string& name);
     /// Every variable back to its built-in value, for tests.

@@ -41,6 +41,9 @@ public:
     /// Invitations for a bonus exist only in the browser networks "vk", "ok" and "mm".
     static bool canInviteForBonus() { return network == "vk" || network == "ok" || network == "mm"; }
 
+    /// Asks the hosting page to show its dot; phones and tablets have no hosting page.
+    static void showCrearaDot() {}
+
     /// True while a network is active.
     static bool hasNetwork() { return !network.empty(); }
     /// True for the browser editions' codes "vk", "ok" and "mbg"; false on every mobile network.

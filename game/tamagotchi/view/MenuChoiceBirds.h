@@ -1,15 +1,16 @@
 #pragma once
-// Stands where the pet mode's element will be until it is built.
+// Placeholder of the pet species choice (the dialog itself is not built yet).
 
-#include "game/gui/fabrics/PendingElement.h"
+#include "game/gui/dialogs/PlaceholderDialog.h"
 
 namespace nestora {
 
-/// Placeholder of the pet mode's element for "MENU_CHOICEBIRD_SN": an empty container that keeps what the
-/// element factory gives it. The owner's class replaces this file.
-class MenuChoiceBirds : public PendingElement {
+/// The pet species choice: a placeholder that shows the layout "MENU_CHOICEBIRD" (or an empty panel)
+/// and keeps what it was built with.
+class MenuChoiceBirds : public PlaceholderDialog {
 public:
-    MenuChoiceBirds() : PendingElement("MenuChoiceBirds") {}
+    MenuChoiceBirds()
+        : PlaceholderDialog("MenuChoiceBirds", "MENU_CHOICEBIRD") {}
 };
 
 }  // namespace nestora

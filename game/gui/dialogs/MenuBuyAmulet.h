@@ -1,0 +1,29 @@
+#pragma once
+// Placeholder of the amulet purchase (the dialog itself is not built yet).
+
+#include <optional>
+#include <string>
+
+#include "game/gui/dialogs/PlaceholderDialog.h"
+#include "game/gui/utils/DialogData.h"
+
+namespace nestora {
+
+/// The amulet purchase: a placeholder that shows the layout "MENU_BUY_AMULETH" (or an empty panel)
+/// and keeps what it was built with; the callback runs when it has closed.
+class MenuBuyAmulet : public PlaceholderDialog {
+public:
+    MenuBuyAmulet(std::optional<std::string> amuletName, DialogData::Callback callback)
+        : PlaceholderDialog("MenuBuyAmulet", "MENU_BUY_AMULETH"),
+          amuletName(std::move(amuletName)),
+          callback(std::move(callback)) {
+        setOnClosed([cb = this->callback] {
+            if (cb) cb("");
+        });
+    }
+
+    std::optional<std::string> amuletName;
+    DialogData::Callback callback;
+};
+
+}  // namespace nestora

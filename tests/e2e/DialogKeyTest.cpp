@@ -1,0 +1,67 @@
+// A dialog opened by key in the real client: on the stage under its layout key, its button
+// answers a tap, the Back key closes it and the key opens again afterwards.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "tests/e2e/ClientRun.h"
+#include "tests/e2e/LocalServer.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using nestora::test::ClientRun;
+using nestora::test::LocalServer;
+using nestora::test::runClient;
+using nestora::test::TempDir;
+
+size_t count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+TEST(DialogKey, OpensByKeyAnswersItsButtonAndClosesOnBack) {
+    TempDir dir;
+    LocalServer server(dir);
+    ASSERT_GT(server.port(), 0) << server.log();
+    const auto script = dir / "dialog.txt";
+    std::ofstream(script) << "wait-for \"First lunch assets load in \" 180000\n"
+                             "wait-for \"Preloader remove\" 60000\n"
+                             "open-dialog SHOW_QUIT\n"
+                             "wait-for \"[SHOW DIALOG] SHOW_QUIT\" 1000\n"
+                             "frames 12\n"
+                             "expect-name MENU_QUIT\n"
+                             "tap-name BTN_QUIT_STAY\n"
+                             "expect-log \"[MenuQuit] tapped BTN_QUIT_STAY\"\n"
+                             "key Escape\n"
+                             "frames 20\n"
+                             // Unlisted once it began closing: the key opens again.
+                             "open-dialog SHOW_QUIT\n"
+                             "wait-for \"[SHOW DIALOG] SHOW_QUIT\" 1000\n"
+                             "frames 12\n"
+                             "expect-name MENU_QUIT\n"
+                             "deactivate\n";  // writes the game's log into the documents folder
+    const ClientRun run = runClient("--headless --data-dir " + (dir / "data").string() + " --server http://127.0.0.1:" +
+                                    std::to_string(server.port()) + " --script " + script.string());
+    ASSERT_EQ(run.status, 0) << run.output << "\n--- server ---\n" << server.log();
+    const std::string log = nestora::test::readFile(dir / "data" / "documents" / "NestoraLog.txt");
+    // The Back key closed the listed dialog: it opened nothing itself, and the key was free again.
+    EXPECT_EQ(count(log, "[Key down Back]"), 1u) << log;
+    EXPECT_EQ(count(log, "[SHOW DIALOG] SHOW_QUIT"), 2u) << log;
+    EXPECT_EQ(count(log, "[NOT SHOW DIALOG]"), 0u) << log;
+}
+
+TEST(DialogKey, OpenDialogBeforeTheManagerExistsFailsTheScript) {
+    TempDir dir;
+    const auto script = dir / "early.txt";
+    std::ofstream(script) << "open-dialog SHOW_QUIT\n";
+    const ClientRun run = runClient("--headless --data-dir " + (dir / "data").string() + " --script " + script.string());
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("line 1: open-dialog SHOW_QUIT: the dialog manager is not up yet"), std::string::npos)
+        << run.output;
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+#pragma once
+// The dialog manager's tests: a display stage as the game's stage, a player, stores in a
+// temporary folder, and records of the sounds, the server calls and the bus traffic.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/events/EngineEvents.h"
+#include "game/gameplay/PlayWindow.h"
+#include "game/gui/DisplayManager.h"
+#include "game/gui/ScreenSources.h"
+#include "game/gui/dialogs/BaseConstructor.h"
+#include "game/gui/dialogs/BaseVexelDialog.h"
+#include "game/gui/dialogs/MenuOutOfCombinations.h"
+#include "game/gui/game/VaranContenerHead.h"
+#include "game/gui/map/Map.h"
+#include "game/gui/tutorial/TutorialBase.h"
+#include "game/gui/tutorial/TutorialStep.h"
+#include "game/gui/utils/WindowMonitor.h"
+#include "game/managers/QuestManager.h"
+#include "game/mobile/StartupHooks.h"
+#include "game/statistics/KroStatistics.h"
+#include "tests/game/figures/ProfileFixture.h"
+#include "vexel/animation/Animator.h"
+#include "vexel/display/Stage.h"
+
+namespace nestora::test {
+
+/// One call of the game server's end-of-level command.
+struct EndGameCall {
+    int32_t location, level, score, stars, success;
+    std::string passedFriend;
+    int32_t countLineDestroy, boostUse, savePets;
+};
+
+class DialogsFixture : public ProfileFixture {
+protected:
+    void SetUp() override {
+        ProfileFixture::SetUp();
+        resetDialogs();
+        Config::stageWidth = 768;
+        Config::stageHeight = 1024;
+        Config::isPortrait = true;
+        Config::isMobile = true;
+        Config::my_dialog_scale = 1;
+        Config::scaleFactor = 1;
+        stage = std::make_shared<vexel::Stage>(768, 1024);
+        Config::vexelStage = stage;
+        newPlayer();
+        auto& s = ScreenSources::get();
+        s.getObject = [](const std::string&) { return nullptr; };
+        s.playSound = [](const std::string&) {};
+        s.addSingleExecFunc = [this](std::function<void()> fn) { frameQueue.push_back(std::move(fn)); };
+        auto& n = DisplayManager::neighbours();
+        n.playSound = [this](const std::string& name, double volume) {
+            sounds.push_back(name + "@" + std::to_string(static_cast<int>(volume)));
+        };
+        n.endGame = [this](int32_t loc, int32_t lvl, int32_t score, int32_t stars, int32_t success,
+                           const std::string& passed, int32_t rows, int32_t boosters, int32_t pets) {
+            endGames.push_back({loc, lvl, score, stars, success, passed, rows, boosters, pets});
+        };
+        n.newGame = [this] { ++newGames; };
+        n.justOpenLocation = [this] { ++locationsOpened; };
+        n.mobServerAuth = [this](std::function<void(bool)> cb, bool quiet) {
+            authQuiet = quiet;
+            pendingAuth = std::move(cb);
+        };
+        DisplayManager::getInstance();
+    }
+
+    void TearDown() override {
+        if (stage) stage->removeChildren(0, -1, true);
+        resetDialogs();
+        stage.reset();
+        ProfileFixture::TearDown();
+    }
+
+    static void resetDialogs() {
+        DisplayManager::resetForTests();
+        WindowMonitor::resetForTests();
+        BaseConstructor::resetStatics();
+        ScreenSources::reset();
+        StartupHooks::reset();
+        vexel::Animator::resetShared();
+        QuestManager::resetForTests();
+        KroSocApi::resetForTests();
+        TutorialStep::resetForTests();
+        MenuOutOfCombinations::available = false;
+        VaranContenerHead::animatinShow = false;
+        Map::IS_BLOCKED = false;
+    }
+
+    /// Display frames of 1/30 s; the one-shot queue runs its first call at the start of each.
+    void frame(int count = 1) {
+        for (int i = 0; i < count; ++i) {
+            if (!frameQueue.empty()) {
+                auto fn = std::move(frameQueue.front());
+                frameQueue.erase(frameQueue.begin());
+                fn();
+            }
+            stage->advanceTime(1000.0 / 30);
+        }
+    }
+
+    /// The stage child of that display name, or null.
+    template <class T = vexel::DisplayNode>
+    std::shared_ptr<T> child(const std::string& name) const {
+        for (const auto& c : stage->children())
+            if (c->name() == name) return std::dynamic_pointer_cast<T>(c);
+        return nullptr;
+    }
+
+    std::vector<std::string> listedKeys() const {
+        std::vector<std::string> out;
+        for (const auto& e : DisplayManager::addedDIalogs()) out.push_back(e.key);
+        return out;
+    }
+
+    std::string log() const { return Log::getInstanse().getLog(); }
+
+    std::shared_ptr<vexel::Stage> stage;
+    std::vector<std::function<void()>> frameQueue;
+    std::vector<std::string> sounds;
+    std::vector<EndGameCall> endGames;
+    int newGames = 0;
+    int locationsOpened = 0;
+    bool authQuiet = true;
+    std::function<void(bool)> pendingAuth;
+};
+
+}  // namespace nestora::test

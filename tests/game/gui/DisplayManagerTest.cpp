@@ -1,0 +1,429 @@
+// The dialog manager: which key builds what, the keys it refuses or that build nothing, the
+// list of open dialogs, the sounds, the Back key and the tutorial gate.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "game/gui/dialogs/MenuBuyBooster.h"
+#include "game/gui/dialogs/MenuChoiceSynch.h"
+#include "game/gui/dialogs/MenuNotEnough.h"
+#include "game/gui/dialogs/MenuStart.h"
+#include "game/gui/dialogs/PlaceholderDialog.h"
+#include "game/mobile/GameScreen.h"
+#include "tests/game/gui/DialogsFixture.h"
+
+namespace nestora::test {
+namespace {
+
+class DisplayManagerTest : public DialogsFixture {
+protected:
+    void recordShows() { record({EngineEvents::DIALOG_SHOW}); }
+};
+
+struct KeyCase {
+    const char* key;
+    const char* layoutKey;
+    const char* className;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.key; }
+
+class DialogKeyTable : public DisplayManagerTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(DialogKeyTable, BuildsItsClassListsAnnouncesAndPlaysTheOpeningSound) {
+    const KeyCase c = GetParam();
+    Config::setIsOnline(true);  // the notification centre opens only online
+    recordShows();
+    DisplayManager::openDialog(c.key);
+    ASSERT_EQ(listedKeys(), std::vector<std::string>{c.key});
+    const auto& entry = DisplayManager::addedDIalogs().front();
+    EXPECT_EQ(entry.dialogKey, c.layoutKey);
+    auto placeholder = std::dynamic_pointer_cast<PlaceholderDialog>(entry.window);
+    ASSERT_TRUE(placeholder);
+    EXPECT_EQ(placeholder->className(), c.className);
+    EXPECT_EQ(child(c.layoutKey), entry.window) << "on the stage under its layout key";
+    EXPECT_EQ(stage->getChildAt(stage->numChildren() - 1), entry.window) << "the topmost child";
+    EXPECT_NE(log().find(std::string("[SHOW DIALOG] ") + c.key), std::string::npos);
+    ASSERT_EQ(sent(EngineEvents::DIALOG_SHOW).size(), 1u);
+    EXPECT_EQ(sent(EngineEvents::DIALOG_SHOW)[0], (nlohmann::json{{"dialogKey", c.layoutKey}}));
+    const std::string layout = c.layoutKey;
+    const bool soft = layout == "MENU_BET_FRIEND" || layout == "MENU_PASSED_FRIEND" || layout == "MENU_DAILY_BONUS";
+    EXPECT_EQ(sounds, std::vector<std::string>{soft ? "wind_open_1@0" : "wind_open@1"});
+    EXPECT_TRUE(DisplayManager::dialogIsShowed(c.key));
+    EXPECT_EQ(DisplayManager::countWindows(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, DialogKeyTable,
+    ::testing::Values(
+        KeyCase{"pitomnik", "MENU_PITOMNIK", "TamagotchiView"}, KeyCase{"shop", "MENU_SHOP_AMULETH", "MenuShopAmuleth"},
+        KeyCase{"start_game", "MENU_START", "MenuStart"}, KeyCase{"lose_game", "MENU_LEVEL_FAILED", "MenuLevelFailed"},
+        KeyCase{"win_game", "MENU_WON", "MenuWon"}, KeyCase{"MenuNotEnough", "MENU_NOTENOUGH", "MenuNotEnough"},
+        KeyCase{"buy_booster", "MENU_BUY_BUSTER2", "MenuBuyBooster"},
+        KeyCase{"show_unlock_booster", "MENU_BUY_BUSTER", "MenuUnlockBooster"},
+        KeyCase{"SHOW_QUIT", "MENU_QUIT", "MenuQuit"},
+        KeyCase{"show_ingame_booster_using", "MENU_YES_NO", "MenuYesNo"},
+        KeyCase{"show_out_of_moves", "MENU_YOU_ARE_OUT_OF_MOVES", "OutOfMoves"},
+        KeyCase{"show_ask_friends", "MENU_ASK_FRIENDS", "MenuAskFriendsMOB"},
+        KeyCase{"showNoMoreLives", "MENU_NO_LIVES", "MenuNoLives"},
+        KeyCase{"showNotifications", "MENU_NOTIFICATION_CENTER", "MenuNotificationCenter"},
+        KeyCase{"fbConnect01", "FB_CONNECT", "MenuFbConnect"},
+        KeyCase{"showPetsLost", "MENU_PETS_LOST_PLAYON", "MenuPetsLost"},
+        KeyCase{"show_block_lost", "MENU_BLOCK_LOST", "MenuBlockLost"},
+        KeyCase{"show_ready_go", "MENU_LEVEL_MISSION", "MenuLevelMission"},
+        KeyCase{"SHOW_PASSED_FRIEND", "MENU_PASSED_FRIEND", "MenuBetLevelFriend"},
+        KeyCase{"SHOW_PASSED_FRIEND_SCORE", "MENU_BET_FRIEND", "MenuBetScoreFriend"},
+        KeyCase{"DAILY_BONUS", "MENU_DAILY_BONUS", "DailyBonus"},
+        KeyCase{"MenuPleaseHelp2", "MENU_PLEASE_HELP2", "MenuPleaseHelp2"},
+        KeyCase{"showNoConnection", "MENU_FIRST_SCREEN", "MenuNoConnection"},
+        KeyCase{"showMenuBuyAmulet", "MENU_BUY_AMULETH", "MenuBuyAmulet"},
+        KeyCase{"show_invite_not_ingame_friend", "MUNU_FRIENDS_NOT_PLAYED", "MenuFriendsNotInGame"},
+        KeyCase{"buy_bonus", "MENU_BONUSES", "MenuBonuses"},
+        KeyCase{"LONG_TIME_NOT_BUY", "MENU_GIVEDISCOUNT", "MenuGiveDiscount"},
+        KeyCase{"showVaranShuflle", "VARAN_SHUFFLE", "VaranShuffle"},
+        KeyCase{"showBuyCoinsGold", "MENU_ADD_COINS", "MenuAddIcons"},
+        KeyCase{"showChoiceBird", "MENU_CHOICEBIRD", "MenuChoiceBirds"},
+        KeyCase{"showBigShop", "MENU_BIGSHOP", "MenuBigShop"},
+        KeyCase{"menuNewYearBooster", "MENU_NEWYEAR_PRESENT", "MenuNewYearBooster"},
+        KeyCase{"showPetsname", "MENU_PETSNAME", "MenuPetsname"}, KeyCase{"showWheel", "MENU_RING", "MenuRing"},
+        KeyCase{"showMenuWonWheel", "MENU_CHUDO_PRIZE", "MenuWonWheel"},
+        KeyCase{"showBobusStore", "MENU_BUY_BONUSPACK", "MenuBonusStore"},
+        KeyCase{"showPitomnikItem", "MENU_PITOMEC_ITEM", "MenuPitomnikItem"},
+        KeyCase{"show_not_connect", "MENU_TIPS", "MenuTips"},
+        KeyCase{"menuInformation", "MENU_INFORM", "MenuInformation"},
+        KeyCase{"menuForceUpdate", "MENU_ADD", "MenuAlert"},
+        KeyCase{"menu_choice_synch", "MENU_SYNC", "MenuChoiceSynch"},
+        KeyCase{"lastLevelInGame", "MENU_CITY_COMPLETED", "MenuCityCompleted"}),
+    [](const ::testing::TestParamInfo<KeyCase>& p) {
+        std::string name = p.param.key;
+        std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
+        return name;
+    });
+
+struct NothingCase {
+    const char* name;
+    const char* key;
+    std::function<void()> setup;
+};
+
+void PrintTo(const NothingCase& c, std::ostream* os) { *os << c.name; }
+
+class KeysThatOpenNothing : public DisplayManagerTest, public ::testing::WithParamInterface<NothingCase> {};
+
+TEST_P(KeysThatOpenNothing, ListAnnounceSoundAndLogNothing) {
+    const NothingCase& c = GetParam();
+    if (c.setup) c.setup();
+    recordShows();
+    Config::iam->setLastLocaton(2);
+    Config::iam->setLastLevl(7);
+    DisplayManager::openDialog(c.key);
+    EXPECT_TRUE(listedKeys().empty());
+    EXPECT_TRUE(sent(EngineEvents::DIALOG_SHOW).empty());
+    EXPECT_TRUE(sounds.empty());
+    EXPECT_EQ(log().find("SHOW DIALOG]"), std::string::npos) << log();
+    // A refused start leaves the last played level as it was.
+    EXPECT_EQ(Config::iam->lastLocaton(), 2);
+    EXPECT_EQ(Config::iam->lastLevl(), 7);
+    // The next location is the game server facade's to open.
+    EXPECT_EQ(locationsOpened, std::string(c.key) == "MenuOpenLocation" ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeysThatOpenNothing,
+    ::testing::Values(NothingCase{"tutorial", "tutorial", nullptr}, NothingCase{"invite", "invite_friends", nullptr},
+                      NothingCase{"island", "island_completed", nullptr}, NothingCase{"gift", "welcom_gift", nullptr},
+                      NothingCase{"unknown", "no_such_key", nullptr},
+                      NothingCase{"startInLevel", "start_game", [] { Config::isIngame = true; }},
+                      NothingCase{"startInNursery", "start_game", [] { Config::isTamagotchi = true; }},
+                      NothingCase{"notificationsOffline", "showNotifications", [] { Config::setIsOnline(false); }},
+                      NothingCase{"lizardShowing", "showVaranHed", [] { VaranContenerHead::animatinShow = true; }},
+                      NothingCase{"openLocation", "MenuOpenLocation", nullptr}),
+    [](const ::testing::TestParamInfo<NothingCase>& p) { return std::string(p.param.name); });
+
+TEST_F(DisplayManagerTest, AnOpenKeyIsRefusedWithItsCallbackNeverCalled) {
+    int calls = 0;
+    auto record = std::make_shared<DialogData>();
+    record->callback = [&](const std::string&) { ++calls; };
+    DisplayManager::openDialog("showNoMoreLives");
+    DisplayManager::openDialog("showNoMoreLives", record);
+    EXPECT_EQ(listedKeys(), std::vector<std::string>{"showNoMoreLives"});
+    EXPECT_NE(log().find("[NOT SHOW DIALOG] showNoMoreLives"), std::string::npos);
+    EXPECT_EQ(WindowMonitor::colOpenWindows(), 1) << "the refused dialog was never built";
+    frame(40);
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(DisplayManagerTest, NothingOpensBeforeTheStartUpMakesTheManager) {
+    DisplayManager::resetForTests();
+    DisplayManager::openDialog("SHOW_QUIT");
+    EXPECT_FALSE(DisplayManager::exists());
+    EXPECT_EQ(stage->numChildren(), 0);
+}
+
+TEST_F(DisplayManagerTest, RecordsTravelWhole) {
+    auto record = std::make_shared<DialogData>();
+    record->boosterName = "pick";
+    record->reason = "no_combo";
+    record->restartGame = true;
+    DisplayManager::openDialog("buy_booster", record);
+    auto shop = std::dynamic_pointer_cast<MenuBuyBooster>(DisplayManager::addedDIalogs().at(0).window);
+    ASSERT_TRUE(shop);
+    EXPECT_EQ(shop->boosterName, "pick");
+    EXPECT_EQ(shop->reason, "no_combo");
+    EXPECT_TRUE(shop->restartGame);
+    EXPECT_EQ(shop->typeStore, "booster") << "the dialog's own default store";
+}
+
+TEST_F(DisplayManagerTest, StartGameSetsTheLastPlayedLevelFirst) {
+    auto record = std::make_shared<DialogData>();
+    record->location = 3;
+    record->level = 11;
+    DisplayManager::openDialog("start_game", record);
+    EXPECT_EQ(Config::iam->lastLocaton(), 3);
+    EXPECT_EQ(Config::iam->lastLevl(), 11);
+    auto start = std::dynamic_pointer_cast<MenuStart>(DisplayManager::addedDIalogs().at(0).window);
+    ASSERT_TRUE(start);
+    EXPECT_EQ(start->location, 3);
+    EXPECT_EQ(start->level, 11);
+    EXPECT_EQ(WindowMonitor::colOpenWindows(), 1) << "the start dialog queues itself";
+}
+
+TEST_F(DisplayManagerTest, ClosingUnlistsAtTheStartAndPlaysTheClosingSound) {
+    DisplayManager::openDialog("SHOW_QUIT");
+    frame(3);
+    sounds.clear();
+    auto quit = child<BaseVexelDialog>("MENU_QUIT");
+    ASSERT_TRUE(quit);
+    quit->hide();
+    EXPECT_TRUE(listedKeys().empty());
+    EXPECT_EQ(sounds, std::vector<std::string>{"wind_open@1"});
+    frame(3);
+    EXPECT_FALSE(child("MENU_QUIT")) << "gone at the end of its closing";
+    EXPECT_TRUE(quit->isDestroyed());
+}
+
+TEST_F(DisplayManagerTest, TheLizardHeadLeavesTheListWhenItLeavesTheStage) {
+    DisplayManager::openDialog("showVaranHed");
+    EXPECT_EQ(listedKeys(), std::vector<std::string>{"showVaranHed"}) << "its closing began before it was listed";
+    EXPECT_TRUE(VaranContenerHead::animatinShow);
+    frame(3);
+    EXPECT_TRUE(listedKeys().empty());
+    EXPECT_FALSE(VaranContenerHead::animatinShow);
+    DisplayManager::openDialog("showVaranHed");
+    EXPECT_EQ(listedKeys(), std::vector<std::string>{"showVaranHed"}) << "the key opens again";
+}
+
+TEST_F(DisplayManagerTest, OpenLocationIsPlacedWithoutBeingListed) {
+    recordShows();
+    DisplayManager::openDialog("openLocation");
+    DisplayManager::openDialog("openLocation");
+    EXPECT_TRUE(listedKeys().empty());
+    EXPECT_TRUE(sounds.empty());
+    EXPECT_TRUE(sent(EngineEvents::DIALOG_SHOW).empty());
+    int placed = 0;
+    for (const auto& c : stage->children()) placed += c->name() == "MENU_CITY_COMPLETED";
+    EXPECT_EQ(placed, 2) << "no duplicate check for what is never listed";
+}
+
+struct FallbackCase {
+    const char* key;
+    bool offerAvailable;
+    const char* listedAs;
+    const char* layoutKey;
+};
+
+class OutOfCombinationsFallback : public DisplayManagerTest, public ::testing::WithParamInterface<FallbackCase> {};
+
+TEST_P(OutOfCombinationsFallback, OpensTheOfferOrTheBannerWithTheSameRecord) {
+    const FallbackCase c = GetParam();
+    MenuOutOfCombinations::available = c.offerAvailable;
+    auto record = std::make_shared<DialogData>();
+    record->text = "LEVEL_FAILED";
+    DisplayManager::openDialog(c.key, record);
+    ASSERT_EQ(listedKeys(), std::vector<std::string>{c.listedAs});
+    EXPECT_EQ(DisplayManager::addedDIalogs()[0].dialogKey, c.layoutKey);
+    if (!c.offerAvailable) {
+        auto banner = std::dynamic_pointer_cast<MenuNotEnough>(DisplayManager::addedDIalogs()[0].window);
+        ASSERT_TRUE(banner);
+        EXPECT_EQ(banner->text, "LEVEL_FAILED");
+        DisplayManager::openDialog(c.key, record);
+        EXPECT_EQ(log().find(std::string("[NOT SHOW DIALOG] ") + c.key), std::string::npos)
+            << "nothing was listed under the key";
+    } else {
+        auto offer = std::dynamic_pointer_cast<MenuOutOfCombinations>(DisplayManager::addedDIalogs()[0].window);
+        ASSERT_TRUE(offer);
+        EXPECT_EQ(offer->record, record);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, OutOfCombinationsFallback,
+    ::testing::Values(FallbackCase{"showOutOfCombinations", false, "MenuNotEnough", "MENU_NOTENOUGH"},
+                      FallbackCase{"showOutOfCombinations", true, "showOutOfCombinations",
+                                   "MENU_PETS_LOST_OUTCOMBINATIONS"},
+                      FallbackCase{"SHOW_PSEUDO_BOOSTER_SHUFFLE_IF_POSSIBLE", false, "MenuNotEnough", "MENU_NOTENOUGH"},
+                      FallbackCase{"SHOW_PSEUDO_BOOSTER_SHUFFLE_IF_POSSIBLE", true,
+                                   "SHOW_PSEUDO_BOOSTER_SHUFFLE_IF_POSSIBLE", "MENU_PETS_LOST_OUTCOMBINATIONS"}));
+
+struct BannerCase {
+    std::optional<std::string> text;
+    const char* next;
+};
+
+class BannerContinuation : public DisplayManagerTest, public ::testing::WithParamInterface<BannerCase> {};
+
+TEST_P(BannerContinuation, OpensTheResultDialogWithTheSameRecord) {
+    auto record = std::make_shared<DialogData>();
+    record->text = GetParam().text;
+    record->location = 1;
+    record->level = 2;
+    DisplayManager::openDialog("MenuNotEnough", record);
+    frame(2);
+    EXPECT_EQ(listedKeys(), std::vector<std::string>{"MenuNotEnough"});
+    frame(22);  // shown, then 800 ms, then its closing
+    EXPECT_EQ(listedKeys(), std::vector<std::string>{"MenuNotEnough"}) << "not before 800 ms";
+    frame(6);
+    EXPECT_EQ(listedKeys(), std::vector<std::string>{GetParam().next});
+    EXPECT_FALSE(child("MENU_NOTENOUGH"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, BannerContinuation,
+                         ::testing::Values(BannerCase{"LEVEL_FAILED", "lose_game"}, BannerCase{"LEVEL_CLEARED", "win_game"},
+                                           BannerCase{"LEVEL_GESCHAFFT", "win_game"}, BannerCase{std::nullopt, "win_game"}));
+
+TEST_F(DisplayManagerTest, TheBannerEndsATutorialForGood) {
+    auto tutorial = std::make_shared<TutorialBase>(1, 2);
+    stage->addChild(tutorial);
+    DisplayManager::openDialog("MenuNotEnough");
+    EXPECT_TRUE(tutorial->finished);
+    EXPECT_EQ(TutorialBase::instance, nullptr);
+    EXPECT_FALSE(tutorial->parent());
+}
+
+TEST_F(DisplayManagerTest, CloseLastDialogSparesTheProgressChoice) {
+    DisplayManager::openDialog("menu_choice_synch");
+    frame(3);
+    DisplayManager::closeLastDialog();
+    EXPECT_EQ(listedKeys(), std::vector<std::string>{"menu_choice_synch"});
+    EXPECT_NE(DisplayManager::addedDIalogs()[0].window->typeShow, BaseConstructor::HIDE);
+    DisplayManager::openDialog("SHOW_QUIT");
+    frame(3);
+    DisplayManager::closeLastDialog();
+    EXPECT_EQ(listedKeys(), std::vector<std::string>{"menu_choice_synch"}) << "the dialog above it closes";
+    DisplayManager::closeLastDialog();
+    EXPECT_EQ(listedKeys(), std::vector<std::string>{"menu_choice_synch"});
+}
+
+TEST_F(DisplayManagerTest, TheBackKeyClosesListedDialogsThenTheQueueThenOpensTheQuitDialog) {
+    auto& hooks = StartupHooks::instance();
+    // The Back key's order, as the shell asks these hooks.
+    auto back = [&] {
+        if (hooks.countWindows() > 0) hooks.closeLastDialog();
+        else if (hooks.countQueuedWindows() > 0) hooks.hideQueuedWindow();
+        else hooks.openDialog("SHOW_QUIT");
+    };
+    hooks.openDialog("start_game");
+    hooks.openDialog("SHOW_QUIT");
+    frame(3);
+    EXPECT_EQ(listedKeys(), (std::vector<std::string>{"start_game", "SHOW_QUIT"}));
+    back();
+    EXPECT_EQ(listedKeys(), std::vector<std::string>{"start_game"});
+    frame(3);
+    // The start dialog steps aside: unlisted, still queued and on the stage.
+    auto start = child<MenuStart>("MENU_START");
+    ASSERT_TRUE(start);
+    start->not_visible(nullptr);
+    frame(3);
+    EXPECT_TRUE(listedKeys().empty());
+    EXPECT_EQ(WindowMonitor::countOpenWindows(), 1);
+    ASSERT_TRUE(child("MENU_START"));
+    back();
+    EXPECT_EQ(start->typeShow, BaseConstructor::HIDE) << "the queue closed its last dialog";
+    frame(3);
+    EXPECT_FALSE(child("MENU_START"));
+    EXPECT_EQ(WindowMonitor::countOpenWindows(), 0) << "the start dialog empties the queue when destroyed";
+    back();
+    EXPECT_EQ(listedKeys(), std::vector<std::string>{"SHOW_QUIT"});
+}
+
+TEST_F(DisplayManagerTest, HideDialogHidesTheStageChildOfThatName) {
+    DisplayManager::openDialog("pitomnik");
+    frame(2);
+    DisplayManager::hideDialog("NO_SUCH_CHILD");
+    EXPECT_EQ(listedKeys(), std::vector<std::string>{"pitomnik"});
+    DisplayManager::hideDialog("MENU_PITOMNIK");
+    EXPECT_TRUE(listedKeys().empty());
+}
+
+struct TutorialCase {
+    const char* name;
+    const char* openKey;  // listed before the call, or null
+    bool stepExists;
+    bool expectTutorial;
+    bool expectCallback;
+};
+
+class TutorialGate : public DisplayManagerTest, public ::testing::WithParamInterface<TutorialCase> {};
+
+TEST_P(TutorialGate, ShowsTheStepCallsBackOrDoesNothing) {
+    const TutorialCase c = GetParam();
+    Config::setIsOnline(true);
+    if (c.openKey) DisplayManager::openDialog(c.openKey);
+    int calls = 0;
+    // Level 5 has a step 2 (id 52), no step 3.
+    DisplayManager::addTutorial(5, c.stepExists ? 2 : 3, [&] { ++calls; });
+    EXPECT_EQ(static_cast<bool>(child("tutorial")), c.expectTutorial);
+    EXPECT_EQ(TutorialBase::instance != nullptr, c.expectTutorial);
+    EXPECT_EQ(calls, c.expectCallback ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TutorialGate,
+    ::testing::Values(TutorialCase{"stepShown", nullptr, true, true, false},
+                      TutorialCase{"noStepCallsBack", nullptr, false, false, true},
+                      TutorialCase{"quitBlocks", "SHOW_QUIT", true, false, false},
+                      TutorialCase{"startBlocks", "start_game", true, false, false},
+                      TutorialCase{"shopBlocks", "shop", false, false, false},
+                      TutorialCase{"livesBlock", "showNoMoreLives", true, false, false},
+                      TutorialCase{"discountBlocks", "LONG_TIME_NOT_BUY", true, false, false},
+                      TutorialCase{"notificationsBlock", "showNotifications", true, false, false},
+                      TutorialCase{"otherDialogDoesNot", "DAILY_BONUS", true, true, false}),
+    [](const ::testing::TestParamInfo<TutorialCase>& p) { return std::string(p.param.name); });
+
+struct GroupCase {
+    const char* group;
+    const char* key;
+    int closed;
+};
+
+class TutorialGroupB : public DisplayManagerTest, public ::testing::WithParamInterface<GroupCase> {};
+
+class GroupBackEnd : public ISocApiNetwork {
+public:
+    explicit GroupBackEnd(std::string group) : group_(std::move(group)) {}
+    std::string getInvater() const override { return ""; }
+    std::string getLanguage() const override { return "ru"; }
+    std::string userABGroup() const override { return group_; }
+    void setUserABGroup(const std::string& group) override { group_ = group; }
+
+private:
+    std::string group_;
+};
+
+TEST_P(TutorialGroupB, AnyOpenRequestAdvancesTheTutorialInGroupB) {
+    KroSocApi::api = std::make_shared<GroupBackEnd>(GetParam().group);
+    DisplayManager::openDialog("DAILY_BONUS");
+    auto tutorial = std::make_shared<TutorialBase>(1, 1);
+    DisplayManager::openDialog(GetParam().key);
+    EXPECT_EQ(tutorial->closedSteps, GetParam().closed);
+    EXPECT_FALSE(tutorial->finished);
+}
+
+INSTANTIATE_TEST_SUITE_P(Groups, TutorialGroupB,
+                         ::testing::Values(GroupCase{"b", "SHOW_QUIT", 1}, GroupCase{"B", "DAILY_BONUS", 1},
+                                           GroupCase{"B", "tutorial", 1}, GroupCase{"A", "SHOW_QUIT", 0},
+                                           GroupCase{"", "SHOW_QUIT", 0}));
+
+}  // namespace
+}  // namespace nestora::test
