@@ -19,6 +19,9 @@ SqliteDatabase::SqliteDatabase(const std::filesystem::path& file, SqliteSync syn
         if (journalMode() != "wal") throw StorageError("database " + file.string() + " cannot use WAL mode");
         execute(sync == SqliteSync::Full ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL");
         execute("PRAGMA foreign_keys = ON");
+        // The stored replies make the file grow fast; a larger page cache keeps the look-ups
+        // of recent commands and the players' rows in memory (64 MiB).
+        execute("PRAGMA cache_size = -65536");
     } catch (...) {
         statements_.clear();
         sqlite3_close(db_);
