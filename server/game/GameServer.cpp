@@ -85,7 +85,8 @@ std::string GameServer::apply(const nlohmann::json& command, const std::string& 
 // memory, or a state that changed meanwhile goes the long way, through applyInStore.
 std::optional<std::string> GameServer::applyOnSnapshot(const nlohmann::json& command, const CommandIdentity& who) {
     auto snapshot = storage_.snapshot(who.network, who.userId);
-    if (!snapshot) return std::nullopt;
+    // A resend of the last command is answered from its stored reply: no use running it.
+    if (!snapshot || (who.rid && snapshot->lastRid == who.rid)) return std::nullopt;
     std::vector<std::string> lines;  // kept until the outcome is known: a rerun logs again
     const LogFn keepLine = [&lines](const std::string& line) { lines.push_back(line); };
     PlayerState state = *snapshot->state;

@@ -56,7 +56,14 @@ std::optional<PlayerCache::Snapshot> PlayerCache::snapshot(std::string_view netw
     if (record == nullptr) return std::nullopt;
     const Entry* entry = state(record->id);
     if (entry == nullptr || !entry->stored) return std::nullopt;
-    return Snapshot{*record, entry->state, entry->version};
+    auto rid = lastRids_.find(record->id);
+    return Snapshot{*record, entry->state, entry->version,
+                    rid == lastRids_.end() ? std::nullopt : std::optional<std::int64_t>(rid->second)};
+}
+
+void PlayerCache::noteApplied(std::int64_t playerId, std::int64_t rid) {
+    std::lock_guard lock(mutex_);
+    lastRids_[playerId] = rid;
 }
 
 void PlayerCache::clear() {
@@ -68,10 +75,12 @@ void PlayerCache::clearLocked() {
     players_.clear();
     byNetwork_.clear();
     states_.clear();
+    lastRids_.clear();
 }
 
 void PlayerCache::makeRoom() {
-    if (players_.size() >= maxPlayers_ || states_.size() >= maxPlayers_) clearLocked();
+    if (players_.size() >= maxPlayers_ || states_.size() >= maxPlayers_ || lastRids_.size() >= maxPlayers_)
+        clearLocked();
 }
 
 }  // namespace nestora::server

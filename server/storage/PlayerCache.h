@@ -36,6 +36,7 @@ public:
         PlayerRecord player;
         std::shared_ptr<const PlayerState> state;
         std::uint64_t version = 0;
+        std::optional<std::int64_t> lastRid;
     };
 
     explicit PlayerCache(std::size_t maxPlayers = 10000) : maxPlayers_(maxPlayers) {}
@@ -47,6 +48,9 @@ public:
 
     const Entry* state(std::int64_t playerId) const;
     void putState(std::int64_t playerId, PlayerState state, bool stored);
+
+    /// Remembers the request id of the command just recorded for the player.
+    void noteApplied(std::int64_t playerId, std::int64_t rid);
 
     /// The player of this network id with a stored state, when both are cached. Any thread.
     std::optional<Snapshot> snapshot(std::string_view network, std::string_view networkUserId) const;
@@ -66,6 +70,7 @@ private:
     std::unordered_map<std::int64_t, PlayerRecord> players_;
     std::unordered_map<std::string, std::int64_t> byNetwork_;
     std::unordered_map<std::int64_t, Entry> states_;
+    std::unordered_map<std::int64_t, std::int64_t> lastRids_;
 };
 
 }  // namespace nestora::server

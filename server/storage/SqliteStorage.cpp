@@ -219,6 +219,7 @@ public:
             "INSERT INTO applied_commands (player_id, rid, act, reply, applied, sig) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
         insert.bind(1, playerId).bind(2, rid).bind(3, command.act).bind(4, command.reply).bind(5, command.applied);
         insert.bind(6, command.sig).run();
+        cache_.noteApplied(playerId, rid);
     }
 
     void forgetAppliedCommand(std::int64_t playerId, std::int64_t rid) override {
@@ -435,7 +436,7 @@ std::optional<StateSnapshot> SqliteStorage::snapshot(std::string_view network, s
     if (broken_) return std::nullopt;
     auto cached = cache_.snapshot(network, networkUserId);
     if (!cached) return std::nullopt;
-    return StateSnapshot{std::move(cached->player), std::move(cached->state), cached->version};
+    return StateSnapshot{std::move(cached->player), std::move(cached->state), cached->version, cached->lastRid};
 }
 
 int SqliteStorage::schemaVersion() {

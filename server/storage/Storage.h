@@ -72,6 +72,9 @@ struct StateSnapshot {
     PlayerRecord player;
     std::shared_ptr<const PlayerState> state;
     std::uint64_t version = 0;
+    /// The request id of the player's command recorded last, when known: a hint that a command
+    /// carrying it again is a resend (the store's look-up decides).
+    std::optional<std::int64_t> lastRid;
 };
 
 /// The durable store: one transaction per command, committed when the work returns and
