@@ -5,6 +5,7 @@
 #include "protocol/WireCodec.h"
 #include "server/game/CommandContext.h"
 #include "server/game/JsonValues.h"
+#include "server/game/OwnPlayerTransaction.h"
 #include "server/storage/StorageError.h"
 
 namespace nestora::server {
@@ -21,9 +22,14 @@ constexpr std::int64_t kPruneEvery = 100;
 const std::string kResendMarker = "errror";
 constexpr std::int64_t kKeepRepliesSeconds = 24 * 3600;
 
-bool sameState(const PlayerState& a, const PlayerState& b) {
-    return a.user == b.user && a.levels == b.levels && a.boosters == b.boosters && a.amulets == b.amulets &&
-           a.pet == b.pet && a.social == b.social && a.extra == b.extra;
+std::string whoSent(const CommandIdentity& who) {
+    return "\"" + who.act + "\" rid " + std::to_string(*who.rid) + " of " + who.network + ":" + who.userId;
+}
+std::string deliveredAgain(const CommandIdentity& who) {
+    return "game: " + whoSent(who) + " delivered again; stored reply sent";
+}
+std::string reusedId(const CommandIdentity& who) {
+    return "game: " + whoSent(who) + " reuses the id of an older command";
 }
 }  // namespace
 
@@ -85,40 +91,89 @@ GameAnswer GameServer::handle(const std::string& data, const std::string& remote
 }
 
 std::string GameServer::apply(const nlohmann::json& command, const std::string& act, std::optional<std::int64_t> rid) {
-    const std::string network = command["social"].get<std::string>();
-    const std::string userId = command["user_id"].get<std::string>();
-    const std::int64_t now = now_();
+    const CommandIdentity who{command["social"].get<std::string>(), command["user_id"].get<std::string>(),
+                              textField(command, "sig"), act, rid, now_()};
+    if (auto body = applyOnSnapshot(command, who)) return *body;
+    return applyInStore(command, who);
+}
+
+// The handler and the reply's encoding run here, on the caller's thread, on a copy of the
+// player's cached state; the store's writer only checks that the state is still the one the
+// command started from, and writes. A command that needs other players, a player not in
+// memory, or a state that changed meanwhile goes the long way, through applyInStore.
+std::optional<std::string> GameServer::applyOnSnapshot(const nlohmann::json& command, const CommandIdentity& who) {
+    auto snapshot = storage_.snapshot(who.network, who.userId);
+    // A resend of the last command is answered from its stored reply: no use running it.
+    if (!snapshot || (who.rid && snapshot->lastRid == who.rid)) return std::nullopt;
+    std::vector<std::string> lines;  // kept until the outcome is known: a rerun logs again
+    const LogFn keepLine = [&lines](const std::string& line) { lines.push_back(line); };
+    PlayerState state = *snapshot->state;
+    PlayerModel model(state, tables_, who.now);
+    OwnPlayerTransaction own(snapshot->player);
+    CommandContext context{command, own, snapshot->player, model, tables_, settings_, keepLine, perHour_,
+                           who.now, who.network, who.userId};
+    try {
+        model.ensureDefaults(who.userId);
+        (*findCommandHandler(who.act))(context);
+    } catch (const NeedsStore&) {
+        return std::nullopt;
+    }
+    model.markContacted();
+    PreparedState prepared = prepareState(*snapshot->state, std::move(state));
+    std::string body = WireCodec::encodeReply(context.reply);
+    const std::int64_t playerId = snapshot->player.id;
+    auto sent = storage_.transact([&](StorageTransaction& tx) -> std::optional<std::string> {
+        const auto applied = who.rid ? tx.findAppliedCommand(playerId, *who.rid) : std::nullopt;
+        if (applied && applied->sig == who.sig) {
+            lines = {deliveredAgain(who)};
+            return applied->reply;
+        }
+        if (!tx.savePreparedState(playerId, snapshot->version, prepared, who.now)) return std::nullopt;
+        if (applied) {
+            lines.insert(lines.begin(), reusedId(who));
+            tx.forgetAppliedCommand(playerId, *who.rid);
+        }
+        recordReply(tx, playerId, who, body);
+        return body;
+    });
+    if (sent)
+        for (const std::string& line : lines) log_(line);
+    return sent;
+}
+
+std::string GameServer::applyInStore(const nlohmann::json& command, const CommandIdentity& who) {
     return storage_.transact([&](StorageTransaction& tx) -> std::string {
-        PlayerRecord player = tx.findOrCreatePlayerByNetwork(network, userId, now);
-        const std::string sig = textField(command, "sig");
-        if (rid) {
-            if (auto applied = tx.findAppliedCommand(player.id, *rid)) {
-                const std::string who = " rid " + std::to_string(*rid) + " of " + network + ":" + userId;
-                if (applied->sig == sig) {
-                    log_("game: \"" + act + "\"" + who + " delivered again; stored reply sent");
+        PlayerRecord player = tx.findOrCreatePlayerByNetwork(who.network, who.userId, who.now);
+        if (who.rid) {
+            if (auto applied = tx.findAppliedCommand(player.id, *who.rid)) {
+                if (applied->sig == who.sig) {
+                    log_(deliveredAgain(who));
                     return applied->reply;
                 }
                 // Same id, another command: the device counts its ids afresh (a new install).
-                log_("game: \"" + act + "\"" + who + " reuses the id of an older command");
-                tx.forgetAppliedCommand(player.id, *rid);
+                log_(reusedId(who));
+                tx.forgetAppliedCommand(player.id, *who.rid);
             }
         }
         PlayerState state = tx.loadState(player.id);
-        const PlayerState before = state;
-        PlayerModel model(state, tables_, now);
-        model.ensureDefaults(userId);
-        CommandContext context{command, tx, player, model, tables_, settings_, log_, perHour_, now, network, userId};
-        (*findCommandHandler(act))(context);
+        PlayerModel model(state, tables_, who.now);
+        model.ensureDefaults(who.userId);
+        CommandContext context{command, tx, player, model, tables_, settings_, log_, perHour_, who.now, who.network, who.userId};
+        (*findCommandHandler(who.act))(context);
         model.markContacted();
-        if (!sameState(before, state)) tx.saveState(player.id, state, now);
+        tx.saveState(player.id, std::move(state), who.now);  // writes only the groups that changed
         std::string body = WireCodec::encodeReply(context.reply);
-        if (rid) {
-            tx.recordAppliedCommand(player.id, *rid, AppliedCommand{act, body, now, sig});
-            // A client resends for seconds, not days: old replies are dropped now and then.
-            if (*rid % kPruneEvery == 0) tx.forgetAppliedCommandsBefore(player.id, now - kKeepRepliesSeconds);
-        }
+        recordReply(tx, player.id, who, body);
         return body;
     });
+}
+
+void GameServer::recordReply(StorageTransaction& tx, std::int64_t playerId, const CommandIdentity& who,
+                             const std::string& body) {
+    if (!who.rid) return;
+    tx.recordAppliedCommand(playerId, *who.rid, AppliedCommand{who.act, body, who.now, who.sig});
+    // A client resends for seconds, not days: old replies are dropped now and then.
+    if (*who.rid % kPruneEvery == 0) tx.forgetAppliedCommandsBefore(playerId, who.now - kKeepRepliesSeconds);
 }
 
 std::shared_ptr<GameServer> registerGameServer(HttpFront& front, Storage& storage, GameTables tables,

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "server/game/GameSettings.h"
 #include "server/game/GameTables.h"
@@ -26,6 +27,16 @@ struct GameAnswer {
     std::string body;
 };
 
+/// Who sent a command and which one it is: what deciding "applied already?" needs.
+struct CommandIdentity {
+    std::string network;  ///< the `social` field
+    std::string userId;   ///< the `user_id` field
+    std::string sig;
+    std::string act;
+    std::optional<std::int64_t> rid;
+    std::int64_t now = 0;
+};
+
 /// Reads one command (the form field `data`), checks its signature, applies it once per
 /// (player, `rid`) in one storage transaction and answers with the reply record. Commands are
 /// limited per address and per player (HTTP 429 with an empty body beyond, which the client
@@ -43,6 +54,12 @@ private:
     /// False (and a log line at the first refusal of a window) when the key is over its limit.
     bool withinLimit(const std::string& key, int limit, std::int64_t now, const std::string& remoteAddress);
     std::string apply(const nlohmann::json& command, const std::string& act, std::optional<std::int64_t> rid);
+    /// The command run on a snapshot of its player, its result written when the state is still
+    /// the snapshot's; none when it has to run inside a transaction instead.
+    std::optional<std::string> applyOnSnapshot(const nlohmann::json& command, const CommandIdentity& who);
+    std::string applyInStore(const nlohmann::json& command, const CommandIdentity& who);
+    static void recordReply(StorageTransaction& tx, std::int64_t playerId, const CommandIdentity& who,
+                            const std::string& body);
 
     Storage& storage_;
     GameTables tables_;

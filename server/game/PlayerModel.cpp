@@ -1,6 +1,7 @@
 #include "server/game/PlayerModel.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "server/game/JsonValues.h"
@@ -250,11 +251,16 @@ nlohmann::json PlayerModel::userView() const {
 }
 
 nlohmann::json PlayerModel::levelsView() const {
+    // Sorted by a key read once per record: a level end carries every won level, and reading
+    // the fields inside each comparison cost more than the rest of the reply.
+    std::vector<std::pair<std::int64_t, const nlohmann::json*>> order;
+    order.reserve(state_.levels.size());
+    for (const nlohmann::json& record : state_.levels)
+        order.emplace_back(intField(record, "loc", 0) * 100 + intField(record, "level", 0), &record);
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     nlohmann::json list = nlohmann::json::array();
-    for (const auto& [key, record] : state_.levels.items()) list.push_back(record);
-    std::sort(list.begin(), list.end(), [](const nlohmann::json& a, const nlohmann::json& b) {
-        return intField(a, "loc", 0) * 100 + intField(a, "level", 0) < intField(b, "loc", 0) * 100 + intField(b, "level", 0);
-    });
+    list.get_ref<nlohmann::json::array_t&>().reserve(order.size());
+    for (const auto& [rank, record] : order) list.push_back(*record);
     return list;
 }
 

@@ -9,6 +9,10 @@ namespace nestora::server {
 HttpFront::HttpFront(LogFn log) : log_(std::move(log)) {
     // A worker notices stop() only when its kept-alive connection goes quiet: keep that short.
     server_.set_keep_alive_timeout(1);
+    // httplib closes a kept-alive connection after a handful of requests by default; every
+    // reconnect costs a handshake and, when many clients reconnect at once, a full accept queue
+    // (a refused connection attempt is retried only a second later).
+    server_.set_keep_alive_max_count(kKeepAliveRequests);
     // httplib gives each connection a worker until it goes quiet: enough workers that many
     // kept-alive clients do not queue behind each other.
     // Replies are small and go out in one write: no waiting for Nagle's delayed acknowledgements.

@@ -23,6 +23,8 @@ public:
     static constexpr size_t kMaxBodyBytes = 32u << 20;
     /// Worker threads serving connections.
     static constexpr size_t kWorkers = 128;
+    /// Requests served on one kept-alive connection before the server closes it.
+    static constexpr size_t kKeepAliveRequests = 10000;
 
     explicit HttpFront(LogFn log = {});
     ~HttpFront();

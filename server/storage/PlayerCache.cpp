@@ -21,12 +21,14 @@ const PlayerRecord* PlayerCache::playerByNetwork(std::string_view network, std::
 
 void PlayerCache::putPlayer(const PlayerRecord& player) {
     dropPlayer(player.id);
+    std::lock_guard lock(mutex_);
     makeRoom();
     players_[player.id] = player;
     if (player.network && player.networkUserId) byNetwork_[networkKey(*player.network, *player.networkUserId)] = player.id;
 }
 
 void PlayerCache::dropPlayer(std::int64_t id) {
+    std::lock_guard lock(mutex_);
     auto found = players_.find(id);
     if (found == players_.end()) return;
     if (found->second.network && found->second.networkUserId)
@@ -39,19 +41,46 @@ const PlayerCache::Entry* PlayerCache::state(std::int64_t playerId) const {
     return found == states_.end() ? nullptr : &found->second;
 }
 
-void PlayerCache::putState(std::int64_t playerId, const PlayerState& state, bool stored) {
+void PlayerCache::putState(std::int64_t playerId, PlayerState state, bool stored) {
+    // Built before the lock: snapshots wait only for the swap.
+    auto shared = std::make_shared<const PlayerState>(std::move(state));
+    std::lock_guard lock(mutex_);
     if (!states_.count(playerId)) makeRoom();
-    states_[playerId] = Entry{state, stored};
+    states_[playerId] = Entry{std::move(shared), stored, ++lastVersion_};
+}
+
+std::optional<PlayerCache::Snapshot> PlayerCache::snapshot(std::string_view network,
+                                                           std::string_view networkUserId) const {
+    std::lock_guard lock(mutex_);
+    const PlayerRecord* record = playerByNetwork(network, networkUserId);
+    if (record == nullptr) return std::nullopt;
+    const Entry* entry = state(record->id);
+    if (entry == nullptr || !entry->stored) return std::nullopt;
+    auto rid = lastRids_.find(record->id);
+    return Snapshot{*record, entry->state, entry->version,
+                    rid == lastRids_.end() ? std::nullopt : std::optional<std::int64_t>(rid->second)};
+}
+
+void PlayerCache::noteApplied(std::int64_t playerId, std::int64_t rid) {
+    std::lock_guard lock(mutex_);
+    lastRids_[playerId] = rid;
 }
 
 void PlayerCache::clear() {
+    std::lock_guard lock(mutex_);
+    clearLocked();
+}
+
+void PlayerCache::clearLocked() {
     players_.clear();
     byNetwork_.clear();
     states_.clear();
+    lastRids_.clear();
 }
 
 void PlayerCache::makeRoom() {
-    if (players_.size() >= maxPlayers_ || states_.size() >= maxPlayers_) clear();
+    if (players_.size() >= maxPlayers_ || states_.size() >= maxPlayers_ || lastRids_.size() >= maxPlayers_)
+        clearLocked();
 }
 
 }  // namespace nestora::server

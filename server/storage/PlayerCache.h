@@ -5,6 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -14,12 +17,26 @@ namespace nestora::server {
 /// What the store last read or wrote of each player, so that a command does not read and parse
 /// the same rows again. Written through: the database stays the truth, and the owner clears the
 /// cache whenever a write could have been undone or made by someone else.
+///
+/// One thread (the store's writer) owns it: only that thread changes it and reads it through
+/// `player`, `playerByNetwork` and `state`. Other threads read it through `snapshot` only,
+/// which copies under the lock that every change takes.
 class PlayerCache {
 public:
-    /// A state as stored; `stored` is false while the player has no state row yet.
+    /// A state as stored; `stored` is false while the player has no state row yet. `version`
+    /// changes with every put and is never reused, so a snapshot can tell whether it is current.
     struct Entry {
-        PlayerState state;
+        std::shared_ptr<const PlayerState> state;
         bool stored = false;
+        std::uint64_t version = 0;
+    };
+
+    /// A player with their state as cached, for a thread other than the owner.
+    struct Snapshot {
+        PlayerRecord player;
+        std::shared_ptr<const PlayerState> state;
+        std::uint64_t version = 0;
+        std::optional<std::int64_t> lastRid;
     };
 
     explicit PlayerCache(std::size_t maxPlayers = 10000) : maxPlayers_(maxPlayers) {}
@@ -30,7 +47,13 @@ public:
     void dropPlayer(std::int64_t id);
 
     const Entry* state(std::int64_t playerId) const;
-    void putState(std::int64_t playerId, const PlayerState& state, bool stored);
+    void putState(std::int64_t playerId, PlayerState state, bool stored);
+
+    /// Remembers the request id of the command just recorded for the player.
+    void noteApplied(std::int64_t playerId, std::int64_t rid);
+
+    /// The player of this network id with a stored state, when both are cached. Any thread.
+    std::optional<Snapshot> snapshot(std::string_view network, std::string_view networkUserId) const;
 
     void clear();
     std::size_t size() const { return players_.size() + states_.size(); }
@@ -39,11 +62,15 @@ private:
     static std::string networkKey(std::string_view network, std::string_view networkUserId);
     // Past the limit everything goes: simple, and the next commands read the rows again.
     void makeRoom();
+    void clearLocked();
 
     std::size_t maxPlayers_;
+    mutable std::mutex mutex_;  // taken by every change and by snapshot()
+    std::uint64_t lastVersion_ = 0;
     std::unordered_map<std::int64_t, PlayerRecord> players_;
     std::unordered_map<std::string, std::int64_t> byNetwork_;
     std::unordered_map<std::int64_t, Entry> states_;
+    std::unordered_map<std::int64_t, std::int64_t> lastRids_;
 };
 
 }  // namespace nestora::server

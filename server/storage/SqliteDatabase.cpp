@@ -19,6 +19,13 @@ SqliteDatabase::SqliteDatabase(const std::filesystem::path& file, SqliteSync syn
         if (journalMode() != "wal") throw StorageError("database " + file.string() + " cannot use WAL mode");
         execute(sync == SqliteSync::Full ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL");
         execute("PRAGMA foreign_keys = ON");
+        // The stored replies make the file grow fast; a larger page cache keeps the look-ups
+        // of recent commands and the players' rows in memory (64 MiB).
+        execute("PRAGMA cache_size = -65536");
+        // A checkpoint copies the log into the database and syncs both, on the writer's thread,
+        // while every command waits: one every 10,000 pages (about 40 MiB of log) rather than
+        // SQLite's 1,000 costs far fewer syncs, and pages written again meanwhile are copied once.
+        execute("PRAGMA wal_autocheckpoint = 10000");
     } catch (...) {
         statements_.clear();
         sqlite3_close(db_);

@@ -2,6 +2,11 @@
 
 #include "server/storage/SqliteMigrations.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <system_error>
 #include <algorithm>
@@ -21,10 +26,6 @@ PlayerRecord readPlayer(const SqliteStatement& row) {
     player.achievementsId = row.columnOptionalText(4);
     player.created = row.columnInt64(5);
     return player;
-}
-
-std::string jsonText(const nlohmann::json& value) {
-    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 // Stored JSON is outside input too: a document that does not read back as an object is
@@ -115,7 +116,7 @@ public:
     }
 
     PlayerState loadState(std::int64_t playerId) override {
-        if (const PlayerCache::Entry* cached = cache_.state(playerId)) return cached->state;
+        if (const PlayerCache::Entry* cached = cache_.state(playerId)) return *cached->state;
         auto& select = db_.statement(
             "SELECT user, levels, boosters, amulets, pet, social, extra FROM player_state WHERE player_id = ?1");
         select.bind(1, playerId);
@@ -137,31 +138,50 @@ public:
         return state;
     }
 
-    void saveState(std::int64_t playerId, const PlayerState& state, std::int64_t now) override {
+    void saveState(std::int64_t playerId, PlayerState state, std::int64_t now) override {
         const PlayerCache::Entry* cached = cache_.state(playerId);
         if (cached != nullptr && cached->stored) {
-            saveChangedGroups(playerId, cached->state, state, now);
+            PreparedState prepared = prepareState(*cached->state, std::move(state));
+            if (prepared.changed.empty()) return;  // the cached state stands, and its version
+            writeChangedGroups(playerId, prepared, now);
+            state = std::move(prepared.state);
         } else {
             saveWholeState(playerId, state, now);
         }
-        cache_.putState(playerId, state, true);
+        cache_.putState(playerId, std::move(state), true);
+    }
+
+    bool savePreparedState(std::int64_t playerId, std::uint64_t baseVersion, PreparedState& prepared,
+                           std::int64_t now) override {
+        const PlayerCache::Entry* cached = cache_.state(playerId);
+        if (cached == nullptr || !cached->stored || cached->version != baseVersion) return false;
+        if (prepared.changed.empty()) return true;
+        writeChangedGroups(playerId, prepared, now);
+        cache_.putState(playerId, std::move(prepared.state), true);
+        return true;
     }
 
     // Only the groups that differ from what is stored are written again: most commands touch
     // one or two of them, and the levels group grows with every won level.
-    void saveChangedGroups(std::int64_t playerId, const PlayerState& stored, const PlayerState& state,
-                           std::int64_t now) {
-        const std::pair<const nlohmann::json PlayerState::*, std::string_view> groups[] = {
-            {&PlayerState::user, "user"},       {&PlayerState::levels, "levels"}, {&PlayerState::boosters, "boosters"},
-            {&PlayerState::amulets, "amulets"}, {&PlayerState::pet, "pet"},       {&PlayerState::social, "social"},
-            {&PlayerState::extra, "extra"}};
-        for (const auto& [group, column] : groups) {
-            if (stored.*group == state.*group) continue;
-            auto& update = db_.statement("UPDATE player_state SET " + std::string(column) +
-                                         " = ?2, updated = ?3 WHERE player_id = ?1");
-            update.bind(1, playerId).bind(2, jsonText(state.*group)).bind(3, now).run();
+    void writeChangedGroups(std::int64_t playerId, const PreparedState& prepared, std::int64_t now) {
+        for (const auto& [column, text] : prepared.changed) {
+            auto& update = db_.statement(updateGroupSql(column));
+            update.bind(1, playerId).bind(2, text).bind(3, now).run();
             if (update.changes() != 1) throw StorageError("no stored state of player " + std::to_string(playerId));
         }
+    }
+
+    static const std::string& updateGroupSql(std::string_view column) {
+        static const auto texts = [] {
+            std::vector<std::pair<std::string_view, std::string>> all;
+            for (const StateGroup& group : stateGroups())
+                all.emplace_back(group.column, "UPDATE player_state SET " + std::string(group.column) +
+                                                   " = ?2, updated = ?3 WHERE player_id = ?1");
+            return all;
+        }();
+        for (const auto& [name, sql] : texts)
+            if (name == column) return sql;
+        throw StorageError("no state column " + std::string(column));
     }
 
     void saveWholeState(std::int64_t playerId, const PlayerState& state, std::int64_t now) {
@@ -172,13 +192,13 @@ public:
             "amulets = excluded.amulets, pet = excluded.pet, social = excluded.social, "
             "extra = excluded.extra, updated = excluded.updated");
         upsert.bind(1, playerId)
-            .bind(2, jsonText(state.user))
-            .bind(3, jsonText(state.levels))
-            .bind(4, jsonText(state.boosters))
-            .bind(5, jsonText(state.amulets))
-            .bind(6, jsonText(state.pet))
-            .bind(7, jsonText(state.social))
-            .bind(8, jsonText(state.extra))
+            .bind(2, storedJsonText(state.user))
+            .bind(3, storedJsonText(state.levels))
+            .bind(4, storedJsonText(state.boosters))
+            .bind(5, storedJsonText(state.amulets))
+            .bind(6, storedJsonText(state.pet))
+            .bind(7, storedJsonText(state.social))
+            .bind(8, storedJsonText(state.extra))
             .bind(9, now)
             .run();
     }
@@ -199,6 +219,7 @@ public:
             "INSERT INTO applied_commands (player_id, rid, act, reply, applied, sig) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
         insert.bind(1, playerId).bind(2, rid).bind(3, command.act).bind(4, command.reply).bind(5, command.applied);
         insert.bind(6, command.sig).run();
+        cache_.noteApplied(playerId, rid);
     }
 
     void forgetAppliedCommand(std::int64_t playerId, std::int64_t rid) override {
@@ -235,7 +256,7 @@ public:
             "migrated = excluded.migrated, updated = excluded.updated");
         upsert.bind(1, progress.deviceId)
             .bind(2, progress.achievementsId)
-            .bind(3, jsonText(progress.progress))
+            .bind(3, storedJsonText(progress.progress))
             .bind(4, progress.migrated)
             .bind(5, progress.updated)
             .run();
@@ -328,8 +349,21 @@ SqliteStorage::SqliteStorage(const SqliteStorageOptions& options, std::span<cons
     std::error_code error;
     std::filesystem::create_directories(options.dataDir, error);
     if (error) throw StorageError("cannot create data folder " + options.dataDir.string() + ": " + error.message());
-    db_ = std::make_unique<SqliteDatabase>(file_, options.sync, options.busyTimeoutMs);
+    // With Full the commits themselves only reach the operating system; the syncer thread
+    // puts the log on the disk before anyone hears back, so the writer need not wait for it.
+    db_ = std::make_unique<SqliteDatabase>(file_, SqliteSync::Normal, options.busyTimeoutMs);
     migrate(migrations);
+    if (options.sync == SqliteSync::Full) {
+        const std::string wal = file_.string() + "-wal";
+        walFd_ = ::open(wal.c_str(), O_RDONLY | O_CLOEXEC);
+        if (walFd_ < 0) throw StorageError("cannot open the log " + wal + ": " + std::strerror(errno));
+        if (::fdatasync(walFd_) != 0) {  // the migrations' commits
+            const std::string why = std::strerror(errno);
+            ::close(walFd_);
+            throw StorageError("cannot put the log " + wal + " on the disk: " + why);
+        }
+        syncer_ = std::thread([this] { syncLoop(); });
+    }
     writer_ = std::thread([this] { writerLoop(); });
 }
 
@@ -340,6 +374,15 @@ SqliteStorage::~SqliteStorage() {
     }
     queued_.notify_all();
     writer_.join();
+    if (syncer_.joinable()) {
+        {
+            std::lock_guard lock(syncMutex_);
+            syncStopping_ = true;
+        }
+        syncQueued_.notify_all();
+        syncer_.join();
+    }
+    if (walFd_ >= 0) ::close(walFd_);
 }
 
 int SqliteStorage::readVersion() {
@@ -389,6 +432,13 @@ void SqliteStorage::migrate(std::span<const std::string_view> migrations) {
     }
 }
 
+std::optional<StateSnapshot> SqliteStorage::snapshot(std::string_view network, std::string_view networkUserId) {
+    if (broken_) return std::nullopt;
+    auto cached = cache_.snapshot(network, networkUserId);
+    if (!cached) return std::nullopt;
+    return StateSnapshot{std::move(cached->player), std::move(cached->state), cached->version, cached->lastRid};
+}
+
 int SqliteStorage::schemaVersion() {
     int version = -1;
     transaction([&](StorageTransaction&) { version = readVersion(); });
@@ -405,6 +455,7 @@ void SqliteStorage::transaction(const std::function<void(StorageTransaction&)>& 
     {
         std::lock_guard lock(mutex_);
         if (stopping_) throw StorageError("the store is closing");
+        if (broken_) throw StorageError("the store stopped after its log could not be put on the disk");
         queue_.push_back(&job);
     }
     queued_.notify_one();
@@ -423,8 +474,53 @@ void SqliteStorage::writerLoop() {
             group.assign(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(take));
             queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(take));
         }
+        if (broken_) {
+            for (Job* job : group) job->error = std::make_exception_ptr(StorageError("the store has stopped"));
+            release(group);
+            continue;
+        }
         runGroup(group);
-        for (Job* job : group) job->done.release();  // the job lives on its caller's stack: last touch
+        finishGroup(group);
+    }
+}
+
+void SqliteStorage::release(std::vector<Job*>& group) {
+    for (Job* job : group) job->done.release();  // the job lives on its caller's stack: last touch
+    group.clear();
+}
+
+void SqliteStorage::finishGroup(std::vector<Job*>& group) {
+    if (walFd_ < 0) {
+        release(group);
+        return;
+    }
+    {
+        std::lock_guard lock(syncMutex_);
+        unsynced_.insert(unsynced_.end(), group.begin(), group.end());
+    }
+    group.clear();
+    syncQueued_.notify_one();
+}
+
+// Each sync starts after the commits of the groups it releases have been written, so it covers
+// them, and every group committed while it ran waits for the next one.
+void SqliteStorage::syncLoop() {
+    std::vector<Job*> batch;
+    for (;;) {
+        {
+            std::unique_lock lock(syncMutex_);
+            syncQueued_.wait(lock, [&] { return syncStopping_ || !unsynced_.empty(); });
+            if (unsynced_.empty()) return;
+            batch.swap(unsynced_);
+        }
+        if (::fdatasync(walFd_) != 0) {
+            // What the log held may be gone from memory without reaching the disk: nothing
+            // that depends on it may be answered, now or later.
+            broken_ = true;
+            const std::string why = std::string("the log could not be put on the disk: ") + std::strerror(errno);
+            for (Job* job : batch) job->error = std::make_exception_ptr(StorageError(why));
+        }
+        release(batch);
     }
 }
 

@@ -5,7 +5,9 @@
 #include "server/storage/SqliteDatabase.h"
 #include "server/storage/Storage.h"
 
+#include <atomic>
 #include <condition_variable>
+#include <optional>
 #include <deque>
 #include <exception>
 #include <cstdint>
@@ -24,7 +26,9 @@ namespace nestora::server {
 struct SqliteStorageOptions {
     std::filesystem::path dataDir;  ///< the folder of "nestora.db"; created when missing
     /// Full by default: a command's reply goes out only after its commit is on the disk, so an
-    /// answered command survives a killed server and a power cut alike.
+    /// answered command survives a killed server and a power cut alike. The store puts the
+    /// log on the disk itself, on a thread of its own, while the writer goes on with the
+    /// next group.
     SqliteSync sync = SqliteSync::Full;
     int busyTimeoutMs = 5000;
 };
@@ -33,7 +37,8 @@ struct SqliteStorageOptions {
 /// a newer program), then runs every transaction on one writer thread and its one connection;
 /// callers wait for their turn, and commands that queued up meanwhile share one commit.
 /// Player rows and states are kept in memory, written through; a write made by another
-/// connection is noticed at the start of the next group of commands.
+/// connection is noticed at the start of the next group of commands. With `SqliteSync::Full`
+/// a second thread puts each committed group's log on the disk before its callers return.
 class SqliteStorage final : public Storage {
 public:
     static constexpr std::string_view kFileName = "nestora.db";
@@ -44,6 +49,7 @@ public:
     ~SqliteStorage() override;
 
     void transaction(const std::function<void(StorageTransaction&)>& work) override;
+    std::optional<StateSnapshot> snapshot(std::string_view network, std::string_view networkUserId) override;
     int schemaVersion() override;
 
     /// The database file.
@@ -66,6 +72,10 @@ private:
     void runJob(Job& job);
     /// Clears the cache when another connection committed since the last group.
     void forgetOutsideWrites();
+    /// Hands a committed group on: to the log syncer, or straight back to its callers.
+    void finishGroup(std::vector<Job*>& group);
+    void syncLoop();
+    static void release(std::vector<Job*>& group);
 
     std::filesystem::path file_;
     std::unique_ptr<SqliteDatabase> db_;  // used by the writer thread only, once it runs
@@ -76,6 +86,16 @@ private:
     PlayerCache cache_;  // the writer thread's
     std::int64_t dataVersion_ = -1;
     std::thread writer_;
+
+    // The log syncer (SqliteSync::Full only): committed groups wait here for their log to
+    // reach the disk. A failed sync makes the store refuse all further work.
+    int walFd_ = -1;
+    std::mutex syncMutex_;
+    std::condition_variable syncQueued_;
+    std::vector<Job*> unsynced_;
+    bool syncStopping_ = false;
+    std::atomic<bool> broken_{false};
+    std::thread syncer_;
 };
 
 }  // namespace nestora::server

@@ -1,10 +1,12 @@
 #pragma once
 // The server's durable store, behind an interface so that another database can take its place.
 
+#include "server/storage/StateGroups.h"
 #include "server/storage/StorageRecords.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,7 +35,12 @@ public:
 
     /// The player's state; groups never saved read as empty objects.
     virtual PlayerState loadState(std::int64_t playerId) = 0;
-    virtual void saveState(std::int64_t playerId, const PlayerState& state, std::int64_t now) = 0;
+    virtual void saveState(std::int64_t playerId, PlayerState state, std::int64_t now) = 0;
+    /// Saves a state prepared from the snapshot of `baseVersion` (`Storage::snapshot`), only
+    /// when the player's state is still that one: false, and nothing written, when it changed
+    /// since. The saved state may be moved out of `state`; the caller disposes of the rest.
+    virtual bool savePreparedState(std::int64_t playerId, std::uint64_t baseVersion, PreparedState& state,
+                                   std::int64_t now) = 0;
 
     /// The command of this player with this request id, when one was applied.
     virtual std::optional<AppliedCommand> findAppliedCommand(std::int64_t playerId, std::int64_t rid) = 0;
@@ -59,11 +66,28 @@ public:
     virtual std::optional<BugReportFile> findBugReport(std::string_view name) = 0;
 };
 
+/// A player's state as the store last wrote it, read without a transaction. `version` names
+/// that state: a save prepared from it goes through only while it is still the current one.
+struct StateSnapshot {
+    PlayerRecord player;
+    std::shared_ptr<const PlayerState> state;
+    std::uint64_t version = 0;
+    /// The request id of the player's command recorded last, when known: a hint that a command
+    /// carrying it again is a resend (the store's look-up decides).
+    std::optional<std::int64_t> lastRid;
+};
+
 /// The durable store: one transaction per command, committed when the work returns and
 /// rolled back when it throws.
 class Storage {
 public:
     virtual ~Storage() = default;
+
+    /// The player of this network id and their state, when the store holds both in memory
+    /// (none otherwise: the caller takes a transaction instead). Callable from any thread
+    /// without waiting for a transaction; what it shows may include work whose commit is
+    /// still under way, so it is only a base for a `savePreparedState`.
+    virtual std::optional<StateSnapshot> snapshot(std::string_view network, std::string_view networkUserId) = 0;
 
     /// Runs `work` in one transaction. Commits when it returns; rolls back and rethrows when it
     /// (or the commit) throws. Transactions do not nest.

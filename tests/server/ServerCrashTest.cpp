@@ -1,8 +1,11 @@
 // Kills the real server program with SIGKILL in the middle of a load and starts it again on the
 // same store: the load tool's own accounting must find every answered command kept once.
+#include "protocol/WireCodec.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
 
 #include <csignal>
 #include <cstdio>
@@ -82,6 +85,35 @@ struct ServerProcess {
     }
 };
 
+// Signs commands of one player with the server's default (empty) key and posts them.
+struct Player {
+    std::string userId;
+    int port = 0;
+    std::int64_t rid = 0;
+
+    std::string seal(const std::string& act, nlohmann::json fields) {
+        fields["rid"] = ++rid;
+        nestora::EnvelopeIdentity identity{std::string("vkm"), userId, 1767225600u};
+        return nestora::WireCodec::sealCommand(act, fields, identity, "").data;
+    }
+    // The raw reply body, empty when there was no answer.
+    std::string post(const std::string& data) const {
+        httplib::Client client("127.0.0.1", port);
+        client.set_read_timeout(10, 0);
+        auto res = client.Post("/nestora_mobile/index.php", httplib::Params{{"data", data}});
+        return res && res->status == 200 ? res->body : std::string();
+    }
+    nlohmann::json reply(const std::string& data) const {
+        return nlohmann::json::parse(nestora::WireCodec::decodeReply(post(data)), nullptr, false);
+    }
+};
+
+std::int64_t boosterOne(const nlohmann::json& reply) {
+    for (const auto& entry : reply.value("user_boosters", nlohmann::json::array()))
+        if (entry.value("booster_id", "") == "1") return entry.value("count", std::int64_t{0});
+    return 0;
+}
+
 TEST(ServerCrash, AnsweredCommandsSurviveKill9AndResendsApplyOnce) {
     ASSERT_TRUE(fs::exists(kServer) && fs::exists(kLoadTool)) << "build nestora-server and nestora-loadtest first";
     nestora::test::TempDir dir;
@@ -113,6 +145,33 @@ TEST(ServerCrash, AnsweredCommandsSurviveKill9AndResendsApplyOnce) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << output;
     // lost=0 includes the closing "auth" of every player, answered only by the second server.
     EXPECT_EQ(summary.find("commands_per_s=0 "), std::string::npos) << summary;
+}
+
+// A purchase answered just before the kill is in the store afterwards, and its resend to the
+// restarted server gets the same body and buys nothing more.
+TEST(ServerCrash, ResendOfACommandAnsweredBeforeKill9GetsTheStoredReply) {
+    ASSERT_TRUE(fs::exists(kServer)) << "build nestora-server first";
+    nestora::test::TempDir dir;
+    ServerProcess first;
+    first.start(dir.path() / "data", 0);
+    const int port = first.waitListening();
+    ASSERT_GT(port, 0);
+    Player player{"crash-buyer", port};
+    ASSERT_TRUE(player.reply(player.seal("auth", {{"friends_list", ""}, {"udid", "crash-buyer"}})).is_object());
+    const std::string purchase = player.seal("buy_booster", {{"booster_id", 1}, {"key", "pack_1"}, {"tutorialItem", 0}});
+    const std::string answered = player.post(purchase);
+    ASSERT_FALSE(answered.empty());
+    const nlohmann::json bought = nlohmann::json::parse(nestora::WireCodec::decodeReply(answered), nullptr, false);
+    ASSERT_FALSE(bought.contains("error")) << bought.dump();
+    first.kill9();
+
+    ServerProcess second;
+    second.start(dir.path() / "data", port);
+    ASSERT_EQ(second.waitListening(), port);
+    EXPECT_EQ(player.post(purchase), answered);
+    const nlohmann::json now = player.reply(player.seal("buy_booster", {}));  // no fields: changes nothing
+    EXPECT_EQ(boosterOne(now), boosterOne(bought));
+    EXPECT_EQ(now["user"]["money"], bought["user"]["money"]);
 }
 
 }  // namespace

@@ -12,6 +12,31 @@ namespace {
 constexpr auto kGiveUp = std::chrono::seconds(15);
 constexpr int kLevelsInLocation = 15;
 constexpr std::int64_t kAllLevels = 13 * kLevelsInLocation;
+constexpr const char* kBooster = "1";
+
+// The count of booster 1 in a reply's `user_boosters`, when the reply has the list.
+std::optional<std::int64_t> boosterCount(const nlohmann::json& reply) {
+    auto list = reply.find("user_boosters");
+    if (list == reply.end() || !list->is_array()) return std::nullopt;
+    for (const auto& entry : *list) {
+        if (!entry.is_object()) continue;
+        const auto& id = entry.value("booster_id", nlohmann::json());
+        const bool same = (id.is_string() && id.get<std::string>() == kBooster) ||
+                          (id.is_number_integer() && std::to_string(id.get<std::int64_t>()) == kBooster);
+        if (!same) continue;
+        const auto count = entry.value("count", nlohmann::json());
+        return count.is_number() ? count.get<std::int64_t>() : 0;
+    }
+    return 0;
+}
+
+bool refused(const nlohmann::json& reply) { return reply.contains("error"); }
+
+// Adds what a final count off by `difference` from the expected one means.
+void account(std::int64_t difference, PlayerResult& result) {
+    if (difference > 0) result.duplicated += difference;
+    if (difference < 0) result.lost -= difference;
+}
 }  // namespace
 
 LoadPlayer::LoadPlayer(const std::string& server, std::string userId, std::string key)
@@ -50,9 +75,16 @@ std::optional<nlohmann::json> LoadPlayer::post(const std::string& data, PlayerRe
     return std::nullopt;
 }
 
+// Two tallies tell whether every answered command was kept exactly once: the won levels (one
+// per answered win) and the count of booster 1 (a pack adds the same number every time, a
+// spent booster takes one). Purchases and level ends are sent twice with the same body, as
+// after a lost answer; the second delivery must change nothing.
 PlayerResult LoadPlayer::run(const std::atomic<bool>& stop) {
     PlayerResult result;
-    if (!post(seal("auth", {{"friends_list", ""}, {"udid", userId_}, {"type_connect", "mobile"}}), result)) return result;
+    auto first = post(seal("auth", {{"friends_list", ""}, {"udid", userId_}, {"type_connect", "mobile"}}), result);
+    if (!first) return result;
+    std::int64_t boosters = boosterCount(*first).value_or(0);
+    std::optional<std::int64_t> perPack;
     int loc = 1, level = 1;
     std::int64_t wins = 0;
     for (std::int64_t step = 0; !stop.load(std::memory_order_relaxed); ++step) {
@@ -69,20 +101,31 @@ PlayerResult LoadPlayer::run(const std::atomic<bool>& stop) {
                     ++loc;
                     level = 1;
                 }
-                // The same body again, as after a lost answer: it must not count twice.
                 post(data, result);
                 break;
             }
-            case 1: post(seal("buy_booster", {{"booster_id", 1}, {"key", "pack_1"}, {"tutorialItem", 0}}), result); break;
-            case 2: post(seal("decrease_count_booster", {{"booster_id", 1}}), result); break;
+            case 1: {
+                std::string data = seal("buy_booster", {{"booster_id", 1}, {"key", "pack_1"}, {"tutorialItem", 0}});
+                auto reply = post(data, result);
+                if (!reply || refused(*reply)) break;
+                const std::int64_t after = boosterCount(*reply).value_or(boosters);
+                if (!perPack) perPack = after - boosters;
+                boosters += *perPack;
+                post(data, result);
+                break;
+            }
+            case 2: {
+                auto reply = post(seal("decrease_count_booster", {{"booster_id", 1}}), result);
+                if (reply && !refused(*reply)) --boosters;
+                break;
+            }
             case 3: post(seal("updateInfoUser", {}), result); break;
             default: post(seal("refresh_money", {}), result); break;
         }
     }
     if (auto state = post(seal("auth", {{"friends_list", ""}, {"udid", userId_}}), result)) {
-        auto stored = static_cast<std::int64_t>((*state)["levels"].size());
-        if (stored < wins) result.lost += wins - stored;
-        if (stored > wins) result.duplicated += stored - wins;
+        account(static_cast<std::int64_t>((*state)["levels"].size()) - wins, result);
+        account(boosterCount(*state).value_or(0) - boosters, result);
     }
     return result;
 }

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,9 @@ struct PlayerResult {
     std::vector<double> latenciesMs;
 };
 
-/// Plays levels and shops in a loop until `stop`, resending every fifth level end with the
-/// same body as a timed-out client would, then checks that the server kept every answered
-/// win exactly once.
+/// Plays levels and shops in a loop until `stop`, sending level ends and purchases twice with
+/// the same body as a timed-out client would, then checks that the server kept every answered
+/// command exactly once (won levels, booster count).
 class LoadPlayer {
 public:
     LoadPlayer(const std::string& server, std::string userId, std::string key);

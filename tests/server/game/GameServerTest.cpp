@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 #include "protocol/Base64.h"
 #include "protocol/WireCodec.h"
 #include "tests/server/support/GameServerFixture.h"
@@ -476,6 +479,43 @@ TEST_F(GameServerTest, FriendsSeeEachOthersPositionsAndTops) {
     ASSERT_EQ(top.size(), 2u);
     EXPECT_EQ(top[0]["user_id"], "102");
     EXPECT_EQ(top[1]["user_id"], "101");
+}
+
+// A player's own commands run on a copy of their state outside the store while friends'
+// requests write into that state through the store: every purchase, every resend and every
+// mail must still be kept exactly once.
+TEST_F(GameServerTest, ConcurrentCommandsOnOnePlayerAreEachKeptOnce) {
+    constexpr int kBuyers = 4, kBuysEach = 8, kFriends = 6;
+    std::string friends;
+    for (int f = 0; f < kFriends; ++f) friends += (f ? "," : "") + std::to_string(201 + f);
+    authWith(*this, "101", 10000, friends);
+    for (int f = 0; f < kFriends; ++f) authWith(*this, std::to_string(201 + f), 0, "101");
+    const json before = send("101", "buy_booster", {}).reply;  // no fields: changes nothing
+    const std::int64_t boostersBefore = boosterCount(before["user_boosters"], "1");
+
+    json pack = {{"booster_id", 1}, {"key", "pack_1"}, {"tutorialItem", 0}};
+    std::vector<std::thread> threads;
+    for (int b = 0; b < kBuyers; ++b) {
+        threads.emplace_back([&, b] {
+            for (int i = 0; i < kBuysEach; ++i) {
+                const std::int64_t rid = 10000 + b * 100 + i;
+                send("101", "buy_booster", pack, rid);
+                send("101", "buy_booster", pack, rid);  // the same command again
+            }
+        });
+    }
+    for (int f = 0; f < kFriends; ++f) {
+        threads.emplace_back([&, f] {
+            send(std::to_string(201 + f), "request", {{"friend_id", "101"}, {"request_id", 3}, {"value", "life"}},
+                 20000 + f);
+        });
+    }
+    for (auto& t : threads) t.join();
+
+    const json last = send("101", "buy_booster", {}).reply;
+    EXPECT_EQ(last["user"]["money"], 10000 - kBuyers * kBuysEach * 150);
+    EXPECT_EQ(boosterCount(last["user_boosters"], "1"), boostersBefore + kBuyers * kBuysEach * 3);
+    EXPECT_EQ(send("101", "updatemsg").reply["mail_in"].size(), static_cast<size_t>(kFriends));
 }
 
 TEST_F(GameServerTest, DiscountOfferIsAnsweredAsText) {

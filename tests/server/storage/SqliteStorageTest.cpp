@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -424,6 +425,69 @@ TEST_F(SqliteStorageTest, SavingOneChangedGroupKeepsTheOthersOnDisk) {
     EXPECT_EQ(loaded.user["money"], 7);
     EXPECT_EQ(loaded.levels["1_1"]["star"], 1);
     EXPECT_EQ(loaded.levels["1_2"]["star"], 3);
+}
+
+// A save prepared from a snapshot goes through only while the player's state is still the
+// snapshot's: another save, an undone command or another connection's write in between
+// makes it stale, and nothing of it is written.
+TEST_F(SqliteStorageTest, PreparedSaveGoesThroughOnlyOnTheStateItWasBuiltFrom) {
+    struct Case {
+        const char* between;
+        std::function<void(SqliteStorage&, std::int64_t)> change;  // what happens after the snapshot
+        int moneyAfter;  // what the store holds at the end
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](SqliteStorage&, std::int64_t) {}, 2},
+        {"another save",
+         [](SqliteStorage& storage, std::int64_t id) {
+             storage.transaction([&](StorageTransaction& tx) {
+                 PlayerState state = tx.loadState(id);
+                 state.user["money"] = 5;
+                 tx.saveState(id, state, 2);
+             });
+         },
+         5},
+        {"an undone command",
+         [](SqliteStorage& storage, std::int64_t) {
+             EXPECT_THROW(storage.transaction([](StorageTransaction&) { throw std::runtime_error("failed"); }),
+                          std::runtime_error);
+         },
+         1},
+        {"another connection's write",
+         [](SqliteStorage& storage, std::int64_t id) {
+             rawQuery(storage.file(), "UPDATE player_state SET user = '{\"money\":9}' WHERE player_id = " +
+                                          std::to_string(id));
+         },
+         9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.between);
+        TempDir folder;
+        std::int64_t id = 0;
+        {
+            SqliteStorage storage(SqliteStorageOptions{folder.path()});
+            id = playerWithMoney(storage, 1);
+            EXPECT_FALSE(storage.snapshot("vk", "2")) << "an unknown player has no snapshot";
+            auto snapshot = storage.snapshot("vk", "1");
+            ASSERT_TRUE(snapshot);
+            EXPECT_EQ(snapshot->player.id, id);
+            EXPECT_EQ(snapshot->state->user["money"], 1);
+            PlayerState changed = *snapshot->state;
+            changed.user["money"] = 2;
+            PreparedState prepared = prepareState(*snapshot->state, std::move(changed));
+            ASSERT_EQ(prepared.changed.size(), 1u) << "only the user group changed";
+            c.change(storage, id);
+            const bool saved = storage.transact([&](StorageTransaction& tx) {
+                return tx.savePreparedState(id, snapshot->version, prepared, 3);
+            });
+            EXPECT_EQ(saved, c.moneyAfter == 2);
+            EXPECT_EQ(storage.transact([&](StorageTransaction& tx) { return tx.loadState(id); }).user["money"],
+                      c.moneyAfter);
+        }
+        SqliteStorage reopened(SqliteStorageOptions{folder.path()});
+        const PlayerState stored = reopened.transact([&](StorageTransaction& tx) { return tx.loadState(id); });
+        EXPECT_EQ(stored.user["money"], c.moneyAfter);
+    }
 }
 
 TEST_F(SqliteStorageTest, DeviceSetOnAPlayerIsSeenByTheNextLookUp) {
