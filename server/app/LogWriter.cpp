@@ -2,6 +2,26 @@
 
 namespace nestora::server {
 
+namespace {
+
+// Appends the line with its control characters written as \xNN: text from requests (a command
+// name, a path) can then never start a line of its own or rewrite the terminal.
+void appendEscaped(std::string& out, const std::string& line) {
+    static const char* const kHex = "0123456789ABCDEF";
+    for (char c : line) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F) {
+            out += c;
+            continue;
+        }
+        out += "\\x";
+        out += kHex[byte >> 4];
+        out += kHex[byte & 0x0F];
+    }
+}
+
+}  // namespace
+
 LogWriter::LogWriter(std::FILE* out, bool flushEveryLine) : out_(out), flushEveryLine_(flushEveryLine) {
     if (!flushEveryLine_) flusher_ = std::thread([this] { flushLoop(); });
 }
@@ -18,7 +38,7 @@ LogWriter::~LogWriter() {
 
 void LogWriter::write(const std::string& line) {
     std::lock_guard lock(mutex_);
-    pending_ += line;
+    appendEscaped(pending_, line);
     pending_ += '\n';
     if (flushEveryLine_) {
         std::fwrite(pending_.data(), 1, pending_.size(), out_);

@@ -13,7 +13,8 @@ namespace nestora::server {
 /// Writes log lines to a stream without a system call per line: lines are buffered and a
 /// background thread flushes them within `kFlushEvery` of being written. With
 /// `flushEveryLine` each line is flushed before `write` returns (for an operator who tails
-/// the log through a crash). Lines buffered when the process is killed are lost.
+/// the log through a crash). Lines buffered when the process is killed are lost. Control
+/// characters in a line are written as \xNN, so every call is exactly one line of the log.
 class LogWriter {
 public:
     static constexpr auto kFlushEvery = std::chrono::milliseconds(100);
