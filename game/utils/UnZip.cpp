@@ -6,6 +6,7 @@
 #include "game/events/EngineEvents.h"
 #include "game/events/VexelGlobalEventDispatcher.h"
 #include "game/net/update/UpdateManager.h"
+#include "game/utils/LangData.h"
 #include "game/utils/Log.h"
 #include "vexel/codec/ZipReader.h"
 #include "vexel/runtime/FrameLoop.h"
@@ -26,7 +27,7 @@ void UnZip::start() {
     if (!ec && free && *free <= ZIP_FACTOR * size) {
         // The pack stays on disk: the next start unpacks it without downloading it again.
         Log::add("[AssetsCache] Disk is full");
-        vexel::NativeAlert::show(UpdateManager::embed("TitleSpaceError"), UpdateManager::embed("MsgSpaceError"), {"OK"},
+        vexel::NativeAlert::show(LangData::getEmbed("TitleSpaceError"), LangData::getEmbed("MsgSpaceError"), {"OK"},
                                  [](int) { vexel::Lifecycle::instance().requestExit(); });
         return;
     }

@@ -11,6 +11,7 @@
 #include "game/net/update/UpdateLoader.h"
 #include "game/net/version/VersionGame.h"
 #include "game/utils/CorvaCoreMobile.h"
+#include "game/utils/LangData.h"
 #include "game/utils/Log.h"
 #include "game/utils/UnZip.h"
 #include "vexel/codec/Json.h"
@@ -65,15 +66,6 @@ bool isSkippedFolder(const std::string& name) {
     return std::any_of(std::begin(kSkipped), std::end(kSkipped), [&](const char* s) { return name == s; });
 }
 
-std::string builtInText(const std::string& key) {
-    if (key == "TitleConnectionError") return "Connection error";
-    if (key == "MsgConnectionError") return "Unable connect to update server. Check your Internet connection.";
-    if (key == "ok") return "ok";
-    if (key == "TitleSpaceError") return "Not enough disk space";
-    if (key == "MsgSpaceError") return "Free disk space and restart the game.";
-    return key;
-}
-
 }  // namespace
 
 UpdateManager::UpdateManager() = default;
@@ -94,8 +86,6 @@ void UpdateManager::resetForTests() {
     slot().reset();
     UpdateLoader::totalFile = 0;
 }
-
-std::string UpdateManager::embed(const std::string& key) { return embedText ? embedText(key) : builtInText(key); }
 
 fs::path UpdateManager::recordFile() { return vexel::StorageFolder::instance().dataDir() / FILE_LOAD_VERSION; }
 
@@ -423,8 +413,8 @@ void UpdateManager::connectionAlert(AfterAlert after) {
         return;
     }
     std::weak_ptr<bool> alive = alive_;
-    vexel::NativeAlert::show(embed("TitleConnectionError"), embed("MsgConnectionError"), {embed("ok")},
-                             [this, alive, after](int) {
+    vexel::NativeAlert::show(LangData::getEmbed("TitleConnectionError"), LangData::getEmbed("MsgConnectionError"),
+                             {LangData::getEmbed("ok")}, [this, alive, after](int) {
                                  if (alive.lock()) onAlertPressed(after);
                              });
 }
@@ -465,7 +455,7 @@ void UpdateManager::diskFull() {
     diskFull_ = true;
     Log::add("[AssetsCache] Disk is full");
     stopDownloads();
-    vexel::NativeAlert::show(embed("TitleSpaceError"), embed("MsgSpaceError"), {"OK"},
+    vexel::NativeAlert::show(LangData::getEmbed("TitleSpaceError"), LangData::getEmbed("MsgSpaceError"), {"OK"},
                              [](int) { vexel::Lifecycle::instance().requestExit(); });
 }
 

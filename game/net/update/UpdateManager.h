@@ -51,11 +51,6 @@ public:
     /// Drops the singleton (and with it every request in flight), so each test starts clean.
     static void resetForTests();
 
-    /// The built-in texts of the alerts ("TitleConnectionError", "MsgConnectionError", "ok",
-    /// "TitleSpaceError", "MsgSpaceError"); the localisation installs its own.
-    static inline std::function<std::string(const std::string& key)> embedText;
-    static std::string embed(const std::string& key);
-
     /// Base addresses end in "/"; the content base defaults to the update base.
     void init(std::string updateBase, std::string build, int32_t contentVersion = 0, std::string contentBase = {});
     void checkForUpdates(StartFn onStart, CompleteFn onComplete);
