@@ -7,6 +7,7 @@
 #include "game/mobile/MobileMain.h"
 #include "game/mobile/PreloaderMobile.h"
 #include "game/net/UrlManager.h"
+#include "game/net/socialapi/Managers/MobileApiManager.h"
 #include "game/utils/DeviceInfo.h"
 #include "game/version/BuildInfo.h"
 #include "vexel/app/AppRunner.h"
@@ -21,6 +22,19 @@ namespace nestora {
 namespace {
 constexpr const char* kProgram = "nestora";
 constexpr int kUsageError = 2;
+
+#ifdef NDEBUG
+constexpr bool kTestBuild = false;
+#else
+constexpr bool kTestBuild = true;
+#endif
+
+// The option of the test identities a release build refuses, or empty.
+std::string testOnlyOptionGiven(const vexel::AppOptions& o) {
+    if (!o.deviceIdSource.empty()) return "--device-id";
+    if (!o.testSocial.empty()) return "--test-social";
+    return {};
+}
 }  // namespace
 
 std::string versionLine() {
@@ -32,6 +46,11 @@ ClientStart readCommandLine(const std::vector<std::string>& args, std::ostream& 
     auto parsed = vexel::parseAppOptions(args);
     if (!parsed.ok()) {
         err << kProgram << ": " << parsed.error << "\nTry '" << kProgram << " --help' for the options.\n";
+        start.exitCode = kUsageError;
+        return start;
+    }
+    if (const std::string option = testOnlyOptionGiven(parsed.options); !kTestBuild && !option.empty()) {
+        err << kProgram << ": " << option << " is for test builds only\n";
         start.exitCode = kUsageError;
         return start;
     }
@@ -52,6 +71,13 @@ void applyClientOptions(const vexel::AppOptions& options) {
     vexel::StorageFolder::instance().configure(options.dataDir, options.documentsDir, options.headless);
     if (options.seed) vexel::random().seed(*options.seed);
     UrlManager::setServerUrl(options.serverUrl);
+    if (!options.deviceIdSource.empty())
+        DeviceInfo::platform().desktopIdentifier = [source = options.deviceIdSource] { return source; };
+    if (!options.testSocial.empty()) {
+        const auto colon = options.testSocial.find(':');
+        MobileApiManager::testIdentity = MobileApiManager::TestIdentity{options.testSocial.substr(0, colon),
+                                                                        options.testSocial.substr(colon + 1)};
+    }
     if (options.headless) {
         auto clock = options.epochSeconds ? std::make_shared<vexel::VirtualClock>(*options.epochSeconds * 1000)
                                           : std::make_shared<vexel::VirtualClock>();

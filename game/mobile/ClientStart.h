@@ -21,12 +21,13 @@ struct ClientStart {
 };
 
 /// Reads the arguments after the program name. --help and --version print to out and stop
-/// with 0; a bad command line prints the reason to err and stops with 2.
+/// with 0; a bad command line prints the reason to err and stops with 2, and so does a
+/// release build given a test identity (--device-id, --test-social).
 ClientStart readCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 /// Points the platform services at what the options chose: the data and documents
-/// folders, the seed of the random source and, in headless runs, a virtual clock starting
-/// at --epoch.
+/// folders, the seed of the random source, in headless runs a virtual clock starting at
+/// --epoch, and the test identities: the source of the device id and the test social login.
 void applyClientOptions(const vexel::AppOptions& options);
 
 /// The version line, such as "nestora 0.1.0 (build 1)".

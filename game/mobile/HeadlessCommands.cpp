@@ -1,21 +1,80 @@
 #include "game/mobile/HeadlessCommands.h"
 
+#include <exception>
 #include <memory>
+#include <sstream>
 #include <string>
 
+#include "game/figures/UserBoosters.h"
+#include "game/gameplay/PlayWindow.h"
 #include "game/gui/DisplayManager.h"
+#include "game/gui/dialogs/DataBooster.h"
 #include "game/gui/utils/DialogData.h"
+#include "game/mobile/Config.h"
+#include "game/net/Connection.h"
+#include "game/utils/Log.h"
+#include "protocol/JsonText.h"
 #include "vexel/headless/ScriptExtensions.h"
 
 namespace nestora {
 
+namespace {
+
+std::string openDialog(const std::string& key) {
+    if (!DisplayManager::exists()) return "the dialog manager is not up yet";
+    DisplayManager::openDialog(key, std::make_shared<DialogData>());
+    return {};
+}
+
+// "won|lost [SCORE STARS]": the level on screen ends the way the level screen ends it.
+std::string endLevel(const std::string& arguments) {
+    std::istringstream in(arguments);
+    std::string outcome;
+    int32_t score = 0;
+    int32_t stars = 0;
+    in >> outcome;
+    if (outcome != "won" && outcome != "lost") return "the outcome is won or lost";
+    if (!(in >> std::ws).eof() && !(in >> score >> stars)) return "the score and the stars are whole numbers";
+    if (!(in >> std::ws).eof()) return "too many arguments";
+    if (!DisplayManager::exists() || !DisplayManager::getInstance().playWindow) return "no level is being played";
+    DisplayManager::getInstance().playWindow->finishLevel(outcome == "won", score, stars);
+    return {};
+}
+
+// "BOOSTER_ID [PACK]": buys a sale pack (1 by default) of the booster the way the shops do.
+std::string buyBooster(const std::string& arguments) {
+    std::istringstream in(arguments);
+    std::string id;
+    int32_t pack = 1;
+    in >> id;
+    if (!(in >> std::ws).eof() && !(in >> pack)) return "the pack is 1, 2 or 3";
+    if (pack < 1 || pack > 3) return "the pack is 1, 2 or 3";
+    if (!Config::iam) return "there is no player yet";
+    DataBooster offer;
+    try {
+        offer = UserBoosters::getSaleBoosterById(id, pack);
+    } catch (const std::exception&) {
+        return "no booster " + id + " in the catalogue";
+    }
+    if (offer.boosterId.empty()) return "no booster " + id + " in the catalogue";
+    Connection::buyBooster(offer, "script");
+    return {};
+}
+
+// Writes the local-progress record into the log, as "[progress] " and its JSON text.
+std::string logProgress(const std::string&) {
+    if (!Config::iam) return "there is no player yet";
+    Log::add("[progress]", protocol::writeJson(Connection::collectUserData(), protocol::JsonCharset::Raw));
+    return {};
+}
+
+}  // namespace
+
 void registerHeadlessCommands() {
-    vexel::ScriptExtensions::add("open-dialog", {"open-dialog KEY", true, [](const std::string& key) -> std::string {
-                                                     if (!DisplayManager::exists())
-                                                         return "the dialog manager is not up yet";
-                                                     DisplayManager::openDialog(key, std::make_shared<DialogData>());
-                                                     return {};
-                                                 }});
+    vexel::ScriptExtensions::add("open-dialog", {"open-dialog KEY", true, openDialog});
+    vexel::ScriptExtensions::add("end-level", {"end-level won|lost [SCORE STARS]", true, endLevel});
+    vexel::ScriptExtensions::add("buy-booster", {"buy-booster BOOSTER_ID [PACK]", true, buyBooster});
+    vexel::ScriptExtensions::add("log-progress", {"log-progress", false, logProgress});
 }
 
 }  // namespace nestora

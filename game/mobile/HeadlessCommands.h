@@ -4,8 +4,15 @@
 namespace nestora {
 
 /// Adds the game's script commands:
-///   open-dialog KEY   opens the dialog of KEY through the dialog manager with a new record;
-///                     fails while the start-up has not made the manager yet.
+///   open-dialog KEY      opens the dialog of KEY through the dialog manager with a new record;
+///                        fails while the start-up has not made the manager yet.
+///   end-level won|lost [SCORE STARS]
+///                        ends the level on screen as the level screen does (result banner,
+///                        then the won or lost dialog, which books the level); fails without one.
+///   buy-booster ID [PACK]
+///                        buys sale pack PACK (1 to 3, default 1) of booster ID through the
+///                        game-server facade, as the shops do.
+///   log-progress         logs "[progress] " and the JSON text of the local-progress record.
 void registerHeadlessCommands();
 
 }  // namespace nestora

@@ -54,17 +54,6 @@ std::unique_ptr<MobileMain>& slot() {
     return main;
 }
 
-// One-shot delays of the preloader's removal; each deletes itself when it has run.
-void after(double ms, std::weak_ptr<bool> alive, std::function<void()> fn) {
-    auto timer = std::make_shared<vexel::Timer>(ms, 1);
-    auto done = std::make_shared<vexel::Subscription>();
-    *done = timer->onComplete([timer, done, alive, fn = std::move(fn)]() mutable {
-        auto keep = timer;  // lives until this call returns
-        done->reset();
-        if (!alive.expired()) fn();
-    });
-    timer->start();
-}
 
 }  // namespace
 
@@ -358,12 +347,23 @@ void MobileMain::showPreloader(const nlohmann::json& data) {
     });
 }
 
+void MobileMain::removePreloaderAfter(double ms) {
+    // Owned here, so a delay still waiting when the game ends goes with it.
+    auto timer = std::make_shared<vexel::Timer>(ms, 1);
+    preloaderDelayDone_ = timer->onComplete([this] {
+        auto keep = std::move(preloaderDelay_);  // lives until this call returns
+        removePreloader();
+    });
+    preloaderDelay_ = timer;
+    timer->start();
+}
+
 void MobileMain::removePreloader() {
     if (!preloaderVexel_ || isRemove_) return;
     std::weak_ptr<bool> alive = alive_;
     if (nowMs() - lastTime < Config::TIME_PRELOADER_MIN_WAIT || isfast) {
         isfast = false;
-        after(Config::TIME_PRELOADER_MIN_WAIT, alive, [this] { removePreloader(); });
+        removePreloaderAfter(Config::TIME_PRELOADER_MIN_WAIT);
         return;
     }
     isfast = true;

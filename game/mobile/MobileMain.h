@@ -14,6 +14,7 @@
 namespace vexel {
 class NativeStage;
 class Stage;
+class Timer;
 }  // namespace vexel
 
 namespace nestora {
@@ -85,6 +86,7 @@ private:
     void loadStartLocations();
     void initGameScreen();
     void onGameScreenInit();
+    void removePreloaderAfter(double ms);
     void onDeactivate();
     void onActivate();
     bool checkKeypress();
@@ -108,6 +110,8 @@ private:
     vexel::Subscription loadStart_, loadEnd_, touchInterrupted_, tutorialDestroyed_;
     vexel::Subscription logSaving_, urlFinished_, activate_, deactivate_, back_;
     vexel::Subscription authOk_, loadComplete_, gameScreenInitialized_;
+    std::shared_ptr<vexel::Timer> preloaderDelay_;
+    vexel::Subscription preloaderDelayDone_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -33,7 +33,9 @@ std::string idByName(const nlohmann::json& catalogue, const std::string& name) {
 
 fs::path GameTables::figuresDirFor(const fs::path& contentDir) {
     std::error_code ec;
-    if (!contentDir.empty() && fs::is_directory(contentDir / "data" / "figures", ec))
+    // A content folder of packs keeps its figures zipped for the clients: only a folder that
+    // holds the tables themselves is read.
+    if (!contentDir.empty() && fs::is_regular_file(contentDir / "data" / "figures" / "boosters.json", ec))
         return contentDir / "data" / "figures";
     return fs::path("content") / "data" / "figures";
 }

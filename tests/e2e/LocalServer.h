@@ -25,11 +25,14 @@ inline std::string readFile(const std::filesystem::path& path) {
     return s.str();
 }
 
-/// nestora-server on a free port of loopback, serving the build's content packs.
+/// nestora-server on a free port of loopback, serving the build's content packs and, with the
+/// source folder's price tables, the game page.
 class LocalServer {
 public:
     explicit LocalServer(const TempDir& dir) : logFile_(dir / "server.log") {
-        const std::string command = std::string(NESTORA_SERVER_PROGRAM) + " --port 0 --data-dir " +
+        // From the source folder, where the game page finds its price tables (content/data/figures).
+        const std::string command = "cd " NESTORA_SOURCE_DIR " && " + std::string(NESTORA_SERVER_PROGRAM) +
+                                    " --port 0 --data-dir " +
                                     (dir / "server").string() + " --content " NESTORA_BINARY_DIR "/packs > " +
                                     logFile_.string() + " 2>&1 & echo $!";
         FILE* pipe = popen(command.c_str(), "r");

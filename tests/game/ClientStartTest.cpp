@@ -5,8 +5,11 @@
 
 #include <sstream>
 
+#include "game/net/socialapi/Managers/MobileApiManager.h"
+#include "game/utils/DeviceInfo.h"
 #include "game/version/BuildInfo.h"
 #include "tests/support/TempDir.h"
+#include "vexel/codec/Digest.h"
 #include "vexel/runtime/Clock.h"
 #include "vexel/runtime/Random.h"
 #include "vexel/services/StorageFolder.h"
@@ -64,6 +67,30 @@ TEST(ClientStart, AGoodCommandLineGoesOnAndConfiguresThePlatform) {
     vexel::StorageFolder::resetInstance();
     vexel::setClock(nullptr);
     vexel::random() = vexel::Random();
+}
+
+TEST(ClientStart, TestIdentitiesAreTakenOnlyWhenNamed) {
+    nestora::test::TempDir tmp;
+    nestora::DeviceInfo::resetForTests();
+    auto plain = run({"--data-dir", (tmp / "d").string()});
+    ASSERT_TRUE(plain.start.proceed);
+    nestora::applyClientOptions(plain.start.options);
+    EXPECT_FALSE(nestora::MobileApiManager::testIdentity) << "no test login by default";
+    EXPECT_EQ(nestora::DeviceInfo::platform().desktopIdentifier(), "") << "the machine's own id by default";
+
+    // This is a test build: the options are taken (a release build stops with 2 instead).
+    auto named = run({"--data-dir", (tmp / "d").string(), "--device-id", "bench-7", "--test-social", "vkm:42:x"});
+    ASSERT_TRUE(named.start.proceed) << named.err;
+    nestora::applyClientOptions(named.start.options);
+    ASSERT_TRUE(nestora::MobileApiManager::testIdentity);
+    EXPECT_EQ(nestora::MobileApiManager::testIdentity->network, "vkm");
+    EXPECT_EQ(nestora::MobileApiManager::testIdentity->userId, "42:x");
+    EXPECT_EQ(nestora::DeviceInfo::platform().desktopIdentifier(), "bench-7");
+    EXPECT_EQ(nestora::DeviceInfo::instance().getOpenUDID(), vexel::md5Hex("bench-7"));
+
+    nestora::MobileApiManager::resetForTests();
+    nestora::DeviceInfo::resetForTests();
+    vexel::StorageFolder::resetInstance();
 }
 
 }  // namespace

@@ -63,6 +63,14 @@ const std::map<std::string, Setter>& valued() {
         {"--documents-dir", text(&AppOptions::documentsDir)},
         {"--script", text(&AppOptions::scriptFile)},
         {"--frame-report", text(&AppOptions::frameReportFile)},
+        {"--device-id", text(&AppOptions::deviceIdSource)},
+        {"--test-social",
+         [](const std::string& v, AppOptions& o) -> std::string {
+             const auto colon = v.find(':');
+             if (colon == std::string::npos || colon == 0 || colon + 1 == v.size()) return "not CODE:USER_ID";
+             o.testSocial = v;
+             return {};
+         }},
         {"--server",
          [](const std::string& v, AppOptions& o) -> std::string {
              if (!isHttpUrl(v)) return "not an http:// or https:// address";
@@ -146,7 +154,11 @@ std::string appUsage(const std::string& program) {
            "  --epoch SECONDS        headless: start the clock at this Unix time\n"
            "  --script FILE          headless: play the steps of FILE\n"
            "  --frame-report FILE    write frame times to FILE\n"
-           "  --demo                 start the demonstration\n";
+           "  --demo                 start the demonstration\n"
+           "\n"
+           "Test builds only (a release build refuses them):\n"
+           "  --device-id TEXT       make the device id from TEXT instead of this machine\n"
+           "  --test-social CODE:ID  log in to network CODE as user ID through a test back end\n";
 }
 
 }  // namespace vexel

@@ -23,6 +23,10 @@ struct AppOptions {
     std::optional<int64_t> epochSeconds;
     std::string scriptFile;
     std::string frameReportFile;
+    /// Test runs only: the text the device id is made from, in place of the machine's own.
+    std::string deviceIdSource;
+    /// Test runs only: "CODE:USER_ID", a social identity reported by a test back end.
+    std::string testSocial;
 };
 
 /// The options, or the reason the command line was refused.

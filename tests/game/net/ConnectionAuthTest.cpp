@@ -8,6 +8,8 @@
 
 #include "game/events/EngineEvents.h"
 #include "game/mobile/GameScreen.h"
+#include "game/net/socialapi/Managers/MobileApiManager.h"
+#include "game/net/socialapi/Networks/TestSocNetwork.h"
 #include "tests/game/net/ReplyFixture.h"
 
 namespace nestora::test {
@@ -41,6 +43,7 @@ protected:
     }
     void TearDown() override {
         socialSubs.clear();
+        MobileApiManager::resetForTests();
         ReplyFixture::TearDown();
     }
 
@@ -146,6 +149,34 @@ TEST_F(ConnectionAuthTest, ALoginAnsweredOnlyByALaterResendStillLogsThePlayerIn)
     EXPECT_THAT(hubTypes(), ElementsAre(NetworkEvent::AUTH_OK, NetworkEvent::AUTH_OK, NetworkEvent::LOGIN_OK));
     EXPECT_TRUE(Config::isOnline());
     EXPECT_EQ(vintor().get("soc_vkm_id"), nlohmann::json("555"));
+}
+
+TEST_F(ConnectionAuthTest, OnlyATestIdentityMakesTheSocialStartLogInThroughTheTestBackEnd) {
+    // Nothing named: the start stays offline, whatever network was stored.
+    KroSocApi::resetForTests();
+    Config::setIsOnline(false);
+    int calls = 0;
+    MobileApiManager::initLastConnect([&] { ++calls; });
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(KroSocApi::hasNetwork());
+    EXPECT_EQ(KroSocApi::api, nullptr);
+    EXPECT_FALSE(heldCommand("auth")) << "an offline start sends no login";
+
+    MobileApiManager::testIdentity = MobileApiManager::TestIdentity{"okm", "777"};
+    MobileApiManager::initLastConnect([&] { ++calls; });
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(KroSocApi::network, "okm");
+    EXPECT_EQ(KroSocApi::network_user_id, "777");
+    auto backEndNow = std::dynamic_pointer_cast<TestSocNetwork>(KroSocApi::api);
+    ASSERT_TRUE(backEndNow);
+    EXPECT_EQ(backEndNow->userId(), "777");
+    EXPECT_TRUE(Config::isOnline());
+    auto login = heldCommand("auth");
+    ASSERT_TRUE(login);
+    const auto command = commandOf(login->request);
+    EXPECT_EQ(command["user_id"], "777");
+    EXPECT_EQ(command["social"], "ok");
+    EXPECT_EQ(command["type_connect"], "mobile");
 }
 
 TEST_F(ConnectionAuthTest, OfflineTheLoginIsTheOfflineStart) {

@@ -10,7 +10,8 @@ using vexel::parseAppOptions;
 TEST(AppOptions, EveryOptionIsReadInBothForms) {
     auto r = parseAppOptions({"--headless", "--data-dir", "/tmp/d", "--documents-dir=/tmp/docs", "--server",
                               "http://127.0.0.1:8080/game", "--size=640x960", "--seed", "18446744073709551615",
-                              "--epoch=1700000000", "--script", "s.txt", "--frame-report", "f.json", "--demo"});
+                              "--epoch=1700000000", "--script", "s.txt", "--frame-report", "f.json", "--demo",
+                              "--device-id", "test-device-1", "--test-social=vkm:1001"});
     ASSERT_TRUE(r.ok()) << r.error;
     const auto& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -26,6 +27,8 @@ TEST(AppOptions, EveryOptionIsReadInBothForms) {
     EXPECT_EQ(o.epochSeconds, 1700000000);
     EXPECT_EQ(o.scriptFile, "s.txt");
     EXPECT_EQ(o.frameReportFile, "f.json");
+    EXPECT_EQ(o.deviceIdSource, "test-device-1");
+    EXPECT_EQ(o.testSocial, "vkm:1001");
 }
 
 TEST(AppOptions, NothingGivenKeepsTheDefaults) {
@@ -62,6 +65,10 @@ TEST(AppOptions, BadCommandLinesAreRefusedWithAClearReason) {
         {{"--epoch", "1.5"}, "bad value '1.5' for --epoch"},
         {{"--server", "ftp://x"}, "bad value 'ftp://x' for --server"},
         {{"--server", "http://"}, "bad value 'http://' for --server"},
+        {{"--test-social", "vkm"}, "bad value 'vkm' for --test-social: not CODE:USER_ID"},
+        {{"--test-social", ":1001"}, "bad value ':1001' for --test-social"},
+        {{"--test-social", "vkm:"}, "bad value 'vkm:' for --test-social"},
+        {{"--device-id="}, "bad value '' for --device-id: an empty value"},
     };
     for (const auto& c : cases) {
         auto r = parseAppOptions(c.args);
@@ -74,7 +81,8 @@ TEST(AppOptions, UsageNamesEveryOption) {
     auto usage = vexel::appUsage("nestora");
     EXPECT_THAT(usage, ::testing::StartsWith("Usage: nestora"));
     for (const char* option : {"--help", "--version", "--headless", "--data-dir", "--documents-dir", "--server",
-                               "--size", "--seed", "--epoch", "--script", "--frame-report", "--demo"}) {
+                               "--size", "--seed", "--epoch", "--script", "--frame-report", "--demo",
+                               "--device-id", "--test-social"}) {
         EXPECT_THAT(usage, ::testing::HasSubstr(option));
     }
 }

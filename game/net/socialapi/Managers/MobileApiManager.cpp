@@ -4,6 +4,7 @@
 #include "game/mobile/Config.h"
 #include "game/net/Connection.h"
 #include "game/net/socialapi/KroSocApi.h"
+#include "game/net/socialapi/Networks/TestSocNetwork.h"
 #include "game/utils/Log.h"
 #include "game/utils/SharedManager.h"
 
@@ -11,6 +12,10 @@ namespace nestora {
 
 void MobileApiManager::initLastConnect(std::function<void()> callback) {
     lastConnect = true;
+    if (testIdentity) {
+        startTestNetwork(*testIdentity, callback);
+        return;
+    }
     const auto stored = SharedManager::getSettingOfflineData(SOC_API_NETWORK);
     if (stored && stored->is_string() && !stored->get<std::string>().empty())
         Log::add("[MobileApiManager] no back end for the stored network", stored->get<std::string>(), "; offline");
@@ -25,6 +30,18 @@ void MobileApiManager::startOffline(const std::function<void()>& callback) {
     SharedManager::setSettingOfflineData(SOC_API_NETWORK, nullptr);
     // The offline back end exists at once: the caller hears of it before the authentication ends.
     Connection::connectLocal(callback);
+}
+
+void MobileApiManager::startTestNetwork(const TestIdentity& identity, const std::function<void()>& callback) {
+    Log::add("[MobileApiManager] test back end", identity.network, identity.userId);
+    UserMail::clearMail();
+    KroSocApi::init(identity.network);
+    KroSocApi::api = std::make_shared<TestSocNetwork>(identity.userId);
+    KroSocApi::network_user_id = identity.userId;
+    Config::setIsOnline(true);
+    SharedManager::changeNetwork();
+    if (callback) callback();
+    Connection::auth();
 }
 
 }  // namespace nestora

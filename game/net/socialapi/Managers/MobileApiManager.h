@@ -2,6 +2,7 @@
 // The choice of social back end at start: the network the player used last, or offline.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace nestora {
@@ -9,7 +10,8 @@ namespace nestora {
 /// Resumes the social network stored under "SocApi_network" or starts the offline back end,
 /// then has the game-server client authenticate. This build has only the offline back end:
 /// a stored network is logged and the start goes on offline (the networks' logins come with
-/// the social layer).
+/// the social layer). A test run may name a test identity instead: the test back end then
+/// reports it and the client logs in to the game server with it.
 class MobileApiManager final {
 public:
     MobileApiManager() = delete;
@@ -21,10 +23,22 @@ public:
     /// True from initLastConnect until the start-up clears it at its "auth_ok".
     static inline bool lastConnect = false;
 
-    static void resetForTests() { lastConnect = false; }
+    /// A network code and a user id for the test back end.
+    struct TestIdentity {
+        std::string network;
+        std::string userId;
+    };
+    /// Set only by a test run's command line; never by default.
+    static inline std::optional<TestIdentity> testIdentity;
+
+    static void resetForTests() {
+        lastConnect = false;
+        testIdentity.reset();
+    }
 
 private:
     static void startOffline(const std::function<void()>& callback);
+    static void startTestNetwork(const TestIdentity& identity, const std::function<void()>& callback);
 };
 
 }  // namespace nestora

@@ -1,0 +1,107 @@
+// The real client logged in to a social network (the test back end) against the real game
+// server: the login, a level won and a booster bought reach the server, and a restart from
+// the same data folder or from an empty one has them all back.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/e2e/LocalServer.h"
+#include "tests/e2e/ProgressRun.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using nestora::test::LocalServer;
+using nestora::test::ProgressRun;
+using nestora::test::runScript;
+using nestora::test::TempDir;
+using nestora::test::wonLevel;
+
+// The first booster's first sale pack in the content's catalogue: 3 for 150 coins.
+constexpr int kPackCount = 3;
+constexpr int kPackPrice = 150;
+
+std::string player(long epoch) {
+    return "--test-social vkm:5001 --device-id e2e-tablet --epoch " + std::to_string(epoch);
+}
+
+const char* kPlayAndBuy = "wait-for \"[Connection.onAuthCommandCallBack]\" 120000\n"
+                          "wait-for \"[PlayWindow] level 1 location 1 built\" 60000\n"
+                          "end-level won 1500 3\n"
+                          "wait-for \"[Response act= end_game\" 20000\n"
+                          "buy-booster 1\n"
+                          "wait-for \"[Response act= buy_booster\" 20000\n"
+                          "log-progress\n"
+                          "deactivate\n";
+const char* kStart = "wait-for \"[Connection.onAuthCommandCallBack]\" 120000\n"
+                     "wait-for \"Preloader remove\" 60000\n"
+                     "log-progress\n"
+                     "deactivate\n";
+
+TEST(OnlineProgress, PlayAndPurchaseReachTheServerAndComeBackAfterARestartAndAReinstall) {
+    TempDir dir;
+    LocalServer server(dir);
+    ASSERT_GT(server.port(), 0) << server.log();
+    ASSERT_EQ(server.log().find("game server not started"), std::string::npos) << server.log();
+
+    const ProgressRun first = runScript(dir / "data", server, kPlayAndBuy, player(1'700'000'000));
+    ASSERT_EQ(first.run.status, 0) << first.run.output << "\n--- server ---\n" << server.log();
+    // Logged in online as the test identity, never through the mob server's offline start.
+    const auto login = first.lastRecordAfter("[auth] ::");
+    ASSERT_TRUE(login.is_object()) << first.log;
+    EXPECT_EQ(login["user_id"], "5001");
+    EXPECT_EQ(login["social"], "vk");
+    EXPECT_FALSE(first.has("[auth_mob mob_server]")) << "a player with a network does not sync with the mob server";
+    EXPECT_NE(server.log().find("game: adopted local progress of vk:5001"), std::string::npos) << server.log();
+
+    // The level's end went out with its fields, and the server booked it.
+    const auto endGame = first.lastRecordAfter("[end_game] ::");
+    ASSERT_TRUE(endGame.is_object()) << first.log;
+    EXPECT_EQ(endGame["loc"], 1);
+    EXPECT_EQ(endGame["level"], 1);
+    EXPECT_EQ(endGame["score"], 1500);
+    EXPECT_EQ(endGame["star"], 3);
+    EXPECT_EQ(endGame["success"], 1);
+    const auto booked = first.lastRecordAfter("[Response act= end_game");
+    ASSERT_TRUE(booked.is_object()) << first.log;
+    const auto serverLevel = wonLevel(nlohmann::json{{"l", booked["levels"]}}, 1, 1);
+    ASSERT_TRUE(serverLevel.is_object()) << booked.dump();
+    EXPECT_EQ(serverLevel["score"], 1500);
+    EXPECT_EQ(booked["user"]["level"], 2) << "the server moves the player on";
+    const int coinsBeforePurchase = booked["user"]["money"];
+
+    // The purchase: the server charged the catalogue's price and holds the pack.
+    const auto purchase = first.lastRecordAfter("[buy_booster] ::");
+    ASSERT_TRUE(purchase.is_object()) << first.log;
+    EXPECT_EQ(purchase["booster_id"], 1);
+    EXPECT_EQ(purchase["key"], "pack_1");
+    const auto charged = first.lastRecordAfter("[Response act= buy_booster");
+    ASSERT_TRUE(charged.is_object()) << first.log;
+    EXPECT_EQ(charged["user"]["money"], coinsBeforePurchase - kPackPrice) << charged.dump();
+    const nlohmann::json heldPack = {{"booster_id", "1"}, {"count", kPackCount}};
+    EXPECT_EQ(charged["user_boosters"], nlohmann::json::array({heldPack})) << charged.dump();
+    const auto played = first.progress();
+    EXPECT_EQ(played["c"], coinsBeforePurchase - kPackPrice);
+    EXPECT_EQ(played["b"]["1"], kPackCount);
+
+    // A restart on the same folder, and a reinstall with the same identity: the server's state.
+    struct Restart {
+        const char* what;
+        const char* folder;
+        long epoch;
+    };
+    for (const Restart& r : {Restart{"restart", "data", 1'700'003'600}, Restart{"reinstall", "fresh", 1'700'007'200}}) {
+        const ProgressRun again = runScript(dir / r.folder, server, kStart, player(r.epoch));
+        ASSERT_EQ(again.run.status, 0) << r.what << "\n" << again.run.output << "\n--- server ---\n" << server.log();
+        const auto progress = again.progress();
+        EXPECT_EQ(progress["c"], coinsBeforePurchase - kPackPrice) << r.what << "\n" << again.log;
+        EXPECT_EQ(progress["b"]["1"], kPackCount) << r.what;
+        const auto level = wonLevel(progress, 1, 1);
+        ASSERT_TRUE(level.is_object()) << r.what << "\n" << again.log;
+        EXPECT_EQ(level["score"], 1500) << r.what;
+        EXPECT_EQ(level["star"], 3) << r.what;
+    }
+}
+
+}  // namespace
