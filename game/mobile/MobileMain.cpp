@@ -54,18 +54,6 @@ std::unique_ptr<MobileMain>& slot() {
     return main;
 }
 
-// One-shot delays of the preloader's removal; each deletes itself when it has run.
-void after(double ms, std::weak_ptr<bool> alive, std::function<void()> fn) {
-    auto timer = std::make_shared<vexel::Timer>(ms, 1);
-    auto done = std::make_shared<vexel::Subscription>();
-    *done = timer->onComplete([timer, done, alive, fn = std::move(fn)]() mutable {
-        auto keep = timer;  // lives until this call returns
-        done->reset();
-        if (!alive.expired()) fn();
-    });
-    timer->start();
-}
-
 }  // namespace
 
 MobileMain& MobileMain::create(std::shared_ptr<PreloaderMobile> splash) {
@@ -358,12 +346,26 @@ void MobileMain::showPreloader(const nlohmann::json& data) {
     });
 }
 
+void MobileMain::after(double ms, std::function<void()> fn) {
+    auto timer = std::make_shared<vexel::Timer>(ms, 1);
+    std::weak_ptr<vexel::Timer> weak = timer;
+    std::weak_ptr<bool> alive = alive_;
+    auto done = timer->onComplete([this, weak, alive, fn = std::move(fn)] {
+        if (alive.expired()) return;
+        auto keep = weak.lock();  // lives until this call returns
+        std::erase_if(pendingDelays_, [&](const Delay& d) { return d.timer == keep; });
+        fn();
+    });
+    timer->start();
+    pendingDelays_.push_back({std::move(timer), std::move(done)});
+}
+
 void MobileMain::removePreloader() {
     if (!preloaderVexel_ || isRemove_) return;
     std::weak_ptr<bool> alive = alive_;
     if (nowMs() - lastTime < Config::TIME_PRELOADER_MIN_WAIT || isfast) {
         isfast = false;
-        after(Config::TIME_PRELOADER_MIN_WAIT, alive, [this] { removePreloader(); });
+        after(Config::TIME_PRELOADER_MIN_WAIT, [this] { removePreloader(); });
         return;
     }
     isfast = true;

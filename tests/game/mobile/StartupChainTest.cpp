@@ -274,6 +274,20 @@ TEST_P(PreloaderRemovalTest, TheSlideOutStarts1300MsAfterTheRequestAndEndsWithBo
 
 INSTANTIATE_TEST_SUITE_P(Early, PreloaderRemovalTest, ::testing::Values(200, 5000));
 
+TEST_F(StartupChainTest, ARemovalStillWaitingGoesWithTheMainObject) {
+    // The run ends while the removal waits out the preloader's minimum time: the delay must
+    // neither outlive the main object (a leak at exit) nor call into it afterwards.
+    startChain();
+    step();
+    std::vector<std::string> events;
+    auto sub = VexelGlobalEventDispatcher::instance().addEventListener(
+        EngineEvents::REMOVE_PRELOADER, [&](const GameEvent&) { events.push_back("remove"); });
+    MobileMain::current()->removePreloader();
+    MobileMain::shutdown();
+    vexel::FrameLoop::instance().advance(3000);
+    EXPECT_TRUE(events.empty());
+}
+
 struct VersionCase {
     const char* name;
     const char* minimum;  // the server's lowest accepted application version (ours is 1.4.2)
