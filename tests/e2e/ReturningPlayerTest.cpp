@@ -1,7 +1,7 @@
-// Three runs of the real client on one data folder against a real local server, on the
+// Runs of the real client on one data folder against a real local server, on the
 // virtual clock: the first downloads the content and loses levels, the second starts from
 // what is installed and answers the Back key, the third starts two hours later and finds the
-// lives that came back while the player was away.
+// lives that came back while the player was away, and a fourth a minute later gets no more.
 
 #include <gtest/gtest.h>
 
@@ -152,6 +152,15 @@ TEST(ReturningPlayer, StartsFromTheInstalledContentAnswersBackAndRegainsLivesWhi
     const int expected = static_cast<int>(std::min<int64_t>(kLifeCap, livesLeft + away / kRegenerationSeconds));
     ASSERT_LT(expected, kLifeCap) << "the runs must leave the lives below the cap to show the count";
     EXPECT_EQ(afterThird->value("_life", -1), expected) << afterThird->dump() << "\n" << third.log;
+
+    // A minute later the same lives are not given a second time.
+    const SavedRun fourth = runWith(dir, server, "fourth", kThirdEpoch + 60,
+                                    "wait-for \"GameScreen initiated\" 120000\n"
+                                    "wait-for \"Preloader remove\" 10000\n");
+    ASSERT_EQ(fourth.run.status, 0) << fourth.run.output << "\n--- server ---\n" << server.log();
+    const auto afterFourth = storedPlayer(data);
+    ASSERT_TRUE(afterFourth);
+    EXPECT_EQ(afterFourth->value("_life", -1), expected) << afterFourth->dump();
 }
 
 }  // namespace
