@@ -124,6 +124,7 @@ void TimerLife::updateAfetSleep() {
     if (u && Config::timeDeactivation != 0 && u->life() < u->max_life) {
         int64_t remaining = u->my_time;
         int64_t elapsed = vexel::clock().epochMs() / 1000 - Config::timeDeactivation;
+        bool gained = false;
         while (u->life() < u->max_life) {
             const int64_t previous = remaining;
             remaining -= elapsed;
@@ -131,8 +132,12 @@ void TimerLife::updateAfetSleep() {
             remaining = u->time_regeneration();
             elapsed -= previous;
             u->setLife(u->life() + 1);
+            gained = true;
         }
         u->my_time = static_cast<int32_t>(remaining);
+        // Offline the record keeps the countdown (as the ticker does), so a later start does
+        // not count these lives again.
+        if (gained && !Config::isOnline() && u->life() < u->max_life) u->noteCountdownStart(u->time_regeneration());
     }
     if (lifeTexts_ && !lifeTexts_->empty()) startTimer();
 }

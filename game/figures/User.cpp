@@ -158,6 +158,7 @@ void User::lifeTimeCalc() {
     lifeCatchUpDone_ = true;
     my_time = timeRegeneration_;
     int64_t elapsed = int64_t{nowSeconds()} - life_time;
+    bool gained = false;
     while (life_ < max_life && elapsed > 0) {
         const int64_t step = std::min<int64_t>(elapsed, std::max(1, time_regeneration()));
         elapsed -= step;
@@ -165,9 +166,16 @@ void User::lifeTimeCalc() {
         if (my_time < 0) {
             setLife(life_ + 1);
             my_time += time_regeneration();
+            gained = true;
             dispatch(EngineEvents::CHANGE_LIFES_COUNT);
         }
     }
+    if (gained && life_ < max_life) noteCountdownStart(time_regeneration());
+}
+
+void User::noteCountdownStart(int32_t period) {
+    life_time = static_cast<int32_t>(int64_t{nowSeconds()} - (period - my_time));
+    setMobileLocalData();
 }
 
 void User::updateMobileTime() {

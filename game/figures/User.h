@@ -95,6 +95,9 @@ public:
     void initTimeRegeneration();
     void lifeTimeCalc();
     void updateMobileTime();
+    /// Stores as `life_time` when the running countdown began (now less what of `period` has
+    /// run), so the next start counts lives from there and never again those given already.
+    void noteCountdownStart(int32_t period);
     void reservLife(int32_t count);
     void checkReservLife();
     void clearReservLife();

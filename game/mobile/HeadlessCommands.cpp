@@ -26,21 +26,6 @@ std::string openDialog(const std::string& key) {
     return {};
 }
 
-// "won|lost [SCORE STARS]": the level on screen ends the way the level screen ends it.
-std::string endLevel(const std::string& arguments) {
-    std::istringstream in(arguments);
-    std::string outcome;
-    int32_t score = 0;
-    int32_t stars = 0;
-    in >> outcome;
-    if (outcome != "won" && outcome != "lost") return "the outcome is won or lost";
-    if (!(in >> std::ws).eof() && !(in >> score >> stars)) return "the score and the stars are whole numbers";
-    if (!(in >> std::ws).eof()) return "too many arguments";
-    if (!DisplayManager::exists() || !DisplayManager::getInstance().playWindow) return "no level is being played";
-    DisplayManager::getInstance().playWindow->finishLevel(outcome == "won", score, stars);
-    return {};
-}
-
 // "BOOSTER_ID [PACK]": buys a sale pack (1 by default) of the booster the way the shops do.
 std::string buyBooster(const std::string& arguments) {
     std::istringstream in(arguments);
@@ -70,9 +55,28 @@ std::string logProgress(const std::string&) {
 
 }  // namespace
 
+std::string endLevelCommand(const std::string& arguments) {
+    std::istringstream in(arguments);
+    std::string outcome;
+    in >> outcome;
+    if (outcome != "won" && outcome != "lost") return "the outcome is won or lost, not \"" + outcome + "\"";
+    const bool won = outcome == "won";
+    // Without a score, a win is one star and 100 points, a loss none.
+    int32_t score = won ? 100 : 0;
+    int32_t stars = won ? 1 : 0;
+    if (!(in >> std::ws).eof() && !(in >> score >> stars)) return "the score and the stars are whole numbers";
+    if (!(in >> std::ws).eof()) return "too many arguments";
+    if (!DisplayManager::exists()) return "the dialog manager is not up yet";
+    const auto& level = DisplayManager::getInstance().playWindow;
+    if (!level) return "no level is being played";
+    if (level->record() || level->tornDown()) return "the level has ended already";
+    level->finishLevel(won, score, stars);
+    return {};
+}
+
 void registerHeadlessCommands() {
     vexel::ScriptExtensions::add("open-dialog", {"open-dialog KEY", true, openDialog});
-    vexel::ScriptExtensions::add("end-level", {"end-level won|lost [SCORE STARS]", true, endLevel});
+    vexel::ScriptExtensions::add("end-level", {"end-level won|lost [SCORE STARS]", true, endLevelCommand});
     vexel::ScriptExtensions::add("buy-booster", {"buy-booster BOOSTER_ID [PACK]", true, buyBooster});
     vexel::ScriptExtensions::add("log-progress", {"log-progress", false, logProgress});
 }

@@ -54,7 +54,6 @@ std::unique_ptr<MobileMain>& slot() {
     return main;
 }
 
-
 }  // namespace
 
 MobileMain& MobileMain::create(std::shared_ptr<PreloaderMobile> splash) {
@@ -347,15 +346,18 @@ void MobileMain::showPreloader(const nlohmann::json& data) {
     });
 }
 
-void MobileMain::removePreloaderAfter(double ms) {
-    // Owned here, so a delay still waiting when the game ends goes with it.
+void MobileMain::after(double ms, std::function<void()> fn) {
     auto timer = std::make_shared<vexel::Timer>(ms, 1);
-    preloaderDelayDone_ = timer->onComplete([this] {
-        auto keep = std::move(preloaderDelay_);  // lives until this call returns
-        removePreloader();
+    std::weak_ptr<vexel::Timer> weak = timer;
+    std::weak_ptr<bool> alive = alive_;
+    auto done = timer->onComplete([this, weak, alive, fn = std::move(fn)] {
+        if (alive.expired()) return;
+        auto keep = weak.lock();  // lives until this call returns
+        std::erase_if(pendingDelays_, [&](const Delay& d) { return d.timer == keep; });
+        fn();
     });
-    preloaderDelay_ = timer;
     timer->start();
+    pendingDelays_.push_back({std::move(timer), std::move(done)});
 }
 
 void MobileMain::removePreloader() {
@@ -363,7 +365,7 @@ void MobileMain::removePreloader() {
     std::weak_ptr<bool> alive = alive_;
     if (nowMs() - lastTime < Config::TIME_PRELOADER_MIN_WAIT || isfast) {
         isfast = false;
-        removePreloaderAfter(Config::TIME_PRELOADER_MIN_WAIT);
+        after(Config::TIME_PRELOADER_MIN_WAIT, [this] { removePreloader(); });
         return;
     }
     isfast = true;

@@ -3,13 +3,16 @@
 // the preloader screen's showing and removal, and the application-wide lifecycle.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "vexel/events/Subscription.h"
+#include "vexel/runtime/Timer.h"
 
 namespace vexel {
 class NativeStage;
@@ -74,6 +77,8 @@ public:
     static void tryIOSActivate();
 
 private:
+    /// Runs fn after ms on the frame loop, unless this object has gone by then.
+    void after(double ms, std::function<void()> fn);
     void onRootCreated();
     void unsupportedDevice();
     void startContentUpdate();
@@ -86,7 +91,6 @@ private:
     void loadStartLocations();
     void initGameScreen();
     void onGameScreenInit();
-    void removePreloaderAfter(double ms);
     void onDeactivate();
     void onActivate();
     bool checkKeypress();
@@ -110,8 +114,13 @@ private:
     vexel::Subscription loadStart_, loadEnd_, touchInterrupted_, tutorialDestroyed_;
     vexel::Subscription logSaving_, urlFinished_, activate_, deactivate_, back_;
     vexel::Subscription authOk_, loadComplete_, gameScreenInitialized_;
-    std::shared_ptr<vexel::Timer> preloaderDelay_;
-    vexel::Subscription preloaderDelayDone_;
+    // One-shot delays of the preloader's removal, owned here so that one still pending when
+    // the main object goes (the end of the run) goes with it.
+    struct Delay {
+        std::shared_ptr<vexel::Timer> timer;
+        vexel::Subscription done;
+    };
+    std::vector<Delay> pendingDelays_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -26,7 +26,7 @@ TEST(GameScriptCommands, AStepThatCannotBeDoneFailsTheScriptWithTheReason) {
         {"end-level won 10", "the score and the stars are whole numbers"},
         {"end-level won ten 3", "the score and the stars are whole numbers"},
         {"end-level won 10 3 1", "too many arguments"},
-        {"end-level lost", "no level is being played"},
+        {"end-level lost", "the dialog manager is not up yet"},
         {"buy-booster 1 4", "the pack is 1, 2 or 3"},
         {"buy-booster 1 big", "the pack is 1, 2 or 3"},
         {"buy-booster 1", "there is no player yet"},

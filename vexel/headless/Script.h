@@ -5,7 +5,8 @@
 //   tap X Y            press X Y           move X Y            release X Y
 //   tap-name NAME      key NAME            type TEXT
 //   deactivate         activate            resize W H
-//   shot FILE.png      expect-log TEXT     expect-name NAME    quit
+//   shot FILE.png      expect-log TEXT     expect-name NAME    expect-no-name NAME
+//   quit
 //
 // The program may add commands of its own (ScriptExtensions); they take the rest of the line.
 //
@@ -41,6 +42,7 @@ struct ScriptCommand {
         Shot,
         ExpectLog,
         ExpectName,
+        ExpectNoName,
         Quit,
         Extension,  // a command of ScriptExtensions, named in `name`
     };

@@ -84,6 +84,9 @@ std::string ScriptRunner::step(const ScriptCommand& cmd, bool& stop) {
         case Op::ExpectName:
             if (!host_.isVisible(cmd.text)) return "no visible object named \"" + cmd.text + "\"";
             return {};
+        case Op::ExpectNoName:
+            if (host_.isVisible(cmd.text)) return "an object named \"" + cmd.text + "\" is visible";
+            return {};
         case Op::Quit:
             host_.quit();
             stop = true;

@@ -70,6 +70,41 @@ TEST_F(LivesTest, LivesRegenerateAcrossARestart) {
     EXPECT_EQ(back.my_time, 1799);
 }
 
+TEST_F(LivesTest, LivesGivenAtOneStartAreNotGivenAgainAtTheNext) {
+    // Each row: the seconds that pass before a start, and the lives and countdown then.
+    struct Start {
+        int64_t after;
+        int32_t lives, countdown;
+    } starts[] = {{2 * 1800 + 1, 5, 1799}, {0, 5, 1799}, {1000, 5, 799}, {800, 6, 1799}, {0, 6, 1799}};
+    User& u = playerWithLives(3, 0);
+    u.setMobileLocalData();
+    for (const auto& s : starts) {
+        restart();
+        advanceSeconds(s.after);
+        User& back = newPlayer();
+        back.initTimeRegeneration();
+        back.getMobileLocalData();
+        EXPECT_EQ(back.life(), s.lives) << s.after;
+        EXPECT_EQ(back.my_time, s.countdown) << s.after;
+    }
+}
+
+TEST_F(LivesTest, LivesGivenAfterASleepAreNotGivenAgainAtTheNextStart) {
+    User& u = playerWithLives(5, 1700);  // 100 s left of the countdown
+    u.my_time = 100;
+    Config::timeDeactivation = nowSeconds();
+    advanceSeconds(250);
+    TimerLife::updateAfetSleep();
+    ASSERT_EQ(u.life(), 6);
+    ASSERT_EQ(u.my_time, 1650);
+    restart();
+    User& back = newPlayer();
+    back.initTimeRegeneration();
+    back.getMobileLocalData();
+    EXPECT_EQ(back.life(), 6);
+    EXPECT_EQ(back.my_time, 1650);
+}
+
 TEST_F(LivesTest, SleepCatchUpCountsAnExactZeroAsAGainedLife) {
     struct Case {
         int32_t asleep, lives, countdown;

@@ -274,6 +274,20 @@ TEST_P(PreloaderRemovalTest, TheSlideOutStarts1300MsAfterTheRequestAndEndsWithBo
 
 INSTANTIATE_TEST_SUITE_P(Early, PreloaderRemovalTest, ::testing::Values(200, 5000));
 
+TEST_F(StartupChainTest, ARemovalStillWaitingGoesWithTheMainObject) {
+    // The run ends while the removal waits out the preloader's minimum time: the delay must not
+    // outlive the main object (it would be leaked at exit, which the sanitiser reports).
+    startChain();
+    step();
+    MobileMain::current()->removePreloader();
+    MobileMain::shutdown();
+    std::vector<std::string> events;
+    auto sub = VexelGlobalEventDispatcher::instance().addEventListener(
+        EngineEvents::REMOVE_PRELOADER, [&](const GameEvent&) { events.push_back("remove"); });
+    vexel::FrameLoop::instance().advance(1250);  // short of the delay: it is still pending at the end
+    EXPECT_TRUE(events.empty());
+}
+
 struct VersionCase {
     const char* name;
     const char* minimum;  // the server's lowest accepted application version (ours is 1.4.2)

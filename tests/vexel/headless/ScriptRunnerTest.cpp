@@ -77,7 +77,7 @@ TEST(ScriptRunner, DrivesTheHostInOrderAndStopsAtQuit) {
         runText(host,
                 "wait 100\nframes 2\ntap 1 2\npress 3 4\nmove 5 6\nrelease 7 8\ntap-name play\n"
                 "key Back\ntype hi there\ndeactivate\nactivate\nresize 320 480\nshot a.png\n"
-                "expect-name play\nquit\nkey Never\n");
+                "expect-name play\nexpect-no-name gone\nquit\nkey Never\n");
     ASSERT_TRUE(result.ok) << result.message;
     EXPECT_EQ(result.exitCode(), 0);
     EXPECT_EQ(joined(host.calls),
@@ -101,6 +101,7 @@ class FailingStep : public ::testing::TestWithParam<Failing> {};
 TEST_P(FailingStep, EndsTheRunNamingLineAndCommand) {
     FakeHost host;
     host.log = {"boot done"};
+    host.touchables["play"] = {1, 1};
     host.screenshotWorks = false;
     const auto result = runText(host, GetParam().script);
     EXPECT_FALSE(result.ok);
@@ -115,6 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, FailingStep,
                          ::testing::Values(Failing{"expect-log boot done\nexpect-log ready", 2,
                                                    "expect-log ready"},
                                            Failing{"frames 1\n\nexpect-name hud", 3, "expect-name hud"},
+                                           Failing{"expect-no-name play", 1, "an object named \"play\" is visible"},
                                            Failing{"tap-name missing", 1, "tap-name missing"},
                                            Failing{"# shots\nshot x.png", 2, "disk full"},
                                            Failing{"wait 1\nbogus", 2, "unknown command"}));

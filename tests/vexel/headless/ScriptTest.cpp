@@ -62,6 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GoodLine{"shot out/map.PNG", Op::Shot, "out/map.PNG", 0, 0, 0, 0},
                       GoodLine{"expect-log # not a comment", Op::ExpectLog, "# not a comment", 0, 0, 0, 0},
                       GoodLine{"expect-name hud", Op::ExpectName, "hud", 0, 0, 0, 0},
+                      GoodLine{"expect-no-name quit dialog", Op::ExpectNoName, "quit dialog", 0, 0, 0, 0},
                       GoodLine{"quit", Op::Quit, "", 0, 0, 0, 0}));
 
 struct BadScript {
