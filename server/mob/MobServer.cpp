@@ -111,7 +111,10 @@ nlohmann::json MobServer::progressCommand(const std::string& act, const nlohmann
                 sync["server_prog"] = stored->progress;
                 if (stored->migrated) sync["soc_migration"] = 1;
                 if (stored->deviceId != udid) save(stored->progress);
-            } else if (levelCount(local) > 0) {
+            } else if (levelCount(local) > 0 || (stored && !stored->progress.empty())) {
+                // The device keeps its own progress. A device the server knows keeps it even
+                // before its first win (starting it afresh would give back lives and coins);
+                // only a cleared record starts it afresh.
                 save(local);
                 sync[storedLevels > 0 ? "use_local" : "set_user"] = 1;
             }

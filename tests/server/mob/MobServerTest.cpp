@@ -55,6 +55,17 @@ TEST_F(MobServerTest, DeviceProgressIsKeptAndRestoredAfterAReinstall) {
     EXPECT_EQ(device("auth_mob", "udid-1", progressWith(5, 10))["gc_sync"], json({{"use_local", 1}}));
 }
 
+TEST_F(MobServerTest, AKnownDeviceKeepsItsProgressBeforeItsFirstWin) {
+    EXPECT_EQ(device("auth_mob", "udid-2", progressWith(0, 300)), json({{"gc_sync", json::object()}}));
+    device("sendNEwUser", "udid-2", progressWith(0, 300));
+    // Lives lost and coins spent, still no win: the next start keeps them.
+    json spent = progressWith(0, 120);
+    spent["lf"] = 2;
+    EXPECT_EQ(device("auth_mob", "udid-2", spent)["gc_sync"], json({{"set_user", 1}}));
+    // And a reinstall of that device (nothing on it) is not mistaken for progress to restore.
+    EXPECT_EQ(device("auth_mob", "udid-2", progressWith(0, 300))["gc_sync"], json({{"set_user", 1}}));
+}
+
 TEST_F(MobServerTest, AchievementsIdFindsProgressOfAnotherDevice) {
     device("auth_mob", "phone-a", progressWith(4, 100), "G:123");
     json other = device("auth_mob", "phone-b", progressWith(0, 0), "G:123")["gc_sync"];
