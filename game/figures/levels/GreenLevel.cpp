@@ -10,16 +10,7 @@ namespace nestora {
 
 GreenLevel::GreenLevel(const nlohmann::json& record) : LevelInfo(record, JsonValue::intAt(record, "height"), true, true) {
     blocksPercent_ = JsonValue::intAt(record, "blocksPercent");
-    listen(EngineEvents::ADD_BLOCK, [this](const vexel::Payload& p) {
-        if (!GameUtils::isBlockCountable(JsonValue::textAt(p.data, "type"))) return;
-        ++blocksCount;
-        send(EngineEvents::CHANGE_BLOCK_COUNT, {{"count", blocksCount}});
-    });
-    listen(EngineEvents::DELETE_BLOCK, [this](const vexel::Payload& p) {
-        if (!GameUtils::isBlockCountable(JsonValue::textAt(p.data, "type"))) return;
-        ++blocksDeleteCount;
-        send(EngineEvents::CHANGE_BLOCK_DELETE_COUNT, {{"count", blocksDeleteCount}});
-    });
+    listenCountableBlocks(blocksCount, blocksDeleteCount);
     listen(EngineEvents::LOST_BLOCK, [this](const vexel::Payload& p) {
         if (!GameUtils::typeIsNestling(ownTypeOfLost(p))) {
             ++blocksLost;

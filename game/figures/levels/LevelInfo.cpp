@@ -164,6 +164,19 @@ void LevelInfo::listenMoves(int32_t& movesLeft) {
     });
 }
 
+void LevelInfo::listenCountableBlocks(int32_t& added, int32_t& deleted) {
+    listen(EngineEvents::ADD_BLOCK, [&added](const vexel::Payload& p) {
+        if (!GameUtils::isBlockCountable(JsonValue::textAt(p.data, "type"))) return;
+        ++added;
+        send(EngineEvents::CHANGE_BLOCK_COUNT, {{"count", added}});
+    });
+    listen(EngineEvents::DELETE_BLOCK, [&deleted](const vexel::Payload& p) {
+        if (!GameUtils::isBlockCountable(JsonValue::textAt(p.data, "type"))) return;
+        ++deleted;
+        send(EngineEvents::CHANGE_BLOCK_DELETE_COUNT, {{"count", deleted}});
+    });
+}
+
 void LevelInfo::listenNestlingsAdded(int32_t& count) {
     listen(EngineEvents::ADD_BLOCK, [&count](const vexel::Payload& p) {
         if (!GameUtils::typeIsNestling(JsonValue::textAt(p.data, "type"))) return;

@@ -89,6 +89,8 @@ protected:
     void listenMoves(int32_t& movesLeft);
     /// On each nestling put on the field: counted and the count announced.
     void listenNestlingsAdded(int32_t& count);
+    /// On each countable block put on the field and each one removed: counted and announced.
+    void listenCountableBlocks(int32_t& added, int32_t& deleted);
     bool destroyed() const { return destroyed_; }
     void announceCreated() const;
 
