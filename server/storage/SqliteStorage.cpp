@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <system_error>
@@ -345,7 +346,7 @@ private:
 SqliteStorage::SqliteStorage(const SqliteStorageOptions& options) : SqliteStorage(options, sqliteMigrations()) {}
 
 SqliteStorage::SqliteStorage(const SqliteStorageOptions& options, std::span<const std::string_view> migrations)
-    : file_(options.dataDir / kFileName) {
+    : file_(options.dataDir / kFileName), times_(options.stageTimes ? std::make_unique<StageTimes>() : nullptr) {
     std::error_code error;
     std::filesystem::create_directories(options.dataDir, error);
     if (error) throw StorageError("cannot create data folder " + options.dataDir.string() + ": " + error.message());
@@ -383,6 +384,7 @@ SqliteStorage::~SqliteStorage() {
         syncer_.join();
     }
     if (walFd_ >= 0) ::close(walFd_);
+    if (times_) std::fprintf(stderr, "store stage times:\n%s", times_->report().c_str());
 }
 
 int SqliteStorage::readVersion() {
@@ -452,6 +454,7 @@ int SqliteStorage::schemaVersion() {
 void SqliteStorage::transaction(const std::function<void(StorageTransaction&)>& work) {
     if (std::this_thread::get_id() == writer_.get_id()) throw StorageError("storage transactions do not nest");
     Job job{&work};
+    if (times_) job.queued = StageTimes::Clock::now();
     {
         std::lock_guard lock(mutex_);
         if (stopping_) throw StorageError("the store is closing");
@@ -460,6 +463,7 @@ void SqliteStorage::transaction(const std::function<void(StorageTransaction&)>& 
     }
     queued_.notify_one();
     job.done.acquire();
+    if (times_) times_->addSince(StageTimes::Total, job.queued);
     if (job.error) std::rethrow_exception(job.error);
 }
 
@@ -479,7 +483,17 @@ void SqliteStorage::writerLoop() {
             release(group);
             continue;
         }
-        runGroup(group);
+        if (times_) {
+            const auto started = StageTimes::Clock::now();
+            for (Job* job : group) times_->addSince(StageTimes::QueueWait, job->queued);
+            times_->add(StageTimes::GroupSize, static_cast<std::int64_t>(group.size()));
+            runGroup(group);
+            times_->addSince(StageTimes::GroupRun, started);
+            const auto committed = StageTimes::Clock::now();
+            for (Job* job : group) job->committed = committed;
+        } else {
+            runGroup(group);
+        }
         finishGroup(group);
     }
 }
@@ -513,7 +527,13 @@ void SqliteStorage::syncLoop() {
             if (unsynced_.empty()) return;
             batch.swap(unsynced_);
         }
-        if (::fdatasync(walFd_) != 0) {
+        const auto syncStarted = StageTimes::Clock::now();
+        const int synced = ::fdatasync(walFd_);
+        if (times_) {
+            times_->addSince(StageTimes::Fdatasync, syncStarted);
+            for (Job* job : batch) times_->addSince(StageTimes::SyncWait, job->committed);
+        }
+        if (synced != 0) {
             // What the log held may be gone from memory without reaching the disk: nothing
             // that depends on it may be answered, now or later.
             broken_ = true;
@@ -534,7 +554,9 @@ void SqliteStorage::runGroup(const std::vector<Job*>& group) {
     }
     for (Job* job : group) runJob(*job);
     try {
+        const auto started = StageTimes::Clock::now();
         db_->statement("COMMIT").run();
+        if (times_) times_->addSince(StageTimes::Commit, started);
     } catch (const StorageError&) {
         cache_.clear();
         try {

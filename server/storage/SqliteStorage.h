@@ -3,6 +3,7 @@
 
 #include "server/storage/PlayerCache.h"
 #include "server/storage/SqliteDatabase.h"
+#include "server/storage/StageTimes.h"
 #include "server/storage/Storage.h"
 
 #include <atomic>
@@ -31,6 +32,9 @@ struct SqliteStorageOptions {
     /// next group.
     SqliteSync sync = SqliteSync::Full;
     int busyTimeoutMs = 5000;
+    /// Records where each transaction's time goes and writes the histograms to stderr when the
+    /// store closes (off by default).
+    bool stageTimes = false;
 };
 
 /// `Storage` over SQLite in WAL mode: migrates the schema on open (refusing a database made by
@@ -61,6 +65,8 @@ private:
         const std::function<void(StorageTransaction&)>* work;
         std::exception_ptr error;
         std::binary_semaphore done{0};
+        StageTimes::Clock::time_point queued{};     // set only when timing
+        StageTimes::Clock::time_point committed{};  // set only when timing
     };
     static constexpr int kMaxBatch = 256;
 
@@ -78,6 +84,7 @@ private:
     static void release(std::vector<Job*>& group);
 
     std::filesystem::path file_;
+    std::unique_ptr<StageTimes> times_;  // null unless timing
     std::unique_ptr<SqliteDatabase> db_;  // used by the writer thread only, once it runs
     std::mutex mutex_;
     std::condition_variable queued_;
