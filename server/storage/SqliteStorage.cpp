@@ -65,7 +65,8 @@ PushToken readPushToken(const SqliteStatement& row) {
 // The repository functions of one open transaction.
 class SqliteTransaction final : public StorageTransaction {
 public:
-    SqliteTransaction(SqliteDatabase& db, PlayerCache& cache) : db_(db), cache_(cache) {}
+    SqliteTransaction(SqliteDatabase& db, PlayerCache& cache, std::uint64_t group)
+        : db_(db), cache_(cache), group_(group) {}
 
     PlayerRecord findOrCreatePlayerByNetwork(std::string_view network, std::string_view networkUserId,
                                              std::int64_t now) override {
@@ -220,14 +221,16 @@ public:
             "INSERT INTO applied_commands (player_id, rid, act, reply, applied, sig) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
         insert.bind(1, playerId).bind(2, rid).bind(3, command.act).bind(4, command.reply).bind(5, command.applied);
         insert.bind(6, command.sig).run();
-        cache_.noteApplied(playerId, rid);
+        cache_.noteApplied(playerId, rid, command, group_);
     }
 
     void forgetAppliedCommand(std::int64_t playerId, std::int64_t rid) override {
+        cache_.forgetApplied(playerId, rid);
         db_.statement("DELETE FROM applied_commands WHERE player_id = ?1 AND rid = ?2").bind(1, playerId).bind(2, rid).run();
     }
 
     void forgetAppliedCommandsBefore(std::int64_t playerId, std::int64_t time) override {
+        cache_.forgetAppliedBefore(playerId, time);
         db_.statement("DELETE FROM applied_commands WHERE player_id = ?1 AND applied < ?2")
             .bind(1, playerId)
             .bind(2, time)
@@ -339,6 +342,7 @@ private:
 
     SqliteDatabase& db_;
     PlayerCache& cache_;
+    std::uint64_t group_;  // the writer's number of the group this runs in
 };
 
 }  // namespace
@@ -438,7 +442,16 @@ std::optional<StateSnapshot> SqliteStorage::snapshot(std::string_view network, s
     if (broken_) return std::nullopt;
     auto cached = cache_.snapshot(network, networkUserId);
     if (!cached) return std::nullopt;
-    return StateSnapshot{std::move(cached->player), std::move(cached->state), cached->version, cached->lastRid};
+    StateSnapshot snapshot{std::move(cached->player), std::move(cached->state), cached->version, std::nullopt, {}, {}};
+    if (cached->last) {
+        snapshot.lastRid = cached->last->rid;
+        // Only a reply whose group is on the disk may go out again without the writer.
+        if (cached->last->group <= durableGroup_.load(std::memory_order_acquire)) {
+            snapshot.lastReply = std::move(cached->last->reply);
+            snapshot.lastSig = std::move(cached->last->sig);
+        }
+    }
+    return snapshot;
 }
 
 int SqliteStorage::schemaVersion() {
@@ -494,7 +507,7 @@ void SqliteStorage::writerLoop() {
         } else {
             runGroup(group);
         }
-        finishGroup(group);
+        finishGroup(group, groupNumber_);
     }
 }
 
@@ -503,14 +516,16 @@ void SqliteStorage::release(std::vector<Job*>& group) {
     group.clear();
 }
 
-void SqliteStorage::finishGroup(std::vector<Job*>& group) {
+void SqliteStorage::finishGroup(std::vector<Job*>& group, std::uint64_t number) {
     if (walFd_ < 0) {
+        durableGroup_.store(number, std::memory_order_release);
         release(group);
         return;
     }
     {
         std::lock_guard lock(syncMutex_);
         unsynced_.insert(unsynced_.end(), group.begin(), group.end());
+        lastUnsyncedGroup_ = number;
     }
     group.clear();
     syncQueued_.notify_one();
@@ -521,11 +536,13 @@ void SqliteStorage::finishGroup(std::vector<Job*>& group) {
 void SqliteStorage::syncLoop() {
     std::vector<Job*> batch;
     for (;;) {
+        std::uint64_t covered = 0;
         {
             std::unique_lock lock(syncMutex_);
             syncQueued_.wait(lock, [&] { return syncStopping_ || !unsynced_.empty(); });
             if (unsynced_.empty()) return;
             batch.swap(unsynced_);
+            covered = lastUnsyncedGroup_;
         }
         const auto syncStarted = StageTimes::Clock::now();
         const int synced = ::fdatasync(walFd_);
@@ -539,12 +556,15 @@ void SqliteStorage::syncLoop() {
             broken_ = true;
             const std::string why = std::string("the log could not be put on the disk: ") + std::strerror(errno);
             for (Job* job : batch) job->error = std::make_exception_ptr(StorageError(why));
+        } else {
+            durableGroup_.store(covered, std::memory_order_release);
         }
         release(batch);
     }
 }
 
 void SqliteStorage::runGroup(const std::vector<Job*>& group) {
+    ++groupNumber_;
     try {
         db_->statement("BEGIN IMMEDIATE").run();
         forgetOutsideWrites();
@@ -572,7 +592,7 @@ void SqliteStorage::runGroup(const std::vector<Job*>& group) {
 void SqliteStorage::runJob(Job& job) {
     try {
         db_->statement("SAVEPOINT command").run();
-        SqliteTransaction tx(*db_, cache_);
+        SqliteTransaction tx(*db_, cache_, groupNumber_);
         (*job.work)(tx);
         db_->statement("RELEASE command").run();
     } catch (...) {

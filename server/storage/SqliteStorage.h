@@ -79,7 +79,7 @@ private:
     /// Clears the cache when another connection committed since the last group.
     void forgetOutsideWrites();
     /// Hands a committed group on: to the log syncer, or straight back to its callers.
-    void finishGroup(std::vector<Job*>& group);
+    void finishGroup(std::vector<Job*>& group, std::uint64_t number);
     void syncLoop();
     static void release(std::vector<Job*>& group);
 
@@ -92,6 +92,10 @@ private:
     bool stopping_ = false;
     PlayerCache cache_;  // the writer thread's
     std::int64_t dataVersion_ = -1;
+    std::uint64_t groupNumber_ = 0;  // the writer's: counts the groups it ran
+    // The last group whose commit is on the disk (on the operating system's, with Normal):
+    // cached replies recorded up to it may be sent again without the writer.
+    std::atomic<std::uint64_t> durableGroup_{0};
     std::thread writer_;
 
     // The log syncer (SqliteSync::Full only): committed groups wait here for their log to
@@ -100,6 +104,7 @@ private:
     std::mutex syncMutex_;
     std::condition_variable syncQueued_;
     std::vector<Job*> unsynced_;
+    std::uint64_t lastUnsyncedGroup_ = 0;
     bool syncStopping_ = false;
     std::atomic<bool> broken_{false};
     std::thread syncer_;
