@@ -369,6 +369,7 @@ SqliteStorage::SqliteStorage(const SqliteStorageOptions& options, std::span<cons
         }
         syncer_ = std::thread([this] { syncLoop(); });
     }
+    checkpointer_ = std::make_unique<WalCheckpointer>(file_, kCheckpointEvery);
     writer_ = std::thread([this] { writerLoop(); });
 }
 
@@ -379,6 +380,7 @@ SqliteStorage::~SqliteStorage() {
     }
     queued_.notify_all();
     writer_.join();
+    checkpointer_.reset();
     if (syncer_.joinable()) {
         {
             std::lock_guard lock(syncMutex_);
@@ -476,7 +478,10 @@ void SqliteStorage::transaction(const std::function<void(StorageTransaction&)>& 
     }
     queued_.notify_one();
     job.done.acquire();
-    if (times_) times_->addSince(StageTimes::Total, job.queued);
+    if (times_) {
+        times_->addSince(StageTimes::Wake, job.released);
+        times_->addSince(StageTimes::Total, job.queued);
+    }
     if (job.error) std::rethrow_exception(job.error);
 }
 
@@ -512,6 +517,10 @@ void SqliteStorage::writerLoop() {
 }
 
 void SqliteStorage::release(std::vector<Job*>& group) {
+    if (times_) {
+        const auto now = StageTimes::Clock::now();
+        for (Job* job : group) job->released = now;
+    }
     for (Job* job : group) job->done.release();  // the job lives on its caller's stack: last touch
     group.clear();
 }

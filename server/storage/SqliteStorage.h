@@ -4,6 +4,7 @@
 #include "server/storage/PlayerCache.h"
 #include "server/storage/SqliteDatabase.h"
 #include "server/storage/StageTimes.h"
+#include "server/storage/WalCheckpointer.h"
 #include "server/storage/Storage.h"
 
 #include <atomic>
@@ -67,8 +68,10 @@ private:
         std::binary_semaphore done{0};
         StageTimes::Clock::time_point queued{};     // set only when timing
         StageTimes::Clock::time_point committed{};  // set only when timing
+        StageTimes::Clock::time_point released{};   // set only when timing
     };
     static constexpr int kMaxBatch = 256;
+    static constexpr std::chrono::milliseconds kCheckpointEvery{100};
 
     void migrate(std::span<const std::string_view> migrations);
     int readVersion();
@@ -81,7 +84,7 @@ private:
     /// Hands a committed group on: to the log syncer, or straight back to its callers.
     void finishGroup(std::vector<Job*>& group, std::uint64_t number);
     void syncLoop();
-    static void release(std::vector<Job*>& group);
+    void release(std::vector<Job*>& group);
 
     std::filesystem::path file_;
     std::unique_ptr<StageTimes> times_;  // null unless timing
@@ -108,6 +111,8 @@ private:
     bool syncStopping_ = false;
     std::atomic<bool> broken_{false};
     std::thread syncer_;
+
+    std::unique_ptr<WalCheckpointer> checkpointer_;  // started once the schema is current
 };
 
 }  // namespace nestora::server

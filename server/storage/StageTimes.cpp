@@ -1,5 +1,6 @@
 #include "server/storage/StageTimes.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
@@ -12,6 +13,7 @@ const char* StageTimes::name(Stage stage) {
         case Commit: return "commit_us";
         case SyncWait: return "sync_wait_us";
         case Fdatasync: return "fdatasync_us";
+        case Wake: return "wake_us";
         case Total: return "transaction_us";
         case GroupSize: return "group_size";
         case kStages: break;
@@ -51,9 +53,9 @@ std::int64_t StageTimes::quantile(Stage stage, double q) const {
     std::uint64_t seen = 0;
     for (int bucket = 0; bucket < kBuckets; ++bucket) {
         seen += counts_[stage][static_cast<size_t>(bucket)].load(std::memory_order_relaxed);
-        if (seen >= wanted) return upperBound(bucket);
+        if (seen >= wanted) return std::min(upperBound(bucket), max_[stage].load(std::memory_order_relaxed));
     }
-    return upperBound(kBuckets - 1);
+    return max_[stage].load(std::memory_order_relaxed);
 }
 
 std::string StageTimes::report() const {
@@ -65,6 +67,7 @@ std::string StageTimes::report() const {
         if (total == 0) continue;
         out += std::string(name(stage)) + " count=" + std::to_string(total) + " p50=" +
                std::to_string(quantile(stage, 0.5)) + " p99=" + std::to_string(quantile(stage, 0.99)) +
+               " p999=" + std::to_string(quantile(stage, 0.999)) +
                " max=" + std::to_string(max_[stage].load(std::memory_order_relaxed)) + "\n";
     }
     return out;

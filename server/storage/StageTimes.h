@@ -10,12 +10,13 @@
 namespace nestora::server {
 
 /// Histograms of the stages a store transaction passes through (waiting for the writer, the
-/// group's SQL, the commit, waiting for the log sync, the sync itself, the whole call). Off by
+/// group's SQL, the commit, waiting for the log sync, the sync itself, the caller's wake-up once
+/// answered, the whole call). Off by
 /// default: the store records only when built with timing on ("storage_stage_times" in the
-/// settings), and `report()` gives one line per stage with its count, median, p99 and maximum.
+/// settings), and `report()` gives one line per stage with its count, median, p99, p99.9 and maximum.
 class StageTimes {
 public:
-    enum Stage { QueueWait, GroupRun, Commit, SyncWait, Fdatasync, Total, GroupSize, kStages };
+    enum Stage { QueueWait, GroupRun, Commit, SyncWait, Fdatasync, Wake, Total, GroupSize, kStages };
     using Clock = std::chrono::steady_clock;
 
     /// Adds one value: a time in microseconds, or a count for GroupSize.
@@ -23,7 +24,7 @@ public:
     void addSince(Stage stage, Clock::time_point since) {
         add(stage, std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - since).count());
     }
-    /// One line per stage that has values: "stage count=n p50=.. p99=.. max=.." (microseconds;
+    /// One line per stage that has values: "stage count=n p50=.. p99=.. p999=.. max=.." (microseconds;
     /// bucket bounds, so within a factor of 2^(1/4)).
     std::string report() const;
 

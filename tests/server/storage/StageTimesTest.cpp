@@ -43,8 +43,18 @@ TEST(StageTimes, SmallValuesAndZeroKeepTheirOwnBuckets) {
     for (const Case& c : {Case{0, 1}, Case{1, 1}, Case{2, 3}, Case{3, 3}, Case{4, 4}, Case{7, 7}, Case{9, 9}}) {
         StageTimes times;
         times.add(StageTimes::GroupSize, c.value);
+        times.add(StageTimes::GroupSize, c.value);
+        times.add(StageTimes::GroupSize, 1000);  // above the median: the maximum bounds nothing here
         EXPECT_EQ(field(times.report(), "group_size", "p50"), c.bound) << "value " << c.value;
     }
+}
+
+TEST(StageTimes, AQuantileNeverExceedsTheLargestValue) {
+    StageTimes times;
+    times.add(StageTimes::Commit, 1100);  // its bucket reaches 1279
+    const std::string report = times.report();
+    EXPECT_EQ(field(report, "commit_us", "p99"), 1100);
+    EXPECT_EQ(field(report, "commit_us", "p999"), 1100);
 }
 
 TEST(StageTimes, ReportsOnlyStagesThatHaveValues) {
