@@ -442,13 +442,16 @@ void SqliteStorage::migrate(std::span<const std::string_view> migrations) {
 
 std::optional<StateSnapshot> SqliteStorage::snapshot(std::string_view network, std::string_view networkUserId) {
     if (broken_) return std::nullopt;
+    // Read before the cache: a group whose commit failed is gone from the cache before its
+    // number is published, so an entry seen after this load with a number up to it is durable.
+    const std::uint64_t durable = durableGroup_.load(std::memory_order_acquire);
     auto cached = cache_.snapshot(network, networkUserId);
     if (!cached) return std::nullopt;
     StateSnapshot snapshot{std::move(cached->player), std::move(cached->state), cached->version, std::nullopt, {}, {}};
     if (cached->last) {
         snapshot.lastRid = cached->last->rid;
         // Only a reply whose group is on the disk may go out again without the writer.
-        if (cached->last->group <= durableGroup_.load(std::memory_order_acquire)) {
+        if (cached->last->group <= durable) {
             snapshot.lastReply = std::move(cached->last->reply);
             snapshot.lastSig = std::move(cached->last->sig);
         }
