@@ -1,6 +1,6 @@
 // The game server's cost of one command, from the form field to the reply body, on a store in a
 // temporary folder: the player's own commands (on a snapshot of their state, written by the
-// store's writer) and a resend answered from the stored reply. The argument is the number of
+// store's writer) and a resend answered with the stored reply (from memory once it is on the disk). The argument is the number of
 // won levels the player has, which every state copy and level-end reply carries.
 #include <benchmark/benchmark.h>
 
@@ -40,6 +40,9 @@ struct BenchServer {
         if (!tables) throw std::runtime_error(error);
         GameSettings settings;
         settings.authKey = kKey;
+        // One player sends far more than a client may: without this every command is refused.
+        settings.gameRequestsPerMinute = 0;
+        settings.gameRequestsPerMinuteByAddress = 0;
         game = std::make_unique<GameServer>(*storage, std::move(*tables), settings, [](const std::string&) {},
                                             [] { return kNow; });
         send("auth", {{"friends_list", ""}, {"udid", "bench"}});

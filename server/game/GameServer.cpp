@@ -103,8 +103,14 @@ std::string GameServer::apply(const nlohmann::json& command, const std::string& 
 // memory, or a state that changed meanwhile goes the long way, through applyInStore.
 std::optional<std::string> GameServer::applyOnSnapshot(const nlohmann::json& command, const CommandIdentity& who) {
     auto snapshot = storage_.snapshot(who.network, who.userId);
-    // A resend of the last command is answered from its stored reply: no use running it.
-    if (!snapshot || (who.rid && snapshot->lastRid == who.rid)) return std::nullopt;
+    if (!snapshot) return std::nullopt;
+    // A resend of the last command is answered with its reply, from memory once that is on the
+    // disk, else from the store: no use running it again.
+    if (who.rid && snapshot->lastRid == who.rid) {
+        if (!snapshot->lastReply || snapshot->lastSig != who.sig) return std::nullopt;
+        log_(deliveredAgain(who));
+        return *snapshot->lastReply;
+    }
     std::vector<std::string> lines;  // kept until the outcome is known: a rerun logs again
     const LogFn keepLine = [&lines](const std::string& line) { lines.push_back(line); };
     PlayerState state = *snapshot->state;

@@ -15,8 +15,10 @@ std::unique_ptr<GameServices> startGameServices(HttpFront& front, const ServerOp
     GameSettings settings = readGameSettings(options.configFile, error);
     if (!error.empty()) return nullptr;
     try {
-        services->storage = std::make_unique<SqliteStorage>(SqliteStorageOptions{
-            options.dataDir, settings.storageSyncNormal ? SqliteSync::Normal : SqliteSync::Full});
+        SqliteStorageOptions storageOptions{options.dataDir,
+                                            settings.storageSyncNormal ? SqliteSync::Normal : SqliteSync::Full};
+        storageOptions.stageTimes = settings.storageStageTimes;
+        services->storage = std::make_unique<SqliteStorage>(storageOptions);
     } catch (const std::exception& e) {
         error = e.what();
         return nullptr;

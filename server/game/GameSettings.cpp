@@ -34,6 +34,8 @@ GameSettings gameSettingsFrom(const nlohmann::json& config) {
     }
     if (auto it = config.find("storage_sync"); it != config.end() && it->is_string())
         settings.storageSyncNormal = *it == "normal";
+    if (auto it = config.find("storage_stage_times"); it != config.end() && it->is_boolean())
+        settings.storageStageTimes = *it;
     readNumber(config, "max_adopted_coins", settings.maxAdoptedCoins);
     readNumber(config, "max_friends", settings.maxFriends);
     readNumber(config, "max_receivers", settings.maxReceivers);

@@ -33,6 +33,9 @@ struct GameSettings {
     /// "storage_sync": "normal" commits to the operating system only (survives a killed server,
     /// not a power cut); the default waits for the disk.
     bool storageSyncNormal = false;
+    /// "storage_stage_times": true writes histograms of where the store's time went to stderr
+    /// when the server stops (for load measurements; off by default).
+    bool storageStageTimes = false;
 
     bool isModerator(const std::string& network, const std::string& userId) const;
 };

@@ -56,14 +56,42 @@ std::optional<PlayerCache::Snapshot> PlayerCache::snapshot(std::string_view netw
     if (record == nullptr) return std::nullopt;
     const Entry* entry = state(record->id);
     if (entry == nullptr || !entry->stored) return std::nullopt;
-    auto rid = lastRids_.find(record->id);
+    auto last = lastCommands_.find(record->id);
     return Snapshot{*record, entry->state, entry->version,
-                    rid == lastRids_.end() ? std::nullopt : std::optional<std::int64_t>(rid->second)};
+                    last == lastCommands_.end() ? std::nullopt : std::optional<LastCommand>(last->second)};
 }
 
-void PlayerCache::noteApplied(std::int64_t playerId, std::int64_t rid) {
+void PlayerCache::noteApplied(std::int64_t playerId, std::int64_t rid, const AppliedCommand& command,
+                              std::uint64_t group) {
+    auto reply = std::make_shared<const std::string>(command.reply);
     std::lock_guard lock(mutex_);
-    lastRids_[playerId] = rid;
+    if (!lastCommands_.count(playerId)) makeRoom();
+    LastCommand& last = lastCommands_[playerId];
+    if (last.reply) replyBytes_ -= last.reply->size();
+    last = LastCommand{rid, command.sig, command.applied, std::move(reply), group};
+    replyBytes_ += last.reply->size();
+    if (replyBytes_ > maxReplyBytes_) {
+        // Past the budget the replies go, the ids stay: a resend then reads the stored reply.
+        for (auto& [id, kept] : lastCommands_) kept.reply.reset();
+        replyBytes_ = 0;
+    }
+}
+
+void PlayerCache::forgetApplied(std::int64_t playerId, std::int64_t rid) {
+    std::lock_guard lock(mutex_);
+    auto last = lastCommands_.find(playerId);
+    if (last != lastCommands_.end() && last->second.rid == rid) eraseLast(last);
+}
+
+void PlayerCache::forgetAppliedBefore(std::int64_t playerId, std::int64_t time) {
+    std::lock_guard lock(mutex_);
+    auto last = lastCommands_.find(playerId);
+    if (last != lastCommands_.end() && last->second.applied < time) eraseLast(last);
+}
+
+void PlayerCache::eraseLast(std::unordered_map<std::int64_t, LastCommand>::iterator last) {
+    if (last->second.reply) replyBytes_ -= last->second.reply->size();
+    lastCommands_.erase(last);
 }
 
 void PlayerCache::clear() {
@@ -75,11 +103,12 @@ void PlayerCache::clearLocked() {
     players_.clear();
     byNetwork_.clear();
     states_.clear();
-    lastRids_.clear();
+    lastCommands_.clear();
+    replyBytes_ = 0;
 }
 
 void PlayerCache::makeRoom() {
-    if (players_.size() >= maxPlayers_ || states_.size() >= maxPlayers_ || lastRids_.size() >= maxPlayers_)
+    if (players_.size() >= maxPlayers_ || states_.size() >= maxPlayers_ || lastCommands_.size() >= maxPlayers_)
         clearLocked();
 }
 

@@ -32,14 +32,26 @@ public:
     };
 
     /// A player with their state as cached, for a thread other than the owner.
+    /// The command recorded last for a player, with its reply while the cache keeps it.
+    /// `group` is the store's number of the group of commands that recorded it.
+    struct LastCommand {
+        std::int64_t rid = 0;
+        std::string sig;
+        std::int64_t applied = 0;
+        std::shared_ptr<const std::string> reply;  // null once dropped to stay within the budget
+        std::uint64_t group = 0;
+    };
+
+    /// A player with their state as cached, for a thread other than the owner.
     struct Snapshot {
         PlayerRecord player;
         std::shared_ptr<const PlayerState> state;
         std::uint64_t version = 0;
-        std::optional<std::int64_t> lastRid;
+        std::optional<LastCommand> last;
     };
 
-    explicit PlayerCache(std::size_t maxPlayers = 10000) : maxPlayers_(maxPlayers) {}
+    explicit PlayerCache(std::size_t maxPlayers = 10000, std::size_t maxReplyBytes = 64u << 20)
+        : maxPlayers_(maxPlayers), maxReplyBytes_(maxReplyBytes) {}
 
     const PlayerRecord* player(std::int64_t id) const;
     const PlayerRecord* playerByNetwork(std::string_view network, std::string_view networkUserId) const;
@@ -49,8 +61,13 @@ public:
     const Entry* state(std::int64_t playerId) const;
     void putState(std::int64_t playerId, PlayerState state, bool stored);
 
-    /// Remembers the request id of the command just recorded for the player.
-    void noteApplied(std::int64_t playerId, std::int64_t rid);
+    /// Remembers the command just recorded for the player, in the store's group `group`, with
+    /// its reply (all replies together stay within the byte budget: past it they are dropped,
+    /// the request ids stay).
+    void noteApplied(std::int64_t playerId, std::int64_t rid, const AppliedCommand& command, std::uint64_t group);
+    /// Forgets the player's last command when it is `rid` / was applied before `time`.
+    void forgetApplied(std::int64_t playerId, std::int64_t rid);
+    void forgetAppliedBefore(std::int64_t playerId, std::int64_t time);
 
     /// The player of this network id with a stored state, when both are cached. Any thread.
     std::optional<Snapshot> snapshot(std::string_view network, std::string_view networkUserId) const;
@@ -63,14 +80,17 @@ private:
     // Past the limit everything goes: simple, and the next commands read the rows again.
     void makeRoom();
     void clearLocked();
+    void eraseLast(std::unordered_map<std::int64_t, LastCommand>::iterator last);
 
     std::size_t maxPlayers_;
+    std::size_t maxReplyBytes_;
+    std::size_t replyBytes_ = 0;
     mutable std::mutex mutex_;  // taken by every change and by snapshot()
     std::uint64_t lastVersion_ = 0;
     std::unordered_map<std::int64_t, PlayerRecord> players_;
     std::unordered_map<std::string, std::int64_t> byNetwork_;
     std::unordered_map<std::int64_t, Entry> states_;
-    std::unordered_map<std::int64_t, std::int64_t> lastRids_;
+    std::unordered_map<std::int64_t, LastCommand> lastCommands_;
 };
 
 }  // namespace nestora::server

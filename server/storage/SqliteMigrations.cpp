@@ -81,7 +81,27 @@ constexpr std::string_view kVersion2 = R"sql(
 ALTER TABLE applied_commands ADD COLUMN sig TEXT NOT NULL DEFAULT '';
 )sql";
 
-constexpr std::array<std::string_view, 2> kMigrations = {kVersion1, kVersion2};
+// Version 3: applied commands in a table with row ids. Without row ids the replies (tens of KB
+// after many won levels) sat inside the key's b-tree, and every look-up of a request id copied
+// whole replies out of their overflow pages just to compare keys; now the key's index holds
+// only (player_id, rid) and a reply is read when its row is the one asked for.
+constexpr std::string_view kVersion3 = R"sql(
+CREATE TABLE applied_commands_by_row (
+    player_id INTEGER NOT NULL REFERENCES players (id) ON DELETE CASCADE,
+    rid       INTEGER NOT NULL,
+    act       TEXT NOT NULL,
+    reply     TEXT NOT NULL,
+    applied   INTEGER NOT NULL,
+    sig       TEXT NOT NULL DEFAULT '',
+    UNIQUE (player_id, rid)
+);
+INSERT INTO applied_commands_by_row (player_id, rid, act, reply, applied, sig)
+    SELECT player_id, rid, act, reply, applied, sig FROM applied_commands;
+DROP TABLE applied_commands;
+ALTER TABLE applied_commands_by_row RENAME TO applied_commands;
+)sql";
+
+constexpr std::array<std::string_view, 3> kMigrations = {kVersion1, kVersion2, kVersion3};
 }  // namespace
 
 std::span<const std::string_view> sqliteMigrations() { return kMigrations; }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <system_error>
@@ -64,7 +65,8 @@ PushToken readPushToken(const SqliteStatement& row) {
 // The repository functions of one open transaction.
 class SqliteTransaction final : public StorageTransaction {
 public:
-    SqliteTransaction(SqliteDatabase& db, PlayerCache& cache) : db_(db), cache_(cache) {}
+    SqliteTransaction(SqliteDatabase& db, PlayerCache& cache, std::uint64_t group)
+        : db_(db), cache_(cache), group_(group) {}
 
     PlayerRecord findOrCreatePlayerByNetwork(std::string_view network, std::string_view networkUserId,
                                              std::int64_t now) override {
@@ -219,14 +221,16 @@ public:
             "INSERT INTO applied_commands (player_id, rid, act, reply, applied, sig) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
         insert.bind(1, playerId).bind(2, rid).bind(3, command.act).bind(4, command.reply).bind(5, command.applied);
         insert.bind(6, command.sig).run();
-        cache_.noteApplied(playerId, rid);
+        cache_.noteApplied(playerId, rid, command, group_);
     }
 
     void forgetAppliedCommand(std::int64_t playerId, std::int64_t rid) override {
+        cache_.forgetApplied(playerId, rid);
         db_.statement("DELETE FROM applied_commands WHERE player_id = ?1 AND rid = ?2").bind(1, playerId).bind(2, rid).run();
     }
 
     void forgetAppliedCommandsBefore(std::int64_t playerId, std::int64_t time) override {
+        cache_.forgetAppliedBefore(playerId, time);
         db_.statement("DELETE FROM applied_commands WHERE player_id = ?1 AND applied < ?2")
             .bind(1, playerId)
             .bind(2, time)
@@ -338,6 +342,7 @@ private:
 
     SqliteDatabase& db_;
     PlayerCache& cache_;
+    std::uint64_t group_;  // the writer's number of the group this runs in
 };
 
 }  // namespace
@@ -345,7 +350,7 @@ private:
 SqliteStorage::SqliteStorage(const SqliteStorageOptions& options) : SqliteStorage(options, sqliteMigrations()) {}
 
 SqliteStorage::SqliteStorage(const SqliteStorageOptions& options, std::span<const std::string_view> migrations)
-    : file_(options.dataDir / kFileName) {
+    : file_(options.dataDir / kFileName), times_(options.stageTimes ? std::make_unique<StageTimes>() : nullptr) {
     std::error_code error;
     std::filesystem::create_directories(options.dataDir, error);
     if (error) throw StorageError("cannot create data folder " + options.dataDir.string() + ": " + error.message());
@@ -364,6 +369,7 @@ SqliteStorage::SqliteStorage(const SqliteStorageOptions& options, std::span<cons
         }
         syncer_ = std::thread([this] { syncLoop(); });
     }
+    checkpointer_ = std::make_unique<WalCheckpointer>(file_, kCheckpointEvery);
     writer_ = std::thread([this] { writerLoop(); });
 }
 
@@ -374,6 +380,7 @@ SqliteStorage::~SqliteStorage() {
     }
     queued_.notify_all();
     writer_.join();
+    checkpointer_.reset();
     if (syncer_.joinable()) {
         {
             std::lock_guard lock(syncMutex_);
@@ -383,6 +390,7 @@ SqliteStorage::~SqliteStorage() {
         syncer_.join();
     }
     if (walFd_ >= 0) ::close(walFd_);
+    if (times_) std::fprintf(stderr, "store stage times:\n%s", times_->report().c_str());
 }
 
 int SqliteStorage::readVersion() {
@@ -434,9 +442,21 @@ void SqliteStorage::migrate(std::span<const std::string_view> migrations) {
 
 std::optional<StateSnapshot> SqliteStorage::snapshot(std::string_view network, std::string_view networkUserId) {
     if (broken_) return std::nullopt;
+    // Read before the cache: a group whose commit failed is gone from the cache before its
+    // number is published, so an entry seen after this load with a number up to it is durable.
+    const std::uint64_t durable = durableGroup_.load(std::memory_order_acquire);
     auto cached = cache_.snapshot(network, networkUserId);
     if (!cached) return std::nullopt;
-    return StateSnapshot{std::move(cached->player), std::move(cached->state), cached->version, cached->lastRid};
+    StateSnapshot snapshot{std::move(cached->player), std::move(cached->state), cached->version, std::nullopt, {}, {}};
+    if (cached->last) {
+        snapshot.lastRid = cached->last->rid;
+        // Only a reply whose group is on the disk may go out again without the writer.
+        if (cached->last->group <= durable) {
+            snapshot.lastReply = std::move(cached->last->reply);
+            snapshot.lastSig = std::move(cached->last->sig);
+        }
+    }
+    return snapshot;
 }
 
 int SqliteStorage::schemaVersion() {
@@ -452,6 +472,7 @@ int SqliteStorage::schemaVersion() {
 void SqliteStorage::transaction(const std::function<void(StorageTransaction&)>& work) {
     if (std::this_thread::get_id() == writer_.get_id()) throw StorageError("storage transactions do not nest");
     Job job{&work};
+    if (times_) job.queued = StageTimes::Clock::now();
     {
         std::lock_guard lock(mutex_);
         if (stopping_) throw StorageError("the store is closing");
@@ -460,6 +481,10 @@ void SqliteStorage::transaction(const std::function<void(StorageTransaction&)>& 
     }
     queued_.notify_one();
     job.done.acquire();
+    if (times_) {
+        times_->addSince(StageTimes::Wake, job.released);
+        times_->addSince(StageTimes::Total, job.queued);
+    }
     if (job.error) std::rethrow_exception(job.error);
 }
 
@@ -479,24 +504,40 @@ void SqliteStorage::writerLoop() {
             release(group);
             continue;
         }
-        runGroup(group);
-        finishGroup(group);
+        if (times_) {
+            const auto started = StageTimes::Clock::now();
+            for (Job* job : group) times_->addSince(StageTimes::QueueWait, job->queued);
+            times_->add(StageTimes::GroupSize, static_cast<std::int64_t>(group.size()));
+            runGroup(group);
+            times_->addSince(StageTimes::GroupRun, started);
+            const auto committed = StageTimes::Clock::now();
+            for (Job* job : group) job->committed = committed;
+        } else {
+            runGroup(group);
+        }
+        finishGroup(group, groupNumber_);
     }
 }
 
 void SqliteStorage::release(std::vector<Job*>& group) {
+    if (times_) {
+        const auto now = StageTimes::Clock::now();
+        for (Job* job : group) job->released = now;
+    }
     for (Job* job : group) job->done.release();  // the job lives on its caller's stack: last touch
     group.clear();
 }
 
-void SqliteStorage::finishGroup(std::vector<Job*>& group) {
+void SqliteStorage::finishGroup(std::vector<Job*>& group, std::uint64_t number) {
     if (walFd_ < 0) {
+        durableGroup_.store(number, std::memory_order_release);
         release(group);
         return;
     }
     {
         std::lock_guard lock(syncMutex_);
         unsynced_.insert(unsynced_.end(), group.begin(), group.end());
+        lastUnsyncedGroup_ = number;
     }
     group.clear();
     syncQueued_.notify_one();
@@ -507,24 +548,35 @@ void SqliteStorage::finishGroup(std::vector<Job*>& group) {
 void SqliteStorage::syncLoop() {
     std::vector<Job*> batch;
     for (;;) {
+        std::uint64_t covered = 0;
         {
             std::unique_lock lock(syncMutex_);
             syncQueued_.wait(lock, [&] { return syncStopping_ || !unsynced_.empty(); });
             if (unsynced_.empty()) return;
             batch.swap(unsynced_);
+            covered = lastUnsyncedGroup_;
         }
-        if (::fdatasync(walFd_) != 0) {
+        const auto syncStarted = StageTimes::Clock::now();
+        const int synced = ::fdatasync(walFd_);
+        if (times_) {
+            times_->addSince(StageTimes::Fdatasync, syncStarted);
+            for (Job* job : batch) times_->addSince(StageTimes::SyncWait, job->committed);
+        }
+        if (synced != 0) {
             // What the log held may be gone from memory without reaching the disk: nothing
             // that depends on it may be answered, now or later.
             broken_ = true;
             const std::string why = std::string("the log could not be put on the disk: ") + std::strerror(errno);
             for (Job* job : batch) job->error = std::make_exception_ptr(StorageError(why));
+        } else {
+            durableGroup_.store(covered, std::memory_order_release);
         }
         release(batch);
     }
 }
 
 void SqliteStorage::runGroup(const std::vector<Job*>& group) {
+    ++groupNumber_;
     try {
         db_->statement("BEGIN IMMEDIATE").run();
         forgetOutsideWrites();
@@ -534,7 +586,9 @@ void SqliteStorage::runGroup(const std::vector<Job*>& group) {
     }
     for (Job* job : group) runJob(*job);
     try {
+        const auto started = StageTimes::Clock::now();
         db_->statement("COMMIT").run();
+        if (times_) times_->addSince(StageTimes::Commit, started);
     } catch (const StorageError&) {
         cache_.clear();
         try {
@@ -550,7 +604,7 @@ void SqliteStorage::runGroup(const std::vector<Job*>& group) {
 void SqliteStorage::runJob(Job& job) {
     try {
         db_->statement("SAVEPOINT command").run();
-        SqliteTransaction tx(*db_, cache_);
+        SqliteTransaction tx(*db_, cache_, groupNumber_);
         (*job.work)(tx);
         db_->statement("RELEASE command").run();
     } catch (...) {

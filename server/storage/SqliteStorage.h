@@ -3,6 +3,8 @@
 
 #include "server/storage/PlayerCache.h"
 #include "server/storage/SqliteDatabase.h"
+#include "server/storage/StageTimes.h"
+#include "server/storage/WalCheckpointer.h"
 #include "server/storage/Storage.h"
 
 #include <atomic>
@@ -31,6 +33,9 @@ struct SqliteStorageOptions {
     /// next group.
     SqliteSync sync = SqliteSync::Full;
     int busyTimeoutMs = 5000;
+    /// Records where each transaction's time goes and writes the histograms to stderr when the
+    /// store closes (off by default).
+    bool stageTimes = false;
 };
 
 /// `Storage` over SQLite in WAL mode: migrates the schema on open (refusing a database made by
@@ -61,8 +66,12 @@ private:
         const std::function<void(StorageTransaction&)>* work;
         std::exception_ptr error;
         std::binary_semaphore done{0};
+        StageTimes::Clock::time_point queued{};     // set only when timing
+        StageTimes::Clock::time_point committed{};  // set only when timing
+        StageTimes::Clock::time_point released{};   // set only when timing
     };
     static constexpr int kMaxBatch = 256;
+    static constexpr std::chrono::milliseconds kCheckpointEvery{100};
 
     void migrate(std::span<const std::string_view> migrations);
     int readVersion();
@@ -73,11 +82,12 @@ private:
     /// Clears the cache when another connection committed since the last group.
     void forgetOutsideWrites();
     /// Hands a committed group on: to the log syncer, or straight back to its callers.
-    void finishGroup(std::vector<Job*>& group);
+    void finishGroup(std::vector<Job*>& group, std::uint64_t number);
     void syncLoop();
-    static void release(std::vector<Job*>& group);
+    void release(std::vector<Job*>& group);
 
     std::filesystem::path file_;
+    std::unique_ptr<StageTimes> times_;  // null unless timing
     std::unique_ptr<SqliteDatabase> db_;  // used by the writer thread only, once it runs
     std::mutex mutex_;
     std::condition_variable queued_;
@@ -85,6 +95,10 @@ private:
     bool stopping_ = false;
     PlayerCache cache_;  // the writer thread's
     std::int64_t dataVersion_ = -1;
+    std::uint64_t groupNumber_ = 0;  // the writer's: counts the groups it ran
+    // The last group whose commit is on the disk (on the operating system's, with Normal):
+    // cached replies recorded up to it may be sent again without the writer.
+    std::atomic<std::uint64_t> durableGroup_{0};
     std::thread writer_;
 
     // The log syncer (SqliteSync::Full only): committed groups wait here for their log to
@@ -93,9 +107,12 @@ private:
     std::mutex syncMutex_;
     std::condition_variable syncQueued_;
     std::vector<Job*> unsynced_;
+    std::uint64_t lastUnsyncedGroup_ = 0;
     bool syncStopping_ = false;
     std::atomic<bool> broken_{false};
     std::thread syncer_;
+
+    std::unique_ptr<WalCheckpointer> checkpointer_;  // started once the schema is current
 };
 
 }  // namespace nestora::server

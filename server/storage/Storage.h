@@ -75,6 +75,11 @@ struct StateSnapshot {
     /// The request id of the player's command recorded last, when known: a hint that a command
     /// carrying it again is a resend (the store's look-up decides).
     std::optional<std::int64_t> lastRid;
+    /// The reply recorded for `lastRid` and that command's signature, once the reply is on the
+    /// disk (empty while its commit is still under way, or when the store keeps no copy): a
+    /// resend carrying the same signature may be answered with it without a transaction.
+    std::shared_ptr<const std::string> lastReply;
+    std::string lastSig;
 };
 
 /// The durable store: one transaction per command, committed when the work returns and

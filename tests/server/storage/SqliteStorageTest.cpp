@@ -500,3 +500,112 @@ TEST_F(SqliteStorageTest, DeviceSetOnAPlayerIsSeenByTheNextLookUp) {
 }
 
 }  // namespace
+
+namespace {
+
+// A snapshot shows the reply of the player's last recorded command once it is durable; whatever
+// takes that record away (a forgotten id, an undone command, pruning) takes the copy too.
+TEST_F(SqliteStorageTest, SnapshotCarriesTheLastRecordedReplyUntilItIsForgotten) {
+    struct Case {
+        const char* then;
+        std::function<void(SqliteStorage&, std::int64_t)> change;
+        bool kept;    // the snapshot still shows the reply
+        bool stored;  // the table still holds it
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](SqliteStorage&, std::int64_t) {}, true, true},
+        {"the id forgotten",
+         [](SqliteStorage& storage, std::int64_t id) {
+             storage.transaction([&](StorageTransaction& tx) { tx.forgetAppliedCommand(id, 7); });
+         },
+         false, false},
+        {"another id forgotten",
+         [](SqliteStorage& storage, std::int64_t id) {
+             storage.transaction([&](StorageTransaction& tx) { tx.forgetAppliedCommand(id, 6); });
+         },
+         true, true},
+        {"older commands pruned",
+         [](SqliteStorage& storage, std::int64_t id) {
+             storage.transaction([&](StorageTransaction& tx) { tx.forgetAppliedCommandsBefore(id, 200); });
+         },
+         false, false},
+        {"an undone command",
+         [](SqliteStorage& storage, std::int64_t) {
+             EXPECT_THROW(storage.transaction([](StorageTransaction&) { throw std::runtime_error("failed"); }),
+                          std::runtime_error);
+         },
+         false, true},
+    };
+    for (const SqliteSync sync : {SqliteSync::Full, SqliteSync::Normal}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.then) + (sync == SqliteSync::Full ? " (full)" : " (normal)"));
+            TempDir folder;
+            SqliteStorage storage(SqliteStorageOptions{folder.path(), sync});
+            const std::int64_t id = playerWithMoney(storage, 1);
+            storage.transaction([&](StorageTransaction& tx) {
+                tx.recordAppliedCommand(id, 7, AppliedCommand{"buy_booster", "reply-of-7", 100, "sig-7"});
+            });
+            c.change(storage, id);
+            const auto snapshot = storage.snapshot("vk", "1");  // none once the cache was emptied
+            if (c.kept) {
+                ASSERT_TRUE(snapshot);
+                EXPECT_EQ(snapshot->lastRid, 7);
+                ASSERT_TRUE(snapshot->lastReply);
+                EXPECT_EQ(*snapshot->lastReply, "reply-of-7");
+                EXPECT_EQ(snapshot->lastSig, "sig-7");
+            } else {
+                EXPECT_FALSE(snapshot && snapshot->lastReply);
+            }
+            const auto stored = storage.transact([&](StorageTransaction& tx) { return tx.findAppliedCommand(id, 7); });
+            EXPECT_EQ(stored.has_value(), c.stored);
+        }
+    }
+}
+
+// A reply is not shown while the commit that recorded it is still under way.
+TEST_F(SqliteStorageTest, SnapshotTakenDuringTheRecordingTransactionHasNoReply) {
+    SqliteStorage storage(options());
+    const std::int64_t id = playerWithMoney(storage, 1);
+    std::optional<StateSnapshot> during;
+    storage.transaction([&](StorageTransaction& tx) {
+        tx.recordAppliedCommand(id, 3, AppliedCommand{"end_game", "reply-of-3", 100, "sig-3"});
+        during = storage.snapshot("vk", "1");
+    });
+    ASSERT_TRUE(during);
+    EXPECT_EQ(during->lastRid, 3);
+    EXPECT_FALSE(during->lastReply);
+    const auto after = storage.snapshot("vk", "1");
+    ASSERT_TRUE(after && after->lastReply);
+    EXPECT_EQ(*after->lastReply, "reply-of-3");
+}
+
+TEST_F(SqliteStorageTest, AppliedCommandsRecordedBeforeTheRowIdTableAreKept) {
+    const auto migrations = sqliteMigrations();
+    ASSERT_GE(migrations.size(), 3u);
+    std::int64_t id = 0;
+    {
+        SqliteStorage storage(options(), migrations.first(2));
+        id = playerWithMoney(storage, 1);
+        storage.transaction([&](StorageTransaction& tx) {
+            tx.recordAppliedCommand(id, 4, AppliedCommand{"end_game", std::string(30000, 'r'), 100, "sig-4"});
+            tx.recordAppliedCommand(id, 5, AppliedCommand{"buy_booster", "reply-of-5", 101, "sig-5"});
+        });
+    }
+    SqliteStorage storage(options());
+    EXPECT_EQ(storage.schemaVersion(), static_cast<int>(migrations.size()));
+    const auto four = storage.transact([&](StorageTransaction& tx) { return tx.findAppliedCommand(id, 4); });
+    ASSERT_TRUE(four);
+    EXPECT_EQ(four->reply, std::string(30000, 'r'));
+    EXPECT_EQ(four->sig, "sig-4");
+    const auto five = storage.transact([&](StorageTransaction& tx) { return tx.findAppliedCommand(id, 5); });
+    ASSERT_TRUE(five);
+    EXPECT_EQ(five->act, "buy_booster");
+    EXPECT_EQ(five->applied, 101);
+    // The key still refuses a second record of the same id.
+    EXPECT_THROW(storage.transaction([&](StorageTransaction& tx) {
+        tx.recordAppliedCommand(id, 5, AppliedCommand{"buy_booster", "again", 102, "sig-5"});
+    }),
+                 StorageError);
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+#pragma once
+// Copies the store's log into its database file on a thread and connection of its own.
+
+#include "server/storage/SqliteDatabase.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace nestora::server {
+
+/// Runs a passive checkpoint of the database's log every `every`, on its own connection, so the
+/// store's writer rarely meets one: a checkpoint copies pages and syncs the database file, and
+/// on the writer's thread every queued command waited for it. A passive checkpoint never blocks
+/// the writer; it copies what the log holds up to its start and leaves the rest for the next.
+/// The writer's own automatic checkpoint stays as the backstop for a log that grows anyway.
+class WalCheckpointer {
+public:
+    WalCheckpointer(const std::filesystem::path& file, std::chrono::milliseconds every);
+    ~WalCheckpointer();
+    WalCheckpointer(const WalCheckpointer&) = delete;
+    WalCheckpointer& operator=(const WalCheckpointer&) = delete;
+
+private:
+    void loop();
+
+    std::unique_ptr<SqliteDatabase> db_;  // this thread's only
+    std::chrono::milliseconds every_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+}  // namespace nestora::server
