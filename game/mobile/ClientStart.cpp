@@ -9,8 +9,11 @@
 #include "game/net/UrlManager.h"
 #include "game/net/socialapi/Managers/MobileApiManager.h"
 #include "game/utils/DeviceInfo.h"
+#include "game/utils/Input.h"
+#include "game/utils/KeyCodes.h"
 #include "game/version/BuildInfo.h"
 #include "vexel/app/AppRunner.h"
+#include "vexel/app/Engine.h"
 #include "vexel/runtime/Clock.h"
 #include "vexel/runtime/Lifecycle.h"
 #include "vexel/runtime/Random.h"
@@ -34,6 +37,20 @@ std::string testOnlyOptionGiven(const vexel::AppOptions& o) {
     if (!o.deviceIdSource.empty()) return "--device-id";
     if (!o.testSocial.empty()) return "--test-social";
     return {};
+}
+// The window's keys (those the native stage did not use) and the mouse leaving it reach the
+// keyboard and mouse state; Escape comes from the window as the Back key.
+void feedKeyboardAndMouse(vexel::Engine& engine) {
+    static vexel::Subscription keys, left;
+    keys = engine.onKey([](const std::string& key, bool down) {
+        const auto code = KeyCodes::fromWindowName(key == "Back" ? "Escape" : key);
+        if (!code) return;
+        if (down)
+            Input::handleKeyDown(*code);
+        else
+            Input::handleKeyUp(*code);
+    });
+    left = engine.onPointerLeft([] { Input::handleMouseLeave(); });
 }
 }  // namespace
 
@@ -87,6 +104,7 @@ void applyClientOptions(const vexel::AppOptions& options) {
 
 void startGame(vexel::Engine& engine) {
     registerHeadlessCommands();
+    feedKeyboardAndMouse(engine);
     auto& device = DeviceInfo::platform();
     device.manufacturer = [] { return vexel::Lifecycle::instance().device().manufacturer; };
     device.osDescription = [] { return vexel::Lifecycle::instance().device().os; };

@@ -73,7 +73,14 @@ void Engine::handleInput(const InputEvent& event) {
             case Kind::KeyDown:
                 // The native layer knows keys by SDL's names; ours calls Escape the Back key.
                 if (nativeStage_->handleKey(event.key == "Back" ? "Escape" : event.key)) break;
+                keys_.emit(event.key, true);
                 if (event.key == "Back") life.notifyBackKey();
+                break;
+            case Kind::KeyUp:
+                keys_.emit(event.key, false);
+                break;
+            case Kind::PointerLeft:
+                pointerLeft_.emit();
                 break;
             case Kind::Text:
                 nativeStage_->handleText(event.text);
@@ -180,6 +187,10 @@ bool Engine::screenshot(const std::string& path, std::string* error) {
 }
 
 Subscription Engine::onFrameTiming(std::function<void(const FrameTiming&)> fn) { return timing_.add(std::move(fn)); }
+
+Subscription Engine::onKey(std::function<void(const std::string&, bool)> fn) { return keys_.add(std::move(fn)); }
+
+Subscription Engine::onPointerLeft(std::function<void()> fn) { return pointerLeft_.add(std::move(fn)); }
 
 Subscription Engine::addIoWatch(std::function<bool()> pending) { return ioWatches_.add(std::move(pending)); }
 

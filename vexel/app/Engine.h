@@ -64,6 +64,12 @@ public:
     /// Called after every frame with what it cost.
     Subscription onFrameTiming(std::function<void(const FrameTiming&)> fn);
 
+    /// Keys the native stage did not use: the key's name and true when pressed, false when
+    /// released (Escape comes as "Back").
+    Subscription onKey(std::function<void(const std::string& key, bool down)> fn);
+    /// The mouse left the window.
+    Subscription onPointerLeft(std::function<void()> fn);
+
     /// Registers a question "is network or file work in flight?" (the HTTP client, the
     /// asset loader); headless runs wait for it in real time before each frame.
     Subscription addIoWatch(std::function<bool()> pending);
@@ -90,6 +96,8 @@ private:
     int64_t frames_ = 0;
     ListenerList<void(const FrameTiming&)> timing_;
     ListenerList<bool()> ioWatches_;
+    ListenerList<void(const std::string&, bool)> keys_;
+    ListenerList<void()> pointerLeft_;
     Subscription pumpToken_;
     Subscription frameToken_;
 };

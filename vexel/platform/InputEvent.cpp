@@ -17,6 +17,10 @@ const char* kindName(InputEvent::Kind kind) {
             return "wheel";
         case K::KeyDown:
             return "key-down";
+        case K::KeyUp:
+            return "key-up";
+        case K::PointerLeft:
+            return "pointer-left";
         case K::Text:
             return "text";
         case K::Quit:

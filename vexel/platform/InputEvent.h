@@ -17,6 +17,8 @@ struct InputEvent {
         Hover,         // the mouse moved with no button down
         Wheel,         // scroll wheel: `wheelX`, `wheelY` (positive y: away from the user)
         KeyDown,       // `key` holds the key's name; the system's back key is "Back"
+        KeyUp,         // `key` as for KeyDown
+        PointerLeft,   // the mouse left the window
         Text,          // `text` holds typed UTF-8 text
         Quit,
         FocusLost,

@@ -123,9 +123,9 @@ void InputTranslator::key(const SDL_KeyboardEvent& e, std::vector<InputEvent>& o
                                   kMirror, mirrored(last_), e.timestamp));
         }
     }
-    if (e.type != SDL_KEYDOWN || e.repeat) return;
+    if (e.repeat) return;
     InputEvent k;
-    k.kind = InputEvent::Kind::KeyDown;
+    k.kind = e.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
     k.timestampMs = e.timestamp;
     if (e.keysym.scancode == SDL_SCANCODE_AC_BACK || e.keysym.sym == SDLK_ESCAPE)
         k.key = "Back";
@@ -141,6 +141,9 @@ void InputTranslator::windowEvent(const SDL_WindowEvent& e, std::vector<InputEve
     switch (e.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
             w.kind = InputEvent::Kind::FocusLost;
+            break;
+        case SDL_WINDOWEVENT_LEAVE:
+            w.kind = InputEvent::Kind::PointerLeft;
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             w.kind = InputEvent::Kind::FocusGained;

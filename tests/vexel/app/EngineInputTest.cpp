@@ -149,6 +149,20 @@ TEST_F(EngineInputTest, EscapeIsTheBackKey) {
     EXPECT_EQ(back, 1);
 }
 
+TEST_F(EngineInputTest, KeysTheNativeStageLeavesAndTheMouseLeavingReachTheListeners) {
+    OPEN_ENGINE_OR_SKIP();
+    std::vector<std::string> keys;
+    int left = 0;
+    auto onKey = engine->onKey([&](const std::string& key, bool down) { keys.push_back((down ? "+" : "-") + key); });
+    auto onLeft = engine->onPointerLeft([&] { ++left; });
+    pushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+    pushKey(SDLK_a, SDL_SCANCODE_A);
+    pushWindowEvent(SDL_WINDOWEVENT_LEAVE);
+    pump();
+    EXPECT_EQ(keys, (std::vector<std::string>{"+Back", "-Back", "+A", "-A"}));
+    EXPECT_EQ(left, 1);
+}
+
 TEST_F(EngineInputTest, FocusLostStopsFramesWhilePumpsGoOn) {
     OPEN_ENGINE_OR_SKIP();
     int frames = 0, pumps = 0;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <string>
 
 namespace {
@@ -86,7 +88,7 @@ TEST_F(InputTranslatorTest, CtrlHeldMirrorsAndReleasingItLiftsTheSecondFinger) {
     feed(keyEvent(SDL_KEYDOWN, SDLK_LCTRL));
     EXPECT_EQ(feed(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 60, 10)),
               "pointer-began#0@10,10 pointer-began#1@90,90");
-    EXPECT_EQ(feed(keyEvent(SDL_KEYUP, SDLK_LCTRL)), "pointer-ended#1@90,90");
+    EXPECT_EQ(feed(keyEvent(SDL_KEYUP, SDLK_LCTRL)).substr(0, 28), "pointer-ended#1@90,90 key-up");
     EXPECT_EQ(feed(motion(70, 20)), "pointer-moved#0@20,20");
     EXPECT_EQ(feed(keyEvent(SDL_KEYDOWN, SDLK_RCTRL)).substr(0, 30), "pointer-began#1@80,80 key-down");
     EXPECT_EQ(feed(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 70, 20)),
@@ -119,9 +121,25 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyNames,
                                            KeyCase{SDLK_RETURN, SDL_SCANCODE_RETURN, "Return"},
                                            KeyCase{SDLK_a, SDL_SCANCODE_A, "A"}));
 
-TEST_F(InputTranslatorTest, HeldKeysDoNotRepeatAndReleasesSayNothing) {
+TEST_F(InputTranslatorTest, HeldKeysDoNotRepeatAndReleasesCarryTheKeyName) {
     EXPECT_TRUE(t.translate(keyEvent(SDL_KEYDOWN, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, 1)).empty());
-    EXPECT_TRUE(t.translate(keyEvent(SDL_KEYUP, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE)).empty());
+    for (auto [sym, code, name] : {std::tuple{SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, "Back"},
+                                   std::tuple{SDLK_LEFT, SDL_SCANCODE_LEFT, "Left"}}) {
+        const auto events = t.translate(keyEvent(SDL_KEYUP, sym, code));
+        ASSERT_EQ(events.size(), 1u) << name;
+        EXPECT_EQ(events[0].kind, K::KeyUp);
+        EXPECT_EQ(events[0].key, name);
+    }
+    EXPECT_TRUE(t.translate(keyEvent(SDL_KEYUP, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, 1)).empty());
+}
+
+TEST_F(InputTranslatorTest, TheMouseLeavingTheWindowIsReported) {
+    SDL_Event leave{};
+    leave.type = SDL_WINDOWEVENT;
+    leave.window.event = SDL_WINDOWEVENT_LEAVE;
+    const auto events = t.translate(leave);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].kind, K::PointerLeft);
 }
 
 TEST_F(InputTranslatorTest, TextWheelQuitAndWindowChanges) {
