@@ -8,7 +8,8 @@ namespace nestora {
 
 NestlingRescueLevel::NestlingRescueLevel(const nlohmann::json& record, int32_t height, bool readsRocket,
                                          bool readsSpecialBlocks)
-    : LevelInfo(record, height, readsRocket, readsSpecialBlocks), eggsCount_(JsonValue::intAt(record, "eggsCount")) {
+    : LevelInfo(record, height, readsRocket, readsSpecialBlocks),
+      eggsCount_(JsonValue::intAt(record, "eggsCount")) {
     listen(EngineEvents::SAVE_EGG, [this](const vexel::Payload&) { ++eggsSaveCount_; });
     listenNestlingsAdded(eggsAllCount);
     listen(EngineEvents::LOST_BLOCK, [this](const vexel::Payload& p) {

@@ -26,7 +26,8 @@ public:
     int32_t eggsLost = 0;
 
 protected:
-    NestlingRescueLevel(const nlohmann::json& record, int32_t height, bool readsRocket, bool readsSpecialBlocks);
+    NestlingRescueLevel(const nlohmann::json& record, int32_t height, bool readsRocket,
+                        bool readsSpecialBlocks);
 
 private:
     int32_t available() const { return eggsAllCount - eggsLost; }

@@ -5,7 +5,8 @@
 
 namespace nestora {
 
-YellowLevel::YellowLevel(const nlohmann::json& record) : NestlingRescueLevel(record, heightUpTo(record, 8), false, true) {
+YellowLevel::YellowLevel(const nlohmann::json& record)
+    : NestlingRescueLevel(record, heightUpTo(record, 8), false, true) {
     steps_ = stepsDoing_ = JsonValue::intAt(record, "steps");
     listenMoves(stepsDoing_);
     announceCreated();
