@@ -6,6 +6,7 @@
 #include "server/game/CommandContext.h"
 #include "server/game/JsonValues.h"
 #include "server/game/OwnPlayerTransaction.h"
+#include "server/storage/ReplyPacking.h"
 #include "server/storage/StorageError.h"
 
 namespace nestora::server {
@@ -127,6 +128,8 @@ std::optional<std::string> GameServer::applyOnSnapshot(const nlohmann::json& com
     model.markContacted();
     PreparedState prepared = prepareState(*snapshot->state, std::move(state));
     std::string body = WireCodec::encodeReply(context.reply);
+    // Packed here, in parallel with other commands, so that the writer only stores the bytes.
+    std::string packed = who.rid && body.size() >= kPackRepliesFrom ? packReply(body) : std::string();
     const std::int64_t playerId = snapshot->player.id;
     auto sent = storage_.transact([&](StorageTransaction& tx) -> std::optional<std::string> {
         const auto applied = who.rid ? tx.findAppliedCommand(playerId, *who.rid) : std::nullopt;
@@ -139,7 +142,7 @@ std::optional<std::string> GameServer::applyOnSnapshot(const nlohmann::json& com
             lines.insert(lines.begin(), reusedId(who));
             tx.forgetAppliedCommand(playerId, *who.rid);
         }
-        recordReply(tx, playerId, who, body);
+        recordReply(tx, playerId, who, body, std::move(packed));
         return body;
     });
     if (sent)
@@ -175,9 +178,9 @@ std::string GameServer::applyInStore(const nlohmann::json& command, const Comman
 }
 
 void GameServer::recordReply(StorageTransaction& tx, std::int64_t playerId, const CommandIdentity& who,
-                             const std::string& body) {
+                             const std::string& body, std::string packed) {
     if (!who.rid) return;
-    tx.recordAppliedCommand(playerId, *who.rid, AppliedCommand{who.act, body, who.now, who.sig});
+    tx.recordAppliedCommand(playerId, *who.rid, AppliedCommand{who.act, body, who.now, who.sig, std::move(packed)});
     // A client resends for seconds, not days: old replies are dropped now and then.
     if (*who.rid % kPruneEvery == 0) tx.forgetAppliedCommandsBefore(playerId, who.now - kKeepRepliesSeconds);
 }

@@ -58,8 +58,10 @@ private:
     /// the snapshot's; none when it has to run inside a transaction instead.
     std::optional<std::string> applyOnSnapshot(const nlohmann::json& command, const CommandIdentity& who);
     std::string applyInStore(const nlohmann::json& command, const CommandIdentity& who);
+    /// Records the reply of a command that has a request id; `packed` is the body already
+    /// packed for the store, or empty.
     static void recordReply(StorageTransaction& tx, std::int64_t playerId, const CommandIdentity& who,
-                            const std::string& body);
+                            const std::string& body, std::string packed = {});
 
     Storage& storage_;
     GameTables tables_;

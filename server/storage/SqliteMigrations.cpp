@@ -101,7 +101,26 @@ DROP TABLE applied_commands;
 ALTER TABLE applied_commands_by_row RENAME TO applied_commands;
 )sql";
 
-constexpr std::array<std::string_view, 3> kMigrations = {kVersion1, kVersion2, kVersion3};
+// Version 4: the won levels one row each, and replies kept packed. As one JSON column the
+// levels (about 17 KB after 195 won levels) were written again by every save of the state,
+// since a row is rewritten whole; now a level end writes one row of a hundred bytes. A packed
+// reply (`packed_reply`, with `reply` left empty) is about a tenth of the text.
+constexpr std::string_view kVersion4 = R"sql(
+CREATE TABLE player_levels (
+    player_id INTEGER NOT NULL REFERENCES players (id) ON DELETE CASCADE,
+    level_key TEXT NOT NULL,             -- the key of the level in the levels group, "loc-level"
+    record    TEXT NOT NULL,             -- the won level as JSON: score, stars, boosters used
+    PRIMARY KEY (player_id, level_key)
+) WITHOUT ROWID;
+INSERT INTO player_levels (player_id, level_key, record)
+    SELECT player_state.player_id, won.key,
+           CASE WHEN won.type IN ('object', 'array') THEN won.value ELSE json_quote(won.value) END
+    FROM player_state, json_each(player_state.levels) AS won;
+ALTER TABLE player_state DROP COLUMN levels;
+ALTER TABLE applied_commands ADD COLUMN packed_reply BLOB;
+)sql";
+
+constexpr std::array<std::string_view, 4> kMigrations = {kVersion1, kVersion2, kVersion3, kVersion4};
 }  // namespace
 
 std::span<const std::string_view> sqliteMigrations() { return kMigrations; }

@@ -50,6 +50,11 @@ void SqliteStatement::bindText(int index, std::string_view value) {
           "cannot bind text");
 }
 
+SqliteStatement& SqliteStatement::bindBlob(int index, std::string_view bytes) {
+    check(sqlite3_bind_blob64(stmt_, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT), "cannot bind bytes");
+    return *this;
+}
+
 bool SqliteStatement::step() {
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
@@ -85,6 +90,13 @@ std::string SqliteStatement::columnText(int column) const {
 std::optional<std::string> SqliteStatement::columnOptionalText(int column) const {
     if (columnIsNull(column)) return std::nullopt;
     return columnText(column);
+}
+
+std::string SqliteStatement::columnBlob(int column) const {
+    const void* bytes = sqlite3_column_blob(stmt_, column);
+    const int size = sqlite3_column_bytes(stmt_, column);
+    if (bytes == nullptr) return {};
+    return std::string(static_cast<const char*>(bytes), static_cast<size_t>(size));
 }
 
 int SqliteStatement::changes() const { return sqlite3_changes(db_); }

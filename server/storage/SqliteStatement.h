@@ -49,6 +49,9 @@ public:
         return *this;
     }
 
+    /// Binds parameter `index` to the bytes as a BLOB.
+    SqliteStatement& bindBlob(int index, std::string_view bytes);
+
     /// Runs one step: true when a row is ready to read, false when the statement is done.
     bool step();
     /// Runs the statement to its end, for statements that return no rows.
@@ -61,6 +64,8 @@ public:
     double columnDouble(int column) const;
     std::string columnText(int column) const;
     std::optional<std::string> columnOptionalText(int column) const;
+    /// The column's bytes as a BLOB (a NULL reads as none).
+    std::string columnBlob(int column) const;
 
     /// Rows changed by the last run of any statement on this connection.
     int changes() const;

@@ -1,5 +1,6 @@
 #include "server/storage/SqliteStorage.h"
 
+#include "server/storage/ReplyPacking.h"
 #include "server/storage/SqliteMigrations.h"
 
 #include <fcntl.h>
@@ -120,31 +121,44 @@ public:
     PlayerState loadState(std::int64_t playerId) override {
         if (const PlayerCache::Entry* cached = cache_.state(playerId)) return *cached->state;
         auto& select = db_.statement(
-            "SELECT user, levels, boosters, amulets, pet, social, extra FROM player_state WHERE player_id = ?1");
+            "SELECT user, boosters, amulets, pet, social, extra FROM player_state WHERE player_id = ?1");
         select.bind(1, playerId);
         PlayerState state;
         bool stored = false;
+        const std::string of = " of player " + std::to_string(playerId);
         if (select.step()) {
-            const std::string of = " of player " + std::to_string(playerId);
             state.user = readObject(select.columnText(0), "user record" + of);
-            state.levels = readObject(select.columnText(1), "levels" + of);
-            state.boosters = readObject(select.columnText(2), "boosters" + of);
-            state.amulets = readObject(select.columnText(3), "amulets" + of);
-            state.pet = readObject(select.columnText(4), "pet" + of);
-            state.social = readObject(select.columnText(5), "social state" + of);
-            state.extra = readObject(select.columnText(6), "state" + of);
+            state.boosters = readObject(select.columnText(1), "boosters" + of);
+            state.amulets = readObject(select.columnText(2), "amulets" + of);
+            state.pet = readObject(select.columnText(3), "pet" + of);
+            state.social = readObject(select.columnText(4), "social state" + of);
+            state.extra = readObject(select.columnText(5), "state" + of);
             stored = true;
         }
         select.reset();
+        if (stored) state.levels = loadLevels(playerId, of);
         cache_.putState(playerId, state, stored);
         return state;
+    }
+
+    nlohmann::json loadLevels(std::int64_t playerId, const std::string& of) {
+        auto& select = db_.statement("SELECT level_key, record FROM player_levels WHERE player_id = ?1");
+        select.bind(1, playerId);
+        nlohmann::json levels = nlohmann::json::object();
+        while (select.step()) {
+            const std::string key = select.columnText(0);
+            nlohmann::json record = nlohmann::json::parse(select.columnText(1), nullptr, false);
+            if (record.is_discarded()) throw StorageError("stored won level " + key + of + " is not JSON");
+            levels[key] = std::move(record);
+        }
+        return levels;
     }
 
     void saveState(std::int64_t playerId, PlayerState state, std::int64_t now) override {
         const PlayerCache::Entry* cached = cache_.state(playerId);
         if (cached != nullptr && cached->stored) {
             PreparedState prepared = prepareState(*cached->state, std::move(state));
-            if (prepared.changed.empty()) return;  // the cached state stands, and its version
+            if (prepared.unchanged()) return;  // the cached state stands, and its version
             writeChangedGroups(playerId, prepared, now);
             state = std::move(prepared.state);
         } else {
@@ -157,20 +171,36 @@ public:
                            std::int64_t now) override {
         const PlayerCache::Entry* cached = cache_.state(playerId);
         if (cached == nullptr || !cached->stored || cached->version != baseVersion) return false;
-        if (prepared.changed.empty()) return true;
+        if (prepared.unchanged()) return true;
         writeChangedGroups(playerId, prepared, now);
         cache_.putState(playerId, std::move(prepared.state), true);
         return true;
     }
 
-    // Only the groups that differ from what is stored are written again: most commands touch
-    // one or two of them, and the levels group grows with every won level.
+    // Only the groups and won levels that differ from what is stored are written again: most
+    // commands touch one or two groups, a level end one level.
     void writeChangedGroups(std::int64_t playerId, const PreparedState& prepared, std::int64_t now) {
         for (const auto& [column, text] : prepared.changed) {
             auto& update = db_.statement(updateGroupSql(column));
             update.bind(1, playerId).bind(2, text).bind(3, now).run();
             if (update.changes() != 1) throw StorageError("no stored state of player " + std::to_string(playerId));
         }
+        for (const auto& [key, record] : prepared.changedLevels) writeLevel(playerId, key, record);
+        for (const std::string& key : prepared.droppedLevels)
+            db_.statement("DELETE FROM player_levels WHERE player_id = ?1 AND level_key = ?2")
+                .bind(1, playerId)
+                .bind(2, key)
+                .run();
+    }
+
+    void writeLevel(std::int64_t playerId, std::string_view key, std::string_view record) {
+        db_.statement(
+               "INSERT INTO player_levels (player_id, level_key, record) VALUES (?1, ?2, ?3) "
+               "ON CONFLICT (player_id, level_key) DO UPDATE SET record = excluded.record")
+            .bind(1, playerId)
+            .bind(2, key)
+            .bind(3, record)
+            .run();
     }
 
     static const std::string& updateGroupSql(std::string_view column) {
@@ -187,40 +217,56 @@ public:
     }
 
     void saveWholeState(std::int64_t playerId, const PlayerState& state, std::int64_t now) {
+        if (!state.levels.is_object()) throw StorageError("the won levels to save are not a JSON object");
         auto& upsert = db_.statement(
-            "INSERT INTO player_state (player_id, user, levels, boosters, amulets, pet, social, extra, updated) "
-            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9) ON CONFLICT (player_id) DO UPDATE SET "
-            "user = excluded.user, levels = excluded.levels, boosters = excluded.boosters, "
+            "INSERT INTO player_state (player_id, user, boosters, amulets, pet, social, extra, updated) "
+            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT (player_id) DO UPDATE SET "
+            "user = excluded.user, boosters = excluded.boosters, "
             "amulets = excluded.amulets, pet = excluded.pet, social = excluded.social, "
             "extra = excluded.extra, updated = excluded.updated");
         upsert.bind(1, playerId)
             .bind(2, storedJsonText(state.user))
-            .bind(3, storedJsonText(state.levels))
-            .bind(4, storedJsonText(state.boosters))
-            .bind(5, storedJsonText(state.amulets))
-            .bind(6, storedJsonText(state.pet))
-            .bind(7, storedJsonText(state.social))
-            .bind(8, storedJsonText(state.extra))
-            .bind(9, now)
+            .bind(3, storedJsonText(state.boosters))
+            .bind(4, storedJsonText(state.amulets))
+            .bind(5, storedJsonText(state.pet))
+            .bind(6, storedJsonText(state.social))
+            .bind(7, storedJsonText(state.extra))
+            .bind(8, now)
             .run();
+        db_.statement("DELETE FROM player_levels WHERE player_id = ?1").bind(1, playerId).run();
+        for (const auto& [key, record] : state.levels.items()) writeLevel(playerId, key, storedJsonText(record));
     }
 
     std::optional<AppliedCommand> findAppliedCommand(std::int64_t playerId, std::int64_t rid) override {
-        auto& select =
-            db_.statement("SELECT act, reply, applied, sig FROM applied_commands WHERE player_id = ?1 AND rid = ?2");
+        auto& select = db_.statement(
+            "SELECT act, reply, applied, sig, packed_reply FROM applied_commands WHERE player_id = ?1 AND rid = ?2");
         select.bind(1, playerId).bind(2, rid);
         std::optional<AppliedCommand> found;
-        if (select.step())
-            found = AppliedCommand{select.columnText(0), select.columnText(1), select.columnInt64(2), select.columnText(3)};
+        if (select.step()) {
+            found = AppliedCommand{select.columnText(0), select.columnText(1), select.columnInt64(2),
+                                   select.columnText(3), {}};
+            if (!select.columnIsNull(4)) found->reply = unpackReply(select.columnBlob(4));
+        }
         select.reset();
         return found;
     }
 
+    // Long replies are kept packed (`packed_reply`, with `reply` empty), short ones as they are.
     void recordAppliedCommand(std::int64_t playerId, std::int64_t rid, const AppliedCommand& command) override {
+        const bool packs = command.reply.size() >= kPackRepliesFrom;
+        std::string packedHere;
+        if (packs && command.packedReply.empty()) packedHere = packReply(command.reply);
+        const std::string& packed = command.packedReply.empty() ? packedHere : command.packedReply;
         auto& insert = db_.statement(
-            "INSERT INTO applied_commands (player_id, rid, act, reply, applied, sig) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
-        insert.bind(1, playerId).bind(2, rid).bind(3, command.act).bind(4, command.reply).bind(5, command.applied);
-        insert.bind(6, command.sig).run();
+            "INSERT INTO applied_commands (player_id, rid, act, reply, applied, sig, packed_reply) "
+            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+        insert.bind(1, playerId).bind(2, rid).bind(3, command.act).bind(5, command.applied).bind(6, command.sig);
+        if (packs) {
+            insert.bind(4, std::string_view("")).bindBlob(7, packed);
+        } else {
+            insert.bind(4, command.reply).bind(7, nullptr);
+        }
+        insert.run();
         cache_.noteApplied(playerId, rid, command, group_);
     }
 

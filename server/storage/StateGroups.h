@@ -1,5 +1,6 @@
 #pragma once
-// The JSON groups of a player's state as the store keeps them: one column each.
+// The JSON groups of a player's state as the store keeps them: the won levels one row each,
+// every other group one column.
 
 #include "server/storage/StorageRecords.h"
 
@@ -11,27 +12,35 @@
 
 namespace nestora::server {
 
-/// One group of `PlayerState` and the column of "player_state" that holds it.
+/// One group of `PlayerState` kept whole in a column of "player_state".
 struct StateGroup {
     nlohmann::json PlayerState::*member;
     std::string_view column;
 };
 
-/// Every group, in the order of the table's columns.
-const std::array<StateGroup, 7>& stateGroups();
+/// Every group kept in a column, in the order of the table's columns. The won levels
+/// (`PlayerState::levels`) are not among them: each is a row of "player_levels", so that a
+/// level end writes one small row, not the whole list again.
+const std::array<StateGroup, 6>& stateGroups();
 
 /// A group's stored text: compact JSON, invalid UTF-8 replaced.
 std::string storedJsonText(const nlohmann::json& value);
 
-/// A state ready to be saved over the state it was built from: the new state and, for each group
-/// that differs from the base, the column and its stored text. Building it (comparing and
-/// writing the JSON) is the costly part of a save, and needs no storage.
+/// A state ready to be saved over the state it was built from: the new state, the column and
+/// stored text of each group that differs from the base, and the won levels added, changed or
+/// gone. Building it (comparing and writing the JSON) is the costly part of a save, and needs
+/// no storage.
 struct PreparedState {
     PlayerState state;
-    std::vector<std::pair<std::string_view, std::string>> changed;  ///< column, stored text
+    std::vector<std::pair<std::string_view, std::string>> changed;   ///< column, stored text
+    std::vector<std::pair<std::string, std::string>> changedLevels;  ///< level key, stored record
+    std::vector<std::string> droppedLevels;                          ///< level keys
+
+    bool unchanged() const { return changed.empty() && changedLevels.empty() && droppedLevels.empty(); }
 };
 
-/// Compares `state` with `base` group by group and keeps the text of the groups that changed.
+/// Compares `state` with `base` group by group (the won levels entry by entry) and keeps the
+/// text of what changed. Throws `StorageError` when the won levels are not a JSON object.
 PreparedState prepareState(const PlayerState& base, PlayerState state);
 
 }  // namespace nestora::server

@@ -38,6 +38,10 @@ struct AppliedCommand {
     std::string reply;     ///< the reply body exactly as it was sent
     std::int64_t applied = 0;  ///< seconds since 1970
     std::string sig;           ///< the command's signature: a resend carries the same one
+    /// `reply` as `packReply` packs it, when the caller packed it already (on its own thread,
+    /// so that the store's writer need not); empty lets the store pack it. Not filled in when
+    /// a command is read back.
+    std::string packedReply;
 };
 
 /// The progress a device keeps on the mob server.

@@ -1,3 +1,4 @@
+#include "server/storage/ReplyPacking.h"
 #include "server/storage/SqliteMigrations.h"
 #include "server/storage/SqliteStorage.h"
 
@@ -322,16 +323,31 @@ TEST_F(SqliteStorageTest, StateGroupsSaveAndLoadWhole) {
 }
 
 TEST_F(SqliteStorageTest, DamagedStoredStateIsRefusedNotTakenAsEmpty) {
-    SqliteStorage storage(options());
-    const auto id = storage.transact([](StorageTransaction& tx) {
-        const auto player = tx.findOrCreatePlayerByNetwork("vk", "1", 1);
-        tx.saveState(player.id, PlayerState{}, 1);
-        return player.id;
-    });
-    rawQuery(storage.file(), "UPDATE player_state SET levels = '{\"1_1\":' WHERE player_id = " + std::to_string(id));
-    EXPECT_THROW(storage.transaction([&](StorageTransaction& tx) { tx.loadState(id); }), StorageError);
-    rawQuery(storage.file(), "UPDATE player_state SET levels = '[1]' WHERE player_id = " + std::to_string(id));
-    EXPECT_THROW(storage.transaction([&](StorageTransaction& tx) { tx.loadState(id); }), StorageError);
+    struct Case {
+        const char* damage;
+        std::string sql;  // "$" stands for the player's id
+    };
+    const std::vector<Case> cases = {
+        {"a group cut short", "UPDATE player_state SET user = '{\"money\":' WHERE player_id = $"},
+        {"a group that is a list", "UPDATE player_state SET boosters = '[1]' WHERE player_id = $"},
+        {"a won level that is not JSON", "UPDATE player_levels SET record = '{\"star\":' WHERE player_id = $"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damage);
+        TempDir folder;
+        SqliteStorage storage(SqliteStorageOptions{folder.path()});
+        const auto id = storage.transact([](StorageTransaction& tx) {
+            const auto player = tx.findOrCreatePlayerByNetwork("vk", "1", 1);
+            PlayerState state;
+            state.levels["1-1"] = {{"star", 2}};
+            tx.saveState(player.id, state, 1);
+            return player.id;
+        });
+        std::string sql = c.sql;
+        sql.replace(sql.find('$'), 1, std::to_string(id));
+        EXPECT_EQ(rawQuery(storage.file(), sql + "; SELECT changes()"), "1");
+        EXPECT_THROW(storage.transaction([&](StorageTransaction& tx) { tx.loadState(id); }), StorageError);
+    }
 }
 
 TEST_F(SqliteStorageTest, MobProgressIsFoundByDeviceAndByAchievements) {
@@ -579,33 +595,114 @@ TEST_F(SqliteStorageTest, SnapshotTakenDuringTheRecordingTransactionHasNoReply) 
     EXPECT_EQ(*after->lastReply, "reply-of-3");
 }
 
+// Rows written by an older program are written here with SQL of that schema: the program's own
+// statements speak only the latest one.
 TEST_F(SqliteStorageTest, AppliedCommandsRecordedBeforeTheRowIdTableAreKept) {
     const auto migrations = sqliteMigrations();
     ASSERT_GE(migrations.size(), 3u);
-    std::int64_t id = 0;
-    {
-        SqliteStorage storage(options(), migrations.first(2));
-        id = playerWithMoney(storage, 1);
-        storage.transaction([&](StorageTransaction& tx) {
-            tx.recordAppliedCommand(id, 4, AppliedCommand{"end_game", std::string(30000, 'r'), 100, "sig-4"});
-            tx.recordAppliedCommand(id, 5, AppliedCommand{"buy_booster", "reply-of-5", 101, "sig-5"});
-        });
-    }
+    { SqliteStorage storage(options(), migrations.first(2)); }
+    const auto file = dir.path() / "data" / "nestora.db";
+    rawQuery(file, "INSERT INTO players (id, network, network_user_id, created) VALUES (1, 'vk', '1', 1);"
+                   "INSERT INTO applied_commands (player_id, rid, act, reply, applied, sig) VALUES "
+                   "(1, 4, 'end_game', printf('%.*c', 30000, 'r'), 100, 'sig-4'), "
+                   "(1, 5, 'buy_booster', 'reply-of-5', 101, 'sig-5')");
     SqliteStorage storage(options());
     EXPECT_EQ(storage.schemaVersion(), static_cast<int>(migrations.size()));
-    const auto four = storage.transact([&](StorageTransaction& tx) { return tx.findAppliedCommand(id, 4); });
+    const auto four = storage.transact([&](StorageTransaction& tx) { return tx.findAppliedCommand(1, 4); });
     ASSERT_TRUE(four);
     EXPECT_EQ(four->reply, std::string(30000, 'r'));
     EXPECT_EQ(four->sig, "sig-4");
-    const auto five = storage.transact([&](StorageTransaction& tx) { return tx.findAppliedCommand(id, 5); });
+    const auto five = storage.transact([&](StorageTransaction& tx) { return tx.findAppliedCommand(1, 5); });
     ASSERT_TRUE(five);
     EXPECT_EQ(five->act, "buy_booster");
     EXPECT_EQ(five->applied, 101);
     // The key still refuses a second record of the same id.
     EXPECT_THROW(storage.transaction([&](StorageTransaction& tx) {
-        tx.recordAppliedCommand(id, 5, AppliedCommand{"buy_booster", "again", 102, "sig-5"});
+        tx.recordAppliedCommand(1, 5, AppliedCommand{"buy_booster", "again", 102, "sig-5"});
     }),
                  StorageError);
+}
+
+// Before the won levels had rows of their own they were one JSON column of the state.
+TEST_F(SqliteStorageTest, WonLevelsStoredAsOneColumnMoveIntoRows) {
+    const auto migrations = sqliteMigrations();
+    ASSERT_GE(migrations.size(), 4u);
+    { SqliteStorage storage(options(), migrations.first(3)); }
+    const auto file = dir.path() / "data" / "nestora.db";
+    rawQuery(file,
+             "INSERT INTO players (id, network, network_user_id, created) VALUES (1, 'vk', '1', 1), (2, 'vk', '2', 1);"
+             "INSERT INTO player_state (player_id, user, levels, updated) VALUES "
+             "(1, '{\"money\":5}', '{\"1-1\":{\"star\":3,\"score\":900},\"1-2\":{\"star\":1},"
+             "\"odd\":7,\"text\":\"x\"}', 1), (2, '{}', '{}', 1)");
+    SqliteStorage storage(options());
+    const PlayerState one = storage.transact([](StorageTransaction& tx) { return tx.loadState(1); });
+    EXPECT_EQ(one.user["money"], 5);
+    EXPECT_EQ(one.levels, nlohmann::json::parse(R"({"1-1":{"star":3,"score":900},"1-2":{"star":1},"odd":7,"text":"x"})"));
+    EXPECT_EQ(storage.transact([](StorageTransaction& tx) { return tx.loadState(2); }).levels, nlohmann::json::object());
+    EXPECT_EQ(rawQuery(file, "SELECT count(*) FROM player_levels WHERE player_id = 1"), "4");
+    EXPECT_EQ(rawQuery(file, "SELECT count(*) FROM pragma_table_info('player_state') WHERE name = 'levels'"), "0");
+}
+
+// A save writes the won levels that changed and removes those that went; the rest stay.
+TEST_F(SqliteStorageTest, WonLevelsAreRowsOfTheirOwn) {
+    std::int64_t id = 0;
+    const auto file = dir.path() / "data" / "nestora.db";
+    {
+        SqliteStorage storage(options());
+        id = storage.transact([](StorageTransaction& tx) {
+            const auto player = tx.findOrCreatePlayerByNetwork("vk", "1", 1);
+            PlayerState state = tx.loadState(player.id);
+            state.levels = {{"1-1", {{"star", 1}}}, {"1-2", {{"star", 2}}}, {"1-3", {{"star", 3}}}};
+            tx.saveState(player.id, state, 1);
+            return player.id;
+        });
+        storage.transaction([&](StorageTransaction& tx) {
+            PlayerState state = tx.loadState(id);
+            state.levels["1-1"]["star"] = 3;
+            state.levels.erase("1-2");
+            state.levels["2-1"] = {{"star", 1}};
+            tx.saveState(id, state, 2);
+        });
+    }
+    EXPECT_EQ(rawQuery(file, "SELECT group_concat(level_key || '=' || record, ' ') FROM "
+                             "(SELECT * FROM player_levels ORDER BY level_key)"),
+              R"(1-1={"star":3} 1-3={"star":3} 2-1={"star":1})");
+    SqliteStorage reopened(options());
+    const PlayerState loaded = reopened.transact([&](StorageTransaction& tx) { return tx.loadState(id); });
+    EXPECT_EQ(loaded.levels,
+              nlohmann::json({{"1-1", {{"star", 3}}}, {"1-3", {{"star", 3}}}, {"2-1", {{"star", 1}}}}));
+}
+
+// Long replies are stored packed, short ones as they are; both read back byte for byte, and
+// a reply the caller packed already is stored as it came.
+TEST_F(SqliteStorageTest, LongRepliesAreStoredPackedAndReadBackWhole) {
+    std::string longReply;
+    for (int i = 0; i < 2000; ++i) longReply += "{\"loc\":" + std::to_string(i % 13) + ",\"star\":3},";
+    const std::string shortReply = "eyJ1c2VyIjp7fX0=";
+    const auto file = dir.path() / "data" / "nestora.db";
+    std::int64_t id = 0;
+    {
+        SqliteStorage storage(options());
+        id = playerWithMoney(storage, 1);
+        storage.transaction([&](StorageTransaction& tx) {
+            tx.recordAppliedCommand(id, 1, AppliedCommand{"end_game", longReply, 5, "s1"});
+            tx.recordAppliedCommand(id, 2, AppliedCommand{"refresh_money", shortReply, 5, "s2"});
+            tx.recordAppliedCommand(id, 3,
+                                    AppliedCommand{"end_game", longReply + "!", 5, "s3", packReply(longReply + "!")});
+        });
+    }
+    EXPECT_EQ(rawQuery(file, "SELECT rid, length(reply), packed_reply IS NULL, length(packed_reply) < 4000 "
+                             "FROM applied_commands ORDER BY rid"),
+              "1|0|0|1|2|16|1|NULL|3|0|0|1");
+    // Read from the disk, not from the cache of the last command.
+    SqliteStorage reopened(options());
+    reopened.transaction([&](StorageTransaction& tx) {
+        EXPECT_EQ(tx.findAppliedCommand(id, 1)->reply, longReply);
+        EXPECT_EQ(tx.findAppliedCommand(id, 2)->reply, shortReply);
+        EXPECT_EQ(tx.findAppliedCommand(id, 3)->reply, longReply + "!");
+    });
+    rawQuery(file, "UPDATE applied_commands SET packed_reply = x'ff00ff00ff' WHERE rid = 1");
+    EXPECT_THROW(reopened.transaction([&](StorageTransaction& tx) { tx.findAppliedCommand(id, 1); }), StorageError);
 }
 
 }  // namespace

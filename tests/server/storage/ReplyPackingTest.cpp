@@ -1,0 +1,52 @@
+#include "server/storage/ReplyPacking.h"
+#include "server/storage/StorageError.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace nestora::server;
+
+std::string noise(std::size_t size) {
+    std::mt19937 random(7);
+    std::string bytes(size, '\0');
+    for (char& c : bytes) c = static_cast<char>(random() & 0xFF);
+    return bytes;
+}
+
+TEST(ReplyPackingTest, PackedRepliesUnpackToTheSameBytes) {
+    std::string levels;
+    for (int i = 0; i < 195; ++i) levels += R"({"level":)" + std::to_string(i) + R"(,"star":3,"score":1000},)";
+    const std::vector<std::string> replies = {"", "x", std::string("nul\0inside", 10), levels, noise(70000)};
+    for (const std::string& reply : replies) {
+        SCOPED_TRACE(reply.size());
+        EXPECT_EQ(unpackReply(packReply(reply)), reply);
+    }
+    EXPECT_LT(packReply(levels).size(), levels.size() / 5) << "a list of won levels packs well";
+}
+
+TEST(ReplyPackingTest, DamagedBytesAreRefused) {
+    const std::string packed = packReply(std::string(5000, 'a'));
+    std::string wrongLength = packed;
+    wrongLength[0] = static_cast<char>(wrongLength[0] + 1);
+    std::string huge = packed;
+    huge[3] = static_cast<char>(0x7F);  // claims about two billion bytes
+    const std::vector<std::pair<const char*, std::string>> damaged = {
+        {"nothing", ""},
+        {"less than the length", "ab"},
+        {"cut short", packed.substr(0, packed.size() / 2)},
+        {"a length that does not match", wrongLength},
+        {"a length past the limit", huge},
+        {"not deflated", std::string("\x10\x00\x00\x00", 4) + noise(40)},
+    };
+    for (const auto& [what, bytes] : damaged) {
+        SCOPED_TRACE(what);
+        EXPECT_THROW(unpackReply(bytes), StorageError);
+    }
+}
+
+}  // namespace
