@@ -1,5 +1,7 @@
 #include "server/app/LogWriter.h"
 
+#include "server/storage/ThreadName.h"
+
 namespace nestora::server {
 
 namespace {
@@ -59,6 +61,7 @@ void LogWriter::flush() {
 }
 
 void LogWriter::flushLoop() {
+    nameThisThread("log-flusher");
     std::unique_lock lock(mutex_);
     while (!stopping_) {
         wake_.wait_for(lock, kFlushEvery);

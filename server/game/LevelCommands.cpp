@@ -71,8 +71,8 @@ void levelTop(CommandContext& c) {
     takeFriendsList(c, "friends_list");
     nlohmann::json top = nlohmann::json::array();
     auto add = [&](const std::string& id, const PlayerState& state) {
-        auto it = state.levels.find(std::to_string(loc) + "-" + std::to_string(level));
-        if (it == state.levels.end()) return;
+        auto it = state.levels->find(std::to_string(loc) + "-" + std::to_string(level));
+        if (it == state.levels->end()) return;
         top.push_back({{"user_id", id}, {"loc", loc}, {"level", level}, {"score", (*it)["score"]},
                        {"star", (*it)["star"]}});
     };

@@ -94,15 +94,21 @@ void PlayerModel::setPosition(int loc, int level) {
 }
 
 const nlohmann::json* PlayerModel::levelRecord(int loc, int level) const {
-    auto it = state_.levels.find(levelKey(loc, level));
-    return it == state_.levels.end() ? nullptr : &*it;
+    auto it = state_.levels->find(levelKey(loc, level));
+    return it == state_.levels->end() ? nullptr : &*it;
 }
 
 void PlayerModel::recordWin(int loc, int level, std::int64_t score, int star, std::int64_t savepets,
                             std::int64_t booster) {
     score = std::clamp<std::int64_t>(score, 0, kMaxScore);
     star = std::clamp(star, 1, 3);
-    auto& record = state_.levels[levelKey(loc, level)];
+    const std::string key = levelKey(loc, level);
+    // A replay that beats nothing leaves the won levels shared with the cached state.
+    if (const nlohmann::json* known = levelRecord(loc, level);
+        known != nullptr && known->is_object() && intField(*known, "score", 0) >= score &&
+        intField(*known, "star", 0) >= star)
+        return;
+    auto& record = state_.levels.edit()[key];
     if (!record.is_object()) {
         record = {{"loc", loc},
                   {"level", level},
@@ -120,15 +126,15 @@ void PlayerModel::recordWin(int loc, int level, std::int64_t score, int star, st
 
 std::int64_t PlayerModel::totalStars() const {
     std::int64_t total = 0;
-    for (const auto& [key, record] : state_.levels.items()) total += intField(record, "star", 0);
+    for (const auto& [key, record] : state_.levels->items()) total += intField(record, "star", 0);
     return total;
 }
 
-std::size_t PlayerModel::wonLevels() const { return state_.levels.size(); }
+std::size_t PlayerModel::wonLevels() const { return state_.levels->size(); }
 
 void PlayerModel::positionFromLevels() {
     int highest = 0;
-    for (const auto& [key, record] : state_.levels.items()) {
+    for (const auto& [key, record] : state_.levels->items()) {
         int full = static_cast<int>((intField(record, "loc", 1) - 1) * kLevelsInLocation + intField(record, "level", 0));
         highest = std::max(highest, full);
     }
@@ -254,8 +260,8 @@ nlohmann::json PlayerModel::levelsView() const {
     // Sorted by a key read once per record: a level end carries every won level, and reading
     // the fields inside each comparison cost more than the rest of the reply.
     std::vector<std::pair<std::int64_t, const nlohmann::json*>> order;
-    order.reserve(state_.levels.size());
-    for (const nlohmann::json& record : state_.levels)
+    order.reserve(state_.levels->size());
+    for (const nlohmann::json& record : state_.levels.get())
         order.emplace_back(intField(record, "loc", 0) * 100 + intField(record, "level", 0), &record);
     std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     nlohmann::json list = nlohmann::json::array();

@@ -69,7 +69,7 @@ void putFriendsAndMail(CommandContext& c) {
         levels.push_back({{"user_id", id},
                           {"loc", intField(friendState.user, "loc", 1)},
                           {"level", intField(friendState.user, "level", 1)}});
-        for (const auto& [key, record] : friendState.levels.items()) {
+        for (const auto& [key, record] : friendState.levels->items()) {
             scores.push_back({{"user_id", id},
                               {"loc", record["loc"]},
                               {"level", record["level"]},

@@ -16,18 +16,46 @@ constexpr std::uint32_t kLargestReply = 64u << 20;
 // Level 1: a reply is packed on every command; the higher levels cost three times the time
 // for a fifth less.
 constexpr int kLevel = 1;
+
+// One deflate stream per thread, reset for each reply: setting one up and freeing it costs
+// more than packing a reply, and freeing its quarter megabyte makes the allocator hand
+// memory back to the system, which stops every processor running the server for a moment.
+class Deflater {
+public:
+    Deflater() {
+        if (deflateInit(&stream_, kLevel) != Z_OK) throw StorageError("zlib cannot start a deflate stream");
+    }
+    ~Deflater() { deflateEnd(&stream_); }
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
+
+    // Appends the deflated `input` to `out`.
+    void pack(std::string_view input, std::string& out) {
+        if (deflateReset(&stream_) != Z_OK) throw StorageError("zlib cannot reset its deflate stream");
+        const std::size_t start = out.size();
+        const uLong bound = deflateBound(&stream_, static_cast<uLong>(input.size()));
+        out.resize(start + bound);
+        stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
+        stream_.avail_in = static_cast<uInt>(input.size());
+        stream_.next_out = reinterpret_cast<Bytef*>(out.data() + start);
+        stream_.avail_out = static_cast<uInt>(bound);
+        const int result = deflate(&stream_, Z_FINISH);
+        if (result != Z_STREAM_END) throw StorageError("a reply could not be packed (zlib " + std::to_string(result) + ")");
+        out.resize(start + (bound - stream_.avail_out));
+    }
+
+private:
+    z_stream stream_{};
+};
 }  // namespace
 
 std::string packReply(std::string_view reply) {
     if (reply.size() > kLargestReply) throw StorageError("a reply of " + std::to_string(reply.size()) + " bytes");
     const auto length = static_cast<std::uint32_t>(reply.size());
-    uLongf room = compressBound(static_cast<uLong>(reply.size()));
-    std::string packed(kLengthBytes + room, '\0');
+    std::string packed(kLengthBytes, '\0');
     for (std::size_t i = 0; i < kLengthBytes; ++i) packed[i] = static_cast<char>((length >> (8 * i)) & 0xFF);
-    const int result = compress2(reinterpret_cast<Bytef*>(packed.data() + kLengthBytes), &room,
-                                 reinterpret_cast<const Bytef*>(reply.data()), static_cast<uLong>(reply.size()), kLevel);
-    if (result != Z_OK) throw StorageError("a reply could not be packed (zlib " + std::to_string(result) + ")");
-    packed.resize(kLengthBytes + room);
+    thread_local Deflater deflater;
+    deflater.pack(reply, packed);
     return packed;
 }
 

@@ -22,10 +22,13 @@ SqliteDatabase::SqliteDatabase(const std::filesystem::path& file, SqliteSync syn
         // The stored replies make the file grow fast; a larger page cache keeps the look-ups
         // of recent commands and the players' rows in memory (64 MiB).
         execute("PRAGMA cache_size = -65536");
-        // A checkpoint copies the log into the database and syncs both, on the writer's thread,
-        // while every command waits: one every 10,000 pages (about 40 MiB of log) rather than
-        // SQLite's 1,000 costs far fewer syncs, and pages written again meanwhile are copied once.
-        execute("PRAGMA wal_autocheckpoint = 10000");
+        // The log starts again from its beginning only after a checkpoint that copied all of
+        // it, and only the writer's own checkpoint (on its thread, inside a commit, while every
+        // command waits) can: a thread of its own copies most of the log meanwhile, but commits
+        // keep coming during its runs. Each of the writer's checkpoints stops the commands for
+        // tens of milliseconds under load, so they are kept rare: one every 25,000 pages (about
+        // 100 MiB of log, a few seconds at full load) rather than SQLite's 1,000.
+        execute("PRAGMA wal_autocheckpoint = 25000");
     } catch (...) {
         statements_.clear();
         sqlite3_close(db_);

@@ -2,6 +2,7 @@
 
 #include "server/storage/ReplyPacking.h"
 #include "server/storage/SqliteMigrations.h"
+#include "server/storage/ThreadName.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -217,7 +218,7 @@ public:
     }
 
     void saveWholeState(std::int64_t playerId, const PlayerState& state, std::int64_t now) {
-        if (!state.levels.is_object()) throw StorageError("the won levels to save are not a JSON object");
+        if (!state.levels->is_object()) throw StorageError("the won levels to save are not a JSON object");
         auto& upsert = db_.statement(
             "INSERT INTO player_state (player_id, user, boosters, amulets, pet, social, extra, updated) "
             "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT (player_id) DO UPDATE SET "
@@ -234,7 +235,7 @@ public:
             .bind(8, now)
             .run();
         db_.statement("DELETE FROM player_levels WHERE player_id = ?1").bind(1, playerId).run();
-        for (const auto& [key, record] : state.levels.items()) writeLevel(playerId, key, storedJsonText(record));
+        for (const auto& [key, record] : state.levels->items()) writeLevel(playerId, key, storedJsonText(record));
     }
 
     std::optional<AppliedCommand> findAppliedCommand(std::int64_t playerId, std::int64_t rid) override {
@@ -526,7 +527,7 @@ void SqliteStorage::transaction(const std::function<void(StorageTransaction&)>& 
         queue_.push_back(&job);
     }
     queued_.notify_one();
-    job.done.acquire();
+    job.done.wait();
     if (times_) {
         times_->addSince(StageTimes::Wake, job.released);
         times_->addSince(StageTimes::Total, job.queued);
@@ -535,6 +536,7 @@ void SqliteStorage::transaction(const std::function<void(StorageTransaction&)>& 
 }
 
 void SqliteStorage::writerLoop() {
+    nameThisThread("store-writer");
     std::vector<Job*> group;
     for (;;) {
         {
@@ -570,7 +572,7 @@ void SqliteStorage::release(std::vector<Job*>& group) {
         const auto now = StageTimes::Clock::now();
         for (Job* job : group) job->released = now;
     }
-    for (Job* job : group) job->done.release();  // the job lives on its caller's stack: last touch
+    for (Job* job : group) job->done.signal();  // the job lives on its caller's stack: last touch
     group.clear();
 }
 
@@ -592,6 +594,7 @@ void SqliteStorage::finishGroup(std::vector<Job*>& group, std::uint64_t number) 
 // Each sync starts after the commits of the groups it releases have been written, so it covers
 // them, and every group committed while it ran waits for the next one.
 void SqliteStorage::syncLoop() {
+    nameThisThread("store-syncer");
     std::vector<Job*> batch;
     for (;;) {
         std::uint64_t covered = 0;

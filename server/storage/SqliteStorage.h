@@ -1,6 +1,7 @@
 #pragma once
 // The server's store in one SQLite file under the data folder.
 
+#include "server/storage/Completion.h"
 #include "server/storage/PlayerCache.h"
 #include "server/storage/SqliteDatabase.h"
 #include "server/storage/StageTimes.h"
@@ -16,7 +17,6 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
-#include <semaphore>
 #include <vector>
 #include <span>
 #include <string_view>
@@ -65,7 +65,7 @@ private:
     struct Job {
         const std::function<void(StorageTransaction&)>* work;
         std::exception_ptr error;
-        std::binary_semaphore done{0};
+        Completion done;
         StageTimes::Clock::time_point queued{};     // set only when timing
         StageTimes::Clock::time_point committed{};  // set only when timing
         StageTimes::Clock::time_point released{};   // set only when timing

@@ -50,7 +50,9 @@ PreparedState prepareState(const PlayerState& base, PlayerState state) {
         const nlohmann::json& now = prepared.state.*group.member;
         if (base.*group.member != now) prepared.changed.emplace_back(group.column, storedJsonText(now));
     }
-    compareLevels(base.levels, prepared.state.levels, prepared);
+    // Levels still shared with the base are unchanged: no need to look inside.
+    if (!base.levels.sharesWith(prepared.state.levels))
+        compareLevels(base.levels.get(), prepared.state.levels.get(), prepared);
     return prepared;
 }
 

@@ -3,6 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "server/storage/SharedJson.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,7 +26,7 @@ struct PlayerRecord {
 /// never saved reads as an empty object.
 struct PlayerState {
     nlohmann::json user = nlohmann::json::object();      ///< the user record (coins, lives, map position)
-    nlohmann::json levels = nlohmann::json::object();    ///< won levels, scores, stars
+    SharedJson levels;                                   ///< won levels, scores, stars (shared by copies)
     nlohmann::json boosters = nlohmann::json::object();  ///< booster counts
     nlohmann::json amulets = nlohmann::json::object();   ///< owned amulets
     nlohmann::json pet = nlohmann::json::object();       ///< the pet

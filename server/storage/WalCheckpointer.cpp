@@ -1,6 +1,7 @@
 #include "server/storage/WalCheckpointer.h"
 
 #include "server/storage/StorageError.h"
+#include "server/storage/ThreadName.h"
 
 namespace nestora::server {
 
@@ -19,6 +20,7 @@ WalCheckpointer::~WalCheckpointer() {
 }
 
 void WalCheckpointer::loop() {
+    nameThisThread("store-checkpts");
     std::unique_lock lock(mutex_);
     while (!wake_.wait_for(lock, every_, [this] { return stopping_; })) {
         lock.unlock();

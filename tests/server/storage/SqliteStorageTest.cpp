@@ -243,7 +243,7 @@ TEST_F(SqliteStorageTest, ValuesWithSqlMetacharactersRoundTrip) {
             tx.setPlayerDevice(player.id, text, text);
             PlayerState state;
             state.user["name"] = text;
-            state.levels[text] = 3;
+            state.levels.edit()[text] = 3;
             tx.saveState(player.id, state, 5);
             tx.recordAppliedCommand(player.id, 1, {text, text, 5});
             tx.saveMobProgress(MobProgress{text, text, {{"c", text}}, false, 5});
@@ -257,7 +257,7 @@ TEST_F(SqliteStorageTest, ValuesWithSqlMetacharactersRoundTrip) {
             EXPECT_EQ(player->achievementsId, text);
             const PlayerState state = tx.loadState(player->id);
             EXPECT_EQ(state.user["name"], text);
-            EXPECT_EQ(state.levels[text], 3);
+            EXPECT_EQ(state.levels->at(text), 3);
             EXPECT_EQ(tx.findAppliedCommand(player->id, 1)->reply, text);
             EXPECT_EQ(tx.findMobProgressByDevice(text)->progress["c"], text);
             EXPECT_EQ(tx.findMobProgressByAchievements(text)->deviceId, text);
@@ -301,7 +301,7 @@ TEST_F(SqliteStorageTest, StateGroupsSaveAndLoadWhole) {
         EXPECT_EQ(empty.extra, nlohmann::json::object());
         PlayerState state;
         state.user = {{"money", 120}, {"life", 5}};
-        state.levels = {{"1_1", {{"score", 900}, {"star", 3}}}};
+        state.levels = nlohmann::json{{"1_1", {{"score", 900}, {"star", 3}}}};
         state.boosters = {{"3", 2}};
         state.amulets = {{"4", true}};
         state.pet = {{"name", "Kesha"}};
@@ -314,7 +314,7 @@ TEST_F(SqliteStorageTest, StateGroupsSaveAndLoadWhole) {
     });
     const PlayerState loaded = storage.transact([&](StorageTransaction& tx) { return tx.loadState(id); });
     EXPECT_EQ(loaded.user["money"], 80);
-    EXPECT_EQ(loaded.levels["1_1"]["star"], 3);
+    EXPECT_EQ(loaded.levels->at("1_1")["star"], 3);
     EXPECT_EQ(loaded.boosters["3"], 2);
     EXPECT_EQ(loaded.amulets["4"], true);
     EXPECT_EQ(loaded.pet["name"], "Kesha");
@@ -339,7 +339,7 @@ TEST_F(SqliteStorageTest, DamagedStoredStateIsRefusedNotTakenAsEmpty) {
         const auto id = storage.transact([](StorageTransaction& tx) {
             const auto player = tx.findOrCreatePlayerByNetwork("vk", "1", 1);
             PlayerState state;
-            state.levels["1-1"] = {{"star", 2}};
+            state.levels.edit()["1-1"] = {{"star", 2}};
             tx.saveState(player.id, state, 1);
             return player.id;
         });
@@ -406,7 +406,7 @@ std::int64_t playerWithMoney(SqliteStorage& storage, int money) {
         const auto player = tx.findOrCreatePlayerByNetwork("vk", "1", 1);
         PlayerState state = tx.loadState(player.id);
         state.user["money"] = money;
-        state.levels["1_1"] = {{"star", 1}};
+        state.levels.edit()["1_1"] = {{"star", 1}};
         tx.saveState(player.id, state, 1);
         return player.id;
     });
@@ -432,15 +432,15 @@ TEST_F(SqliteStorageTest, SavingOneChangedGroupKeepsTheOthersOnDisk) {
         id = playerWithMoney(storage, 7);
         storage.transaction([&](StorageTransaction& tx) {
             PlayerState state = tx.loadState(id);
-            state.levels["1_2"] = {{"star", 3}};
+            state.levels.edit()["1_2"] = {{"star", 3}};
             tx.saveState(id, state, 2);
         });
     }
     SqliteStorage reopened(options());
     const PlayerState loaded = reopened.transact([&](StorageTransaction& tx) { return tx.loadState(id); });
     EXPECT_EQ(loaded.user["money"], 7);
-    EXPECT_EQ(loaded.levels["1_1"]["star"], 1);
-    EXPECT_EQ(loaded.levels["1_2"]["star"], 3);
+    EXPECT_EQ(loaded.levels->at("1_1")["star"], 1);
+    EXPECT_EQ(loaded.levels->at("1_2")["star"], 3);
 }
 
 // A save prepared from a snapshot goes through only while the player's state is still the
@@ -652,15 +652,16 @@ TEST_F(SqliteStorageTest, WonLevelsAreRowsOfTheirOwn) {
         id = storage.transact([](StorageTransaction& tx) {
             const auto player = tx.findOrCreatePlayerByNetwork("vk", "1", 1);
             PlayerState state = tx.loadState(player.id);
-            state.levels = {{"1-1", {{"star", 1}}}, {"1-2", {{"star", 2}}}, {"1-3", {{"star", 3}}}};
+            state.levels = nlohmann::json{{"1-1", {{"star", 1}}}, {"1-2", {{"star", 2}}}, {"1-3", {{"star", 3}}}};
             tx.saveState(player.id, state, 1);
             return player.id;
         });
         storage.transaction([&](StorageTransaction& tx) {
             PlayerState state = tx.loadState(id);
-            state.levels["1-1"]["star"] = 3;
-            state.levels.erase("1-2");
-            state.levels["2-1"] = {{"star", 1}};
+            nlohmann::json& levels = state.levels.edit();
+            levels["1-1"]["star"] = 3;
+            levels.erase("1-2");
+            levels["2-1"] = {{"star", 1}};
             tx.saveState(id, state, 2);
         });
     }

@@ -1,0 +1,54 @@
+#pragma once
+// A JSON value shared between copies until one of them changes it.
+
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <memory>
+
+namespace nestora::server {
+
+/// A JSON value that copies share until one of them is changed through `edit`. Every command
+/// starts from a copy of its player's cached state, and most commands leave the won levels
+/// alone: copying them (and freeing the copy) was a good part of a command's work.
+///
+/// Not for sharing one object between threads: each thread works on its own copy. A value
+/// reached through `get` stays valid until the next `edit` or assignment of this copy.
+class SharedJson {
+public:
+    SharedJson() : value_(emptyObject()) {}
+    SharedJson(nlohmann::json value) : value_(std::make_shared<nlohmann::json>(std::move(value))) {}
+
+    const nlohmann::json& get() const { return *value_; }
+    const nlohmann::json* operator->() const { return value_.get(); }
+
+    /// The value to change: this copy's own, cloned first while others share it.
+    nlohmann::json& edit() {
+        if (value_.use_count() != 1) {
+            value_ = std::make_shared<nlohmann::json>(*value_);
+        } else {
+            // The last other owner may have let go on another thread just now: its reads of
+            // the value happen before the changes made here.
+            std::atomic_thread_fence(std::memory_order_acquire);
+        }
+        return *value_;
+    }
+
+    /// True when both copies still share one value (neither was changed since one was copied
+    /// from the other): then they are equal without a look inside.
+    bool sharesWith(const SharedJson& other) const { return value_ == other.value_; }
+
+    friend bool operator==(const SharedJson& a, const SharedJson& b) { return a.sharesWith(b) || a.get() == b.get(); }
+    friend bool operator==(const SharedJson& a, const nlohmann::json& b) { return a.get() == b; }
+
+private:
+    // One empty object for every default value: a new state allocates nothing for it.
+    static const std::shared_ptr<nlohmann::json>& emptyObject() {
+        static const std::shared_ptr<nlohmann::json> empty = std::make_shared<nlohmann::json>(nlohmann::json::object());
+        return empty;
+    }
+
+    std::shared_ptr<nlohmann::json> value_;
+};
+
+}  // namespace nestora::server
