@@ -182,7 +182,7 @@ void GameServer::recordReply(StorageTransaction& tx, std::int64_t playerId, cons
     if (!who.rid) return;
     tx.recordAppliedCommand(playerId, *who.rid, AppliedCommand{who.act, body, who.now, who.sig, std::move(packed)});
     // A client resends for seconds, not days: old replies are dropped now and then.
-    if (*who.rid % kPruneEvery == 0) tx.forgetAppliedCommandsBefore(playerId, who.now - kKeepRepliesSeconds);
+    if (*who.rid % kPruneEvery == 0) tx.forgetAppliedCommandsBefore(who.now - kKeepRepliesSeconds);
 }
 
 std::shared_ptr<GameServer> registerGameServer(HttpFront& front, Storage& storage, GameTables tables,

@@ -42,7 +42,7 @@ void OwnPlayerTransaction::recordAppliedCommand(std::int64_t, std::int64_t, cons
     throw NeedsStore();
 }
 void OwnPlayerTransaction::forgetAppliedCommand(std::int64_t, std::int64_t) { throw NeedsStore(); }
-void OwnPlayerTransaction::forgetAppliedCommandsBefore(std::int64_t, std::int64_t) { throw NeedsStore(); }
+void OwnPlayerTransaction::forgetAppliedCommandsBefore(std::int64_t) { throw NeedsStore(); }
 std::optional<MobProgress> OwnPlayerTransaction::findMobProgressByDevice(std::string_view) { throw NeedsStore(); }
 std::optional<MobProgress> OwnPlayerTransaction::findMobProgressByAchievements(std::string_view) {
     throw NeedsStore();

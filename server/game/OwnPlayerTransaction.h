@@ -34,7 +34,7 @@ public:
     std::optional<AppliedCommand> findAppliedCommand(std::int64_t playerId, std::int64_t rid) override;
     void recordAppliedCommand(std::int64_t playerId, std::int64_t rid, const AppliedCommand& command) override;
     void forgetAppliedCommand(std::int64_t playerId, std::int64_t rid) override;
-    void forgetAppliedCommandsBefore(std::int64_t playerId, std::int64_t time) override;
+    void forgetAppliedCommandsBefore(std::int64_t time) override;
     std::optional<MobProgress> findMobProgressByDevice(std::string_view deviceId) override;
     std::optional<MobProgress> findMobProgressByAchievements(std::string_view achievementsId) override;
     void saveMobProgress(const MobProgress& progress) override;

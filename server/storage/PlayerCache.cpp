@@ -1,5 +1,7 @@
 #include "server/storage/PlayerCache.h"
 
+#include <iterator>
+
 namespace nestora::server {
 
 std::string PlayerCache::networkKey(std::string_view network, std::string_view networkUserId) {
@@ -83,10 +85,13 @@ void PlayerCache::forgetApplied(std::int64_t playerId, std::int64_t rid) {
     if (last != lastCommands_.end() && last->second.rid == rid) eraseLast(last);
 }
 
-void PlayerCache::forgetAppliedBefore(std::int64_t playerId, std::int64_t time) {
+void PlayerCache::forgetAppliedBefore(std::int64_t time) {
     std::lock_guard lock(mutex_);
-    auto last = lastCommands_.find(playerId);
-    if (last != lastCommands_.end() && last->second.applied < time) eraseLast(last);
+    for (auto last = lastCommands_.begin(); last != lastCommands_.end();) {
+        auto next = std::next(last);
+        if (last->second.applied < time) eraseLast(last);
+        last = next;
+    }
 }
 
 void PlayerCache::eraseLast(std::unordered_map<std::int64_t, LastCommand>::iterator last) {

@@ -65,9 +65,10 @@ public:
     /// its reply (all replies together stay within the byte budget: past it they are dropped,
     /// the request ids stay).
     void noteApplied(std::int64_t playerId, std::int64_t rid, const AppliedCommand& command, std::uint64_t group);
-    /// Forgets the player's last command when it is `rid` / was applied before `time`.
+    /// Forgets the player's last command when it is `rid`.
     void forgetApplied(std::int64_t playerId, std::int64_t rid);
-    void forgetAppliedBefore(std::int64_t playerId, std::int64_t time);
+    /// Forgets every player's last command applied before `time`.
+    void forgetAppliedBefore(std::int64_t time);
 
     /// The player of this network id with a stored state, when both are cached. Any thread.
     std::optional<Snapshot> snapshot(std::string_view network, std::string_view networkUserId) const;

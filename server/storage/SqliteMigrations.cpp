@@ -104,9 +104,7 @@ ALTER TABLE applied_commands_by_row RENAME TO applied_commands;
 // Version 4: the won levels one row each, and replies kept packed. As one JSON column the
 // levels (about 17 KB after 195 won levels) were written again by every save of the state,
 // since a row is rewritten whole; now a level end writes one row of a hundred bytes. A packed
-// reply (`packed_reply`, with `reply` left empty) is about a tenth of the text. Dropping a
-// player's old replies read every reply row of the player to find their time; the index by
-// time finds them at once.
+// reply (`packed_reply`, with `reply` left empty) is about a tenth of the text.
 constexpr std::string_view kVersion4 = R"sql(
 CREATE TABLE player_levels (
     player_id INTEGER NOT NULL REFERENCES players (id) ON DELETE CASCADE,
@@ -120,7 +118,6 @@ INSERT INTO player_levels (player_id, level_key, record)
     FROM player_state, json_each(player_state.levels) AS won;
 ALTER TABLE player_state DROP COLUMN levels;
 ALTER TABLE applied_commands ADD COLUMN packed_reply BLOB;
-CREATE INDEX applied_commands_by_time ON applied_commands (player_id, applied);
 )sql";
 
 constexpr std::array<std::string_view, 4> kMigrations = {kVersion1, kVersion2, kVersion3, kVersion4};

@@ -276,11 +276,20 @@ public:
         db_.statement("DELETE FROM applied_commands WHERE player_id = ?1 AND rid = ?2").bind(1, playerId).bind(2, rid).run();
     }
 
-    void forgetAppliedCommandsBefore(std::int64_t playerId, std::int64_t time) override {
-        cache_.forgetAppliedBefore(playerId, time);
-        db_.statement("DELETE FROM applied_commands WHERE player_id = ?1 AND applied < ?2")
-            .bind(1, playerId)
-            .bind(2, time)
+    // Rows follow each other in the order their commands were applied (to within the second a
+    // group takes), so the old ones are the first: one look at the first row tells whether
+    // anything is due, without an index by time that every command would have to write.
+    void forgetAppliedCommandsBefore(std::int64_t time) override {
+        auto& oldest = db_.statement("SELECT applied FROM applied_commands ORDER BY rowid LIMIT 1");
+        const bool due = oldest.step() && oldest.columnInt64(0) < time;
+        oldest.reset();
+        if (!due) return;
+        cache_.forgetAppliedBefore(time);
+        db_.statement(
+               "DELETE FROM applied_commands WHERE rowid IN "
+               "(SELECT rowid FROM applied_commands ORDER BY rowid LIMIT ?2) AND applied < ?1")
+            .bind(1, time)
+            .bind(2, SqliteStorage::kForgetBatch)
             .run();
     }
 

@@ -46,6 +46,9 @@ struct SqliteStorageOptions {
 /// a second thread puts each committed group's log on the disk before its callers return.
 class SqliteStorage final : public Storage {
 public:
+    /// At most this many old records of applied commands go in one `forgetAppliedCommandsBefore`.
+    static constexpr int kForgetBatch = 256;
+
     static constexpr std::string_view kFileName = "nestora.db";
 
     explicit SqliteStorage(const SqliteStorageOptions& options);

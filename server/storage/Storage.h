@@ -48,8 +48,10 @@ public:
     virtual void recordAppliedCommand(std::int64_t playerId, std::int64_t rid, const AppliedCommand& command) = 0;
     /// Drops the record of a request id (a new install counting its ids from the start again).
     virtual void forgetAppliedCommand(std::int64_t playerId, std::int64_t rid) = 0;
-    /// Drops the player's records applied before the given time (no client resends that late).
-    virtual void forgetAppliedCommandsBefore(std::int64_t playerId, std::int64_t time) = 0;
+    /// Drops records of commands applied before the given time, any player's (no client resends
+    /// that late): the oldest first, and at most a batch in one call, so that a call costs
+    /// little; called now and then, the calls keep up with the commands.
+    virtual void forgetAppliedCommandsBefore(std::int64_t time) = 0;
 
     virtual std::optional<MobProgress> findMobProgressByDevice(std::string_view deviceId) = 0;
     /// The latest progress saved under the achievements id, from any device.

@@ -542,7 +542,7 @@ TEST_F(SqliteStorageTest, SnapshotCarriesTheLastRecordedReplyUntilItIsForgotten)
          true, true},
         {"older commands pruned",
          [](SqliteStorage& storage, std::int64_t id) {
-             storage.transaction([&](StorageTransaction& tx) { tx.forgetAppliedCommandsBefore(id, 200); });
+             storage.transaction([&](StorageTransaction& tx) { tx.forgetAppliedCommandsBefore(200); });
          },
          false, false},
         {"an undone command",
@@ -672,6 +672,32 @@ TEST_F(SqliteStorageTest, WonLevelsAreRowsOfTheirOwn) {
     const PlayerState loaded = reopened.transact([&](StorageTransaction& tx) { return tx.loadState(id); });
     EXPECT_EQ(loaded.levels,
               nlohmann::json({{"1-1", {{"star", 3}}}, {"1-3", {{"star", 3}}}, {"2-1", {{"star", 1}}}}));
+}
+
+// Old records go oldest first, any player's, a batch at a time; younger ones stay.
+TEST_F(SqliteStorageTest, OldAppliedCommandsAreDroppedOldestFirstABatchAtATime) {
+    SqliteStorage storage(options());
+    const int old = SqliteStorage::kForgetBatch + 10;
+    storage.transaction([&](StorageTransaction& tx) {
+        const auto one = tx.findOrCreatePlayerByNetwork("vk", "1", 1).id;
+        const auto two = tx.findOrCreatePlayerByNetwork("vk", "2", 1).id;
+        for (int i = 0; i < old; ++i)
+            tx.recordAppliedCommand(i % 2 == 0 ? one : two, i, AppliedCommand{"refresh_money", "r", 100 + i, "s"});
+        tx.recordAppliedCommand(one, 9000, AppliedCommand{"refresh_money", "young", 5000, "s"});
+    });
+    const auto count = [&] { return rawQuery(storage.file(), "SELECT count(*) FROM applied_commands"); };
+    const auto forget = [&] { storage.transaction([](StorageTransaction& tx) { tx.forgetAppliedCommandsBefore(4000); }); };
+    forget();
+    EXPECT_EQ(count(), std::to_string(old + 1 - SqliteStorage::kForgetBatch)) << "one batch, not all at once";
+    EXPECT_EQ(rawQuery(storage.file(), "SELECT min(applied) FROM applied_commands"),
+              std::to_string(100 + SqliteStorage::kForgetBatch))
+        << "the oldest went first";
+    forget();
+    EXPECT_EQ(count(), "1");
+    forget();
+    EXPECT_EQ(rawQuery(storage.file(), "SELECT reply FROM applied_commands"), "young");
+    storage.transaction([](StorageTransaction& tx) { tx.forgetAppliedCommandsBefore(5001); });
+    EXPECT_EQ(count(), "0");
 }
 
 // Long replies are stored packed, short ones as they are; both read back byte for byte, and
