@@ -23,6 +23,7 @@
 #include "game/mobile/StartupHooks.h"
 #include "game/statistics/KroStatistics.h"
 #include "tests/game/figures/ProfileFixture.h"
+#include "tests/game/gui/DisplayFrames.h"
 #include "vexel/animation/Animator.h"
 #include "vexel/display/Stage.h"
 
@@ -93,16 +94,7 @@ protected:
     }
 
     /// Display frames of 1/30 s; the one-shot queue runs its first call at the start of each.
-    void frame(int count = 1) {
-        for (int i = 0; i < count; ++i) {
-            if (!frameQueue.empty()) {
-                auto fn = std::move(frameQueue.front());
-                frameQueue.erase(frameQueue.begin());
-                fn();
-            }
-            stage->advanceTime(1000.0 / 30);
-        }
-    }
+    void frame(int count = 1) { runDisplayFrames(*stage, frameQueue, count); }
 
     /// The stage child of that display name, or null.
     template <class T = vexel::DisplayNode>

@@ -20,6 +20,7 @@
 #include "game/mobile/Config.h"
 #include "game/utils/DeviceInfo.h"
 #include "game/utils/Log.h"
+#include "tests/game/gui/DisplayFrames.h"
 #include "vexel/animation/Animator.h"
 #include "vexel/display/ColorQuad.h"
 #include "vexel/display/FrameClip.h"
@@ -138,16 +139,7 @@ protected:
     }
 
     /// One display frame of 1/30 s (the one-shot queue runs its first call first).
-    void frame(int count = 1) {
-        for (int i = 0; i < count; ++i) {
-            if (!frameQueue.empty()) {
-                auto fn = std::move(frameQueue.front());
-                frameQueue.erase(frameQueue.begin());
-                fn();
-            }
-            stage->advanceTime(1000.0 / 30);
-        }
-    }
+    void frame(int count = 1) { runDisplayFrames(*stage, frameQueue, count); }
 
     /// A tap at a stage point lasting `ms`.
     void tap(double x, double y, double ms = 100, int id = 1) {
