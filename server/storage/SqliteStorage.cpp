@@ -149,7 +149,10 @@ public:
         while (select.step()) {
             const std::string key = select.columnText(0);
             nlohmann::json record = nlohmann::json::parse(select.columnText(1), nullptr, false);
-            if (record.is_discarded()) throw StorageError("stored won level " + key + of + " is not JSON");
+            if (record.is_discarded()) {
+                select.reset();
+                throw StorageError("stored won level " + key + of + " is not JSON");
+            }
             levels[key] = std::move(record);
         }
         return levels;
