@@ -9,9 +9,7 @@
 #include "game/utils/AssetLoader.h"
 #include "game/utils/cache/AssetsCache.h"
 #include "server/http/HttpFront.h"
-#include "server/update/UpdateService.h"
 #include "tests/game/net/update/UpdateFixture.h"
-#include "vexel/net/CurlHttpClient.h"
 #include "vexel/text/BitmapFont.h"
 
 namespace nestora {
@@ -40,16 +38,8 @@ protected:
 };
 
 TEST_F(ContentToAssetsFlowTest, FirstRunDownloadsAndReadsFilesNextRunReadsTheCache) {
-    const fs::path packsDir = fs::path(NESTORA_BINARY_DIR) / "packs";
-    if (!fs::exists(packsDir / "manifest.json")) GTEST_SKIP() << "no content build in " << packsDir;
-    vexel::setHttpClient(std::make_shared<vexel::CurlHttpClient>());
     server::HttpFront front([](const std::string&) {});
-    server::ServerOptions options;
-    options.dataDir = tmp / "server";
-    options.contentDir = packsDir;
-    server::registerUpdateService(front, options, [](const std::string& line) { ADD_FAILURE() << line; });
-    ASSERT_GT(front.start("127.0.0.1", 0), 0);
-    UrlManager::setServerUrl("127.0.0.1:" + std::to_string(front.port()));
+    if (!serveBuiltContent(front)) GTEST_SKIP() << "no content build";
 
     begin(IpManager::getUpdateIp());
     ASSERT_TRUE(runUntilDone()) << log();

@@ -23,7 +23,11 @@
 #include "game/utils/CorvaCoreMobile.h"
 #include "game/utils/Log.h"
 #include "game/utils/UnZip.h"
+#include "server/app/ServerOptions.h"
+#include "server/http/HttpFront.h"
+#include "server/update/UpdateService.h"
 #include "tests/support/TempDir.h"
+#include "vexel/net/CurlHttpClient.h"
 #include "vexel/net/HttpClient.h"
 #include "vexel/runtime/Clock.h"
 #include "vexel/runtime/FrameLoop.h"
@@ -109,6 +113,22 @@ protected:
                                                       if (r) VersionGame::setContentVersion(std::stoi((*r)["version"].get<std::string>()));
                                                   });
     }
+    /// The content build's packs, served on loopback by an update service on `front`, with the
+    /// client's addresses pointing at it over a real HTTP client. False when this build made no
+    /// content (the caller skips).
+    bool serveBuiltContent(server::HttpFront& front) {
+        const std::filesystem::path packsDir = std::filesystem::path(NESTORA_BINARY_DIR) / "packs";
+        if (!std::filesystem::exists(packsDir / "manifest.json")) return false;
+        vexel::setHttpClient(std::make_shared<vexel::CurlHttpClient>());
+        server::ServerOptions options;
+        options.dataDir = tmp / "server";
+        options.contentDir = packsDir;
+        server::registerUpdateService(front, options, [](const std::string& line) { ADD_FAILURE() << line; });
+        EXPECT_GT(front.start("127.0.0.1", 0), 0);
+        UrlManager::setServerUrl("127.0.0.1:" + std::to_string(front.port()));
+        return true;
+    }
+
     /// Runs frames (waiting on the network between them) until the update completes.
     bool runUntilDone(int maxFrames = 3000) {
         for (int i = 0; i < maxFrames && !result; ++i) step();

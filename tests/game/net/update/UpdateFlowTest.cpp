@@ -200,16 +200,9 @@ TEST_F(UpdateFlowTest, FullDiskSavesNothingAndItsAlertEndsTheProgram) {
 class UpdateBuiltContentTest : public test::UpdateFixture {};
 
 TEST_F(UpdateBuiltContentTest, EveryFileOfTheBuildArrivesInPlace) {
-    const fs::path packsDir = fs::path(NESTORA_BINARY_DIR) / "packs";
-    if (!fs::exists(packsDir / "manifest.json")) GTEST_SKIP() << "no content build in " << packsDir;
-    vexel::setHttpClient(std::make_shared<vexel::CurlHttpClient>());
     server::HttpFront front([](const std::string&) {});
-    server::ServerOptions options;
-    options.dataDir = tmp / "server";
-    options.contentDir = packsDir;
-    server::registerUpdateService(front, options, [](const std::string& line) { ADD_FAILURE() << line; });
-    ASSERT_GT(front.start("127.0.0.1", 0), 0);
-    UrlManager::setServerUrl("127.0.0.1:" + std::to_string(front.port()));
+    if (!serveBuiltContent(front)) GTEST_SKIP() << "no content build";
+    const fs::path packsDir = fs::path(NESTORA_BINARY_DIR) / "packs";
     begin(IpManager::getUpdateIp());
     ASSERT_TRUE(runUntilDone()) << log();
     ASSERT_TRUE(result->has_value());
