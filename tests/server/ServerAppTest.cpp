@@ -9,9 +9,9 @@
 
 #include <chrono>
 #include <cstdio>
-#include <mutex>
 
 #include "server/app/ServerVersion.h"
+#include "tests/server/support/LogLines.h"
 #include "tests/support/TempDir.h"
 
 namespace nestora::server {
@@ -27,15 +27,9 @@ protected:
         o.dataDir = tmp / "data" / "server";
         return o;
     }
-    LogFn collect() {
-        return [this](const std::string& line) {
-            std::lock_guard lock(mutex);
-            lines.push_back(line);
-        };
-    }
-    test::TempDir tmp;
-    std::mutex mutex;
-    std::vector<std::string> lines;
+    LogFn collect() { return log.writer(); }
+    nestora::test::TempDir tmp;
+    test::LogLines log;
 };
 
 TEST_F(ServerAppTest, HealthAnswersWithVersionAndUnknownPathIs404) {
@@ -58,13 +52,9 @@ TEST_F(ServerAppTest, HealthAnswersWithVersionAndUnknownPathIs404) {
     EXPECT_EQ(missing->status, 404);
     app.stop();
 
-    std::lock_guard lock(mutex);
-    EXPECT_EQ(lines.front(), "listening on 127.0.0.1:" + std::to_string(app.port()));
-    auto logged = [&](const std::string& part) {
-        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
-    };
-    EXPECT_TRUE(logged("GET /health 200"));
-    EXPECT_TRUE(logged("GET /nestora_mobile/nothing-here 404"));
+    EXPECT_EQ(log.all().front(), "listening on 127.0.0.1:" + std::to_string(app.port()));
+    EXPECT_TRUE(log.contains("GET /health 200"));
+    EXPECT_TRUE(log.contains("GET /nestora_mobile/nothing-here 404"));
 }
 
 TEST_F(ServerAppTest, StopReturnsWhileAClientKeepsItsConnectionOpen) {

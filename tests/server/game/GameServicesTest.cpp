@@ -2,10 +2,10 @@
 #include <httplib.h>
 
 #include <fstream>
-#include <mutex>
 
 #include "protocol/WireCodec.h"
 #include "server/app/ServerApp.h"
+#include "tests/server/support/LogLines.h"
 #include "tests/support/TempDir.h"
 
 namespace nestora::server {
@@ -24,15 +24,9 @@ public:
         std::ofstream(o.configFile) << config;
         return o;
     }
-    LogFn collect() {
-        return [this](const std::string& line) {
-            std::lock_guard lock(mutex);
-            lines.push_back(line);
-        };
-    }
-    test::TempDir tmp;
-    std::mutex mutex;
-    std::vector<std::string> lines;
+    LogFn collect() { return log.writer(); }
+    nestora::test::TempDir tmp;
+    test::LogLines log;
 };
 
 TEST_F(GameServicesTest, ProgramServesTheGameAndMobPagesWithTheConfiguredKey) {
@@ -55,8 +49,7 @@ TEST_F(GameServicesTest, ProgramServesTheGameAndMobPagesWithTheConfiguredKey) {
     auto repeated = client2.Post("/nestora_mobile/index.php", httplib::Params{{"data", sealed.data}});
     ASSERT_TRUE(repeated);
     EXPECT_EQ(repeated->body, res->body) << "the resend after the restart gets the stored reply";
-    std::lock_guard lock(mutex);
-    for (const auto& line : lines) EXPECT_EQ(line.find("k-123"), std::string::npos) << line;
+    for (const auto& line : log.all()) EXPECT_EQ(line.find("k-123"), std::string::npos) << line;
 }
 
 TEST_F(GameServicesTest, PlainPagesOfTheGameServer) {

@@ -10,6 +10,7 @@
 
 #include "server/app/ServerApp.h"
 #include "server/game/OkCodeExchange.h"
+#include "tests/server/support/LogLines.h"
 #include "tests/support/TempDir.h"
 
 namespace nestora::server {
@@ -86,20 +87,16 @@ public:
         o.contentDir = std::filesystem::path(NESTORA_SOURCE_DIR) / "content";
         o.configFile = tmp / "server.json";
         std::ofstream(o.configFile) << config.dump();
-        app = std::make_unique<ServerApp>(o, [this](const std::string& line) {
-            std::lock_guard lock(mutex);
-            lines.push_back(line);
-        });
+        app = std::make_unique<ServerApp>(o, log.writer());
         ASSERT_TRUE(app->start()) << app->error();
     }
     httplib::Result get(const std::string& path) { return httplib::Client("127.0.0.1", app->port()).Get(path); }
     std::string page() const { return "http://127.0.0.1:" + std::to_string(app->port()) + "/nestora_mobile/okAuth.php"; }
 
-    test::TempDir tmp;
+    nestora::test::TempDir tmp;
     FakeOkApi api;
     // The log lines outlive the server, whose threads write them until it stops.
-    std::mutex mutex;
-    std::vector<std::string> lines;
+    test::LogLines log;
     std::unique_ptr<ServerApp> app;
 };
 
@@ -141,13 +138,9 @@ TEST_F(OkAuthPageTest, TheCodeIsExchangedAndTheViewComesBackWithTheTokens) {
     EXPECT_EQ(badHost->status, 400);
 
     app->stop();
-    std::lock_guard lock(mutex);
-    bool exchanged = false;
-    for (const auto& line : lines) {
-        exchanged = exchanged || line.find("okAuth code exchanged for ok player 777") != std::string::npos;
+    EXPECT_TRUE(log.contains("okAuth code exchanged for ok player 777"));
+    for (const auto& line : log.all())
         for (const char* secret : {"tok-1", "ref-1", "s3cret"}) EXPECT_EQ(line.find(secret), std::string::npos) << line;
-    }
-    EXPECT_TRUE(exchanged);
 }
 
 TEST_F(OkAuthPageTest, WithoutTheApplicationsSecretTheViewIsSentToAnError) {

@@ -9,10 +9,7 @@ namespace nestora::server::test {
 void GameServerFixture::SetUp() { settings.authKey = kKey; }
 
 void GameServerFixture::start() {
-    LogFn log = [this](const std::string& line) {
-        std::lock_guard lock(mutex);
-        lines.push_back(line);
-    };
+    LogFn log = log_.writer();
     storage = std::make_unique<SqliteStorage>(SqliteStorageOptions{tmp / "data", SqliteSync::Normal});
     front = std::make_unique<HttpFront>(log);
     std::string error;
@@ -75,12 +72,6 @@ Sent GameServerFixture::sendMob(const std::string& act, nlohmann::json fields) {
     return postData("/nestora_mob_server/index.php", WireCodec::encodeRecord(fields));
 }
 
-bool GameServerFixture::logged(const std::string& part) {
-    std::lock_guard lock(mutex);
-    for (const auto& line : lines) {
-        if (line.find(part) != std::string::npos) return true;
-    }
-    return false;
-}
+bool GameServerFixture::logged(const std::string& part) { return log_.contains(part); }
 
 }  // namespace nestora::server::test

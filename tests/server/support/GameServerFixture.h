@@ -9,13 +9,13 @@
 #include <atomic>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "server/game/GameServer.h"
 #include "server/mob/MobServer.h"
 #include "server/storage/SqliteStorage.h"
+#include "tests/server/support/LogLines.h"
 #include "tests/support/TempDir.h"
 
 namespace nestora::server::test {
@@ -62,8 +62,7 @@ public:
     std::unique_ptr<HttpFront> front;
     std::shared_ptr<GameServer> game;
     std::shared_ptr<MobServer> mob;
-    std::mutex mutex;
-    std::vector<std::string> lines;
+    LogLines log_;
 
 private:
     std::int64_t rid_ = 0;
