@@ -14,6 +14,7 @@
 #include "game/utils/AssetLoader.h"
 #include "game/utils/Log.h"
 #include "game/utils/cache/AssetsCache.h"
+#include "tests/support/OneScaleCopy.h"
 #include "vexel/runtime/FrameLoop.h"
 #include "vexel/services/NativeAlert.h"
 #include "vexel/services/StorageFolder.h"
@@ -30,33 +31,13 @@ fs::path builtAssets() {
     return fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "assets";
 }
 
-// Copies the tree, keeping files of one scale folder ("SD") and of no scale, the scale folder dropped.
-void unpack(const fs::path& from, const fs::path& to, const std::string& scale) {
-    for (const auto& entry : fs::recursive_directory_iterator(from)) {
-        if (!entry.is_regular_file()) continue;
-        fs::path relative;
-        bool keep = true;
-        for (const auto& part : fs::relative(entry.path(), from)) {
-            const std::string p = part.string();
-            if (p == "MD" || p == "SD" || p == "HD") {
-                keep = keep && p == scale;
-                continue;
-            }
-            relative /= part;
-        }
-        if (!keep) continue;
-        fs::create_directories((to / relative).parent_path());
-        fs::copy_file(entry.path(), to / relative, fs::copy_options::overwrite_existing);
-    }
-}
-
 struct Content {
     fs::path data;
     size_t files = 0;
     Content() {
         char pattern[] = "/tmp/nestora-bench-XXXXXX";
         data = mkdtemp(pattern);
-        unpack(builtAssets(), data / "assets", "SD");
+        nestora::test::copyOneScale(builtAssets(), data / "assets", "SD");
         for (const auto& e : fs::recursive_directory_iterator(data / "assets")) files += e.is_regular_file();
     }
     ~Content() {

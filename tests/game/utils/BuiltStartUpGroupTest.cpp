@@ -9,6 +9,7 @@
 #include "game/mobile/Config.h"
 #include "game/utils/AssetLoader.h"
 #include "tests/game/AssetTestTree.h"
+#include "tests/support/OneScaleCopy.h"
 #include "vexel/text/BitmapFont.h"
 
 namespace nestora {
@@ -17,26 +18,10 @@ namespace {
 namespace fs = std::filesystem;
 using test::AssetTestTree;
 
-// Files of `scale` and of no scale, with the scale folder dropped.
+// The start-up group's fonts among the files of one scale.
 size_t unpack(const fs::path& from, const fs::path& to, const std::string& scale) {
     size_t fonts = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(from)) {
-        if (!entry.is_regular_file()) continue;
-        fs::path relative;
-        bool keep = true;
-        for (const auto& part : fs::relative(entry.path(), from)) {
-            const std::string p = part.string();
-            if (p == "MD" || p == "SD" || p == "HD") {
-                keep = keep && p == scale;
-                continue;
-            }
-            relative /= part;
-        }
-        if (!keep) continue;
-        fs::create_directories((to / relative).parent_path());
-        fs::copy_file(entry.path(), to / relative, fs::copy_options::overwrite_existing);
-        fonts += entry.path().extension() == ".fnt";
-    }
+    for (const fs::path& file : test::copyOneScale(from, to, scale)) fonts += file.extension() == ".fnt";
     return fonts;
 }
 
