@@ -16,7 +16,10 @@ namespace nestora::server {
 /// store's writer rarely meets one: a checkpoint copies pages and syncs the database file, and
 /// on the writer's thread every queued command waited for it. A passive checkpoint never blocks
 /// the writer; it copies what the log holds up to its start and leaves the rest for the next.
-/// The writer's own automatic checkpoint stays as the backstop for a log that grows anyway.
+/// The writer's own automatic checkpoint stays as the backstop for a log that grows anyway, and
+/// only it lets the log start again from its beginning; after each pass this thread starts the
+/// writing of the copied pages, so that the sync at the end of the writer's checkpoint finds
+/// little left to write.
 class WalCheckpointer {
 public:
     WalCheckpointer(const std::filesystem::path& file, std::chrono::milliseconds every);
@@ -28,6 +31,7 @@ private:
     void loop();
 
     std::unique_ptr<SqliteDatabase> db_;  // this thread's only
+    int dbFd_ = -1;                       // the database file, to start writing copied pages
     std::chrono::milliseconds every_;
     std::mutex mutex_;
     std::condition_variable wake_;
