@@ -127,7 +127,7 @@
 #include "game/gui/map/elements/StarsComplite.h"
 #include "game/mobile/Config.h"
 #include "game/net/socialapi/KroSocApi.h"
-#include "game/tamagotchi/pet/PetSpecies.h"
+#include "game/tamagotchi/pet/PetKindCodes.h"
 #include "game/tamagotchi/view/MenuChoiceBirds.h"
 #include "game/tamagotchi/view/elements/BtnPitomnik.h"
 #include "game/tamagotchi/view/elements/ButtonAskHelp.h"

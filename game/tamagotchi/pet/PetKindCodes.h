@@ -1,5 +1,5 @@
 #pragma once
-// The pet species' codes, as the pet model and the layouts name them.
+// The codes of the two kinds of pet (class `PetSpecies`), as the pet model and the layouts name them.
 
 #include <string>
 
