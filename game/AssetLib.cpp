@@ -14,7 +14,7 @@
 #include "game/utils/AssetLoader.h"
 #include "game/utils/LogText.h"
 #include "game/utils/MatrixUtil.h"
-#include "vexel/runtime/Random.h"
+#include "game/utils/GameRandom.h"
 #include "vexel/textures/PixelFilters.h"
 
 namespace nestora {
@@ -330,7 +330,7 @@ AssetLib::Picture AssetLib::getElementByKey(const std::string& key, const nlohma
         if (!value.is_null()) return getInGameTexture("MARSHMELOW_" + upper(valueText(value)));
         auto frames = getGameElement("MARSHMELOW_");
         if (!frames) return getErrorImage();
-        const int index = static_cast<int>(frames->numFrames() * vexel::random().unit());
+        const int index = static_cast<int>(frames->numFrames() * GameRandom::cosmetic().unit());
         return picture(frames->frameTexture(index));
     }
     if (key == KEY) return getInGameTexture(value.is_boolean() && value.get<bool>() ? "BUSTER_KEY0001" : "BLOCK_KEY_1_LIGHT");

@@ -12,6 +12,7 @@
 #include "game/utils/Input.h"
 #include "game/utils/KeyCodes.h"
 #include "game/version/BuildInfo.h"
+#include "game/utils/GameRandom.h"
 #include "vexel/app/AppRunner.h"
 #include "vexel/app/Engine.h"
 #include "vexel/runtime/Clock.h"
@@ -86,7 +87,7 @@ ClientStart readCommandLine(const std::vector<std::string>& args, std::ostream& 
 
 void applyClientOptions(const vexel::AppOptions& options) {
     vexel::StorageFolder::instance().configure(options.dataDir, options.documentsDir, options.headless);
-    if (options.seed) vexel::random().seed(*options.seed);
+    GameRandom::setRunSeed(options.seed ? *options.seed : vexel::entropySeed());
     UrlManager::setServerUrl(options.serverUrl);
     if (!options.deviceIdSource.empty())
         DeviceInfo::platform().desktopIdentifier = [source = options.deviceIdSource] { return source; };

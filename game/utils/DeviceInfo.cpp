@@ -11,7 +11,7 @@
 #include "game/utils/android/deviceinfo/NativeDeviceInfoEvent.h"
 #include "game/utils/android/deviceinfo/NativeDeviceProperties.h"
 #include "vexel/codec/Digest.h"
-#include "vexel/runtime/Random.h"
+#include "vexel/services/DeviceId.h"
 
 namespace nestora {
 
@@ -164,10 +164,7 @@ std::string DeviceInfo::desktopSource() {
     if (isBlankSource(source)) source = mac;
     if (isBlankSource(source)) {
         // Never hash a blank: every machine without an identifier would share one player id.
-        char buf[40];
-        auto& rnd = vexel::random();
-        std::snprintf(buf, sizeof buf, "%08x%08x%08x%08x", rnd.next(), rnd.next(), rnd.next(), rnd.next());
-        source = buf;
+        source = vexel::DeviceId::randomInstallId();
         Log::add("[DeviceInfo] no device identifier, using a random one for this run");
     }
     Log::add("hardwareAddress: " + source);

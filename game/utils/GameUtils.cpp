@@ -16,9 +16,9 @@
 #include "game/mobile/Config.h"
 #include "game/utils/CorvaCoreMobile.h"
 #include "game/utils/LangData.h"
+#include "game/utils/GameRandom.h"
 #include "vexel/display/DisplayGroup.h"
 #include "vexel/display/FrameClip.h"
-#include "vexel/runtime/Random.h"
 
 namespace nestora {
 
@@ -51,7 +51,7 @@ std::vector<std::string> GameUtils::rndColor = DEFAULT_PALETTE;
 
 std::string GameUtils::chooseFrom(const std::vector<std::string>& list) {
     if (list.empty()) return {};
-    const double u = vexel::random().unit();
+    const double u = GameRandom::gameplay().unit();
     const auto i = std::min(list.size() - 1, static_cast<size_t>(std::floor(u * static_cast<double>(list.size()))));
     return list[i];
 }
@@ -62,7 +62,7 @@ std::string GameUtils::getRandomColorForBlock(int32_t index) {
     const auto* f = field();
     if (index == -1 || !f) return chooseFrom(palette);
 
-    const double r = vexel::random().unit();
+    const double r = GameRandom::gameplay().unit();
     std::vector<std::string> near;
     auto take = [&](int32_t cell) {
         if (auto b = blockAt(*f, cell); b && isCombinationBlock(b->type)) near.push_back(b->color);

@@ -11,7 +11,7 @@
 #include "tests/support/TempDir.h"
 #include "vexel/codec/Digest.h"
 #include "vexel/runtime/Clock.h"
-#include "vexel/runtime/Random.h"
+#include "game/utils/GameRandom.h"
 #include "vexel/services/StorageFolder.h"
 
 namespace {
@@ -62,11 +62,10 @@ TEST(ClientStart, AGoodCommandLineGoesOnAndConfiguresThePlatform) {
     EXPECT_EQ(vexel::StorageFolder::instance().dataDir(), tmp / "d");
     EXPECT_EQ(vexel::StorageFolder::instance().documentsDir(), tmp / "d" / "documents");
     EXPECT_EQ(vexel::clock().epochMs(), 1'600'000'000'000LL);
-    vexel::Random expected(7);
-    EXPECT_EQ(vexel::random().next(), expected.next());
+    EXPECT_EQ(GameRandom::runSeed(), 7u);
     vexel::StorageFolder::resetInstance();
     vexel::setClock(nullptr);
-    vexel::random() = vexel::Random();
+    GameRandom::resetForTests();
 }
 
 TEST(ClientStart, TestIdentitiesAreTakenOnlyWhenNamed) {

@@ -1,5 +1,7 @@
 #include "vexel/runtime/Random.h"
 
+#include <random>
+
 namespace vexel {
 
 Random::Random(uint64_t seedValue, uint64_t stream) { seed(seedValue, stream); }
@@ -38,9 +40,27 @@ int32_t Random::range(int32_t lo, int32_t hi) {
 
 double Random::unit() { return next() * (1.0 / 4294967296.0); }
 
-Random& random() {
-    static Random shared;
-    return shared;
+namespace {
+
+uint64_t splitMix64(uint64_t& x) {
+    uint64_t z = (x += 0x9e3779b97f4a7c15ULL);
+    z = (z ^ (z >> 30u)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27u)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31u);
+}
+
+}  // namespace
+
+Random keyedStream(uint64_t runSeed, uint64_t key) {
+    uint64_t mix = runSeed ^ (key * 0xd1b54a32d192ed03ULL);
+    const uint64_t seedValue = splitMix64(mix);
+    const uint64_t streamValue = splitMix64(mix);
+    return Random(seedValue, streamValue);
+}
+
+uint64_t entropySeed() {
+    std::random_device device;
+    return (static_cast<uint64_t>(device()) << 32u) ^ device();
 }
 
 }  // namespace vexel

@@ -1,6 +1,7 @@
 #pragma once
-// The one seedable random source of the program (PCG32, fixed algorithm: same seed, same draws
-// on every machine and compiler).
+// Seedable random generators (PCG32, fixed algorithm: same seed, same draws on every machine and
+// compiler). A program keeps several independent streams, each a generator of its own, so draws
+// on one never move another.
 
 #include <cstdint>
 
@@ -31,7 +32,12 @@ private:
     uint64_t inc_ = 0;
 };
 
-/// The program's shared random source; tests and headless runs seed it.
-Random& random();
+/// A generator for one keyed stream of a run: the run seed and the key are mixed (SplitMix64)
+/// into the seed and the PCG stream selector, so streams of one run, and one stream across keys,
+/// draw unrelated sequences.
+Random keyedStream(uint64_t runSeed, uint64_t key);
+
+/// 64 bits from the operating system's random source, for a run seed no one chose.
+uint64_t entropySeed();
 
 }  // namespace vexel

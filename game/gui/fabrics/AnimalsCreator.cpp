@@ -4,8 +4,8 @@
 
 #include "game/animals/BaseAnimal.h"
 #include "game/gui/ScreenSources.h"
+#include "game/utils/GameRandom.h"
 #include "vexel/display/FrameClip.h"
-#include "vexel/runtime/Random.h"
 
 namespace nestora {
 
@@ -27,7 +27,7 @@ std::shared_ptr<vexel::DisplayNode> AnimalsCreator::get(const std::string& name)
     if (!found) return nullptr;
     if (auto clip = std::dynamic_pointer_cast<vexel::FrameClip>(found)) {
         int n = clip->numFrames();
-        int frame = static_cast<int>(std::floor(vexel::random().unit() * (n - 1))) + 1;
+        int frame = static_cast<int>(std::floor(GameRandom::cosmetic().unit() * (n - 1))) + 1;
         clip->setCurrentFrame(frame >= n ? n - 1 : frame);
         clip->pause();
     }

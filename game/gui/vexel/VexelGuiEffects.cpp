@@ -8,9 +8,9 @@
 #include "game/mobile/Config.h"
 #include "game/utils/DeviceInfo.h"
 #include "game/utils/EnterFramePlayer.h"
+#include "game/utils/GameRandom.h"
 #include "vexel/events/EventType.h"
 #include "vexel/events/TouchEvent.h"
-#include "vexel/runtime/Random.h"
 
 namespace nestora {
 
@@ -120,7 +120,7 @@ void VexelGuiEffects::onFrame() {
         Registration& r = *registrations_[i];
         if (!r.phasesDrawn) {
             r.phasesDrawn = true;
-            for (auto& b : r.buttons) b.phase = vexel::random().unit() * 2 * std::numbers::pi;
+            for (auto& b : r.buttons) b.phase = GameRandom::cosmetic().unit() * 2 * std::numbers::pi;
         }
         if (r.effect == JELLY_EFFECT)
             applyJelly(r);

@@ -40,6 +40,7 @@
 #include "game/utils/LangData.h"
 #include "game/utils/SharedManager.h"
 #include "game/utils/Log.h"
+#include "game/utils/GameRandom.h"
 #include "tests/support/TempDir.h"
 #include "vexel/runtime/Clock.h"
 #include "vexel/runtime/FrameLoop.h"
@@ -123,7 +124,7 @@ protected:
         GoldenLevel::figureOnFloor = nullptr;
         User::priceTableFactory = nullptr;
         JSONLoader::refillPriceTable = nullptr;
-        vexel::random().seed(7);
+        GameRandom::setRunSeed(7);
     }
 
     /// The stores live in a folder of this test; offline, with no game-service player,

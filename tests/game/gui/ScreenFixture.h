@@ -20,12 +20,12 @@
 #include "game/mobile/Config.h"
 #include "game/utils/DeviceInfo.h"
 #include "game/utils/Log.h"
+#include "game/utils/GameRandom.h"
 #include "tests/game/gui/DisplayFrames.h"
 #include "vexel/animation/Animator.h"
 #include "vexel/display/ColorQuad.h"
 #include "vexel/display/FrameClip.h"
 #include "vexel/display/Stage.h"
-#include "vexel/runtime/Random.h"
 
 namespace nestora::test {
 
@@ -75,7 +75,7 @@ protected:
         FontManager::reset();
         RasterText::resetCache();
         DeviceInfo::resetForTests();
-        vexel::random().seed(7);
+        GameRandom::setRunSeed(7);
         stage = std::make_shared<vexel::Stage>(768, 1024);
         VexelGuiEffects::resetForTests();
         auto& s = ScreenSources::get();

@@ -9,10 +9,10 @@
 #include "game/mobile/Config.h"
 #include "game/utils/DeviceInfo.h"
 #include "game/utils/EnterFramePlayer.h"
+#include "game/utils/GameRandom.h"
 #include "vexel/display/ColorQuad.h"
 #include "vexel/display/Stage.h"
 #include "vexel/native/NativeStage.h"
-#include "vexel/runtime/Random.h"
 
 namespace nestora {
 namespace {
@@ -50,10 +50,10 @@ protected:
 
     /// The phases the next registration draws for `count` buttons, leaving the random source as it was.
     static std::vector<double> nextPhases(int count, uint64_t seed = 11) {
-        vexel::random().seed(seed);
+        GameRandom::setRunSeed(seed);
         std::vector<double> phases;
-        for (int i = 0; i < count; ++i) phases.push_back(vexel::random().unit() * 2 * std::numbers::pi);
-        vexel::random().seed(seed);
+        for (int i = 0; i < count; ++i) phases.push_back(GameRandom::cosmetic().unit() * 2 * std::numbers::pi);
+        GameRandom::setRunSeed(seed);
         return phases;
     }
 

@@ -4,9 +4,9 @@
 
 #include "game/gui/ScreenSources.h"
 #include "game/utils/XPMath.h"
+#include "game/utils/GameRandom.h"
 #include "vexel/animation/Animator.h"
 #include "vexel/events/EventType.h"
-#include "vexel/runtime/Random.h"
 
 namespace nestora {
 
@@ -44,11 +44,11 @@ SplahStarFx::~SplahStarFx() {
         for (auto& node : *list) vexel::Animator::shared().removeTweens(node.get());
 }
 
-int SplahStarFx::drawTarget() { return static_cast<int>(std::floor(1.4 * vexel::random().unit())); }
+int SplahStarFx::drawTarget() { return static_cast<int>(std::floor(1.4 * GameRandom::cosmetic().unit())); }
 
 void SplahStarFx::moveToRandomPlace(vexel::DisplayNode& star) {
-    double x = SQUARE * vexel::random().unit() - SQUARE / 2;
-    double y = SQUARE * vexel::random().unit() - SQUARE / 2;
+    double x = SQUARE * GameRandom::cosmetic().unit() - SQUARE / 2;
+    double y = SQUARE * GameRandom::cosmetic().unit() - SQUARE / 2;
     star.setPosition(x, y);
 }
 
@@ -58,7 +58,7 @@ void SplahStarFx::pivotToCentre(vexel::DisplayNode& picture) {
 }
 
 void SplahStarFx::starCycle(const std::shared_ptr<vexel::DisplayNode>& star, int target) {
-    double ms = (0.5 * vexel::random().unit() + 0.1) * 1000;
+    double ms = (0.5 * GameRandom::cosmetic().unit() + 0.1) * 1000;
     std::weak_ptr<vexel::DisplayNode> weakStar = star;
     std::weak_ptr<int> alive = alive_;
     vexel::Animator::shared()
@@ -78,8 +78,8 @@ void SplahStarFx::starCycle(const std::shared_ptr<vexel::DisplayNode>& star, int
 }
 
 void SplahStarFx::rayPulse(const std::shared_ptr<vexel::DisplayNode>& ray) {
-    double scaleX = 1 + 0.4 * vexel::random().unit();
-    double scaleY = 1 + 0.4 * vexel::random().unit();
+    double scaleX = 1 + 0.4 * GameRandom::cosmetic().unit();
+    double scaleY = 1 + 0.4 * GameRandom::cosmetic().unit();
     std::weak_ptr<vexel::DisplayNode> weakRay = ray;
     std::weak_ptr<int> alive = alive_;
     vexel::Animator::shared()
