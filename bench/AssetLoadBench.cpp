@@ -71,10 +71,12 @@ bool loadStartUp() {
 
 void report(benchmark::State& state) {
     state.counters["files"] = static_cast<double>(content().files);
-    state.counters["textures"] = static_cast<double>(nestora::AssetLib::getAssetManager().getTextureAtlasNames().size());
+    state.counters["textures"] =
+        static_cast<double>(nestora::AssetLib::getAssetManager().getTextureAtlasNames().size());
     std::error_code ec;
     const auto file = content().data / "cache" / "launch_game.bin";
-    state.counters["cacheMB"] = fs::exists(file, ec) ? static_cast<double>(fs::file_size(file, ec)) / 1048576.0 : 0;
+    state.counters["cacheMB"] =
+        fs::exists(file, ec) ? static_cast<double>(fs::file_size(file, ec)) / 1048576.0 : 0;
 }
 
 // The first run: every file read and decoded, then the cache written.

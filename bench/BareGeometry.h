@@ -47,7 +47,8 @@ inline BareQuads bareQuads(const std::vector<std::shared_ptr<vexel::Texture>>& r
     for (size_t i = 0; i < regions.size() && i < placements.size(); ++i) {
         const vexel::Rect& r = regions[i]->region();
         const double sw = regions[i]->source()->width(), sh = regions[i]->source()->height();
-        const float u0 = float(r.x / sw), v0 = float(r.y / sh), u1 = float(r.right() / sw), v1 = float(r.bottom() / sh);
+        const float u0 = float(r.x / sw), v0 = float(r.y / sh), u1 = float(r.right() / sw),
+                    v1 = float(r.bottom() / sh);
         const vexel::Matrix& m = placements[i];
         const vexel::Point p[4] = {m.apply(0, 0), m.apply(w, 0), m.apply(0, h), m.apply(w, h)};
         const SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u0, v1}, {u1, v1}};

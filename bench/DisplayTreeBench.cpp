@@ -73,7 +73,9 @@ BENCHMARK(BM_AdvanceFrame)->Unit(benchmark::kMicrosecond);
 class CountingPainter : public Painter {
 public:
     int64_t rects = 0;
-    void drawRect(const Matrix&, const Rect&, const Texture*, uint32_t, double, BlendMode) override { ++rects; }
+    void drawRect(const Matrix&, const Rect&, const Texture*, uint32_t, double, BlendMode) override {
+        ++rects;
+    }
     void drawTriangles(const std::vector<PaintVertex>&, const std::vector<int>&, const TextureSource*,
                        BlendMode) override {}
     void pushClip(const Rect&) override {}
@@ -124,7 +126,8 @@ void labelFrames(benchmark::State& state, bool changing) {
     for (auto _ : state) {
         if (changing) {
             ++frame;
-            for (size_t i = 0; i < labels.size(); ++i) labels[i]->setText(std::to_string(1000000 + frame * 7 + i));
+            for (size_t i = 0; i < labels.size(); ++i)
+                labels[i]->setText(std::to_string(1000000 + frame * 7 + i));
         }
         stage->render(painter);
     }
@@ -137,10 +140,14 @@ void labelFrames(benchmark::State& state, bool changing) {
     FontRegistry::reset();
 }
 
-void BM_LabelsStatic(benchmark::State& state) { labelFrames(state, false); }
+void BM_LabelsStatic(benchmark::State& state) {
+    labelFrames(state, false);
+}
 BENCHMARK(BM_LabelsStatic)->Unit(benchmark::kMicrosecond);
 
-void BM_LabelsChangingText(benchmark::State& state) { labelFrames(state, true); }
+void BM_LabelsChangingText(benchmark::State& state) {
+    labelFrames(state, true);
+}
 BENCHMARK(BM_LabelsChangingText)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -15,8 +15,8 @@
 #include "vexel/animation/Animator.h"
 #include "vexel/app/DemoScene.h"
 #include "vexel/app/Engine.h"
-#include "vexel/display/TextLabel.h"
 #include "vexel/display/ImageNode.h"
+#include "vexel/display/TextLabel.h"
 #include "vexel/runtime/Clock.h"
 #include "vexel/textures/TextureAtlas.h"
 
@@ -49,12 +49,15 @@ Scene& scene() {
         made.engine = vexel::Engine::create(options, &error);
         if (!made.engine) return made;
         std::fprintf(stderr, "renderer: %s\n", made.engine->window().rendererName().c_str());
-        made.atlas = std::make_shared<vexel::TextureAtlas>(vexel::Texture::fromPixels(bench::atlasPixels(), "atlas"));
+        made.atlas =
+            std::make_shared<vexel::TextureAtlas>(vexel::Texture::fromPixels(bench::atlasPixels(), "atlas"));
         for (int i = 0; i < 42; ++i)
-            made.atlas->addRegion("cell_" + std::to_string(i), {double(i % 7) * 70, double(i / 7) * 76, 70, 76});
+            made.atlas->addRegion("cell_" + std::to_string(i),
+                                  {double(i % 7) * 70, double(i / 7) * 76, 70, 76});
         auto& stage = *made.engine->stage();
         for (int i = 0; i < kImages; ++i) {
-            auto image = std::make_shared<vexel::ImageNode>(made.atlas->getTexture("cell_" + std::to_string(i % 42)));
+            auto image =
+                std::make_shared<vexel::ImageNode>(made.atlas->getTexture("cell_" + std::to_string(i % 42)));
             image->setPivotX(35);
             image->setPivotY(38);
             image->setPosition((i * 37) % kWidth, (i * 53) % kHeight);
@@ -72,14 +75,16 @@ Scene& scene() {
         }
         // The labels use a built font of the asset tree next to the program's folder.
         char* base = SDL_GetBasePath();
-        const std::filesystem::path assets = base ? std::filesystem::path(base).parent_path().parent_path() / "assets"
-                                                  : std::filesystem::path();
+        const std::filesystem::path assets =
+            base ? std::filesystem::path(base).parent_path().parent_path() / "assets"
+                 : std::filesystem::path();
         SDL_free(base);
         made.labels = vexel::DemoScene::loadBuiltFont(assets, "sansus2");
-        if (!made.labels) std::fprintf(stderr, "no built font under %s: the labels are left out\n", assets.c_str());
+        if (!made.labels)
+            std::fprintf(stderr, "no built font under %s: the labels are left out\n", assets.c_str());
         for (int i = 0; made.labels && i < kLabels; ++i) {
-            auto label = std::make_shared<vexel::TextLabel>(300, 40, "Label " + std::to_string(i) + ": Птицы", "sansus2",
-                                                            24, 0xFFFFFF);
+            auto label = std::make_shared<vexel::TextLabel>(300, 40, "Label " + std::to_string(i) + ": Птицы",
+                                                            "sansus2", 24, 0xFFFFFF);
             label->setPosition((i % 2) * 380 + 20, (i / 2) * 50 + 10);
             stage.addChild(label);
         }
@@ -125,8 +130,16 @@ void BM_BareGeometryFrame(benchmark::State& state) {
     bench::runBareFrames(state, s.engine->window().sdlRenderer(), texture, quads);
 }
 
-BENCHMARK(BM_FullFrame)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true)->MinTime(1.0);
-BENCHMARK(BM_UpdateOnly)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true)->MinTime(0.5);
+BENCHMARK(BM_FullFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true)
+    ->MinTime(1.0);
+BENCHMARK(BM_UpdateOnly)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true)
+    ->MinTime(0.5);
 BENCHMARK(BM_BareGeometryFrame)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(7)

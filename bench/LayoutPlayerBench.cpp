@@ -28,8 +28,9 @@ std::shared_ptr<const nlohmann::json> fortyParts(int frames) {
     for (int f = 1; f <= frames; ++f) {
         nlohmann::json list = nlohmann::json::array();
         for (int p = 0; p < 40; ++p)
-            list.push_back({{"PART_" + std::to_string(p),
-                             {{"X", p * 3 + f}, {"Y", p * 2}, {"XS", 100}, {"YS", 100}, {"R", f}, {"A", 100}}}});
+            list.push_back(
+                {{"PART_" + std::to_string(p),
+                  {{"X", p * 3 + f}, {"Y", p * 2}, {"XS", 100}, {"YS", 100}, {"R", f}, {"A", 100}}}});
         layout["data"][std::to_string(f)] = list;
     }
     return std::make_shared<const nlohmann::json>(layout);

@@ -1,7 +1,7 @@
 // The game server's cost of one command, from the form field to the reply body, on a store in a
 // temporary folder: the player's own commands (on a snapshot of their state, written by the
-// store's writer) and a resend answered with the stored reply (from memory once it is on the disk). The argument is the number of
-// won levels the player has, which every state copy and level-end reply carries.
+// store's writer) and a resend answered with the stored reply (from memory once it is on the disk). The
+// argument is the number of won levels the player has, which every state copy and level-end reply carries.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -43,13 +43,17 @@ struct BenchServer {
         // One player sends far more than a client may: without this every command is refused.
         settings.gameRequestsPerMinute = 0;
         settings.gameRequestsPerMinuteByAddress = 0;
-        game = std::make_unique<GameServer>(*storage, std::move(*tables), settings, [](const std::string&) {},
-                                            [] { return kNow; });
+        game = std::make_unique<GameServer>(
+            *storage, std::move(*tables), settings, [](const std::string&) {}, [] { return kNow; });
         send("auth", {{"friends_list", ""}, {"udid", "bench"}});
         send("debug_money", {});  // ignored for a non-moderator; warms the path
         for (int i = 0; i < levels; ++i) {
-            send("end_game", {{"loc", i / kLevelsInLocation + 1}, {"level", i % kLevelsInLocation + 1},
-                              {"score", 1000}, {"star", 3}, {"success", 1}, {"friends_list", ""}});
+            send("end_game", {{"loc", i / kLevelsInLocation + 1},
+                              {"level", i % kLevelsInLocation + 1},
+                              {"score", 1000},
+                              {"star", 3},
+                              {"success", 1},
+                              {"friends_list", ""}});
         }
     }
     ~BenchServer() {
@@ -64,7 +68,9 @@ struct BenchServer {
         EnvelopeIdentity identity{std::string("vkm"), "bench-player", static_cast<std::uint32_t>(kNow)};
         return WireCodec::sealCommand(act, fields, identity, kKey).data;
     }
-    GameAnswer send(const std::string& act, nlohmann::json fields) { return game->handle(seal(act, fields), "bench"); }
+    GameAnswer send(const std::string& act, nlohmann::json fields) {
+        return game->handle(seal(act, fields), "bench");
+    }
 };
 
 void BM_RefreshMoney(benchmark::State& state) {
@@ -83,8 +89,9 @@ void BM_EndGameOfAWonLevel(benchmark::State& state) {
     BenchServer server(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
-        const std::string data = server.seal("end_game", {{"loc", 1}, {"level", 1}, {"score", 900}, {"star", 3},
-                                                          {"success", 1}, {"friends_list", ""}});
+        const std::string data = server.seal(
+            "end_game",
+            {{"loc", 1}, {"level", 1}, {"score", 900}, {"star", 3}, {"success", 1}, {"friends_list", ""}});
         state.ResumeTiming();
         benchmark::DoNotOptimize(server.game->handle(data, "bench"));
     }

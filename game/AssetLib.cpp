@@ -12,9 +12,9 @@
 #include "game/events/VexelGlobalEventDispatcher.h"
 #include "game/mobile/Config.h"
 #include "game/utils/AssetLoader.h"
+#include "game/utils/GameRandom.h"
 #include "game/utils/LogText.h"
 #include "game/utils/MatrixUtil.h"
-#include "game/utils/GameRandom.h"
 #include "vexel/textures/PixelFilters.h"
 
 namespace nestora {
@@ -43,7 +43,8 @@ State& state() {
 }
 
 std::string upper(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return s;
 }
 
@@ -76,7 +77,9 @@ Frames findFrames(const std::string& prefix, int32_t from, int32_t to, const std
     return {};
 }
 
-AssetLib::Picture picture(const TexturePtr& texture) { return std::make_shared<vexel::ImageNode>(texture); }
+AssetLib::Picture picture(const TexturePtr& texture) {
+    return std::make_shared<vexel::ImageNode>(texture);
+}
 
 AssetLib::Clip clip(const Frames& frames, double fps) {
     if (frames.empty()) return nullptr;
@@ -84,7 +87,8 @@ AssetLib::Clip clip(const Frames& frames, double fps) {
 }
 
 // A drawn texture, cached under key; its pixels are drawn again after a lost context.
-TexturePtr drawn(std::map<std::string, TexturePtr>& cache, const std::string& key, std::function<PixelBuffer()> draw) {
+TexturePtr drawn(std::map<std::string, TexturePtr>& cache, const std::string& key,
+                 std::function<PixelBuffer()> draw) {
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
     auto texture = Texture::fromPixels(draw(), key, 1.0);
@@ -131,7 +135,8 @@ PixelBuffer hintMask(uint32_t top, uint32_t bottom) {
     PixelBuffer p(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            if (insideRoundedRect(x + 0.5, y + 0.5, w, h, radius)) setPixel(p, x, y, y < h / 2 ? top : bottom, 128);
+            if (insideRoundedRect(x + 0.5, y + 0.5, w, h, radius))
+                setPixel(p, x, y, y < h / 2 ? top : bottom, 128);
     auto matrix = [](const ColorMatrix& m) {
         vexel::ColorMatrix out;
         out.m = m;
@@ -163,7 +168,8 @@ double valueNumber(const nlohmann::json& value) {
 }
 
 const std::vector<std::string>& birdSpecies() {
-    static const std::vector<std::string> species{"FLAMINGO", "OWL", "PELIKAN", "PINGUIN", "STRAUS", "PAVLIN"};
+    static const std::vector<std::string> species{"FLAMINGO", "OWL",    "PELIKAN",
+                                                  "PINGUIN",  "STRAUS", "PAVLIN"};
     return species;
 }
 
@@ -179,12 +185,14 @@ std::string AssetLib::cutName(const std::string& name) {
     return at == std::string::npos ? name : name.substr(0, at);
 }
 
-std::string AssetLib::scaleSuffix() { return "_" + Config::assetScaleKey(); }
+std::string AssetLib::scaleSuffix() {
+    return "_" + Config::assetScaleKey();
+}
 
 std::function<uint32_t(const std::string&)>& AssetLib::colorSource() {
     static std::function<uint32_t(const std::string&)> source = [](const std::string& color) -> uint32_t {
-        static const std::map<std::string, uint32_t> table{{"BLUE", 0x00D2E2}, {"PINK", 0xEA3FEA},
-                                                           {"RED", 0xFC321A},  {"YELLOW", 0xFFDA00},
+        static const std::map<std::string, uint32_t> table{{"BLUE", 0x00D2E2},  {"PINK", 0xEA3FEA},
+                                                           {"RED", 0xFC321A},   {"YELLOW", 0xFFDA00},
                                                            {"GREEN", 0x61D800}, {"BLACK", 0x5B5B5B}};
         auto it = table.find(color);
         return it == table.end() ? 0xFFFFFF : it->second;
@@ -229,7 +237,8 @@ std::optional<vexel::Rect> AssetLib::getTextureRegion(const std::string& name, b
     for (const auto& atlasName : store.getTextureAtlasNames()) {
         if (auto region = store.getTextureAtlas(atlasName)->getRegion(textureName)) return region;
     }
-    if (auto single = store.getTexture(textureName)) return vexel::Rect{0, 0, single->width(), single->height()};
+    if (auto single = store.getTexture(textureName))
+        return vexel::Rect{0, 0, single->width(), single->height()};
     return std::nullopt;
 }
 
@@ -296,7 +305,8 @@ AssetLib::Clip AssetLib::getAnimalsElement(const std::string& name) {
 }
 
 AssetLib::Clip AssetLib::getMapTexture(const std::string& name) {
-    return clip(findFrames("ANIMALS__", 1, Config::atlasCount(ATLAS_ANIMALS), cutName(name)), DEFAULT_CLIP_FPS);
+    return clip(findFrames("ANIMALS__", 1, Config::atlasCount(ATLAS_ANIMALS), cutName(name)),
+                DEFAULT_CLIP_FPS);
 }
 
 AssetLib::Clip AssetLib::getMapCrossMC(const std::string& name) {
@@ -316,15 +326,20 @@ AssetLib::Clip AssetLib::getBird(const std::string& name) {
     return nullptr;
 }
 
-AssetLib::Clip AssetLib::getBlockAllColorDestroy(const std::string& name) { return getGameElement(name); }
+AssetLib::Clip AssetLib::getBlockAllColorDestroy(const std::string& name) {
+    return getGameElement(name);
+}
 
-AssetLib::Clip AssetLib::getSugarDestroy() { return getGameElement(SUGAR_DESTROY); }
+AssetLib::Clip AssetLib::getSugarDestroy() {
+    return getGameElement(SUGAR_DESTROY);
+}
 
 // --- pictures by key ---
 
 AssetLib::Picture AssetLib::getElementByKey(const std::string& key, const nlohmann::json& value) {
     if (key == BLOCK_CUBE) return getInGameTexture("BLOCK_CUBE_" + upper(valueText(value)));
-    if (key == BLOCK_BALL) return getInGameTexture("BLOCK_BALL_" + upper(valueText(value)) + " instance 10000");
+    if (key == BLOCK_BALL)
+        return getInGameTexture("BLOCK_BALL_" + upper(valueText(value)) + " instance 10000");
     if (key == BLOCK_X) return getInGameTexture("BLOCK_X" + valueText(value));
     if (key == MARSHMELOW) {
         if (!value.is_null()) return getInGameTexture("MARSHMELOW_" + upper(valueText(value)));
@@ -333,7 +348,9 @@ AssetLib::Picture AssetLib::getElementByKey(const std::string& key, const nlohma
         const int index = static_cast<int>(frames->numFrames() * GameRandom::cosmetic().unit());
         return picture(frames->frameTexture(index));
     }
-    if (key == KEY) return getInGameTexture(value.is_boolean() && value.get<bool>() ? "BUSTER_KEY0001" : "BLOCK_KEY_1_LIGHT");
+    if (key == KEY)
+        return getInGameTexture(value.is_boolean() && value.get<bool>() ? "BUSTER_KEY0001"
+                                                                        : "BLOCK_KEY_1_LIGHT");
     if (key == BLOCK_BOMB || key == FLOWER_STATIC || key == BLOCK_CAGE_DOWN) return getInGameTexture(key);
     if (key == BLOCK_DUMMY) {
         const double n = valueNumber(value);
@@ -349,8 +366,8 @@ AssetLib::Picture AssetLib::getElementByKey(const std::string& key, const nlohma
 
 AssetLib::Picture AssetLib::getBooster(const std::string& type) {
     const std::map<std::string, std::string> numbers{
-        {BoosterType::BALL, "1"},    {BoosterType::KEY, "2"},    {BoosterType::SPRING, "3"},
-        {BoosterType::NIPPERS, "4"}, {BoosterType::RAINBOW, "5"}, {BoosterType::PETARD, "6"},
+        {BoosterType::BALL, "1"},        {BoosterType::KEY, "2"},     {BoosterType::SPRING, "3"},
+        {BoosterType::NIPPERS, "4"},     {BoosterType::RAINBOW, "5"}, {BoosterType::PETARD, "6"},
         {BoosterType::STEP_CANCEL, "7"}, {BoosterType::PICK, "8"}};
     auto it = numbers.find(type);
     return getGuiTexture("BUSTER" + (it == numbers.end() ? std::string() : it->second) + "_BODY");
@@ -358,8 +375,9 @@ AssetLib::Picture AssetLib::getBooster(const std::string& type) {
 
 AssetLib::Picture AssetLib::getAmulet(const std::string& type) {
     const std::map<std::string, std::string> digits{
-        {AmuletType::LIFE, "0001"},          {AmuletType::PROSPERITY, "0002"}, {AmuletType::REGENERATION, "0003"},
-        {AmuletType::STRENGTHENING, "0004"}, {AmuletType::VISIBILITY, "0006"}, {AmuletType::VESELIYA, "0007"},
+        {AmuletType::LIFE, "0001"},         {AmuletType::PROSPERITY, "0002"},
+        {AmuletType::REGENERATION, "0003"}, {AmuletType::STRENGTHENING, "0004"},
+        {AmuletType::VISIBILITY, "0006"},   {AmuletType::VESELIYA, "0007"},
         {AmuletType::SITOSTI, "0008"}};
     auto it = digits.find(type);
     return getGuiTexture("AMULETH_ICONS" + (it == digits.end() ? std::string() : it->second));
@@ -370,17 +388,16 @@ AssetLib::Picture AssetLib::getBrushImage(const std::string& type, const std::st
         std::string name;
         double degrees;
     };
-    const std::map<std::string, Brush> brushes{
-        {"current_horizontal_right", {"jelly4_" + color, -90}},
-        {"current_horizontal_left", {"jelly4_" + color, 90}},
-        {"current_vertical_bottom", {"jelly4_" + color, 0}},
-        {"current_vertical_top", {"jelly4_" + color, 180}},
-        {"horizontal", {"jelly3_" + color, 90}},
-        {"vertical", {"jelly3_" + color, 0}},
-        {"left_bottom", {"jelly2_" + color + "2", 0}},
-        {"left_top", {"jelly2_" + color, 180}},
-        {"right_bottom", {"jelly2_" + color, 0}},
-        {"right_top", {"jelly2_" + color + "2", 180}}};
+    const std::map<std::string, Brush> brushes{{"current_horizontal_right", {"jelly4_" + color, -90}},
+                                               {"current_horizontal_left", {"jelly4_" + color, 90}},
+                                               {"current_vertical_bottom", {"jelly4_" + color, 0}},
+                                               {"current_vertical_top", {"jelly4_" + color, 180}},
+                                               {"horizontal", {"jelly3_" + color, 90}},
+                                               {"vertical", {"jelly3_" + color, 0}},
+                                               {"left_bottom", {"jelly2_" + color + "2", 0}},
+                                               {"left_top", {"jelly2_" + color, 180}},
+                                               {"right_bottom", {"jelly2_" + color, 0}},
+                                               {"right_top", {"jelly2_" + color + "2", 180}}};
     auto it = brushes.find(type);
     if (it == brushes.end()) return getInGameTexture("");
     auto image = getInGameTexture(upper(it->second.name));
@@ -391,7 +408,8 @@ AssetLib::Picture AssetLib::getBrushImage(const std::string& type, const std::st
 }
 
 AssetLib::Picture AssetLib::getState(const std::string& type, int32_t level) {
-    if (type == StateType::GRID) return getInGameTexture(level == 1 ? "BLOCK_SUGAR_ANIMATION" : "DOUBE_SUGAR");
+    if (type == StateType::GRID)
+        return getInGameTexture(level == 1 ? "BLOCK_SUGAR_ANIMATION" : "DOUBE_SUGAR");
     if (type == StateType::BOX) return getInGameTexture("BLOCK_CAGE_DOWN");
     return getErrorImage();
 }
@@ -422,7 +440,9 @@ AssetLib::Picture AssetLib::getMaskForHint(const std::string& color, const std::
 
 // --- data and sounds ---
 
-std::shared_ptr<nlohmann::json> AssetLib::getObject(const std::string& name) { return getAssetManager().getObject(name); }
+std::shared_ptr<nlohmann::json> AssetLib::getObject(const std::string& name) {
+    return getAssetManager().getObject(name);
+}
 
 std::shared_ptr<nlohmann::json> AssetLib::getObjectMobile(const std::string& name) {
     return getObject(name + (Config::isPortrait ? "_V" : "_H"));
@@ -437,7 +457,8 @@ nlohmann::json AssetLib::getlevelsData(int32_t location) {
         if (!record) break;
         store.removeObject(key);
         nlohmann::json level = *record;
-        if (!level.is_object()) level = nlohmann::json::object();  // damaged record: its numbers still place it
+        if (!level.is_object())
+            level = nlohmann::json::object();  // damaged record: its numbers still place it
         level["location"] = location;
         level["level"] = n;
         result[key] = std::move(level);
@@ -460,8 +481,9 @@ std::shared_ptr<vexel::SoundAsset> AssetLib::getSound(const std::string& name, b
     auto& loading = state().soundsLoading;
     if (std::find(loading.begin(), loading.end(), name) != loading.end()) return nullptr;
     loading.push_back(name);
-    VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::SOUND_NOT_FOUND_IN_MANAGER, false,
-                                                             nlohmann::json{{"name", name}, {"isMusic", isMusic}});
+    VexelGlobalEventDispatcher::instance().dispatchEventWith(
+        EngineEvents::SOUND_NOT_FOUND_IN_MANAGER, false,
+        nlohmann::json{{"name", name}, {"isMusic", isMusic}});
     return nullptr;
 }
 
@@ -472,7 +494,8 @@ void AssetLib::onMusicLoadComplete(const std::string& name) {
     loading.erase(std::remove(loading.begin(), loading.end(), name), loading.end());
     vexel::Payload payload(nlohmann::json{{"name", name}});
     payload.setRef("sound", sound);
-    VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::SOUND_LOADED, false, std::move(payload));
+    VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::SOUND_LOADED, false,
+                                                             std::move(payload));
 }
 
 void AssetLib::onSoundLoadFailed(const std::string& name) {
@@ -480,7 +503,9 @@ void AssetLib::onSoundLoadFailed(const std::string& name) {
     loading.erase(std::remove(loading.begin(), loading.end(), name), loading.end());
 }
 
-const std::vector<std::string>& AssetLib::soundsLoading() { return state().soundsLoading; }
+const std::vector<std::string>& AssetLib::soundsLoading() {
+    return state().soundsLoading;
+}
 
 void AssetLib::clearIngamePool() {
     state().ingamePictures.clear();
@@ -492,10 +517,13 @@ void AssetLib::updateAtlasCounts() {
     for (const auto& prefix : {ATLAS_GUI, ATLAS_INGAME, ATLAS_ANIMALS, ATLAS_MAPCROSS}) {
         int32_t highest = 0;
         for (const auto& name : getAssetManager().getTextureAtlasNames()) {
-            if (!name.starts_with(prefix) || !name.ends_with(suffix) || name.size() <= prefix.size() + suffix.size())
+            if (!name.starts_with(prefix) || !name.ends_with(suffix) ||
+                name.size() <= prefix.size() + suffix.size())
                 continue;
-            const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
-            if (digits.size() > 6 || !std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); }))
+            const std::string digits =
+                name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+            if (digits.size() > 6 ||
+                !std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); }))
                 continue;
             highest = std::max(highest, static_cast<int32_t>(std::stoi(digits)));
         }

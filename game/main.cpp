@@ -1,4 +1,6 @@
 // nestora: the game client.
 #include "game/mobile/ClientStart.h"
 
-int main(int argc, char** argv) { return nestora::clientMain(argc, argv); }
+int main(int argc, char** argv) {
+    return nestora::clientMain(argc, argv);
+}

@@ -19,9 +19,13 @@ constexpr std::array<int, 256> makeReverse() {
 constexpr std::array<int, 256> kReverse = makeReverse();
 }  // namespace
 
-std::string Base64::Encode(std::string_view text) { return EncodeBytes(protocol::lowBytes(text)); }
+std::string Base64::Encode(std::string_view text) {
+    return EncodeBytes(protocol::lowBytes(text));
+}
 
-std::string Base64::Decode(std::string_view text) { return protocol::latin1ToUtf8(DecodeBytes(text)); }
+std::string Base64::Decode(std::string_view text) {
+    return protocol::latin1ToUtf8(DecodeBytes(text));
+}
 
 std::string Base64::EncodeBytes(std::string_view bytes) {
     std::string out;

@@ -26,16 +26,32 @@ void writeString(std::string& out, const std::string& text, JsonCharset charset)
         const char16_t u = units[i];
         const char* shortEscape = nullptr;
         switch (u) {
-            case u'"': shortEscape = "\\\""; break;
-            case u'\\': shortEscape = "\\\\"; break;
-            case u'\b': shortEscape = "\\b"; break;
-            case u'\f': shortEscape = "\\f"; break;
-            case u'\n': shortEscape = "\\n"; break;
-            case u'\r': shortEscape = "\\r"; break;
-            case u'\t': shortEscape = "\\t"; break;
-            default: break;
+            case u'"':
+                shortEscape = "\\\"";
+                break;
+            case u'\\':
+                shortEscape = "\\\\";
+                break;
+            case u'\b':
+                shortEscape = "\\b";
+                break;
+            case u'\f':
+                shortEscape = "\\f";
+                break;
+            case u'\n':
+                shortEscape = "\\n";
+                break;
+            case u'\r':
+                shortEscape = "\\r";
+                break;
+            case u'\t':
+                shortEscape = "\\t";
+                break;
+            default:
+                break;
         }
-        const bool needsEscape = shortEscape != nullptr || u < 0x20 || (charset == JsonCharset::Ascii && u > 0x7F);
+        const bool needsEscape =
+            shortEscape != nullptr || u < 0x20 || (charset == JsonCharset::Ascii && u > 0x7F);
         if (!needsEscape) continue;
         flushRaw(i);
         if (shortEscape != nullptr) {
@@ -75,16 +91,26 @@ void writeValue(std::string& out, const nlohmann::json& value, JsonCharset chars
             out += ']';
             break;
         }
-        case nlohmann::json::value_t::string: writeString(out, value.get_ref<const std::string&>(), charset); break;
-        case nlohmann::json::value_t::boolean: out += value.get<bool>() ? "true" : "false"; break;
-        case nlohmann::json::value_t::number_integer: out += std::to_string(value.get<std::int64_t>()); break;
-        case nlohmann::json::value_t::number_unsigned: out += std::to_string(value.get<std::uint64_t>()); break;
+        case nlohmann::json::value_t::string:
+            writeString(out, value.get_ref<const std::string&>(), charset);
+            break;
+        case nlohmann::json::value_t::boolean:
+            out += value.get<bool>() ? "true" : "false";
+            break;
+        case nlohmann::json::value_t::number_integer:
+            out += std::to_string(value.get<std::int64_t>());
+            break;
+        case nlohmann::json::value_t::number_unsigned:
+            out += std::to_string(value.get<std::uint64_t>());
+            break;
         case nlohmann::json::value_t::number_float: {
             const double number = value.get<double>();
             out += std::isfinite(number) ? formatNumber(number) : "null";
             break;
         }
-        default: out += "null"; break;  // null, binary, discarded
+        default:
+            out += "null";
+            break;  // null, binary, discarded
     }
 }
 }  // namespace

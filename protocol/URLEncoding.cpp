@@ -8,8 +8,8 @@ namespace {
 constexpr char kUpperHex[] = "0123456789ABCDEF";
 
 bool unreserved(unsigned char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' || c == '_' ||
-           c == '.' || c == '~';
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' ||
+           c == '_' || c == '.' || c == '~';
 }
 
 int hexValue(char16_t c) {
@@ -73,7 +73,9 @@ std::string URLEncoding::utf8Encode(std::string_view text) {
     return protocol::latin1ToUtf8(unitBytes(protocol::toUtf16(text)));
 }
 
-std::string URLEncoding::urlEncode(std::string_view text) { return percentBytes(protocol::lowBytes(text)); }
+std::string URLEncoding::urlEncode(std::string_view text) {
+    return percentBytes(protocol::lowBytes(text));
+}
 
 std::string URLEncoding::encode(std::string_view text) {
     return percentBytes(unitBytes(foldLineBreaks(protocol::toUtf16(text))));

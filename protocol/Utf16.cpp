@@ -7,8 +7,12 @@ namespace nestora::protocol {
 namespace {
 constexpr char16_t kReplacement = 0xFFFD;
 
-bool isHighSurrogate(char32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool isLowSurrogate(char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+bool isHighSurrogate(char32_t u) {
+    return u >= 0xD800 && u <= 0xDBFF;
+}
+bool isLowSurrogate(char32_t u) {
+    return u >= 0xDC00 && u <= 0xDFFF;
+}
 
 void appendCodePoint(std::u16string& out, char32_t cp) {
     if (cp < 0x10000) {
@@ -25,7 +29,8 @@ void appendCodePoint(std::u16string& out, char32_t cp) {
 std::u16string decode(std::string_view text, bool surrogatesAllowed) {
     std::u16string out;
     out.reserve(text.size());
-    for (size_t i = 0; i < text.size();) appendCodePoint(out, unicode::decodeSequence(text, i, surrogatesAllowed));
+    for (size_t i = 0; i < text.size();)
+        appendCodePoint(out, unicode::decodeSequence(text, i, surrogatesAllowed));
     return out;
 }
 
@@ -48,7 +53,9 @@ std::u16string pairSurrogates(std::u16string_view units) {
 }
 }  // namespace
 
-std::u16string toUtf16(std::string_view utf8) { return decode(utf8, false); }
+std::u16string toUtf16(std::string_view utf8) {
+    return decode(utf8, false);
+}
 
 std::string fromUtf16(std::u16string_view units) {
     std::string out;
@@ -84,6 +91,8 @@ std::string latin1ToUtf8(std::string_view bytes) {
     return out;
 }
 
-std::u16string decodeUtf8Lenient(std::string_view bytes) { return pairSurrogates(decode(bytes, true)); }
+std::u16string decodeUtf8Lenient(std::string_view bytes) {
+    return pairSurrogates(decode(bytes, true));
+}
 
 }  // namespace nestora::protocol

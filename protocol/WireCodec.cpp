@@ -31,17 +31,23 @@ std::string md5Hex(std::string_view bytes) {
 
 bool truthy(const nlohmann::json& value) {
     switch (value.type()) {
-        case nlohmann::json::value_t::boolean: return value.get<bool>();
-        case nlohmann::json::value_t::number_integer: return value.get<std::int64_t>() != 0;
-        case nlohmann::json::value_t::number_unsigned: return value.get<std::uint64_t>() != 0;
+        case nlohmann::json::value_t::boolean:
+            return value.get<bool>();
+        case nlohmann::json::value_t::number_integer:
+            return value.get<std::int64_t>() != 0;
+        case nlohmann::json::value_t::number_unsigned:
+            return value.get<std::uint64_t>() != 0;
         case nlohmann::json::value_t::number_float: {
             const double d = value.get<double>();
             return d == d && d != 0;
         }
-        case nlohmann::json::value_t::string: return !value.get_ref<const std::string&>().empty();
+        case nlohmann::json::value_t::string:
+            return !value.get_ref<const std::string&>().empty();
         case nlohmann::json::value_t::object:
-        case nlohmann::json::value_t::array: return true;
-        default: return false;
+        case nlohmann::json::value_t::array:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -71,11 +77,16 @@ bool constantTimeEqual(std::string_view a, std::string_view b) {
 
 std::string WireCodec::signatureValueText(const nlohmann::json& value) {
     switch (value.type()) {
-        case nlohmann::json::value_t::string: return value.get<std::string>();
-        case nlohmann::json::value_t::number_integer: return std::to_string(value.get<std::int64_t>());
-        case nlohmann::json::value_t::number_unsigned: return std::to_string(value.get<std::uint64_t>());
-        case nlohmann::json::value_t::number_float: return protocol::formatNumber(value.get<double>());
-        case nlohmann::json::value_t::boolean: return value.get<bool>() ? "true" : "false";
+        case nlohmann::json::value_t::string:
+            return value.get<std::string>();
+        case nlohmann::json::value_t::number_integer:
+            return std::to_string(value.get<std::int64_t>());
+        case nlohmann::json::value_t::number_unsigned:
+            return std::to_string(value.get<std::uint64_t>());
+        case nlohmann::json::value_t::number_float:
+            return protocol::formatNumber(value.get<double>());
+        case nlohmann::json::value_t::boolean:
+            return value.get<bool>() ? "true" : "false";
         case nlohmann::json::value_t::array: {
             std::string out;
             bool first = true;
@@ -86,8 +97,10 @@ std::string WireCodec::signatureValueText(const nlohmann::json& value) {
             }
             return out;
         }
-        case nlohmann::json::value_t::object: return "[object Object]";
-        default: return "null";
+        case nlohmann::json::value_t::object:
+            return "[object Object]";
+        default:
+            return "null";
     }
 }
 
@@ -106,7 +119,9 @@ std::string WireCodec::calcRequestSig(const nlohmann::json& fields, std::string_
     return md5Hex(protocol::fromUtf16(joined) + std::string(key));
 }
 
-std::string WireCodec::encodeMessage(std::string_view text) { return URLEncoding::encode(text); }
+std::string WireCodec::encodeMessage(std::string_view text) {
+    return URLEncoding::encode(text);
+}
 
 std::string WireCodec::decodeMessage(std::string_view text) {
     return URLEncoding::setToUTF8(URLEncoding::decode(text));
@@ -119,8 +134,8 @@ nlohmann::json WireCodec::socialField(const std::optional<std::string>& network)
     return code;
 }
 
-SealedCommand WireCodec::sealCommand(std::string_view act, nlohmann::json& fields, const EnvelopeIdentity& identity,
-                                     std::string_view key) {
+SealedCommand WireCodec::sealCommand(std::string_view act, nlohmann::json& fields,
+                                     const EnvelopeIdentity& identity, std::string_view key) {
     if (!fields.is_object()) fields = nlohmann::json::object();
     SealedCommand sealed;
     if (auto flag = fields.find("isLevelRequest"); flag != fields.end()) {
@@ -161,6 +176,8 @@ std::string WireCodec::encodeReply(const nlohmann::json& reply) {
     return Base64::EncodeBytes(protocol::writeJson(reply, protocol::JsonCharset::Ascii));
 }
 
-std::string WireCodec::decodeReply(std::string_view body) { return Base64::Decode(body); }
+std::string WireCodec::decodeReply(std::string_view body) {
+    return Base64::Decode(body);
+}
 
 }  // namespace nestora

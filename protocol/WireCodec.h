@@ -2,8 +2,8 @@
 // The command envelope and the signature: what the client's Connection forwards to, and what
 // nestora-server uses to read commands and write replies.
 
-#include <nlohmann/json.hpp>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,8 +53,8 @@ public:
     /// replace command fields of the same name; `isLevelRequest` is taken out first), writes it
     /// as JSON text and encodes it for the form field `data`. A record that is not an object
     /// counts as an empty one.
-    static SealedCommand sealCommand(std::string_view act, nlohmann::json& fields, const EnvelopeIdentity& identity,
-                                     std::string_view key);
+    static SealedCommand sealCommand(std::string_view act, nlohmann::json& fields,
+                                     const EnvelopeIdentity& identity, std::string_view key);
 
     /// The form field `data` of an unsigned record (the mob server's wrapping).
     static std::string encodeRecord(const nlohmann::json& record);

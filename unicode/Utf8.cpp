@@ -3,7 +3,9 @@
 namespace nestora::unicode {
 
 namespace {
-bool continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool continuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
 }  // namespace
 
 char32_t decodeSequence(std::string_view text, std::size_t& pos, bool surrogatesAllowed) {

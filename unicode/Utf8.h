@@ -12,7 +12,9 @@ namespace nestora::unicode {
 inline constexpr char32_t kReplacement = 0xFFFD;
 
 /// Whether a code point is a UTF-16 surrogate half.
-constexpr bool isSurrogate(char32_t cp) { return cp >= 0xD800 && cp <= 0xDFFF; }
+constexpr bool isSurrogate(char32_t cp) {
+    return cp >= 0xD800 && cp <= 0xDFFF;
+}
 
 /// Decodes the sequence that starts at `pos` and moves `pos` past it. A malformed sequence
 /// (stray continuation byte, overlong form, value past U+10FFFF, cut-off sequence) gives

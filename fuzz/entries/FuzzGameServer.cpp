@@ -20,18 +20,48 @@ constexpr const char* kKey = "fuzz-signing-key";
 
 // Commands the fuzzer may pick by number, so signed inputs reach the handlers.
 constexpr const char* kActs[] = {
-    "auth", "check_synch", "updatemsg", "updateInfoUser", "refresh_money", "check_can_buy_discount",
-    "new_game", "end_game", "level_top", "just_unlock_location", "validOpenLoc", "buy_booster", "buy_life",
-    "buy_moves", "abortMoves", "buy_pets", "recover_life", "buy_amulet", "buyBest", "add_free_booster",
-    "decrease_count_booster", "name", "chooseBird", "setNamePet", "validRenamePet", "petGiveFood",
-    "petGiveToy", "resetTamagotchi", "request", "accept_gift", "send_api_request", "check_bonus_quest",
-    "check_like_quest", "complete_bonus_quest", "reset",
+    "auth",
+    "check_synch",
+    "updatemsg",
+    "updateInfoUser",
+    "refresh_money",
+    "check_can_buy_discount",
+    "new_game",
+    "end_game",
+    "level_top",
+    "just_unlock_location",
+    "validOpenLoc",
+    "buy_booster",
+    "buy_life",
+    "buy_moves",
+    "abortMoves",
+    "buy_pets",
+    "recover_life",
+    "buy_amulet",
+    "buyBest",
+    "add_free_booster",
+    "decrease_count_booster",
+    "name",
+    "chooseBird",
+    "setNamePet",
+    "validRenamePet",
+    "petGiveFood",
+    "petGiveToy",
+    "resetTamagotchi",
+    "request",
+    "accept_gift",
+    "send_api_request",
+    "check_bonus_quest",
+    "check_like_quest",
+    "complete_bonus_quest",
+    "reset",
 };
 
 struct Server {
     Server() {
         const auto dataDir = scratchFolder() / "game-server";
-        storage = std::make_unique<server::SqliteStorage>(server::SqliteStorageOptions{dataDir, server::SqliteSync::Normal});
+        storage = std::make_unique<server::SqliteStorage>(
+            server::SqliteStorageOptions{dataDir, server::SqliteSync::Normal});
         std::string error;
         auto tables = server::GameTables::load(
             std::filesystem::path(NESTORA_SOURCE_DIR) / "content" / "data" / "figures", error);

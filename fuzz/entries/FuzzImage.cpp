@@ -28,7 +28,8 @@ int fuzzImage(const std::uint8_t* data, std::size_t size) {
     check(png.has_value(), "a decoded picture cannot be written as PNG");
     if (!png) return 0;
     const auto again = vexel::ImageDecoder::decode(*png, "fuzz png");
-    check(again && again->width == pixels->width && again->height == pixels->height && again->rgba == pixels->rgba,
+    check(again && again->width == pixels->width && again->height == pixels->height &&
+              again->rgba == pixels->rgba,
           "a decoded picture changed through PNG");
     return 0;
 }

@@ -16,9 +16,11 @@ int fuzzLayout(const std::uint8_t* data, std::size_t size) {
     const std::string name = "fuzzed_layout";
     const auto problems = content::LayoutValidator::validate(layout, name);
     for (const auto& problem : problems)
-        check(problem.rfind(name, 0) == 0, "a layout message does not start with the layout name: " + problem);
+        check(problem.rfind(name, 0) == 0,
+              "a layout message does not start with the layout name: " + problem);
     // The same document must give the same verdict twice (the validator keeps no state).
-    check(content::LayoutValidator::validate(layout, name) == problems, "the layout verdict changed on a second run");
+    check(content::LayoutValidator::validate(layout, name) == problems,
+          "the layout verdict changed on a second run");
     // Part names in the frames: the asset a part shows is the name up to its copy number.
     const auto frames = layout.is_object() ? layout.find("data") : layout.end();
     if (frames == layout.end() || !frames->is_object()) return 0;
@@ -30,8 +32,10 @@ int fuzzLayout(const std::uint8_t* data, std::size_t size) {
                 (void)unused;
                 if (!content::LayoutValidator::isPartName(part)) continue;
                 const std::string asset = content::LayoutValidator::assetName(part);
-                check(!asset.empty() && part.rfind(asset, 0) == 0, "the asset of a part is not its name's start: " + part);
-                check(asset.find("__") == std::string::npos, "the asset of a part keeps its copy number: " + part);
+                check(!asset.empty() && part.rfind(asset, 0) == 0,
+                      "the asset of a part is not its name's start: " + part);
+                check(asset.find("__") == std::string::npos,
+                      "the asset of a part keeps its copy number: " + part);
             }
         }
     }

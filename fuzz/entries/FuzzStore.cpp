@@ -25,13 +25,16 @@ std::string readFile(const std::filesystem::path& file) {
 // A tagged value read back must write the same tag again.
 void checkTagged(const nlohmann::json& value) {
     if (auto bytes = vexel::StoreValue::asBytes(value))
-        check(vexel::StoreValue::asBytes(vexel::StoreValue::bytes(*bytes)) == bytes, "stored bytes do not round-trip");
+        check(vexel::StoreValue::asBytes(vexel::StoreValue::bytes(*bytes)) == bytes,
+              "stored bytes do not round-trip");
     if (auto date = vexel::StoreValue::asDate(value))
-        check(vexel::StoreValue::asDate(vexel::StoreValue::date(*date)) == date, "a stored date does not round-trip");
+        check(vexel::StoreValue::asDate(vexel::StoreValue::date(*date)) == date,
+              "a stored date does not round-trip");
 }
 
 // A damaged file is set aside byte for byte and the store starts empty.
-void checkSetAside(const vexel::KeyValueStore& store, const std::filesystem::path& folder, std::string_view input) {
+void checkSetAside(const vexel::KeyValueStore& store, const std::filesystem::path& folder,
+                   std::string_view input) {
     check(store.keys().empty(), "a store over a damaged file is not empty");
     std::error_code ec;
     check(!std::filesystem::exists(store.file(), ec), "a damaged store file was left in place");
@@ -56,7 +59,8 @@ void checkLoaded(vexel::KeyValueStore& store, const nlohmann::json& doc) {
     check(store.flush(), "a loaded store cannot be written");
     vexel::KeyValueStore again(store.name(), store.file());
     check(again.keys() == store.keys(), "the keys changed after a write and a reload");
-    for (const auto& key : store.keys()) check(again.get(key) == store.get(key), "a value changed on reload: " + key);
+    for (const auto& key : store.keys())
+        check(again.get(key) == store.get(key), "a value changed on reload: " + key);
 }
 
 }  // namespace

@@ -21,8 +21,9 @@ FailureFn& failureHandler() {
 class Scratch {
 public:
     Scratch() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / ("nestora-fuzz-" + std::to_string(getpid()) + "-XXXXXX")).string();
+        std::string pattern = (std::filesystem::temp_directory_path() /
+                               ("nestora-fuzz-" + std::to_string(getpid()) + "-XXXXXX"))
+                                  .string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
         path = pattern;
     }
@@ -35,7 +36,9 @@ public:
 
 }  // namespace
 
-void setFailureHandler(FailureFn handler) { failureHandler() = std::move(handler); }
+void setFailureHandler(FailureFn handler) {
+    failureHandler() = std::move(handler);
+}
 
 void fail(const std::string& what) {
     if (failureHandler()) {

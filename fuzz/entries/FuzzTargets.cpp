@@ -4,8 +4,9 @@ namespace nestora::fuzz {
 
 const std::vector<FuzzTarget>& allTargets() {
     static const std::vector<FuzzTarget> targets{
-        {"wire", fuzzWire},   {"game_server", fuzzGameServer}, {"layout", fuzzLayout},
-        {"zip", fuzzZip},     {"store", fuzzStore},            {"image", fuzzImage},
+        {"wire", fuzzWire},          {"game_server", fuzzGameServer},
+        {"layout", fuzzLayout},      {"zip", fuzzZip},
+        {"store", fuzzStore},        {"image", fuzzImage},
         {"atlas_xml", fuzzAtlasXml}, {"url_list", fuzzUrlList},
     };
     return targets;

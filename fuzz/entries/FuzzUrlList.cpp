@@ -12,7 +12,8 @@
 namespace nestora::fuzz {
 
 namespace {
-constexpr std::array<const char*, 5> kTables = {"domain", "domainMobServer", "cdn", "mailList", "cdn_script_asset"};
+constexpr std::array<const char*, 5> kTables = {"domain", "domainMobServer", "cdn", "mailList",
+                                                "cdn_script_asset"};
 }  // namespace
 
 int fuzzUrlList(const std::uint8_t* data, std::size_t size) {
@@ -30,7 +31,8 @@ int fuzzUrlList(const std::uint8_t* data, std::size_t size) {
     for (std::size_t i = 0; i < kTables.size(); ++i) {
         const bool named = accepted && parsed->contains(kTables[i]);
         const nlohmann::json expected = named ? (*parsed)[kTables[i]] : before[i];
-        check(UrlManager::table(kTables[i]) == expected, std::string("the table \"") + kTables[i] + "\" is wrong");
+        check(UrlManager::table(kTables[i]) == expected,
+              std::string("the table \"") + kTables[i] + "\" is wrong");
     }
     // Whatever the tables now hold, the addresses read from them are plain texts.
     (void)UrlManager::domain();

@@ -37,15 +37,16 @@ void checkRecordRoundTrip(std::string_view input) {
     if (!again) return;
     const std::string after = writeJson(*again, JsonCharset::Raw);
     if (onlyLatin1(text)) {
-        check(after == text, "encodeRecord/decodeRecord changed a record: " + text.substr(0, 200) + " became " +
-                                 after.substr(0, 200));
+        check(after == text, "encodeRecord/decodeRecord changed a record: " + text.substr(0, 200) +
+                                 " became " + after.substr(0, 200));
     } else {
         const auto third = WireCodec::decodeRecord(WireCodec::encodeRecord(*again));
         check(third && writeJson(*third, JsonCharset::Raw) == after,
               "a record that went over the wire once changed on the second trip: " + after.substr(0, 200));
     }
 
-    const auto reply = nlohmann::json::parse(WireCodec::decodeReply(WireCodec::encodeReply(*record)), nullptr, false);
+    const auto reply =
+        nlohmann::json::parse(WireCodec::decodeReply(WireCodec::encodeReply(*record)), nullptr, false);
     check(reply.is_object(), "a reply body does not decode to its record");
     if (reply.is_object())
         check(writeJson(reply, JsonCharset::Ascii) == writeJson(*record, JsonCharset::Ascii),

@@ -43,10 +43,12 @@ void checkExtraction(vexel::ZipReader& zip, const std::filesystem::path& root) {
     const auto target = root / "out";
     const auto result = zip.extractAll(target);
     std::set<std::string> written(result.written.begin(), result.written.end());
-    for (const auto& name : result.written) check(vexel::isSafeZipEntryName(name), "an unsafe name was written: " + name);
+    for (const auto& name : result.written)
+        check(vexel::isSafeZipEntryName(name), "an unsafe name was written: " + name);
     std::error_code ec;
     for (const auto& item : std::filesystem::directory_iterator(root, ec)) {
-        check(item.path().filename() == "out", "extraction wrote outside its folder: " + item.path().string());
+        check(item.path().filename() == "out",
+              "extraction wrote outside its folder: " + item.path().string());
     }
     for (auto it = std::filesystem::recursive_directory_iterator(target, ec);
          it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {

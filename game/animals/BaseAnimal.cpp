@@ -157,6 +157,7 @@ AllBirds::Found AllBirds::lookUp(const std::string& name) {
 
 AllBirds::AllBirds(const std::string& name) : AllBirds(name, lookUp(name)) {}
 
-AllBirds::AllBirds(const std::string& name, Found found) : BaseAnimal(found.object, name, true), init(found.ok) {}
+AllBirds::AllBirds(const std::string& name, Found found)
+    : BaseAnimal(found.object, name, true), init(found.ok) {}
 
 }  // namespace nestora

@@ -20,7 +20,8 @@ namespace nestora {
 /// `isMustRemove` is false. A missing or malformed animation object leaves it empty and inert.
 class BaseAnimal : public vexel::DisplayGroup {
 public:
-    BaseAnimal(std::shared_ptr<const nlohmann::json> animation, std::string name = "BaseAnimal", bool loop = true);
+    BaseAnimal(std::shared_ptr<const nlohmann::json> animation, std::string name = "BaseAnimal",
+               bool loop = true);
 
     virtual void stopAnimation();
     virtual void startAnimation();

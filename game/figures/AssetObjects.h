@@ -22,7 +22,8 @@ public:
     /// Takes a data object out of the library (no effect when absent).
     static inline std::function<void(const std::string& name)> removeObject;
     /// The localisation document of a language code, or null.
-    static inline std::function<std::shared_ptr<pugi::xml_document>(const std::string& code)> getLocalizationXml;
+    static inline std::function<std::shared_ptr<pugi::xml_document>(const std::string& code)>
+        getLocalizationXml;
 
     static std::shared_ptr<nlohmann::json> object(const std::string& name);
     static std::shared_ptr<pugi::xml_document> localizationXml(const std::string& code);

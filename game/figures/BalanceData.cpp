@@ -14,7 +14,8 @@ namespace nestora {
 int32_t BalanceData::priceFor(const nlohmann::json& money, const std::string& name) {
     if (!money.is_array()) return 0;
     for (const auto& entry : money)
-        if (entry.is_object() && JsonValue::textAt(entry, "for") == name) return JsonValue::intAt(entry, "price");
+        if (entry.is_object() && JsonValue::textAt(entry, "for") == name)
+            return JsonValue::intAt(entry, "price");
     return 0;
 }
 
@@ -60,22 +61,32 @@ DailyBonusObject BalanceData::getBonus(int32_t day) {
 }
 
 bool BalanceData::applyReplyKey(const std::string& key, const nlohmann::json& value) {
-    if (key == "thnx") thnx = JsonValue::toInt(value);
-    else if (key == "request_money") request_money = JsonValue::toInt(value);
-    else if (key == "invited_friend") invited_friend = JsonValue::toInt(value);
-    else if (key == "var1") life_cost = JsonValue::toInt(value);
-    else if (key == "var2") location_cost = value;
-    else if (key == "var3") moneyRate = value;
+    if (key == "thnx")
+        thnx = JsonValue::toInt(value);
+    else if (key == "request_money")
+        request_money = JsonValue::toInt(value);
+    else if (key == "invited_friend")
+        invited_friend = JsonValue::toInt(value);
+    else if (key == "var1")
+        life_cost = JsonValue::toInt(value);
+    else if (key == "var2")
+        location_cost = value;
+    else if (key == "var3")
+        moneyRate = value;
     else if (key == "var4") {
         moves_price = JsonValue::toInt(value);
         if (!Config::isOnline() && moves_price == 0) moves_price = 3;
-    } else if (key == "var5") buyBird = JsonValue::toInt(value);
-    else if (key == "var6") bonus_quest = JsonValue::toInt(value);
-    else if (key == "dailyBonuses") dailyBonuses = value;
+    } else if (key == "var5")
+        buyBird = JsonValue::toInt(value);
+    else if (key == "var6")
+        bonus_quest = JsonValue::toInt(value);
+    else if (key == "dailyBonuses")
+        dailyBonuses = value;
     else if (key == "money") {
         MoneyData::setDataMoney(value);
         MoneyData::initDataMoney();
-    } else return false;
+    } else
+        return false;
     return true;
 }
 

@@ -12,7 +12,9 @@ namespace nestora {
 class ClientNews {
 public:
     ClientNews() = delete;
-    static void setList(const nlohmann::json& list) { list_ = list.is_array() ? list : nlohmann::json::array(); }
+    static void setList(const nlohmann::json& list) {
+        list_ = list.is_array() ? list : nlohmann::json::array();
+    }
     static std::vector<std::string> getDescNews();
     static void resetForTests() { list_ = nlohmann::json::array(); }
 

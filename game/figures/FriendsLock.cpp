@@ -4,7 +4,9 @@
 
 namespace nestora {
 
-void FriendsLock::setList(const nlohmann::json& list) { list_ = list.is_array() ? list : nlohmann::json::array(); }
+void FriendsLock::setList(const nlohmann::json& list) {
+    list_ = list.is_array() ? list : nlohmann::json::array();
+}
 
 void FriendsLock::addToLock(const std::string& friendId, int32_t requestType) {
     list_.push_back({{"friend_id", friendId}, {"value", requestType}});

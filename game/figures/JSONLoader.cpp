@@ -12,7 +12,8 @@ void JSONLoader::load() {
     if (auto amuletes = AssetObjects::object("amuletes")) UserAmuletes::setDataAmulet(*amuletes);
     if (auto bestShop = AssetObjects::object("bestShop")) Config::bestShop = *bestShop;
     // Without the object the free boosters stay as they were.
-    if (auto free = AssetObjects::object("freeBooster"); free && free->is_object() && free->contains("booster"))
+    if (auto free = AssetObjects::object("freeBooster");
+        free && free->is_object() && free->contains("booster"))
         Config::freeBooster = (*free)["booster"];
     if (Config::isMobile && Config::priceUserBuyEgg && refillPriceTable)
         if (auto coins = AssetObjects::object("cointPrice")) refillPriceTable(*coins);

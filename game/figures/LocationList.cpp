@@ -16,7 +16,9 @@ LocationList& LocationList::getInstance() {
     return *slot();
 }
 
-void LocationList::resetForTests() { slot().reset(); }
+void LocationList::resetForTests() {
+    slot().reset();
+}
 
 void LocationList::initList(const nlohmann::json& records) {
     list_.clear();
@@ -52,12 +54,17 @@ int32_t LocationList::getLastLevel(int32_t id) const {
 
 std::optional<std::vector<LocationList::Zone>> LocationList::getAreaById(int32_t id) const {
     switch (id) {
-        case 2: return std::vector<Zone>{{750, 1250, 0.8, 0.75, std::nullopt, "zone_2"}};
-        case 3: return std::vector<Zone>{{580, 570, 0.9, std::nullopt, std::nullopt, "zone_3"}};
-        case 4: return std::vector<Zone>{{0, 620, 0.8, 0.75, std::nullopt, "zone_4"}};
+        case 2:
+            return std::vector<Zone>{{750, 1250, 0.8, 0.75, std::nullopt, "zone_2"}};
+        case 3:
+            return std::vector<Zone>{{580, 570, 0.9, std::nullopt, std::nullopt, "zone_3"}};
+        case 4:
+            return std::vector<Zone>{{0, 620, 0.8, 0.75, std::nullopt, "zone_4"}};
         case 5:
-            return std::vector<Zone>{{0, 0, 0.75, std::nullopt, 0.7, "zone_5_1"}, {660, 30, 0.8, std::nullopt, 0.7, "zone_5_2"}};
-        default: return std::nullopt;
+            return std::vector<Zone>{{0, 0, 0.75, std::nullopt, 0.7, "zone_5_1"},
+                                     {660, 30, 0.8, std::nullopt, 0.7, "zone_5_2"}};
+        default:
+            return std::nullopt;
     }
 }
 

@@ -17,7 +17,9 @@ int32_t* fieldFor(const std::string& name) {
 }
 }  // namespace
 
-void MoneyData::setDataMoney(const nlohmann::json& list) { list_ = list; }
+void MoneyData::setDataMoney(const nlohmann::json& list) {
+    list_ = list;
+}
 
 void MoneyData::initDataMoney() {
     if (!list_.is_array()) return;

@@ -16,13 +16,16 @@ ShopListItems& ShopListItems::getInstance() {
     return *slot();
 }
 
-void ShopListItems::resetForTests() { slot().reset(); }
+void ShopListItems::resetForTests() {
+    slot().reset();
+}
 
 void ShopListItems::initList(const nlohmann::json& records) {
     list_.clear();
     if (records.is_array() || records.is_object())
         for (const auto& r : records) list_.emplace_back(r);
-    std::stable_sort(list_.begin(), list_.end(), [](const BoosterInfo& a, const BoosterInfo& b) { return a.need < b.need; });
+    std::stable_sort(list_.begin(), list_.end(),
+                     [](const BoosterInfo& a, const BoosterInfo& b) { return a.need < b.need; });
 }
 
 std::vector<BoosterInfo> ShopListItems::getListGameBooster() const {

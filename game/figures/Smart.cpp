@@ -16,8 +16,9 @@ std::unique_ptr<Smart>& slot() {
     return s;
 }
 
-void announce() { VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::CHANGE_MY_LEVEL_SMART); }
-
+void announce() {
+    VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::CHANGE_MY_LEVEL_SMART);
+}
 
 }  // namespace
 
@@ -26,7 +27,9 @@ Smart& Smart::instance() {
     return *slot();
 }
 
-void Smart::resetForTests() { slot().reset(); }
+void Smart::resetForTests() {
+    slot().reset();
+}
 
 int32_t Smart::clamp(int32_t value) {
     if (value >= Config::MAX_COMPLEXITY_LIMIT) value = Config::MAX_COMPLEXITY_LIMIT;
@@ -40,7 +43,8 @@ bool Smart::hardMode() {
     const nlohmann::json history = Userlevels::getSmartData(Config::LEVEL_REPEAT);
     if (history.size() < 2) return false;
     for (const auto& entry : history)
-        if (JsonValue::intAt(entry, "repeat") >= Config::CEIL_REPEAT || JsonValue::intAt(entry, "smart") != u.currentSmart)
+        if (JsonValue::intAt(entry, "repeat") >= Config::CEIL_REPEAT ||
+            JsonValue::intAt(entry, "smart") != u.currentSmart)
             return false;
     if (u.currentSmart < Config::MAX_COMPLEXITY_LIMIT) u.currentSmart += Config::INCREASE_COMPLEXITY;
     return true;
@@ -94,7 +98,8 @@ void Smart::updateSmartRepeat(int32_t loc, int32_t level) {
             }
         }
         u.currentSmart = value;
-        if (u.currentLvl() > Config::CHECK_AUTO_LEVEL_COMPLEXITY) u.currentSmart = Config::MIN_COMPLEXITY_LIMIT;
+        if (u.currentLvl() > Config::CHECK_AUTO_LEVEL_COMPLEXITY)
+            u.currentSmart = Config::MIN_COMPLEXITY_LIMIT;
     }
     Config::UNIQUE_BLOCK_CHANCE = u.currentSmart;
     announce();
@@ -112,8 +117,10 @@ void Smart::luckyBuy(int32_t count) {
     if (!Config::iam) return;
     User& u = *Config::iam;
     int32_t s = u.currentSmart;
-    if (count == 1) s -= Config::FIRST_DONATE;
-    else if (count > 1) s -= Config::DONATE_CONTINUES;
+    if (count == 1)
+        s -= Config::FIRST_DONATE;
+    else if (count > 1)
+        s -= Config::DONATE_CONTINUES;
     Config::UNIQUE_BLOCK_CHANCE = clamp(s);
     announce();
 }

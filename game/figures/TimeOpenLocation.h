@@ -8,7 +8,6 @@
 
 namespace nestora {
 
-
 /// Never holds a pending countdown here: nothing gives it an opening date, so a start
 /// announces "timerOpenLocationFinish" at once and the next location opens by time.
 class TimeOpenLocation {

@@ -18,7 +18,8 @@ using TextList = std::vector<LifeTextRef>;
 
 /// Writes into every live text and drops the ones whose owner is gone.
 void writeAll(TextList& list, const std::string& text) {
-    list.erase(std::remove_if(list.begin(), list.end(), [](const LifeTextRef& t) { return t.expired(); }), list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [](const LifeTextRef& t) { return t.expired(); }),
+               list.end());
     const TextList copy = list;  // a text may withdraw itself while written
     for (const auto& t : copy) t.write(text);
 }
@@ -30,7 +31,8 @@ void addUnique(TextList& list, const LifeTextRef& text) {
 }
 
 void removeFrom(TextList& list, const LifeTextRef& text) {
-    list.erase(std::remove_if(list.begin(), list.end(), [&](const LifeTextRef& t) { return t.sameAs(text); }), list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const LifeTextRef& t) { return t.sameAs(text); }),
+               list.end());
 }
 
 }  // namespace
@@ -63,10 +65,11 @@ void TimerLife::startTimer() {
     tickSub_ = timer_->onTick([] { tick(); });
     timer_->start();
     tick();
-    livesSub_ = VexelGlobalEventDispatcher::instance().addEventListener(EngineEvents::CHANGE_LIFES_COUNT, [](const GameEvent&) {
-        update();
-        writeLives();
-    });
+    livesSub_ = VexelGlobalEventDispatcher::instance().addEventListener(EngineEvents::CHANGE_LIFES_COUNT,
+                                                                        [](const GameEvent&) {
+                                                                            update();
+                                                                            writeLives();
+                                                                        });
     update();
 }
 
@@ -137,14 +140,21 @@ void TimerLife::updateAfetSleep() {
         u->my_time = static_cast<int32_t>(remaining);
         // Offline the record keeps the countdown (as the ticker does), so a later start does
         // not count these lives again.
-        if (gained && !Config::isOnline() && u->life() < u->max_life) u->noteCountdownStart(u->time_regeneration());
+        if (gained && !Config::isOnline() && u->life() < u->max_life)
+            u->noteCountdownStart(u->time_regeneration());
     }
     if (lifeTexts_ && !lifeTexts_->empty()) startTimer();
 }
 
-bool TimerLife::hasTicker() { return static_cast<bool>(timer_); }
-bool TimerLife::tickerRunning() { return timer_ && timer_->running(); }
+bool TimerLife::hasTicker() {
+    return static_cast<bool>(timer_);
+}
+bool TimerLife::tickerRunning() {
+    return timer_ && timer_->running();
+}
 
-void TimerLife::resetForTests() { stopTimer(); }
+void TimerLife::resetForTests() {
+    stopTimer();
+}
 
 }  // namespace nestora

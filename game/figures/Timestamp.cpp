@@ -7,7 +7,9 @@
 namespace nestora {
 
 namespace {
-int64_t deviceSeconds() { return vexel::clock().epochMs() / 1000; }
+int64_t deviceSeconds() {
+    return vexel::clock().epochMs() / 1000;
+}
 }  // namespace
 
 void Timestamp::setTime(uint32_t serverTime) {

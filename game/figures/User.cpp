@@ -7,14 +7,14 @@
 
 #include "game/events/EngineEvents.h"
 #include "game/events/VexelGlobalEventDispatcher.h"
-#include "game/figures/JsonValue.h"
-#include "game/utils/SharedManager.h"
-#include "game/figures/Smart.h"
-#include "game/figures/Userlevels.h"
-#include "game/figures/UserAmuletes.h"
 #include "game/figures/BalanceData.h"
+#include "game/figures/JsonValue.h"
+#include "game/figures/Smart.h"
+#include "game/figures/UserAmuletes.h"
+#include "game/figures/Userlevels.h"
 #include "game/tamagotchi/TamagotchiModel.h"
 #include "game/utils/Log.h"
+#include "game/utils/SharedManager.h"
 #include "vexel/codec/Json.h"
 #include "vexel/runtime/Clock.h"
 #include "vexel/services/StoreValue.h"
@@ -26,9 +26,13 @@ namespace {
 const char* const DATA_USER = "dataUser";
 const char* const RESERV_LIFE = "reservLife";
 
-int32_t nowSeconds() { return static_cast<int32_t>(vexel::clock().epochMs() / 1000); }
+int32_t nowSeconds() {
+    return static_cast<int32_t>(vexel::clock().epochMs() / 1000);
+}
 
-void dispatch(const std::string& type) { VexelGlobalEventDispatcher::instance().dispatchEventWith(type); }
+void dispatch(const std::string& type) {
+    VexelGlobalEventDispatcher::instance().dispatchEventWith(type);
+}
 
 /// Days since 1970-01-01 of the local calendar date of a moment.
 int64_t localDayNumber(int64_t epochMs) {
@@ -49,7 +53,8 @@ int64_t localDayNumber(int64_t epochMs) {
 
 std::string utf8Of(uint32_t cp) {
     std::string s;
-    if (cp < 0x80) s += static_cast<char>(cp);
+    if (cp < 0x80)
+        s += static_cast<char>(cp);
     else if (cp < 0x800) {
         s += static_cast<char>(0xC0 | (cp >> 6));
         s += static_cast<char>(0x80 | (cp & 0x3F));
@@ -69,10 +74,22 @@ std::string utf8Of(uint32_t cp) {
 }  // namespace
 
 const std::vector<std::string>& User::DATA_USER_NAMES() {
-    static const std::vector<std::string> names = {
-        "user_id",  "score",      "_money",      "_life",     "max_life",           "life_time",
-        "_loc",     "_level",     "oldLevel",    "anotherLoc", "anotherLvl",        "isLockedOnLocation",
-        "stat_cur_repeat", "currentSmart", "_lastActivityDate", "_countBuy"};
+    static const std::vector<std::string> names = {"user_id",
+                                                   "score",
+                                                   "_money",
+                                                   "_life",
+                                                   "max_life",
+                                                   "life_time",
+                                                   "_loc",
+                                                   "_level",
+                                                   "oldLevel",
+                                                   "anotherLoc",
+                                                   "anotherLvl",
+                                                   "isLockedOnLocation",
+                                                   "stat_cur_repeat",
+                                                   "currentSmart",
+                                                   "_lastActivityDate",
+                                                   "_countBuy"};
     return names;
 }
 
@@ -223,7 +240,8 @@ bool User::isLockedOnThisLocation(int32_t location) const {
 bool User::isUserLockForUnlockLocation(const std::string& friendId) const {
     if (!mail_complete.is_array()) return false;
     for (const auto& m : mail_complete)
-        if (m.is_object() && m.contains("to_user_id") && JsonValue::sameValue(m["to_user_id"], friendId)) return true;
+        if (m.is_object() && m.contains("to_user_id") && JsonValue::sameValue(m["to_user_id"], friendId))
+            return true;
     return false;
 }
 
@@ -245,12 +263,13 @@ nlohmann::json User::currentLevelFriend() const {
     return list;
 }
 
-nlohmann::json User::getFriendsByLevel(const nlohmann::json& location, const nlohmann::json& level, bool withMine) const {
+nlohmann::json User::getFriendsByLevel(const nlohmann::json& location, const nlohmann::json& level,
+                                       bool withMine) const {
     std::vector<nlohmann::json> list;
     if (friend_score.is_array())
         for (const auto& r : friend_score)
-            if (r.is_object() && r.contains("level") && r.contains("loc") && JsonValue::sameValue(r["level"], level) &&
-                JsonValue::sameValue(r["loc"], location))
+            if (r.is_object() && r.contains("level") && r.contains("loc") &&
+                JsonValue::sameValue(r["level"], level) && JsonValue::sameValue(r["loc"], location))
                 list.push_back(r);
     if (withMine)
         if (const auto* mine = Userlevels::getLevelById(JsonValue::toInt(location), JsonValue::toInt(level)))
@@ -288,7 +307,9 @@ TamagotchiModel& User::tamagotchiModel() {
     return *tamagotchiModel_;
 }
 
-bool User::hasTamagotchi() const { return tamagotchiModel_ && tamagotchiModel_->petID > 0; }
+bool User::hasTamagotchi() const {
+    return tamagotchiModel_ && tamagotchiModel_->petID > 0;
+}
 
 std::optional<std::string> User::ab_group_letter() const {
     if (ab_group < 1) return std::nullopt;
@@ -323,44 +344,61 @@ nlohmann::ordered_json User::dataUserRecord() const {
     r["isLockedOnLocation"] = isLockedOnLocation;
     r["stat_cur_repeat"] = stat_cur_repeat;
     r["currentSmart"] = currentSmart;
-    r["_lastActivityDate"] =
-        lastActivityDate_ ? nlohmann::ordered_json(vexel::StoreValue::date(*lastActivityDate_)) : nlohmann::ordered_json();
+    r["_lastActivityDate"] = lastActivityDate_
+                                 ? nlohmann::ordered_json(vexel::StoreValue::date(*lastActivityDate_))
+                                 : nlohmann::ordered_json();
     r["_countBuy"] = countBuy_;
     return r;
 }
 
 void User::setMobileLocalData() {
     const std::string text = dataUserRecord().dump();
-    SharedManager::setSetting(DATA_USER, vexel::StoreValue::bytes(std::vector<uint8_t>(text.begin(), text.end())));
+    SharedManager::setSetting(DATA_USER,
+                              vexel::StoreValue::bytes(std::vector<uint8_t>(text.begin(), text.end())));
 }
 
 void User::assignStored(const std::string& name, const nlohmann::json& v) {
     auto toInt = [&](int32_t& field) { field = JsonValue::toInt(v, field); };
-    if (name == "user_id") user_id = JsonValue::toText(v);
-    else if (name == "score") toInt(score);
-    else if (name == "_money") toInt(money_);
-    else if (name == "_life") toInt(life_);
+    if (name == "user_id")
+        user_id = JsonValue::toText(v);
+    else if (name == "score")
+        toInt(score);
+    else if (name == "_money")
+        toInt(money_);
+    else if (name == "_life")
+        toInt(life_);
     else if (name == "max_life") {
         // The cap is 8, or 12 with the life amulet; anything else is damage and would make
         // the catch-up count lives for ever.
         const int32_t cap = JsonValue::toInt(v, max_life);
-        if (cap >= 1 && cap <= Config::MAX_LIFE_AMULET) max_life = cap;
-        else Log::add("[User] stored max_life refused:", cap);
-    } else if (name == "life_time") toInt(life_time);
-    else if (name == "_loc") toInt(loc_);
-    else if (name == "_level") toInt(level_);
-    else if (name == "oldLevel") toInt(oldLevel);
-    else if (name == "anotherLoc") toInt(anotherLoc);
-    else if (name == "anotherLvl") toInt(anotherLvl);
-    else if (name == "isLockedOnLocation") isLockedOnLocation = JsonValue::truthy(v);
-    else if (name == "stat_cur_repeat") toInt(stat_cur_repeat);
+        if (cap >= 1 && cap <= Config::MAX_LIFE_AMULET)
+            max_life = cap;
+        else
+            Log::add("[User] stored max_life refused:", cap);
+    } else if (name == "life_time")
+        toInt(life_time);
+    else if (name == "_loc")
+        toInt(loc_);
+    else if (name == "_level")
+        toInt(level_);
+    else if (name == "oldLevel")
+        toInt(oldLevel);
+    else if (name == "anotherLoc")
+        toInt(anotherLoc);
+    else if (name == "anotherLvl")
+        toInt(anotherLvl);
+    else if (name == "isLockedOnLocation")
+        isLockedOnLocation = JsonValue::truthy(v);
+    else if (name == "stat_cur_repeat")
+        toInt(stat_cur_repeat);
     else if (name == "currentSmart") {
         toInt(currentSmart);
         Config::UNIQUE_BLOCK_CHANCE = currentSmart;
         dispatch(EngineEvents::CHANGE_MY_LEVEL_SMART);
     } else if (name == "_lastActivityDate") {
         if (auto ms = vexel::StoreValue::asDate(v)) lastActivityDate_ = *ms;
-    } else if (name == "_countBuy") toInt(countBuy_);
+    } else if (name == "_countBuy")
+        toInt(countBuy_);
 }
 
 void User::getMobileLocalData() {
@@ -371,7 +409,8 @@ void User::getMobileLocalData() {
     }
     const auto bytes = vexel::StoreValue::asBytes(*stored);
     std::optional<nlohmann::json> map;
-    if (bytes) map = vexel::parseJson(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    if (bytes)
+        map = vexel::parseJson(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     if (!map || !map->is_object()) {
         // A damaged record is refused; the defaults take its place.
         Log::add("[User] stored dataUser is damaged; writing the current record");
@@ -382,21 +421,27 @@ void User::getMobileLocalData() {
         if (map->contains(name)) assignStored(name, (*map)[name]);
     lifeTimeCalc();
     const int64_t nowMs = vexel::clock().epochMs();
-    numAfkDays = lastActivityDate_
-                     ? static_cast<int32_t>(std::max<int64_t>(0, localDayNumber(nowMs) - localDayNumber(*lastActivityDate_)))
-                     : 0;
+    numAfkDays = lastActivityDate_ ? static_cast<int32_t>(std::max<int64_t>(
+                                         0, localDayNumber(nowMs) - localDayNumber(*lastActivityDate_)))
+                                   : 0;
     lastActivityDate_ = nowMs;
 }
 
-void User::setFirstConnect() { SharedManager::setSettingOfflineData("firstConnect", true); }
+void User::setFirstConnect() {
+    SharedManager::setSettingOfflineData("firstConnect", true);
+}
 
 bool User::getFirstConnect() const {
     const auto v = SharedManager::getSettingOfflineData("firstConnect");
     return v && JsonValue::truthy(*v);
 }
 
-void User::setShowBlock(bool shown) { SharedManager::setSetting("BlocLostShow", shown); }
-void User::setShowPet(bool shown) { SharedManager::setSetting("PetLostShow", shown); }
+void User::setShowBlock(bool shown) {
+    SharedManager::setSetting("BlocLostShow", shown);
+}
+void User::setShowPet(bool shown) {
+    SharedManager::setSetting("PetLostShow", shown);
+}
 
 bool User::getInfoBlockShow() {
     const auto v = SharedManager::getSetting("BlocLostShow");
@@ -419,7 +464,8 @@ void User::initPrice() {
 bool User::assignMember(const std::string& name, const nlohmann::json& v) {
     using Setter = std::function<void(User&, const nlohmann::json&)>;
     auto integer = [](int32_t User::*field) {
-        return Setter([field](User& u, const nlohmann::json& x) { u.*field = JsonValue::toInt(x, u.*field); });
+        return Setter(
+            [field](User& u, const nlohmann::json& x) { u.*field = JsonValue::toInt(x, u.*field); });
     };
     auto flag = [](bool User::*field) {
         return Setter([field](User& u, const nlohmann::json& x) { u.*field = JsonValue::truthy(x); });
@@ -462,12 +508,16 @@ bool User::assignMember(const std::string& name, const nlohmann::json& v) {
         {"new_friend", list(&User::new_friend)},
         {"loc", [](User& u, const nlohmann::json& x) { u.setLoc(JsonValue::toInt(x, u.loc_)); }},
         {"level", [](User& u, const nlohmann::json& x) { u.setLevel(JsonValue::toInt(x, u.level_)); }},
-        {"lastLevl", [](User& u, const nlohmann::json& x) { u.setLastLevl(JsonValue::toInt(x, u.lastLevel_)); }},
-        {"lastLocaton", [](User& u, const nlohmann::json& x) { u.setLastLocaton(JsonValue::toInt(x, u.lastLocation_)); }},
+        {"lastLevl",
+         [](User& u, const nlohmann::json& x) { u.setLastLevl(JsonValue::toInt(x, u.lastLevel_)); }},
+        {"lastLocaton",
+         [](User& u, const nlohmann::json& x) { u.setLastLocaton(JsonValue::toInt(x, u.lastLocation_)); }},
         {"money", [](User& u, const nlohmann::json& x) { u.setMoney(JsonValue::toInt(x, u.money_)); }},
         {"life", [](User& u, const nlohmann::json& x) { u.setLife(JsonValue::toInt(x, u.life_)); }},
         {"time_regeneration",
-         [](User& u, const nlohmann::json& x) { u.setTime_regeneration(JsonValue::toInt(x, u.timeRegeneration_)); }},
+         [](User& u, const nlohmann::json& x) {
+             u.setTime_regeneration(JsonValue::toInt(x, u.timeRegeneration_));
+         }},
         {"friend_levels", [](User& u, const nlohmann::json& x) { u.setFriend_levels(x); }},
     };
     auto it = setters.find(name);

@@ -3,16 +3,18 @@
 #include <stdexcept>
 
 #include "game/figures/JsonValue.h"
-#include "game/utils/SharedManager.h"
 #include "game/figures/User.h"
 #include "game/mobile/Config.h"
 #include "game/utils/Log.h"
+#include "game/utils/SharedManager.h"
 
 namespace nestora {
 
 namespace {
 const char* const STORE_KEY = "UserAmuletes";
-std::string currentUserId() { return Config::iam ? Config::iam->user_id : std::string("1"); }
+std::string currentUserId() {
+    return Config::iam ? Config::iam->user_id : std::string("1");
+}
 
 [[noreturn]] void fail(const std::string& text) {
     Log::add("[ERROR] UserAmuletes.", text);
@@ -47,7 +49,8 @@ const nlohmann::json* UserAmuletes::getAmuletByName(const std::string& name) {
 
 int32_t UserAmuletes::getAmuletIdByName(const std::string& name) {
     const auto* e = getAmuletByName(name);
-    if (!e || !e->contains("id")) fail("No id's amulet in amulet with name - " + name + ", or no amulet with this name !");
+    if (!e || !e->contains("id"))
+        fail("No id's amulet in amulet with name - " + name + ", or no amulet with this name !");
     return JsonValue::intAt(*e, "id");
 }
 
@@ -63,7 +66,8 @@ bool UserAmuletes::thereIsAmulByName(const std::string& name) {
     if (id == 0) return false;
     const std::string user = currentUserId();
     for (const auto& r : owned_)
-        if (JsonValue::intAt(r, "amulete_id", INT32_MIN) == id && JsonValue::textAt(r, "user_id") == user) return true;
+        if (JsonValue::intAt(r, "amulete_id", INT32_MIN) == id && JsonValue::textAt(r, "user_id") == user)
+            return true;
     return false;
 }
 
@@ -75,13 +79,15 @@ int32_t UserAmuletes::thereIsAmuletByUser(int32_t id) {
 
 int32_t UserAmuletes::getAmuletByIdUser(const std::string& userId) {
     for (const auto& r : owned_)
-        if (r.contains("user_id") && JsonValue::sameValue(r["user_id"], userId)) return JsonValue::intAt(r, "amulete_id", -1);
+        if (r.contains("user_id") && JsonValue::sameValue(r["user_id"], userId))
+            return JsonValue::intAt(r, "amulete_id", -1);
     return -1;
 }
 
 void UserAmuletes::addAmulete(int32_t id, int32_t petId) {
     for (const auto& r : owned_)
-        if (JsonValue::intAt(r, "amulete_id", INT32_MIN) == id && (petId == -1 || JsonValue::intAt(r, "pet_id") == petId))
+        if (JsonValue::intAt(r, "amulete_id", INT32_MIN) == id &&
+            (petId == -1 || JsonValue::intAt(r, "pet_id") == petId))
             return;
     owned_.push_back({{"amulete_id", id}, {"user_id", currentUserId()}, {"pet_id", petId == -1 ? 0 : petId}});
 }
@@ -123,7 +129,8 @@ std::string UserAmuletes::getTitleAmuletById(int32_t id) {
 int32_t UserAmuletes::getNeedLevelAmulById(int32_t id) {
     const auto* e = entryById(id);
     if (!e || !e->contains("need"))
-        fail("No need level for amulet in amulet with id - " + std::to_string(id) + ", or no amulet with this id !");
+        fail("No need level for amulet in amulet with id - " + std::to_string(id) +
+             ", or no amulet with this id !");
     return JsonValue::intAt(*e, "need");
 }
 
@@ -134,7 +141,8 @@ int32_t UserAmuletes::getStarsNeedById(int32_t id) {
 
 std::string UserAmuletes::getAmulNameByLvl(int32_t level) {
     for (const auto& e : catalogue_)
-        if (e.is_object() && e.contains("need") && JsonValue::intAt(e, "need") == level) return JsonValue::textAt(e, "name");
+        if (e.is_object() && e.contains("need") && JsonValue::intAt(e, "need") == level)
+            return JsonValue::textAt(e, "name");
     fail("No name's amulet in amulet with need level - " + std::to_string(level));
 }
 
@@ -160,7 +168,9 @@ void UserAmuletes::loadLocalProgress() {
     saveLocalProgress();
 }
 
-void UserAmuletes::saveLocalProgress() { SharedManager::setSetting(STORE_KEY, owned_); }
+void UserAmuletes::saveLocalProgress() {
+    SharedManager::setSetting(STORE_KEY, owned_);
+}
 
 void UserAmuletes::resetForTests() {
     catalogue_ = nlohmann::json::object();

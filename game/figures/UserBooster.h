@@ -13,7 +13,8 @@ namespace nestora {
 class UserBooster {
 public:
     UserBooster() = default;
-    UserBooster(std::string boosterId, std::string userId) : booster_id(std::move(boosterId)), user_id(std::move(userId)) {}
+    UserBooster(std::string boosterId, std::string userId)
+        : booster_id(std::move(boosterId)), user_id(std::move(userId)) {}
     /// Made from the stored form {"booster_id", "user_id", "count", "hasFree"}.
     explicit UserBooster(const nlohmann::json& stored);
 

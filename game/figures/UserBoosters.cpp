@@ -5,13 +5,13 @@
 #include "game/events/EngineEvents.h"
 #include "game/events/VexelGlobalEventDispatcher.h"
 #include "game/figures/JsonValue.h"
-#include "game/utils/SharedManager.h"
 #include "game/figures/User.h"
 #include "game/gui/dialogs/DataBooster.h"
 #include "game/mobile/Config.h"
 #include "game/net/Connection.h"
 #include "game/utils/LangData.h"
 #include "game/utils/Log.h"
+#include "game/utils/SharedManager.h"
 
 namespace nestora {
 
@@ -19,11 +19,13 @@ namespace {
 
 const char* const STORE_KEY = "UserBoosters";
 
-std::string currentUserId() { return Config::iam ? Config::iam->user_id : std::string("1"); }
+std::string currentUserId() {
+    return Config::iam ? Config::iam->user_id : std::string("1");
+}
 
 void announceCount(const std::string& name, int32_t count) {
-    VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::CHANGE_BOOSTER_COUNT, false,
-                                                             nlohmann::json{{"type", name}, {"count", count}});
+    VexelGlobalEventDispatcher::instance().dispatchEventWith(
+        EngineEvents::CHANGE_BOOSTER_COUNT, false, nlohmann::json{{"type", name}, {"count", count}});
 }
 
 }  // namespace
@@ -67,7 +69,9 @@ UserBooster& UserBoosters::getUserBoosterById(const std::string& rawId) {
     return it->second;
 }
 
-int32_t UserBoosters::getCountById(const std::string& id) { return getUserBoosterById(id).count; }
+int32_t UserBoosters::getCountById(const std::string& id) {
+    return getUserBoosterById(id).count;
+}
 
 int32_t UserBoosters::getCountByName(const std::string& name) {
     return getCountById(std::to_string(getBoosterIdByName(name)));
@@ -76,7 +80,8 @@ int32_t UserBoosters::getCountByName(const std::string& name) {
 const BoosterInfo& UserBoosters::infoByName(const std::string& name) {
     auto it = byName_.find(name);
     if (it == byName_.end()) {
-        Log::add("[ERROR] UsersBooster. {No have booster with name - " + name + " in _listBoostersInfoByName.}");
+        Log::add("[ERROR] UsersBooster. {No have booster with name - " + name +
+                 " in _listBoostersInfoByName.}");
         throw std::runtime_error("No have booster with name - " + name + " in _listBoostersInfoByName. ");
     }
     return *it->second;
@@ -95,7 +100,9 @@ int32_t UserBoosters::getBoosterIdByName(const std::string& name) {
     return JsonValue::toInt(nlohmann::json(infoByName(name).id));
 }
 
-std::string UserBoosters::getBoosterNameById(const std::string& id) { return infoById(id).name; }
+std::string UserBoosters::getBoosterNameById(const std::string& id) {
+    return infoById(id).name;
+}
 
 void UserBoosters::addBooster(const std::string& rawId, int32_t amount, bool add) {
     const int32_t n = JsonValue::toInt(nlohmann::json(rawId));
@@ -118,8 +125,10 @@ void UserBoosters::deleteBooster(const std::string& rawId, int32_t amount, bool 
     owned.count -= taken;
     const std::string name = getBoosterNameById(rawId);
     if (tellServer) {
-        if (decreaseOnServer) decreaseOnServer(owned.booster_id);
-        else Connection::decreaseCountBooster(owned.booster_id);
+        if (decreaseOnServer)
+            decreaseOnServer(owned.booster_id);
+        else
+            Connection::decreaseCountBooster(owned.booster_id);
     }
     announceCount(name, owned.count);
     saveLocalProgress();
@@ -137,17 +146,31 @@ void UserBoosters::removeBoosterByName(const std::string& name) {
     announceCount(name, owned.count);
 }
 
-int32_t UserBoosters::getNeedLevelBoosterById(const std::string& id) { return infoById(id).need; }
-int32_t UserBoosters::getNeedLevelBoosterByName(const std::string& name) { return infoByName(name).need; }
-int32_t UserBoosters::getPriceBoosterById(const std::string& id) { return infoById(id).price; }
-std::string UserBoosters::getNameBoosterById(const std::string& id) { return infoById(id).name; }
-int32_t UserBoosters::getCountBoosterInfoById(const std::string& id) { return infoById(id).count; }
-int32_t UserBoosters::getShareBoosterById(const std::string& id) { return infoById(id).share; }
+int32_t UserBoosters::getNeedLevelBoosterById(const std::string& id) {
+    return infoById(id).need;
+}
+int32_t UserBoosters::getNeedLevelBoosterByName(const std::string& name) {
+    return infoByName(name).need;
+}
+int32_t UserBoosters::getPriceBoosterById(const std::string& id) {
+    return infoById(id).price;
+}
+std::string UserBoosters::getNameBoosterById(const std::string& id) {
+    return infoById(id).name;
+}
+int32_t UserBoosters::getCountBoosterInfoById(const std::string& id) {
+    return infoById(id).count;
+}
+int32_t UserBoosters::getShareBoosterById(const std::string& id) {
+    return infoById(id).share;
+}
 int32_t UserBoosters::getCountUsesOnLevelBoosterInfoById(const std::string& id) {
     return infoById(id).count_uses_on_level;
 }
 
-std::string UserBoosters::getTitleBoosterById(const std::string& id) { return LangData::get("name_" + infoById(id).name); }
+std::string UserBoosters::getTitleBoosterById(const std::string& id) {
+    return LangData::get("name_" + infoById(id).name);
+}
 
 std::string UserBoosters::getTitleBoostesrByName(const std::string& name) {
     return LangData::get("name_" + infoByName(name).name);
@@ -195,7 +218,8 @@ void UserBoosters::loadLocalProgress() {
     owned_.clear();
     const auto stored = SharedManager::getSetting(STORE_KEY);
     if (!stored || !stored->is_array() || stored->empty()) {
-        if (stored && !stored->is_array() && !stored->is_null()) Log::add("[UserBoosters] stored list is damaged, starting empty");
+        if (stored && !stored->is_array() && !stored->is_null())
+            Log::add("[UserBoosters] stored list is damaged, starting empty");
         SharedManager::setSetting(STORE_KEY, nlohmann::json::array());
         return;
     }
@@ -208,7 +232,9 @@ void UserBoosters::loadLocalProgress() {
     }
 }
 
-void UserBoosters::saveLocalProgress() { SharedManager::setSetting(STORE_KEY, localBoosterInfo()); }
+void UserBoosters::saveLocalProgress() {
+    SharedManager::setSetting(STORE_KEY, localBoosterInfo());
+}
 
 void UserBoosters::resetForTests() {
     countTypeBooster = 0;

@@ -17,14 +17,18 @@ nlohmann::json listOf(const nlohmann::json& v) {
 const char* const OPEN_LOC = "new_friend_open_loc";
 }  // namespace
 
-void UserMail::setInMail(const nlohmann::json& list) { in_ = listOf(list); }
-void UserMail::setOutMail(const nlohmann::json& list) { out_ = listOf(list); }
+void UserMail::setInMail(const nlohmann::json& list) {
+    in_ = listOf(list);
+}
+void UserMail::setOutMail(const nlohmann::json& list) {
+    out_ = listOf(list);
+}
 void UserMail::setUnlockersFriends(const nlohmann::json& ids) {
     unlockers_ = ids.is_array() ? ids : nlohmann::json::array();
 }
 
-void UserMail::addOutMail(const std::string& toUserId, int32_t requestId, const std::string& value, int32_t status,
-                          const std::string& requestData) {
+void UserMail::addOutMail(const std::string& toUserId, int32_t requestId, const std::string& value,
+                          int32_t status, const std::string& requestData) {
     out_.push_back({{"user_id", Config::iam ? Config::iam->user_id : std::string("1")},
                     {"to_user_id", toUserId},
                     {"request_id", requestId},

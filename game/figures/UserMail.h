@@ -17,8 +17,8 @@ public:
     static void setOutMail(const nlohmann::json& list);
     static void clearMail() { in_ = nlohmann::json::array(); }
     static void setUnlockersFriends(const nlohmann::json& ids);
-    static void addOutMail(const std::string& toUserId, int32_t requestId, const std::string& value, int32_t status,
-                           const std::string& requestData);
+    static void addOutMail(const std::string& toUserId, int32_t requestId, const std::string& value,
+                           int32_t status, const std::string& requestData);
     static bool checkSendMessageOpenLoc(const std::string& friendId);
     static const nlohmann::json& getInMail() { return in_; }
     static const nlohmann::json& getOutMail() { return out_; }

@@ -8,11 +8,11 @@
 #include "game/events/VexelGlobalEventDispatcher.h"
 #include "game/figures/AssetObjects.h"
 #include "game/figures/JsonValue.h"
-#include "game/utils/SharedManager.h"
 #include "game/figures/Smart.h"
 #include "game/figures/User.h"
 #include "game/mobile/Config.h"
 #include "game/utils/Log.h"
+#include "game/utils/SharedManager.h"
 
 namespace nestora {
 
@@ -20,7 +20,6 @@ namespace {
 
 const char* const STORE_KEY = "UserLevels";
 constexpr int32_t L = Config::LEVELS_IN_ONE_LOCATION;
-
 
 bool isRecord(const nlohmann::json& r, int32_t location, int32_t level) {
     return r.is_object() && JsonValue::intAt(r, "loc", INT32_MIN) == location &&
@@ -53,7 +52,8 @@ bool Userlevels::isGetMoneyByLevel(int32_t location, int32_t level, int32_t star
     return !r || JsonValue::intAt(*r, "star") < stars;
 }
 
-void Userlevels::addLevel(int32_t location, int32_t level, int32_t score, int32_t stars, int32_t savedNestlings) {
+void Userlevels::addLevel(int32_t location, int32_t level, int32_t score, int32_t stars,
+                          int32_t savedNestlings) {
     bool found = false;
     for (auto& r : list_) {
         if (!isRecord(r, location, level)) continue;
@@ -133,7 +133,8 @@ void Userlevels::loadLocalProgress() {
     const auto stored = SharedManager::getSetting(STORE_KEY);
     if (stored && stored->is_array()) {
         setLevels(*stored);
-        if (Config::iam && Config::iam->currentLvl() != static_cast<int64_t>(list_.size()) + 1) setUsersLevel();
+        if (Config::iam && Config::iam->currentLvl() != static_cast<int64_t>(list_.size()) + 1)
+            setUsersLevel();
         return;
     }
     if (stored && !stored->is_null()) Log::add("[Userlevels] stored list is damaged, starting empty");
@@ -141,7 +142,9 @@ void Userlevels::loadLocalProgress() {
     saveLocalProgress();
 }
 
-void Userlevels::saveLocalProgress() { SharedManager::setSetting(STORE_KEY, list_); }
+void Userlevels::saveLocalProgress() {
+    SharedManager::setSetting(STORE_KEY, list_);
+}
 
 void Userlevels::loadLevelsForLocation(int32_t location) {
     if (Config::isMobile) {
@@ -158,7 +161,9 @@ void Userlevels::setRoadPoint(const nlohmann::json& definitions) {
         if (d.is_object()) pending_.push_back(std::make_shared<nlohmann::json>(d));
 }
 
-void Userlevels::loadRoadPoint() { merge(); }
+void Userlevels::loadRoadPoint() {
+    merge();
+}
 
 void Userlevels::merge() {
     for (const auto& d : pending_) {
@@ -177,7 +182,8 @@ void Userlevels::setDataLevels(const nlohmann::json& byLocation) {
         if (location == INT32_MIN || !levels.is_object()) continue;
         for (const auto& [levelKey, def] : levels.items()) {
             const int32_t level = JsonValue::toInt(nlohmann::json(levelKey), INT32_MIN);
-            if (level != INT32_MIN && def.is_object()) definitions_[location][level] = std::make_shared<nlohmann::json>(def);
+            if (level != INT32_MIN && def.is_object())
+                definitions_[location][level] = std::make_shared<nlohmann::json>(def);
         }
     }
 }
@@ -265,7 +271,8 @@ void Userlevels::debugOpenLevels(int32_t location, int32_t level) {
         u.setLastLevl(level - 1);
     }
     list_ = nlohmann::json::array();
-    for (int32_t n = 1; n < full; ++n) addLevel(User::getLocByFullLevel(n), User::getLevelByFullLevel(n), 99999, 3);
+    for (int32_t n = 1; n < full; ++n)
+        addLevel(User::getLocByFullLevel(n), User::getLevelByFullLevel(n), 99999, 3);
     updateStars();
     u.currentSmart = Config::MAX_COMPLEXITY_LIMIT;
     u.stat_cur_repeat = Config::CEIL_REPEAT;

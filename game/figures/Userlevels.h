@@ -31,7 +31,8 @@ public:
     static const nlohmann::json* getLevelById(int32_t location, int32_t level);
     static int32_t myScoreInLevel(int32_t level, int32_t location);
     static bool isGetMoneyByLevel(int32_t location, int32_t level, int32_t stars);
-    static void addLevel(int32_t location, int32_t level, int32_t score, int32_t stars, int32_t savedNestlings = 0);
+    static void addLevel(int32_t location, int32_t level, int32_t score, int32_t stars,
+                         int32_t savedNestlings = 0);
     static int32_t totalLevelScore();
     static int32_t totalSavePets();
     static int32_t totalUseBooster();

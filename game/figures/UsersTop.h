@@ -13,7 +13,9 @@ namespace nestora {
 class UsersTop {
 public:
     UsersTop() = delete;
-    static void setList(const nlohmann::json& list) { list_ = list.is_array() ? list : nlohmann::json::array(); }
+    static void setList(const nlohmann::json& list) {
+        list_ = list.is_array() ? list : nlohmann::json::array();
+    }
     static std::vector<std::string> getIdPlayers();
     /// "star_num" of the first record whose id reads as that integer, else -1.
     static int32_t getNumStartById(int32_t id);
@@ -22,6 +24,5 @@ public:
 private:
     static inline nlohmann::json list_ = nlohmann::json::array();
 };
-
 
 }  // namespace nestora

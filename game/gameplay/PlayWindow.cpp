@@ -25,7 +25,8 @@ void PlayWindow::create() {
     if (data.is_null())
         if (auto stored = Userlevels::getLevelInfo(location_, level_)) data = *stored;
     if (data.is_object()) levelInfo_ = LevelInfo::create(data);
-    Log::add("[PlayWindow] level " + std::to_string(level_) + " location " + std::to_string(location_) + " built");
+    Log::add("[PlayWindow] level " + std::to_string(level_) + " location " + std::to_string(location_) +
+             " built");
 }
 
 void PlayWindow::finishLevel(bool won, int32_t score, int32_t stars) {
@@ -50,8 +51,10 @@ void PlayWindow::destroyLevel() {
     tornDown_ = true;
     auto& queue = ScreenSources::get().addSingleExecFunc;
     auto report = [] { DisplayManager::getInstance().onPlayWindowDestroyed(); };
-    if (queue) queue(report);
-    else report();
+    if (queue)
+        queue(report);
+    else
+        report();
 }
 
 }  // namespace nestora

@@ -12,6 +12,7 @@
 #include "game/figures/User.h"
 #include "game/figures/Userlevels.h"
 #include "game/gameplay/PlayWindow.h"
+#include "game/gui/dialogs/BaseConstructor.h"
 #include "game/gui/dialogs/DailyBonus.h"
 #include "game/gui/dialogs/FrameLayout.h"
 #include "game/gui/dialogs/MenuAddIcons.h"
@@ -58,7 +59,6 @@
 #include "game/gui/map/Map.h"
 #include "game/gui/tutorial/TutorialBase.h"
 #include "game/gui/tutorial/TutorialStep.h"
-#include "game/gui/dialogs/BaseConstructor.h"
 #include "game/managers/QuestManager.h"
 #include "game/mobile/Config.h"
 #include "game/mobile/GameScreen.h"
@@ -96,7 +96,9 @@ DisplayManager::Neighbours defaultNeighbours() {
     };
     n.newGame = [] { Connection::newGame(); };
     n.justOpenLocation = [] { Connection::justOpenLocation(); };
-    n.sendCheckProgressSoc = [](std::function<void(bool)> callback) { Connection::sendCheckProgressSoc(std::move(callback)); };
+    n.sendCheckProgressSoc = [](std::function<void(bool)> callback) {
+        Connection::sendCheckProgressSoc(std::move(callback));
+    };
     n.mobServerAuth = [](std::function<void(bool)> callback, bool quiet) {
         ConnectMobServer::auth(std::move(callback), quiet);
     };
@@ -118,16 +120,17 @@ std::string overtakenFriend(const nlohmann::json& friends, int32_t oldBest, int3
     if (newScore <= oldBest || !friends.is_array()) return "";
     for (const auto& f : friends) {
         const double score = JsonValue::toNumber(f.value("score", nlohmann::json(0)));
-        if (score < newScore && score > oldBest) return JsonValue::toText(f.value("user_id", nlohmann::json("")));
+        if (score < newScore && score > oldBest)
+            return JsonValue::toText(f.value("user_id", nlohmann::json("")));
     }
     return "";
 }
 
 // Keys whose dialog keeps the tutorial away.
 bool blocksTutorial(const std::string& key) {
-    static const char* keys[] = {"showBigShop", "showBuyCoinsGold",  "start_game", "shop",    "showNotifications",
-                                 "showMenuBuyAmulet", "showNoMoreLives", "MenuOpenLocation", "SHOW_QUIT",
-                                 "LONG_TIME_NOT_BUY"};
+    static const char* keys[] = {
+        "showBigShop",       "showBuyCoinsGold", "start_game",       "shop",      "showNotifications",
+        "showMenuBuyAmulet", "showNoMoreLives",  "MenuOpenLocation", "SHOW_QUIT", "LONG_TIME_NOT_BUY"};
     return std::any_of(std::begin(keys), std::end(keys), [&](const char* k) { return key == k; });
 }
 
@@ -149,7 +152,9 @@ DisplayManager& DisplayManager::getInstance() {
     return *manager;
 }
 
-bool DisplayManager::exists() { return slot() != nullptr; }
+bool DisplayManager::exists() {
+    return slot() != nullptr;
+}
 
 DisplayManager::DisplayManager() {
     openListener_ = events_.addEventListener(GuiEvent::OPEN_DIALOG, [this](const GameEvent& event) {
@@ -235,15 +240,16 @@ void DisplayManager::addToList(const std::string& key, const std::shared_ptr<Bas
     list().push_back({key, layoutKey, dialog});
     BaseVexelDialog* raw = dialog.get();
     Watch& watch = watches_[raw];
-    watch.hideStarted =
-        dialog->addEventListener(EngineEvents::DIALOG_HIDE_STARTED, [this, raw](vexel::Event&) { onHideStarted(raw); });
-    watch.removed =
-        dialog->addEventListener(vexel::EventType::RemovedFromStage, [this, raw](vexel::Event&) { onRemovedFromStage(raw); });
-    VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::DIALOG_SHOW, false,
-                                                             vexel::Payload(nlohmann::json{{"dialogKey", layoutKey}}));
+    watch.hideStarted = dialog->addEventListener(EngineEvents::DIALOG_HIDE_STARTED,
+                                                 [this, raw](vexel::Event&) { onHideStarted(raw); });
+    watch.removed = dialog->addEventListener(vexel::EventType::RemovedFromStage,
+                                             [this, raw](vexel::Event&) { onRemovedFromStage(raw); });
+    VexelGlobalEventDispatcher::instance().dispatchEventWith(
+        EngineEvents::DIALOG_SHOW, false, vexel::Payload(nlohmann::json{{"dialogKey", layoutKey}}));
     auto& play = neighbours().playSound;
     if (!play) return;
-    if (layoutKey == "MENU_BET_FRIEND" || layoutKey == "MENU_PASSED_FRIEND" || layoutKey == "MENU_DAILY_BONUS")
+    if (layoutKey == "MENU_BET_FRIEND" || layoutKey == "MENU_PASSED_FRIEND" ||
+        layoutKey == "MENU_DAILY_BONUS")
         play(SoundNames::WIND_OPEN_1, 0);
     else
         play(SoundNames::WINDOW_OPEN_CLOSE, 1);
@@ -297,8 +303,10 @@ const std::map<std::string, DisplayManager::Builder>& DisplayManager::builders()
          }},
         {SHOW_SHOP_BOOSTER,
          [](M, K, R r) {
-             return r->typeStore ? make<MenuBuyBooster>(r->boosterName, r->callback, r->restartGame, r->reason, r->typeStore)
-                                 : make<MenuBuyBooster>(r->boosterName, r->callback, r->restartGame, r->reason);
+             return r->typeStore
+                        ? make<MenuBuyBooster>(r->boosterName, r->callback, r->restartGame, r->reason,
+                                               r->typeStore)
+                        : make<MenuBuyBooster>(r->boosterName, r->callback, r->restartGame, r->reason);
          }},
         {SHOW_UNLOCK_BOOSTER, [](M, K, R r) { return make<MenuUnlockBooster>(r->boosterName, r->callback); }},
         {SHOW_COMICS,
@@ -311,7 +319,8 @@ const std::map<std::string, DisplayManager::Builder>& DisplayManager::builders()
          }},
         {SHOW_TUTORIAL, [](M, K, R) { return std::shared_ptr<BaseVexelDialog>(); }},
         {SHOW_QUIT, [](M, K, R) { return make<MenuQuit>(); }},
-        {SHOW_INGAME_BOOSTER_USING, [](M, K, R r) { return make<MenuYesNo>(r->boosterName, r->callback, r->isSpecBlock); }},
+        {SHOW_INGAME_BOOSTER_USING,
+         [](M, K, R r) { return make<MenuYesNo>(r->boosterName, r->callback, r->isSpecBlock); }},
         {SHOW_INVITE_FRIENDS, [](M, K, R) { return std::shared_ptr<BaseVexelDialog>(); }},
         {SHOW_ISLAND_COMPLETED, [](M, K, R) { return std::shared_ptr<BaseVexelDialog>(); }},
         {SHOW_SEND_WELCOM_GIFT, [](M, K, R) { return std::shared_ptr<BaseVexelDialog>(); }},
@@ -369,7 +378,8 @@ const std::map<std::string, DisplayManager::Builder>& DisplayManager::builders()
         {SHOW_VARAN_SHUFLLE, [](M, K, R) { return make<VaranShuffle>(); }},
         {SHOW_BUY_COINS_GOLD,
          [](M, K, R r) {
-             return r->typeStore ? make<MenuAddIcons>(r->callback, r->typeStore) : make<MenuAddIcons>(r->callback);
+             return r->typeStore ? make<MenuAddIcons>(r->callback, r->typeStore)
+                                 : make<MenuAddIcons>(r->callback);
          }},
         {SHOW_CHOICE_BIRD, [](M, K, R) { return make<MenuChoiceBirds>(); }},
         {SHOW_BIG_SHOP, [](M, K, R r) { return make<MenuBigShop>(r->typeStore); }},
@@ -380,16 +390,20 @@ const std::map<std::string, DisplayManager::Builder>& DisplayManager::builders()
         {SHOW_BONUS_STORE, [](M, K, R r) { return make<MenuBonusStore>(r->amuletName, r->callback); }},
         {SHOW_WIN_PITOMNIK_ELEMENT, [](M, K, R r) { return make<MenuPitomnikItem>(r->callback); }},
         {SHOW_NOT_CONNECT,
-         [](M, K, R r) { return make<MenuTips>(LangData::get("TEXT_NO_CONNECTION"), true, true, r->callback, true); }},
+         [](M, K, R r) {
+             return make<MenuTips>(LangData::get("TEXT_NO_CONNECTION"), true, true, r->callback, true);
+         }},
         {MENU_INFORMATION, [](M, K, R r) { return make<MenuInformation>(r->callback); }},
         {MENU_FORCE_UPDATE, [](M, K, R) { return make<MenuAlert>(); }},
         {MENU_CHOICE_SYNCH, [](M, K, R r) { return make<MenuChoiceSynch>(r->object, r->callback); }},
-        {LAST_LEVEL_IN_GAME, [](M, K, R) { return make<MenuCityCompleted>(MenuCityCompleted::LastLeveInGamme); }},
+        {LAST_LEVEL_IN_GAME,
+         [](M, K, R) { return make<MenuCityCompleted>(MenuCityCompleted::LastLeveInGamme); }},
     };
     return table;
 }
 
-std::shared_ptr<BaseVexelDialog> DisplayManager::buildOutOfCombinations(const std::string&, const DialogDataPtr& record) {
+std::shared_ptr<BaseVexelDialog> DisplayManager::buildOutOfCombinations(const std::string&,
+                                                                        const DialogDataPtr& record) {
     if (MenuOutOfCombinations::isAvailable()) return make<MenuOutOfCombinations>(record);
     openDialog(SHOW_MENU_NOT_ENOUGH, record);
     return nullptr;
@@ -398,14 +412,16 @@ std::shared_ptr<BaseVexelDialog> DisplayManager::buildOutOfCombinations(const st
 std::shared_ptr<BaseVexelDialog> DisplayManager::buildWon(const DialogDataPtr& r) {
     const int32_t location = r->location, level = r->level, stars = r->stars, newScore = r->score;
     const int32_t oldBest = Userlevels::myScoreInLevel(level, location);
-    const nlohmann::json friends = Config::iam ? Config::iam->getFriendsByLevel(location, level) : nlohmann::json::array();
+    const nlohmann::json friends =
+        Config::iam ? Config::iam->getFriendsByLevel(location, level) : nlohmann::json::array();
     const std::string passedFriend = overtakenFriend(friends, oldBest, newScore);
     if (Config::iam) Config::iam->oldLevel = Config::iam->currentLvl();
     const bool reward = Userlevels::isGetMoneyByLevel(location, level, stars);
     // The rule object counts the nestlings really saved in the level.
     const int32_t savedPets = r->levelInfo ? r->levelInfo->eggsSaveCount() : r->savePets;
     Userlevels::addLevel(location, level, newScore, stars, savedPets);
-    if (auto& end = neighbours().endGame) end(location, level, newScore, stars, 1, "", r->countLineDestroy, 0, savedPets);
+    if (auto& end = neighbours().endGame)
+        end(location, level, newScore, stars, 1, "", r->countLineDestroy, 0, savedPets);
     MenuWon::index = GameUtils::getTargetForLevel(location, level);
     auto dialog = make<MenuWon>(r->levelInfo, r->callback, stars, passedFriend, reward);
     sendEndGameData(*r, true);
@@ -455,8 +471,8 @@ void DisplayManager::hideDialog(const std::string& name) {
 }
 
 void DisplayManager::removeDialogFromAdded(const std::string& layoutKey) {
-    auto it = std::find_if(list().begin(), list().end(),
-                           [&](const Entry& e) { return e.dialogKey == layoutKey; });
+    auto it =
+        std::find_if(list().begin(), list().end(), [&](const Entry& e) { return e.dialogKey == layoutKey; });
     if (it != list().end()) list().erase(it);
 }
 
@@ -526,8 +542,10 @@ void DisplayManager::onPlayWindowDestroyed() {
         window->dispose();
     }
     if (SHOW_MAP_ON_PLAY_WINDOW_DESTROYED) {
-        if (auto* root = GameScreen::getInstance()) root->showMap();
-        else Config::isIngame = false;
+        if (auto* root = GameScreen::getInstance())
+            root->showMap();
+        else
+            Config::isIngame = false;
     }
     SHOW_MAP_ON_PLAY_WINDOW_DESTROYED = true;
     VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::PLAY_WINDOW_DESTROYED);
@@ -545,8 +563,10 @@ void DisplayManager::showMenuStart(const DialogDataPtr& record) {
         if (!auth) return;
         auth(
             [record, refreshMap](bool taken) {
-                if (taken) refreshMap();
-                else openDialog(SHOW_START_GAME, record);
+                if (taken)
+                    refreshMap();
+                else
+                    openDialog(SHOW_START_GAME, record);
                 PreLoaderConnect::destroy();
             },
             false);
@@ -554,8 +574,10 @@ void DisplayManager::showMenuStart(const DialogDataPtr& record) {
         auto& check = neighbours().sendCheckProgressSoc;
         if (!check) return;
         check([record, refreshMap](bool sameProgress) {
-            if (sameProgress) openDialog(SHOW_START_GAME, record);
-            else refreshMap();
+            if (sameProgress)
+                openDialog(SHOW_START_GAME, record);
+            else
+                refreshMap();
         });
     }
 }

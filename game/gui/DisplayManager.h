@@ -64,7 +64,8 @@ public:
     static inline const std::string SHOW_MENU_BUY_AMULET = "showMenuBuyAmulet";
     static inline const std::string SHOW_VARAN_HED = "showVaranHed";
     static inline const std::string SHOW_OUT_OF_COMBINATIONS = "showOutOfCombinations";
-    static inline const std::string SHOW_PSEUDO_BOOSTER_SHUFFLE_IF_POSSIBLE = "SHOW_PSEUDO_BOOSTER_SHUFFLE_IF_POSSIBLE";
+    static inline const std::string SHOW_PSEUDO_BOOSTER_SHUFFLE_IF_POSSIBLE =
+        "SHOW_PSEUDO_BOOSTER_SHUFFLE_IF_POSSIBLE";
     static inline const std::string SHOW_INVITE_NOT_INGAME_FRIEND = "show_invite_not_ingame_friend";
     static inline const std::string SHOW_BONUS = "buy_bonus";
     static inline const std::string SHOW_LONG_TIME_NOT_BUY = "LONG_TIME_NOT_BUY";
@@ -96,11 +97,13 @@ public:
     struct Neighbours {
         /// Connection.endGame(location, level, score, stars, success, passed friend,
         /// destroyed rows, boosters used, saved nestlings).
-        std::function<void(int32_t, int32_t, int32_t, int32_t, int32_t, const std::string&, int32_t, int32_t, int32_t)>
+        std::function<void(int32_t, int32_t, int32_t, int32_t, int32_t, const std::string&, int32_t, int32_t,
+                           int32_t)>
             endGame;
         std::function<void()> newGame;           // Connection.newGame
         std::function<void()> justOpenLocation;  // Connection.justOpenLocation
-        /// Connection.sendCheckProgressSoc: the callback gets false when the server's progress was taken over.
+        /// Connection.sendCheckProgressSoc: the callback gets false when the server's progress was taken
+        /// over.
         std::function<void(std::function<void(bool)>)> sendCheckProgressSoc;
         /// ConnectMobServer.auth(callback, quiet).
         std::function<void(std::function<void(bool)>, bool)> mobServerAuth;
@@ -163,7 +166,8 @@ private:
     void onOpenDialog(const GuiEvent& event);
     std::shared_ptr<BaseVexelDialog> buildWon(const DialogDataPtr& record);
     std::shared_ptr<BaseVexelDialog> buildLost(const DialogDataPtr& record);
-    std::shared_ptr<BaseVexelDialog> buildOutOfCombinations(const std::string& key, const DialogDataPtr& record);
+    std::shared_ptr<BaseVexelDialog> buildOutOfCombinations(const std::string& key,
+                                                            const DialogDataPtr& record);
     void addToList(const std::string& key, const std::shared_ptr<BaseVexelDialog>& dialog);
     // Made on first use, after the players' registry, so it goes before it at exit.
     static std::vector<Entry>& list();

@@ -2,9 +2,9 @@
 
 #include "game/AssetLib.h"
 #include "game/gui/dialogs/BaseConstructor.h"
+#include "game/gui/dialogs/elements/JelTitleSubstrate.h"
 #include "game/gui/fabrics/ElementsCreator.h"
 #include "game/gui/vexel/VexelGuiEffects.h"
-#include "game/gui/dialogs/elements/JelTitleSubstrate.h"
 #include "game/utils/EnterFramePlayer.h"
 #include "game/utils/LangData.h"
 #include "game/utils/SoundManager.h"
@@ -57,7 +57,8 @@ ScreenSources withNeighbours() {
     s.addEffect = [](BaseConstructor& owner, const std::vector<NodePtr>& objects, const std::string& effect) {
         if (objects.empty()) return;
         std::vector<NodePtr> texts(objects.begin() + 1, objects.end());
-        VexelGuiEffects::instance().addDialog(&owner, {VexelGuiEffects::Item(objects.front(), texts)}, effect);
+        VexelGuiEffects::instance().addDialog(&owner, {VexelGuiEffects::Item(objects.front(), texts)},
+                                              effect);
     };
     s.removeDialogEffects = [](BaseConstructor& owner) { VexelGuiEffects::instance().removeDialog(&owner); };
     s.removeEffectButton = [](BaseConstructor& owner, const std::string& partName) {
@@ -73,7 +74,9 @@ ScreenSources& ScreenSources::get() {
     return sources;
 }
 
-void ScreenSources::reset() { get() = withNeighbours(); }
+void ScreenSources::reset() {
+    get() = withNeighbours();
+}
 
 std::shared_ptr<const nlohmann::json> ScreenSources::object(const std::string& name) {
     auto& s = get();

@@ -28,16 +28,16 @@ struct ScreenSources {
 
     // Asset library: data objects (layouts, style tables, animal animations) and pictures.
     std::function<std::shared_ptr<const nlohmann::json>(const std::string& name)> getObject;
-    NodeLookup getDialogElement;      // clip of the interface atlases
-    NodeLookup getGameElement;        // clip of the in-level atlases (name upper-cased)
-    NodeLookup getMapCross;           // picture of the map atlases (whole name)
-    NodeLookup getBgBackground;       // clip of the loaded locations' backgrounds
-    NodeLookup getMovieInAllAtlas;    // clip of any loaded atlas
-    NodeLookup getAnimalsElement;     // clip of the animal atlases
-    NodeLookup getMapTexture;         // clip of the map's animal textures
-    NodeLookup getBird;               // small-bird clip of a species atlas
+    NodeLookup getDialogElement;    // clip of the interface atlases
+    NodeLookup getGameElement;      // clip of the in-level atlases (name upper-cased)
+    NodeLookup getMapCross;         // picture of the map atlases (whole name)
+    NodeLookup getBgBackground;     // clip of the loaded locations' backgrounds
+    NodeLookup getMovieInAllAtlas;  // clip of any loaded atlas
+    NodeLookup getAnimalsElement;   // clip of the animal atlases
+    NodeLookup getMapTexture;       // clip of the map's animal textures
+    NodeLookup getBird;             // small-bird clip of a species atlas
     NodeLookup getBlockAllColorDestroy;
-    NodeLookup getGuiTexture;         // picture of the interface atlases (the error picture when missing)
+    NodeLookup getGuiTexture;  // picture of the interface atlases (the error picture when missing)
     std::function<NodePtr()> getSugarDestroy;
 
     // Language texts.
@@ -59,7 +59,8 @@ struct ScreenSources {
     std::function<NodePtr(const std::string& name)> gameElementCreaterGet;
 
     // Button effects: register objects of a player for an effect, forget a player or one part.
-    std::function<void(BaseConstructor& owner, const std::vector<NodePtr>& objects, const std::string& effect)>
+    std::function<void(BaseConstructor& owner, const std::vector<NodePtr>& objects,
+                       const std::string& effect)>
         addEffect;
     std::function<void(BaseConstructor& owner)> removeDialogEffects;
     std::function<void(BaseConstructor& owner, const std::string& partName)> removeEffectButton;

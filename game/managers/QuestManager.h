@@ -49,8 +49,8 @@ public:
 
     /// Adds the value to the counter (and to the name's counter below it when given), or keeps
     /// the larger of the two with counting "max".
-    void sendEvent(const std::string& type, const std::string& target, const std::string& action, int64_t value,
-                   const std::string& name = "", const std::string& counting = "sum") {
+    void sendEvent(const std::string& type, const std::string& target, const std::string& action,
+                   int64_t value, const std::string& name = "", const std::string& counting = "sum") {
         bump({type, target, action, ""}, value, counting);
         if (!name.empty()) bump({type, target, action, name}, value, counting);
         ++eventsSent;

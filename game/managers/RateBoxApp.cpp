@@ -5,7 +5,9 @@
 
 namespace nestora {
 
-bool RateBoxApp::supported() { return Config::isAndroid || Config::isIOS; }
+bool RateBoxApp::supported() {
+    return Config::isAndroid || Config::isIOS;
+}
 
 void RateBoxApp::init() {
     if (!supported()) return;

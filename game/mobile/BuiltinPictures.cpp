@@ -38,9 +38,12 @@ std::optional<std::filesystem::path> BuiltinPictures::root() {
     return std::nullopt;
 }
 
-void BuiltinPictures::setRootForTests(std::optional<std::filesystem::path> folder) { overrideRoot() = std::move(folder); }
+void BuiltinPictures::setRootForTests(std::optional<std::filesystem::path> folder) {
+    overrideRoot() = std::move(folder);
+}
 
-std::optional<std::filesystem::path> BuiltinPictures::file(const std::string& name, const std::string& scaleKey) {
+std::optional<std::filesystem::path> BuiltinPictures::file(const std::string& name,
+                                                           const std::string& scaleKey) {
     const auto base = root();
     if (!base) return std::nullopt;
     std::error_code ec;

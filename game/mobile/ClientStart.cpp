@@ -9,10 +9,10 @@
 #include "game/net/UrlManager.h"
 #include "game/net/socialapi/Managers/MobileApiManager.h"
 #include "game/utils/DeviceInfo.h"
+#include "game/utils/GameRandom.h"
 #include "game/utils/Input.h"
 #include "game/utils/KeyCodes.h"
 #include "game/version/BuildInfo.h"
-#include "game/utils/GameRandom.h"
 #include "vexel/app/AppRunner.h"
 #include "vexel/app/Engine.h"
 #include "vexel/runtime/Clock.h"
@@ -56,7 +56,8 @@ void feedKeyboardAndMouse(vexel::Engine& engine) {
 }  // namespace
 
 std::string versionLine() {
-    return std::string(kProgram) + " " + BuildInfo::version() + " (build " + std::to_string(BuildInfo::build()) + ")";
+    return std::string(kProgram) + " " + BuildInfo::version() + " (build " +
+           std::to_string(BuildInfo::build()) + ")";
 }
 
 ClientStart readCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -97,8 +98,9 @@ void applyClientOptions(const vexel::AppOptions& options) {
                                                                         options.testSocial.substr(colon + 1)};
     }
     if (options.headless) {
-        auto clock = options.epochSeconds ? std::make_shared<vexel::VirtualClock>(*options.epochSeconds * 1000)
-                                          : std::make_shared<vexel::VirtualClock>();
+        auto clock = options.epochSeconds
+                         ? std::make_shared<vexel::VirtualClock>(*options.epochSeconds * 1000)
+                         : std::make_shared<vexel::VirtualClock>();
         vexel::setClock(std::move(clock));
     }
 }

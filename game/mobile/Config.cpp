@@ -115,8 +115,8 @@ bool Config::applyReplyKey(const std::string& key, const nlohmann::json& value, 
     } else if (key == "moderators") {
         moderators = value;
         // An entry that says false names a player who is not (or no longer) a moderator.
-        bool listed = value.is_object() && !context.socialUserId.empty() && value.contains(context.socialUserId) &&
-                      flagOf(value[context.socialUserId]);
+        bool listed = value.is_object() && !context.socialUserId.empty() &&
+                      value.contains(context.socialUserId) && flagOf(value[context.socialUserId]);
 #ifdef NDEBUG
         // A release build never grants moderator mode for a local run.
         bool local = false;

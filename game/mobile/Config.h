@@ -179,14 +179,20 @@ public:
     static constexpr uint32_t MAX_ACCEPTED_LOCATIONS = 1000;
 
     // Accessors.
-    static bool isOnline() { return isOnline_; }
+    static bool isOnline() {
+        return isOnline_;
+    }
     /// Stores the flag and announces "update_status_online" on the game bus, on every write.
     static void setIsOnline(bool value);
-    static uint32_t MAX_NUM_LOCATION() { return maxNumLocation_; }
+    static uint32_t MAX_NUM_LOCATION() {
+        return maxNumLocation_;
+    }
     /// 0 is ignored; any other value replaces the count.
     static void setMAX_NUM_LOCATION(uint32_t value);
     /// Seconds after which a locked location opens by itself.
-    static int32_t timeNeedLocation() { return timeNeedLocation_; }
+    static int32_t timeNeedLocation() {
+        return timeNeedLocation_;
+    }
     /// Takes days; restarts a running location countdown with the new length.
     static void setTimeNeedLocation(int32_t days);
     /// Restarts the location countdown when one is running; installed by the countdown.
@@ -194,7 +200,9 @@ public:
     /// The highest atlas number of a family ("GUI_", "INGAME_", "ANIMALS_", "MAPCROSS_") that
     /// the asset store holds; 0 when it holds none. Written by the asset library after each load.
     static int32_t atlasCount(const std::string& prefix);
-    static void setAtlasCount(const std::string& prefix, int32_t count) { atlasCounts_[prefix] = count; }
+    static void setAtlasCount(const std::string& prefix, int32_t count) {
+        atlasCounts_[prefix] = count;
+    }
     /// "MD", "SD" or "HD" for an asset scale of 0.5, 1 or 2.
     static std::string assetScaleKey();
     static std::string appBundleId();

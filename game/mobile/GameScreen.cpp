@@ -30,7 +30,9 @@ GameScreen::~GameScreen() {
     if (g_instance == this) g_instance = nullptr;
 }
 
-GameScreen* GameScreen::getInstance() { return g_instance; }
+GameScreen* GameScreen::getInstance() {
+    return g_instance;
+}
 
 void GameScreen::init() {
     if (_initiated) {
@@ -54,7 +56,8 @@ void GameScreen::buildDialogStack() {
     const User* me = Config::iam.get();
     const int32_t fullLevel = me ? me->level() + (me->loc() - 1) * Config::LEVELS_IN_ONE_LOCATION : 0;
     if (Config::showBonusBooster) popupDlgStack->push_back("menuNewYearBooster");
-    if (!hooks.wheelSpinUsed() && fullLevel >= Config::LEVELS_BEFORE_WHEEL) popupDlgStack->push_back("showWheel");
+    if (!hooks.wheelSpinUsed() && fullLevel >= Config::LEVELS_BEFORE_WHEEL)
+        popupDlgStack->push_back("showWheel");
     if (KroSocApi::canInviteForBonus() && hooks.friendsNotInGame() >= 3 && me && me->currentLvl() >= 5)
         popupDlgStack->push_back("show_invite_not_ingame_friend");
     if (!UserMail::getUnlockersFriends().empty()) popupDlgStack->push_back("MenuPleaseHelp2");
@@ -77,7 +80,9 @@ void GameScreen::removeDialogStack(const std::string& key) {
     if (it != popupDlgStack->end()) popupDlgStack->erase(it);
 }
 
-void GameScreen::nextFrame(std::function<void()> fn) { vexel::Animator::shared().delayCall(std::move(fn), 0); }
+void GameScreen::nextFrame(std::function<void()> fn) {
+    vexel::Animator::shared().delayCall(std::move(fn), 0);
+}
 
 void GameScreen::hideMap(std::function<void()> callback, bool isIngame) {
     Config::isIngame = isIngame;
@@ -102,7 +107,8 @@ void GameScreen::hideMap(std::function<void()> callback, bool isIngame) {
         });
     });
     callBackHide = std::move(callback);
-    bus.dispatchEventWith(EngineEvents::ADDITIONAL_ASSETS_LOAD_START, false, vexel::Payload(nlohmann::json{{"type", "map"}}));
+    bus.dispatchEventWith(EngineEvents::ADDITIONAL_ASSETS_LOAD_START, false,
+                          vexel::Payload(nlohmann::json{{"type", "map"}}));
 }
 
 void GameScreen::showMap() {

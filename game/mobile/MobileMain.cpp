@@ -4,38 +4,38 @@
 #include "game/events/EngineEvents.h"
 #include "game/events/GlobalEventDispatcher.h"
 #include "game/events/VexelGlobalEventDispatcher.h"
-#include "game/mobile/ActivationManager.h"
-#include "game/mobile/Config.h"
-#include "game/mobile/MobilePreloaderVexel.h"
-#include "game/mobile/PreloaderMobile.h"
+#include "game/figures/TimerLife.h"
 #include "game/gui/DisplayManager.h"
 #include "game/gui/ScreenSources.h"
-#include "game/mobile/StartupHooks.h"
-#include "game/mobile/VexelMain.h"
-#include "game/figures/TimerLife.h"
 #include "game/gui/dialogs/fonts/FontManager.h"
 #include "game/managers/APN.h"
 #include "game/managers/QuestManager.h"
 #include "game/managers/RateBoxApp.h"
+#include "game/mobile/ActivationManager.h"
+#include "game/mobile/Config.h"
+#include "game/mobile/MobilePreloaderVexel.h"
+#include "game/mobile/PreloaderMobile.h"
+#include "game/mobile/StartupHooks.h"
+#include "game/mobile/VexelMain.h"
 #include "game/net/Connection.h"
-#include "game/net/socialapi/Managers/MobileApiManager.h"
-#include "game/utils/FPSCounter.h"
-#include "game/utils/LangData.h"
-#include "game/utils/cache/AssetsCache.h"
 #include "game/net/IpManager.h"
 #include "game/net/UrlManager.h"
+#include "game/net/socialapi/Managers/MobileApiManager.h"
 #include "game/net/socialapi/NetworkEvent.h"
 #include "game/net/update/UpdateManager.h"
 #include "game/net/version/VersionGame.h"
 #include "game/statistics/MobileStats.h"
-#include "game/utils/CorvaCoreMobile.h"
-#include "game/utils/DeviceInfo.h"
 #include "game/utils/AssetLoader.h"
+#include "game/utils/CorvaCoreMobile.h"
 #include "game/utils/DataSave.h"
+#include "game/utils/DeviceInfo.h"
+#include "game/utils/FPSCounter.h"
 #include "game/utils/Input.h"
-#include "game/utils/SoundManager.h"
+#include "game/utils/LangData.h"
 #include "game/utils/Log.h"
 #include "game/utils/MobileSoundLoader.h"
+#include "game/utils/SoundManager.h"
+#include "game/utils/cache/AssetsCache.h"
 #include "vexel/animation/Animator.h"
 #include "vexel/animation/Tween.h"
 #include "vexel/display/Stage.h"
@@ -62,7 +62,9 @@ MobileMain& MobileMain::create(std::shared_ptr<PreloaderMobile> splash) {
     return *slot();
 }
 
-MobileMain* MobileMain::current() { return slot().get(); }
+MobileMain* MobileMain::current() {
+    return slot().get();
+}
 
 void MobileMain::shutdown() {
     DisplayManager::shutdown();
@@ -90,7 +92,9 @@ MobileMain::~MobileMain() {
     if (Config::mobileMain == this) Config::mobileMain = nullptr;
 }
 
-int64_t MobileMain::nowMs() const { return vexel::clock().nowMs(); }
+int64_t MobileMain::nowMs() const {
+    return vexel::clock().nowMs();
+}
 
 void MobileMain::addedToStage(const std::shared_ptr<vexel::NativeStage>& nativeStage,
                               const std::shared_ptr<vexel::Stage>& stage) {
@@ -143,7 +147,8 @@ void MobileMain::onUpdateComplete(const std::optional<nlohmann::json>& result) {
     if (result && result->contains("version")) {
         const auto& v = (*result)["version"];
         try {
-            VersionGame::setContentVersion(v.is_number() ? v.get<int32_t>() : std::stoi(v.get<std::string>()));
+            VersionGame::setContentVersion(v.is_number() ? v.get<int32_t>()
+                                                         : std::stoi(v.get<std::string>()));
             AssetsCache::clear();
         } catch (const std::exception& e) {
             Log::add("[MobileMain] unreadable content version", v.dump(), e.what());
@@ -166,7 +171,8 @@ void MobileMain::loadFirstAssets() {
     });
     soundLoader_ = std::make_unique<MobileSoundLoader>(*AssetLib::assets);
     auto& bus = VexelGlobalEventDispatcher::instance();
-    loadEnd_ = bus.addEventListener(EngineEvents::ADDITIONAL_ASSETS_LOAD_END, [this](const GameEvent&) { removePreloader(); });
+    loadEnd_ = bus.addEventListener(EngineEvents::ADDITIONAL_ASSETS_LOAD_END,
+                                    [this](const GameEvent&) { removePreloader(); });
     loadStart_ = bus.addEventListener(EngineEvents::ADDITIONAL_ASSETS_LOAD_START,
                                       [this](const GameEvent& e) { showPreloader(e.data.data); });
     touchInterrupted_ = bus.addEventListener(EngineEvents::TOUCH_PROCESSOR_INTERRUPTED,
@@ -333,7 +339,8 @@ void MobileMain::showPreloader(const nlohmann::json& data) {
         return;
     }
     const std::string speed = data.value("speed", std::string());
-    const double seconds = data.contains("speed") ? (speed == "fast" ? 0.5 : 1.0) : Config::TIME_PRELOADER_TWEEN;
+    const double seconds =
+        data.contains("speed") ? (speed == "fast" ? 0.5 : 1.0) : Config::TIME_PRELOADER_TWEEN;
     lastShow = data.value("type", std::string());
     const double w = preloaderVexel_->width();
     preloaderVexel_->setX(lastShow == "map" ? -w : w);
@@ -341,9 +348,8 @@ void MobileMain::showPreloader(const nlohmann::json& data) {
     auto screen = preloaderVexel_;
     auto tween = vexel::Animator::shared().tween(screen, seconds * 1000);
     tween->moveTo(0, screen->y());
-    tween->onComplete([] {
-        VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::SHOW_PRELOADER);
-    });
+    tween->onComplete(
+        [] { VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::SHOW_PRELOADER); });
 }
 
 void MobileMain::after(double ms, std::function<void()> fn) {

@@ -8,8 +8,8 @@
 #include "game/mobile/BuiltinPictures.h"
 #include "game/mobile/Config.h"
 #include "game/mobile/LoaderClipMobile.h"
-#include "game/utils/LangData.h"
 #include "game/net/version/VersionGame.h"
+#include "game/utils/LangData.h"
 #include "game/utils/Log.h"
 #include "vexel/display/ColorQuad.h"
 #include "vexel/display/ImageNode.h"
@@ -31,8 +31,12 @@ std::shared_ptr<vexel::ImageNode> picture(const std::string& name) {
     return image;
 }
 
-double widthOf(const std::shared_ptr<vexel::ImageNode>& node) { return node ? node->width() : 0; }
-double heightOf(const std::shared_ptr<vexel::ImageNode>& node) { return node ? node->height() : 0; }
+double widthOf(const std::shared_ptr<vexel::ImageNode>& node) {
+    return node ? node->width() : 0;
+}
+double heightOf(const std::shared_ptr<vexel::ImageNode>& node) {
+    return node ? node->height() : 0;
+}
 
 }  // namespace
 
@@ -57,8 +61,8 @@ MobilePreloaderVexel::MobilePreloaderVexel() : lang(LangData::getLang()) {
         spContainer->addChild(logo_);
     }
     // Bold DejaVu stands in for the bold Verdana of the design; it has the Cyrillic letters.
-    text_ = std::make_shared<vexel::RasterTextLabel>(int(bw / 2), 35, "", vexel::VectorText::latinFontPath(true), 26,
-                                                     0xFFFFFF);
+    text_ = std::make_shared<vexel::RasterTextLabel>(int(bw / 2), 35, "",
+                                                     vexel::VectorText::latinFontPath(true), 26, 0xFFFFFF);
     text_->setBold(true);
     text_->setHAlign(vexel::HAlign::Center);
     text_->setPosition(double(int64_t(bw - bw / 2) >> 1), STATUS_TEXT_Y);
@@ -74,12 +78,14 @@ void MobilePreloaderVexel::start() {
     } else {
         loader_ = std::make_shared<LoaderClipMobile>();
         loader_->start();
-        loader_->setPosition(double(int64_t(widthOf(background_)) >> 1), double(int64_t(heightOf(background_)) >> 1));
+        loader_->setPosition(double(int64_t(widthOf(background_)) >> 1),
+                             double(int64_t(heightOf(background_)) >> 1));
         spContainer->addChildAt(loader_, int(spContainer->numChildren()) - 1);
     }
     setScaleAndPosition();
     auto& bus = VexelGlobalEventDispatcher::instance();
-    resized_ = bus.addEventListener(EngineEvents::STAGE_RESIZED, [this](const GameEvent&) { setScaleAndPosition(); });
+    resized_ = bus.addEventListener(EngineEvents::STAGE_RESIZED,
+                                    [this](const GameEvent&) { setScaleAndPosition(); });
     percent_ = bus.addEventListener(EngineEvents::LOADER_PERCENT_CHANGE,
                                     [this](const GameEvent& e) { onPercent(e.data.data); });
     textChange_ = bus.addEventListener(EngineEvents::LOADER_CHANGE_TEXT,
@@ -105,8 +111,9 @@ double MobilePreloaderVexel::containerScale() {
 
 void MobilePreloaderVexel::setScaleAndPosition() {
     spContainer->setScale(containerScale());
-    spContainer->setPosition(double((int64_t(Config::stageWidth) >> 1) - (int64_t(spContainer->width()) >> 1)),
-                             double((int64_t(Config::stageHeight) >> 1) - (int64_t(spContainer->height()) >> 1)));
+    spContainer->setPosition(
+        double((int64_t(Config::stageWidth) >> 1) - (int64_t(spContainer->width()) >> 1)),
+        double((int64_t(Config::stageHeight) >> 1) - (int64_t(spContainer->height()) >> 1)));
 }
 
 void MobilePreloaderVexel::buildProgressBar() {
@@ -156,7 +163,8 @@ void MobilePreloaderVexel::onPercent(const nlohmann::json& data) {
 }
 
 void MobilePreloaderVexel::onText(const nlohmann::json& data) {
-    if (data.is_object() && data.contains("type") && data["type"].is_number()) activeText = data["type"].get<int>();
+    if (data.is_object() && data.contains("type") && data["type"].is_number())
+        activeText = data["type"].get<int>();
     refreshText();
 }
 
@@ -169,7 +177,9 @@ const std::string& MobilePreloaderVexel::shownText() const {
     return text_ ? text_->text() : none;
 }
 
-double MobilePreloaderVexel::barWidth() const { return barEmpty_ ? barEmpty_->width() : 0; }
+double MobilePreloaderVexel::barWidth() const {
+    return barEmpty_ ? barEmpty_->width() : 0;
+}
 
 double MobilePreloaderVexel::goldVisibleWidth() const {
     if (!mask_ || !isPrcent) return 0;

@@ -16,22 +16,25 @@
 
 namespace nestora {
 
-std::shared_ptr<PreloaderMobile> PreloaderMobile::start(const std::shared_ptr<vexel::NativeStage>& nativeStage,
-                                                        const std::shared_ptr<vexel::Stage>& stage) {
+std::shared_ptr<PreloaderMobile> PreloaderMobile::start(
+    const std::shared_ptr<vexel::NativeStage>& nativeStage, const std::shared_ptr<vexel::Stage>& stage) {
     auto splash = std::make_shared<PreloaderMobile>(nativeStage, stage);
     nativeStage->addChild(splash);
     splash->addedToStage();
     return splash;
 }
 
-PreloaderMobile::PreloaderMobile(std::shared_ptr<vexel::NativeStage> nativeStage, std::shared_ptr<vexel::Stage> stage)
+PreloaderMobile::PreloaderMobile(std::shared_ptr<vexel::NativeStage> nativeStage,
+                                 std::shared_ptr<vexel::Stage> stage)
     : native_(std::move(nativeStage)), stage_(std::move(stage)) {
     name = "PreloaderMobile";
 }
 
 PreloaderMobile::~PreloaderMobile() = default;
 
-void PreloaderMobile::installErrorHook() { vexel::setErrorHook(onUncaughtError); }
+void PreloaderMobile::installErrorHook() {
+    vexel::setErrorHook(onUncaughtError);
+}
 
 void PreloaderMobile::onUncaughtError(const vexel::UncaughtError& error) {
     // Unregistered first: only the first error of a run is reported.
@@ -41,8 +44,8 @@ void PreloaderMobile::onUncaughtError(const vexel::UncaughtError& error) {
         installErrorHook();
         return;
     }
-    MobileStats::trackError("Uncaught Error", error.message + (error.where.empty() ? "" : " at " + error.where),
-                            "uncaught");
+    MobileStats::trackError("Uncaught Error",
+                            error.message + (error.where.empty() ? "" : " at " + error.where), "uncaught");
 }
 
 void PreloaderMobile::addedToStage() {

@@ -16,8 +16,12 @@ StartupHooks defaults() {
     h.closeLastDialog = [] { DisplayManager::closeLastDialog(); };
     h.countQueuedWindows = [] { return WindowMonitor::countOpenWindows(); };
     h.hideQueuedWindow = [] { WindowMonitor::hideDialog(); };
-    h.playWindowShown = [] { return DisplayManager::exists() && DisplayManager::getInstance().playWindow != nullptr; };
-    h.addPlayWindow = [](int32_t location, int32_t level) { DisplayManager::getInstance().addPlayWindow(location, level); };
+    h.playWindowShown = [] {
+        return DisplayManager::exists() && DisplayManager::getInstance().playWindow != nullptr;
+    };
+    h.addPlayWindow = [](int32_t location, int32_t level) {
+        DisplayManager::getInstance().addPlayWindow(location, level);
+    };
     // No wheel yet: today's spin counts as used, so the queue never waits for a wheel dialog.
     h.wheelSpinUsed = [] { return true; };
     h.friendsNotInGame = [] { return 0; };
@@ -32,7 +36,9 @@ StartupHooks defaults() {
     h.debugOpenLevel = [](int32_t n) { Connection::debugOpenLevel(n); };
     h.debugMoney = [] { Connection::debugMoney(); };
     h.debugLife = [] { Connection::debugLife(); };
-    h.cheatBooster = [](int32_t id, const std::string& setVal) { Connection::cheatBooster(std::to_string(id), setVal); };
+    h.cheatBooster = [](int32_t id, const std::string& setVal) {
+        Connection::cheatBooster(std::to_string(id), setVal);
+    };
     h.resetConnection = [] { Connection::reset(); };
     return h;
 }
@@ -44,6 +50,8 @@ StartupHooks& StartupHooks::instance() {
     return hooks;
 }
 
-void StartupHooks::reset() { instance() = defaults(); }
+void StartupHooks::reset() {
+    instance() = defaults();
+}
 
 }  // namespace nestora

@@ -32,8 +32,8 @@ public:
     VexelMain& operator=(const VexelMain&) = delete;
 
     /// The display setup; rootCreated runs once the root screen exists.
-    void initVexel(const std::shared_ptr<vexel::NativeStage>& nativeStage, const std::shared_ptr<vexel::Stage>& stage,
-                   std::function<void()> rootCreated);
+    void initVexel(const std::shared_ptr<vexel::NativeStage>& nativeStage,
+                   const std::shared_ptr<vexel::Stage>& stage, std::function<void()> rootCreated);
     /// Takes the native stage's size, rescales and tells the screens ("stageResized").
     void onResizeStage();
     /// Loads the start-up locations, then dispatches "loadComplete" on events().

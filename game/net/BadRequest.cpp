@@ -49,7 +49,8 @@ void BadRequest::sendOne() {
 
 void BadRequest::sendBadAndRemove(const nlohmann::json& params) {
     const std::string text = entryText(params);
-    auto it = std::find_if(queue_.begin(), queue_.end(), [&](const RequestDATA& e) { return e.request == text; });
+    auto it =
+        std::find_if(queue_.begin(), queue_.end(), [&](const RequestDATA& e) { return e.request == text; });
     if (it != queue_.end()) {
         if (it == queue_.begin()) {
             inFlight_ = 0;

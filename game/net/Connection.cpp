@@ -36,7 +36,9 @@ EventHub& Connection::GLOBAL_DISPATCHER() {
     return *hub;
 }
 
-bool Connection::isQueuedCommand(std::string_view act) { return act != "updatemsg" && act != "check_synch"; }
+bool Connection::isQueuedCommand(std::string_view act) {
+    return act != "updatemsg" && act != "check_synch";
+}
 
 void Connection::sendCommand(const std::string& act, ReplyCallback callback, nlohmann::json fields) {
     if (!Config::isOnline()) return;
@@ -56,9 +58,13 @@ std::string Connection::calcRequestSig(const nlohmann::json& fields) {
     return WireCodec::calcRequestSig(fields, KroSocApi::auth_key);
 }
 
-std::string Connection::encodeMessage(std::string_view text) { return WireCodec::encodeMessage(text); }
+std::string Connection::encodeMessage(std::string_view text) {
+    return WireCodec::encodeMessage(text);
+}
 
-std::string Connection::decodeMessage(std::string_view text) { return WireCodec::decodeMessage(text); }
+std::string Connection::decodeMessage(std::string_view text) {
+    return WireCodec::decodeMessage(text);
+}
 
 void Connection::connectError(const std::string& text) {
     Log::add("[CONNECT_ERROR]:", text, _lastCommand);

@@ -95,7 +95,6 @@ public:
     /// or failure of "check_synch" comes back, unless a newer check has replaced it.
     static void sendCheckProgressSoc(std::function<void(bool)> callback);
 
-
     // ---- Level commands (ConnectionLevelCommands.cpp) -------------------------------------
     // Each changes the player first and saves it, then sends; offline the change stands and
     // nothing is sent.
@@ -108,8 +107,8 @@ public:
     /// ("update_user", the player as the payload's reference "user"), and with a network sends
     /// "end_game". `success` is 1 for a win, 0 for a loss.
     static void endGame(int32_t loc, int32_t level, int32_t score, int32_t star, int32_t success,
-                        const std::string& passedFriend = "", int32_t countLineDestroy = 0, int32_t boostUse = 0,
-                        int32_t savepets = 0);
+                        const std::string& passedFriend = "", int32_t countLineDestroy = 0,
+                        int32_t boostUse = 0, int32_t savepets = 0);
     /// Asks for the friends' top of a level; the reply announces "TOP_BY_LEVEL".
     static void levelTop(int32_t level, int32_t loc);
     /// Opens the next location without payment: the player moves to its level 1, the map is

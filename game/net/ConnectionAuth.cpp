@@ -35,7 +35,9 @@ namespace nestora {
 
 namespace {
 
-std::string jsonText(const nlohmann::json& value) { return protocol::writeJson(value, protocol::JsonCharset::Raw); }
+std::string jsonText(const nlohmann::json& value) {
+    return protocol::writeJson(value, protocol::JsonCharset::Raw);
+}
 
 std::shared_ptr<Map> sagaMap() {
     GameScreen* screen = GameScreen::getInstance();
@@ -50,7 +52,9 @@ bool isLoginReply(const std::string& text) {
     return !parsed.is_discarded() && parsed.is_object();
 }
 
-void announceOnline() { VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::UPDATE_STATUS_ONLINE); }
+void announceOnline() {
+    VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::UPDATE_STATUS_ONLINE);
+}
 
 }  // namespace
 
@@ -62,7 +66,9 @@ void Connection::auth() {
     }
 }
 
-void Connection::connectLocal(std::function<void()> callback) { startOffline(std::move(callback), true); }
+void Connection::connectLocal(std::function<void()> callback) {
+    startOffline(std::move(callback), true);
+}
 
 void Connection::startOffline(std::function<void()> callback, bool restoreOnline) {
     BalanceData::initBalanceData();
@@ -164,7 +170,8 @@ void Connection::onAuthCommandCallBack(const std::string& text) {
         Log::add("[Connection.onAuthCommandCallBack]");
         if (Config::isMobile) {
             const nlohmann::json reply = nlohmann::json::parse(text);
-            if (reply.contains("my_time") && Config::iam) Config::iam->my_time = JsonValue::toInt(reply["my_time"]);
+            if (reply.contains("my_time") && Config::iam)
+                Config::iam->my_time = JsonValue::toInt(reply["my_time"]);
             KroSocApi::saveSocUserData();
             saveAllLocalProgress();
             if (!Config::isIngame) {
@@ -173,7 +180,8 @@ void Connection::onAuthCommandCallBack(const std::string& text) {
                     screen->updateMap();
                 }
             } else if (!Config::isMenuFailConnected) {
-                VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::ADDITIONAL_ASSETS_LOAD_END);
+                VexelGlobalEventDispatcher::instance().dispatchEventWith(
+                    EngineEvents::ADDITIONAL_ASSETS_LOAD_END);
             }
         }
     } catch (const std::exception& e) {
@@ -190,14 +198,17 @@ void Connection::preLoaderFinish() {
 }
 
 nlohmann::json Connection::getLocalProgress() {
-    const auto stored = SharedManager::getSettingOfflineData(SharedManager::NETWORK_STORE_PREFIX + KroSocApi::network + "_id");
+    const auto stored = SharedManager::getSettingOfflineData(SharedManager::NETWORK_STORE_PREFIX +
+                                                             KroSocApi::network + "_id");
     const std::string savedId = stored ? JsonValue::toText(*stored) : std::string();
     const bool firstConnect = Config::iam && Config::iam->getFirstConnect();
     const bool hasGcId = QuestManager::instance().hasGcID();
 
     const bool neverSaved = savedId.empty() && !firstConnect;
-    const bool sameIdNotSynchronised = !savedId.empty() && savedId == KroSocApi::network_user_id && !firstConnect && !hasGcId;
-    const bool gameServicePlayerOffline = hasGcId && !ConnectMobServer::isMigrationToSoc && !KroSocApi::hasNetwork();
+    const bool sameIdNotSynchronised =
+        !savedId.empty() && savedId == KroSocApi::network_user_id && !firstConnect && !hasGcId;
+    const bool gameServicePlayerOffline =
+        hasGcId && !ConnectMobServer::isMigrationToSoc && !KroSocApi::hasNetwork();
     if (neverSaved || sameIdNotSynchronised || gameServicePlayerOffline) {
         // The progress in memory is the device's own: it moves to the network.
         Log::add("[First Migration] -> use local data");
@@ -239,17 +250,18 @@ nlohmann::json Connection::collectUserData() {
     }
     const auto freeBoosters = SharedManager::getSettingOfflineData("free_add_booster");
     const User* u = Config::iam.get();
-    return {{"a", amulets},
-            {"b", boosters},
-            {"l", Userlevels::list()},
-            {"qst", nlohmann::json::object()},
-            {"lf", u ? u->life() : 0},
-            {"lf_tm", u ? u->life_time : 0},
-            {"lf_count_time", u ? u->time_regeneration() - u->my_time : 0},
-            {"max_lf", u ? u->max_life : 0},
-            {"c", u ? u->money() : 0},
-            {"ts", Userlevels::total_stars},
-            {"free_boost", freeBoosters && freeBoosters->is_array() ? *freeBoosters : nlohmann::json::array()}};
+    return {
+        {"a", amulets},
+        {"b", boosters},
+        {"l", Userlevels::list()},
+        {"qst", nlohmann::json::object()},
+        {"lf", u ? u->life() : 0},
+        {"lf_tm", u ? u->life_time : 0},
+        {"lf_count_time", u ? u->time_regeneration() - u->my_time : 0},
+        {"max_lf", u ? u->max_life : 0},
+        {"c", u ? u->money() : 0},
+        {"ts", Userlevels::total_stars},
+        {"free_boost", freeBoosters && freeBoosters->is_array() ? *freeBoosters : nlohmann::json::array()}};
 }
 
 void Connection::sendCheckProgressSoc(std::function<void(bool)> callback) {
@@ -264,7 +276,9 @@ void Connection::sendCheckProgressSoc(std::function<void(bool)> callback) {
     nlohmann::json fields = {{"udid", DeviceInfo::instance().getOpenUDID()}};
     fields["loc_prog"] = jsonText(getLocalProgress());
     fields["is_migration"] = _isMigration;
-    sendCommand("check_synch", [check](const std::string& text) { onCheckSynchReply(check, text); }, std::move(fields));
+    sendCommand(
+        "check_synch", [check](const std::string& text) { onCheckSynchReply(check, text); },
+        std::move(fields));
 }
 
 void Connection::onCheckSynchReply(uint64_t check, const std::string& text) {

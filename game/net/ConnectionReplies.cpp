@@ -69,12 +69,15 @@ void inStore(const std::string& caseName, F&& call) {
 }
 
 void toRegistry(const std::string& key, const nlohmann::json& value) {
-    Config::ReplyContext context{KroSocApi::network_user_id == "null" ? std::string() : KroSocApi::network_user_id,
-                                 LocalConnectionWrapper::isLocalhost()};
+    Config::ReplyContext context{
+        KroSocApi::network_user_id == "null" ? std::string() : KroSocApi::network_user_id,
+        LocalConnectionWrapper::isLocalhost()};
     Config::applyReplyKey(key, value, context);
 }
 
-void toBalance(const std::string& key, const nlohmann::json& value) { BalanceData::applyReplyKey(key, value); }
+void toBalance(const std::string& key, const nlohmann::json& value) {
+    BalanceData::applyReplyKey(key, value);
+}
 
 uint32_t serverSeconds(const nlohmann::json& value) {
     const double seconds = JsonValue::toNumber(value, NAN);
@@ -83,12 +86,15 @@ uint32_t serverSeconds(const nlohmann::json& value) {
     return static_cast<uint32_t>(seconds);
 }
 
-std::string text(const nlohmann::json& value) { return JsonValue::toText(value); }
+std::string text(const nlohmann::json& value) {
+    return JsonValue::toText(value);
+}
 
 /// "friends_unlocked_loc": the player waits at the last level of the location before.
 void stepBackOneLocation(nlohmann::json& reply) {
     auto user = reply.find("user");
-    if (user == reply.end() || !user->is_object()) throw std::runtime_error("the reply holds no player record");
+    if (user == reply.end() || !user->is_object())
+        throw std::runtime_error("the reply holds no player record");
     (*user)["loc"] = JsonValue::toInt(user->value("loc", nlohmann::json())) - 1;
     (*user)["level"] = Config::LEVELS_IN_ONE_LOCATION;
 }
@@ -116,7 +122,8 @@ void openNextLocation() {
 }
 
 void announceUser(const nlohmann::json& record) {
-    Connection::GLOBAL_DISPATCHER().dispatchEventWith(NetworkEvent::UPDATE_USER, false, vexel::Payload(record));
+    Connection::GLOBAL_DISPATCHER().dispatchEventWith(NetworkEvent::UPDATE_USER, false,
+                                                      vexel::Payload(record));
     player().setMobileLocalData();
 }
 
@@ -129,12 +136,17 @@ struct Row {
 using Table = std::map<std::string, Row>;
 
 /// Keys whose effect the registry's own table holds.
-void registryRow(const std::string& key, const nlohmann::json& value, nlohmann::json&) { toRegistry(key, value); }
+void registryRow(const std::string& key, const nlohmann::json& value, nlohmann::json&) {
+    toRegistry(key, value);
+}
 /// Keys whose effect the price list's own table holds.
-void balanceRow(const std::string& key, const nlohmann::json& value, nlohmann::json&) { toBalance(key, value); }
+void balanceRow(const std::string& key, const nlohmann::json& value, nlohmann::json&) {
+    toBalance(key, value);
+}
 
 /// Runs every key of the record that the table knows, each in its own guard.
-void runPass(const Table& table, nlohmann::json& record, const std::map<std::string, std::string>& caseNames = {}) {
+void runPass(const Table& table, nlohmann::json& record,
+             const std::map<std::string, std::string>& caseNames = {}) {
     std::vector<std::string> keys;
     for (const auto& item : record.items()) keys.push_back(item.key());
     for (const auto& key : keys) {
@@ -146,7 +158,8 @@ void runPass(const Table& table, nlohmann::json& record, const std::map<std::str
                 row->second.apply(key, value, record);
             } else {
                 auto name = caseNames.find(key);
-                inStore(name == caseNames.end() ? key : name->second, [&] { row->second.apply(key, value, record); });
+                inStore(name == caseNames.end() ? key : name->second,
+                        [&] { row->second.apply(key, value, record); });
             }
         } catch (const std::exception& e) {
             Log::add("FAIL: parseResponse() / field = " + key, e.what());
@@ -168,9 +181,15 @@ const Table& firstPass() {
         {"var5", {balanceRow}},
         {"var6", {balanceRow}},
         {"dailyBonuses", {balanceRow}},
-        {"friends_level", {[](const std::string&, const nlohmann::json& v, nlohmann::json&) { player().setFriend_levels(v); }}},
-        {"location", {[](const std::string&, const nlohmann::json& v, nlohmann::json&) { LocationList::getInstance().initList(v); }}},
-        {"timestamp", {[](const std::string&, const nlohmann::json& v, nlohmann::json&) { Timestamp::setTime(serverSeconds(v)); }}},
+        {"friends_level", {[](const std::string&, const nlohmann::json& v, nlohmann::json&) {
+             player().setFriend_levels(v);
+         }}},
+        {"location", {[](const std::string&, const nlohmann::json& v, nlohmann::json&) {
+             LocationList::getInstance().initList(v);
+         }}},
+        {"timestamp", {[](const std::string&, const nlohmann::json& v, nlohmann::json&) {
+             Timestamp::setTime(serverSeconds(v));
+         }}},
         {"levels",
          {[](const std::string&, const nlohmann::json& v, nlohmann::json&) {
               inStore("levels", [&] {
@@ -181,8 +200,7 @@ const Table& firstPass() {
               Userlevels::saveLocalProgress();
           },
           true}},
-        {"debug_load_level_ready",
-         {[](const std::string&, const nlohmann::json&, nlohmann::json&) {
+        {"debug_load_level_ready", {[](const std::string&, const nlohmann::json&, nlohmann::json&) {
              vexel::Animator::shared().delayCall(
                  [] {
                      GameScreen* screen = GameScreen::getInstance();
@@ -190,14 +208,17 @@ const Table& firstPass() {
                  },
                  100);
          }}},
-        {"user_boosters", {[](const std::string&, const nlohmann::json& v, nlohmann::json&) { UserBoosters::setList(v); }}},
-        {"boosters", {[](const std::string&, const nlohmann::json& v, nlohmann::json&) { UserBoosters::setDataBoosters(v); }}},
-        {"levels_data",
-         {[](const std::string&, const nlohmann::json& v, nlohmann::json&) {
+        {"user_boosters",
+         {[](const std::string&, const nlohmann::json& v, nlohmann::json&) { UserBoosters::setList(v); }}},
+        {"boosters", {[](const std::string&, const nlohmann::json& v, nlohmann::json&) {
+             UserBoosters::setDataBoosters(v);
+         }}},
+        {"levels_data", {[](const std::string&, const nlohmann::json& v, nlohmann::json&) {
              if (!VersionGame::MOBILE) Userlevels::setDataLevels(v);
          }}},
         {"moderators", {registryRow}},
-        {"friends_lock", {[](const std::string&, const nlohmann::json& v, nlohmann::json&) { FriendsLock::setList(v); }}},
+        {"friends_lock",
+         {[](const std::string&, const nlohmann::json& v, nlohmann::json&) { FriendsLock::setList(v); }}},
         {"users_amuletes",
          {[](const std::string&, const nlohmann::json& v, nlohmann::json&) {
               inStore("users_amuletes", [&] {
@@ -210,15 +231,22 @@ const Table& firstPass() {
                   player().setTime_regeneration(Config::LIFE_REGENERATION_AMULET);
           },
           true}},
-        {"info_amuletes", {[](const std::string&, const nlohmann::json& v, nlohmann::json&) { UserAmuletes::setDataAmulet(v); }}},
-        {"news", {[](const std::string&, const nlohmann::json& v, nlohmann::json&) { ClientNews::setList(v); }}},
-        {"users_top", {[](const std::string&, const nlohmann::json& v, nlohmann::json&) { UsersTop::setList(v); }}},
-        {"friends_score", {[](const std::string&, const nlohmann::json& v, nlohmann::json&) { player().friend_score = v; }}},
-        {"new_friends", {[](const std::string&, const nlohmann::json& v, nlohmann::json&) { player().new_friend = v; }}},
-        {"mail_in", {[](const std::string&, const nlohmann::json& v, nlohmann::json&) { UserMail::setInMail(v); }}},
-        {"mail_out", {[](const std::string&, const nlohmann::json& v, nlohmann::json&) { UserMail::setOutMail(v); }}},
-        {"friends_unlocked_loc",
-         {[](const std::string&, const nlohmann::json& v, nlohmann::json& reply) {
+        {"info_amuletes", {[](const std::string&, const nlohmann::json& v, nlohmann::json&) {
+             UserAmuletes::setDataAmulet(v);
+         }}},
+        {"news",
+         {[](const std::string&, const nlohmann::json& v, nlohmann::json&) { ClientNews::setList(v); }}},
+        {"users_top",
+         {[](const std::string&, const nlohmann::json& v, nlohmann::json&) { UsersTop::setList(v); }}},
+        {"friends_score",
+         {[](const std::string&, const nlohmann::json& v, nlohmann::json&) { player().friend_score = v; }}},
+        {"new_friends",
+         {[](const std::string&, const nlohmann::json& v, nlohmann::json&) { player().new_friend = v; }}},
+        {"mail_in",
+         {[](const std::string&, const nlohmann::json& v, nlohmann::json&) { UserMail::setInMail(v); }}},
+        {"mail_out",
+         {[](const std::string&, const nlohmann::json& v, nlohmann::json&) { UserMail::setOutMail(v); }}},
+        {"friends_unlocked_loc", {[](const std::string&, const nlohmann::json& v, nlohmann::json& reply) {
              UserMail::setUnlockersFriends(v);
              stepBackOneLocation(reply);
          }}},
@@ -228,22 +256,29 @@ const Table& firstPass() {
         // Read by the login's own reply handler, or by nobody.
         {"my_time", {[](const std::string&, const nlohmann::json&, nlohmann::json&) {}}},
         {"time_for_open_location", {[](const std::string&, const nlohmann::json&, nlohmann::json&) {}}},
-        {"daily_stats",
-         {[](const std::string&, const nlohmann::json& v, nlohmann::json&) {
+        {"daily_stats", {[](const std::string&, const nlohmann::json& v, nlohmann::json&) {
              UserConfig::webUpdate(v);
              Log::add("[DAILY BONUS]:  day", text(v.value("day", nlohmann::json())), "visit",
                       text(v.value("visit", nlohmann::json())));
          }}},
-        {"road_point", {[](const std::string&, const nlohmann::json& v, nlohmann::json&) { Userlevels::setRoadPoint(v); }}},
-        {"locked_on_loc", {[](const std::string&, const nlohmann::json&, nlohmann::json&) { player().isLockedOnLocation = true; }}},
-        {"unlocked_location", {[](const std::string&, const nlohmann::json&, nlohmann::json&) { openNextLocation(); }}},
+        {"road_point",
+         {[](const std::string&, const nlohmann::json& v, nlohmann::json&) { Userlevels::setRoadPoint(v); }}},
+        {"locked_on_loc", {[](const std::string&, const nlohmann::json&, nlohmann::json&) {
+             player().isLockedOnLocation = true;
+         }}},
+        {"unlocked_location",
+         {[](const std::string&, const nlohmann::json&, nlohmann::json&) { openNextLocation(); }}},
         {"max_location", {registryRow}},
-        {"data_tutorial", {[](const std::string&, const nlohmann::json& v, nlohmann::json&) { takeTutorialIds(v); }}},
+        {"data_tutorial",
+         {[](const std::string&, const nlohmann::json& v, nlohmann::json&) { takeTutorialIds(v); }}},
         {"timeNeedLocation", {registryRow}},
-        {"friendsQuest", {[](const std::string&, const nlohmann::json& v, nlohmann::json&) { player().friendsQuest = text(v); }}},
-        {"hasLiked", {[](const std::string&, const nlohmann::json& v, nlohmann::json&) { player().hasLiked = JsonValue::toInt(v); }}},
-        {"user_ab_group",
-         {[](const std::string&, const nlohmann::json& v, nlohmann::json&) {
+        {"friendsQuest", {[](const std::string&, const nlohmann::json& v, nlohmann::json&) {
+             player().friendsQuest = text(v);
+         }}},
+        {"hasLiked", {[](const std::string&, const nlohmann::json& v, nlohmann::json&) {
+             player().hasLiked = JsonValue::toInt(v);
+         }}},
+        {"user_ab_group", {[](const std::string&, const nlohmann::json& v, nlohmann::json&) {
              if (!KroSocApi::api) throw std::runtime_error("no social back end");
              KroSocApi::api->setUserABGroup(text(v));
          }}},
@@ -251,59 +286,58 @@ const Table& firstPass() {
         {"open_dialog_danate", {registryRow}},
         {"time_live_request", {registryRow}},
         {"saleTime", {registryRow}},
-        {"saleWhen",
-         {[](const std::string&, const nlohmann::json& v, nlohmann::json&) {
+        {"saleWhen", {[](const std::string&, const nlohmann::json& v, nlohmann::json&) {
              const int64_t seconds = GameUtils::getColSecondInData(text(v));
-             if (seconds < INT32_MIN || seconds > INT32_MAX) throw std::runtime_error("the sale date is out of range");
+             if (seconds < INT32_MIN || seconds > INT32_MAX)
+                 throw std::runtime_error("the sale date is out of range");
              Config::saleWhen = static_cast<int32_t>(seconds);
          }}},
         {"happy_sale_price", {registryRow}},
         {"bestShop", {registryRow}},
-        {"coint_price",
-         {[](const std::string&, const nlohmann::json& v, nlohmann::json&) {
+        {"coint_price", {[](const std::string&, const nlohmann::json& v, nlohmann::json&) {
              if (!Config::priceUserBuyEgg) throw std::runtime_error("no egg-pack table");
              Config::priceUserBuyEgg->setPrice(v);
          }}},
         {"show_bonus_booster", {registryRow}},
-        {"mbg_refferer",
-         {[](const std::string&, const nlohmann::json& v, nlohmann::json&) {
+        {"mbg_refferer", {[](const std::string&, const nlohmann::json& v, nlohmann::json&) {
              auto* mobage = dynamic_cast<MbgNetwork*>(KroSocApi::api.get());
              if (!mobage) throw std::runtime_error("the active back end is not the Mobage one");
              mobage->setReferrer(JsonValue::toInt(v));
          }}},
-        {"tamagotchi",
-         {[](const std::string&, const nlohmann::json& v, nlohmann::json&) {
+        {"tamagotchi", {[](const std::string&, const nlohmann::json& v, nlohmann::json&) {
              TamagotchiModel& pet = player().tamagotchiModel();
              pet.initPet(v);
              pet.amuletsSet(UserAmuletes::getUserAmuletsArray());
          }}},
-        {"tamagotchi_config",
-         {[](const std::string&, const nlohmann::json& v, nlohmann::json&) {
+        {"tamagotchi_config", {[](const std::string&, const nlohmann::json& v, nlohmann::json&) {
              TamagotchiConfig::setData(v);
              TamagotchiModel& pet = player().tamagotchiModel();
              pet.amuletsRefreshValues();
              pet.reinitConfigValues();
          }}},
-        {"stat_cur_repeat",
-         {[](const std::string&, const nlohmann::json& v, nlohmann::json&) { player().stat_cur_repeat = JsonValue::toInt(v); }}},
-        {"wheel_config", {[](const std::string&, const nlohmann::json& v, nlohmann::json&) { WheelController::getInstance().setData(v); }}},
-        {"cout_user_wheel",
-         {[](const std::string&, const nlohmann::json& v, nlohmann::json& reply) {
+        {"stat_cur_repeat", {[](const std::string&, const nlohmann::json& v, nlohmann::json&) {
+             player().stat_cur_repeat = JsonValue::toInt(v);
+         }}},
+        {"wheel_config", {[](const std::string&, const nlohmann::json& v, nlohmann::json&) {
+             WheelController::getInstance().setData(v);
+         }}},
+        {"cout_user_wheel", {[](const std::string&, const nlohmann::json& v, nlohmann::json& reply) {
              auto date = reply.find("date_wheel");
              if (date == reply.end()) throw std::runtime_error("the reply holds no wheel date");
              WheelController::getInstance().setConfig(v, *date);
          }}},
         {"probabilityName", {registryRow}},
-        {"sync_success", {[](const std::string&, const nlohmann::json& v, nlohmann::json&) { announceUser(v); }}},
-        {"update_soc_prog",
-         {[](const std::string&, const nlohmann::json& v, nlohmann::json&) {
+        {"sync_success",
+         {[](const std::string&, const nlohmann::json& v, nlohmann::json&) { announceUser(v); }}},
+        {"update_soc_prog", {[](const std::string&, const nlohmann::json& v, nlohmann::json&) {
              PreLoaderConnect::destroy();
              if (!Connection::_callbackSoc) throw std::runtime_error("no progress check is waiting");
              auto pending = std::move(Connection::_callbackSoc);
              Connection::_callbackSoc = nullptr;
              pending(JsonValue::truthy(v));
          }}},
-        {"first_synch", {[](const std::string&, const nlohmann::json&, nlohmann::json&) { player().setFirstConnect(); }}},
+        {"first_synch",
+         {[](const std::string&, const nlohmann::json&, nlohmann::json&) { player().setFirstConnect(); }}},
         {"count_step_add", {registryRow}},
     };
     return table;
@@ -332,8 +366,7 @@ void Connection::readReply(nlohmann::json& record) {
     runPass(firstPass(), record);
     static const Table second = {
         {"user", {[](const std::string&, const nlohmann::json& v, nlohmann::json&) { announceUser(v); }}},
-        {"new_game",
-         {[](const std::string& key, const nlohmann::json& v, nlohmann::json&) {
+        {"new_game", {[](const std::string& key, const nlohmann::json& v, nlohmann::json&) {
              if (hasError(v)) return;
              if (!v.is_object() || !v.contains("data") || !v["data"].is_object())
                  throw std::runtime_error("the level start holds no level record");
@@ -343,13 +376,11 @@ void Connection::readReply(nlohmann::json& record) {
              toRegistry(key, v);
              GLOBAL_DISPATCHER().dispatchEventWith(NetworkEvent::GAME_STARTED, false, vexel::Payload(level));
          }}},
-        {"level_top",
-         {[](const std::string&, const nlohmann::json& v, nlohmann::json&) {
+        {"level_top", {[](const std::string&, const nlohmann::json& v, nlohmann::json&) {
              if (hasError(v)) return;
              GLOBAL_DISPATCHER().dispatchEventWith(NetworkEvent::TOP_BY_LEVEL, false, vexel::Payload(v));
          }}},
-        {"boosters",
-         {[](const std::string&, const nlohmann::json& v, nlohmann::json&) {
+        {"boosters", {[](const std::string&, const nlohmann::json& v, nlohmann::json&) {
              nlohmann::json list = nlohmann::json::array();
              if (v.is_object() || v.is_array())
                  for (const auto& entry : v) list.push_back(entry);

@@ -21,7 +21,9 @@ State& state() {
     return s;
 }
 
-std::string mobBase() { return IpManager::protocol() + "://" + UrlManager::domainMobServer(); }
+std::string mobBase() {
+    return IpManager::protocol() + "://" + UrlManager::domainMobServer();
+}
 
 }  // namespace
 
@@ -42,25 +44,55 @@ void IpManager::setLoadUrl(std::string url) {
     state().protocol.reset();
 }
 
-void IpManager::setLocalServerAddress(std::string address) { state().localServer = std::move(address); }
+void IpManager::setLocalServerAddress(std::string address) {
+    state().localServer = std::move(address);
+}
 
-std::string IpManager::getServerIp() { return protocol() + "://" + UrlManager::domain() + "/"; }
-std::string IpManager::getIndex() { return getServerIp() + "index.php"; }
-std::string IpManager::getPostIp() { return getServerIp() + "assets/posts/"; }
-std::string IpManager::gameAssetsUrl() { return getServerIp() + "get_game_assets.php"; }
-std::string IpManager::getPhpIpServerMob() { return mobBase() + "/index.php"; }
-std::string IpManager::getBugReportPHP() { return mobBase() + "/bugreports/backend/upload.php"; }
-std::string IpManager::logDir() { return mobBase() + "/bugreports/backend/logs/"; }
-std::string IpManager::urlTokenSave() { return mobBase() + "/tokenSave.php"; }
-std::string IpManager::getUpdateIp() { return protocol() + "://" + UrlManager::cdn_assets(); }
+std::string IpManager::getServerIp() {
+    return protocol() + "://" + UrlManager::domain() + "/";
+}
+std::string IpManager::getIndex() {
+    return getServerIp() + "index.php";
+}
+std::string IpManager::getPostIp() {
+    return getServerIp() + "assets/posts/";
+}
+std::string IpManager::gameAssetsUrl() {
+    return getServerIp() + "get_game_assets.php";
+}
+std::string IpManager::getPhpIpServerMob() {
+    return mobBase() + "/index.php";
+}
+std::string IpManager::getBugReportPHP() {
+    return mobBase() + "/bugreports/backend/upload.php";
+}
+std::string IpManager::logDir() {
+    return mobBase() + "/bugreports/backend/logs/";
+}
+std::string IpManager::urlTokenSave() {
+    return mobBase() + "/tokenSave.php";
+}
+std::string IpManager::getUpdateIp() {
+    return protocol() + "://" + UrlManager::cdn_assets();
+}
 bool IpManager::isLocal() {
     return !state().localServer.empty() && getServerIp() == protocol() + "://" + state().localServer + "/";
 }
-std::string IpManager::getImgIp() { return getServerIp() + "data/image/"; }
-std::string IpManager::gameAssetsDir() { return UrlManager::domain() + "/assets/game_assets/"; }
-std::string IpManager::getStaticServerURL() { return protocol() + "://" + UrlManager::cdn() + "/"; }
-std::string IpManager::urlApnChange() { return mobBase() + "/updateApnToken.php"; }
+std::string IpManager::getImgIp() {
+    return getServerIp() + "data/image/";
+}
+std::string IpManager::gameAssetsDir() {
+    return UrlManager::domain() + "/assets/game_assets/";
+}
+std::string IpManager::getStaticServerURL() {
+    return protocol() + "://" + UrlManager::cdn() + "/";
+}
+std::string IpManager::urlApnChange() {
+    return mobBase() + "/updateApnToken.php";
+}
 
-void IpManager::resetForTests() { state() = State{}; }
+void IpManager::resetForTests() {
+    state() = State{};
+}
 
 }  // namespace nestora

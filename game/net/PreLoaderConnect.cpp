@@ -1,8 +1,8 @@
 #include "game/net/PreLoaderConnect.h"
 
 #include "game/mobile/Config.h"
-#include "game/net/socialapi/NetworkEvent.h"
 #include "game/net/socialapi/KroSocApi.h"
+#include "game/net/socialapi/NetworkEvent.h"
 #include "game/utils/Log.h"
 #include "vexel/display/ColorQuad.h"
 #include "vexel/display/DisplayGroup.h"
@@ -22,7 +22,8 @@ void PreLoaderConnect::init() {
         failListener_ = KroSocApi::GLOBAL_DISPATCHER().addEventListener(
             NetworkEvent::FAIL_API_CONNECT, [](const GameEvent& event) {
                 const auto& param = event.data.data;
-                onFailApiConnect(param.is_string() ? param.get<std::string>() : (param.is_null() ? "" : param.dump()));
+                onFailApiConnect(param.is_string() ? param.get<std::string>()
+                                                   : (param.is_null() ? "" : param.dump()));
             });
     }
 }

@@ -35,11 +35,13 @@ bool neverQueued(const std::string& command) {
 }
 
 std::string fieldText(const nlohmann::json& value) {
-    return value.is_string() ? value.get<std::string>() : protocol::writeJson(value, protocol::JsonCharset::Raw);
+    return value.is_string() ? value.get<std::string>()
+                             : protocol::writeJson(value, protocol::JsonCharset::Raw);
 }
 
 bool isPost(std::string method) {
-    std::transform(method.begin(), method.end(), method.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(method.begin(), method.end(), method.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return method != "get";
 }
 
@@ -62,7 +64,9 @@ ServerLoader::Addresses& ServerLoader::addresses() {
     return a;
 }
 
-std::size_t ServerLoader::liveCount() { return live().size(); }
+std::size_t ServerLoader::liveCount() {
+    return live().size();
+}
 
 void ServerLoader::resetForTests() {
     auto loaders = std::move(live());
@@ -71,8 +75,8 @@ void ServerLoader::resetForTests() {
     addresses() = defaultAddresses();
 }
 
-ServerLoader::ServerLoader(vexel::HttpRequest request, Callback callback, nlohmann::json params, bool levelRequest,
-                           std::string command, int32_t ticks, uint64_t queueTicket)
+ServerLoader::ServerLoader(vexel::HttpRequest request, Callback callback, nlohmann::json params,
+                           bool levelRequest, std::string command, int32_t ticks, uint64_t queueTicket)
     : _request(std::move(request)),
       _callBack(std::move(callback)),
       _params(std::move(params)),
@@ -111,9 +115,9 @@ void ServerLoader::create(const std::string& url, Callback callback, const nlohm
         BadRequest::sendOne();
         return;
     }
-    std::shared_ptr<ServerLoader> loader(
-        new ServerLoader(std::move(request), std::move(callback), std::move(fields), levelRequest, command, ticks,
-                         queueTicket));
+    std::shared_ptr<ServerLoader> loader(new ServerLoader(std::move(request), std::move(callback),
+                                                          std::move(fields), levelRequest, command, ticks,
+                                                          queueTicket));
     live().insert(loader);
     loader->start();
 }

@@ -42,8 +42,9 @@ public:
     /// sent (a true `isLevelRequest` in it marks a level request). `queueTicket` is given by
     /// the resend queue to the copy of its head it sends (0 for every other request).
     static void create(const std::string& url, Callback callback, const nlohmann::json& params,
-                       const std::string& method = "post", bool canQueue = true, const std::string& command = "",
-                       int32_t ticks = TIME_BED_REQUEST, uint64_t queueTicket = 0);
+                       const std::string& method = "post", bool canQueue = true,
+                       const std::string& command = "", int32_t ticks = TIME_BED_REQUEST,
+                       uint64_t queueTicket = 0);
 
     /// Direct requests still waiting for their outcome.
     static std::size_t liveCount();

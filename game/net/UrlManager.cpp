@@ -45,10 +45,12 @@ void buildTables(State& s) {
                 {"dev", {{"default", game}}}};
     s.domainMobServer = {{"dev", mob}, {"prod", mob}};
     s.cdn = s.host + "/nestora-ok";
-    s.cdnScriptAsset = {{"dev", s.host + "/nestora_mobile/update/"}, {"prod", s.host + "/assets/mobile_assets/"}};
-    s.mailList = {{"ios", {{"ru", "ios-support@nestora.game"}, {"default", "ios-support@nestora.game"}}},
-                  {"android", {{"ru", "android-support@nestora.game"}, {"default", "android-support@nestora.game"}}},
-                  {"unknown", {{"ru", "test-support@nestora.game"}, {"default", "test-support@nestora.game"}}}};
+    s.cdnScriptAsset = {{"dev", s.host + "/nestora_mobile/update/"},
+                        {"prod", s.host + "/assets/mobile_assets/"}};
+    s.mailList = {
+        {"ios", {{"ru", "ios-support@nestora.game"}, {"default", "ios-support@nestora.game"}}},
+        {"android", {{"ru", "android-support@nestora.game"}, {"default", "android-support@nestora.game"}}},
+        {"unknown", {{"ru", "test-support@nestora.game"}, {"default", "test-support@nestora.game"}}}};
     // The list is fetched from the built-in mob server, never from one a list named.
     s.listAddress = "http://" + mob + "/urlList.json";
 }
@@ -63,7 +65,9 @@ std::string textAt(const json& table, std::initializer_list<const char*> path) {
     return node->is_string() ? node->get<std::string>() : std::string();
 }
 
-const char* buildKey() { return Config::IS_PROD ? "prod" : "dev"; }
+const char* buildKey() {
+    return Config::IS_PROD ? "prod" : "dev";
+}
 
 void finish() {
     State& s = state();
@@ -85,7 +89,9 @@ void UrlManager::setServerUrl(const std::string& url) {
     buildTables(state());
 }
 
-const std::string& UrlManager::host() { return state().host; }
+const std::string& UrlManager::host() {
+    return state().host;
+}
 
 void UrlManager::init() {
     State& s = state();
@@ -106,7 +112,8 @@ void UrlManager::init() {
         if (reply.succeeded()) {
             applyList(reply.text());
         } else {
-            std::string error = reply.transportOk() ? "HTTP status " + std::to_string(reply.status) : reply.errorMessage;
+            std::string error =
+                reply.transportOk() ? "HTTP status " + std::to_string(reply.status) : reply.errorMessage;
             Log::add("Url mamager failed download url list. Error: " + error);
         }
         finish();
@@ -125,15 +132,22 @@ void UrlManager::applyList(const std::string& text) {
     }
     State& s = state();
     for (const auto& [key, value] : parsed->items()) {
-        if (key == "domain") s.domain = value;
-        else if (key == "domainMobServer") s.domainMobServer = value;
-        else if (key == "cdn") s.cdn = value;
-        else if (key == "mailList") s.mailList = value;
-        else if (key == "cdn_script_asset") s.cdnScriptAsset = value;
+        if (key == "domain")
+            s.domain = value;
+        else if (key == "domainMobServer")
+            s.domainMobServer = value;
+        else if (key == "cdn")
+            s.cdn = value;
+        else if (key == "mailList")
+            s.mailList = value;
+        else if (key == "cdn_script_asset")
+            s.cdnScriptAsset = value;
     }
 }
 
-bool UrlManager::isFinished() { return state().finished; }
+bool UrlManager::isFinished() {
+    return state().finished;
+}
 
 std::string UrlManager::domain() {
     if (!Config::IS_PROD) return textAt(state().domain, {"dev", "default"});
@@ -141,14 +155,21 @@ std::string UrlManager::domain() {
     return textAt(state().domain, {"prod", network.empty() ? "default" : network.c_str()});
 }
 
-std::string UrlManager::domainMobServer() { return textAt(state().domainMobServer, {buildKey()}); }
-std::string UrlManager::cdn_assets() { return textAt(state().cdnScriptAsset, {buildKey()}); }
-std::string UrlManager::cdn() { return state().cdn.is_string() ? state().cdn.get<std::string>() : std::string(); }
+std::string UrlManager::domainMobServer() {
+    return textAt(state().domainMobServer, {buildKey()});
+}
+std::string UrlManager::cdn_assets() {
+    return textAt(state().cdnScriptAsset, {buildKey()});
+}
+std::string UrlManager::cdn() {
+    return state().cdn.is_string() ? state().cdn.get<std::string>() : std::string();
+}
 
 std::string UrlManager::supportMail() {
     const std::string& platform = DeviceInfo::instance().platformType();
     std::string language = languageCode ? languageCode() : std::string();
-    std::string mail = language.empty() ? std::string() : textAt(state().mailList, {platform.c_str(), language.c_str()});
+    std::string mail =
+        language.empty() ? std::string() : textAt(state().mailList, {platform.c_str(), language.c_str()});
     return mail.empty() ? textAt(state().mailList, {platform.c_str(), "default"}) : mail;
 }
 

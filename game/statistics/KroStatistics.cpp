@@ -4,10 +4,16 @@
 
 namespace nestora {
 
-void KroStatistics::notInitialized() { Log::add("[stat] ::", "Not initialized. app_key is " + app_key); }
+void KroStatistics::notInitialized() {
+    Log::add("[stat] ::", "Not initialized. app_key is " + app_key);
+}
 
-void KroStatistics::trackMission(const std::string&, int32_t, int32_t) { notInitialized(); }
+void KroStatistics::trackMission(const std::string&, int32_t, int32_t) {
+    notInitialized();
+}
 
-void KroStatistics::trackCustom(const std::string&) { notInitialized(); }
+void KroStatistics::trackCustom(const std::string&) {
+    notInitialized();
+}
 
 }  // namespace nestora

@@ -7,7 +7,9 @@
 
 namespace nestora {
 
-void MobileStats::init() { initialized_ = true; }
+void MobileStats::init() {
+    initialized_ = true;
+}
 
 void MobileStats::trackError(const std::string& title, const std::string& text, const std::string& type) {
     Log::add("[MobileStats] " + title, text, "(" + type + ")");
@@ -24,9 +26,13 @@ void MobileStats::trackLaunch() {
     Log::add("[MobileStats] launch", launches_);
 }
 
-void MobileStats::pause() { paused_ = true; }
+void MobileStats::pause() {
+    paused_ = true;
+}
 
-void MobileStats::resume() { paused_ = false; }
+void MobileStats::resume() {
+    paused_ = false;
+}
 
 void MobileStats::resetForTests() {
     initialized_ = false;

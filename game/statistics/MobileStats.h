@@ -18,7 +18,8 @@ public:
     /// Writes the title and the text to the log (the report to a collector is not built yet).
     static void trackError(const std::string& title, const std::string& text, const std::string& type);
     /// A payment in eggs (the report to a collector is not built yet).
-    static void trackPayment(int32_t price, const std::string& kind, const std::string& name = "", int32_t count = 1);
+    static void trackPayment(int32_t price, const std::string& kind, const std::string& name = "",
+                             int32_t count = 1);
     /// A use of a booster or an item at the player's level (not reported yet).
     static void trackUse(const std::string& kind, const std::string& name);
     /// Records the device id in "as/uinfo" ("udid") when it is missing there and counts the

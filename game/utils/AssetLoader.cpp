@@ -45,14 +45,19 @@ bool isDeferredRoot(const std::string& root) {
     return root == "TextureAtlas" || root == "font" || root == "LocalizationText";
 }
 
-std::string rootOf(const pugi::xml_document& doc) { return doc.document_element().name(); }
+std::string rootOf(const pugi::xml_document& doc) {
+    return doc.document_element().name();
+}
 
 std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
-bool isHidden(const fs::path& path) { return path.filename().string().starts_with("."); }
+bool isHidden(const fs::path& path) {
+    return path.filename().string().starts_with(".");
+}
 
 // The file-name part of an address, query cut off.
 std::string fileNameOf(const std::string& address) {
@@ -62,15 +67,24 @@ std::string fileNameOf(const std::string& address) {
 }
 
 // A device application takes results in only while it is in front (no GPU uploads behind).
-bool handOverHeld() { return (Config::isAndroid || Config::isIOS) && !vexel::Lifecycle::instance().active(); }
+bool handOverHeld() {
+    return (Config::isAndroid || Config::isIOS) && !vexel::Lifecycle::instance().active();
+}
 
-vexel::AssetManager& store() { return AssetLib::getAssetManager(); }
+vexel::AssetManager& store() {
+    return AssetLib::getAssetManager();
+}
 
 const std::vector<std::string>& startUpFolders() {
-    static const std::vector<std::string> folders{
-        AssetLoader::TEXTURES_PREFIX + "pets", AssetLoader::TEXTURES_PREFIX + "gui_mob",
-        AssetLoader::TEXTURES_PREFIX + "map/elements", "font", "localization", "anim_mob/gui",
-        "anim_mob/map/elements", "data/figures", "data/levels/test"};
+    static const std::vector<std::string> folders{AssetLoader::TEXTURES_PREFIX + "pets",
+                                                  AssetLoader::TEXTURES_PREFIX + "gui_mob",
+                                                  AssetLoader::TEXTURES_PREFIX + "map/elements",
+                                                  "font",
+                                                  "localization",
+                                                  "anim_mob/gui",
+                                                  "anim_mob/map/elements",
+                                                  "data/figures",
+                                                  "data/levels/test"};
     return folders;
 }
 
@@ -88,7 +102,9 @@ AssetLoader& AssetLoader::instance() {
     return *loader;
 }
 
-void AssetLoader::resetInstance() { slot().reset(); }
+void AssetLoader::resetInstance() {
+    slot().reset();
+}
 
 AssetLoader::AssetLoader() {
     activation_ = vexel::Lifecycle::instance().onActivate([this] {
@@ -98,7 +114,9 @@ AssetLoader::AssetLoader() {
     });
 }
 
-AssetLoader::~AssetLoader() { *alive_ = false; }
+AssetLoader::~AssetLoader() {
+    *alive_ = false;
+}
 
 AssetLoader::PlayerLocations& AssetLoader::playerLocations() {
     static PlayerLocations locations;
@@ -126,8 +144,9 @@ std::string AssetLoader::assetName(const std::string& address) {
     auto dot = file.rfind('.');
     if (dot == std::string::npos) return file;
     const std::string ext = file.substr(dot + 1);
-    const bool word = !ext.empty() && ext.size() <= 4 &&
-                      std::all_of(ext.begin(), ext.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; });
+    const bool word =
+        !ext.empty() && ext.size() <= 4 &&
+        std::all_of(ext.begin(), ext.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; });
     return word ? file.substr(0, dot) : file;
 }
 
@@ -176,7 +195,9 @@ void AssetLoader::add(const std::vector<fs::path>& sources) {
     for (const auto& source : sources) add(source);
 }
 
-void AssetLoader::addAddress(const std::string& address) { queue_.push_back(Named{assetName(address), address}); }
+void AssetLoader::addAddress(const std::string& address) {
+    queue_.push_back(Named{assetName(address), address});
+}
 
 void AssetLoader::addFolder(const fs::path& folder, int depth) {
     // Content folders are a few levels deep; a link that loops back must not walk forever.
@@ -186,7 +207,8 @@ void AssetLoader::addFolder(const fs::path& folder, int depth) {
     }
     std::error_code ec;
     std::vector<fs::path> entries;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(it->path());
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        entries.push_back(it->path());
     if (ec) Log::add("[AssetLoader] cannot list", folder.string(), ec.message());
     std::sort(entries.begin(), entries.end());
     for (const auto& entry : entries) {
@@ -226,7 +248,9 @@ void AssetLoader::validMaxActiveLoad() {
     if (queue_.empty() && running_.empty()) complete();
 }
 
-void AssetLoader::startRead(const Running&) { postDrain(); }
+void AssetLoader::startRead(const Running&) {
+    postDrain();
+}
 
 void AssetLoader::postDrain() {
     if (drainPosted_) return;
@@ -249,7 +273,8 @@ void AssetLoader::drain() {
     std::weak_ptr<bool> alive = alive_;
     for (uint64_t id : due) {
         if (didOne && vexel::clock().nowMs() - start >= kPassBudgetMs) return postDrain();
-        auto it = std::find_if(running_.begin(), running_.end(), [id](const Running& r) { return r.id == id; });
+        auto it =
+            std::find_if(running_.begin(), running_.end(), [id](const Running& r) { return r.id == id; });
         if (it == running_.end() || it->read) continue;
         it->read = true;
         auto result = std::make_shared<ReadResult>(readNow(it->asset, it->extension));
@@ -296,14 +321,16 @@ void AssetLoader::takeIn(ReadResult& result) {
     auto bytes = std::make_shared<std::vector<uint8_t>>(std::move(*result.bytes));
     switch (kindOf(result.extension, *bytes)) {
         case AssetKind::Sound: {
-            auto sound = std::make_shared<vexel::SoundAsset>(vexel::SoundAsset{asset.name, result.extension, std::move(*bytes)});
+            auto sound = std::make_shared<vexel::SoundAsset>(
+                vexel::SoundAsset{asset.name, result.extension, std::move(*bytes)});
             store().addSound(asset.name, sound);
             if (cache_) cache_->push(asset.name, sound, asset.url);
             return;
         }
         case AssetKind::Json: {
             std::string error;
-            auto value = vexel::parseJson(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), &error);
+            auto value = vexel::parseJson(
+                std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), &error);
             if (!value) {
                 Log::add("[AssetLoader] skipped malformed JSON", asset.url, error);
                 return;
@@ -336,7 +363,8 @@ void AssetLoader::takeInPicture(const Named& asset, vexel::PixelBuffer pixels) {
         cache_->push(asset.name, shared, asset.url);
         pixels = std::move(*shared);
     }
-    auto texture = vexel::Texture::fromPixels(std::move(pixels), asset.name, store().scaleForName(asset.name));
+    auto texture =
+        vexel::Texture::fromPixels(std::move(pixels), asset.name, store().scaleForName(asset.name));
     attachRestore(texture, asset.url);
     store().addTexture(asset.name, texture);
 }
@@ -462,7 +490,8 @@ void AssetLoader::makeAtlas(const Deferred& d) {
 void AssetLoader::makeFont(const Deferred& d) {
     const auto files = vexel::BitmapFont::pageFilesOf(*d.doc);
     std::vector<std::shared_ptr<vexel::Texture>> pages;
-    for (const auto& file : files) pages.push_back(file.empty() ? nullptr : store().getTexture(assetName(file)));
+    for (const auto& file : files)
+        pages.push_back(file.empty() ? nullptr : store().getTexture(assetName(file)));
     if (pages.empty() || !pages.front()) {
         Log::add("[AssetLoader] font without its picture", d.url);
         return;
@@ -516,12 +545,15 @@ void AssetLoader::loadGroup(std::unique_ptr<AssetsCache> cache, const std::vecto
 }
 
 void AssetLoader::loadForBegin(Callback callback) {
-    startGroup([this, callback] { loadGroup(std::make_unique<LaunchGameAssetsCache>(), startUpFolders(), callback); });
+    startGroup([this, callback] {
+        loadGroup(std::make_unique<LaunchGameAssetsCache>(), startUpFolders(), callback);
+    });
 }
 
 void AssetLoader::loadIngame(Callback callback) {
     startGroup([this, callback] {
-        loadGroup(std::make_unique<InGameAssetsCache>(), {TEXTURES_PREFIX + "ingame", "anim_mob/ingame"}, callback);
+        loadGroup(std::make_unique<InGameAssetsCache>(), {TEXTURES_PREFIX + "ingame", "anim_mob/ingame"},
+                  callback);
     });
 }
 
@@ -543,22 +575,25 @@ void AssetLoader::loadLocation(int32_t location, Callback callback) {
     }
     waiters_[location].push_back(std::move(callback));
     startGroup([this, location] {
-        loadGroup(std::make_unique<LocationAssetsCache>(location), locationFolders(location), [this, location] {
-            auto callbacks = std::move(waiters_[location]);
-            waiters_.erase(location);
-            locationsLodedList.push_back(location);
-            for (auto& cb : callbacks)
-                if (cb) cb();
-        });
+        loadGroup(std::make_unique<LocationAssetsCache>(location), locationFolders(location),
+                  [this, location] {
+                      auto callbacks = std::move(waiters_[location]);
+                      waiters_.erase(location);
+                      locationsLodedList.push_back(location);
+                      for (auto& cb : callbacks)
+                          if (cb) cb();
+                  });
     });
 }
 
-void AssetLoader::loadLocations(std::vector<int32_t> locs, Callback callback, LocationCallback forEachCallback) {
+void AssetLoader::loadLocations(std::vector<int32_t> locs, Callback callback,
+                                LocationCallback forEachCallback) {
     nextLocation(std::make_shared<std::deque<int32_t>>(locs.begin(), locs.end()), std::move(callback),
                  std::move(forEachCallback));
 }
 
-void AssetLoader::nextLocation(std::shared_ptr<std::deque<int32_t>> left, Callback callback, LocationCallback each) {
+void AssetLoader::nextLocation(std::shared_ptr<std::deque<int32_t>> left, Callback callback,
+                               LocationCallback each) {
     if (left->empty()) {
         if (callback) callback();
         return;
@@ -612,7 +647,8 @@ void AssetLoader::unloadMap(bool all) {
         locs = centre == 1 ? std::vector<int32_t>{2} : std::vector<int32_t>{centre - 1, centre + 1};
     }
     for (int32_t location : locs) {
-        if (std::find(locationsLodedList.begin(), locationsLodedList.end(), location) != locationsLodedList.end())
+        if (std::find(locationsLodedList.begin(), locationsLodedList.end(), location) !=
+            locationsLodedList.end())
             unloadLocation(location);
     }
 }

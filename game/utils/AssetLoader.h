@@ -56,7 +56,8 @@ public:
 
     // Groups.
     void loadForBegin(Callback callback = nullptr);
-    void loadLocations(std::vector<int32_t> locs, Callback callback = nullptr, LocationCallback forEachCallback = nullptr);
+    void loadLocations(std::vector<int32_t> locs, Callback callback = nullptr,
+                       LocationCallback forEachCallback = nullptr);
     void unloadLocation(int32_t location);
     void loadIngame(Callback callback);
     void unloadIngame();
@@ -86,9 +87,8 @@ public:
     static PlayerLocations& playerLocations();
 
     /// Hears every localisation document as it is filed (the localisation takes it here).
-    vexel::Subscription onLocalization(std::function<void(const std::string& language,
-                                                          std::shared_ptr<pugi::xml_document> doc)>
-                                           listener);
+    vexel::Subscription onLocalization(
+        std::function<void(const std::string& language, std::shared_ptr<pugi::xml_document> doc)> listener);
 
     /// The asset name of a source: file name without folder and last extension, "%20" a blank.
     static std::string assetName(const std::string& address);
@@ -164,7 +164,8 @@ private:
 
     /// Runs a group now, or after the group under way (callers chain, but need not).
     void startGroup(std::function<void()> start);
-    void loadGroup(std::unique_ptr<AssetsCache> cache, const std::vector<std::string>& folders, Callback callback);
+    void loadGroup(std::unique_ptr<AssetsCache> cache, const std::vector<std::string>& folders,
+                   Callback callback);
     void loadLocation(int32_t location, Callback callback);
     void nextLocation(std::shared_ptr<std::deque<int32_t>> left, Callback callback, LocationCallback each);
     void postRestoreStep();

@@ -51,7 +51,9 @@ vexel::NativeTextStyle whiteText() {
 }
 
 // Before the screen metrics are known the panel is drawn at scale 1.
-double positive(double v) { return v > 0 ? v : 1; }
+double positive(double v) {
+    return v > 0 ? v : 1;
+}
 
 }  // namespace
 
@@ -61,17 +63,21 @@ int32_t DebugPanel::sizeTile() {
     return *tile;
 }
 
-void DebugPanel::resetForTests() { tileSlot().reset(); }
+void DebugPanel::resetForTests() {
+    tileSlot().reset();
+}
 
 std::vector<std::string> DebugPanel::buttonsList() {
-    std::vector<std::string> list = {"Reset",   "TEST",    "Rotate",       "Win 1",      "Win 2",
-                                     "Win 3",   "Stat",    "Log",          "SendLog",    "OpenLvl",
+    std::vector<std::string> list = {"Reset",        "TEST",       "Rotate",   "Win 1",        "Win 2",
+                                     "Win 3",        "Stat",       "Log",      "SendLog",      "OpenLvl",
                                      "BlockID(off)", "ClearCache", "GC Reset", "RateBox Reset"};
     if (!Config::isMobile) list.push_back("stopWheel");
     return list;
 }
 
-std::string DebugPanel::smartText() { return "SMART: " + protocol::formatNumber(Config::UNIQUE_BLOCK_CHANCE) + "%"; }
+std::string DebugPanel::smartText() {
+    return "SMART: " + protocol::formatNumber(Config::UNIQUE_BLOCK_CHANCE) + "%";
+}
 
 DebugPanel::DebugPanel(double width, double height)
     : _width(width), _height(height), _btnScale(2 * positive(Config::my_scale)) {
@@ -96,7 +102,8 @@ DebugPanel::DebugPanel(double width, double height)
     const auto rows = static_cast<int32_t>(std::lround(height / tile));
     for (int32_t r = 0; r < rows; ++r) {
         std::vector<vexel::Point> row;
-        for (int32_t c = 0; c < columns; ++c) row.push_back({c * double(tile) + tile / 2.0, r * double(tile) + tile / 2.0});
+        for (int32_t c = 0; c < columns; ++c)
+            row.push_back({c * double(tile) + tile / 2.0, r * double(tile) + tile / 2.0});
         _grid.push_back(std::move(row));
     }
 
@@ -110,14 +117,17 @@ DebugPanel::DebugPanel(double width, double height)
         if (!dynamic_cast<DebugButton*>(e.target())) toggle();
         e.stopPropagation();
     });
-    move_ = addPointerHandler(vexel::NativePointerKind::Move, [](vexel::NativePointerEvent& e) { e.stopPropagation(); });
-    gameStarted_ = Connection::GLOBAL_DISPATCHER().addEventListener(NetworkEvent::GAME_STARTED,
-                                                                    [this](const GameEvent&) { updateSmart(); });
+    move_ = addPointerHandler(vexel::NativePointerKind::Move,
+                              [](vexel::NativePointerEvent& e) { e.stopPropagation(); });
+    gameStarted_ = Connection::GLOBAL_DISPATCHER().addEventListener(
+        NetworkEvent::GAME_STARTED, [this](const GameEvent&) { updateSmart(); });
     smartChanged_ = VexelGlobalEventDispatcher::instance().addEventListener(
         EngineEvents::CHANGE_MY_LEVEL_SMART, [this](const GameEvent&) { updateSmart(); });
 }
 
-void DebugPanel::addedToStage() { StoppingPropagationManager::add(shared_from_this()); }
+void DebugPanel::addedToStage() {
+    StoppingPropagationManager::add(shared_from_this());
+}
 
 DebugPanel::~DebugPanel() {
     if (_stats) _stats->onRemovedFromStage();
@@ -210,14 +220,18 @@ void DebugPanel::press(const std::string& buttonName) {
         toggleStats();
     } else if (buttonName == "Log") {
         auto& log = Log::getInstanse();
-        if (log.isShowed) log.hide();
-        else log.show();
+        if (log.isShowed)
+            log.hide();
+        else
+            log.show();
     } else if (buttonName == "SendLog") {
         Log::getInstanse().sendLog();
     } else if (buttonName == "OpenLvl") {
         auto& cheats = OpenLevel::getInstanse();
-        if (cheats.isShowed) cheats.hide();
-        else cheats.show();
+        if (cheats.isShowed)
+            cheats.hide();
+        else
+            cheats.show();
     } else if (buttonName == "BlockID(off)") {
         if (auto b = button(buttonName)) toggleBlockId(*b);
     } else if (buttonName == "ClearCache") {

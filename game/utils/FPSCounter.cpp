@@ -5,7 +5,9 @@
 
 namespace nestora {
 
-uint32_t FPSCounter::now() { return static_cast<uint32_t>(vexel::clock().nowMs()); }
+uint32_t FPSCounter::now() {
+    return static_cast<uint32_t>(vexel::clock().nowMs());
+}
 
 FPSCounter::FPSCounter(vexel::FrameLoop* loop) : last_(now()), nextSample_(now() + SAMPLE_MS) {
     auto& frames = loop ? *loop : vexel::FrameLoop::instance();

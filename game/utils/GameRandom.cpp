@@ -20,9 +20,13 @@ Streams& streams() {
 
 }  // namespace
 
-vexel::Random& GameRandom::gameplay() { return streams().gameplay; }
+vexel::Random& GameRandom::gameplay() {
+    return streams().gameplay;
+}
 
-vexel::Random& GameRandom::cosmetic() { return streams().cosmetic; }
+vexel::Random& GameRandom::cosmetic() {
+    return streams().cosmetic;
+}
 
 void GameRandom::setRunSeed(uint64_t seed) {
     auto& s = streams();
@@ -31,11 +35,15 @@ void GameRandom::setRunSeed(uint64_t seed) {
     s.cosmetic = vexel::keyedStream(seed, kCosmeticKey);
 }
 
-uint64_t GameRandom::runSeed() { return streams().runSeed; }
+uint64_t GameRandom::runSeed() {
+    return streams().runSeed;
+}
 
 void GameRandom::startLevel(int32_t levelNumber) {
     auto& s = streams();
     s.gameplay = vexel::keyedStream(s.runSeed, kGameplayBaseKey + static_cast<uint32_t>(levelNumber));
 }
 
-void GameRandom::resetForTests() { streams() = Streams{}; }
+void GameRandom::resetForTests() {
+    streams() = Streams{};
+}

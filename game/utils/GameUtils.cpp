@@ -15,8 +15,8 @@
 #include "game/figures/levels/LevelInfo.h"
 #include "game/mobile/Config.h"
 #include "game/utils/CorvaCoreMobile.h"
-#include "game/utils/LangData.h"
 #include "game/utils/GameRandom.h"
+#include "game/utils/LangData.h"
 #include "vexel/display/DisplayGroup.h"
 #include "vexel/display/FrameClip.h"
 
@@ -27,7 +27,9 @@ namespace {
 constexpr int32_t W = static_cast<int32_t>(Config::FIELD_SIZE);
 const std::vector<std::string> DEFAULT_PALETTE = {"RED", "BLUE", "PINK", "YELLOW", "GREEN"};
 
-const GameUtils::FieldState* field() { return GameUtils::currentField ? GameUtils::currentField() : nullptr; }
+const GameUtils::FieldState* field() {
+    return GameUtils::currentField ? GameUtils::currentField() : nullptr;
+}
 
 std::optional<GameUtils::FieldBlock> blockAt(const GameUtils::FieldState& f, int32_t index) {
     if (index < 0 || !f.blockAt) return std::nullopt;
@@ -39,11 +41,17 @@ std::shared_ptr<LevelInfo> runningLevel() {
     return f ? f->levelInfo : nullptr;
 }
 
-int32_t compare(int32_t a, int32_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
+int32_t compare(int32_t a, int32_t b) {
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
 
-std::string twoDigits(int64_t n) { return n < 10 ? "0" + std::to_string(n) : std::to_string(n); }
+std::string twoDigits(int64_t n) {
+    return n < 10 ? "0" + std::to_string(n) : std::to_string(n);
+}
 
-double safeScale() { return Config::scaleFactor > 0 ? Config::scaleFactor : 1; }
+double safeScale() {
+    return Config::scaleFactor > 0 ? Config::scaleFactor : 1;
+}
 
 }  // namespace
 
@@ -52,13 +60,15 @@ std::vector<std::string> GameUtils::rndColor = DEFAULT_PALETTE;
 std::string GameUtils::chooseFrom(const std::vector<std::string>& list) {
     if (list.empty()) return {};
     const double u = GameRandom::gameplay().unit();
-    const auto i = std::min(list.size() - 1, static_cast<size_t>(std::floor(u * static_cast<double>(list.size()))));
+    const auto i =
+        std::min(list.size() - 1, static_cast<size_t>(std::floor(u * static_cast<double>(list.size()))));
     return list[i];
 }
 
 std::string GameUtils::getRandomColorForBlock(int32_t index) {
     std::vector<std::string> palette = rndColor;
-    if (auto level = runningLevel(); level && level->colors && !level->colors->empty()) palette = *level->colors;
+    if (auto level = runningLevel(); level && level->colors && !level->colors->empty())
+        palette = *level->colors;
     const auto* f = field();
     if (index == -1 || !f) return chooseFrom(palette);
 
@@ -88,7 +98,8 @@ std::vector<int32_t> GameUtils::unblockNearBlockedBlock(const std::vector<int32_
     if (!f) return out;
     auto look = [&](int32_t cell) {
         auto b = blockAt(*f, cell);
-        if (b && b->type == "grid" && std::find(out.begin(), out.end(), cell) == out.end()) out.push_back(cell);
+        if (b && b->type == "grid" && std::find(out.begin(), out.end(), cell) == out.end())
+            out.push_back(cell);
     };
     for (int32_t i : indexes) {
         if (i - W >= 0) look(i - W);
@@ -100,17 +111,32 @@ std::vector<int32_t> GameUtils::unblockNearBlockedBlock(const std::vector<int32_
 }
 
 std::string GameUtils::getNestlingName() {
-    static const std::vector<std::string> names = {"OWL", "PAVLIN", "PINGUIN", "FLAMINGO", "PELIKAN", "STRAUS"};
+    static const std::vector<std::string> names = {"OWL",      "PAVLIN",  "PINGUIN",
+                                                   "FLAMINGO", "PELIKAN", "STRAUS"};
     return chooseFrom(names);
 }
 
-bool GameUtils::isBlockForLeftMoving(const std::string& t) { return t == "static" || t == "locked" || t == "chain"; }
-bool GameUtils::isBlockCountable(const std::string& t) { return t != "static" && t != "locked"; }
-bool GameUtils::typeIsStatic(const std::string& t) { return t == "static" || t == "locked"; }
-bool GameUtils::isStatic(const std::optional<FieldBlock>& b) { return b && typeIsStatic(b->realType); }
-bool GameUtils::typeIsNestling(const std::string& t) { return t == "nestling" || t == "egg"; }
-bool GameUtils::isNestling(const FieldBlock& b) { return typeIsNestling(b.realType); }
-bool GameUtils::isCombinationBlock(const std::string& t) { return t == "egg" || t == "stone" || t == "stone_many_colors"; }
+bool GameUtils::isBlockForLeftMoving(const std::string& t) {
+    return t == "static" || t == "locked" || t == "chain";
+}
+bool GameUtils::isBlockCountable(const std::string& t) {
+    return t != "static" && t != "locked";
+}
+bool GameUtils::typeIsStatic(const std::string& t) {
+    return t == "static" || t == "locked";
+}
+bool GameUtils::isStatic(const std::optional<FieldBlock>& b) {
+    return b && typeIsStatic(b->realType);
+}
+bool GameUtils::typeIsNestling(const std::string& t) {
+    return t == "nestling" || t == "egg";
+}
+bool GameUtils::isNestling(const FieldBlock& b) {
+    return typeIsNestling(b.realType);
+}
+bool GameUtils::isCombinationBlock(const std::string& t) {
+    return t == "egg" || t == "stone" || t == "stone_many_colors";
+}
 
 bool GameUtils::couldInfection(int32_t index) {
     const auto* f = field();
@@ -126,7 +152,9 @@ bool GameUtils::validPaintCombinationInIndex(int32_t index) {
     return b && b->type == "stone" && !b->hasStates;
 }
 
-bool GameUtils::isOneRow(int32_t a, int32_t b) { return a / W == b / W; }
+bool GameUtils::isOneRow(int32_t a, int32_t b) {
+    return a / W == b / W;
+}
 
 int32_t GameUtils::sortByColumn(int32_t a, int32_t b) {
     const int32_t c = compare(a % W, b % W);
@@ -138,8 +166,12 @@ int32_t GameUtils::sortBlocksByRow(int32_t a, int32_t b) {
     return c != 0 ? c : compare(a, b);
 }
 
-int32_t GameUtils::sortBlocksByColumn(int32_t a, int32_t b) { return sortByColumn(a, b); }
-int32_t GameUtils::sortDeleteObjectsByColumn(int32_t a, int32_t b) { return sortByColumn(a, b); }
+int32_t GameUtils::sortBlocksByColumn(int32_t a, int32_t b) {
+    return sortByColumn(a, b);
+}
+int32_t GameUtils::sortDeleteObjectsByColumn(int32_t a, int32_t b) {
+    return sortByColumn(a, b);
+}
 
 uint32_t GameUtils::getColor(const std::string& c) {
     if (c == "BLUE") return 0x00D2E2;
@@ -201,7 +233,8 @@ double GameUtils::searchScale() {
     const double sf = safeScale();
     const double w = Config::stageWidth;
     const double h = Config::stageHeight;
-    if (Config::isSocialNetwork) return std::min(w / (Config::DEFAULT_W_SIZE * sf), h / (Config::DEFAULT_H_SIZE * sf));
+    if (Config::isSocialNetwork)
+        return std::min(w / (Config::DEFAULT_W_SIZE * sf), h / (Config::DEFAULT_H_SIZE * sf));
     if (Config::isPortrait) return std::min(w / (768 * sf), h / (1024 * sf));
     return std::min(w / (1024 * sf), h / (768 * sf));
 }
@@ -248,7 +281,9 @@ std::string GameUtils::getEggText() {
     return formatText000(money);
 }
 
-std::string GameUtils::getFormatInt(int64_t n) { return n <= 9 ? "0" + std::to_string(n) : std::to_string(n); }
+std::string GameUtils::getFormatInt(int64_t n) {
+    return n <= 9 ? "0" + std::to_string(n) : std::to_string(n);
+}
 
 std::string GameUtils::getTextTime(int64_t s) {
     s = std::max<int64_t>(0, s);
@@ -263,7 +298,8 @@ std::string GameUtils::getHourMinSecondFormat(int64_t s) {
 int64_t GameUtils::getColSecondInData(const std::string& text) {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     char tail = 0;
-    if (std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d%c", &year, &month, &day, &hour, &minute, &second, &tail) != 6)
+    if (std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d%c", &year, &month, &day, &hour, &minute, &second,
+                    &tail) != 6)
         throw std::invalid_argument("not a date-time text: " + text);
     std::tm tm{};
     tm.tm_year = year - 1900;
@@ -292,18 +328,21 @@ std::string GameUtils::getNameForPitonmik(const std::string& id) {
 }
 
 std::string GameUtils::getTovikNameAmulet(const std::string& id) {
-    static const std::map<std::string, std::string> table = {
-        {"life", "AMULETH_HEART"},          {"prosperity", "AMULETH_BOGATSTVO"}, {"regeneration", "AMULETH_REIGENERACII"},
-        {"strengthening", "AMULETH_GROMM"}, {"visibility", "AMULETH_OBZORA"},    {"sitosti", "AMULETH_SITOSTI"},
-        {"veseliya", "AMULETH_VESELIYA"}};
+    static const std::map<std::string, std::string> table = {{"life", "AMULETH_HEART"},
+                                                             {"prosperity", "AMULETH_BOGATSTVO"},
+                                                             {"regeneration", "AMULETH_REIGENERACII"},
+                                                             {"strengthening", "AMULETH_GROMM"},
+                                                             {"visibility", "AMULETH_OBZORA"},
+                                                             {"sitosti", "AMULETH_SITOSTI"},
+                                                             {"veseliya", "AMULETH_VESELIYA"}};
     auto it = table.find(id);
     return it == table.end() ? std::string() : it->second;
 }
 
 std::string GameUtils::getTovikIndexBoosterByName(const std::string& id) {
-    static const std::map<std::string, std::string> table = {{"pick", "1"},   {"ball", "2"},       {"nippers", "3"},
-                                                             {"petard", "4"}, {"key", "5"},        {"spring", "6"},
-                                                             {"stepCancel", "7"}, {"rainbow", "8"}};
+    static const std::map<std::string, std::string> table = {
+        {"pick", "1"}, {"ball", "2"},   {"nippers", "3"},    {"petard", "4"},
+        {"key", "5"},  {"spring", "6"}, {"stepCancel", "7"}, {"rainbow", "8"}};
     auto it = table.find(id);
     return it == table.end() ? std::string() : it->second;
 }
@@ -340,12 +379,15 @@ void GameUtils::setCoinsType(vexel::DisplayGroup& container, int32_t frame, cons
 nlohmann::json GameUtils::getMyMessage() {
     nlohmann::json out = nlohmann::json::array();
     for (const auto& m : UserMail::getInMail())
-        if (m.is_object() && !JsonValue::sameValue(m.value("to_user_id", nlohmann::json()), m.value("user_id", nlohmann::json())))
+        if (m.is_object() && !JsonValue::sameValue(m.value("to_user_id", nlohmann::json()),
+                                                   m.value("user_id", nlohmann::json())))
             out.push_back(m);
     return out;
 }
 
-bool GameUtils::validShowActionFinish() { return Config::longTimeNotBuy; }
+bool GameUtils::validShowActionFinish() {
+    return Config::longTimeNotBuy;
+}
 
 bool GameUtils::isInternet() {
     if (isDesktopWindows && isDesktopWindows()) return true;

@@ -29,7 +29,7 @@ public:
         std::string type;      // current type: the top overlay state's kind, else its own type
         std::string realType;  // own type, overlay states ignored
         bool hasStates = false;
-        std::string color;     // colour of a stone, egg or many-colour stone
+        std::string color;  // colour of a stone, egg or many-colour stone
         int32_t oldIndex = -1;
     };
     /// What the helpers read of the running field: the play window [begin, end), the cells
@@ -79,8 +79,10 @@ public:
         std::vector<int32_t> out;
         out.reserve(list.size());
         for (const auto& d : list) {
-            if constexpr (requires { d->blocksIndex; }) out.push_back(d ? static_cast<int32_t>(d->blocksIndex) : -1);
-            else out.push_back(static_cast<int32_t>(d.blocksIndex));
+            if constexpr (requires { d->blocksIndex; })
+                out.push_back(d ? static_cast<int32_t>(d->blocksIndex) : -1);
+            else
+                out.push_back(static_cast<int32_t>(d.blocksIndex));
         }
         return out;
     }
@@ -123,7 +125,8 @@ public:
 
     // Others.
     static double getPositionLeveByNomber(int32_t roadPoint, int32_t layoutNumber, const std::string& key);
-    static void setCoinsType(vexel::DisplayGroup& container, int32_t frame = 0, const std::string& childName = "COINS");
+    static void setCoinsType(vexel::DisplayGroup& container, int32_t frame = 0,
+                             const std::string& childName = "COINS");
     static nlohmann::json getMyMessage();
     static bool validShowActionFinish();
     static bool isInternet();

@@ -51,8 +51,8 @@ void JSONDialogItemsDebugPanel::resetForTests() {
     slot().reset();
 }
 
-void JSONDialogItemsDebugPanel::show(const std::shared_ptr<BaseConstructor>& piece, double delayMs, bool right,
-                                     const std::optional<std::string>& key) {
+void JSONDialogItemsDebugPanel::show(const std::shared_ptr<BaseConstructor>& piece, double delayMs,
+                                     bool right, const std::optional<std::string>& key) {
     if (!piece) return;
     if (delayMs > 0) {
         std::weak_ptr<BaseConstructor> weak = piece;
@@ -96,9 +96,10 @@ void JSONDialogItemsDebugPanel::show(const std::shared_ptr<BaseConstructor>& pie
             b->x = x0_;
             b->y = row++ * kButtonH;
             // The click event carries the modifier keys (Ctrl steps the part's clip).
-            clicks_.push_back(b->addPointerHandler(vexel::NativePointerKind::Click, [partName](vexel::NativePointerEvent& e) {
-                instance().partPressed(partName, (e.modifiers() & vexel::NativeKeys::Ctrl) != 0);
-            }));
+            clicks_.push_back(b->addPointerHandler(
+                vexel::NativePointerKind::Click, [partName](vexel::NativePointerEvent& e) {
+                    instance().partPressed(partName, (e.modifiers() & vexel::NativeKeys::Ctrl) != 0);
+                }));
             cont_->addChild(b);
         }
     }
@@ -121,7 +122,8 @@ void JSONDialogItemsDebugPanel::partPressed(const std::string& partName, bool ct
     auto part = std::dynamic_pointer_cast<vexel::DisplayGroup>(namedPart(*piece, partName));
     if (!part) return;
     if (ctrl && part->numChildren() > 0) {
-        if (auto clip = std::dynamic_pointer_cast<vexel::FrameClip>(part->getChildAt(0)); clip && clip->numFrames() > 0)
+        if (auto clip = std::dynamic_pointer_cast<vexel::FrameClip>(part->getChildAt(0));
+            clip && clip->numFrames() > 0)
             clip->setCurrentFrame((clip->currentFrame() + 1) % clip->numFrames());
     }
     blink(partName, 0);

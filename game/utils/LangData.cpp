@@ -4,9 +4,9 @@
 #include "game/events/VexelGlobalEventDispatcher.h"
 #include "game/figures/AssetObjects.h"
 #include "game/figures/JsonValue.h"
-#include "game/utils/SharedManager.h"
 #include "game/mobile/Config.h"
 #include "game/utils/Log.h"
+#include "game/utils/SharedManager.h"
 
 namespace nestora {
 
@@ -22,7 +22,8 @@ const std::map<std::string, std::string>& embedRu() {
     static const std::map<std::string, std::string> t = {
         {"ok", "ок"},
         {"TitleConnectionError", "Ошибка подключения"},
-        {"MsgConnectionError", "Не удается подключиться к серверу обновлений. Проверьте интернет соединение."},
+        {"MsgConnectionError",
+         "Не удается подключиться к серверу обновлений. Проверьте интернет соединение."},
         {"TitleSpaceError", "Недостаточно места на диске"},
         {"MsgSpaceError", "Освободите место на диске и перезапустите игру."},
         {"exit", "Выход"},
@@ -65,7 +66,8 @@ std::string LangData::getLang() {
         current_ = RU;
         return RU;
     }
-    if (auto stored = SharedManager::getSetting("lang"); stored && stored->is_string() && !stored->get<std::string>().empty()) {
+    if (auto stored = SharedManager::getSetting("lang");
+        stored && stored->is_string() && !stored->get<std::string>().empty()) {
         current_ = stored->get<std::string>();
         return RU;
     }
@@ -133,12 +135,14 @@ std::string LangData::getTextWheel(const std::string& key) {
         for (const auto& e : elements) {
             const std::string type = JsonValue::textAt(e, "type");
             const std::string add = JsonValue::textAt(e, "add");
-            if (type == "money") values.push_back(getText("desc_jackpot_1", {add}));
+            if (type == "money")
+                values.push_back(getText("desc_jackpot_1", {add}));
             else if (type == "amulet") {
                 values.push_back(get("name_" + add));
                 amulet = true;
             } else if (type == "booster")
-                values.push_back(getText("desc_jackpot_3", {JsonValue::textAt(e, "count"), get("names_" + add)}));
+                values.push_back(
+                    getText("desc_jackpot_3", {JsonValue::textAt(e, "count"), get("names_" + add)}));
         }
     }
     std::string text = getText(key, values);

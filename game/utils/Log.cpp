@@ -27,7 +27,6 @@ bool& relayingPlatformLine() {
     return relaying;
 }
 
-
 // Length of the UTF-8 sequence led by `c` and how many UTF-16 code units it stands for.
 // Stray bytes of broken text count as one of each.
 struct SeqInfo {

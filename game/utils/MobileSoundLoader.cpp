@@ -48,7 +48,9 @@ MobileSoundLoader::MobileSoundLoader(vexel::AssetManager& assets) : assets_(asse
         });
 }
 
-MobileSoundLoader::~MobileSoundLoader() { *alive_ = false; }
+MobileSoundLoader::~MobileSoundLoader() {
+    *alive_ = false;
+}
 
 void MobileSoundLoader::request(const std::string& name, bool isMusic) {
     if (AssetLib::INGAME_ASSETS_IS_LOADING) {
@@ -78,8 +80,8 @@ void MobileSoundLoader::serve(const Request& request) {
             Log::add("[MobileSoundLoader] cannot load", file.string(), bytes ? "empty file" : error);
             return onLoaded(request, false);
         }
-        assets_.addSound(request.name,
-                         std::make_shared<vexel::SoundAsset>(vexel::SoundAsset{request.name, "mp3", std::move(*bytes)}));
+        assets_.addSound(request.name, std::make_shared<vexel::SoundAsset>(
+                                           vexel::SoundAsset{request.name, "mp3", std::move(*bytes)}));
         onLoaded(request, true);
     });
 }

@@ -36,10 +36,12 @@ std::unique_ptr<OpenLevel>& slot() {
     return panel;
 }
 
-double positive(double v) { return v > 0 ? v : 1; }
+double positive(double v) {
+    return v > 0 ? v : 1;
+}
 
-std::shared_ptr<vexel::NativeButton> addButton(vexel::NativeContainer& into, const std::string& label, double x,
-                                               double y, double w, std::function<void()> action) {
+std::shared_ptr<vexel::NativeButton> addButton(vexel::NativeContainer& into, const std::string& label,
+                                               double x, double y, double w, std::function<void()> action) {
     auto b = std::make_shared<vexel::NativeButton>(label, w, 24);
     b->name = label;
     b->x = x;
@@ -74,12 +76,24 @@ void OpenLevel::resetForTests() {
 }
 
 const std::vector<OpenLevel::BoosterRow>& OpenLevel::boosterRows() {
-    static const std::vector<BoosterRow> rows = {
-        {"ложка", "pick"},         {"шарик", "ball"},          {"туча", "petard"},       {"щётка", "nippers"},
-        {"ключ", "key"},           {"пружина", "spring"},      {"отмена", "stepCancel"}, {"радуга", "rainbow"},
-        {"", ""},                  {"яблоко", "food_apple"},   {"салат", "food_salad"},  {"суши", "food_sushi"},
-        {"пирог", "food_cake"},    {"", ""},                   {"шарики", "toy_bubbles"}, {"маркер", "toy_marker"},
-        {"мяч", "toy_ball"},       {"ролики", "toy_skates"}};
+    static const std::vector<BoosterRow> rows = {{"ложка", "pick"},
+                                                 {"шарик", "ball"},
+                                                 {"туча", "petard"},
+                                                 {"щётка", "nippers"},
+                                                 {"ключ", "key"},
+                                                 {"пружина", "spring"},
+                                                 {"отмена", "stepCancel"},
+                                                 {"радуга", "rainbow"},
+                                                 {"", ""},
+                                                 {"яблоко", "food_apple"},
+                                                 {"салат", "food_salad"},
+                                                 {"суши", "food_sushi"},
+                                                 {"пирог", "food_cake"},
+                                                 {"", ""},
+                                                 {"шарики", "toy_bubbles"},
+                                                 {"маркер", "toy_marker"},
+                                                 {"мяч", "toy_ball"},
+                                                 {"ролики", "toy_skates"}};
     return rows;
 }
 

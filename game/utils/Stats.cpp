@@ -93,7 +93,9 @@ void Stats::onRemovedFromStage() {
     EnterFramePlayer::removeFunction(updateFn_);
 }
 
-uint32_t Stats::frameRate() const { return static_cast<uint32_t>(vexel::FrameLoop::instance().frameRate()); }
+uint32_t Stats::frameRate() const {
+    return static_cast<uint32_t>(vexel::FrameLoop::instance().frameRate());
+}
 
 void Stats::update() {
     timer_ = static_cast<uint32_t>(vexel::clock().nowMs());
@@ -135,7 +137,9 @@ void Stats::sample() {
     fps = 0;
 }
 
-void Stats::writeFpsLine() { lines_[0]->setText("FPS: " + std::to_string(fps) + " / " + std::to_string(frameRate())); }
+void Stats::writeFpsLine() {
+    lines_[0]->setText("FPS: " + std::to_string(fps) + " / " + std::to_string(frameRate()));
+}
 
 void Stats::clickAt(double localY) {
     auto& loop = vexel::FrameLoop::instance();
@@ -145,7 +149,9 @@ void Stats::clickAt(double localY) {
     writeFpsLine();
 }
 
-std::string Stats::line(int index) const { return index >= 0 && index < 4 ? lines_[index]->text() : std::string(); }
+std::string Stats::line(int index) const {
+    return index >= 0 && index < 4 ? lines_[index]->text() : std::string();
+}
 
 void Stats::setPixel(int x, int y, uint32_t rgb) {
     // A point whose row falls outside the graph is not drawn.
@@ -163,6 +169,8 @@ uint32_t Stats::graphPixel(int x, int y) const {
     return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
 }
 
-std::string Stats::memoryText(double mib) { return protocol::formatNumber(std::round(mib * 1000) / 1000); }
+std::string Stats::memoryText(double mib) {
+    return protocol::formatNumber(std::round(mib * 1000) / 1000);
+}
 
 }  // namespace nestora

@@ -27,8 +27,8 @@ void UnZip::start() {
     if (!ec && free && *free <= ZIP_FACTOR * size) {
         // The pack stays on disk: the next start unpacks it without downloading it again.
         Log::add("[AssetsCache] Disk is full");
-        vexel::NativeAlert::show(LangData::getEmbed("TitleSpaceError"), LangData::getEmbed("MsgSpaceError"), {"OK"},
-                                 [](int) { vexel::Lifecycle::instance().requestExit(); });
+        vexel::NativeAlert::show(LangData::getEmbed("TitleSpaceError"), LangData::getEmbed("MsgSpaceError"),
+                                 {"OK"}, [](int) { vexel::Lifecycle::instance().requestExit(); });
         return;
     }
     listening_ = true;
@@ -90,8 +90,8 @@ bool UnZip::writeEntry(const std::string& name, const std::string& data) {
 
 void UnZip::finish(bool ok) {
     auto keep = shared_from_this();
-    Log::add("ZipManager > ZIP_COMPLETE: " + std::to_string(bytesWritten_) + "/" + std::to_string(totalBytes_) + " - " +
-             pack_.string());
+    Log::add("ZipManager > ZIP_COMPLETE: " + std::to_string(bytesWritten_) + "/" +
+             std::to_string(totalBytes_) + " - " + pack_.string());
     dispatchEventWith(ok ? ZIP_COMPLETE : ZIP_FAILED);
     clearZip();
     deleteZip();
@@ -99,8 +99,8 @@ void UnZip::finish(bool ok) {
     ++unpacked_;
     int32_t total = UpdateManager::instance().filesTotal();
     double percent = total > 0 ? static_cast<double>(unpacked_) / total : 1.0;
-    VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::LOADER_PERCENT_CHANGE, false,
-                                                             nlohmann::json{{"percent", percent}, {"type", "unzip"}});
+    VexelGlobalEventDispatcher::instance().dispatchEventWith(
+        EngineEvents::LOADER_PERCENT_CHANGE, false, nlohmann::json{{"percent", percent}, {"type", "unzip"}});
 }
 
 void UnZip::deleteZip() {
@@ -111,6 +111,8 @@ void UnZip::deleteZip() {
     pack_.clear();
 }
 
-void UnZip::clearZip() { listening_ = false; }
+void UnZip::clearZip() {
+    listening_ = false;
+}
 
 }  // namespace nestora

@@ -2,7 +2,11 @@
 
 namespace nestora {
 
-std::string BuildInfo::version() { return NESTORA_VERSION; }
-int BuildInfo::build() { return NESTORA_APP_BUILD; }
+std::string BuildInfo::version() {
+    return NESTORA_VERSION;
+}
+int BuildInfo::build() {
+    return NESTORA_APP_BUILD;
+}
 
 }  // namespace nestora

@@ -19,7 +19,9 @@ WheelController& WheelController::getInstance() {
     return *c;
 }
 
-void WheelController::resetForTests() { slot().reset(); }
+void WheelController::resetForTests() {
+    slot().reset();
+}
 
 void WheelController::setData(const nlohmann::json& config) {
     if (!config.is_object()) throw std::runtime_error("the wheel configuration is not a record");
@@ -33,11 +35,12 @@ void WheelController::setConfig(const nlohmann::json& records, const nlohmann::j
         if (r.is_object()) spins += JsonValue::intAt(r, "user_wheel");
     cout_user_wheel = spins;
     for (const auto& r : records) {
-        if (!r.is_object() || !r.contains("last_date") || !JsonValue::sameValue(r["last_date"], today)) continue;
+        if (!r.is_object() || !r.contains("last_date") || !JsonValue::sameValue(r["last_date"], today))
+            continue;
         money = true;
         free = false;
-        VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::CHANGE_MOVE_TYPE, false,
-                                                                 vexel::Payload(nlohmann::json{{"free", false}}));
+        VexelGlobalEventDispatcher::instance().dispatchEventWith(
+            EngineEvents::CHANGE_MOVE_TYPE, false, vexel::Payload(nlohmann::json{{"free", false}}));
     }
 }
 

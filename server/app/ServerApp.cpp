@@ -22,7 +22,9 @@ ServerApp::ServerApp(ServerOptions options, LogFn log)
     registerRoutes();
 }
 
-ServerApp::~ServerApp() { stop(); }
+ServerApp::~ServerApp() {
+    stop();
+}
 
 void ServerApp::registerRoutes() {
     front_.get("/health", [](const httplib::Request&, httplib::Response& res) {
@@ -49,6 +51,8 @@ bool ServerApp::start() {
     return true;
 }
 
-void ServerApp::stop() { front_.stop(); }
+void ServerApp::stop() {
+    front_.stop();
+}
 
 }  // namespace nestora::server

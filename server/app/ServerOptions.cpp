@@ -30,11 +30,14 @@ namespace {
 std::optional<int> parsePort(const std::string& text) {
     int value = -1;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || value < 0 || value > 65535) return std::nullopt;
+    if (ec != std::errc() || end != text.data() + text.size() || value < 0 || value > 65535)
+        return std::nullopt;
     return value;
 }
 
-ParsedOptions refuse(std::string error) { return {std::nullopt, std::move(error)}; }
+ParsedOptions refuse(std::string error) {
+    return {std::nullopt, std::move(error)};
+}
 
 }  // namespace
 
@@ -55,7 +58,8 @@ ParsedOptions parseServerOptions(const std::vector<std::string>& args, const Env
             options.version = true;
             continue;
         }
-        if (name != "--port" && name != "--host" && name != "--data-dir" && name != "--content" && name != "--config")
+        if (name != "--port" && name != "--host" && name != "--data-dir" && name != "--content" &&
+            name != "--config")
             return refuse("unknown option: " + args[i]);
         std::string value;
         if (inlineValue) {

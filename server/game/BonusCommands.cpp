@@ -31,7 +31,8 @@ std::string invitedFriends(const CommandContext& c) {
 void checkBonusQuest(CommandContext& c) {
     takeFriendsList(c, "friends_list");
     const std::string invited = invitedFriends(c);
-    const size_t count = invited.empty() ? 0 : static_cast<size_t>(std::count(invited.begin(), invited.end(), ',')) + 1;
+    const size_t count =
+        invited.empty() ? 0 : static_cast<size_t>(std::count(invited.begin(), invited.end(), ',')) + 1;
     auto& user = c.state().user;
     // The group and the telling are checked by the client with the network; the server checks
     // the friends itself.
@@ -43,7 +44,9 @@ void checkBonusQuest(CommandContext& c) {
     c.reply["user"] = c.model.userView();
 }
 
-void checkLikeQuest(CommandContext& c) { c.reply["hasLiked"] = intField(c.state().user, "hasLiked", 0); }
+void checkLikeQuest(CommandContext& c) {
+    c.reply["hasLiked"] = intField(c.state().user, "hasLiked", 0);
+}
 
 void completeBonusQuest(CommandContext& c) {
     const auto state = intField(c.state().user, "bonusquests", 0);

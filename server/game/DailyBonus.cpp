@@ -37,7 +37,8 @@ bool creditDailyBonus(CommandContext& c) {
             }
         }
     }
-    c.log("game: daily bonus of " + c.network + ":" + c.userId + ", day " + std::to_string(day) + ": " + given);
+    c.log("game: daily bonus of " + c.network + ":" + c.userId + ", day " + std::to_string(day) + ": " +
+          given);
     return true;
 }
 

@@ -9,8 +9,12 @@ namespace nestora::server {
 namespace {
 constexpr std::int64_t kDebugMoney = 5000000;
 
-void debugMoney(CommandContext& c) { c.model.setMoney(kDebugMoney); }
-void debugLife(CommandContext& c) { c.model.fillLives(); }
+void debugMoney(CommandContext& c) {
+    c.model.setMoney(kDebugMoney);
+}
+void debugLife(CommandContext& c) {
+    c.model.fillLives();
+}
 void debugNothing(CommandContext&) {}
 
 void cheatBoosters(CommandContext& c) {
@@ -29,7 +33,8 @@ void debugOpenLevel(CommandContext& c) {
     const int level = static_cast<int>(intField(c.command, "level", 0));
     if (loc < 1 || loc > c.model.maxLocation() || level < 1 || level > PlayerModel::kLevelsInLocation) return;
     for (int l = 1; l <= loc; ++l) {
-        for (int n = 1; n <= PlayerModel::kLevelsInLocation && (l < loc || n < level); ++n) c.model.recordWin(l, n, 99999, 3, 0, 0);
+        for (int n = 1; n <= PlayerModel::kLevelsInLocation && (l < loc || n < level); ++n)
+            c.model.recordWin(l, n, 99999, 3, 0, 0);
     }
     c.model.setPosition(loc, level);
     c.reply["levels"] = c.model.levelsView();
@@ -44,8 +49,8 @@ void reset(CommandContext& c) {
 CommandHandler moderatorsOnly(CommandHandler work) {
     return [work = std::move(work)](CommandContext& c) {
         if (!c.settings.isModerator(c.network, c.userId)) {
-            c.log("game: " + c.command.value("act", std::string()) + " refused for " + c.network + ":" + c.userId +
-                  ": not a moderator");
+            c.log("game: " + c.command.value("act", std::string()) + " refused for " + c.network + ":" +
+                  c.userId + ": not a moderator");
             c.reply["error"] = "forbidden";
         } else {
             work(c);

@@ -7,8 +7,9 @@ namespace nestora::server {
 
 namespace {
 void refuse(CommandContext& c, const std::string& why, std::int64_t price) {
-    c.log("game: " + c.command.value("act", std::string()) + " refused for " + c.network + ":" + c.userId + ": " +
-          why + " (price " + std::to_string(price) + ", coins " + std::to_string(c.model.money()) + ")");
+    c.log("game: " + c.command.value("act", std::string()) + " refused for " + c.network + ":" + c.userId +
+          ": " + why + " (price " + std::to_string(price) + ", coins " + std::to_string(c.model.money()) +
+          ")");
     c.reply["error"] = why;
 }
 
@@ -21,7 +22,8 @@ void buyPack(CommandContext& c) {
     const std::string id = textField(c.command, "booster_id");
     const std::string key = textField(c.command, "key");
     const auto* entry = c.tables.booster(id);
-    const nlohmann::json* pack = entry && entry->contains(key) && (*entry)[key].is_object() ? &(*entry)[key] : nullptr;
+    const nlohmann::json* pack =
+        entry && entry->contains(key) && (*entry)[key].is_object() ? &(*entry)[key] : nullptr;
     if (!pack || key.rfind("pack_", 0) != 0) {
         refuse(c, "unknown_item", 0);
         return;
@@ -155,7 +157,8 @@ void buyBest(CommandContext& c) {
     const std::string index = textField(c.command, "index");
     const nlohmann::json& shop = c.tables.bestShop();
     const nlohmann::json* row = shop.contains(index) ? &shop[index] : nullptr;
-    if (row && row->value("type", std::string()) == "varan_sale" && row->contains("or_buy")) row = &(*row)["or_buy"];
+    if (row && row->value("type", std::string()) == "varan_sale" && row->contains("or_buy"))
+        row = &(*row)["or_buy"];
     const std::int64_t price = row ? intField(*row, "price", -1) : -1;
     if (!row || price < 0) {
         refuse(c, "unknown_item", 0);

@@ -15,7 +15,11 @@ std::string format(std::int64_t seconds, const char* pattern) {
 }
 }  // namespace
 
-std::string utcDate(std::int64_t seconds) { return format(seconds, "%Y-%m-%d"); }
-std::string utcDateTime(std::int64_t seconds) { return format(seconds, "%Y-%m-%d %H:%M:%S"); }
+std::string utcDate(std::int64_t seconds) {
+    return format(seconds, "%Y-%m-%d");
+}
+std::string utcDateTime(std::int64_t seconds) {
+    return format(seconds, "%Y-%m-%d %H:%M:%S");
+}
 
 }  // namespace nestora::server

@@ -13,15 +13,17 @@ constexpr size_t kMaxCodeChars = 512;
 
 std::string page(const std::string& title, const std::string& text) {
     return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + title +
-           "</title><meta property=\"og:title\" content=\"" + title +
-           "\"></head>\n<body><p>" + text + "</p></body></html>\n";
+           "</title><meta property=\"og:title\" content=\"" + title + "\"></head>\n<body><p>" + text +
+           "</p></body></html>\n";
 }
 }  // namespace
 
 PageAnswer GamePages::okAuth(const std::string& code, bool hasTokens, const std::string& error,
                              const std::string& pageAddress) const {
-    if (hasTokens) return {200, page("Nestora", "Signed in. Returning to the game..."), "text/html; charset=utf-8", {}};
-    if (!error.empty()) return {200, page("Nestora", "Sign-in was not completed."), "text/html; charset=utf-8", {}};
+    if (hasTokens)
+        return {200, page("Nestora", "Signed in. Returning to the game..."), "text/html; charset=utf-8", {}};
+    if (!error.empty())
+        return {200, page("Nestora", "Sign-in was not completed."), "text/html; charset=utf-8", {}};
     if (code.empty() || code.size() > kMaxCodeChars)
         return {400, page("Nestora", "No authorization code."), "text/html; charset=utf-8", {}};
     PageAnswer answer{302, page("Nestora", "Returning to the game..."), "text/html; charset=utf-8", {}};
@@ -36,7 +38,8 @@ PageAnswer GamePages::okAuth(const std::string& code, bool hasTokens, const std:
     }
     answer.location = pageAddress + "?access_token=" + URLEncoding::urlEncode(login->accessToken) +
                       "&refresh_token=" + URLEncoding::urlEncode(login->refreshToken) +
-                      "&uid=" + URLEncoding::urlEncode(login->uid) + "&auth_key=" + URLEncoding::urlEncode(login->authKey);
+                      "&uid=" + URLEncoding::urlEncode(login->uid) +
+                      "&auth_key=" + URLEncoding::urlEncode(login->authKey);
     return answer;
 }
 
@@ -57,31 +60,34 @@ PageAnswer GamePages::post(const std::string& name) const {
     return {200, bytes, name.ends_with(".png") ? "image/png" : "image/jpeg", {}};
 }
 
-void registerGamePages(HttpFront& front, std::filesystem::path postsDir, const GameSettings& settings, LogFn log) {
+void registerGamePages(HttpFront& front, std::filesystem::path postsDir, const GameSettings& settings,
+                       LogFn log) {
     auto pages = std::make_shared<GamePages>(std::move(postsDir), settings, std::move(log));
     auto send = [](httplib::Response& res, const PageAnswer& answer) {
         res.status = answer.status;
         if (!answer.location.empty()) res.set_header("Location", answer.location);
         res.set_content(answer.body, answer.contentType);
     };
-    front.get("/nestora_mobile/okAuth.php", [pages, send](const httplib::Request& req, httplib::Response& res) {
-        // The address the login was started with: this page under the host the view asked.
-        const std::string host = req.get_header_value("Host");
-        static const std::regex hostPattern(R"([A-Za-z0-9.\-]{1,253}(:[0-9]{1,5})?)");
-        if (!std::regex_match(host, hostPattern)) {
-            send(res, {400, page("Nestora", "Bad request."), "text/html; charset=utf-8", {}});
-            return;
-        }
-        const std::string self = "http://" + host + "/nestora_mobile/okAuth.php";
-        send(res, pages->okAuth(req.get_param_value("code"), req.has_param("access_token"),
-                                req.get_param_value("error"), self));
-    });
-    front.get("/nestora_mobile/okMobile.html", [pages, send](const httplib::Request&, httplib::Response& res) {
-        send(res, pages->okMobile());
-    });
-    front.get(R"(/nestora_mobile/assets/posts/(.*))", [pages, send](const httplib::Request& req, httplib::Response& res) {
-        send(res, pages->post(req.matches[1].str()));
-    });
+    front.get("/nestora_mobile/okAuth.php",
+              [pages, send](const httplib::Request& req, httplib::Response& res) {
+                  // The address the login was started with: this page under the host the view asked.
+                  const std::string host = req.get_header_value("Host");
+                  static const std::regex hostPattern(R"([A-Za-z0-9.\-]{1,253}(:[0-9]{1,5})?)");
+                  if (!std::regex_match(host, hostPattern)) {
+                      send(res, {400, page("Nestora", "Bad request."), "text/html; charset=utf-8", {}});
+                      return;
+                  }
+                  const std::string self = "http://" + host + "/nestora_mobile/okAuth.php";
+                  send(res, pages->okAuth(req.get_param_value("code"), req.has_param("access_token"),
+                                          req.get_param_value("error"), self));
+              });
+    front.get(
+        "/nestora_mobile/okMobile.html",
+        [pages, send](const httplib::Request&, httplib::Response& res) { send(res, pages->okMobile()); });
+    front.get(R"(/nestora_mobile/assets/posts/(.*))",
+              [pages, send](const httplib::Request& req, httplib::Response& res) {
+                  send(res, pages->post(req.matches[1].str()));
+              });
 }
 
 }  // namespace nestora::server

@@ -46,6 +46,7 @@ private:
 
 /// Registers "okAuth.php", "okMobile.html" and "assets/posts/" under "/nestora_mobile/";
 /// the pictures are read from `postsDir`.
-void registerGamePages(HttpFront& front, std::filesystem::path postsDir, const GameSettings& settings, LogFn log);
+void registerGamePages(HttpFront& front, std::filesystem::path postsDir, const GameSettings& settings,
+                       LogFn log);
 
 }  // namespace nestora::server

@@ -12,7 +12,8 @@
 namespace nestora::server {
 
 std::int64_t systemNow() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
@@ -46,17 +47,20 @@ GameAnswer GameServer::malformed(const std::string& why, const std::string& remo
     return {400, WireCodec::encodeReply({{"error", why}})};
 }
 
-bool GameServer::withinLimit(const std::string& key, int limit, std::int64_t now, const std::string& remoteAddress) {
+bool GameServer::withinLimit(const std::string& key, int limit, std::int64_t now,
+                             const std::string& remoteAddress) {
     if (limit <= 0) return true;  // the operator turned this limit off
     const auto decision = perMinute_.decide(key, limit, now);
     if (decision == RateLimiter::Decision::FirstRefusal)
-        log_("game: too many commands of " + key + " (from " + remoteAddress + "); refused for the rest of the minute");
+        log_("game: too many commands of " + key + " (from " + remoteAddress +
+             "); refused for the rest of the minute");
     return decision == RateLimiter::Decision::Allowed;
 }
 
 GameAnswer GameServer::handle(const std::string& data, const std::string& remoteAddress) {
     const std::int64_t now = now_();
-    if (!withinLimit("address " + remoteAddress, settings_.gameRequestsPerMinuteByAddress, now, remoteAddress))
+    if (!withinLimit("address " + remoteAddress, settings_.gameRequestsPerMinuteByAddress, now,
+                     remoteAddress))
         return {429, kResendMarker};
     if (data.empty()) return malformed("no form field data", remoteAddress);
     auto command = WireCodec::decodeRecord(data);
@@ -69,7 +73,8 @@ GameAnswer GameServer::handle(const std::string& data, const std::string& remote
     const auto userId = command->find("user_id");
     const auto social = command->find("social");
     if (userId == command->end() || !userId->is_string() || !isWellFormedId(userId->get<std::string>()) ||
-        *userId == "null" || social == command->end() || !social->is_string() || social->get<std::string>().size() > 8)
+        *userId == "null" || social == command->end() || !social->is_string() ||
+        social->get<std::string>().size() > 8)
         return malformed("no player identity in \"" + act + "\"", remoteAddress);
     // Counted after the signature, so that forged commands cannot use up a player's share.
     const std::string player = social->get<std::string>() + ":" + userId->get<std::string>();
@@ -91,9 +96,14 @@ GameAnswer GameServer::handle(const std::string& data, const std::string& remote
     }
 }
 
-std::string GameServer::apply(const nlohmann::json& command, const std::string& act, std::optional<std::int64_t> rid) {
-    const CommandIdentity who{command["social"].get<std::string>(), command["user_id"].get<std::string>(),
-                              textField(command, "sig"), act, rid, now_()};
+std::string GameServer::apply(const nlohmann::json& command, const std::string& act,
+                              std::optional<std::int64_t> rid) {
+    const CommandIdentity who{command["social"].get<std::string>(),
+                              command["user_id"].get<std::string>(),
+                              textField(command, "sig"),
+                              act,
+                              rid,
+                              now_()};
     if (auto body = applyOnSnapshot(command, who)) return *body;
     return applyInStore(command, who);
 }
@@ -102,7 +112,8 @@ std::string GameServer::apply(const nlohmann::json& command, const std::string& 
 // player's cached state; the store's writer only checks that the state is still the one the
 // command started from, and writes. A command that needs other players, a player not in
 // memory, or a state that changed meanwhile goes the long way, through applyInStore.
-std::optional<std::string> GameServer::applyOnSnapshot(const nlohmann::json& command, const CommandIdentity& who) {
+std::optional<std::string> GameServer::applyOnSnapshot(const nlohmann::json& command,
+                                                       const CommandIdentity& who) {
     auto snapshot = storage_.snapshot(who.network, who.userId);
     if (!snapshot) return std::nullopt;
     // A resend of the last command is answered with its reply, from memory once that is on the
@@ -117,8 +128,8 @@ std::optional<std::string> GameServer::applyOnSnapshot(const nlohmann::json& com
     PlayerState state = *snapshot->state;
     PlayerModel model(state, tables_, who.now);
     OwnPlayerTransaction own(snapshot->player);
-    CommandContext context{command, own, snapshot->player, model, tables_, settings_, keepLine, perHour_,
-                           who.now, who.network, who.userId};
+    CommandContext context{command,  own,      snapshot->player, model,       tables_,   settings_,
+                           keepLine, perHour_, who.now,          who.network, who.userId};
     try {
         model.ensureDefaults(who.userId);
         (*findCommandHandler(who.act))(context);
@@ -167,7 +178,8 @@ std::string GameServer::applyInStore(const nlohmann::json& command, const Comman
         PlayerState state = tx.loadState(player.id);
         PlayerModel model(state, tables_, who.now);
         model.ensureDefaults(who.userId);
-        CommandContext context{command, tx, player, model, tables_, settings_, log_, perHour_, who.now, who.network, who.userId};
+        CommandContext context{command, tx,       player,  model,       tables_,   settings_,
+                               log_,    perHour_, who.now, who.network, who.userId};
         (*findCommandHandler(who.act))(context);
         model.markContacted();
         tx.saveState(player.id, std::move(state), who.now);  // writes only the groups that changed
@@ -180,15 +192,16 @@ std::string GameServer::applyInStore(const nlohmann::json& command, const Comman
 void GameServer::recordReply(StorageTransaction& tx, std::int64_t playerId, const CommandIdentity& who,
                              const std::string& body, std::string packed) {
     if (!who.rid) return;
-    tx.recordAppliedCommand(playerId, *who.rid, AppliedCommand{who.act, body, who.now, who.sig, std::move(packed)});
+    tx.recordAppliedCommand(playerId, *who.rid,
+                            AppliedCommand{who.act, body, who.now, who.sig, std::move(packed)});
     // A client resends for seconds, not days: old replies are dropped now and then.
     if (*who.rid % kPruneEvery == 0) tx.forgetAppliedCommandsBefore(who.now - kKeepRepliesSeconds);
 }
 
 std::shared_ptr<GameServer> registerGameServer(HttpFront& front, Storage& storage, GameTables tables,
                                                GameSettings settings, LogFn log, NowFn now) {
-    auto server = std::make_shared<GameServer>(storage, std::move(tables), std::move(settings), std::move(log),
-                                               std::move(now));
+    auto server = std::make_shared<GameServer>(storage, std::move(tables), std::move(settings),
+                                               std::move(log), std::move(now));
     front.post("/nestora_mobile/index.php", [server](const httplib::Request& req, httplib::Response& res) {
         GameAnswer answer = server->handle(req.get_param_value("data"), req.remote_addr);
         res.status = answer.status;

@@ -9,14 +9,14 @@ namespace nestora::server {
 
 GameServices::~GameServices() = default;
 
-std::unique_ptr<GameServices> startGameServices(HttpFront& front, const ServerOptions& options, const LogFn& log,
-                                                std::string& error) {
+std::unique_ptr<GameServices> startGameServices(HttpFront& front, const ServerOptions& options,
+                                                const LogFn& log, std::string& error) {
     auto services = std::make_unique<GameServices>();
     GameSettings settings = readGameSettings(options.configFile, error);
     if (!error.empty()) return nullptr;
     try {
-        SqliteStorageOptions storageOptions{options.dataDir,
-                                            settings.storageSyncNormal ? SqliteSync::Normal : SqliteSync::Full};
+        SqliteStorageOptions storageOptions{
+            options.dataDir, settings.storageSyncNormal ? SqliteSync::Normal : SqliteSync::Full};
         storageOptions.stageTimes = settings.storageStageTimes;
         services->storage = std::make_unique<SqliteStorage>(storageOptions);
     } catch (const std::exception& e) {
@@ -28,7 +28,8 @@ std::unique_ptr<GameServices> startGameServices(HttpFront& front, const ServerOp
     if (auto tables = GameTables::load(figures, tablesError)) {
         services->game = registerGameServer(front, *services->storage, std::move(*tables), settings, log);
     } else {
-        services->notices.push_back("game server not started: " + tablesError + " (give --content with data/figures)");
+        services->notices.push_back("game server not started: " + tablesError +
+                                    " (give --content with data/figures)");
     }
     registerGamePages(front, options.dataDir / "posts", settings, log);
     services->mob = registerMobServer(front, *services->storage, settings, options.dataDir, log);

@@ -27,7 +27,7 @@ struct GameServices {
 /// (--content), and registers the game and mob pages. None, with the reason in `error`, when
 /// the store cannot be opened or the config file cannot be read; missing price tables leave
 /// the game page out (a notice) and keep the mob server.
-std::unique_ptr<GameServices> startGameServices(HttpFront& front, const ServerOptions& options, const LogFn& log,
-                                                std::string& error);
+std::unique_ptr<GameServices> startGameServices(HttpFront& front, const ServerOptions& options,
+                                                const LogFn& log, std::string& error);
 
 }  // namespace nestora::server

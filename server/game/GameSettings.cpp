@@ -26,10 +26,12 @@ GameSettings gameSettingsFrom(const nlohmann::json& config) {
     GameSettings settings;
     if (!config.is_object()) return settings;
     if (auto it = config.find("auth_key"); it != config.end() && it->is_string()) settings.authKey = *it;
-    if (auto it = config.find("debug"); it != config.end() && it->is_boolean()) settings.debugDeployment = *it;
+    if (auto it = config.find("debug"); it != config.end() && it->is_boolean())
+        settings.debugDeployment = *it;
     if (auto it = config.find("moderators"); it != config.end() && it->is_array()) {
         for (const auto& id : *it) {
-            if (id.is_string() && !id.get<std::string>().empty()) settings.moderators.insert(id.get<std::string>());
+            if (id.is_string() && !id.get<std::string>().empty())
+                settings.moderators.insert(id.get<std::string>());
         }
     }
     if (auto it = config.find("storage_sync"); it != config.end() && it->is_string())

@@ -13,17 +13,17 @@ namespace nestora::server {
 /// What the operator configures for the game and mob servers. The signing key is a secret:
 /// nothing logs it.
 struct GameSettings {
-    std::string authKey;               ///< key the client signs commands with; empty by default
-    std::set<std::string> moderators;  ///< "network:id" (or a bare id for any network)
-    bool debugDeployment = false;      ///< sends "moderators" to the client
-    std::int64_t maxAdoptedCoins = 100000;  ///< coins a first-contact progress may bring
-    int maxFriends = 500;                   ///< ids kept from a friends list
-    int maxReceivers = 50;                  ///< ids one request may name
-    int maxNotificationChars = 256;         ///< length cap of a notification text
-    int mobRequestsPerMinute = 30;          ///< mob-server requests per device id and minute
-    int mobRequestsPerMinuteByAddress = 600;  ///< and per address
-    int notificationsPerHour = 60;            ///< notifications one sender may send
-    std::int64_t maxBugReportBytes = 2 << 20; ///< largest accepted log upload
+    std::string authKey;                        ///< key the client signs commands with; empty by default
+    std::set<std::string> moderators;           ///< "network:id" (or a bare id for any network)
+    bool debugDeployment = false;               ///< sends "moderators" to the client
+    std::int64_t maxAdoptedCoins = 100000;      ///< coins a first-contact progress may bring
+    int maxFriends = 500;                       ///< ids kept from a friends list
+    int maxReceivers = 50;                      ///< ids one request may name
+    int maxNotificationChars = 256;             ///< length cap of a notification text
+    int mobRequestsPerMinute = 30;              ///< mob-server requests per device id and minute
+    int mobRequestsPerMinuteByAddress = 600;    ///< and per address
+    int notificationsPerHour = 60;              ///< notifications one sender may send
+    std::int64_t maxBugReportBytes = 2 << 20;   ///< largest accepted log upload
     int gameRequestsPerMinute = 300;            ///< game-server commands per player and minute (0: no limit)
     int gameRequestsPerMinuteByAddress = 6000;  ///< and per address (0: no limit)
     /// The Odnoklassniki application behind "okAuth.php"; without a secret the code exchange

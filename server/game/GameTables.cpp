@@ -45,7 +45,8 @@ std::optional<GameTables> GameTables::load(const fs::path& dir, std::string& err
     if (!readFile(dir / "boosters.json", tables.boosters_, error) ||
         !readFile(dir / "amuletes.json", tables.amulets_, error) ||
         !readFile(dir / "bestShop.json", tables.bestShop_, error) ||
-        !readFile(dir / "money.json", tables.money_, error) || !readFile(dir / "prices.json", tables.prices_, error) ||
+        !readFile(dir / "money.json", tables.money_, error) ||
+        !readFile(dir / "prices.json", tables.prices_, error) ||
         !readFile(dir / "freeBooster.json", tables.freeBooster_, error) ||
         !readFile(dir / "cointPrice.json", tables.coinPrice_, error) ||
         !readFile(dir / "wheel.json", tables.wheel_, error) ||
@@ -64,7 +65,8 @@ std::optional<GameTables> GameTables::load(const fs::path& dir, std::string& err
 
 std::int64_t GameTables::moneyPrice(const std::string& what) const {
     for (const auto& entry : money_) {
-        if (entry.is_object() && entry.value("for", std::string()) == what) return intValue(entry["price"], 0);
+        if (entry.is_object() && entry.value("for", std::string()) == what)
+            return intValue(entry["price"], 0);
     }
     return 0;
 }
@@ -74,21 +76,27 @@ std::int64_t GameTables::priceValue(const std::string& what, std::int64_t fallba
     return it == prices_.end() ? fallback : intValue(*it, fallback);
 }
 
-int GameTables::maxLocation() const { return static_cast<int>(priceValue("max_location", 13)); }
+int GameTables::maxLocation() const {
+    return static_cast<int>(priceValue("max_location", 13));
+}
 
 const nlohmann::json* GameTables::booster(const std::string& id) const {
     auto it = boosters_.find(id);
     return it != boosters_.end() && it->is_object() ? &*it : nullptr;
 }
 
-std::string GameTables::boosterIdByName(const std::string& name) const { return idByName(boosters_, name); }
+std::string GameTables::boosterIdByName(const std::string& name) const {
+    return idByName(boosters_, name);
+}
 
 const nlohmann::json* GameTables::amulet(const std::string& id) const {
     auto it = amulets_.find(id);
     return it != amulets_.end() && it->is_object() ? &*it : nullptr;
 }
 
-std::string GameTables::amuletIdByName(const std::string& name) const { return idByName(amulets_, name); }
+std::string GameTables::amuletIdByName(const std::string& name) const {
+    return idByName(amulets_, name);
+}
 
 bool GameTables::isFreeBooster(const std::string& name) const {
     auto it = freeBooster_.find("booster");

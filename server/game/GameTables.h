@@ -15,7 +15,8 @@ namespace nestora::server {
 class GameTables {
 public:
     /// Reads boosters, amuletes, bestShop, money, prices, freeBooster, cointPrice, wheel,
-    /// dailyBonuses and tamagotchiConfig from a folder of figures. None (with the reason in `error`) when a file is missing or malformed.
+    /// dailyBonuses and tamagotchiConfig from a folder of figures. None (with the reason in `error`) when a
+    /// file is missing or malformed.
     static std::optional<GameTables> load(const std::filesystem::path& figuresDir, std::string& error);
     /// The figures folder to use: `<content>/data/figures` when it holds the tables (a folder of
     /// packs keeps them zipped there), else `content/data/figures` under the working folder

@@ -9,7 +9,9 @@ namespace nestora::server {
 namespace {
 constexpr int L = PlayerModel::kLevelsInLocation;
 
-int fullLevel(int loc, int level) { return (loc - 1) * L + level; }
+int fullLevel(int loc, int level) {
+    return (loc - 1) * L + level;
+}
 
 void newGame(CommandContext& c) {
     c.model.regenerateLives();
@@ -43,7 +45,8 @@ void endGame(CommandContext& c) {
     c.model.regenerateLives();
     // A level can only be played once it is reached: anything past the current position is
     // refused and the server's position sent back.
-    const bool valid = loc && level && *loc >= 1 && *loc <= c.model.maxLocation() && *level >= 1 && *level <= L &&
+    const bool valid = loc && level && *loc >= 1 && *loc <= c.model.maxLocation() && *level >= 1 &&
+                       *level <= L &&
                        fullLevel(static_cast<int>(*loc), static_cast<int>(*level)) <=
                            fullLevel(c.model.loc(), c.model.level());
     if (!valid) {
@@ -51,8 +54,8 @@ void endGame(CommandContext& c) {
         c.reply["error"] = "level_not_reached";
     } else if (intField(c.command, "success", 0) == 1) {
         const int star = static_cast<int>(intField(c.command, "star", 1));
-        c.model.recordWin(static_cast<int>(*loc), static_cast<int>(*level), intField(c.command, "score", 0), star,
-                          intField(c.command, "savepets", 0), intField(c.command, "boostUse", 0));
+        c.model.recordWin(static_cast<int>(*loc), static_cast<int>(*level), intField(c.command, "score", 0),
+                          star, intField(c.command, "savepets", 0), intField(c.command, "boostUse", 0));
         advanceAfterWin(c, static_cast<int>(*loc), static_cast<int>(*level));
     } else {
         c.model.loseLife();
@@ -73,7 +76,10 @@ void levelTop(CommandContext& c) {
     auto add = [&](const std::string& id, const PlayerState& state) {
         auto it = state.levels->find(std::to_string(loc) + "-" + std::to_string(level));
         if (it == state.levels->end()) return;
-        top.push_back({{"user_id", id}, {"loc", loc}, {"level", level}, {"score", (*it)["score"]},
+        top.push_back({{"user_id", id},
+                       {"loc", loc},
+                       {"level", level},
+                       {"score", (*it)["score"]},
                        {"star", (*it)["star"]}});
     };
     add(c.userId, c.state());

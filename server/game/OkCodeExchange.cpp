@@ -68,7 +68,8 @@ std::string OkCodeExchange::apiSig(const std::vector<std::pair<std::string, std:
     return md5Hex(joined + md5Hex(accessToken + secret));
 }
 
-std::optional<OkLogin> OkCodeExchange::exchange(const std::string& code, const std::string& redirectUri) const {
+std::optional<OkLogin> OkCodeExchange::exchange(const std::string& code,
+                                                const std::string& redirectUri) const {
     auto client = clientFor(apiBase_);
     const httplib::Params form{{"code", code},
                                {"client_id", appId_},
@@ -86,8 +87,10 @@ std::optional<OkLogin> OkCodeExchange::exchange(const std::string& code, const s
              (tokens.is_object() && tokens.contains("error") ? ": " + text(tokens, "error") : std::string()));
         return std::nullopt;
     }
-    std::vector<std::pair<std::string, std::string>> call{
-        {"application_key", appKey_}, {"method", "users.getCurrentUser"}, {"format", "json"}, {"fields", "uid"}};
+    std::vector<std::pair<std::string, std::string>> call{{"application_key", appKey_},
+                                                          {"method", "users.getCurrentUser"},
+                                                          {"format", "json"},
+                                                          {"fields", "uid"}};
     httplib::Params query(call.begin(), call.end());
     query.emplace("access_token", login.accessToken);
     query.emplace("sig", apiSig(call, login.accessToken, secret_));

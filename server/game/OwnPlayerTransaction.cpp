@@ -12,7 +12,9 @@ PlayerRecord OwnPlayerTransaction::findOrCreatePlayerByNetwork(std::string_view 
     return player_;
 }
 
-PlayerRecord OwnPlayerTransaction::findOrCreatePlayerByDevice(std::string_view, std::int64_t) { throw NeedsStore(); }
+PlayerRecord OwnPlayerTransaction::findOrCreatePlayerByDevice(std::string_view, std::int64_t) {
+    throw NeedsStore();
+}
 
 std::optional<PlayerRecord> OwnPlayerTransaction::findPlayerByNetwork(std::string_view network,
                                                                       std::string_view networkUserId) {
@@ -30,8 +32,12 @@ void OwnPlayerTransaction::setPlayerDevice(std::int64_t, std::optional<std::stri
     throw NeedsStore();
 }
 
-PlayerState OwnPlayerTransaction::loadState(std::int64_t) { throw NeedsStore(); }
-void OwnPlayerTransaction::saveState(std::int64_t, PlayerState, std::int64_t) { throw NeedsStore(); }
+PlayerState OwnPlayerTransaction::loadState(std::int64_t) {
+    throw NeedsStore();
+}
+void OwnPlayerTransaction::saveState(std::int64_t, PlayerState, std::int64_t) {
+    throw NeedsStore();
+}
 bool OwnPlayerTransaction::savePreparedState(std::int64_t, std::uint64_t, PreparedState&, std::int64_t) {
     throw NeedsStore();
 }
@@ -41,16 +47,32 @@ std::optional<AppliedCommand> OwnPlayerTransaction::findAppliedCommand(std::int6
 void OwnPlayerTransaction::recordAppliedCommand(std::int64_t, std::int64_t, const AppliedCommand&) {
     throw NeedsStore();
 }
-void OwnPlayerTransaction::forgetAppliedCommand(std::int64_t, std::int64_t) { throw NeedsStore(); }
-void OwnPlayerTransaction::forgetAppliedCommandsBefore(std::int64_t) { throw NeedsStore(); }
-std::optional<MobProgress> OwnPlayerTransaction::findMobProgressByDevice(std::string_view) { throw NeedsStore(); }
+void OwnPlayerTransaction::forgetAppliedCommand(std::int64_t, std::int64_t) {
+    throw NeedsStore();
+}
+void OwnPlayerTransaction::forgetAppliedCommandsBefore(std::int64_t) {
+    throw NeedsStore();
+}
+std::optional<MobProgress> OwnPlayerTransaction::findMobProgressByDevice(std::string_view) {
+    throw NeedsStore();
+}
 std::optional<MobProgress> OwnPlayerTransaction::findMobProgressByAchievements(std::string_view) {
     throw NeedsStore();
 }
-void OwnPlayerTransaction::saveMobProgress(const MobProgress&) { throw NeedsStore(); }
-void OwnPlayerTransaction::savePushToken(const PushToken&) { throw NeedsStore(); }
-std::vector<PushToken> OwnPlayerTransaction::pushTokensOf(std::string_view, std::string_view) { throw NeedsStore(); }
-bool OwnPlayerTransaction::addBugReport(const BugReportFile&) { throw NeedsStore(); }
-std::optional<BugReportFile> OwnPlayerTransaction::findBugReport(std::string_view) { throw NeedsStore(); }
+void OwnPlayerTransaction::saveMobProgress(const MobProgress&) {
+    throw NeedsStore();
+}
+void OwnPlayerTransaction::savePushToken(const PushToken&) {
+    throw NeedsStore();
+}
+std::vector<PushToken> OwnPlayerTransaction::pushTokensOf(std::string_view, std::string_view) {
+    throw NeedsStore();
+}
+bool OwnPlayerTransaction::addBugReport(const BugReportFile&) {
+    throw NeedsStore();
+}
+std::optional<BugReportFile> OwnPlayerTransaction::findBugReport(std::string_view) {
+    throw NeedsStore();
+}
 
 }  // namespace nestora::server

@@ -23,7 +23,8 @@ public:
     PlayerRecord findOrCreatePlayerByNetwork(std::string_view network, std::string_view networkUserId,
                                              std::int64_t now) override;
     PlayerRecord findOrCreatePlayerByDevice(std::string_view deviceId, std::int64_t now) override;
-    std::optional<PlayerRecord> findPlayerByNetwork(std::string_view network, std::string_view networkUserId) override;
+    std::optional<PlayerRecord> findPlayerByNetwork(std::string_view network,
+                                                    std::string_view networkUserId) override;
     std::optional<PlayerRecord> findPlayer(std::int64_t playerId) override;
     void setPlayerDevice(std::int64_t playerId, std::optional<std::string_view> deviceId,
                          std::optional<std::string_view> achievementsId) override;
@@ -32,7 +33,8 @@ public:
     bool savePreparedState(std::int64_t playerId, std::uint64_t baseVersion, PreparedState& state,
                            std::int64_t now) override;
     std::optional<AppliedCommand> findAppliedCommand(std::int64_t playerId, std::int64_t rid) override;
-    void recordAppliedCommand(std::int64_t playerId, std::int64_t rid, const AppliedCommand& command) override;
+    void recordAppliedCommand(std::int64_t playerId, std::int64_t rid,
+                              const AppliedCommand& command) override;
     void forgetAppliedCommand(std::int64_t playerId, std::int64_t rid) override;
     void forgetAppliedCommandsBefore(std::int64_t time) override;
     std::optional<MobProgress> findMobProgressByDevice(std::string_view deviceId) override;

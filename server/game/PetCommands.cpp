@@ -28,7 +28,9 @@ struct Need {
 constexpr Need kHunger{"hunger", "sitosti", "amuletSatietySpeedPercentsDelta", kHungerPerHour};
 constexpr Need kHappiness{"happiness", "veseliya", "amuletFunSpeedPercentsDelta", kHappinessPerHour};
 
-bool hasPet(const CommandContext& c) { return intField(c.model.state().pet, "pet_id", 0) > 0; }
+bool hasPet(const CommandContext& c) {
+    return intField(c.model.state().pet, "pet_id", 0) > 0;
+}
 
 bool isSpecies(const CommandContext& c, const std::string& species) {
     for (const auto& known : c.tables.petConfig().value("species", nlohmann::json::array())) {
@@ -44,7 +46,8 @@ double amuletPercent(const CommandContext& c, const Need& need) {
     double percent = 0;
     for (const auto& [id, boundTo] : c.model.state().amulets.items()) {
         const auto* entry = c.tables.amulet(id);
-        if (entry && entry->value("name", std::string()) == need.amulet && intValue(boundTo, 0) == petId) percent += each;
+        if (entry && entry->value("name", std::string()) == need.amulet && intValue(boundTo, 0) == petId)
+            percent += each;
     }
     return std::min(percent, kMaxAmuletPercent);
 }
@@ -75,7 +78,8 @@ size_t nameLetters(const std::string& name) {
         }
         if (i + 1 >= name.size() || (b & 0xE0) != 0xC0) return 0;
         const unsigned code = ((b & 0x1Fu) << 6) | (static_cast<unsigned char>(name[i + 1]) & 0x3Fu);
-        if ((static_cast<unsigned char>(name[i + 1]) & 0xC0) != 0x80 || code < 0x410 || code > 0x44F) return 0;
+        if ((static_cast<unsigned char>(name[i + 1]) & 0xC0) != 0x80 || code < 0x410 || code > 0x44F)
+            return 0;
         i += 2;
     }
     return letters;
@@ -99,9 +103,15 @@ void chooseBird(CommandContext& c) {
     } else {
         const std::int64_t id = std::max<std::int64_t>(1, intField(c.state().extra, "next_pet_id", 1));
         c.state().extra["next_pet_id"] = id + 1;
-        c.state().pet = {{"pet_id", id},        {"pet_species", species},      {"name", ""},
-                         {"happiness", kFull},  {"hunger", kFull},             {"hunger_updTime", c.now},
-                         {"happiness_updTime", c.now}, {"hunger_unfreezeTime", 0}, {"happiness_unfreezeTime", 0}};
+        c.state().pet = {{"pet_id", id},
+                         {"pet_species", species},
+                         {"name", ""},
+                         {"happiness", kFull},
+                         {"hunger", kFull},
+                         {"hunger_updTime", c.now},
+                         {"happiness_updTime", c.now},
+                         {"hunger_unfreezeTime", 0},
+                         {"happiness_unfreezeTime", 0}};
     }
     c.reply["tamagotchi"] = petView(c);
     c.reply["users_amuletes"] = c.model.amuletsView();
@@ -142,7 +152,8 @@ void give(CommandContext& c, const char* field, const char* type, const Need& ne
         const auto& item = items[itemName];
         const std::string key = need.key;
         auto& pet = c.state().pet;
-        const double raised = std::clamp(needNow(c, need) + static_cast<double>(intField(item, "points", 0)), 0.0, kFull);
+        const double raised =
+            std::clamp(needNow(c, need) + static_cast<double>(intField(item, "points", 0)), 0.0, kFull);
         c.model.addBoosters(id, -1);
         pet[key] = raised;
         pet[key + "_updTime"] = c.now;

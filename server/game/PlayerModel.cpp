@@ -9,7 +9,9 @@
 namespace nestora::server {
 
 namespace {
-std::string levelKey(int loc, int level) { return std::to_string(loc) + "-" + std::to_string(level); }
+std::string levelKey(int loc, int level) {
+    return std::to_string(loc) + "-" + std::to_string(level);
+}
 
 constexpr std::int64_t kMaxScore = 100000000;
 constexpr std::int64_t kMaxBoosterCount = 9999;
@@ -32,11 +34,19 @@ void PlayerModel::ensureDefaults(const std::string& networkUserId) {
     if (!u.contains("score")) u["score"] = 0;
 }
 
-bool PlayerModel::firstContact() const { return !state_.extra.value("contacted", false); }
-void PlayerModel::markContacted() { state_.extra["contacted"] = true; }
+bool PlayerModel::firstContact() const {
+    return !state_.extra.value("contacted", false);
+}
+void PlayerModel::markContacted() {
+    state_.extra["contacted"] = true;
+}
 
-std::int64_t PlayerModel::money() const { return intField(user(), "money", 0); }
-void PlayerModel::setMoney(std::int64_t value) { user()["money"] = std::max<std::int64_t>(0, value); }
+std::int64_t PlayerModel::money() const {
+    return intField(user(), "money", 0);
+}
+void PlayerModel::setMoney(std::int64_t value) {
+    user()["money"] = std::max<std::int64_t>(0, value);
+}
 
 bool PlayerModel::pay(std::int64_t price) {
     if (price < 0 || money() < price) return false;
@@ -48,10 +58,16 @@ int PlayerModel::timeRegeneration() const {
     return static_cast<int>(std::max<std::int64_t>(60, intField(user(), "time_regeneration", kRegeneration)));
 }
 
-int PlayerModel::life() const { return static_cast<int>(intField(user(), "life", kMaxLife)); }
-int PlayerModel::maxLife() const { return static_cast<int>(intField(user(), "max_life", kMaxLife)); }
+int PlayerModel::life() const {
+    return static_cast<int>(intField(user(), "life", kMaxLife));
+}
+int PlayerModel::maxLife() const {
+    return static_cast<int>(intField(user(), "max_life", kMaxLife));
+}
 
-void PlayerModel::setLife(int value) { user()["life"] = std::clamp(value, 0, maxLife()); }
+void PlayerModel::setLife(int value) {
+    user()["life"] = std::clamp(value, 0, maxLife());
+}
 
 void PlayerModel::fillLives() {
     setLife(maxLife());
@@ -85,8 +101,12 @@ std::int64_t PlayerModel::secondsToNextLife() const {
     return std::clamp<std::int64_t>(timeRegeneration() - (now_ - since), 0, timeRegeneration());
 }
 
-int PlayerModel::loc() const { return static_cast<int>(intField(user(), "loc", 1)); }
-int PlayerModel::level() const { return static_cast<int>(intField(user(), "level", 1)); }
+int PlayerModel::loc() const {
+    return static_cast<int>(intField(user(), "loc", 1));
+}
+int PlayerModel::level() const {
+    return static_cast<int>(intField(user(), "level", 1));
+}
 
 void PlayerModel::setPosition(int loc, int level) {
     user()["loc"] = std::clamp(loc, 1, maxLocation());
@@ -104,9 +124,9 @@ void PlayerModel::recordWin(int loc, int level, std::int64_t score, int star, st
     star = std::clamp(star, 1, 3);
     const std::string key = levelKey(loc, level);
     // A replay that beats nothing leaves the won levels shared with the cached state.
-    if (const nlohmann::json* known = levelRecord(loc, level);
-        known != nullptr && known->is_object() && intField(*known, "score", 0) >= score &&
-        intField(*known, "star", 0) >= star)
+    if (const nlohmann::json* known = levelRecord(loc, level); known != nullptr && known->is_object() &&
+                                                               intField(*known, "score", 0) >= score &&
+                                                               intField(*known, "star", 0) >= star)
         return;
     auto& record = state_.levels.edit()[key];
     if (!record.is_object()) {
@@ -130,27 +150,36 @@ std::int64_t PlayerModel::totalStars() const {
     return total;
 }
 
-std::size_t PlayerModel::wonLevels() const { return state_.levels->size(); }
+std::size_t PlayerModel::wonLevels() const {
+    return state_.levels->size();
+}
 
 void PlayerModel::positionFromLevels() {
     int highest = 0;
     for (const auto& [key, record] : state_.levels->items()) {
-        int full = static_cast<int>((intField(record, "loc", 1) - 1) * kLevelsInLocation + intField(record, "level", 0));
+        int full = static_cast<int>((intField(record, "loc", 1) - 1) * kLevelsInLocation +
+                                    intField(record, "level", 0));
         highest = std::max(highest, full);
     }
     int next = std::min(highest + 1, maxLocation() * kLevelsInLocation);
     setPosition((next - 1) / kLevelsInLocation + 1, (next - 1) % kLevelsInLocation + 1);
 }
 
-std::int64_t PlayerModel::boosterCount(const std::string& id) const { return intField(state_.boosters, id.c_str(), 0); }
+std::int64_t PlayerModel::boosterCount(const std::string& id) const {
+    return intField(state_.boosters, id.c_str(), 0);
+}
 
-void PlayerModel::addBoosters(const std::string& id, std::int64_t count) { setBoosters(id, boosterCount(id) + count); }
+void PlayerModel::addBoosters(const std::string& id, std::int64_t count) {
+    setBoosters(id, boosterCount(id) + count);
+}
 
 void PlayerModel::setBoosters(const std::string& id, std::int64_t count) {
     state_.boosters[id] = std::clamp<std::int64_t>(count, 0, kMaxBoosterCount);
 }
 
-bool PlayerModel::ownsAmulet(const std::string& id) const { return state_.amulets.contains(id); }
+bool PlayerModel::ownsAmulet(const std::string& id) const {
+    return state_.amulets.contains(id);
+}
 
 void PlayerModel::addAmulet(const std::string& id, std::int64_t petId) {
     state_.amulets[id] = std::max<std::int64_t>(0, petId);
@@ -181,14 +210,17 @@ void PlayerModel::adoptLocalProgress(const nlohmann::json& progress, std::int64_
             int loc = static_cast<int>(intField(record, "loc", 0));
             int level = static_cast<int>(intField(record, "level", 0));
             int star = static_cast<int>(intField(record, "star", 0));
-            if (loc < 1 || loc > maxLocation() || level < 1 || level > kLevelsInLocation || star < 1) continue;
+            if (loc < 1 || loc > maxLocation() || level < 1 || level > kLevelsInLocation || star < 1)
+                continue;
             recordWin(loc, level, intField(record, "score", 0), star, intField(record, "savepets", 0), 0);
         }
         positionFromLevels();
     }
-    if (progress.contains("c")) setMoney(std::clamp<std::int64_t>(intField(progress, "c", money()), 0, maxCoins));
+    if (progress.contains("c"))
+        setMoney(std::clamp<std::int64_t>(intField(progress, "c", money()), 0, maxCoins));
     if (progress.contains("lf")) setLife(static_cast<int>(intField(progress, "lf", life())));
-    if (progress.contains("lf_tm")) user()["life_time"] = std::clamp(intField(progress, "lf_tm", now_), std::int64_t{0}, now_);
+    if (progress.contains("lf_tm"))
+        user()["life_time"] = std::clamp(intField(progress, "lf_tm", now_), std::int64_t{0}, now_);
     if (auto it = progress.find("free_boost"); it != progress.end() && it->is_array()) {
         for (const auto& taken : *it) {
             std::string id = textField(taken, "booster_id");
@@ -204,13 +236,16 @@ int PlayerModel::mergeLocalProgress(const nlohmann::json& progress, int maxNewLe
     const bool sameLine = list.size() >= wonLevels();
     std::vector<const nlohmann::json*> records;
     for (const auto& record : list) records.push_back(&record);
-    auto full = [](const nlohmann::json& r) { return (intField(r, "loc", 0) - 1) * kLevelsInLocation + intField(r, "level", 0); };
+    auto full = [](const nlohmann::json& r) {
+        return (intField(r, "loc", 0) - 1) * kLevelsInLocation + intField(r, "level", 0);
+    };
     std::sort(records.begin(), records.end(), [&](auto* a, auto* b) { return full(*a) < full(*b); });
     int taken = 0;
     for (const auto* record : records) {
         const int l = static_cast<int>(intField(*record, "loc", 0));
         const int n = static_cast<int>(intField(*record, "level", 0));
-        if (l < 1 || l > maxLocation() || n < 1 || n > kLevelsInLocation || intField(*record, "star", 0) < 1) continue;
+        if (l < 1 || l > maxLocation() || n < 1 || n > kLevelsInLocation || intField(*record, "star", 0) < 1)
+            continue;
         if (levelRecord(l, n)) continue;
         // Only the level the player stands on can have been won next.
         if (l != loc() || n != level() || taken >= maxNewLevels) break;
@@ -248,8 +283,8 @@ void PlayerModel::reset(const std::string& networkUserId) {
 nlohmann::json PlayerModel::userView() const {
     nlohmann::json view = nlohmann::json::object();
     for (const char* key : {"user_id", "money", "life", "max_life", "life_time", "loc", "level", "score",
-                            "stat_cur_repeat", "currentSmart", "ab_group", "time_regeneration", "isLockedOnLocation",
-                            "hasLiked", "friendsQuest", "bonusquests"}) {
+                            "stat_cur_repeat", "currentSmart", "ab_group", "time_regeneration",
+                            "isLockedOnLocation", "hasLiked", "friendsQuest", "bonusquests"}) {
         if (auto it = user().find(key); it != user().end()) view[key] = *it;
     }
     view["my_time"] = secondsToNextLife();
@@ -272,7 +307,8 @@ nlohmann::json PlayerModel::levelsView() const {
 
 nlohmann::json PlayerModel::boostersView() const {
     nlohmann::json list = nlohmann::json::array();
-    for (const auto& [id, count] : state_.boosters.items()) list.push_back({{"booster_id", id}, {"count", count}});
+    for (const auto& [id, count] : state_.boosters.items())
+        list.push_back({{"booster_id", id}, {"count", count}});
     return list;
 }
 

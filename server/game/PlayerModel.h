@@ -56,7 +56,8 @@ public:
     /// The won-level record of (loc, level), or null.
     const nlohmann::json* levelRecord(int loc, int level) const;
     /// Records a win, keeping the best score and stars of the level.
-    void recordWin(int loc, int level, std::int64_t score, int star, std::int64_t savepets, std::int64_t booster);
+    void recordWin(int loc, int level, std::int64_t score, int star, std::int64_t savepets,
+                   std::int64_t booster);
     std::int64_t totalStars() const;
     std::size_t wonLevels() const;
     /// The position after the highest won level (level 1 of location 1 with none).

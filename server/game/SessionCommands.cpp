@@ -33,10 +33,12 @@ size_t localLevelCount(const nlohmann::json& progress) {
 void mergeIfAhead(CommandContext& c, const nlohmann::json& progress) {
     auto& extra = c.state().extra;
     const std::int64_t since = c.now - intField(extra, "last_login", c.now);
-    const int allowed = static_cast<int>(std::clamp<std::int64_t>(since / kSecondsPerLevel, 0, kMaxLevelsPerLogin));
+    const int allowed =
+        static_cast<int>(std::clamp<std::int64_t>(since / kSecondsPerLevel, 0, kMaxLevelsPerLogin));
     const int taken = c.model.mergeLocalProgress(progress, allowed);
     if (taken > 0)
-        c.log("game: merged " + std::to_string(taken) + " levels won offline by " + c.network + ":" + c.userId);
+        c.log("game: merged " + std::to_string(taken) + " levels won offline by " + c.network + ":" +
+              c.userId);
 }
 
 // Local progress is taken only when the server has none of its own to protect: the player's
@@ -140,7 +142,9 @@ void updateInfoUser(CommandContext& c) {
 
 // The cheap-coins offer is bought with real money, which does not pass through this server
 // yet: nothing here can have used it up.
-void checkCanBuyDiscount(CommandContext& c) { c.reply["can_buy_discount"] = "1"; }
+void checkCanBuyDiscount(CommandContext& c) {
+    c.reply["can_buy_discount"] = "1";
+}
 }  // namespace
 
 void addSessionCommands(std::unordered_map<std::string, CommandHandler>& t) {

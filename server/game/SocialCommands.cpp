@@ -31,7 +31,8 @@ void appendMail(nlohmann::json& social, const char* box, const nlohmann::json& m
 
 bool isGiftCode(const std::string& value) {
     if (value.empty() || value.size() > kMaxGiftCodeChars) return false;
-    return std::all_of(value.begin(), value.end(), [](char ch) { return (ch >= 'a' && ch <= 'z') || ch == '_'; });
+    return std::all_of(value.begin(), value.end(),
+                       [](char ch) { return (ch >= 'a' && ch <= 'z') || ch == '_'; });
 }
 
 // Sends one mail to a registered friend; the friend's state is saved here.
@@ -63,7 +64,8 @@ void request(CommandContext& c) {
     } else {
         const auto lifetime = c.tables.priceValue("time_live_request", 24) * 3600;
         int sent = 0;
-        for (const auto& id : splitIdList(textField(c.command, "friend_id"), static_cast<size_t>(c.settings.maxReceivers))) {
+        for (const auto& id :
+             splitIdList(textField(c.command, "friend_id"), static_cast<size_t>(c.settings.maxReceivers))) {
             if (!isListedFriend(c, id) || isLocked(c, id, requestId)) continue;
             auto to = c.tx.findPlayerByNetwork(c.network, id);
             if (!to) continue;
@@ -78,7 +80,8 @@ void request(CommandContext& c) {
     c.reply["mail_out"] = c.state().social.value("mail_out", nlohmann::json::array());
     nlohmann::json locks = nlohmann::json::array();
     for (const auto& lock : c.state().social.value("locks", nlohmann::json::array())) {
-        if (intField(lock, "until", 0) > c.now) locks.push_back({{"friend_id", lock["friend_id"]}, {"value", lock["value"]}});
+        if (intField(lock, "until", 0) > c.now)
+            locks.push_back({{"friend_id", lock["friend_id"]}, {"value", lock["value"]}});
     }
     c.reply["friends_lock"] = locks;
 }
@@ -100,15 +103,25 @@ void applyGift(CommandContext& c, const nlohmann::json& mail) {
     const std::int64_t requestId = intField(mail, "request_id", 0);
     const std::string from = textField(mail, "user_id");
     switch (requestId) {
-        case 3: c.model.regenerateLives(); c.model.setLife(c.model.life() + 1); break;
-        case 6: c.model.setMoney(c.model.money() + c.tables.moneyPrice("request_money")); break;
-        case 7: c.model.setMoney(c.model.money() + c.tables.moneyPrice("thnx")); break;
-        case 2: c.model.setMoney(c.model.money() + c.tables.moneyPrice("invited_friend")); break;
+        case 3:
+            c.model.regenerateLives();
+            c.model.setLife(c.model.life() + 1);
+            break;
+        case 6:
+            c.model.setMoney(c.model.money() + c.tables.moneyPrice("request_money"));
+            break;
+        case 7:
+            c.model.setMoney(c.model.money() + c.tables.moneyPrice("thnx"));
+            break;
+        case 2:
+            c.model.setMoney(c.model.money() + c.tables.moneyPrice("invited_friend"));
+            break;
         case 4:
             if (auto to = c.tx.findPlayerByNetwork(c.network, from); to && isListedFriend(c, from))
                 deliver(c, *to, from, 3, "life", "");
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -143,12 +156,14 @@ void sendApiRequest(CommandContext& c) {
     const std::string message = textField(c.command, "message");
     const std::string who = c.network + ":" + c.userId;
     if (message.empty() || static_cast<int>(message.size()) > c.settings.maxNotificationChars) {
-        c.log("game: send_api_request refused for " + who + ": message length " + std::to_string(message.size()));
+        c.log("game: send_api_request refused for " + who + ": message length " +
+              std::to_string(message.size()));
         c.reply["error"] = "message_length";
         return;
     }
     std::vector<std::string> receivers;
-    for (const auto& id : splitIdList(textField(c.command, "users_id"), static_cast<size_t>(c.settings.maxReceivers))) {
+    for (const auto& id :
+         splitIdList(textField(c.command, "users_id"), static_cast<size_t>(c.settings.maxReceivers))) {
         if (isListedFriend(c, id) && c.tx.findPlayerByNetwork(c.network, id)) receivers.push_back(id);
     }
     if (receivers.empty()) {
@@ -177,7 +192,8 @@ void inviteFriends(CommandContext& c) {
     auto& invited = c.state().social["invited"];
     if (!invited.is_array()) invited = nlohmann::json::array();
     for (const auto& id : splitIdList(text, static_cast<size_t>(c.settings.maxReceivers))) {
-        if (id == c.userId || std::find(invited.begin(), invited.end(), nlohmann::json(id)) != invited.end()) continue;
+        if (id == c.userId || std::find(invited.begin(), invited.end(), nlohmann::json(id)) != invited.end())
+            continue;
         if (static_cast<int>(invited.size()) >= c.settings.maxFriends) break;
         invited.push_back(id);
     }

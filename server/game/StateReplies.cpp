@@ -25,7 +25,8 @@ nlohmann::json liveLocks(CommandContext& c) {
     }
     c.state().social["locks"] = kept;
     nlohmann::json view = nlohmann::json::array();
-    for (const auto& lock : kept) view.push_back({{"friend_id", lock["friend_id"]}, {"value", lock["value"]}});
+    for (const auto& lock : kept)
+        view.push_back({{"friend_id", lock["friend_id"]}, {"value", lock["value"]}});
     return view;
 }
 }  // namespace
@@ -101,7 +102,8 @@ bool isListedFriend(CommandContext& c, const std::string& id) {
 }
 
 void refuseCommand(CommandContext& c, const std::string& why) {
-    c.log("game: " + c.command.value("act", std::string()) + " refused for " + c.network + ":" + c.userId + ": " + why);
+    c.log("game: " + c.command.value("act", std::string()) + " refused for " + c.network + ":" + c.userId +
+          ": " + why);
     c.reply["error"] = why;
 }
 

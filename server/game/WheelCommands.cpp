@@ -27,7 +27,8 @@ std::string addText(const nlohmann::json& record) {
 }
 
 bool sameKind(const nlohmann::json& a, const nlohmann::json& b) {
-    return a.is_object() && b.is_object() && textField(a, "type") == textField(b, "type") && addText(a) == addText(b);
+    return a.is_object() && b.is_object() && textField(a, "type") == textField(b, "type") &&
+           addText(a) == addText(b);
 }
 
 const nlohmann::json* findKind(const nlohmann::json& list, const nlohmann::json& record) {
@@ -65,7 +66,8 @@ bool amuletSectorPossible(const CommandContext& c, const SpinRules& rules) {
     const nlohmann::json& list = listOf(wheel, rules.scripted ? "first" : "prizes");
     if (!list.is_array()) return false;
     for (const auto& sector : list) {
-        if (textField(sector, "type") == "amulet" && (rules.scripted || eligibleSector(c, sector, rules))) return true;
+        if (textField(sector, "type") == "amulet" && (rules.scripted || eligibleSector(c, sector, rules)))
+            return true;
     }
     return false;
 }
@@ -75,7 +77,8 @@ bool amuletSectorPossible(const CommandContext& c, const SpinRules& rules) {
 const nlohmann::json* drawnAmulet(const CommandContext& c, const nlohmann::json& record) {
     const auto& wheel = c.tables.wheel();
     const auto& amulets = listOf(wheel, "randomAmulets");
-    if (const auto* drawn = findKind(amulets, record); drawn && !ownsAmuletNamed(c, addText(*drawn))) return drawn;
+    if (const auto* drawn = findKind(amulets, record); drawn && !ownsAmuletNamed(c, addText(*drawn)))
+        return drawn;
     auto money = wheel.find("moneyAmulet");
     if (money == wheel.end() || !sameKind(*money, record)) return nullptr;
     for (const auto& amulet : amulets) {
@@ -85,7 +88,8 @@ const nlohmann::json* drawnAmulet(const CommandContext& c, const nlohmann::json&
 }
 
 /// The server's own record of the prize the client booked, or null when this spin cannot give it.
-const nlohmann::json* allowedPrize(const CommandContext& c, const nlohmann::json& prize, const SpinRules& rules) {
+const nlohmann::json* allowedPrize(const CommandContext& c, const nlohmann::json& prize,
+                                   const SpinRules& rules) {
     const auto& wheel = c.tables.wheel();
     if (amuletSectorPossible(c, rules)) {
         if (const auto* drawn = drawnAmulet(c, prize)) return drawn;
@@ -133,7 +137,8 @@ void grantAmulet(CommandContext& c, const std::string& name) {
 void grant(CommandContext& c, const nlohmann::json& record) {
     const std::string type = textField(record, "type");
     if (type == "money") {
-        c.model.setMoney(c.model.money() + std::max<std::int64_t>(0, intValue(record.value("add", nlohmann::json()), 0)));
+        c.model.setMoney(c.model.money() +
+                         std::max<std::int64_t>(0, intValue(record.value("add", nlohmann::json()), 0)));
     } else if (type == "booster") {
         const std::string id = c.tables.boosterIdByName(addText(record));
         if (!id.empty()) c.model.addBoosters(id, std::max<std::int64_t>(1, intField(record, "count", 1)));
@@ -205,7 +210,8 @@ void sendPresent(CommandContext& c) {
                                {"from", c.userId}});
             c.tx.saveState(to.id, theirs, c.now);
             wheel["presents_due"] = intField(wheel, "presents_due", 0) - 1;
-            c.log("game: wheel present of " + c.network + ":" + c.userId + " to " + friendId + ": " + addText(*present));
+            c.log("game: wheel present of " + c.network + ":" + c.userId + " to " + friendId + ": " +
+                  addText(*present));
         }
     }
     putWheel(c);
@@ -217,7 +223,8 @@ void putWheel(CommandContext& c) {
     c.reply["wheel_config"] = c.tables.wheel();
     nlohmann::json spins = nlohmann::json::array();
     if (intField(wheel, "spins", 0) > 0)
-        spins.push_back({{"user_wheel", intField(wheel, "spins", 0)}, {"last_date", wheel.value("last_date", std::string())}});
+        spins.push_back({{"user_wheel", intField(wheel, "spins", 0)},
+                         {"last_date", wheel.value("last_date", std::string())}});
     c.reply["cout_user_wheel"] = spins;
     c.reply["date_wheel"] = utcDate(c.now);
 }

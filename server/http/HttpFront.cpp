@@ -31,26 +31,34 @@ HttpFront::HttpFront(LogFn log) : log_(std::move(log)) {
              std::to_string(res.body.size()));
     });
     server_.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-        if (res.body.empty()) res.set_content("{\"error\":" + std::to_string(res.status) + "}", "application/json");
+        if (res.body.empty())
+            res.set_content("{\"error\":" + std::to_string(res.status) + "}", "application/json");
     });
-    server_.set_exception_handler([this](const httplib::Request& req, httplib::Response& res, std::exception_ptr e) {
-        std::string what = "unknown error";
-        try {
-            if (e) std::rethrow_exception(e);
-        } catch (const std::exception& ex) {
-            what = ex.what();
-        } catch (...) {
-        }
-        log_("error in " + req.method + " " + req.path + ": " + what);
-        res.status = 500;
-        res.set_content("{\"error\":500}", "application/json");
-    });
+    server_.set_exception_handler(
+        [this](const httplib::Request& req, httplib::Response& res, std::exception_ptr e) {
+            std::string what = "unknown error";
+            try {
+                if (e) std::rethrow_exception(e);
+            } catch (const std::exception& ex) {
+                what = ex.what();
+            } catch (...) {
+            }
+            log_("error in " + req.method + " " + req.path + ": " + what);
+            res.status = 500;
+            res.set_content("{\"error\":500}", "application/json");
+        });
 }
 
-HttpFront::~HttpFront() { stop(); }
+HttpFront::~HttpFront() {
+    stop();
+}
 
-void HttpFront::get(const std::string& pattern, Handler handler) { server_.Get(pattern, std::move(handler)); }
-void HttpFront::post(const std::string& pattern, Handler handler) { server_.Post(pattern, std::move(handler)); }
+void HttpFront::get(const std::string& pattern, Handler handler) {
+    server_.Get(pattern, std::move(handler));
+}
+void HttpFront::post(const std::string& pattern, Handler handler) {
+    server_.Post(pattern, std::move(handler));
+}
 
 int HttpFront::start(const std::string& host, int port) {
     if (thread_.joinable()) return port_;

@@ -80,10 +80,12 @@ MobAnswer MobServer::command(const std::string& data, const std::string& remoteA
     try {
         if (act == "send_notification") return {200, WireCodec::encodeReply(notification(*command))};
         const std::string udid = textField(*command, "udid");
-        if (!isDeviceId(udid)) return refuse(400, "no well-formed device id in \"" + act + "\"", remoteAddress);
+        if (!isDeviceId(udid))
+            return refuse(400, "no well-formed device id in \"" + act + "\"", remoteAddress);
         if (!perMinute_.allow("udid:" + udid, settings_.mobRequestsPerMinute, now))
             return refuse(429, "too many requests of one device", remoteAddress);
-        if (auto gcid = achievementsId(*command); gcid && !perMinute_.allow("gcid:" + *gcid, settings_.mobRequestsPerMinute, now))
+        if (auto gcid = achievementsId(*command);
+            gcid && !perMinute_.allow("gcid:" + *gcid, settings_.mobRequestsPerMinute, now))
             return refuse(429, "too many requests of one achievements id", remoteAddress);
         return {200, WireCodec::encodeReply(progressCommand(act, *command, udid))};
     } catch (const std::exception& e) {
@@ -99,7 +101,8 @@ nlohmann::json MobServer::progressCommand(const std::string& act, const nlohmann
     const auto gcid = achievementsId(command);
     return storage_.transact([&](StorageTransaction& tx) -> nlohmann::json {
         auto stored = tx.findMobProgressByDevice(udid);
-        if ((!stored || levelCount(stored->progress) == 0) && gcid) stored = tx.findMobProgressByAchievements(*gcid);
+        if ((!stored || levelCount(stored->progress) == 0) && gcid)
+            stored = tx.findMobProgressByAchievements(*gcid);
         const size_t storedLevels = stored ? levelCount(stored->progress) : 0;
         auto save = [&](const nlohmann::json& progress) {
             tx.saveMobProgress(MobProgress{udid, gcid, progress, stored && stored->migrated, now});
@@ -171,7 +174,8 @@ nlohmann::json MobServer::notification(const nlohmann::json& command) {
         size_t start = 0;
         while (start <= list.size() && receivers < settings_.maxReceivers) {
             size_t comma = list.find(',', start);
-            std::string id = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+            std::string id =
+                list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
             bool listed = std::find(friends.begin(), friends.end(), nlohmann::json(id)) != friends.end();
             if (isWellFormedId(id) && listed && tx.findPlayerByNetwork(network, id)) {
                 ++receivers;
@@ -180,7 +184,8 @@ nlohmann::json MobServer::notification(const nlohmann::json& command) {
             if (comma == std::string::npos) break;
             start = comma + 1;
         }
-        log_("mob: notification of " + network + ":" + sender + " to " + std::to_string(receivers) + " friends");
+        log_("mob: notification of " + network + ":" + sender + " to " + std::to_string(receivers) +
+             " friends");
         return {{"sent", receivers}, {"tokens", tokens}};
     });
 }
@@ -211,11 +216,13 @@ MobAnswer MobServer::saveToken(const TokenFields& f, const std::string& remoteAd
 }
 
 bool MobServer::isReportName(const std::string& name) {
-    static const std::regex pattern(R"(logs/[0-9]{4}-[0-9]{2}-[0-9]{2}/[A-Za-z0-9_-]{1,64}\([0-9]{2}-[0-9]{2}-[0-9]{2}\)\.txt)");
+    static const std::regex pattern(
+        R"(logs/[0-9]{4}-[0-9]{2}-[0-9]{2}/[A-Za-z0-9_-]{1,64}\([0-9]{2}-[0-9]{2}-[0-9]{2}\)\.txt)");
     return name.size() < 128 && std::regex_match(name, pattern);
 }
 
-MobAnswer MobServer::upload(const std::string& name, const std::string& content, const std::string& remoteAddress) {
+MobAnswer MobServer::upload(const std::string& name, const std::string& content,
+                            const std::string& remoteAddress) {
     if (!perMinute_.allow("addr:" + remoteAddress, settings_.mobRequestsPerMinuteByAddress, now_()))
         return {429, "too many requests"};
     if (!isReportName(name)) {
@@ -264,23 +271,27 @@ MobAnswer MobServer::log(const std::string& nameUnderLogs) {
 
 std::shared_ptr<MobServer> registerMobServer(HttpFront& front, Storage& storage, GameSettings settings,
                                              fs::path dataDir, LogFn log, NowFn now) {
-    auto server =
-        std::make_shared<MobServer>(storage, std::move(settings), std::move(dataDir), std::move(log), std::move(now));
+    auto server = std::make_shared<MobServer>(storage, std::move(settings), std::move(dataDir),
+                                              std::move(log), std::move(now));
     auto send = [](httplib::Response& res, const MobAnswer& answer) {
         res.status = answer.status;
         res.set_content(answer.body, answer.contentType);
     };
-    front.post("/nestora_mob_server/index.php", [server, send](const httplib::Request& req, httplib::Response& res) {
-        send(res, server->command(req.get_param_value("data"), req.remote_addr));
-    });
-    front.get("/nestora_mob_server/tokenSave.php", [server, send](const httplib::Request& req, httplib::Response& res) {
-        auto p = [&](const char* key) { return req.get_param_value(key); };
-        TokenFields f{p("token"), p("isint"), p("tz"), p("soc"), p("uid"), p("name"), p("sex"), p("bd"), p("l"), p("pl")};
-        send(res, server->saveToken(f, req.remote_addr));
-    });
+    front.post("/nestora_mob_server/index.php",
+               [server, send](const httplib::Request& req, httplib::Response& res) {
+                   send(res, server->command(req.get_param_value("data"), req.remote_addr));
+               });
+    front.get("/nestora_mob_server/tokenSave.php",
+              [server, send](const httplib::Request& req, httplib::Response& res) {
+                  auto p = [&](const char* key) { return req.get_param_value(key); };
+                  TokenFields f{p("token"), p("isint"), p("tz"), p("soc"), p("uid"),
+                                p("name"),  p("sex"),   p("bd"), p("l"),   p("pl")};
+                  send(res, server->saveToken(f, req.remote_addr));
+              });
     front.post("/nestora_mob_server/bugreports/backend/upload.php",
                [server, send](const httplib::Request& req, httplib::Response& res) {
-                   if (!req.is_multipart_form_data() || !req.has_file("file_log_name") || !req.has_file("file_log")) {
+                   if (!req.is_multipart_form_data() || !req.has_file("file_log_name") ||
+                       !req.has_file("file_log")) {
                        send(res, {400, "multipart form with file_log_name and file_log expected"});
                        return;
                    }

@@ -33,7 +33,8 @@ struct TokenFields {
 /// requests of each device id and each address are rate limited.
 class MobServer {
 public:
-    MobServer(Storage& storage, GameSettings settings, std::filesystem::path dataDir, LogFn log, NowFn now = systemNow);
+    MobServer(Storage& storage, GameSettings settings, std::filesystem::path dataDir, LogFn log,
+              NowFn now = systemNow);
 
     /// POST "index.php": the form field `data`.
     MobAnswer command(const std::string& data, const std::string& remoteAddress);
@@ -51,7 +52,8 @@ public:
     std::filesystem::path reportsDir() const { return dataDir_ / "bugreports"; }
 
 private:
-    nlohmann::json progressCommand(const std::string& act, const nlohmann::json& command, const std::string& udid);
+    nlohmann::json progressCommand(const std::string& act, const nlohmann::json& command,
+                                   const std::string& udid);
     nlohmann::json notification(const nlohmann::json& command);
     MobAnswer refuse(int status, const std::string& why, const std::string& remoteAddress);
 

@@ -7,7 +7,8 @@ RateLimiter::Decision RateLimiter::decide(const std::string& key, int limit, std
     const std::int64_t start = now - now % window_;
     // Old windows are dropped now and then so the table stays small.
     if (windows_.size() > 100000) {
-        for (auto it = windows_.begin(); it != windows_.end();) it = it->second.start < start ? windows_.erase(it) : ++it;
+        for (auto it = windows_.begin(); it != windows_.end();)
+            it = it->second.start < start ? windows_.erase(it) : ++it;
     }
     Window& w = windows_[key];
     if (w.start != start) w = Window{start, 0};

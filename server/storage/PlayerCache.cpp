@@ -16,7 +16,8 @@ const PlayerRecord* PlayerCache::player(std::int64_t id) const {
     return found == players_.end() ? nullptr : &found->second;
 }
 
-const PlayerRecord* PlayerCache::playerByNetwork(std::string_view network, std::string_view networkUserId) const {
+const PlayerRecord* PlayerCache::playerByNetwork(std::string_view network,
+                                                 std::string_view networkUserId) const {
     auto found = byNetwork_.find(networkKey(network, networkUserId));
     return found == byNetwork_.end() ? nullptr : player(found->second);
 }
@@ -26,7 +27,8 @@ void PlayerCache::putPlayer(const PlayerRecord& player) {
     std::lock_guard lock(mutex_);
     makeRoom();
     players_[player.id] = player;
-    if (player.network && player.networkUserId) byNetwork_[networkKey(*player.network, *player.networkUserId)] = player.id;
+    if (player.network && player.networkUserId)
+        byNetwork_[networkKey(*player.network, *player.networkUserId)] = player.id;
 }
 
 void PlayerCache::dropPlayer(std::int64_t id) {
@@ -113,7 +115,8 @@ void PlayerCache::clearLocked() {
 }
 
 void PlayerCache::makeRoom() {
-    if (players_.size() >= maxPlayers_ || states_.size() >= maxPlayers_ || lastCommands_.size() >= maxPlayers_)
+    if (players_.size() >= maxPlayers_ || states_.size() >= maxPlayers_ ||
+        lastCommands_.size() >= maxPlayers_)
         clearLocked();
 }
 

@@ -64,7 +64,8 @@ public:
     /// Remembers the command just recorded for the player, in the store's group `group`, with
     /// its reply (all replies together stay within the byte budget: past it they are dropped,
     /// the request ids stay).
-    void noteApplied(std::int64_t playerId, std::int64_t rid, const AppliedCommand& command, std::uint64_t group);
+    void noteApplied(std::int64_t playerId, std::int64_t rid, const AppliedCommand& command,
+                     std::uint64_t group);
     /// Forgets the player's last command when it is `rid`.
     void forgetApplied(std::int64_t playerId, std::int64_t rid);
     /// Forgets every player's last command applied before `time`.

@@ -40,7 +40,8 @@ public:
         stream_.next_out = reinterpret_cast<Bytef*>(out.data() + start);
         stream_.avail_out = static_cast<uInt>(bound);
         const int result = deflate(&stream_, Z_FINISH);
-        if (result != Z_STREAM_END) throw StorageError("a reply could not be packed (zlib " + std::to_string(result) + ")");
+        if (result != Z_STREAM_END)
+            throw StorageError("a reply could not be packed (zlib " + std::to_string(result) + ")");
         out.resize(start + (bound - stream_.avail_out));
     }
 
@@ -50,7 +51,8 @@ private:
 }  // namespace
 
 std::string packReply(std::string_view reply) {
-    if (reply.size() > kLargestReply) throw StorageError("a reply of " + std::to_string(reply.size()) + " bytes");
+    if (reply.size() > kLargestReply)
+        throw StorageError("a reply of " + std::to_string(reply.size()) + " bytes");
     const auto length = static_cast<std::uint32_t>(reply.size());
     std::string packed(kLengthBytes, '\0');
     for (std::size_t i = 0; i < kLengthBytes; ++i) packed[i] = static_cast<char>((length >> (8 * i)) & 0xFF);
@@ -64,7 +66,8 @@ std::string unpackReply(std::string_view packed) {
     std::uint32_t length = 0;
     for (std::size_t i = 0; i < kLengthBytes; ++i)
         length |= static_cast<std::uint32_t>(static_cast<unsigned char>(packed[i])) << (8 * i);
-    if (length > kLargestReply) throw StorageError("a stored reply claims " + std::to_string(length) + " bytes");
+    if (length > kLargestReply)
+        throw StorageError("a stored reply claims " + std::to_string(length) + " bytes");
     std::string reply(length, '\0');
     uLongf size = length;
     const int result = uncompress(reinterpret_cast<Bytef*>(reply.data()), &size,

@@ -38,13 +38,16 @@ public:
     /// from the other): then they are equal without a look inside.
     bool sharesWith(const SharedJson& other) const { return value_ == other.value_; }
 
-    friend bool operator==(const SharedJson& a, const SharedJson& b) { return a.sharesWith(b) || a.get() == b.get(); }
+    friend bool operator==(const SharedJson& a, const SharedJson& b) {
+        return a.sharesWith(b) || a.get() == b.get();
+    }
     friend bool operator==(const SharedJson& a, const nlohmann::json& b) { return a.get() == b; }
 
 private:
     // One empty object for every default value: a new state allocates nothing for it.
     static const std::shared_ptr<nlohmann::json>& emptyObject() {
-        static const std::shared_ptr<nlohmann::json> empty = std::make_shared<nlohmann::json>(nlohmann::json::object());
+        static const std::shared_ptr<nlohmann::json> empty =
+            std::make_shared<nlohmann::json>(nlohmann::json::object());
         return empty;
     }
 

@@ -69,7 +69,9 @@ void SqliteDatabase::executeScript(std::string_view script) {
     }
 }
 
-void SqliteDatabase::execute(std::string_view sql) { SqliteStatement(db_, sql).run(); }
+void SqliteDatabase::execute(std::string_view sql) {
+    SqliteStatement(db_, sql).run();
+}
 
 std::string SqliteDatabase::journalMode() {
     SqliteStatement pragma(db_, "PRAGMA journal_mode = WAL");

@@ -123,6 +123,8 @@ ALTER TABLE applied_commands ADD COLUMN packed_reply BLOB;
 constexpr std::array<std::string_view, 4> kMigrations = {kVersion1, kVersion2, kVersion3, kVersion4};
 }  // namespace
 
-std::span<const std::string_view> sqliteMigrations() { return kMigrations; }
+std::span<const std::string_view> sqliteMigrations() {
+    return kMigrations;
+}
 
 }  // namespace nestora::server

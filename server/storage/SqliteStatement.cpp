@@ -7,8 +7,8 @@
 namespace nestora::server {
 
 SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql) : db_(db) {
-    const int rc = sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt_,
-                                      nullptr);
+    const int rc = sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                                      &stmt_, nullptr);
     if (rc != SQLITE_OK || stmt_ == nullptr) {
         const std::string message = std::string("cannot prepare statement: ") + sqlite3_errmsg(db);
         sqlite3_finalize(stmt_);
@@ -17,7 +17,9 @@ SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql) : db_(db) {
     }
 }
 
-SqliteStatement::~SqliteStatement() { sqlite3_finalize(stmt_); }
+SqliteStatement::~SqliteStatement() {
+    sqlite3_finalize(stmt_);
+}
 
 SqliteStatement::SqliteStatement(SqliteStatement&& other) noexcept
     : db_(std::exchange(other.db_, nullptr)), stmt_(std::exchange(other.stmt_, nullptr)) {}
@@ -35,7 +37,9 @@ void SqliteStatement::check(int rc, const char* what) const {
     if (rc != SQLITE_OK) throw StorageError(std::string(what) + ": " + sqlite3_errmsg(db_));
 }
 
-void SqliteStatement::bindNull(int index) { check(sqlite3_bind_null(stmt_, index), "cannot bind null"); }
+void SqliteStatement::bindNull(int index) {
+    check(sqlite3_bind_null(stmt_, index), "cannot bind null");
+}
 
 void SqliteStatement::bindInt64(int index, std::int64_t value) {
     check(sqlite3_bind_int64(stmt_, index, value), "cannot bind integer");
@@ -51,7 +55,8 @@ void SqliteStatement::bindText(int index, std::string_view value) {
 }
 
 SqliteStatement& SqliteStatement::bindBlob(int index, std::string_view bytes) {
-    check(sqlite3_bind_blob64(stmt_, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT), "cannot bind bytes");
+    check(sqlite3_bind_blob64(stmt_, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT),
+          "cannot bind bytes");
     return *this;
 }
 
@@ -74,11 +79,17 @@ void SqliteStatement::reset() {
     sqlite3_clear_bindings(stmt_);
 }
 
-bool SqliteStatement::columnIsNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+bool SqliteStatement::columnIsNull(int column) const {
+    return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+}
 
-std::int64_t SqliteStatement::columnInt64(int column) const { return sqlite3_column_int64(stmt_, column); }
+std::int64_t SqliteStatement::columnInt64(int column) const {
+    return sqlite3_column_int64(stmt_, column);
+}
 
-double SqliteStatement::columnDouble(int column) const { return sqlite3_column_double(stmt_, column); }
+double SqliteStatement::columnDouble(int column) const {
+    return sqlite3_column_double(stmt_, column);
+}
 
 std::string SqliteStatement::columnText(int column) const {
     const auto* text = sqlite3_column_text(stmt_, column);
@@ -99,6 +110,8 @@ std::string SqliteStatement::columnBlob(int column) const {
     return std::string(static_cast<const char*>(bytes), static_cast<size_t>(size));
 }
 
-int SqliteStatement::changes() const { return sqlite3_changes(db_); }
+int SqliteStatement::changes() const {
+    return sqlite3_changes(db_);
+}
 
 }  // namespace nestora::server

@@ -7,18 +7,19 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <system_error>
-#include <algorithm>
 #include <utility>
 
 namespace nestora::server {
 
 namespace {
-constexpr std::string_view kPlayerColumns = "id, network, network_user_id, device_id, achievements_id, created";
+constexpr std::string_view kPlayerColumns =
+    "id, network, network_user_id, device_id, achievements_id, created";
 
 PlayerRecord readPlayer(const SqliteStatement& row) {
     PlayerRecord player;
@@ -187,7 +188,8 @@ public:
         for (const auto& [column, text] : prepared.changed) {
             auto& update = db_.statement(updateGroupSql(column));
             update.bind(1, playerId).bind(2, text).bind(3, now).run();
-            if (update.changes() != 1) throw StorageError("no stored state of player " + std::to_string(playerId));
+            if (update.changes() != 1)
+                throw StorageError("no stored state of player " + std::to_string(playerId));
         }
         for (const auto& [key, record] : prepared.changedLevels) writeLevel(playerId, key, record);
         for (const std::string& key : prepared.droppedLevels)
@@ -238,17 +240,19 @@ public:
             .bind(8, now)
             .run();
         db_.statement("DELETE FROM player_levels WHERE player_id = ?1").bind(1, playerId).run();
-        for (const auto& [key, record] : state.levels->items()) writeLevel(playerId, key, storedJsonText(record));
+        for (const auto& [key, record] : state.levels->items())
+            writeLevel(playerId, key, storedJsonText(record));
     }
 
     std::optional<AppliedCommand> findAppliedCommand(std::int64_t playerId, std::int64_t rid) override {
         auto& select = db_.statement(
-            "SELECT act, reply, applied, sig, packed_reply FROM applied_commands WHERE player_id = ?1 AND rid = ?2");
+            "SELECT act, reply, applied, sig, packed_reply FROM applied_commands WHERE player_id = ?1 AND "
+            "rid = ?2");
         select.bind(1, playerId).bind(2, rid);
         std::optional<AppliedCommand> found;
         if (select.step()) {
-            found = AppliedCommand{select.columnText(0), select.columnText(1), select.columnInt64(2),
-                                   select.columnText(3), {}};
+            found = AppliedCommand{
+                select.columnText(0), select.columnText(1), select.columnInt64(2), select.columnText(3), {}};
             if (!select.columnIsNull(4)) found->reply = unpackReply(select.columnBlob(4));
         }
         select.reset();
@@ -256,7 +260,8 @@ public:
     }
 
     // Long replies are kept packed (`packed_reply`, with `reply` empty), short ones as they are.
-    void recordAppliedCommand(std::int64_t playerId, std::int64_t rid, const AppliedCommand& command) override {
+    void recordAppliedCommand(std::int64_t playerId, std::int64_t rid,
+                              const AppliedCommand& command) override {
         const bool packs = command.reply.size() >= kPackRepliesFrom;
         std::string packedHere;
         if (packs && command.packedReply.empty()) packedHere = packReply(command.reply);
@@ -264,7 +269,11 @@ public:
         auto& insert = db_.statement(
             "INSERT INTO applied_commands (player_id, rid, act, reply, applied, sig, packed_reply) "
             "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
-        insert.bind(1, playerId).bind(2, rid).bind(3, command.act).bind(5, command.applied).bind(6, command.sig);
+        insert.bind(1, playerId)
+            .bind(2, rid)
+            .bind(3, command.act)
+            .bind(5, command.applied)
+            .bind(6, command.sig);
         if (packs) {
             insert.bind(4, std::string_view("")).bindBlob(7, packed);
         } else {
@@ -276,7 +285,10 @@ public:
 
     void forgetAppliedCommand(std::int64_t playerId, std::int64_t rid) override {
         cache_.forgetApplied(playerId, rid);
-        db_.statement("DELETE FROM applied_commands WHERE player_id = ?1 AND rid = ?2").bind(1, playerId).bind(2, rid).run();
+        db_.statement("DELETE FROM applied_commands WHERE player_id = ?1 AND rid = ?2")
+            .bind(1, playerId)
+            .bind(2, rid)
+            .run();
     }
 
     // Rows follow each other in the order their commands were applied (to within the second a
@@ -298,7 +310,8 @@ public:
 
     std::optional<MobProgress> findMobProgressByDevice(std::string_view deviceId) override {
         auto& select = db_.statement(
-            "SELECT device_id, achievements_id, progress, migrated, updated FROM mob_progress WHERE device_id = ?1");
+            "SELECT device_id, achievements_id, progress, migrated, updated FROM mob_progress WHERE "
+            "device_id = ?1");
         select.bind(1, deviceId);
         return takeMobProgress(select);
     }
@@ -327,9 +340,12 @@ public:
 
     void savePushToken(const PushToken& token) override {
         auto& upsert = db_.statement(
-            "INSERT INTO push_tokens (token, network, network_user_id, platform, time_zone, name, sex, birth_date, "
-            "language, updated) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10) ON CONFLICT (token) DO UPDATE SET "
-            "network = excluded.network, network_user_id = excluded.network_user_id, platform = excluded.platform, "
+            "INSERT INTO push_tokens (token, network, network_user_id, platform, time_zone, name, sex, "
+            "birth_date, "
+            "language, updated) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10) ON CONFLICT (token) DO "
+            "UPDATE SET "
+            "network = excluded.network, network_user_id = excluded.network_user_id, platform = "
+            "excluded.platform, "
             "time_zone = excluded.time_zone, name = excluded.name, sex = excluded.sex, "
             "birth_date = excluded.birth_date, language = excluded.language, updated = excluded.updated");
         upsert.bind(1, token.token)
@@ -347,7 +363,8 @@ public:
 
     std::vector<PushToken> pushTokensOf(std::string_view network, std::string_view networkUserId) override {
         auto& select = db_.statement(
-            "SELECT token, network, network_user_id, platform, time_zone, name, sex, birth_date, language, updated "
+            "SELECT token, network, network_user_id, platform, time_zone, name, sex, birth_date, language, "
+            "updated "
             "FROM push_tokens WHERE network = ?1 AND network_user_id = ?2 ORDER BY updated DESC, token");
         select.bind(1, network).bind(2, networkUserId);
         std::vector<PushToken> tokens;
@@ -357,7 +374,8 @@ public:
 
     bool addBugReport(const BugReportFile& file) override {
         auto& insert = db_.statement(
-            "INSERT INTO bug_reports (name, size, uploaded) VALUES (?1, ?2, ?3) ON CONFLICT (name) DO NOTHING");
+            "INSERT INTO bug_reports (name, size, uploaded) VALUES (?1, ?2, ?3) ON CONFLICT (name) DO "
+            "NOTHING");
         insert.bind(1, file.name).bind(2, file.size).bind(3, file.uploaded).run();
         return insert.changes() == 1;
     }
@@ -366,7 +384,8 @@ public:
         auto& select = db_.statement("SELECT name, size, uploaded FROM bug_reports WHERE name = ?1");
         select.bind(1, name);
         std::optional<BugReportFile> found;
-        if (select.step()) found = BugReportFile{select.columnText(0), select.columnInt64(1), select.columnInt64(2)};
+        if (select.step())
+            found = BugReportFile{select.columnText(0), select.columnInt64(1), select.columnInt64(2)};
         select.reset();
         return found;
     }
@@ -406,13 +425,17 @@ private:
 
 }  // namespace
 
-SqliteStorage::SqliteStorage(const SqliteStorageOptions& options) : SqliteStorage(options, sqliteMigrations()) {}
+SqliteStorage::SqliteStorage(const SqliteStorageOptions& options)
+    : SqliteStorage(options, sqliteMigrations()) {}
 
-SqliteStorage::SqliteStorage(const SqliteStorageOptions& options, std::span<const std::string_view> migrations)
-    : file_(options.dataDir / kFileName), times_(options.stageTimes ? std::make_unique<StageTimes>() : nullptr) {
+SqliteStorage::SqliteStorage(const SqliteStorageOptions& options,
+                             std::span<const std::string_view> migrations)
+    : file_(options.dataDir / kFileName),
+      times_(options.stageTimes ? std::make_unique<StageTimes>() : nullptr) {
     std::error_code error;
     std::filesystem::create_directories(options.dataDir, error);
-    if (error) throw StorageError("cannot create data folder " + options.dataDir.string() + ": " + error.message());
+    if (error)
+        throw StorageError("cannot create data folder " + options.dataDir.string() + ": " + error.message());
     // With Full the commits themselves only reach the operating system; the syncer thread
     // puts the log on the disk before anyone hears back, so the writer need not wait for it.
     db_ = std::make_unique<SqliteDatabase>(file_, SqliteSync::Normal, options.busyTimeoutMs);
@@ -472,8 +495,9 @@ void SqliteStorage::migrate(std::span<const std::string_view> migrations) {
                 version = 0;
             }
             if (version > latest) {
-                throw StorageError("database " + file_.string() + " has schema version " + std::to_string(version) +
-                                   ", newer than this program's " + std::to_string(latest) +
+                throw StorageError("database " + file_.string() + " has schema version " +
+                                   std::to_string(version) + ", newer than this program's " +
+                                   std::to_string(latest) +
                                    "; refusing to open it (run a newer nestora-server)");
             }
             if (version == latest) {
@@ -499,14 +523,16 @@ void SqliteStorage::migrate(std::span<const std::string_view> migrations) {
     }
 }
 
-std::optional<StateSnapshot> SqliteStorage::snapshot(std::string_view network, std::string_view networkUserId) {
+std::optional<StateSnapshot> SqliteStorage::snapshot(std::string_view network,
+                                                     std::string_view networkUserId) {
     if (broken_) return std::nullopt;
     // Read before the cache: a group whose commit failed is gone from the cache before its
     // number is published, so an entry seen after this load with a number up to it is durable.
     const std::uint64_t durable = durableGroup_.load(std::memory_order_acquire);
     auto cached = cache_.snapshot(network, networkUserId);
     if (!cached) return std::nullopt;
-    StateSnapshot snapshot{std::move(cached->player), std::move(cached->state), cached->version, std::nullopt, {}, {}};
+    StateSnapshot snapshot{
+        std::move(cached->player), std::move(cached->state), cached->version, std::nullopt, {}, {}};
     if (cached->last) {
         snapshot.lastRid = cached->last->rid;
         // Only a reply whose group is on the disk may go out again without the writer.
@@ -529,7 +555,8 @@ int SqliteStorage::schemaVersion() {
 // group commits once. Nobody hears back before the commit that holds its work, so an answered
 // command is as durable as with a commit of its own.
 void SqliteStorage::transaction(const std::function<void(StorageTransaction&)>& work) {
-    if (std::this_thread::get_id() == writer_.get_id()) throw StorageError("storage transactions do not nest");
+    if (std::this_thread::get_id() == writer_.get_id())
+        throw StorageError("storage transactions do not nest");
     Job job{&work};
     if (times_) job.queued = StageTimes::Clock::now();
     {
@@ -560,7 +587,8 @@ void SqliteStorage::writerLoop() {
             queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(take));
         }
         if (broken_) {
-            for (Job* job : group) job->error = std::make_exception_ptr(StorageError("the store has stopped"));
+            for (Job* job : group)
+                job->error = std::make_exception_ptr(StorageError("the store has stopped"));
             release(group);
             continue;
         }
@@ -627,7 +655,8 @@ void SqliteStorage::syncLoop() {
             // What the log held may be gone from memory without reaching the disk: nothing
             // that depends on it may be answered, now or later.
             broken_ = true;
-            const std::string why = std::string("the log could not be put on the disk: ") + std::strerror(errno);
+            const std::string why =
+                std::string("the log could not be put on the disk: ") + std::strerror(errno);
             for (Job* job : batch) job->error = std::make_exception_ptr(StorageError(why));
         } else {
             durableGroup_.store(covered, std::memory_order_release);
@@ -658,7 +687,9 @@ void SqliteStorage::runGroup(const std::vector<Job*>& group) {
             // The failed commit is what gets reported.
         }
         for (Job* job : group)
-            if (!job->error) job->error = std::make_exception_ptr(StorageError("the commit of a group of commands failed"));
+            if (!job->error)
+                job->error =
+                    std::make_exception_ptr(StorageError("the commit of a group of commands failed"));
     }
 }
 

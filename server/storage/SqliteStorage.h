@@ -5,22 +5,22 @@
 #include "server/storage/PlayerCache.h"
 #include "server/storage/SqliteDatabase.h"
 #include "server/storage/StageTimes.h"
-#include "server/storage/WalCheckpointer.h"
 #include "server/storage/Storage.h"
+#include "server/storage/WalCheckpointer.h"
 
 #include <atomic>
 #include <condition_variable>
-#include <optional>
+#include <cstdint>
 #include <deque>
 #include <exception>
-#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
-#include <vector>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 namespace nestora::server {
 
@@ -90,7 +90,7 @@ private:
     void release(std::vector<Job*>& group);
 
     std::filesystem::path file_;
-    std::unique_ptr<StageTimes> times_;  // null unless timing
+    std::unique_ptr<StageTimes> times_;   // null unless timing
     std::unique_ptr<SqliteDatabase> db_;  // used by the writer thread only, once it runs
     std::mutex mutex_;
     std::condition_variable queued_;

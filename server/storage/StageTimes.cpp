@@ -8,15 +8,24 @@ namespace nestora::server {
 
 const char* StageTimes::name(Stage stage) {
     switch (stage) {
-        case QueueWait: return "queue_wait_us";
-        case GroupRun: return "group_sql_us";
-        case Commit: return "commit_us";
-        case SyncWait: return "sync_wait_us";
-        case Fdatasync: return "fdatasync_us";
-        case Wake: return "wake_us";
-        case Total: return "transaction_us";
-        case GroupSize: return "group_size";
-        case kStages: break;
+        case QueueWait:
+            return "queue_wait_us";
+        case GroupRun:
+            return "group_sql_us";
+        case Commit:
+            return "commit_us";
+        case SyncWait:
+            return "sync_wait_us";
+        case Fdatasync:
+            return "fdatasync_us";
+        case Wake:
+            return "wake_us";
+        case Total:
+            return "transaction_us";
+        case GroupSize:
+            return "group_size";
+        case kStages:
+            break;
     }
     return "?";
 }
@@ -65,8 +74,9 @@ std::string StageTimes::report() const {
         std::uint64_t total = 0;
         for (const auto& count : counts_[stage]) total += count.load(std::memory_order_relaxed);
         if (total == 0) continue;
-        out += std::string(name(stage)) + " count=" + std::to_string(total) + " p50=" +
-               std::to_string(quantile(stage, 0.5)) + " p99=" + std::to_string(quantile(stage, 0.99)) +
+        out += std::string(name(stage)) + " count=" + std::to_string(total) +
+               " p50=" + std::to_string(quantile(stage, 0.5)) +
+               " p99=" + std::to_string(quantile(stage, 0.99)) +
                " p999=" + std::to_string(quantile(stage, 0.999)) +
                " max=" + std::to_string(max_[stage].load(std::memory_order_relaxed)) + "\n";
     }

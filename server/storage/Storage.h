@@ -45,7 +45,8 @@ public:
     /// The command of this player with this request id, when one was applied.
     virtual std::optional<AppliedCommand> findAppliedCommand(std::int64_t playerId, std::int64_t rid) = 0;
     /// Marks the command applied with its reply. A second record of the same id throws.
-    virtual void recordAppliedCommand(std::int64_t playerId, std::int64_t rid, const AppliedCommand& command) = 0;
+    virtual void recordAppliedCommand(std::int64_t playerId, std::int64_t rid,
+                                      const AppliedCommand& command) = 0;
     /// Drops the record of a request id (a new install counting its ids from the start again).
     virtual void forgetAppliedCommand(std::int64_t playerId, std::int64_t rid) = 0;
     /// Drops records of commands applied before the given time, any player's (no client resends
@@ -94,7 +95,8 @@ public:
     /// (none otherwise: the caller takes a transaction instead). Callable from any thread
     /// without waiting for a transaction; what it shows may include work whose commit is
     /// still under way, so it is only a base for a `savePreparedState`.
-    virtual std::optional<StateSnapshot> snapshot(std::string_view network, std::string_view networkUserId) = 0;
+    virtual std::optional<StateSnapshot> snapshot(std::string_view network,
+                                                  std::string_view networkUserId) = 0;
 
     /// Runs `work` in one transaction. Commits when it returns; rolls back and rethrows when it
     /// (or the commit) throws. Transactions do not nest.

@@ -37,7 +37,7 @@ struct PlayerState {
 /// A command that was applied, with the reply it got, so that a second delivery gets the same.
 struct AppliedCommand {
     std::string act;
-    std::string reply;     ///< the reply body exactly as it was sent
+    std::string reply;         ///< the reply body exactly as it was sent
     std::int64_t applied = 0;  ///< seconds since 1970
     std::string sig;           ///< the command's signature: a resend carries the same one
     /// `reply` as `packReply` packs it, when the caller packed it already (on its own thread,

@@ -6,6 +6,8 @@
 namespace nestora::server {
 
 /// Names the calling thread (at most 15 characters are kept). Failing to is harmless.
-inline void nameThisThread(const char* name) { pthread_setname_np(pthread_self(), name); }
+inline void nameThisThread(const char* name) {
+    pthread_setname_np(pthread_self(), name);
+}
 
 }  // namespace nestora::server

@@ -70,7 +70,7 @@ json toJson(const ContentHistory::Version& v) {
         packs[path] = {{"scale", p.scale}, {"size", p.size}, {"md5", p.md5}, {"since", p.since}};
     }
     return {{"version", v.version}, {"buildVersion", v.buildVersion}, {"treeMd5", v.treeMd5},
-            {"packs", packs},       {"changed", v.changed},         {"removed", v.removed}};
+            {"packs", packs},       {"changed", v.changed},           {"removed", v.removed}};
 }
 
 ContentHistory::Version fromJson(const json& j) {
@@ -90,7 +90,8 @@ ContentHistory::Version fromJson(const json& j) {
 
 }  // namespace
 
-ContentHistory::ContentHistory(fs::path dataDir, LogFn log) : root_(dataDir / "content"), log_(std::move(log)) {
+ContentHistory::ContentHistory(fs::path dataDir, LogFn log)
+    : root_(dataDir / "content"), log_(std::move(log)) {
     if (!log_) log_ = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
     load();
 }
@@ -101,7 +102,8 @@ void ContentHistory::load() {
     try {
         auto doc = json::parse(*text);
         for (const auto& entry : doc.at("versions")) versions_.push_back(fromJson(entry));
-        std::sort(versions_.begin(), versions_.end(), [](const Version& a, const Version& b) { return a.version < b.version; });
+        std::sort(versions_.begin(), versions_.end(),
+                  [](const Version& a, const Version& b) { return a.version < b.version; });
     } catch (const std::exception& error) {
         // Keep the damaged file for the operator; start a new history beside it.
         log_("content history unreadable (" + std::string(error.what()) + "), set aside");
@@ -153,8 +155,10 @@ bool ContentHistory::publish(const fs::path& packsDir) {
             log_("content manifest names an unsafe pack path: " + path);
             return false;
         }
-        Pack pack{path, entry.contains("scale") && entry["scale"].is_string() ? entry["scale"].get<std::string>() : "",
-                  entry.value("size", uint64_t{0}), entry.value("md5", ""), next.version};
+        Pack pack{
+            path,
+            entry.contains("scale") && entry["scale"].is_string() ? entry["scale"].get<std::string>() : "",
+            entry.value("size", uint64_t{0}), entry.value("md5", ""), next.version};
         const Pack* old = nullptr;
         if (newest) {
             auto it = newest->packs.find(path);
@@ -224,7 +228,8 @@ std::optional<fs::path> ContentHistory::packFile(int32_t version, const std::str
     return file;
 }
 
-json ContentHistory::fileList(int32_t from, int32_t to, const std::string& textures, const std::string& platform) const {
+json ContentHistory::fileList(int32_t from, int32_t to, const std::string& textures,
+                              const std::string& platform) const {
     static const std::set<std::string> kScales = {"MD", "SD", "HD"};
     static const std::set<std::string> kPlatforms = {"ios", "android", "web"};
     json list = json::object();

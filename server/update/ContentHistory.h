@@ -2,8 +2,8 @@
 // The content versions the update service has published, with the packs of each.
 
 #include <cstdint>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -57,7 +57,8 @@ public:
     std::optional<std::filesystem::path> packFile(int32_t version, const std::string& path) const;
     /// The file-list reply for a client on version `from` moving to version `to`: every pack of
     /// `to` for that texture scale and platform published after `from`, "<since>_<n>" -> path.
-    nlohmann::json fileList(int32_t from, int32_t to, const std::string& textures, const std::string& platform) const;
+    nlohmann::json fileList(int32_t from, int32_t to, const std::string& textures,
+                            const std::string& platform) const;
 
     const std::filesystem::path& root() const { return root_; }
 

@@ -68,12 +68,15 @@ json addressTables(const std::string& host) {
               {"dev", {{"default", game}}}}},
             {"domainMobServer", {{"dev", mob}, {"prod", mob}}},
             {"cdn", host + "/nestora-ok"},
-            {"cdn_script_asset", {{"dev", host + "/nestora_mobile/update/"}, {"prod", host + "/assets/mobile_assets/"}}}};
+            {"cdn_script_asset",
+             {{"dev", host + "/nestora_mobile/update/"}, {"prod", host + "/assets/mobile_assets/"}}}};
 }
 
 }  // namespace
 
-std::string minimumAppVersion() { return NESTORA_VERSION; }
+std::string minimumAppVersion() {
+    return NESTORA_VERSION;
+}
 
 fs::path defaultContentDir() {
     std::error_code ec;
@@ -83,7 +86,8 @@ fs::path defaultContentDir() {
     return fs::exists(packs / "manifest.json", ec) ? packs : fs::path();
 }
 
-std::shared_ptr<ContentHistory> registerUpdateService(HttpFront& front, const ServerOptions& options, LogFn log) {
+std::shared_ptr<ContentHistory> registerUpdateService(HttpFront& front, const ServerOptions& options,
+                                                      LogFn log) {
     if (!log) log = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
     auto history = std::make_shared<ContentHistory>(options.dataDir, log);
     // Publishing speaks only when something is wrong: the first line the server prints is its address.
@@ -91,9 +95,9 @@ std::shared_ptr<ContentHistory> registerUpdateService(HttpFront& front, const Se
     if (!content.empty() && !history->publish(content))
         log("content build in " + content.string() + " not published; serving the history");
 
-    front.get(std::string(kUpdatePath) + "update.php", [history](const httplib::Request& req, httplib::Response& res) {
-        answerUpdate(*history, req, res);
-    });
+    front.get(
+        std::string(kUpdatePath) + "update.php",
+        [history](const httplib::Request& req, httplib::Response& res) { answerUpdate(*history, req, res); });
     front.get(R"(/assets/mobile_assets/(ios|android|web)/v\.([0-9A-Za-z.]+)\.([0-9]+)/(.+))",
               [history](const httplib::Request& req, httplib::Response& res) {
                   // matches: 1 platform, 2 build, 3 version, 4 path
@@ -109,15 +113,16 @@ std::shared_ptr<ContentHistory> registerUpdateService(HttpFront& front, const Se
                   res.set_content(std::move(bytes), "application/zip");  // sent with its Content-Length
               });
     std::string listenHost = options.host;
-    front.get("/nestora_mob_server/urlList.json", [&front, listenHost](const httplib::Request& req, httplib::Response& res) {
-        // A server listening on every address names the host the client reached it by.
-        std::string host = listenHost + ":" + std::to_string(front.port());
-        if (listenHost == "0.0.0.0" || listenHost == "::" || listenHost.empty()) {
-            std::string asked = req.get_header_value("Host");
-            if (!asked.empty()) host = asked;
-        }
-        sendJson(res, addressTables(host));
-    });
+    front.get("/nestora_mob_server/urlList.json",
+              [&front, listenHost](const httplib::Request& req, httplib::Response& res) {
+                  // A server listening on every address names the host the client reached it by.
+                  std::string host = listenHost + ":" + std::to_string(front.port());
+                  if (listenHost == "0.0.0.0" || listenHost == "::" || listenHost.empty()) {
+                      std::string asked = req.get_header_value("Host");
+                      if (!asked.empty()) host = asked;
+                  }
+                  sendJson(res, addressTables(host));
+              });
     return history;
 }
 

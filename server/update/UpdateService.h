@@ -19,7 +19,8 @@ namespace nestora::server {
 /// At registration the content build (options.contentDir, else the build tree's "packs" beside
 /// the nestora-server program) is published into the history under the data folder when it is
 /// new. Returns the history the routes answer from.
-std::shared_ptr<ContentHistory> registerUpdateService(HttpFront& front, const ServerOptions& options, LogFn log = {});
+std::shared_ptr<ContentHistory> registerUpdateService(HttpFront& front, const ServerOptions& options,
+                                                      LogFn log = {});
 
 /// The content build used when --content is not given: "<program dir>/../packs" when this is
 /// the nestora-server program of a build tree, else nothing (the history alone is served).

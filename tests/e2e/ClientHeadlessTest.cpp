@@ -31,8 +31,8 @@ std::string writeScript(const TempDir& dir, const std::string& text) {
 }
 
 std::string headlessDemo(const TempDir& dir, const std::string& script, const std::string& more = "") {
-    return "--headless --demo --data-dir " + (dir / "data").string() + " --script " + writeScript(dir, script) +
-           (more.empty() ? "" : " " + more);
+    return "--headless --demo --data-dir " + (dir / "data").string() + " --script " +
+           writeScript(dir, script) + (more.empty() ? "" : " " + more);
 }
 
 TEST(ClientHeadless, ShotWritesThePictureOfTheDemo) {
@@ -72,19 +72,19 @@ TEST(ClientHeadless, ShotHasTheWindowSizeOfTheCommandLine) {
 TEST(ClientHeadless, TapsAndExpectationsThatHoldPass) {
     TempDir dir;
     const ClientRun run = runClient(headlessDemo(dir,
-                                           "# a comment\n"
-                                           "wait-for scene ready 1000\n"
-                                           "tap-name demoPanel\n"
-                                           "expect-log demo: tapped demoPanel\n"
-                                           "expect-name demoClip\n"
-                                           "tap 130 990\n"  // the native button
-                                           "expect-log demo: native button clicked\n"
-                                           "key Escape\n"
-                                           "deactivate\nframes 3\nactivate\n"
-                                           "resize 600 800\n"
-                                           "tap 360 570\n"
-                                           "quit\n"
-                                           "expect-name nothing-after-quit\n"));
+                                                 "# a comment\n"
+                                                 "wait-for scene ready 1000\n"
+                                                 "tap-name demoPanel\n"
+                                                 "expect-log demo: tapped demoPanel\n"
+                                                 "expect-name demoClip\n"
+                                                 "tap 130 990\n"  // the native button
+                                                 "expect-log demo: native button clicked\n"
+                                                 "key Escape\n"
+                                                 "deactivate\nframes 3\nactivate\n"
+                                                 "resize 600 800\n"
+                                                 "tap 360 570\n"
+                                                 "quit\n"
+                                                 "expect-name nothing-after-quit\n"));
     EXPECT_EQ(run.status, 0) << run.output;
 }
 
@@ -93,7 +93,9 @@ struct FailingCase {
     int line;
 };
 
-void PrintTo(const FailingCase& c, std::ostream* os) { *os << "failing at line " << c.line; }
+void PrintTo(const FailingCase& c, std::ostream* os) {
+    *os << "failing at line " << c.line;
+}
 
 class ClientHeadlessFailure : public ::testing::TestWithParam<FailingCase> {};
 
@@ -101,7 +103,8 @@ TEST_P(ClientHeadlessFailure, ExitsWithOneNamingTheLine) {
     TempDir dir;
     const ClientRun run = runClient(headlessDemo(dir, GetParam().script));
     EXPECT_EQ(run.status, 1) << run.output;
-    EXPECT_NE(run.output.find("line " + std::to_string(GetParam().line) + ":"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("line " + std::to_string(GetParam().line) + ":"), std::string::npos)
+        << run.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -44,8 +44,9 @@ TEST(DialogKey, OpensByKeyAnswersItsButtonAndClosesOnBack) {
                              "frames 12\n"
                              "expect-name MENU_QUIT\n"
                              "deactivate\n";  // writes the game's log into the documents folder
-    const ClientRun run = runClient("--headless --data-dir " + (dir / "data").string() + " --server http://127.0.0.1:" +
-                                    std::to_string(server.port()) + " --script " + script.string());
+    const ClientRun run = runClient("--headless --data-dir " + (dir / "data").string() +
+                                    " --server http://127.0.0.1:" + std::to_string(server.port()) +
+                                    " --script " + script.string());
     ASSERT_EQ(run.status, 0) << run.output << "\n--- server ---\n" << server.log();
     const std::string log = nestora::test::readFile(dir / "data" / "documents" / "NestoraLog.txt");
     // The Back key closed the listed dialog: it opened nothing itself, and the key was free again.
@@ -58,9 +59,11 @@ TEST(DialogKey, OpenDialogBeforeTheManagerExistsFailsTheScript) {
     TempDir dir;
     const auto script = dir / "early.txt";
     std::ofstream(script) << "open-dialog SHOW_QUIT\n";
-    const ClientRun run = runClient("--headless --data-dir " + (dir / "data").string() + " --script " + script.string());
+    const ClientRun run =
+        runClient("--headless --data-dir " + (dir / "data").string() + " --script " + script.string());
     EXPECT_EQ(run.status, 1) << run.output;
-    EXPECT_NE(run.output.find("line 1: open-dialog SHOW_QUIT: the dialog manager is not up yet"), std::string::npos)
+    EXPECT_NE(run.output.find("line 1: open-dialog SHOW_QUIT: the dialog manager is not up yet"),
+              std::string::npos)
         << run.output;
 }
 

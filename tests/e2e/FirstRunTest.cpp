@@ -47,7 +47,9 @@ TEST(FirstRun, DownloadsTheContentBehindThePreloaderAndSavesTheLogOnDeactivation
     std::ofstream(script) << "wait-for \"Starting update manager, content version 0\" 20000\n"
                              "wait-for \"Downloading updates\" 30000\n"
                              "wait 1100\n"  // the splash leaves a second after the preloader came
-                             "shot " << shot.string() << "\n"
+                             "shot "
+                          << shot.string()
+                          << "\n"
                              "wait-for \"content ready, version\" 120000\n"
                              "wait-for \"First lunch assets load in \" 60000\n"
                              "deactivate\n"
@@ -103,7 +105,9 @@ SavedRun runToTheRootScreen(const TempDir& dir, const LocalServer& server, const
     const auto script = dir / (name + ".txt");
     std::ofstream(script) << "wait-for \"GameScreen initiated\" 120000\n"
                              "wait 3000\n"  // the preloader's minimum time and its slide
-                             "shot " << (dir / (name + ".png")).string() << "\n"
+                             "shot "
+                          << (dir / (name + ".png")).string()
+                          << "\n"
                              "key Escape\n"
                              "wait-for \"[Key down Back]\" 1000\n"
                              "deactivate\n"
@@ -122,11 +126,16 @@ TEST(FirstRun, ReachesTheRootScreenAndTheNextRunStartsFromWhatIsInstalled) {
 
     const SavedRun first = runToTheRootScreen(dir, server, "first");
     ASSERT_EQ(first.run.status, 0) << first.run.output << "\n--- server ---\n" << server.log();
-    const char* order[] = {"Starting update manager, content version ", "Start load assets",
-                           "First lunch assets load in ", "Auth complete", "initiating GameScreen...",
-                           "GameScreen initiated", "Preloader remove"};
+    const char* order[] = {"Starting update manager, content version ",
+                           "Start load assets",
+                           "First lunch assets load in ",
+                           "Auth complete",
+                           "initiating GameScreen...",
+                           "GameScreen initiated",
+                           "Preloader remove"};
     for (const char* line : order) ASSERT_NE(first.at(line), std::string::npos) << line << "\n" << first.log;
-    for (size_t i = 1; i < std::size(order); ++i) EXPECT_LT(first.at(order[i - 1]), first.at(order[i])) << order[i];
+    for (size_t i = 1; i < std::size(order); ++i)
+        EXPECT_LT(first.at(order[i - 1]), first.at(order[i])) << order[i];
     EXPECT_NE(first.at("Downloading updates"), std::string::npos);
     // The first run starts the first level behind the preloader.
     EXPECT_LT(first.at("GameScreen initiated"), first.at("Starting level 1 location 1")) << first.log;
@@ -136,7 +145,8 @@ TEST(FirstRun, ReachesTheRootScreenAndTheNextRunStartsFromWhatIsInstalled) {
     ASSERT_EQ(second.run.status, 0) << second.run.output << "\n--- server ---\n" << server.log();
     EXPECT_EQ(second.at("content version 0"), std::string::npos) << "the installed content was forgotten";
     EXPECT_EQ(second.at("Downloading updates"), std::string::npos) << second.log;
-    EXPECT_EQ(second.at("Starting level 1 location 1"), std::string::npos) << "only the first run is a first run";
+    EXPECT_EQ(second.at("Starting level 1 location 1"), std::string::npos)
+        << "only the first run is a first run";
     EXPECT_LT(second.at("GameScreen initiated"), second.at("Preloader remove"));
     // The preloader screen was destroyed before the screenshot, and Back then opened the quit dialog.
     EXPECT_NE(second.at("preloaderFinish"), std::string::npos) << second.log;

@@ -32,9 +32,9 @@ public:
     explicit LocalServer(const TempDir& dir) : logFile_(dir / "server.log") {
         // From the source folder, where the game page finds its price tables (content/data/figures).
         const std::string command = "cd " NESTORA_SOURCE_DIR " && " + std::string(NESTORA_SERVER_PROGRAM) +
-                                    " --port 0 --data-dir " +
-                                    (dir / "server").string() + " --content " NESTORA_BINARY_DIR "/packs > " +
-                                    logFile_.string() + " 2>&1 & echo $!";
+                                    " --port 0 --data-dir " + (dir / "server").string() +
+                                    " --content " NESTORA_BINARY_DIR "/packs > " + logFile_.string() +
+                                    " 2>&1 & echo $!";
         FILE* pipe = popen(command.c_str(), "r");
         if (!pipe) return;
         char line[64] = {};
@@ -44,15 +44,18 @@ public:
         for (int i = 0; i < 300 && port_ == 0; ++i) {
             std::smatch m;
             const std::string text = readFile(logFile_);
-            if (std::regex_search(text, m, listening)) port_ = std::stoi(m[1]);
-            else std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (std::regex_search(text, m, listening))
+                port_ = std::stoi(m[1]);
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     }
     ~LocalServer() {
         if (pid_ > 0) {
             kill(pid_, SIGTERM);
             // Not our direct child (the shell started it); wait until it is gone.
-            for (int i = 0; i < 100 && kill(pid_, 0) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            for (int i = 0; i < 100 && kill(pid_, 0) == 0; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
     int port() const { return port_; }

@@ -24,16 +24,18 @@ std::string device(const std::string& id, long epoch) {
 }
 
 // The first run plays the first level behind the preloader; the script wins it.
-const char* kWinTheFirstLevel = "wait-for \"[auth_mob mob_server] ::\" 120000\n"
-                                "wait-for \"[PlayWindow] level 1 location 1 built\" 60000\n"
-                                "end-level won 1200 3\n"
-                                "wait-for \"[SHOW DIALOG] win_game\" 20000\n"
-                                "log-progress\n"
-                                "deactivate\n";
-const char* kStart = "wait-for \"[auth_mob mob_server] ::\" 120000\n"
-                     "wait-for \"Preloader remove\" 60000\n"
-                     "log-progress\n"
-                     "deactivate\n";
+const char* kWinTheFirstLevel =
+    "wait-for \"[auth_mob mob_server] ::\" 120000\n"
+    "wait-for \"[PlayWindow] level 1 location 1 built\" 60000\n"
+    "end-level won 1200 3\n"
+    "wait-for \"[SHOW DIALOG] win_game\" 20000\n"
+    "log-progress\n"
+    "deactivate\n";
+const char* kStart =
+    "wait-for \"[auth_mob mob_server] ::\" 120000\n"
+    "wait-for \"Preloader remove\" 60000\n"
+    "log-progress\n"
+    "deactivate\n";
 
 TEST(MobServerSync, TheDeviceRegistersAndAReinstallTakesItsProgressBack) {
     TempDir dir;
@@ -41,14 +43,16 @@ TEST(MobServerSync, TheDeviceRegistersAndAReinstallTakesItsProgressBack) {
     ASSERT_GT(server.port(), 0) << server.log();
     const auto data = dir / "data";
 
-    const ProgressRun first = runScript(data, server, kWinTheFirstLevel, device("e2e-phone-1", 1'700'000'000));
+    const ProgressRun first =
+        runScript(data, server, kWinTheFirstLevel, device("e2e-phone-1", 1'700'000'000));
     ASSERT_EQ(first.run.status, 0) << first.run.output << "\n--- server ---\n" << server.log();
     const std::string udid = first.deviceId();
     ASSERT_EQ(udid.size(), 32u) << first.log;
     // Offline, the device registered with the mob server under its id.
     const std::string registration = first.lastLineAfter("[auth_mob mob_server] ::");
     EXPECT_NE(registration.find("\"udid\":\"" + udid + "\""), std::string::npos) << registration;
-    EXPECT_NE(server.log().find("mob: auth_mob of a device (0 stored won levels, 0 on the device)"), std::string::npos)
+    EXPECT_NE(server.log().find("mob: auth_mob of a device (0 stored won levels, 0 on the device)"),
+              std::string::npos)
         << server.log();
     const auto won = wonLevel(first.progress(), 1, 1);
     ASSERT_TRUE(won.is_object()) << first.log;
@@ -59,7 +63,8 @@ TEST(MobServerSync, TheDeviceRegistersAndAReinstallTakesItsProgressBack) {
     const ProgressRun second = runScript(data, server, kStart, device("e2e-phone-1", 1'700'003'600));
     ASSERT_EQ(second.run.status, 0) << second.run.output << "\n--- server ---\n" << server.log();
     EXPECT_EQ(second.deviceId(), udid);
-    EXPECT_NE(server.log().find("mob: auth_mob of a device (0 stored won levels, 1 on the device)"), std::string::npos)
+    EXPECT_NE(server.log().find("mob: auth_mob of a device (0 stored won levels, 1 on the device)"),
+              std::string::npos)
         << server.log();
 
     // A reinstall: the data folder is gone, the device is the same.
@@ -80,7 +85,8 @@ TEST(MobServerSync, TheDeviceRegistersAndAReinstallTakesItsProgressBack) {
     EXPECT_EQ(restored["ts"], 3);
 
     // Another device from an empty folder gets none of it.
-    const ProgressRun stranger = runScript(dir / "other", server, kStart, device("e2e-phone-2", 1'700'007'200));
+    const ProgressRun stranger =
+        runScript(dir / "other", server, kStart, device("e2e-phone-2", 1'700'007'200));
     ASSERT_EQ(stranger.run.status, 0) << stranger.run.output;
     EXPECT_NE(stranger.deviceId(), udid);
     EXPECT_FALSE(stranger.has("[SYNCH MOB SERVER] WON")) << stranger.log;

@@ -26,18 +26,20 @@ std::string player(long epoch) {
     return "--test-social vkm:5001 --device-id e2e-tablet --epoch " + std::to_string(epoch);
 }
 
-const char* kPlayAndBuy = "wait-for \"[Connection.onAuthCommandCallBack]\" 120000\n"
-                          "wait-for \"[PlayWindow] level 1 location 1 built\" 60000\n"
-                          "end-level won 1500 3\n"
-                          "wait-for \"[Response act= end_game\" 20000\n"
-                          "buy-booster 1\n"
-                          "wait-for \"[Response act= buy_booster\" 20000\n"
-                          "log-progress\n"
-                          "deactivate\n";
-const char* kStart = "wait-for \"[Connection.onAuthCommandCallBack]\" 120000\n"
-                     "wait-for \"Preloader remove\" 60000\n"
-                     "log-progress\n"
-                     "deactivate\n";
+const char* kPlayAndBuy =
+    "wait-for \"[Connection.onAuthCommandCallBack]\" 120000\n"
+    "wait-for \"[PlayWindow] level 1 location 1 built\" 60000\n"
+    "end-level won 1500 3\n"
+    "wait-for \"[Response act= end_game\" 20000\n"
+    "buy-booster 1\n"
+    "wait-for \"[Response act= buy_booster\" 20000\n"
+    "log-progress\n"
+    "deactivate\n";
+const char* kStart =
+    "wait-for \"[Connection.onAuthCommandCallBack]\" 120000\n"
+    "wait-for \"Preloader remove\" 60000\n"
+    "log-progress\n"
+    "deactivate\n";
 
 TEST(OnlineProgress, PlayAndPurchaseReachTheServerAndComeBackAfterARestartAndAReinstall) {
     TempDir dir;
@@ -52,8 +54,10 @@ TEST(OnlineProgress, PlayAndPurchaseReachTheServerAndComeBackAfterARestartAndARe
     ASSERT_TRUE(login.is_object()) << first.log;
     EXPECT_EQ(login["user_id"], "5001");
     EXPECT_EQ(login["social"], "vk");
-    EXPECT_FALSE(first.has("[auth_mob mob_server]")) << "a player with a network does not sync with the mob server";
-    EXPECT_NE(server.log().find("game: adopted local progress of vk:5001"), std::string::npos) << server.log();
+    EXPECT_FALSE(first.has("[auth_mob mob_server]"))
+        << "a player with a network does not sync with the mob server";
+    EXPECT_NE(server.log().find("game: adopted local progress of vk:5001"), std::string::npos)
+        << server.log();
 
     // The level's end went out with its fields, and the server booked it.
     const auto endGame = first.lastRecordAfter("[end_game] ::");
@@ -91,9 +95,12 @@ TEST(OnlineProgress, PlayAndPurchaseReachTheServerAndComeBackAfterARestartAndARe
         const char* folder;
         long epoch;
     };
-    for (const Restart& r : {Restart{"restart", "data", 1'700'003'600}, Restart{"reinstall", "fresh", 1'700'007'200}}) {
+    for (const Restart& r :
+         {Restart{"restart", "data", 1'700'003'600}, Restart{"reinstall", "fresh", 1'700'007'200}}) {
         const ProgressRun again = runScript(dir / r.folder, server, kStart, player(r.epoch));
-        ASSERT_EQ(again.run.status, 0) << r.what << "\n" << again.run.output << "\n--- server ---\n" << server.log();
+        ASSERT_EQ(again.run.status, 0) << r.what << "\n"
+                                       << again.run.output << "\n--- server ---\n"
+                                       << server.log();
         const auto progress = again.progress();
         EXPECT_EQ(progress["c"], coinsBeforePurchase - kPackPrice) << r.what << "\n" << again.log;
         EXPECT_EQ(progress["b"]["1"], kPackCount) << r.what;

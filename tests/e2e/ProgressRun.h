@@ -45,13 +45,14 @@ struct ProgressRun {
 
 /// Runs the client headless on `data` against `server` with the script text and more
 /// options; the script must end in `deactivate` for the log to be saved.
-inline ProgressRun runScript(const std::filesystem::path& data, const LocalServer& server, const std::string& script,
-                             const std::string& options) {
+inline ProgressRun runScript(const std::filesystem::path& data, const LocalServer& server,
+                             const std::string& script, const std::string& options) {
     const auto scriptFile = data.parent_path() / (data.filename().string() + "-script.txt");
     std::ofstream(scriptFile) << script;
     ProgressRun result;
-    result.run = runClient("--headless --data-dir " + data.string() + " --server http://127.0.0.1:" +
-                           std::to_string(server.port()) + " --script " + scriptFile.string() + " " + options);
+    result.run = runClient("--headless --data-dir " + data.string() +
+                           " --server http://127.0.0.1:" + std::to_string(server.port()) + " --script " +
+                           scriptFile.string() + " " + options);
     result.log = readFile(data / "documents" / "NestoraLog.txt");
     return result;
 }

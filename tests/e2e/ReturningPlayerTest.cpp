@@ -48,17 +48,26 @@ std::string endTheLevel(const std::string& outcome) {
     const std::string key = outcome == "won" ? "win_game" : "lose_game";
     const std::string dialog = outcome == "won" ? "MENU_WON" : "MENU_LEVEL_FAILED";
     return "wait-for \"[PlayWindow] level 1 location 1 built\" 30000\n"
-           "end-level " + outcome + "\n"
-           "wait-for \"[SHOW DIALOG] " + key + "\" 5000\n"
+           "end-level " +
+           outcome +
+           "\n"
+           "wait-for \"[SHOW DIALOG] " +
+           key +
+           "\" 5000\n"
            "frames 12\n"
-           "expect-name " + dialog + "\n"
+           "expect-name " +
+           dialog +
+           "\n"
            "key Escape\n"
            "frames 30\n"
-           "expect-no-name " + dialog + "\n";
+           "expect-no-name " +
+           dialog + "\n";
 }
 
 /// Script lines that start level 1 again (the first-run key) and lose it.
-std::string playAndLoseAgain() { return "open-dialog comics\n" + endTheLevel("lost"); }
+std::string playAndLoseAgain() {
+    return "open-dialog comics\n" + endTheLevel("lost");
+}
 
 struct SavedRun {
     ClientRun run;
@@ -66,12 +75,13 @@ struct SavedRun {
 };
 
 SavedRun runWith(const TempDir& dir, const LocalServer& server, const std::string& name, int64_t epoch,
-            const std::string& steps) {
+                 const std::string& steps) {
     const auto script = dir / (name + ".txt");
     std::ofstream(script) << steps << "deactivate\n";
     SavedRun r;
-    r.run = runClient("--headless --epoch " + std::to_string(epoch) + " --data-dir " + (dir / "data").string() +
-                      " --server http://127.0.0.1:" + std::to_string(server.port()) + " --script " + script.string());
+    r.run = runClient(
+        "--headless --epoch " + std::to_string(epoch) + " --data-dir " + (dir / "data").string() +
+        " --server http://127.0.0.1:" + std::to_string(server.port()) + " --script " + script.string());
     r.log = readFile(dir / "data" / "documents" / "NestoraLog.txt");
     return r;
 }
@@ -117,39 +127,44 @@ TEST(ReturningPlayer, StartsFromTheInstalledContentAnswersBackAndRegainsLivesWhi
     // Second run: nothing to download, the start-up group comes from its cache file, the Back
     // key opens the quit dialog and closes it again; two more losses.
     const SavedRun second = runWith(dir, server, "second", kSecondEpoch,
-                               "wait-for \"GameScreen initiated\" 120000\n"
-                               "wait-for \"Preloader remove\" 10000\n"
-                               "wait 3000\n"
-                               "expect-no-name PlayWindow\n"
-                               "key Escape\n"
-                               "wait-for \"[SHOW DIALOG] SHOW_QUIT\" 1000\n"
-                               "frames 12\n"
-                               "expect-name MENU_QUIT\n"
-                               "key Escape\n"
-                               "frames 30\n"
-                               "expect-no-name MENU_QUIT\n" +
-                                   playAndLoseAgain() + playAndLoseAgain());
+                                    "wait-for \"GameScreen initiated\" 120000\n"
+                                    "wait-for \"Preloader remove\" 10000\n"
+                                    "wait 3000\n"
+                                    "expect-no-name PlayWindow\n"
+                                    "key Escape\n"
+                                    "wait-for \"[SHOW DIALOG] SHOW_QUIT\" 1000\n"
+                                    "frames 12\n"
+                                    "expect-name MENU_QUIT\n"
+                                    "key Escape\n"
+                                    "frames 30\n"
+                                    "expect-no-name MENU_QUIT\n" +
+                                        playAndLoseAgain() + playAndLoseAgain());
     ASSERT_EQ(second.run.status, 0) << second.run.output << "\n--- server ---\n" << server.log();
     EXPECT_EQ(second.log.find("Downloading updates"), std::string::npos) << second.log;
     EXPECT_NE(second.log.find("Read launch_game cache"), std::string::npos) << second.log;
-    EXPECT_EQ(second.log.find("Write launch_game cache"), std::string::npos) << "the start-up group came down again";
-    EXPECT_EQ(count(second.log, "[Key down Back]"), 4u) << "two for the quit dialog, two for the failed levels";
-    EXPECT_EQ(count(second.log, "[SHOW DIALOG] SHOW_QUIT"), 1u) << "the second Back closed the dialog\n" << second.log;
+    EXPECT_EQ(second.log.find("Write launch_game cache"), std::string::npos)
+        << "the start-up group came down again";
+    EXPECT_EQ(count(second.log, "[Key down Back]"), 4u)
+        << "two for the quit dialog, two for the failed levels";
+    EXPECT_EQ(count(second.log, "[SHOW DIALOG] SHOW_QUIT"), 1u) << "the second Back closed the dialog\n"
+                                                                << second.log;
     const auto afterSecond = storedPlayer(data);
     ASSERT_TRUE(afterSecond);
     const int livesLeft = afterSecond->value("_life", -1);
-    EXPECT_EQ(livesLeft, kLifeCap - 5) << "ten minutes away give no life back\n" << afterSecond->dump() << second.log;
+    EXPECT_EQ(livesLeft, kLifeCap - 5) << "ten minutes away give no life back\n"
+                                       << afterSecond->dump() << second.log;
     EXPECT_EQ(afterSecond->value("life_time", int64_t{0}), countdownStart) << "the countdown runs on";
 
     // Third run, two hours later: a life for each half hour since the countdown started.
     const SavedRun third = runWith(dir, server, "third", kThirdEpoch,
-                              "wait-for \"GameScreen initiated\" 120000\n"
-                              "wait-for \"Preloader remove\" 10000\n");
+                                   "wait-for \"GameScreen initiated\" 120000\n"
+                                   "wait-for \"Preloader remove\" 10000\n");
     ASSERT_EQ(third.run.status, 0) << third.run.output << "\n--- server ---\n" << server.log();
     const auto afterThird = storedPlayer(data);
     ASSERT_TRUE(afterThird);
     const int64_t away = kThirdEpoch - countdownStart;
-    const int expected = static_cast<int>(std::min<int64_t>(kLifeCap, livesLeft + away / kRegenerationSeconds));
+    const int expected =
+        static_cast<int>(std::min<int64_t>(kLifeCap, livesLeft + away / kRegenerationSeconds));
     ASSERT_LT(expected, kLifeCap) << "the runs must leave the lives below the cap to show the count";
     EXPECT_EQ(afterThird->value("_life", -1), expected) << afterThird->dump() << "\n" << third.log;
 

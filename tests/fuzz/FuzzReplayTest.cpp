@@ -51,11 +51,22 @@ Input mutate(Input input, vexel::Random& random) {
     for (int step = 0; step < steps && !input.empty(); ++step) {
         const auto at = random.below(static_cast<std::uint32_t>(input.size()));
         switch (random.below(5)) {
-        case 0: input[at] = static_cast<std::uint8_t>(random.next()); break;
-        case 1: input[at] ^= static_cast<std::uint8_t>(1u << random.below(8)); break;
-        case 2: input.erase(input.begin() + at); break;
-        case 3: input.insert(input.begin() + at, input[random.below(static_cast<std::uint32_t>(input.size()))]); break;
-        default: input.resize(at); break;
+            case 0:
+                input[at] = static_cast<std::uint8_t>(random.next());
+                break;
+            case 1:
+                input[at] ^= static_cast<std::uint8_t>(1u << random.below(8));
+                break;
+            case 2:
+                input.erase(input.begin() + at);
+                break;
+            case 3:
+                input.insert(input.begin() + at,
+                             input[random.below(static_cast<std::uint32_t>(input.size()))]);
+                break;
+            default:
+                input.resize(at);
+                break;
         }
     }
     return input;
@@ -79,13 +90,16 @@ protected:
         // libFuzzer program.
         const char* dump = std::getenv("NESTORA_FUZZ_DUMP");
         if (dump && failures_.size() > before) {
-            std::ofstream out(std::filesystem::path(dump) / (std::string(GetParam().name) + "-" + std::to_string(before)),
-                              std::ios::binary);
-            out.write(reinterpret_cast<const char*>(input.data()), static_cast<std::streamsize>(input.size()));
+            std::ofstream out(
+                std::filesystem::path(dump) / (std::string(GetParam().name) + "-" + std::to_string(before)),
+                std::ios::binary);
+            out.write(reinterpret_cast<const char*>(input.data()),
+                      static_cast<std::streamsize>(input.size()));
         }
     }
     void expectNoFailures() {
-        for (std::size_t i = 0; i < std::min<std::size_t>(failures_.size(), 10); ++i) ADD_FAILURE() << failures_[i];
+        for (std::size_t i = 0; i < std::min<std::size_t>(failures_.size(), 10); ++i)
+            ADD_FAILURE() << failures_[i];
         EXPECT_TRUE(failures_.empty()) << failures_.size() << " broken promises";
     }
 
@@ -104,7 +118,8 @@ TEST_P(FuzzReplay, SeedCorpusKeepsEveryPromise) {
 TEST_P(FuzzReplay, MutatedSeedsKeepEveryPromise) {
     vexel::Random random(20261226);
     for (const auto& [name, input] : corpusOf(GetParam().name))
-        for (int i = 0; i < kMutationsPerSeed; ++i) run("mutation " + std::to_string(i) + " of " + name, mutate(input, random));
+        for (int i = 0; i < kMutationsPerSeed; ++i)
+            run("mutation " + std::to_string(i) + " of " + name, mutate(input, random));
     expectNoFailures();
 }
 
@@ -115,7 +130,9 @@ TEST_P(FuzzReplay, RandomInputsKeepEveryPromise) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay, ::testing::ValuesIn(allTargets()),
-                         [](const ::testing::TestParamInfo<FuzzTarget>& target) { return std::string(target.param.name); });
+                         [](const ::testing::TestParamInfo<FuzzTarget>& target) {
+                             return std::string(target.param.name);
+                         });
 
 }  // namespace
 }  // namespace nestora::fuzz

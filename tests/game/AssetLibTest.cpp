@@ -25,7 +25,8 @@ class AssetLibTest : public ::testing::Test {
 protected:
     AssetTestTree tree;
 
-    static std::shared_ptr<vexel::TextureAtlas> atlas(const std::string& name, const std::vector<std::string>& regions) {
+    static std::shared_ptr<vexel::TextureAtlas> atlas(const std::string& name,
+                                                      const std::vector<std::string>& regions) {
         auto page = vexel::Texture::fromPixels(vexel::PixelBuffer(64, 64), name);
         auto a = std::make_shared<vexel::TextureAtlas>(page);
         double x = 0;
@@ -84,7 +85,8 @@ TEST_F(AssetLibTest, ClipFramesAreTheAtlasTexturesBeginningWithTheNameInOrder) {
     atlas("GUI_1_SD", {"GUI_BUSTER0002", "GUI_BUSTER0001", "GUI_BUSTER0010", "OTHER0001"});
     auto clip = AssetLib::getDialogElement("GUI_BUSTER__4");
     ASSERT_NE(clip, nullptr);
-    EXPECT_EQ(frames(clip), (std::vector<TexturePtr>{region("GUI_1_SD", "GUI_BUSTER0001"), region("GUI_1_SD", "GUI_BUSTER0002"),
+    EXPECT_EQ(frames(clip), (std::vector<TexturePtr>{region("GUI_1_SD", "GUI_BUSTER0001"),
+                                                     region("GUI_1_SD", "GUI_BUSTER0002"),
                                                      region("GUI_1_SD", "GUI_BUSTER0010")}));
     EXPECT_DOUBLE_EQ(clip->fps(), AssetLib::DEFAULT_CLIP_FPS);
     EXPECT_EQ(AssetLib::getDialogElement("MISSING"), nullptr);
@@ -130,10 +132,12 @@ TEST_F(AssetLibTest, LevelBackgroundsComeFromTheLoadedLocationsAndBackTheAnimals
     ASSERT_NE(animal, nullptr);
     EXPECT_EQ(frames(animal), std::vector<TexturePtr>{region("LEVEL_2_SD", "MAP_BG_20001")});
     atlas("ANIMALS__1_SD", {"MAP_BG_20001"});
-    EXPECT_EQ(AssetLib::getMapTexture("MAP_BG_2"), nullptr) << "numbered up to the count of ANIMALS_, still 0";
+    EXPECT_EQ(AssetLib::getMapTexture("MAP_BG_2"), nullptr)
+        << "numbered up to the count of ANIMALS_, still 0";
     atlas("ANIMALS_1_SD", {"FOX0001"});
     ASSERT_NE(AssetLib::getMapTexture("MAP_BG_2"), nullptr);
-    EXPECT_EQ(frames(AssetLib::getMapTexture("MAP_BG_2")), std::vector<TexturePtr>{region("ANIMALS__1_SD", "MAP_BG_20001")});
+    EXPECT_EQ(frames(AssetLib::getMapTexture("MAP_BG_2")),
+              std::vector<TexturePtr>{region("ANIMALS__1_SD", "MAP_BG_20001")});
 }
 
 TEST_F(AssetLibTest, BirdsComeFromTheAtlasOfTheFirstSpeciesInTheName) {
@@ -153,10 +157,12 @@ TEST_F(AssetLibTest, BadNamesLoseTheirInstanceTailOrTheirDoubleUnderscoreTail) {
 }
 
 TEST_F(AssetLibTest, PicturesByKey) {
-    const std::vector<std::string> ingame{"BLOCK_CUBE_RED",   "BLOCK_BALL_RED instance 10000", "BLOCK_X3",
-                                          "MARSHMELOW_BLUE",  "BUSTER_KEY0001",                "BLOCK_KEY_1_LIGHT",
-                                          "BLOCK_BOMB_LIGHT", "FLOWER_STATIC",                 "BLOCK_CAGE_DOWN",
-                                          "BLOCK_DUMMY0007",  "BLOCK_DUMMY0012",               "BLOCK_DUMMY00100"};
+    const std::vector<std::string> ingame{"BLOCK_CUBE_RED",   "BLOCK_BALL_RED instance 10000",
+                                          "BLOCK_X3",         "MARSHMELOW_BLUE",
+                                          "BUSTER_KEY0001",   "BLOCK_KEY_1_LIGHT",
+                                          "BLOCK_BOMB_LIGHT", "FLOWER_STATIC",
+                                          "BLOCK_CAGE_DOWN",  "BLOCK_DUMMY0007",
+                                          "BLOCK_DUMMY0012",  "BLOCK_DUMMY00100"};
     atlas("INGAME_1_SD", ingame);
     atlas("GUI_1_SD", {"FALSE_INDICATOR_BODY", "GUI_BUSTER0004", "GUI_BUSTER0014", "GUI_BUSTER0005"});
     struct Case {
@@ -184,7 +190,8 @@ TEST_F(AssetLibTest, PicturesByKey) {
         {AssetLib::BOOSTER_TEXT_BG, nullptr, "GUI_1_SD", "GUI_BUSTER0005"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(AssetLib::getElementByKey(c.key, c.value)->texture(), region(c.atlas, c.expected)) << c.expected;
+        EXPECT_EQ(AssetLib::getElementByKey(c.key, c.value)->texture(), region(c.atlas, c.expected))
+            << c.expected;
     EXPECT_TRUE(isError(AssetLib::getElementByKey("SOMETHING_ELSE")));
 }
 
@@ -197,8 +204,8 @@ TEST_F(AssetLibTest, ARandomMarshmallowIsOneFrameOfItsClip) {
 }
 
 TEST_F(AssetLibTest, BoosterAndAmuletIcons) {
-    atlas("GUI_1_SD", {"BUSTER1_BODY", "BUSTER7_BODY", "BUSTER_BODY", "AMULETH_ICONS0006", "AMULETH_ICONS0008",
-                       "AMULETH_ICONS"});
+    atlas("GUI_1_SD", {"BUSTER1_BODY", "BUSTER7_BODY", "BUSTER_BODY", "AMULETH_ICONS0006",
+                       "AMULETH_ICONS0008", "AMULETH_ICONS"});
     EXPECT_EQ(AssetLib::getBooster("ball")->texture(), region("GUI_1_SD", "BUSTER1_BODY"));
     EXPECT_EQ(AssetLib::getBooster("stepCancel")->texture(), region("GUI_1_SD", "BUSTER7_BODY"));
     EXPECT_EQ(AssetLib::getBooster("bomb")->texture(), region("GUI_1_SD", "BUSTER_BODY"));
@@ -263,7 +270,8 @@ TEST_F(AssetLibTest, DrawnPaintLockAndHintPictures) {
 TEST_F(AssetLibTest, LevelRecordsAreTakenOutUpToTheFirstGap) {
     auto& store = AssetLib::getAssetManager();
     for (int n : {1, 2, 4})
-        store.addObject("location-3-level-" + std::to_string(n), std::make_shared<nlohmann::json>(nlohmann::json{{"steps", n}}));
+        store.addObject("location-3-level-" + std::to_string(n),
+                        std::make_shared<nlohmann::json>(nlohmann::json{{"steps", n}}));
     auto levels = AssetLib::getlevelsData(3);
     ASSERT_EQ(levels.size(), 2u);
     EXPECT_EQ(levels["location-3-level-2"], (nlohmann::json{{"steps", 2}, {"location", 3}, {"level", 2}}));
@@ -285,17 +293,19 @@ TEST_F(AssetLibTest, AMissingSoundIsAskedForOnceAndAnnouncedWhenItArrives) {
     std::vector<nlohmann::json> asked, loaded;
     auto t1 = VexelGlobalEventDispatcher::instance().addEventListener(
         EngineEvents::SOUND_NOT_FOUND_IN_MANAGER, [&](const GameEvent& e) { asked.push_back(e.data.data); });
-    auto t2 = VexelGlobalEventDispatcher::instance().addEventListener(EngineEvents::SOUND_LOADED, [&](const GameEvent& e) {
-        EXPECT_NE(e.data.ref<std::shared_ptr<vexel::SoundAsset>>("sound"), nullptr);
-        loaded.push_back(e.data.data);
-    });
+    auto t2 = VexelGlobalEventDispatcher::instance().addEventListener(
+        EngineEvents::SOUND_LOADED, [&](const GameEvent& e) {
+            EXPECT_NE(e.data.ref<std::shared_ptr<vexel::SoundAsset>>("sound"), nullptr);
+            loaded.push_back(e.data.data);
+        });
     EXPECT_EQ(AssetLib::getSound("win", true), nullptr);
     EXPECT_EQ(AssetLib::getSound("win", true), nullptr);
     EXPECT_EQ(asked, (std::vector<nlohmann::json>{{{"name", "win"}, {"isMusic", true}}}));
     AssetLib::onMusicLoadComplete("win");  // not in the store yet: nothing
     EXPECT_TRUE(loaded.empty());
     EXPECT_EQ(AssetLib::soundsLoading(), std::vector<std::string>{"win"});
-    AssetLib::getAssetManager().addSound("win", std::make_shared<vexel::SoundAsset>(vexel::SoundAsset{"win", "mp3", {1}}));
+    AssetLib::getAssetManager().addSound(
+        "win", std::make_shared<vexel::SoundAsset>(vexel::SoundAsset{"win", "mp3", {1}}));
     AssetLib::onMusicLoadComplete("win");
     EXPECT_EQ(loaded, (std::vector<nlohmann::json>{{{"name", "win"}}}));
     EXPECT_TRUE(AssetLib::soundsLoading().empty());
@@ -315,7 +325,8 @@ TEST_F(AssetLibTest, TextureRegionsOfLayoutPartNames) {
 }
 
 TEST_F(AssetLibTest, GrassTilesFallBackToTheErrorPicture) {
-    AssetLib::getAssetManager().addTexture("TEXTURE2", vexel::Texture::fromPixels(vexel::PixelBuffer(4, 4), "TEXTURE2"));
+    AssetLib::getAssetManager().addTexture("TEXTURE2",
+                                           vexel::Texture::fromPixels(vexel::PixelBuffer(4, 4), "TEXTURE2"));
     EXPECT_EQ(AssetLib::createGrassTile(2)->texture(), AssetLib::getAssetManager().getTexture("TEXTURE2"));
     EXPECT_TRUE(isError(AssetLib::createGrassTile(3)));
 }

@@ -86,25 +86,28 @@ void AssetTestTree::writeAtlas(const std::string& folder, const std::string& nam
     writePng(folder + "/" + name + ".png", w, h, 0x336699);
     std::string xml = "<TextureAtlas imagePath=\"" + name + ".png\">";
     for (const auto& r : regions) {
-        xml += "<SubTexture name=\"" + r.name + "\" x=\"" + std::to_string(r.x) + "\" y=\"" + std::to_string(r.y) +
-               "\" width=\"" + std::to_string(r.w) + "\" height=\"" + std::to_string(r.h) + "\"/>";
+        xml += "<SubTexture name=\"" + r.name + "\" x=\"" + std::to_string(r.x) + "\" y=\"" +
+               std::to_string(r.y) + "\" width=\"" + std::to_string(r.w) + "\" height=\"" +
+               std::to_string(r.h) + "\"/>";
     }
     writeText(folder + "/" + name + ".xml", xml + "</TextureAtlas>");
 }
 
 void AssetTestTree::writeFont(const std::string& folder, const std::string& name) const {
     writePng(folder + "/" + name + ".png", 16, 16, 0xFFFFFF);
-    writeText(folder + "/" + name + ".fnt",
-              "<?xml version=\"1.0\"?><font><info face=\"" + name +
-                  "\" size=\"12\"/><common lineHeight=\"14\" base=\"11\" pages=\"1\"/><pages><page id=\"0\" file=\"" +
-                  name +
-                  ".png\"/></pages><chars count=\"1\"><char id=\"65\" x=\"0\" y=\"0\" width=\"8\" height=\"10\" "
-                  "xoffset=\"0\" yoffset=\"1\" xadvance=\"9\" page=\"0\"/></chars></font>");
+    writeText(
+        folder + "/" + name + ".fnt",
+        "<?xml version=\"1.0\"?><font><info face=\"" + name +
+            "\" size=\"12\"/><common lineHeight=\"14\" base=\"11\" pages=\"1\"/><pages><page id=\"0\" "
+            "file=\"" +
+            name +
+            ".png\"/></pages><chars count=\"1\"><char id=\"65\" x=\"0\" y=\"0\" width=\"8\" height=\"10\" "
+            "xoffset=\"0\" yoffset=\"1\" xadvance=\"9\" page=\"0\"/></chars></font>");
 }
 
 void AssetTestTree::writeLocalization(const std::string& relative, const std::string& language) const {
-    writeText(relative, "<LocalizationText localization_name=\"" + language + "\"><text key=\"hello\">" + language +
-                            "</text></LocalizationText>");
+    writeText(relative, "<LocalizationText localization_name=\"" + language + "\"><text key=\"hello\">" +
+                            language + "</text></LocalizationText>");
 }
 
 bool AssetTestTree::pumpUntil(const std::function<bool()>& done, int maxFrames) {
@@ -119,6 +122,8 @@ void AssetTestTree::newRun() {
     vexel::FrameLoop::resetInstance();
 }
 
-std::string AssetTestTree::log() { return Log::getInstanse().getLog(); }
+std::string AssetTestTree::log() {
+    return Log::getInstanse().getLog();
+}
 
 }  // namespace nestora::test

@@ -34,7 +34,8 @@ public:
     /// A PNG of one colour (0xRRGGBB, opaque).
     void writePng(const std::string& relative, int w, int h, uint32_t rgb) const;
     /// "<folder>/<name>.png" (each region its own shade) and "<folder>/<name>.xml".
-    void writeAtlas(const std::string& folder, const std::string& name, const std::vector<Region>& regions) const;
+    void writeAtlas(const std::string& folder, const std::string& name,
+                    const std::vector<Region>& regions) const;
     /// A bitmap font "<folder>/<name>.fnt" over "<folder>/<name>.png" with the glyph "A".
     void writeFont(const std::string& folder, const std::string& name) const;
     void writeLocalization(const std::string& relative, const std::string& language) const;

@@ -7,11 +7,11 @@
 
 #include "game/net/socialapi/Managers/MobileApiManager.h"
 #include "game/utils/DeviceInfo.h"
+#include "game/utils/GameRandom.h"
 #include "game/version/BuildInfo.h"
 #include "tests/support/TempDir.h"
 #include "vexel/codec/Digest.h"
 #include "vexel/runtime/Clock.h"
-#include "game/utils/GameRandom.h"
 #include "vexel/services/StorageFolder.h"
 
 namespace {
@@ -78,7 +78,8 @@ TEST(ClientStart, TestIdentitiesAreTakenOnlyWhenNamed) {
     EXPECT_EQ(nestora::DeviceInfo::platform().desktopIdentifier(), "") << "the machine's own id by default";
 
     // This is a test build: the options are taken (a release build stops with 2 instead).
-    auto named = run({"--data-dir", (tmp / "d").string(), "--device-id", "bench-7", "--test-social", "vkm:42:x"});
+    auto named =
+        run({"--data-dir", (tmp / "d").string(), "--device-id", "bench-7", "--test-social", "vkm:42:x"});
     ASSERT_TRUE(named.start.proceed) << named.err;
     nestora::applyClientOptions(named.start.options);
     ASSERT_TRUE(nestora::MobileApiManager::testIdentity);

@@ -25,8 +25,8 @@ TEST(Base64, EncodesGroupsWithStandardAlphabetAndPadding) {
         {"ab", "YWI="},
         {"abc", "YWJj"},
         {"\xC3\xBF\xC3\xAF", "/+8="},  // U+00FF U+00EF: the alphabet's last two letters
-        {"\xD0\x9F", "Hw=="},        // U+041F keeps only its low byte 0x1F
-        {"\xC3\xA9", "6Q=="},        // U+00E9 is the single byte 0xE9
+        {"\xD0\x9F", "Hw=="},          // U+041F keeps only its low byte 0x1F
+        {"\xC3\xA9", "6Q=="},          // U+00E9 is the single byte 0xE9
         {"\xF0\x9F\x90\xA6", "PSY="},  // an astral bird: its two surrogate halves cut to 0x3D 0x26
     };
     for (const auto& c : cases) EXPECT_EQ(Base64::Encode(c.text), c.encoded) << c.text;
@@ -51,8 +51,8 @@ TEST(Base64, DecodingSkipsEverythingOutsideTheAlphabet) {
         {"YQ", "a"},
         {"YQ==", "a"},
         {"Y Q\n=\r\n= \n", "a"},
-        {"YWJjZ", "abc"},         // a lone last character gives nothing
-        {"YW==Jj", "abc"},        // padding does not end decoding
+        {"YWJjZ", "abc"},   // a lone last character gives nothing
+        {"YW==Jj", "abc"},  // padding does not end decoding
         {"YW*J-j!", "abc"},
         {"", ""},
         {"====\n", ""},

@@ -35,8 +35,12 @@ std::string randomText(std::mt19937& rng, size_t maxLength) {
                 units += ascii == u'\r' ? u'\n' : ascii;
                 break;
             }
-            case 1: units += static_cast<char16_t>(std::uniform_int_distribution<int>(0x80, 0x7FF)(rng)); break;
-            case 2: units += static_cast<char16_t>(std::uniform_int_distribution<int>(0xE000, 0xFFFD)(rng)); break;
+            case 1:
+                units += static_cast<char16_t>(std::uniform_int_distribution<int>(0x80, 0x7FF)(rng));
+                break;
+            case 2:
+                units += static_cast<char16_t>(std::uniform_int_distribution<int>(0xE000, 0xFFFD)(rng));
+                break;
             default:
                 units += static_cast<char16_t>(std::uniform_int_distribution<int>(0xD800, 0xDBFF)(rng));
                 units += static_cast<char16_t>(std::uniform_int_distribution<int>(0xDC00, 0xDFFF)(rng));
@@ -47,7 +51,8 @@ std::string randomText(std::mt19937& rng, size_t maxLength) {
 
 TEST(FuzzDecode, ArbitraryInputNeverBreaksTheDecoders) {
     std::mt19937 rng(20261226);
-    const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=\n %{}[]\":,";
+    const std::string alphabet =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=\n %{}[]\":,";
     for (int i = 0; i < 3000; ++i) {
         std::string input = randomBytes(rng, 300);
         if (i % 2 == 1) {  // mostly-alphabet input reaches the JSON parser more often

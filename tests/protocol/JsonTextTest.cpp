@@ -31,7 +31,9 @@ TEST(JsonText, NumbersUseShortestDecimalAndNonFiniteBecomesNull) {
 }
 
 TEST(JsonText, MalformedUtf8InAStringIsReplacedNotThrown) {
-    json value = std::string("a\xFF" "b");
+    json value = std::string(
+        "a\xFF"
+        "b");
     EXPECT_EQ(writeJson(value, JsonCharset::Ascii), "\"a\\ufffdb\"");
 }
 

@@ -26,8 +26,8 @@ TEST(URLEncoding, EncodeMessageEscapesUtf8BytesAndFoldsLineBreaks) {
         {"\r\r\n", "%0A%0A"},
         {"AZaz09-_.~", "AZaz09-_.~"},
         {"+*'/%", "%2B%2A%27%2F%25"},
-        {"\xE3\x81\x82", "%E3%81%82"},                        // U+3042, three bytes
-        {"\xF0\x9F\x90\xA6", "%ED%A0%BD%ED%B0%A6"},           // each surrogate half on its own
+        {"\xE3\x81\x82", "%E3%81%82"},               // U+3042, three bytes
+        {"\xF0\x9F\x90\xA6", "%ED%A0%BD%ED%B0%A6"},  // each surrogate half on its own
         {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(WireCodec::encodeMessage(c.in), c.out) << c.in;
@@ -40,13 +40,13 @@ TEST(URLEncoding, DecodeMessageReadsEachEscapeOnce) {
         {"%C3%A9t%C3%A9", "\xC3\xA9t\xC3\xA9"},
         {"100%", "100%"},
         {"%4", "%4"},
-        {"%2541", "%41"},         // the produced "%" is not read again
-        {"%%41", "%A"},           // "%" followed by "%" stays, the next escape still counts
-        {"%2B", "+"},             // "+" turns into a blank only before the escapes
+        {"%2541", "%41"},               // the produced "%" is not read again
+        {"%%41", "%A"},                 // "%" followed by "%" stays, the next escape still counts
+        {"%2B", "+"},                   // "+" turns into a blank only before the escapes
         {"%4G", std::string("\x04")},   // read while the characters are hexadecimal digits
         {"%zz", std::string(1, '\0')},  // no digit at all gives the code 0
         {"%ED%A0%BD%ED%B0%A6", "\xF0\x9F\x90\xA6"},  // the encoder's surrogate halves join again
-        {"%FF", "\xEF\xBF\xBD"},                      // a byte that is no UTF-8 becomes U+FFFD
+        {"%FF", "\xEF\xBF\xBD"},                     // a byte that is no UTF-8 becomes U+FFFD
     };
     for (const auto& c : cases) EXPECT_EQ(WireCodec::decodeMessage(c.in), c.out) << c.in;
 }
@@ -60,7 +60,9 @@ TEST(URLEncoding, StepsWorkOnCharactersThatStandForBytes) {
     EXPECT_EQ(URLEncoding::decode("%C3%A9"), "\xC3\x83\xC2\xA9");
     EXPECT_EQ(URLEncoding::setToUTF8("\xC3\x83\xC2\xA9"), "\xC3\xA9");
     // A character above U+00FF is no byte and stays as it is.
-    EXPECT_EQ(URLEncoding::setToUTF8("\xD0\x9F" "\xC3\x83\xC2\xA9"), "\xD0\x9F\xC3\xA9");
+    EXPECT_EQ(URLEncoding::setToUTF8("\xD0\x9F"
+                                     "\xC3\x83\xC2\xA9"),
+              "\xD0\x9F\xC3\xA9");
 }
 
 TEST(URLEncoding, FreeTextRoundTrips) {

@@ -18,13 +18,17 @@ TEST(Utf16, ConvertsBetweenUtf8AndCodeUnits) {
         {"Ab", u"Ab"},
         {"\xC3\xA9\xD0\x9F", {0xE9, 0x41F}},
         {"\xF0\x9F\x90\xA6", {0xD83D, 0xDC26}},
-        {"\xFF" "a", {0xFFFD, u'a'}},          // a byte that starts nothing
-        {"\xED\xA0\xBD", {0xFFFD}},             // an encoded surrogate is no UTF-8 character
-        {"\xE3\x81", {0xFFFD}},                 // cut off
+        {"\xFF"
+         "a",
+         {0xFFFD, u'a'}},            // a byte that starts nothing
+        {"\xED\xA0\xBD", {0xFFFD}},  // an encoded surrogate is no UTF-8 character
+        {"\xE3\x81", {0xFFFD}},      // cut off
     };
     for (const auto& c : cases) EXPECT_EQ(toUtf16(c.utf8), c.units) << c.utf8;
     EXPECT_EQ(fromUtf16(u"\xD83D\xDC26"), "\xF0\x9F\x90\xA6");
-    EXPECT_EQ(fromUtf16(std::u16string{0xD83D, u'a', 0xDC26}), "\xEF\xBF\xBD" "a\xEF\xBF\xBD");  // lone halves
+    EXPECT_EQ(fromUtf16(std::u16string{0xD83D, u'a', 0xDC26}),
+              "\xEF\xBF\xBD"
+              "a\xEF\xBF\xBD");  // lone halves
 }
 
 TEST(Utf16, SingleByteViewsOfText) {
@@ -32,7 +36,9 @@ TEST(Utf16, SingleByteViewsOfText) {
     EXPECT_EQ(latin1ToUtf8("a\xE9\x1F"), "a\xC3\xA9\x1F");
     // Surrogate halves written as three bytes each join back into one character.
     EXPECT_EQ(decodeUtf8Lenient("\xED\xA0\xBD\xED\xB0\xA6"), (std::u16string{0xD83D, 0xDC26}));
-    EXPECT_EQ(decodeUtf8Lenient("\xED\xA0\xBD" "a"), (std::u16string{0xFFFD, u'a'}));
+    EXPECT_EQ(decodeUtf8Lenient("\xED\xA0\xBD"
+                                "a"),
+              (std::u16string{0xFFFD, u'a'}));
 }
 
 }  // namespace

@@ -23,21 +23,32 @@ TEST(WireCodecSignature, SignsTheSortedFieldTextsFollowedByTheKey) {
     };
     const std::vector<Case> cases = {
         // "act=new_gamesocial=vktime=7user_id=123"
-        {{{"act", "new_game"}, {"user_id", "123"}, {"social", "vk"}, {"time", 7}}, "",
+        {{{"act", "new_game"}, {"user_id", "123"}, {"social", "vk"}, {"time", 7}},
+         "",
          "854ece846752c76bc91b539b13ca13da"},
         // "act=new_gamesocial=vktime=7user_id=123KEY"
-        {{{"act", "new_game"}, {"user_id", "123"}, {"social", "vk"}, {"time", 7}}, "KEY",
+        {{{"act", "new_game"}, {"user_id", "123"}, {"social", "vk"}, {"time", 7}},
+         "KEY",
          "3b125a52d33fe46c681ba8ad14105a82"},
         // "a0=ya=x": "=" sorts after digits, so whole texts order differently from names
         {{{"a", "x"}, {"a0", "y"}}, "", "11059b53750f29b5c97134771c0e34c7"},
         // "B=2b=1": case-sensitive
         {{{"b", 1}, {"B", 2}}, "", "32ab3541cafe5c31d4335dd62327c941"},
         // "big=1e+21d=0.1f=falsei=42l=1,x,2.5n=nullo=[object Object]s=hellot=truesecret"
-        {{{"i", 42}, {"d", 0.1}, {"big", 1e21}, {"t", true}, {"f", false}, {"n", nullptr},
-          {"l", json::array({1, "x", 2.5})}, {"o", {{"k", 1}}}, {"s", "hello"}},
-         "secret", "fb984ecc50f7509a6abf686c12673982"},
+        {{{"i", 42},
+          {"d", 0.1},
+          {"big", 1e21},
+          {"t", true},
+          {"f", false},
+          {"n", nullptr},
+          {"l", json::array({1, "x", 2.5})},
+          {"o", {{"k", 1}}},
+          {"s", "hello"}},
+         "secret",
+         "fb984ecc50f7509a6abf686c12673982"},
     };
-    for (const auto& c : cases) EXPECT_EQ(WireCodec::calcRequestSig(c.fields, c.key), c.md5) << c.fields.dump();
+    for (const auto& c : cases)
+        EXPECT_EQ(WireCodec::calcRequestSig(c.fields, c.key), c.md5) << c.fields.dump();
 }
 
 TEST(WireCodecSignature, EachValueKindSignsInItsOwnFormat) {
@@ -46,21 +57,21 @@ TEST(WireCodecSignature, EachValueKindSignsInItsOwnFormat) {
         std::string md5;  // of "v=" + text + "K"
     };
     const std::vector<Case> cases = {
-        {42, "3ca81aa25d65ccb6d8f40475032d0fd0"},                        // v=42K
-        {-7, "684a61c97db9756d23862e9d90a48630"},                        // v=-7K
-        {4294967295u, "8974f87310eaac7b41c8ab84621fd64d"},               // v=4294967295K
-        {5.0, "eab07a09f4a31d24b96033d615e2cb3f"},                       // v=5K
-        {0.1, "bb515eb6a88d410c91265adc865df5ea"},                       // v=0.1K
-        {1e21, "e93e53b6493b52005b1d6979c800b0c4"},                      // v=1e+21K
-        {1.5e-7, "d2b5ac967f57197ab6625baf8b409e1e"},                    // v=1.5e-7K
-        {true, "511c713e26c679b7e0f1188d9639db7f"},                      // v=trueK
-        {false, "ca9bfba2ebe28337cc0196527c7ff47f"},                     // v=falseK
-        {nullptr, "718694e682ec73b35d5885d40a58e6fb"},                   // v=nullK
+        {42, "3ca81aa25d65ccb6d8f40475032d0fd0"},                          // v=42K
+        {-7, "684a61c97db9756d23862e9d90a48630"},                          // v=-7K
+        {4294967295u, "8974f87310eaac7b41c8ab84621fd64d"},                 // v=4294967295K
+        {5.0, "eab07a09f4a31d24b96033d615e2cb3f"},                         // v=5K
+        {0.1, "bb515eb6a88d410c91265adc865df5ea"},                         // v=0.1K
+        {1e21, "e93e53b6493b52005b1d6979c800b0c4"},                        // v=1e+21K
+        {1.5e-7, "d2b5ac967f57197ab6625baf8b409e1e"},                      // v=1.5e-7K
+        {true, "511c713e26c679b7e0f1188d9639db7f"},                        // v=trueK
+        {false, "ca9bfba2ebe28337cc0196527c7ff47f"},                       // v=falseK
+        {nullptr, "718694e682ec73b35d5885d40a58e6fb"},                     // v=nullK
         {json::array({1, "x", 2.5}), "69b4cc55bd4ae22fd50f64c2fe2cd5ff"},  // v=1,x,2.5K
         {json::array({1, json::array({2, 3}), nullptr}), "4365232b85d5a570fcd996e7177f77e5"},  // v=1,2,3,K
-        {json{{"a", 1}}, "d1371dc54172b6f8da5671a2a83d5b42"},            // v=[object Object]K
-        {"", "0f3f818d5b83859cc227bfde08f7b510"},                        // v=K
-        {"\xD0\x9F", "71b3d195ae1959b9af80f99d5b5cc52c"},                // v=<UTF-8 of U+041F>K
+        {json{{"a", 1}}, "d1371dc54172b6f8da5671a2a83d5b42"},  // v=[object Object]K
+        {"", "0f3f818d5b83859cc227bfde08f7b510"},              // v=K
+        {"\xD0\x9F", "71b3d195ae1959b9af80f99d5b5cc52c"},      // v=<UTF-8 of U+041F>K
     };
     for (const auto& c : cases) {
         EXPECT_EQ(WireCodec::calcRequestSig(json{{"v", c.value}}, "K"), c.md5) << c.value.dump();
@@ -73,7 +84,8 @@ TEST(WireCodecEnvelope, SocialFieldDropsTheMobileLetterOnly) {
         json social;
     };
     const std::vector<Case> cases = {
-        {"okm", "ok"}, {"vkm", "vk"}, {"mmm", "mm"}, {"", ""}, {"fbm", "fbm"}, {"vk", "vk"}, {std::nullopt, nullptr},
+        {"okm", "ok"},  {"vkm", "vk"}, {"mmm", "mm"},           {"", ""},
+        {"fbm", "fbm"}, {"vk", "vk"},  {std::nullopt, nullptr},
     };
     for (const auto& c : cases) {
         json fields = json::object();
@@ -133,22 +145,26 @@ TEST(WireCodecEnvelope, TextAboveLatin1LosesItsHighByteUnlessUrlEncoded) {
 
     // U+041F arrives as the control byte 0x1F, which no JSON string may hold raw.
     json control = {{"pet_name", "\xD0\x9F"}};
-    const auto sealedControl = WireCodec::sealCommand("setNamePet", control, EnvelopeIdentity{"vkm", "1", 9}, "k");
+    const auto sealedControl =
+        WireCodec::sealCommand("setNamePet", control, EnvelopeIdentity{"vkm", "1", 9}, "k");
     EXPECT_FALSE(WireCodec::decodeRecord(sealedControl.data).has_value());
 
     json latin = {{"pet_name", "Caf\xC3\xA9"}};  // Latin-1 survives as it is
-    const auto sealedLatin = WireCodec::sealCommand("setNamePet", latin, EnvelopeIdentity{"vkm", "1", 9}, "k");
+    const auto sealedLatin =
+        WireCodec::sealCommand("setNamePet", latin, EnvelopeIdentity{"vkm", "1", 9}, "k");
     const auto receivedLatin = WireCodec::decodeRecord(sealedLatin.data);
     ASSERT_TRUE(receivedLatin.has_value());
     EXPECT_EQ((*receivedLatin)["pet_name"], "Caf\xC3\xA9");
     EXPECT_TRUE(WireCodec::verifyRequestSig(*receivedLatin, "k"));
 
     json encoded = {{"pet_name", WireCodec::encodeMessage("\xD0\x9F\xD1\x82")}};
-    const auto sealedEncoded = WireCodec::sealCommand("setNamePet", encoded, EnvelopeIdentity{"vkm", "1", 9}, "k");
+    const auto sealedEncoded =
+        WireCodec::sealCommand("setNamePet", encoded, EnvelopeIdentity{"vkm", "1", 9}, "k");
     const auto receivedEncoded = WireCodec::decodeRecord(sealedEncoded.data);
     ASSERT_TRUE(receivedEncoded.has_value());
     EXPECT_TRUE(WireCodec::verifyRequestSig(*receivedEncoded, "k"));
-    EXPECT_EQ(WireCodec::decodeMessage((*receivedEncoded)["pet_name"].get<std::string>()), "\xD0\x9F\xD1\x82");
+    EXPECT_EQ(WireCodec::decodeMessage((*receivedEncoded)["pet_name"].get<std::string>()),
+              "\xD0\x9F\xD1\x82");
 }
 
 TEST(WireCodecReply, RepliesTravelAsAsciiJsonAndReadBackWhole) {
@@ -174,7 +190,8 @@ TEST(WireCodecReply, UndecodableRecordsAreRefused) {
         Base64::Encode("{\"deep\":" + std::string(100, '[') + std::string(100, ']') + "}"),
     };
     for (const auto& body : bodies) EXPECT_FALSE(WireCodec::decodeRecord(body).has_value()) << body;
-    EXPECT_TRUE(WireCodec::decodeRecord(Base64::Encode("{\"ok\":" + std::string(30, '[') + std::string(30, ']') + "}")));
+    EXPECT_TRUE(WireCodec::decodeRecord(
+        Base64::Encode("{\"ok\":" + std::string(30, '[') + std::string(30, ']') + "}")));
 }
 
 }  // namespace

@@ -30,7 +30,8 @@ TEST(LogWriterTest, EachCallIsOneLineWhateverTheTextHolds) {
     };
     const std::vector<Case> cases = {
         {"game: unknown command \"buy\"", "game: unknown command \"buy\"\n"},
-        {"game: unknown command \"x\ngame: wrong signature\"", "game: unknown command \"x\\x0Agame: wrong signature\"\n"},
+        {"game: unknown command \"x\ngame: wrong signature\"",
+         "game: unknown command \"x\\x0Agame: wrong signature\"\n"},
         {"a\rb\tc\x1b[2Jd\x7f", "a\\x0Db\\x09c\\x1B[2Jd\\x7F\n"},
         {"Привет", "Привет\n"},  // UTF-8 passes as it is
     };

@@ -7,12 +7,12 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -115,15 +115,17 @@ std::int64_t boosterOne(const nlohmann::json& reply) {
 }
 
 TEST(ServerCrash, AnsweredCommandsSurviveKill9AndResendsApplyOnce) {
-    ASSERT_TRUE(fs::exists(kServer) && fs::exists(kLoadTool)) << "build nestora-server and nestora-loadtest first";
+    ASSERT_TRUE(fs::exists(kServer) && fs::exists(kLoadTool))
+        << "build nestora-server and nestora-loadtest first";
     nestora::test::TempDir dir;
     ServerProcess first;
     first.start(dir.path() / "data", 0);
     const int port = first.waitListening();
     ASSERT_GT(port, 0);
 
-    const std::string command = kLoadTool.string() + " --players 8 --seconds 4 --server http://127.0.0.1:" +
-                                std::to_string(port) + " 2>&1";
+    const std::string command = kLoadTool.string() +
+                                " --players 8 --seconds 4 --server http://127.0.0.1:" + std::to_string(port) +
+                                " 2>&1";
     FILE* load = popen(command.c_str(), "r");
     ASSERT_NE(load, nullptr);
     // Killed while the players are busy; they resend the same bodies until it is back.
@@ -157,11 +159,14 @@ TEST(ServerCrash, ResendOfACommandAnsweredBeforeKill9GetsTheStoredReply) {
     const int port = first.waitListening();
     ASSERT_GT(port, 0);
     Player player{"crash-buyer", port};
-    ASSERT_TRUE(player.reply(player.seal("auth", {{"friends_list", ""}, {"udid", "crash-buyer"}})).is_object());
-    const std::string purchase = player.seal("buy_booster", {{"booster_id", 1}, {"key", "pack_1"}, {"tutorialItem", 0}});
+    ASSERT_TRUE(
+        player.reply(player.seal("auth", {{"friends_list", ""}, {"udid", "crash-buyer"}})).is_object());
+    const std::string purchase =
+        player.seal("buy_booster", {{"booster_id", 1}, {"key", "pack_1"}, {"tutorialItem", 0}});
     const std::string answered = player.post(purchase);
     ASSERT_FALSE(answered.empty());
-    const nlohmann::json bought = nlohmann::json::parse(nestora::WireCodec::decodeReply(answered), nullptr, false);
+    const nlohmann::json bought =
+        nlohmann::json::parse(nestora::WireCodec::decodeReply(answered), nullptr, false);
     ASSERT_FALSE(bought.contains("error")) << bought.dump();
     first.kill9();
 

@@ -39,7 +39,12 @@ TEST(ServerOptions, AcceptedCommandLines) {
     const Case cases[] = {
         {{"--port", "0"}, "127.0.0.1", 0, "/h/.local/share/nestora/server", "", ""},
         {{"--port=9000", "--host", "0.0.0.0"}, "0.0.0.0", 9000, "/h/.local/share/nestora/server", "", ""},
-        {{"--data-dir", "/d", "--content=/c", "--config", "/f.json"}, "127.0.0.1", 8707, "/d", "/c", "/f.json"},
+        {{"--data-dir", "/d", "--content=/c", "--config", "/f.json"},
+         "127.0.0.1",
+         8707,
+         "/d",
+         "/c",
+         "/f.json"},
         {{"--port", "65535"}, "127.0.0.1", 65535, "/h/.local/share/nestora/server", "", ""},
     };
     for (const auto& c : cases) {
@@ -62,8 +67,8 @@ TEST(ServerOptions, FlagsForHelpAndVersion) {
 
 TEST(ServerOptions, RefusedCommandLines) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--port"}, {"--port", "-1"}, {"--port", "65536"}, {"--port", "80x"}, {"--port", ""},
-        {"--port="}, {"--bogus"}, {"extra"}, {"--data-dir"}, {"--host="},
+        {"--port"},  {"--port", "-1"}, {"--port", "65536"}, {"--port", "80x"}, {"--port", ""},
+        {"--port="}, {"--bogus"},      {"extra"},           {"--data-dir"},    {"--host="},
     };
     for (const auto& args : cases) {
         auto parsed = parseServerOptions(args, envOf({}));

@@ -12,7 +12,8 @@ namespace nestora::test {
 /// one texture scale: the files of `scale` ("SD", "MD" or "HD") and those of no scale, with the
 /// scale folder dropped from their paths. Returns the files written.
 inline std::vector<std::filesystem::path> copyOneScale(const std::filesystem::path& from,
-                                                       const std::filesystem::path& to, const std::string& scale) {
+                                                       const std::filesystem::path& to,
+                                                       const std::string& scale) {
     namespace fs = std::filesystem;
     std::vector<fs::path> written;
     for (const auto& entry : fs::recursive_directory_iterator(from)) {

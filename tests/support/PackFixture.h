@@ -26,7 +26,8 @@ inline bool writeZip(const std::filesystem::path& file, const ZipEntries& entrie
     if (!zf) return false;
     for (const auto& [name, bytes] : entries) {
         zip_fileinfo info{};
-        if (zipOpenNewFileInZip64(zf, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6, 0) != ZIP_OK)
+        if (zipOpenNewFileInZip64(zf, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6,
+                                  0) != ZIP_OK)
             return zipClose(zf, nullptr), false;
         if (!bytes.empty()) zipWriteInFileInZip(zf, bytes.data(), static_cast<unsigned>(bytes.size()));
         zipCloseFileInZip(zf);

@@ -52,7 +52,8 @@ TEST(AtlasPacker, PlacesEveryPictureInsideThePageApartAndUnchanged) {
         EXPECT_LE(r.y + r.height, h);
         for (size_t j = i + 1; j < page->regions.size(); ++j)
             EXPECT_FALSE(overlapsWithGap(r, page->regions[j].rect, AtlasPacker::kPadding))
-                << page->regions[i].name << " and " << page->regions[j].name << " are closer than the padding";
+                << page->regions[i].name << " and " << page->regions[j].name
+                << " are closer than the padding";
         int index = std::stoi(page->regions[i].name.substr(1)) - 100;
         Image placed = page->image.crop(r);
         EXPECT_EQ(placed.bytes(), sources[static_cast<size_t>(index)].bytes()) << page->regions[i].name;
@@ -95,4 +96,4 @@ TEST(Image, BleedColoursClearPixelsNearVisibleOnesAndKeepsThemClear) {
     EXPECT_EQ(img.pixel(3, 0)[0], 0) << "only two pixels deep";
 }
 
-} // namespace
+}  // namespace

@@ -23,18 +23,93 @@ const fs::path kAssets = fs::path(NESTORA_BINARY_DIR) / "assets";
 
 // Every sound the game plays, by the names its sound table gives them.
 const std::vector<std::string> kSoundNames = {
-    "menu3_1", "in_game2", "button", "button1", "button2", "wind_open", "wind_open_1", "buy", "lvl_open",
-    "new_level", "stars", "timer_1", "scale_unlock_grig", "collect", "fireworks", "redy", "go", "ready_go",
-    "ready_go_1", "win", "win_melody", "fail_melody", "level_compl", "evil_laugh", "jelly_up2", "jelly_up_grass",
-    "jelly_three", "jelly_ready", "jelly_many", "jelly_lost", "wrong", "bomb_ready", "bomb_defolt",
-    "bomb_variant_1", "ball", "frog", "egg_ready", "lotos_ready", "lotos_use", "grid_to_next_row",
-    "points_for_nestling", "filling_rocket", "bird_free", "bird_free_1", "bird_free_end", "bird_lost",
-    "use_balls_ready", "use_brush_ready", "use_key_ready", "use_marshmelow_ready", "use_rainbow_ready",
-    "use_spoon_ready", "use_time_ready", "cloud_ready", "cloud_ready_variant_1", "cloud_ready_variant_2",
-    "use_balls", "use_brush", "use_key", "use_marshmelow", "use_rainbow", "use_spoon", "use_time", "cloud_use",
-    "pick", "otlichno", "superr", "kruto", "prevoshodno", "prevoshodno2", "porazitelno", "izumitilno",
-    "vpecetlaushe", "potresayhe", "neveroitno", "zamechatelno", "precrastno", "nesrovnenno", "izabretatelno",
-    "velecolepno", "mudro", "razumno", "ydivitelno", "spin", "sector", "prize", "big_prize",
+    "menu3_1",
+    "in_game2",
+    "button",
+    "button1",
+    "button2",
+    "wind_open",
+    "wind_open_1",
+    "buy",
+    "lvl_open",
+    "new_level",
+    "stars",
+    "timer_1",
+    "scale_unlock_grig",
+    "collect",
+    "fireworks",
+    "redy",
+    "go",
+    "ready_go",
+    "ready_go_1",
+    "win",
+    "win_melody",
+    "fail_melody",
+    "level_compl",
+    "evil_laugh",
+    "jelly_up2",
+    "jelly_up_grass",
+    "jelly_three",
+    "jelly_ready",
+    "jelly_many",
+    "jelly_lost",
+    "wrong",
+    "bomb_ready",
+    "bomb_defolt",
+    "bomb_variant_1",
+    "ball",
+    "frog",
+    "egg_ready",
+    "lotos_ready",
+    "lotos_use",
+    "grid_to_next_row",
+    "points_for_nestling",
+    "filling_rocket",
+    "bird_free",
+    "bird_free_1",
+    "bird_free_end",
+    "bird_lost",
+    "use_balls_ready",
+    "use_brush_ready",
+    "use_key_ready",
+    "use_marshmelow_ready",
+    "use_rainbow_ready",
+    "use_spoon_ready",
+    "use_time_ready",
+    "cloud_ready",
+    "cloud_ready_variant_1",
+    "cloud_ready_variant_2",
+    "use_balls",
+    "use_brush",
+    "use_key",
+    "use_marshmelow",
+    "use_rainbow",
+    "use_spoon",
+    "use_time",
+    "cloud_use",
+    "pick",
+    "otlichno",
+    "superr",
+    "kruto",
+    "prevoshodno",
+    "prevoshodno2",
+    "porazitelno",
+    "izumitilno",
+    "vpecetlaushe",
+    "potresayhe",
+    "neveroitno",
+    "zamechatelno",
+    "precrastno",
+    "nesrovnenno",
+    "izabretatelno",
+    "velecolepno",
+    "mudro",
+    "razumno",
+    "ydivitelno",
+    "spin",
+    "sector",
+    "prize",
+    "big_prize",
 };
 
 TEST(BuiltContent, PassesTheLint) {
@@ -47,12 +122,15 @@ TEST(BuiltContent, PassesTheLint) {
 TEST(BuiltContent, HoldsTheInterfaceTextsInRussianAndEnglish) {
     std::map<std::string, pugi::xml_document> docs;
     for (const char* lang : {"ru", "eng"}) {
-        ASSERT_TRUE(docs[lang].load_file((kAssets / "localization" / (std::string(lang) + ".xml")).c_str())) << lang;
-        EXPECT_EQ(std::string(docs[lang].document_element().attribute("localization_name").as_string()), lang);
+        ASSERT_TRUE(docs[lang].load_file((kAssets / "localization" / (std::string(lang) + ".xml")).c_str()))
+            << lang;
+        EXPECT_EQ(std::string(docs[lang].document_element().attribute("localization_name").as_string()),
+                  lang);
     }
     // Keys the start-up and the screen framework read.
-    for (const char* key : {"TEXT_NO_CONNECTION", "TEXT_TITLE", "TEXT_SHOP_STORES__1", "name_pick", "names_pick",
-                            "name_life", "booster", "name_100", "desc_jackpot_1", "desc_jackpot_3", "prize_jackpot_add"})
+    for (const char* key :
+         {"TEXT_NO_CONNECTION", "TEXT_TITLE", "TEXT_SHOP_STORES__1", "name_pick", "names_pick", "name_life",
+          "booster", "name_100", "desc_jackpot_1", "desc_jackpot_3", "prize_jackpot_add"})
         for (auto& [lang, doc] : docs)
             EXPECT_TRUE(doc.document_element().child(key)) << key << " in " << lang;
     EXPECT_STREQ(docs["ru"].document_element().child("TEXT_GO").text().get(), "Вперёд!");
@@ -74,12 +152,14 @@ TEST(BuiltContent, TestLayoutsArePlayableAndTheirLabelsHaveTexts) {
             for (const auto& entry : entries) {
                 std::string part = entry.begin().key();
                 if (LayoutValidator::isLabelName(part)) {
-                    EXPECT_TRUE(ru.document_element().child(part.c_str())) << e.path().filename() << ": " << part;
+                    EXPECT_TRUE(ru.document_element().child(part.c_str()))
+                        << e.path().filename() << ": " << part;
                 }
             }
     }
     // Portrait and landscape variants, a layout without states, one with several.
-    for (const char* name : {"TEST_DIALOG_V", "TEST_DIALOG_H", "TEST_ELEMENT", "TEST_GAME_FX", "TEST_NESTED", "TEST_TIPS"})
+    for (const char* name :
+         {"TEST_DIALOG_V", "TEST_DIALOG_H", "TEST_ELEMENT", "TEST_GAME_FX", "TEST_NESTED", "TEST_TIPS"})
         EXPECT_TRUE(layouts.count(name)) << name;
 }
 

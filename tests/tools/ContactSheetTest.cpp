@@ -45,7 +45,8 @@ TEST(ContactSheet, ShowsAtlasRegionsAtTheirUntrimmedSizeAndSinglePictures) {
 TEST(ContactSheet, ReportsRegionsOutsideTheirPage) {
     nestora::test::TempDir dir;
     ASSERT_TRUE(PngFile::write((dir / "X.png").string(), Image(8, 8)));
-    std::ofstream(dir / "X.xml") << R"(<TextureAtlas imagePath="X.png"><SubTexture name="OUT" x="4" y="4" width="8" height="8"/></TextureAtlas>)";
+    std::ofstream(dir / "X.xml")
+        << R"(<TextureAtlas imagePath="X.png"><SubTexture name="OUT" x="4" y="4" width="8" height="8"/></TextureAtlas>)";
     std::vector<std::string> errors;
     auto items = ContactSheet::collect({dir.path().string()}, errors);
     EXPECT_TRUE(items.empty());
@@ -71,7 +72,9 @@ TEST(ContactSheet, GroupFoldersFollowTheAssetLayoutAtOneScale) {
 TEST(ContactSheet, DecodesUtf8AndReplacesBrokenBytes) {
     EXPECT_EQ(ContactSheet::decodeUtf8("Aя€"), (std::vector<uint32_t>{'A', 0x044F, 0x20AC}));
     EXPECT_EQ(ContactSheet::decodeUtf8("\xD1"), (std::vector<uint32_t>{0xFFFD}));
-    EXPECT_EQ(ContactSheet::decodeUtf8("\xFF" "B"), (std::vector<uint32_t>{0xFFFD, 'B'}));
+    EXPECT_EQ(ContactSheet::decodeUtf8("\xFF"
+                                       "B"),
+              (std::vector<uint32_t>{0xFFFD, 'B'}));
 }
 
-} // namespace
+}  // namespace

@@ -23,38 +23,45 @@ void goodTree(const fs::path& a) {
     put(a / "data/figures/money.json", R"([{"for":"thnx","price":50},{"for":"request_money","price":30},
         {"for":"invited_friend","price":5},{"for":"life_cost","price":90},{"for":"add_moves","price":60},
         {"for":"buy_pets","price":120},{"for":"firstConnectBonus","price":777}])");
-    put(a / "data/figures/prices.json", R"({"bonus_quest":1,"start_game":2,"count_step_add":5,"time_live_request":24,
+    put(a / "data/figures/prices.json",
+        R"({"bonus_quest":1,"start_game":2,"count_step_add":5,"time_live_request":24,
         "max_location":13,"realRate":1,"coinsRate":10})");
     std::string boosters = "{";
     const char* names[] = {"pick", "ball", "petard", "nippers", "key", "spring", "stepCancel", "rainbow"};
     for (int i = 0; i < 8; ++i) {
         std::string pack = R"({"count":1,"price":10,"sale":0})";
-        boosters += std::string(i ? "," : "") + "\"" + std::to_string(i + 1) + "\":{\"id\":\"" + std::to_string(i + 1) +
-                    "\",\"name\":\"" + names[i] + "\",\"price\":10,\"need\":1,\"type\":\"booster\",\"image\":\"X\"," +
-                    "\"count\":1,\"share\":0,\"count_uses_on_level\":3,\"pack_1\":" + pack + ",\"pack_2\":" + pack +
-                    ",\"pack_3\":" + pack + "}";
+        boosters += std::string(i ? "," : "") + "\"" + std::to_string(i + 1) + "\":{\"id\":\"" +
+                    std::to_string(i + 1) + "\",\"name\":\"" + names[i] +
+                    "\",\"price\":10,\"need\":1,\"type\":\"booster\",\"image\":\"X\"," +
+                    "\"count\":1,\"share\":0,\"count_uses_on_level\":3,\"pack_1\":" + pack +
+                    ",\"pack_2\":" + pack + ",\"pack_3\":" + pack + "}";
     }
     put(a / "data/figures/boosters.json", boosters + "}");
     std::string amulets = "[";
-    const char* am[] = {"life", "regeneration", "prosperity", "visibility", "strengthening", "veseliya", "sitosti"};
+    const char* am[] = {"life",          "regeneration", "prosperity", "visibility",
+                        "strengthening", "veseliya",     "sitosti"};
     for (int i = 0; i < 7; ++i)
         amulets += std::string(i ? "," : "") + "{\"id\":" + std::to_string(i + 1) + ",\"name\":\"" + am[i] +
                    "\",\"price\":100,\"title\":\"T\",\"need\":1}";
     put(a / "data/figures/amuletes.json", amulets + "]");
     put(a / "data/figures/bestShop.json", R"({"1":{"type":"booster","name":"pick","price":10}})");
     put(a / "data/figures/freeBooster.json", R"({"booster":["pick"]})");
-    put(a / "data/figures/quests.json", R"([{"id":"q","type":"map","target":"level","action":"complete","count":1}])");
+    put(a / "data/figures/quests.json",
+        R"([{"id":"q","type":"map","target":"level","action":"complete","count":1}])");
     put(a / "data/figures/cointPrice.json", R"({"data":[{"egg":100,"price":"75","bonus":0,"percent":0}]})");
     put(a / "data/levels/test/location-0-level-0.json",
         R"({"type":"green","height":1,"fieldData":[null,{"type":"stone"},null,null,null,null,null,null,{"type":"egg"}],
             "starPoints":[3,2,1],"blocksPercent":50})");
-    put(a / "localization/ru.xml", R"(<LocalizationText localization_name="ru"><TEXT_TITLE>Т</TEXT_TITLE></LocalizationText>)");
-    put(a / "localization/eng.xml", R"(<LocalizationText localization_name="eng"><TEXT_TITLE>T</TEXT_TITLE></LocalizationText>)");
+    put(a / "localization/ru.xml",
+        R"(<LocalizationText localization_name="ru"><TEXT_TITLE>Т</TEXT_TITLE></LocalizationText>)");
+    put(a / "localization/eng.xml",
+        R"(<LocalizationText localization_name="eng"><TEXT_TITLE>T</TEXT_TITLE></LocalizationText>)");
     put(a / "textures/gui_mob/GUI_1_SD.png", "png");
     put(a / "textures/gui_mob/GUI_1_SD.xml", R"(<TextureAtlas imagePath="GUI_1_SD.png">
         <SubTexture name="BTN_OK"/><SubTexture name="GUI_BUSTER0001"/><SubTexture name="GUI_BUSTER0002"/></TextureAtlas>)");
     put(a / "textures/gui_mob/GUI_2_SD.png", "png");
-    put(a / "textures/gui_mob/GUI_2_SD.xml", R"(<TextureAtlas imagePath="GUI_2_SD.png"><SubTexture name="STAR"/></TextureAtlas>)");
+    put(a / "textures/gui_mob/GUI_2_SD.xml",
+        R"(<TextureAtlas imagePath="GUI_2_SD.png"><SubTexture name="STAR"/></TextureAtlas>)");
     put(a / "anim_mob/gui/MENU_V.json", R"({"info":{"totalF":1},"data":{"1":[
         {"BTN_OK":{"X":0,"Y":0,"XS":100,"YS":100,"R":0}},{"GUI_BUSTER__2":{"X":0,"Y":0,"XS":100,"YS":100,"R":0}},
         {"STAR__1":{"X":0,"Y":0,"XS":100,"YS":100,"R":0}},{"TEXT_TITLE":{"X":0,"Y":0,"XS":100,"YS":100,"R":0}},
@@ -85,61 +92,81 @@ TEST(ContentLint, FindsWhatIsMissingOrTwice) {
     const std::vector<Case> cases = {
         {"picture a layout names",
          [](const fs::path& a) {
-             put(a / "anim_mob/gui/MENU_H.json", R"({"info":{"totalF":1},"data":{"1":[{"BTN_NONE":{"X":0,"Y":0,"XS":100,"YS":100,"R":0}}]}})");
+             put(a / "anim_mob/gui/MENU_H.json",
+                 R"({"info":{"totalF":1},"data":{"1":[{"BTN_NONE":{"X":0,"Y":0,"XS":100,"YS":100,"R":0}}]}})");
          },
          "anim_mob/gui/MENU_H.json: MENU_H: part BTN_NONE shows \"BTN_NONE\", which no atlas holds"},
         {"text key a layout names",
          [](const fs::path& a) {
-             put(a / "anim_mob/gui/MENU_H.json", R"({"info":{"totalF":1},"data":{"1":[{"TEXT_NONE":{"X":0,"Y":0,"XS":100,"YS":100,"R":0}}]}})");
+             put(a / "anim_mob/gui/MENU_H.json",
+                 R"({"info":{"totalF":1},"data":{"1":[{"TEXT_NONE":{"X":0,"Y":0,"XS":100,"YS":100,"R":0}}]}})");
          },
          "MENU_H: label TEXT_NONE has no text in every language"},
         {"unplayable layout",
-         [](const fs::path& a) { put(a / "anim_mob/gui/MENU_H.json", R"({"info":{"totalF":2},"data":{"1":[]}})"); },
+         [](const fs::path& a) {
+             put(a / "anim_mob/gui/MENU_H.json", R"({"info":{"totalF":2},"data":{"1":[]}})");
+         },
          "anim_mob/gui/MENU_H.json: MENU_H: frame 2 is missing"},
         {"name twice in one atlas family",
          [](const fs::path& a) {
-             put(a / "textures/gui_mob/GUI_2_SD.xml", R"(<TextureAtlas imagePath="GUI_2_SD.png"><SubTexture name="BTN_OK"/></TextureAtlas>)");
+             put(a / "textures/gui_mob/GUI_2_SD.xml",
+                 R"(<TextureAtlas imagePath="GUI_2_SD.png"><SubTexture name="BTN_OK"/></TextureAtlas>)");
          },
          "picture BTN_OK is also in atlas GUI_1_SD of the same family"},
-        {"font page", [](const fs::path& a) {
-             put(a / "font/SD/sansus.fnt", "\xEF\xBB\xBF\n<font><pages><page id=\"0\" file=\"sansus.png\"/></pages></font>");
+        {"font page",
+         [](const fs::path& a) {
+             put(a / "font/SD/sansus.fnt",
+                 "\xEF\xBB\xBF\n<font><pages><page id=\"0\" file=\"sansus.png\"/></pages></font>");
          },
          "font/SD/sansus.fnt: its page picture \"sansus.png\" does not exist"},
         {"atlas picture", [](const fs::path& a) { fs::remove(a / "textures/gui_mob/GUI_2_SD.png"); },
          "textures/gui_mob/GUI_2_SD.xml: its picture \"GUI_2_SD.png\" does not exist"},
-        {"catalogue field", [](const fs::path& a) { put(a / "data/figures/prices.json", R"({"bonus_quest":1})"); },
+        {"catalogue field",
+         [](const fs::path& a) { put(a / "data/figures/prices.json", R"({"bonus_quest":1})"); },
          "data/figures/prices.json: prices: \"start_game\" is missing or not a whole number"},
         {"catalogue", [](const fs::path& a) { fs::remove(a / "data/figures/quests.json"); },
          "the data object \"quests\" is missing"},
         {"broken JSON", [](const fs::path& a) { put(a / "data/figures/bestShop.json", "{"); },
          "data/figures/bestShop.json: is not JSON"},
-        {"level record", [](const fs::path& a) {
+        {"level record",
+         [](const fs::path& a) {
              put(a / "data/levels/test/location-0-level-0.json", R"({"type":"blue","starPoints":[1,2,3]})");
          },
          "location-0-level-0: \"starPoints\" must be three whole numbers, highest first"},
         {"level in another location's folder",
-         [](const fs::path& a) { put(a / "data/levels/location_2/location-3-level-1.json", R"({"type":"golden","starPoints":[3,2,1],"steps":5})"); },
+         [](const fs::path& a) {
+             put(a / "data/levels/location_2/location-3-level-1.json",
+                 R"({"type":"golden","starPoints":[3,2,1],"steps":5})");
+         },
          "location-3-level-1.json: lies in the folder of another location"},
-        {"sound", [](const fs::path& a) { fs::remove(a / "music/pop.mp3"); }, "music/pop.mp3: missing or not an mp3"},
-        {"not an mp3", [](const fs::path& a) { put(a / "music/pop.mp3", "RIFF"); }, "music/pop.mp3: missing or not an mp3"},
-        {"stray sound", [](const fs::path& a) { put(a / "music/old.mp3", "ID3"); }, "music/old.mp3: no sound of the game"},
+        {"sound", [](const fs::path& a) { fs::remove(a / "music/pop.mp3"); },
+         "music/pop.mp3: missing or not an mp3"},
+        {"not an mp3", [](const fs::path& a) { put(a / "music/pop.mp3", "RIFF"); },
+         "music/pop.mp3: missing or not an mp3"},
+        {"stray sound", [](const fs::path& a) { put(a / "music/old.mp3", "ID3"); },
+         "music/old.mp3: no sound of the game"},
         {"language", [](const fs::path& a) { fs::remove(a / "localization/eng.xml"); },
          "localization: no document of language \"eng\""},
         {"key in one language only",
          [](const fs::path& a) {
-             put(a / "localization/eng.xml", R"(<LocalizationText localization_name="eng"><TEXT_TITLE>T</TEXT_TITLE><TEXT_B>B</TEXT_B></LocalizationText>)");
+             put(a / "localization/eng.xml",
+                 R"(<LocalizationText localization_name="eng"><TEXT_TITLE>T</TEXT_TITLE><TEXT_B>B</TEXT_B></LocalizationText>)");
          },
          "localization: language \"ru\" lacks key TEXT_B"},
         {"asset name twice in a group",
-         [](const fs::path& a) { put(a / "anim_mob/gui/money.json", R"({"info":{"totalF":1},"data":{"1":[]}})"); },
+         [](const fs::path& a) {
+             put(a / "anim_mob/gui/money.json", R"({"info":{"totalF":1},"data":{"1":[]}})");
+         },
          "its asset name is also given by"},
         {"file in no group", [](const fs::path& a) { put(a / "textures/other/X.png", "png"); },
          "textures/other/X.png: lies in no folder that an asset group loads"},
         {"font style table names a font that is not there",
          [](const fs::path& a) {
              put(a / "font/blockheavy.png", "png");
-             put(a / "font/blockheavy.fnt", R"(<font><pages><page id="0" file="blockheavy.png"/></pages></font>)");
-             put(a / "data/figures/FONTS_MOB.json", R"({"data":{"MENU":[{"TEXT_TITLE":{"NAME":"sansus","SIZE":20,"RGB":"#FFFFFF"}}]}})");
+             put(a / "font/blockheavy.fnt",
+                 R"(<font><pages><page id="0" file="blockheavy.png"/></pages></font>)");
+             put(a / "data/figures/FONTS_MOB.json",
+                 R"({"data":{"MENU":[{"TEXT_TITLE":{"NAME":"sansus","SIZE":20,"RGB":"#FFFFFF"}}]}})");
          },
          "FONTS_MOB.json: MENU/TEXT_TITLE: font sansus is not in the tree"},
     };
@@ -176,22 +203,28 @@ TEST(DataObjectRules, CataloguesNeedWhatTheirReadersRead) {
     };
     const Case cases[] = {
         {"money", R"([{"for":"thnx","price":1}])", "money: has no entry for \"buy_pets\""},
-        {"money", R"([{"for":"thnx","price":"1"}])", "money: entry 1: \"price\" is missing or not a whole number"},
+        {"money", R"([{"for":"thnx","price":"1"}])",
+         "money: entry 1: \"price\" is missing or not a whole number"},
         {"boosters", R"({"1":{"id":1}})", "boosters: record \"1\": \"id\" is missing or not a text"},
-        {"boosters", R"([{"id":"1","name":"pick"}])", "boosters: record 1: \"pack_1\" is missing or not an object"},
+        {"boosters", R"([{"id":"1","name":"pick"}])",
+         "boosters: record 1: \"pack_1\" is missing or not an object"},
         {"boosters", R"([])", "boosters: holds no records"},
-        {"amuletes", R"([{"id":1,"name":"life","price":1,"title":"t","need":1}])", "amuletes: has no amulet named \"sitosti\""},
+        {"amuletes", R"([{"id":1,"name":"life","price":1,"title":"t","need":1}])",
+         "amuletes: has no amulet named \"sitosti\""},
         {"bestShop", R"({"2":{"type":"booster","name":"x","price":1}})", "bestShop: row 1 is missing"},
-        {"bestShop", R"({"1":{"type":"varan_sale","name":"x","price":1}})", "a \"varan_sale\" row needs an \"or_buy\" row"},
+        {"bestShop", R"({"1":{"type":"varan_sale","name":"x","price":1}})",
+         "a \"varan_sale\" row needs an \"or_buy\" row"},
         {"freeBooster", R"({"boosters":[]})", "freeBooster: needs the list \"booster\""},
-        {"cointPrice", R"({"data":[{"egg":1,"bonus":0,"percent":0}]})", "cointPrice: pack 1: \"price\" is missing"},
+        {"cointPrice", R"({"data":[{"egg":1,"bonus":0,"percent":0}]})",
+         "cointPrice: pack 1: \"price\" is missing"},
         {"quests", R"([{"id":"a","type":"map","target":"level"}])", "quests: quest 1: \"action\" is missing"},
     };
     for (const auto& c : cases) {
         auto errors = DataObjectRules::check(c.name, json::parse(c.object));
         bool found = false;
         for (const auto& e : errors) found = found || e.find(c.message) != std::string::npos;
-        EXPECT_TRUE(found) << c.message << " / got: " << (errors.empty() ? std::string("nothing") : errors.front());
+        EXPECT_TRUE(found) << c.message
+                           << " / got: " << (errors.empty() ? std::string("nothing") : errors.front());
     }
 }
 
@@ -203,7 +236,8 @@ TEST(DataObjectRules, LevelRecords) {
     const Case cases[] = {
         {R"({"type":"blue","starPoints":[3,2,1],"steps":20,"eggsCount":2})", ""},
         {R"({"type":"purple","starPoints":[3,2,1]})", "\"type\" \"purple\" is no level kind"},
-        {R"({"type":"blue","starPoints":[3,2],"steps":20,"eggsCount":2})", "\"starPoints\" must list three thresholds"},
+        {R"({"type":"blue","starPoints":[3,2],"steps":20,"eggsCount":2})",
+         "\"starPoints\" must list three thresholds"},
         {R"({"type":"blue","starPoints":[3,2,1],"eggsCount":2})", "a blue level needs \"steps\""},
         {R"({"type":"green","starPoints":[3,2,1]})", "a green level needs \"blocksPercent\""},
         {R"({"type":"golden","starPoints":[3,2,1],"steps":5,"height":1,"fieldData":[{"type":"stone"}]})",
@@ -219,7 +253,8 @@ TEST(DataObjectRules, LevelRecords) {
         }
         bool found = false;
         for (const auto& e : errors) found = found || e.find(c.message) != std::string::npos;
-        EXPECT_TRUE(found) << c.message << " / got: " << (errors.empty() ? std::string("nothing") : errors.front());
+        EXPECT_TRUE(found) << c.message
+                           << " / got: " << (errors.empty() ? std::string("nothing") : errors.front());
     }
 }
 

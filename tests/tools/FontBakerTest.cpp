@@ -60,7 +60,8 @@ TEST_F(FontBakerTest, DocumentParsesAndEveryGlyphLiesOnThePage) {
         EXPECT_LE(g.rect.y + g.rect.height, parsed->pageHeight) << g.id;
         EXPECT_GT(g.xadvance, 0) << g.id;
     }
-    for (uint32_t cp : {uint32_t('A'), uint32_t('z'), uint32_t('7'), uint32_t('?'), 0x0416u /* Ж */, 0x044Fu /* я */, 0x0401u /* Ё */})
+    for (uint32_t cp : {uint32_t('A'), uint32_t('z'), uint32_t('7'), uint32_t('?'), 0x0416u /* Ж */,
+                        0x044Fu /* я */, 0x0401u /* Ё */})
         EXPECT_TRUE(parsed->glyph(cp)) << "missing U+" << std::hex << cp;
 }
 
@@ -130,7 +131,8 @@ TEST(FontRecipe, StyleTablesMustNameKnownFonts) {
         bool ok;
     };
     std::vector<Case> cases = {
-        {R"({"data":{"K":[{"TEXT_A":{"NAME":"blockheavy","SIZE":20,"RGB":"#FFFFFF"}},{"TEXT_B":{"NAME":"Verdana","SIZE":12}}]}})", true},
+        {R"({"data":{"K":[{"TEXT_A":{"NAME":"blockheavy","SIZE":20,"RGB":"#FFFFFF"}},{"TEXT_B":{"NAME":"Verdana","SIZE":12}}]}})",
+         true},
         {R"({"data":{"K":[{"TEXT_A":{"NAME":"nosuchfont","SIZE":20,"RGB":"#FFFFFF"}}]}})", false},
         {R"({"data":{"K":[{"TEXT_A":{"NAME":"blockheavy","SIZE":20,"RGB":"white"}}]}})", false},
         {R"({"data":{"K":[{"TEXT_A":{"NAME":"blockheavy"}}]}})", false},
@@ -144,17 +146,17 @@ TEST(FontRecipe, StyleTablesMustNameKnownFonts) {
 }
 
 TEST(FontRecipe, RefusesBadEntries) {
-    for (const char* text : {R"({"fonts":[{"name":"a b","face":"x.ttf","size":20}]})",
-                             R"({"fonts":[{"name":"a","face":"x.ttf","size":2}]})",
-                             R"({"fonts":[{"name":"a","face":"x.ttf","size":20,"fill":"#12345"}]})",
-                             R"({"fonts":[{"name":"a","face":"x.ttf","size":20},{"name":"a","face":"y.ttf","size":20}]})",
-                             R"({"folder":"../up","fonts":[]})",
-                             R"({"fonts":[{"name":"a","face":"x.ttf","size":"big"}]})",
-                             R"({"fonts":{"a":{"name":"a"}}, "styleTables": 4})"}) {
+    for (const char* text :
+         {R"({"fonts":[{"name":"a b","face":"x.ttf","size":20}]})",
+          R"({"fonts":[{"name":"a","face":"x.ttf","size":2}]})",
+          R"({"fonts":[{"name":"a","face":"x.ttf","size":20,"fill":"#12345"}]})",
+          R"({"fonts":[{"name":"a","face":"x.ttf","size":20},{"name":"a","face":"y.ttf","size":20}]})",
+          R"({"folder":"../up","fonts":[]})", R"({"fonts":[{"name":"a","face":"x.ttf","size":"big"}]})",
+          R"({"fonts":{"a":{"name":"a"}}, "styleTables": 4})"}) {
         FontRecipe recipe;
         std::vector<std::string> errors;
         EXPECT_FALSE(FontRecipe::fromJson(nlohmann::json::parse(text), "/", recipe, errors)) << text;
     }
 }
 
-} // namespace
+}  // namespace

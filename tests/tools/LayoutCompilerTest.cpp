@@ -63,22 +63,24 @@ TEST(LayoutCompiler, ListsPartsFrontToBackOverTheirFrames) {
 }
 
 TEST(LayoutCompiler, CopiesLabelsAndVariants) {
-    auto result = LayoutCompiler::compile(json::parse(R"({"layout":"MENU","frames":1,"variants":["V","H"],"parts":[
+    auto result =
+        LayoutCompiler::compile(json::parse(R"({"layout":"MENU","frames":1,"variants":["V","H"],"parts":[
         {"name":"STAR","copies":3,"step":[10,-5],"keys":[{"f":1,"x":0,"y":0,"a":100}]},
         {"name":"TEXT_TITLE","box":[200,40],"keys":[{"f":1,"x":0,"y":0,"xs":50,"ys":-100}],"H":{"dx":30,"dy":-4}},
         {"name":"PORTRAIT_ONLY","keys":[{"f":1}],"H":{"skip":true}}]})"),
-                                          "m.json");
+                                "m.json");
     ASSERT_TRUE(result.errors.empty()) << result.errors.front();
     ASSERT_EQ(result.layouts.size(), 2u);
     EXPECT_EQ(result.layouts[0].name, "MENU_V");
     EXPECT_EQ(result.layouts[1].name, "MENU_H");
     json v = json::parse(LayoutCompiler::serialize(result.layouts[0].json));
     json h = json::parse(LayoutCompiler::serialize(result.layouts[1].json));
-    EXPECT_EQ(namesAt(v, 1), (std::vector<std::string>{"STAR__1", "STAR__2", "STAR__3", "TEXT_TITLE", "PORTRAIT_ONLY"}));
+    EXPECT_EQ(namesAt(v, 1),
+              (std::vector<std::string>{"STAR__1", "STAR__2", "STAR__3", "TEXT_TITLE", "PORTRAIT_ONLY"}));
     EXPECT_EQ(partAt(v, 1, "STAR__3")["X"], 20);
     EXPECT_EQ(partAt(v, 1, "STAR__3")["Y"], -10);
-    EXPECT_EQ(partAt(v, 1, "TEXT_TITLE")["WIDTH"], 100);   // box after the part's scale
-    EXPECT_EQ(partAt(v, 1, "TEXT_TITLE")["HEIGHT"], 40);   // a mirror keeps the box size
+    EXPECT_EQ(partAt(v, 1, "TEXT_TITLE")["WIDTH"], 100);  // box after the part's scale
+    EXPECT_EQ(partAt(v, 1, "TEXT_TITLE")["HEIGHT"], 40);  // a mirror keeps the box size
     EXPECT_EQ(partAt(h, 1, "TEXT_TITLE")["X"], 30);
     EXPECT_EQ(partAt(h, 1, "TEXT_TITLE")["Y"], -4);
     EXPECT_TRUE(partAt(h, 1, "PORTRAIT_ONLY").is_null());
@@ -103,13 +105,16 @@ TEST(LayoutCompiler, RefusesBadSourcesNamingLayoutAndPart) {
          "X: part A: key frame 3 lies outside the clip (1..2)"},
         {R"({"layout":"X","frames":4,"parts":[{"name":"A","keys":[{"f":3},{"f":2}]}]})",
          "X: part A: key frame 2 does not come after frame 3"},
-        {R"({"layout":"X","frames":2,"parts":[{"name":"A","keys":[]}]})", "X: part A: \"keys\" must be a non-empty list"},
-        {R"({"layout":"X","frames":2,"parts":[{"name":"A","keys":[{"f":1,"x":"1"}]}]})", "X: part A: \"x\" is not a number"},
+        {R"({"layout":"X","frames":2,"parts":[{"name":"A","keys":[]}]})",
+         "X: part A: \"keys\" must be a non-empty list"},
+        {R"({"layout":"X","frames":2,"parts":[{"name":"A","keys":[{"f":1,"x":"1"}]}]})",
+         "X: part A: \"x\" is not a number"},
         {R"({"layout":"X","frames":2,"parts":[{"name":"A","keys":[{"f":1,"ease":"wobble"}]}]})",
          "X: part A: unknown ease \"wobble\""},
         {R"({"layout":"X","frames":2,"parts":[{"name":"A","keys":[{"f":1}],"colour":1}]})",
          "X: part A: unknown field \"colour\""},
-        {R"({"layout":"X","frames":2,"states":{"finish":5},"parts":[]})", "X: label \"finish\" must name a frame from 1 to 2"},
+        {R"({"layout":"X","frames":2,"states":{"finish":5},"parts":[]})",
+         "X: label \"finish\" must name a frame from 1 to 2"},
         {R"({"layout":"X","frames":2,"parts":[{"name":"A","box":[1,1],"keys":[{"f":1}]}]})",
          "X: part A: \"box\" belongs only on label parts"},
         {R"({"layout":"X","frames":2,"parts":[{"name":"TEXT_A","box":[1,1],"keys":[{"f":1,"xs":0}]}]})",
@@ -120,7 +125,8 @@ TEST(LayoutCompiler, RefusesBadSourcesNamingLayoutAndPart) {
          "X: part A__1: a part with copies must not carry a \"__\" tail itself"},
         {R"({"layout":"X","frames":2,"parts":[{"name":"A","keys":[{"f":1}],"H":{"dx":1}}]})",
          "X: part A: changes variant \"H\", which the layout does not make"},
-        {R"({"layout":"X","frames":2,"parts":[{"name":"a","keys":[{"f":1}]}]})", "X: part a: the name is not upper-case"},
+        {R"({"layout":"X","frames":2,"parts":[{"name":"a","keys":[{"f":1}]}]})",
+         "X: part a: the name is not upper-case"},
         {R"({"layout":"X","frames":3,"parts":[{"name":"A","keys":[{"f":1}],"from":3,"until":2}]})",
          "X: part A: \"from\" 3 comes after \"until\" 2"},
     };

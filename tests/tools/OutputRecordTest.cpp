@@ -27,4 +27,4 @@ TEST(OutputRecord, RemovesWhatTheLastRunWroteAndThisOneDidNot) {
     EXPECT_TRUE(fs::exists(other)) << "files the tool never wrote are not its to remove";
 }
 
-} // namespace
+}  // namespace

@@ -59,7 +59,8 @@ void fillTree(const fs::path& a) {
     put(a / "font/SD/blockheavy.xml", "<font/>");
     put(a / "font/HD/blockheavy.xml", "<font/>");
     put(a / "font/FONTS_MOB.json", "{}");
-    put(a / "localization/ru.xml", R"(<LocalizationText localization_name="ru"><TEXT_A>а</TEXT_A></LocalizationText>)");
+    put(a / "localization/ru.xml",
+        R"(<LocalizationText localization_name="ru"><TEXT_A>а</TEXT_A></LocalizationText>)");
     put(a / "anim_mob/gui/MENU_V.json", "{}");
     put(a / ".hidden/skip.json", "{}");
 }
@@ -74,10 +75,11 @@ TEST(PackBuilder, PacksEachGroupFolderWhereTheUpdateUnpacksIt) {
 
     std::map<std::string, json> packs;
     for (const auto& p : m["packs"]) packs[p["path"].get<std::string>()] = p;
-    for (const char* path : {"data/figures/figures.zip", "data/levels/location_2/location_2.zip",
-                             "textures/SD/gui_mob/gui_mob.zip", "textures/HD/gui_mob/gui_mob.zip",
-                             "textures/pets/pets.zip", "textures/HD/ingame/ingame.zip", "font/SD/font.zip", "font/HD/font.zip", "music/music.zip",
-                             "localization/localization.zip", "anim_mob/gui/gui.zip"})
+    for (const char* path :
+         {"data/figures/figures.zip", "data/levels/location_2/location_2.zip",
+          "textures/SD/gui_mob/gui_mob.zip", "textures/HD/gui_mob/gui_mob.zip", "textures/pets/pets.zip",
+          "textures/HD/ingame/ingame.zip", "font/SD/font.zip", "font/HD/font.zip", "music/music.zip",
+          "localization/localization.zip", "anim_mob/gui/gui.zip"})
         EXPECT_TRUE(packs.count(path) && fs::exists(dir / "packs" / path)) << path;
     // A texture folder's pack holds the files of its scale and those of every scale; no
     // pack of a scale that a folder has no file for but a scaled one.
@@ -115,7 +117,8 @@ TEST(PackBuilder, PacksEachGroupFolderWhereTheUpdateUnpacksIt) {
     EXPECT_EQ(PackBuilder::md5({'{', '}'}), "99914b932bd37a50b983c5e7c90ae93b");
     EXPECT_EQ(packs["data/figures/figures.zip"]["files"][1]["path"], "data/figures/prices.json");
     EXPECT_EQ(packs["data/figures/figures.zip"]["files"][1]["size"], 2);
-    EXPECT_EQ(packs["data/figures/figures.zip"]["files"][1]["md5"], "99914b932bd37a50b983c5e7c90ae93b");  // md5("{}")
+    EXPECT_EQ(packs["data/figures/figures.zip"]["files"][1]["md5"],
+              "99914b932bd37a50b983c5e7c90ae93b");  // md5("{}")
     EXPECT_EQ(m["names"]["pictures"], json::parse(R"(["GUI_BUSTER0001","TITLE"])"));
     EXPECT_EQ(m["names"]["clips"], json::parse(R"(["GUI_BUSTER"])"));
     EXPECT_EQ(m["names"]["texts"], json::parse(R"(["TEXT_A"])"));
@@ -130,7 +133,8 @@ TEST(PackBuilder, SameTreeGivesTheSameBytes) {
     fillTree(dir / "assets");
     ASSERT_TRUE(PackBuilder::build(dir / "assets", dir / "one", 3).errors.empty());
     // Time stamps of the sources must not reach the packs.
-    fs::last_write_time(dir / "assets/music/pop.mp3", fs::file_time_type::clock::now() - std::chrono::hours(50));
+    fs::last_write_time(dir / "assets/music/pop.mp3",
+                        fs::file_time_type::clock::now() - std::chrono::hours(50));
     ASSERT_TRUE(PackBuilder::build(dir / "assets", dir / "two", 3).errors.empty());
     size_t compared = 0;
     for (const auto& e : fs::recursive_directory_iterator(dir / "one")) {
@@ -149,8 +153,10 @@ TEST(PackBuilder, RefusesFilesNoGroupLoads) {
     put(dir / "assets/data/stray.json", "{}");
     auto result = PackBuilder::build(dir / "assets", dir / "packs", 1);
     ASSERT_EQ(result.errors.size(), 2u);
-    EXPECT_NE(result.errors[0].find("data/stray.json: lies in no folder"), std::string::npos) << result.errors[0];
-    EXPECT_NE(result.errors[1].find("misc/notes.json: lies in no folder"), std::string::npos) << result.errors[1];
+    EXPECT_NE(result.errors[0].find("data/stray.json: lies in no folder"), std::string::npos)
+        << result.errors[0];
+    EXPECT_NE(result.errors[1].find("misc/notes.json: lies in no folder"), std::string::npos)
+        << result.errors[1];
     EXPECT_FALSE(fs::exists(dir / "packs/manifest.json"));
 }
 

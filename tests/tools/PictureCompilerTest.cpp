@@ -65,7 +65,8 @@ protected:
           ]
         })");
     }
-    bool run(const json& doc, const fs::path& out, std::vector<std::string>& errors, const std::string& scales = "MD,SD,HD") {
+    bool run(const json& doc, const fs::path& out, std::vector<std::string>& errors,
+             const std::string& scales = "MD,SD,HD") {
         ArtRecipe r;
         if (!r.add(doc, "test.json", errors)) return false;
         PictureCompiler::Options o;
@@ -108,8 +109,8 @@ TEST_F(PictureCompilerTest, TrimmedRegionsRestoreTheExactRender) {
             restored.copyFrom(page->crop(e.rect), -e.frameX, -e.frameY);
 
             std::string svg, error;
-            std::map<std::string, std::string> params = {{"BODY", e.name == "BLOCK_CUBE_RED" ? "#D9432B" : "#2F7FD0"},
-                                                         {"X", "20"}};
+            std::map<std::string, std::string> params = {
+                {"BODY", e.name == "BLOCK_CUBE_RED" ? "#D9432B" : "#2F7FD0"}, {"X", "20"}};
             ASSERT_TRUE(fillTemplate(kStone, params, svg, error));
             auto direct = SvgRenderer::render(svg, e.frameWidth, e.frameHeight, error);
             ASSERT_TRUE(direct);
@@ -143,8 +144,10 @@ TEST_F(PictureCompilerTest, FamilyVariantsTakeTheirColours) {
         if (e.name == "PLATE") continue;
         // Low in the stone the gradient reaches its body colour.
         const uint8_t* p = page->pixel(e.rect.x + e.rect.width / 2, e.rect.y + e.rect.height - 4);
-        if (e.name == "BLOCK_CUBE_RED") EXPECT_GT(p[0], p[2] + 60) << "red stone";
-        else EXPECT_GT(p[2], p[0] + 60) << "blue stone";
+        if (e.name == "BLOCK_CUBE_RED")
+            EXPECT_GT(p[0], p[2] + 60) << "red stone";
+        else
+            EXPECT_GT(p[2], p[0] + 60) << "blue stone";
     }
 }
 
@@ -185,7 +188,8 @@ TEST_F(PictureCompilerTest, SameSourcesGiveTheSameBytes) {
 TEST_F(PictureCompilerTest, RefusesANameTwiceInOneAtlasFamilyAndWritesNothing) {
     json doc = recipe();
     doc["atlases"]["INGAME_2"] = {{"folder", "textures/{scale}/ingame"}};
-    doc["pictures"].push_back({{"name", "BLOCK_CUBE_RED"}, {"source", "svg/solid.svg"}, {"size", {16, 16}}, {"atlas", "INGAME_2"}});
+    doc["pictures"].push_back(
+        {{"name", "BLOCK_CUBE_RED"}, {"source", "svg/solid.svg"}, {"size", {16, 16}}, {"atlas", "INGAME_2"}});
     std::vector<std::string> errors;
     EXPECT_FALSE(run(doc, dir / "out", errors));
     ASSERT_FALSE(errors.empty());
@@ -196,7 +200,8 @@ TEST_F(PictureCompilerTest, RefusesANameTwiceInOneAtlasFamilyAndWritesNothing) {
 TEST_F(PictureCompilerTest, SameNameInDifferentFamiliesIsAllowed) {
     json doc = recipe();
     doc["atlases"]["GUI_1"] = {{"folder", "textures/{scale}/gui_mob"}};
-    doc["pictures"].push_back({{"name", "PLATE"}, {"source", "svg/solid.svg"}, {"size", {16, 16}}, {"atlas", "GUI_1"}});
+    doc["pictures"].push_back(
+        {{"name", "PLATE"}, {"source", "svg/solid.svg"}, {"size", {16, 16}}, {"atlas", "GUI_1"}});
     std::vector<std::string> errors;
     EXPECT_TRUE(run(doc, dir / "out", errors, "SD")) << (errors.empty() ? "" : errors[0]);
     EXPECT_TRUE(fs::exists(dir / "out/assets/textures/SD/gui_mob/GUI_1_SD.xml"));
@@ -209,12 +214,25 @@ TEST_F(PictureCompilerTest, BadRecipesAreRefusedWithAReason) {
         const char* expect;
     };
     std::vector<Case> cases = {
-        {"unknown atlas", {{"name", "A"}, {"source", "svg/solid.svg"}, {"size", {8, 8}}, {"atlas", "GUI_9"}}, "unknown atlas"},
-        {"missing source", {{"name", "A"}, {"source", "svg/none.svg"}, {"size", {8, 8}}, {"atlas", "INGAME_1"}}, "cannot read"},
-        {"unfilled placeholder", {{"name", "A"}, {"source", "svg/stone.svg"}, {"size", {8, 8}}, {"atlas", "INGAME_1"}}, "no value"},
-        {"escaping value", {{"name", "A"}, {"source", "svg/stone.svg"}, {"size", {8, 8}}, {"atlas", "INGAME_1"},
-                             {"params", {{"BODY", "red\"/><script/>"}, {"X", 1}}}}, "break"},
-        {"outside the art folder", {{"name", "A"}, {"source", "../x.svg"}, {"size", {8, 8}}, {"atlas", "INGAME_1"}}, "inside"},
+        {"unknown atlas",
+         {{"name", "A"}, {"source", "svg/solid.svg"}, {"size", {8, 8}}, {"atlas", "GUI_9"}},
+         "unknown atlas"},
+        {"missing source",
+         {{"name", "A"}, {"source", "svg/none.svg"}, {"size", {8, 8}}, {"atlas", "INGAME_1"}},
+         "cannot read"},
+        {"unfilled placeholder",
+         {{"name", "A"}, {"source", "svg/stone.svg"}, {"size", {8, 8}}, {"atlas", "INGAME_1"}},
+         "no value"},
+        {"escaping value",
+         {{"name", "A"},
+          {"source", "svg/stone.svg"},
+          {"size", {8, 8}},
+          {"atlas", "INGAME_1"},
+          {"params", {{"BODY", "red\"/><script/>"}, {"X", 1}}}},
+         "break"},
+        {"outside the art folder",
+         {{"name", "A"}, {"source", "../x.svg"}, {"size", {8, 8}}, {"atlas", "INGAME_1"}},
+         "inside"},
         {"no size", {{"name", "A"}, {"source", "svg/solid.svg"}, {"atlas", "INGAME_1"}}, "size"},
     };
     for (const auto& c : cases) {
@@ -234,12 +252,18 @@ TEST(ArtRecipe, AtlasNamesFollowTheLookupRules) {
         bool suffix;
         bool ok;
     };
-    for (const auto& c : std::vector<Case>{{"GUI_1", true, true},       {"INGAME_12", true, true},
-                                           {"LEVEL_3", true, true},     {"MAPCROSS_0", true, true},
-                                           {"ANIMALS_2", true, true},   {"BIRD_SMALL_OWL", false, true},
-                                           {"GUI_0", true, false},      {"GUI_01", true, false},
-                                           {"GUI_", true, false},       {"GUI_1", false, false},
-                                           {"BIRD_SMALL_OWL", true, false}, {"BIRD_SMALL_DODO", false, false},
+    for (const auto& c : std::vector<Case>{{"GUI_1", true, true},
+                                           {"INGAME_12", true, true},
+                                           {"LEVEL_3", true, true},
+                                           {"MAPCROSS_0", true, true},
+                                           {"ANIMALS_2", true, true},
+                                           {"BIRD_SMALL_OWL", false, true},
+                                           {"GUI_0", true, false},
+                                           {"GUI_01", true, false},
+                                           {"GUI_", true, false},
+                                           {"GUI_1", false, false},
+                                           {"BIRD_SMALL_OWL", true, false},
+                                           {"BIRD_SMALL_DODO", false, false},
                                            {"ICONS_1", true, false}}) {
         std::string error;
         EXPECT_EQ(ArtRecipe::checkAtlasName({c.name, "textures/{scale}/x", c.suffix, 1024}, error), c.ok)
@@ -249,7 +273,8 @@ TEST(ArtRecipe, AtlasNamesFollowTheLookupRules) {
 
 TEST(ArtRecipe, RecipesOfTheWrongShapeAreRefusedNotThrown) {
     for (const char* text : {R"({"pictures": {"A": 1}})", R"({"families": [{"source": "a.svg", "size": [8, 8],
-                              "atlas": "GUI_1", "variants": {"A": 5}}]})", R"({"atlases": {"GUI_1": 3}})", R"([1, 2])"}) {
+                              "atlas": "GUI_1", "variants": {"A": 5}}]})",
+                             R"({"atlases": {"GUI_1": 3}})", R"([1, 2])"}) {
         ArtRecipe r;
         std::vector<std::string> errors;
         EXPECT_FALSE(r.add(json::parse(text), "bad.json", errors)) << text;
@@ -257,7 +282,7 @@ TEST(ArtRecipe, RecipesOfTheWrongShapeAreRefusedNotThrown) {
     }
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 

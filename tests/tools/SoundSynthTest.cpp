@@ -15,21 +15,25 @@ TEST(SoundSynth, NoteNamesGiveEqualTemperedPitches) {
         const char* note;
         double hz;
     };
-    const Case cases[] = {{"A4", 440.0}, {"A5", 880.0}, {"C4", 261.626}, {"C#5", 554.365}, {"Bb3", 233.082},
-                          {"E6", 1318.51}, {"-", 0}, {"H4", 0}, {"A", 0}, {"A9", 0}, {"A#", 0}};
+    const Case cases[] = {{"A4", 440.0},    {"A5", 880.0},   {"C4", 261.626}, {"C#5", 554.365},
+                          {"Bb3", 233.082}, {"E6", 1318.51}, {"-", 0},        {"H4", 0},
+                          {"A", 0},         {"A9", 0},       {"A#", 0}};
     for (const auto& c : cases) EXPECT_NEAR(SoundSynth::noteFrequency(c.note), c.hz, 0.01) << c.note;
 }
 
 TEST(SoundSynth, RendersLayersForTheirLengthAndRepeatsExactly) {
     SoundSynth synth(1000);
     std::vector<std::string> errors;
-    auto tone = synth.render(json::parse(R"({"layers":[{"wave":"sine","dur":0.5,"freq":50,"gain":0.5}]})"), "t", errors);
+    auto tone = synth.render(json::parse(R"({"layers":[{"wave":"sine","dur":0.5,"freq":50,"gain":0.5}]})"),
+                             "t", errors);
     ASSERT_TRUE(errors.empty());
     EXPECT_EQ(tone.size(), 500u);
     float peak = 0;
     for (float s : tone) peak = std::max(peak, std::fabs(s));
     EXPECT_NEAR(peak, 0.8, 0.001);  // every sound peaks alike
-    auto quiet = synth.render(json::parse(R"({"gain":0.5,"layers":[{"wave":"sine","dur":0.5,"freq":50,"gain":0.1}]})"), "q", errors);
+    auto quiet =
+        synth.render(json::parse(R"({"gain":0.5,"layers":[{"wave":"sine","dur":0.5,"freq":50,"gain":0.1}]})"),
+                     "q", errors);
     peak = 0;
     for (float s : quiet) peak = std::max(peak, std::fabs(s));
     EXPECT_NEAR(peak, 0.4, 0.001);
@@ -40,12 +44,14 @@ TEST(SoundSynth, RendersLayersForTheirLengthAndRepeatsExactly) {
     // The rest between the notes is silent.
     for (size_t i = 100; i < 200; ++i) EXPECT_EQ(melody[i], 0.0f) << i;
 
-    auto loop = synth.render(json::parse(R"({"length":0.3,"layers":[{"wave":"noise","dur":0.5}]})"), "l", errors);
+    auto loop =
+        synth.render(json::parse(R"({"length":0.3,"layers":[{"wave":"noise","dur":0.5}]})"), "l", errors);
     ASSERT_TRUE(errors.empty());
     EXPECT_EQ(loop.size(), 300u);
 
     // Noise comes from a fixed generator: the same recipe gives the same samples.
-    auto again = synth.render(json::parse(R"({"length":0.3,"layers":[{"wave":"noise","dur":0.5}]})"), "l", errors);
+    auto again =
+        synth.render(json::parse(R"({"length":0.3,"layers":[{"wave":"noise","dur":0.5}]})"), "l", errors);
     EXPECT_EQ(loop, again);
 }
 

@@ -56,7 +56,8 @@ TEST(TextTable, RefusesBadRowsNamingTheLine) {
         auto table = TextTable::parse(c.table, "texts.tsv");
         bool found = false;
         for (const auto& e : table.errors()) found = found || e.find(c.message) != std::string::npos;
-        EXPECT_TRUE(found) << c.message << " / got: " << (table.errors().empty() ? "nothing" : table.errors().front());
+        EXPECT_TRUE(found) << c.message
+                           << " / got: " << (table.errors().empty() ? "nothing" : table.errors().front());
     }
 }
 

@@ -32,16 +32,23 @@ int main(int argc, char** argv) {
         if (a == "--help" || a == "-h") {
             std::cout << kHelp;
             return 0;
-        } else if (a == "--out") out = next();
-        else if (a == "--group") group = next();
-        else if (a == "--assets") assets = next();
-        else if (a == "--scale") scale = next();
-        else if (a == "--cell") cell = std::max(32, std::atoi(next().c_str()));
-        else if (a == "--columns") columns = std::max(1, std::atoi(next().c_str()));
+        } else if (a == "--out")
+            out = next();
+        else if (a == "--group")
+            group = next();
+        else if (a == "--assets")
+            assets = next();
+        else if (a == "--scale")
+            scale = next();
+        else if (a == "--cell")
+            cell = std::max(32, std::atoi(next().c_str()));
+        else if (a == "--columns")
+            columns = std::max(1, std::atoi(next().c_str()));
         else if (a.starts_with("--")) {
             std::cerr << "contact-sheet: unknown option " << a << "\n" << kHelp;
             return 2;
-        } else inputs.push_back(a);
+        } else
+            inputs.push_back(a);
     }
     if (!group.empty()) {
         if (assets.empty() || (scale != "MD" && scale != "SD" && scale != "HD")) {
@@ -49,7 +56,8 @@ int main(int argc, char** argv) {
             return 2;
         }
         auto folders = ContactSheet::groupFolders(group, scale, assets);
-        if (folders.empty()) std::cerr << "contact-sheet: group " << group << " has no folders under " << assets << "\n";
+        if (folders.empty())
+            std::cerr << "contact-sheet: group " << group << " has no folders under " << assets << "\n";
         inputs.insert(inputs.begin(), folders.begin(), folders.end());
     }
     if (out.empty() || inputs.empty()) {

@@ -52,8 +52,8 @@ const std::set<std::string> kVectorFonts = {"Verdana", "Arial", "Sansus Webissim
 struct Tree {
     fs::path root;
     std::vector<std::string> files;
-    std::set<std::string> pictures;                 // every SubTexture name
-    std::set<std::string> fontNames;                // page-picture names of bitmap fonts
+    std::set<std::string> pictures;                      // every SubTexture name
+    std::set<std::string> fontNames;                     // page-picture names of bitmap fonts
     std::map<std::string, std::set<std::string>> texts;  // language -> keys
     std::set<std::string> layouts;
     int atlasCount = 0;
@@ -104,7 +104,9 @@ private:
                 continue;
             }
             std::string ext = fs::path(rel).extension().string();
-            std::string kind = ext == ".png" || ext == ".jpg" ? "picture" : ext == ".mp3" ? "sound" : "document";
+            std::string kind = ext == ".png" || ext == ".jpg" ? "picture"
+                               : ext == ".mp3"                ? "sound"
+                                                              : "document";
             std::string key = folder->group + "|" + AssetGroups::scaleOf(rel) + "|" + kind;
             auto [it, fresh] = names.emplace(std::make_pair(key, fs::path(rel).stem().string()), rel);
             if (!fresh) fail(rel + ": its asset name is also given by " + it->second + " in the same group");
@@ -156,14 +158,16 @@ private:
                 continue;
             }
             auto [it, fresh] = seen.emplace(name, stem);
-            if (!fresh) fail(rel + ": picture " + name + " is also in atlas " + it->second + " of the same family");
+            if (!fresh)
+                fail(rel + ": picture " + name + " is also in atlas " + it->second + " of the same family");
             tree_.pictures.insert(name);
         }
     }
 
     void checkTexts() {
         for (const char* lang : {"ru", "eng"})
-            if (!tree_.texts.count(lang)) fail(std::string("localization: no document of language \"") + lang + "\"");
+            if (!tree_.texts.count(lang))
+                fail(std::string("localization: no document of language \"") + lang + "\"");
         if (!tree_.texts.count("ru") || !tree_.texts.count("eng")) return;
         for (const auto& [lang, keys] : tree_.texts)
             for (const auto& key : tree_.texts["ru"])
@@ -203,7 +207,8 @@ private:
             if (tree_.layouts.count(asset)) continue;  // a nested element played from its own layout
             if (pictureOrClipExists(asset)) continue;
             if (LayoutValidator::isLabelName(part)) {
-                if (!textExists(part)) fail(rel + ": " + name + ": label " + part + " has no text in every language");
+                if (!textExists(part))
+                    fail(rel + ": " + name + ": label " + part + " has no text in every language");
                 continue;
             }
             if (tree_.atlasCount > 0) {
@@ -258,11 +263,13 @@ private:
                 }
                 const auto& style = *entry.begin();
                 std::string font = style.value("NAME", "");
-                if (font.empty() || !style.contains("SIZE") || !style["SIZE"].is_number() || !style.contains("RGB") ||
-                    !style["RGB"].is_string()) {
+                if (font.empty() || !style.contains("SIZE") || !style["SIZE"].is_number() ||
+                    !style.contains("RGB") || !style["RGB"].is_string()) {
                     fail(rel + ": " + key + "/" + entry.begin().key() + ": needs NAME, SIZE and RGB");
-                } else if (!tree_.fontNames.empty() && !tree_.fontNames.count(font) && !kVectorFonts.count(font)) {
-                    fail(rel + ": " + key + "/" + entry.begin().key() + ": font " + font + " is not in the tree");
+                } else if (!tree_.fontNames.empty() && !tree_.fontNames.count(font) &&
+                           !kVectorFonts.count(font)) {
+                    fail(rel + ": " + key + "/" + entry.begin().key() + ": font " + font +
+                         " is not in the tree");
                 }
             }
         }

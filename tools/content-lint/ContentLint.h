@@ -27,7 +27,8 @@ public:
     static LintReport run(const std::filesystem::path& assets, const std::vector<std::string>& soundNames);
 
     /// Validates the data objects of a source folder and copies them into `dest` (emptied first).
-    static std::vector<std::string> copyData(const std::filesystem::path& source, const std::filesystem::path& dest);
+    static std::vector<std::string> copyData(const std::filesystem::path& source,
+                                             const std::filesystem::path& dest);
 };
 
 }  // namespace nestora::content

@@ -40,8 +40,9 @@ public:
         }
         if (o.empty()) fail("holds no records");
         for (auto it = o.begin(); it != o.end(); ++it) {
-            std::string where = o.is_array() ? "record " + std::to_string(std::distance(o.begin(), it) + 1) + ": "
-                                             : "record \"" + it.key() + "\": ";
+            std::string where = o.is_array()
+                                    ? "record " + std::to_string(std::distance(o.begin(), it) + 1) + ": "
+                                    : "record \"" + it.key() + "\": ";
             if (!it->is_object()) {
                 fail(where + "is not an object");
                 continue;
@@ -61,7 +62,8 @@ void money(Rules& r, const json& o) {
     std::set<std::string> seen;
     for (size_t i = 0; i < o.size(); ++i) {
         std::string where = "entry " + std::to_string(i + 1) + ": ";
-        if (r.text(o[i], "for", where) && r.integer(o[i], "price", where)) seen.insert(o[i]["for"].get<std::string>());
+        if (r.text(o[i], "for", where) && r.integer(o[i], "price", where))
+            seen.insert(o[i]["for"].get<std::string>());
     }
     for (const char* key : {"thnx", "request_money", "invited_friend", "life_cost", "add_moves", "buy_pets",
                             "firstConnectBonus"})
@@ -70,7 +72,8 @@ void money(Rules& r, const json& o) {
 
 void prices(Rules& r, const json& o) {
     if (!o.is_object()) return r.fail("must be an object");
-    for (const char* key : {"bonus_quest", "start_game", "count_step_add", "time_live_request", "max_location"})
+    for (const char* key :
+         {"bonus_quest", "start_game", "count_step_add", "time_live_request", "max_location"})
         r.integer(o, key);
     r.number(o, "realRate");
     r.number(o, "coinsRate");
@@ -83,7 +86,8 @@ void boosters(Rules& r, const json& o) {
             r.fail(where + "id " + b["id"].get<std::string>() + " is used twice");
         if (r.text(b, "name", where) && !names.insert(b["name"].get<std::string>()).second)
             r.fail(where + "name " + b["name"].get<std::string>() + " is used twice");
-        for (const char* key : {"price", "need", "count", "share", "count_uses_on_level"}) r.integer(b, key, where);
+        for (const char* key : {"price", "need", "count", "share", "count_uses_on_level"})
+            r.integer(b, key, where);
         r.text(b, "type", where);
         r.text(b, "image", where);
         for (const char* pack : {"pack_1", "pack_2", "pack_3"}) {
@@ -106,16 +110,19 @@ void amulets(Rules& r, const json& o) {
         r.number(a, "price", where);
         r.text(a, "title", where);
         r.integer(a, "need", where);
-        if (a.contains("is_pet") && !a["is_pet"].is_number_integer()) r.fail(where + "\"is_pet\" is not a whole number");
+        if (a.contains("is_pet") && !a["is_pet"].is_number_integer())
+            r.fail(where + "\"is_pet\" is not a whole number");
     });
-    for (const char* n : {"life", "regeneration", "prosperity", "visibility", "strengthening", "veseliya", "sitosti"})
+    for (const char* n :
+         {"life", "regeneration", "prosperity", "visibility", "strengthening", "veseliya", "sitosti"})
         if (!names.count(n)) r.fail(std::string("has no amulet named \"") + n + "\"");
 }
 
 void bestShop(Rules& r, const json& o) {
     if (!o.is_object()) return r.fail("must be an object of rows keyed by number from 1");
     for (size_t n = 1; n <= o.size(); ++n)
-        if (!o.contains(std::to_string(n))) r.fail("row " + std::to_string(n) + " is missing (rows count from 1)");
+        if (!o.contains(std::to_string(n)))
+            r.fail("row " + std::to_string(n) + " is missing (rows count from 1)");
     for (auto it = o.begin(); it != o.end(); ++it) {
         std::string where = "row " + it.key() + ": ";
         if (!it->is_object()) {
@@ -125,7 +132,8 @@ void bestShop(Rules& r, const json& o) {
         r.text(*it, "type", where);
         r.text(*it, "name", where);
         r.integer(*it, "price", where);
-        if ((*it).value("type", "") == "varan_sale" && !(it->contains("or_buy") && (*it)["or_buy"].is_object()))
+        if ((*it).value("type", "") == "varan_sale" &&
+            !(it->contains("or_buy") && (*it)["or_buy"].is_object()))
             r.fail(where + "a \"varan_sale\" row needs an \"or_buy\" row");
     }
 }
@@ -164,8 +172,8 @@ void quests(Rules& r, const json& o) {
 }  // namespace
 
 const std::vector<std::string>& DataObjectRules::requiredCatalogues() {
-    static const std::vector<std::string> names = {"money", "prices", "boosters", "amuletes", "bestShop",
-                                                   "freeBooster", "quests", "cointPrice"};
+    static const std::vector<std::string> names = {"money",    "prices",      "boosters", "amuletes",
+                                                   "bestShop", "freeBooster", "quests",   "cointPrice"};
     return names;
 }
 
@@ -199,9 +207,23 @@ std::vector<std::string> DataObjectRules::checkLevel(const std::string& name, co
             !(s[0].get<long long>() > s[1].get<long long>() && s[1].get<long long>() > s[2].get<long long>()))
             r.fail("\"starPoints\" must be three whole numbers, highest first");
     }
-    static const std::set<std::string> cells = {"stone", "stone_many_colors", "egg", "ball", "bomb", "key", "chain",
-                                                "iron", "spring", "ruby", "empty_box", "chestnut", "nestling",
-                                                "paint", "static", "locked", "random_color_stone"};
+    static const std::set<std::string> cells = {"stone",
+                                                "stone_many_colors",
+                                                "egg",
+                                                "ball",
+                                                "bomb",
+                                                "key",
+                                                "chain",
+                                                "iron",
+                                                "spring",
+                                                "ruby",
+                                                "empty_box",
+                                                "chestnut",
+                                                "nestling",
+                                                "paint",
+                                                "static",
+                                                "locked",
+                                                "random_color_stone"};
     if (level.contains("fieldData") && !level["fieldData"].empty()) {
         const auto& f = level["fieldData"];
         long long height = level.value("height", 0LL);
@@ -217,7 +239,8 @@ std::vector<std::string> DataObjectRules::checkLevel(const std::string& name, co
         }
     }
     for (const char* list : {"boosters", "colors"})
-        if (level.contains(list) && !level[list].is_array()) r.fail(std::string("\"") + list + "\" must be a list");
+        if (level.contains(list) && !level[list].is_array())
+            r.fail(std::string("\"") + list + "\" must be a list");
     std::string type = level.value("type", "");
     if ((type == "blue" || type == "yellow" || type == "golden") && !level.contains("steps"))
         r.fail("a " + type + " level needs \"steps\"");

@@ -30,11 +30,12 @@ const char* kHelp =
     "Output is repeatable.\n";
 
 std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
-    for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size())) s.replace(p, from.size(), to);
+    for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size()))
+        s.replace(p, from.size(), to);
     return s;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
@@ -46,10 +47,14 @@ int main(int argc, char** argv) {
         if (a == "--help" || a == "-h") {
             std::cout << kHelp;
             return 0;
-        } else if (a == "--out") out = next();
-        else if (a == "--faces") faces = next();
-        else if (a == "--stamp") stamp = next();
-        else if (a == "--record") record = next();
+        } else if (a == "--out")
+            out = next();
+        else if (a == "--faces")
+            faces = next();
+        else if (a == "--stamp")
+            stamp = next();
+        else if (a == "--record")
+            record = next();
         else if (a == "--scales") {
             std::string error;
             if (!art::PictureCompiler::parseScales(next(), scales, error)) {
@@ -59,7 +64,8 @@ int main(int argc, char** argv) {
         } else if (a.starts_with("--")) {
             std::cerr << "font-baker: unknown option " << a << "\n" << kHelp;
             return 2;
-        } else recipePath = a;
+        } else
+            recipePath = a;
     }
     if (out.empty() || recipePath.empty()) {
         std::cerr << kHelp;
@@ -69,8 +75,10 @@ int main(int argc, char** argv) {
     std::ifstream in(recipePath);
     auto doc = nlohmann::json::parse(in, nullptr, false);
     fonts::FontRecipe recipe;
-    if (doc.is_discarded()) errors.push_back(recipePath + ": not valid JSON");
-    else fonts::FontRecipe::fromJson(doc, faces, recipe, errors);
+    if (doc.is_discarded())
+        errors.push_back(recipePath + ": not valid JSON");
+    else
+        fonts::FontRecipe::fromJson(doc, faces, recipe, errors);
 
     std::vector<std::pair<std::string, std::string>> files;
     fs::path recipeDir = fs::path(recipePath).parent_path();
@@ -79,9 +87,11 @@ int main(int argc, char** argv) {
         std::stringstream ss;
         ss << t.rdbuf();
         auto tdoc = nlohmann::json::parse(ss.str(), nullptr, false);
-        if (!t || tdoc.is_discarded()) errors.push_back(table + ": not readable JSON");
+        if (!t || tdoc.is_discarded())
+            errors.push_back(table + ": not readable JSON");
         else if (recipe.checkStyleTable(tdoc, table, errors))
-            files.emplace_back((fs::path(out) / recipe.tableFolder / fs::path(table).filename()).string(), ss.str());
+            files.emplace_back((fs::path(out) / recipe.tableFolder / fs::path(table).filename()).string(),
+                               ss.str());
     }
     for (const auto& scale : scales) {
         if (!errors.empty()) break;
@@ -94,7 +104,8 @@ int main(int argc, char** argv) {
                 continue;
             }
             auto png = art::PngFile::encode(font->page);
-            files.emplace_back((folder / (style.name + ".png")).string(), std::string(png.begin(), png.end()));
+            files.emplace_back((folder / (style.name + ".png")).string(),
+                               std::string(png.begin(), png.end()));
             files.emplace_back((folder / (style.name + ".fnt")).string(), font->toXml());
         }
     }

@@ -101,7 +101,8 @@ private:
         for (auto it = source_.begin(); it != source_.end(); ++it)
             if (!known.count(it.key())) fail("unknown field \"" + it.key() + "\"");
         auto f = source_.find("frames");
-        if (f == source_.end() || !f->is_number_integer() || f->get<long long>() < 1 || f->get<long long>() > 100000) {
+        if (f == source_.end() || !f->is_number_integer() || f->get<long long>() < 1 ||
+            f->get<long long>() > 100000) {
             fail("\"frames\" must be a whole number of at least 1");
         } else {
             frames_ = f->get<int>();
@@ -180,8 +181,8 @@ private:
     }
 
     bool readPart(const json& src, size_t index, Part& part) {
-        static const std::set<std::string> known = {"name", "keys", "from", "until", "copies", "step", "box", "V", "H",
-                                                  "again"};
+        static const std::set<std::string> known = {"name", "keys", "from", "until", "copies",
+                                                    "step", "box",  "V",    "H",     "again"};
         if (!src.is_object()) {
             fail("part " + std::to_string(index + 1) + " is not an object");
             return false;
@@ -203,8 +204,10 @@ private:
         readBox(src, part);
         readPartVariants(src, part);
         if (src.contains("again")) {
-            if (!src["again"].is_boolean()) failPart(part.name, "\"again\" must be true or false");
-            else part.again = src["again"].get<bool>();
+            if (!src["again"].is_boolean())
+                failPart(part.name, "\"again\" must be true or false");
+            else
+                part.again = src["again"].get<bool>();
         }
         return errors_.size() == before;
     }
@@ -223,7 +226,8 @@ private:
                 continue;
             }
             for (auto it = ks.begin(); it != ks.end(); ++it)
-                if (!known.count(it.key())) failPart(part.name, "unknown key-frame field \"" + it.key() + "\"");
+                if (!known.count(it.key()))
+                    failPart(part.name, "unknown key-frame field \"" + it.key() + "\"");
             Key key;
             auto f = ks.find("f");
             if (f == ks.end() || !f->is_number_integer()) {
@@ -246,7 +250,8 @@ private:
             auto e = ks.find("ease");
             if (e != ks.end()) {
                 if (!e->is_string() || !knownEase(e->get<std::string>())) {
-                    failPart(part.name, "unknown ease \"" + (e->is_string() ? e->get<std::string>() : e->dump()) + "\"");
+                    failPart(part.name,
+                             "unknown ease \"" + (e->is_string() ? e->get<std::string>() : e->dump()) + "\"");
                 } else {
                     key.ease = e->get<std::string>();
                 }
@@ -257,14 +262,16 @@ private:
         for (size_t i = 0; i < part.keys.size(); ++i)
             for (int v = 0; v < 6; ++v)
                 if (!part.keys[i].value[v])
-                    part.keys[i].value[v] = i == 0 ? std::optional<double>(kDefaults[v]) : part.keys[i - 1].value[v];
+                    part.keys[i].value[v] =
+                        i == 0 ? std::optional<double>(kDefaults[v]) : part.keys[i - 1].value[v];
     }
 
     bool readFrame(const json& src, const char* key, int& out, const std::string& part) {
         auto it = src.find(key);
         if (it == src.end()) return true;
         if (!it->is_number_integer() || it->get<long long>() < 1 || it->get<long long>() > frames_) {
-            failPart(part, std::string("\"") + key + "\" must be a frame from 1 to " + std::to_string(frames_));
+            failPart(part,
+                     std::string("\"") + key + "\" must be a frame from 1 to " + std::to_string(frames_));
             return false;
         }
         out = it->get<int>();
@@ -325,7 +332,8 @@ private:
             auto it = src.find(v);
             if (it == src.end()) continue;
             if (std::find(variants_.begin(), variants_.end(), v) == variants_.end()) {
-                failPart(part.name, std::string("changes variant \"") + v + "\", which the layout does not make");
+                failPart(part.name,
+                         std::string("changes variant \"") + v + "\", which the layout does not make");
                 continue;
             }
             if (!it->is_object()) {
@@ -359,7 +367,8 @@ private:
             if (frame > keys[i].frame) continue;
             double t = double(frame - keys[i - 1].frame) / double(keys[i].frame - keys[i - 1].frame);
             double e = eased(keys[i].ease, t);
-            for (int v = 0; v < 6; ++v) out[v] = *keys[i - 1].value[v] + (*keys[i].value[v] - *keys[i - 1].value[v]) * e;
+            for (int v = 0; v < 6; ++v)
+                out[v] = *keys[i - 1].value[v] + (*keys[i].value[v] - *keys[i - 1].value[v]) * e;
             return;
         }
         for (int v = 0; v < 6; ++v) out[v] = *keys.back().value[v];
@@ -403,7 +412,8 @@ private:
                 for (int c = 0; c < n; ++c) {
                     std::string name = part.copies ? part.name + "__" + std::to_string(c + 1) : part.name;
                     ordered_json entry = ordered_json::object();
-                    entry[name] = entryValues(part, vals, change.dx + c * part.stepX, change.dy + c * part.stepY);
+                    entry[name] =
+                        entryValues(part, vals, change.dx + c * part.stepX, change.dy + c * part.stepY);
                     entries.push_back(std::move(entry));
                 }
             }

@@ -31,8 +31,8 @@ namespace nestora::content {
 
 /// One played layout made from a source.
 struct CompiledLayout {
-    std::string name;            ///< asset name: the key, plus "_V" or "_H" for variants
-    nlohmann::ordered_json json; ///< {"info":..., "data":...}
+    std::string name;             ///< asset name: the key, plus "_V" or "_H" for variants
+    nlohmann::ordered_json json;  ///< {"info":..., "data":...}
 };
 
 /// The layouts of one source, or the reasons it could not be compiled.

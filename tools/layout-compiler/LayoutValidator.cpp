@@ -20,7 +20,9 @@ bool isWholeNumber(const json& v) {
 long long wholeValue(const json& v) {
     if (v.is_number_integer()) return v.get<long long>();
     double d = v.get<double>();
-    return d > 1e15 ? static_cast<long long>(1e15) : d < -1e15 ? static_cast<long long>(-1e15) : static_cast<long long>(d);
+    return d > 1e15    ? static_cast<long long>(1e15)
+           : d < -1e15 ? static_cast<long long>(-1e15)
+                       : static_cast<long long>(d);
 }
 
 bool isFiniteNumber(const json& v) {
@@ -62,15 +64,16 @@ private:
             return 0;
         }
         for (auto it = info->begin(); it != info->end(); ++it)
-            if (it.key() != "totalF" && it.key() != "states") fail("unknown member \"info\"/\"" + it.key() + "\"");
+            if (it.key() != "totalF" && it.key() != "states")
+                fail("unknown member \"info\"/\"" + it.key() + "\"");
         long long total = 0;
         auto t = info->find("totalF");
         if (t == info->end() || !isWholeNumber(*t) || wholeValue(*t) < 1) {
             fail("\"info\"/\"totalF\" must be a whole number of at least 1");
         } else if (wholeValue(*t) > kMaxFrames) {
             // Clips are seconds long; a huge count is a damaged file, not a clip to walk.
-            fail("\"info\"/\"totalF\" " + std::to_string(wholeValue(*t)) + " is beyond " + std::to_string(kMaxFrames) +
-                 " frames");
+            fail("\"info\"/\"totalF\" " + std::to_string(wholeValue(*t)) + " is beyond " +
+                 std::to_string(kMaxFrames) + " frames");
         } else {
             total = wholeValue(*t);
         }
@@ -91,8 +94,8 @@ private:
             }
             long long f = wholeValue(it.value());
             if (total > 0 && (f < 1 || f > total))
-                fail("label \"" + it.key() + "\" points at frame " + std::to_string(f) + ", outside the clip (1.." +
-                     std::to_string(total) + ")");
+                fail("label \"" + it.key() + "\" points at frame " + std::to_string(f) +
+                     ", outside the clip (1.." + std::to_string(total) + ")");
         }
     }
 
@@ -138,7 +141,8 @@ private:
 
     void checkPart(const std::string& part, const json& values, const std::string& where) {
         std::string at = where + " part " + part;
-        if (!LayoutValidator::isPartName(part)) fail(at + ": the name is not upper-case words, digits and underscores");
+        if (!LayoutValidator::isPartName(part))
+            fail(at + ": the name is not upper-case words, digits and underscores");
         if (!values.is_object()) {
             fail(at + ": the values are not an object");
             return;
@@ -159,7 +163,8 @@ private:
                 fail(at + ": \"" + key + "\" belongs only on label parts (names holding TEXT_)");
         }
         // The player divides a label's box by its scale.
-        for (const auto& [box, scale] : {std::pair<const char*, const char*>{"WIDTH", "XS"}, {"HEIGHT", "YS"}})
+        for (const auto& [box, scale] :
+             {std::pair<const char*, const char*>{"WIDTH", "XS"}, {"HEIGHT", "YS"}})
             if (label && values.contains(box) && values.contains(scale) && values[scale].is_number() &&
                 values[scale].get<double>() == 0)
                 fail(at + ": \"" + box + "\" with \"" + scale + "\" 0 gives no label box");
@@ -171,7 +176,8 @@ private:
 
 }  // namespace
 
-std::vector<std::string> LayoutValidator::validate(const nlohmann::json& layout, const std::string& layoutName) {
+std::vector<std::string> LayoutValidator::validate(const nlohmann::json& layout,
+                                                   const std::string& layoutName) {
     return Checker(layoutName).run(layout);
 }
 

@@ -99,7 +99,8 @@ int compileAll(const fs::path& sourceDir, const fs::path& outDir, const std::str
         for (const auto& layout : result.layouts) {
             auto [it, fresh] = written.emplace(layout.name, rel.string());
             if (!fresh) {
-                std::cerr << rel.string() << ": " << layout.name << ": already made by " << it->second << "\n";
+                std::cerr << rel.string() << ": " << layout.name << ": already made by " << it->second
+                          << "\n";
                 ++bad;
                 continue;
             }

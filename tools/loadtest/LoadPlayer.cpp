@@ -30,7 +30,9 @@ std::optional<std::int64_t> boosterCount(const nlohmann::json& reply) {
     return 0;
 }
 
-bool refused(const nlohmann::json& reply) { return reply.contains("error"); }
+bool refused(const nlohmann::json& reply) {
+    return reply.contains("error");
+}
 
 // Adds what a final count off by `difference` from the expected one means.
 void account(std::int64_t difference, PlayerResult& result) {
@@ -60,7 +62,8 @@ std::optional<nlohmann::json> LoadPlayer::post(const std::string& data, PlayerRe
     while (std::chrono::steady_clock::now() < giveUp) {
         auto started = std::chrono::steady_clock::now();
         auto res = client_.Post("/nestora_mobile/index.php", httplib::Params{{"data", data}});
-        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
         if (res && res->status == 200 && !res->body.empty()) {
             nlohmann::json reply = nlohmann::json::parse(WireCodec::decodeReply(res->body), nullptr, false);
             if (reply.is_object()) {
@@ -81,7 +84,8 @@ std::optional<nlohmann::json> LoadPlayer::post(const std::string& data, PlayerRe
 // after a lost answer; the second delivery must change nothing.
 PlayerResult LoadPlayer::run(const std::atomic<bool>& stop) {
     PlayerResult result;
-    auto first = post(seal("auth", {{"friends_list", ""}, {"udid", userId_}, {"type_connect", "mobile"}}), result);
+    auto first =
+        post(seal("auth", {{"friends_list", ""}, {"udid", userId_}, {"type_connect", "mobile"}}), result);
     if (!first) return result;
     std::int64_t boosters = boosterCount(*first).value_or(0);
     std::optional<std::int64_t> perPack;
@@ -90,8 +94,12 @@ PlayerResult LoadPlayer::run(const std::atomic<bool>& stop) {
     for (std::int64_t step = 0; !stop.load(std::memory_order_relaxed); ++step) {
         switch (step % 5) {
             case 0: {
-                std::string data = seal("end_game", {{"loc", loc}, {"level", level}, {"score", 1000 + step},
-                                                     {"star", 3}, {"success", 1}, {"savepets", 0},
+                std::string data = seal("end_game", {{"loc", loc},
+                                                     {"level", level},
+                                                     {"score", 1000 + step},
+                                                     {"star", 3},
+                                                     {"success", 1},
+                                                     {"savepets", 0},
                                                      {"friends_list", ""}});
                 if (!post(data, result)) break;
                 if (wins < kAllLevels) ++wins;
@@ -105,7 +113,8 @@ PlayerResult LoadPlayer::run(const std::atomic<bool>& stop) {
                 break;
             }
             case 1: {
-                std::string data = seal("buy_booster", {{"booster_id", 1}, {"key", "pack_1"}, {"tutorialItem", 0}});
+                std::string data =
+                    seal("buy_booster", {{"booster_id", 1}, {"key", "pack_1"}, {"tutorialItem", 0}});
                 auto reply = post(data, result);
                 if (!reply || refused(*reply)) break;
                 const std::int64_t after = boosterCount(*reply).value_or(boosters);
@@ -119,8 +128,12 @@ PlayerResult LoadPlayer::run(const std::atomic<bool>& stop) {
                 if (reply && !refused(*reply)) --boosters;
                 break;
             }
-            case 3: post(seal("updateInfoUser", {}), result); break;
-            default: post(seal("refresh_money", {}), result); break;
+            case 3:
+                post(seal("updateInfoUser", {}), result);
+                break;
+            default:
+                post(seal("refresh_money", {}), result);
+                break;
         }
     }
     if (auto state = post(seal("auth", {{"friends_list", ""}, {"udid", userId_}}), result)) {

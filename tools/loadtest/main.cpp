@@ -46,8 +46,9 @@ bool parse(int argc, char** argv, Options& o) {
 int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) {
-        std::fprintf(stderr,
-                     "Usage: nestora-loadtest [--players N] [--seconds S] [--server URL] [--key SIGNING_KEY]\n");
+        std::fprintf(
+            stderr,
+            "Usage: nestora-loadtest [--players N] [--seconds S] [--server URL] [--key SIGNING_KEY]\n");
         return 2;
     }
     // Fresh players for every run, so earlier runs do not change the checks.
@@ -58,7 +59,8 @@ int main(int argc, char** argv) {
     auto started = std::chrono::steady_clock::now();
     for (int i = 0; i < options.players; ++i) {
         threads.emplace_back([&, i] {
-            nestora::loadtest::LoadPlayer player(options.server, "load" + run + "-" + std::to_string(i), options.key);
+            nestora::loadtest::LoadPlayer player(options.server, "load" + run + "-" + std::to_string(i),
+                                                 options.key);
             results[static_cast<size_t>(i)] = player.run(stop);
         });
     }
@@ -77,12 +79,16 @@ int main(int argc, char** argv) {
     }
     double p99 = 0;
     if (!latencies.empty()) {
-        size_t at = std::min(latencies.size() - 1, static_cast<size_t>(static_cast<double>(latencies.size()) * 0.99));
-        std::nth_element(latencies.begin(), latencies.begin() + static_cast<std::ptrdiff_t>(at), latencies.end());
+        size_t at =
+            std::min(latencies.size() - 1, static_cast<size_t>(static_cast<double>(latencies.size()) * 0.99));
+        std::nth_element(latencies.begin(), latencies.begin() + static_cast<std::ptrdiff_t>(at),
+                         latencies.end());
         p99 = latencies[at];
     }
-    std::printf("players=%d seconds=%.1f answered=%lld\n", options.players, elapsed, static_cast<long long>(answered));
-    std::printf("commands_per_s=%.0f p99_ms=%.1f lost=%lld duplicated=%lld\n", static_cast<double>(answered) / elapsed,
-                p99, static_cast<long long>(lost), static_cast<long long>(duplicated));
+    std::printf("players=%d seconds=%.1f answered=%lld\n", options.players, elapsed,
+                static_cast<long long>(answered));
+    std::printf("commands_per_s=%.0f p99_ms=%.1f lost=%lld duplicated=%lld\n",
+                static_cast<double>(answered) / elapsed, p99, static_cast<long long>(lost),
+                static_cast<long long>(duplicated));
     return lost == 0 && duplicated == 0 ? 0 : 1;
 }

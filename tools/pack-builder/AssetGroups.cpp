@@ -35,7 +35,8 @@ std::vector<int> locations(const fs::path& dir) {
         std::string name = e.path().filename().string();
         if (!e.is_directory() || name.rfind("location_", 0) != 0 || name.size() == 9) continue;
         std::string digits = name.substr(9);
-        if (digits.size() > 4 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        if (digits.size() > 4 ||
+            !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
             continue;
         found.push_back(std::stoi(digits));
     }
@@ -51,9 +52,9 @@ const std::vector<std::string>& AssetGroups::scales() {
 
 std::vector<GroupFolder> AssetGroups::folders(const fs::path& assets) {
     std::vector<GroupFolder> out = {
-        {"start-up", "textures/pets", true},        {"start-up", "textures/gui_mob", true},
-        {"start-up", "textures/map/elements", true}, {"start-up", "font", false},
-        {"start-up", "localization", false},         {"start-up", "anim_mob/gui", false},
+        {"start-up", "textures/pets", true},          {"start-up", "textures/gui_mob", true},
+        {"start-up", "textures/map/elements", true},  {"start-up", "font", false},
+        {"start-up", "localization", false},          {"start-up", "anim_mob/gui", false},
         {"start-up", "anim_mob/map/elements", false}, {"start-up", "data/figures", false},
         {"start-up", "data/levels/test", false},      {"ingame", "textures/ingame", true},
         {"ingame", "anim_mob/ingame", false},         {"music", "music", false},
@@ -91,7 +92,8 @@ std::string AssetGroups::withoutScaleFolder(const std::string& path) {
     return out;
 }
 
-std::optional<GroupFolder> AssetGroups::folderOf(const std::vector<GroupFolder>& folders, const std::string& path) {
+std::optional<GroupFolder> AssetGroups::folderOf(const std::vector<GroupFolder>& folders,
+                                                 const std::string& path) {
     std::string plain = withoutScaleFolder(path);
     const GroupFolder* best = nullptr;
     for (const auto& f : folders)

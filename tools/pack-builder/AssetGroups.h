@@ -10,8 +10,8 @@ namespace nestora::content {
 
 /// One folder that the asset loader reads as part of a group.
 struct GroupFolder {
-    std::string group;   ///< "start-up", "location_<n>", "ingame" or "music"
-    std::string folder;  ///< relative to the asset tree, "/"-separated, e.g. "textures/gui_mob"
+    std::string group;      ///< "start-up", "location_<n>", "ingame" or "music"
+    std::string folder;     ///< relative to the asset tree, "/"-separated, e.g. "textures/gui_mob"
     bool textures = false;  ///< under "textures/": the content holds one set per scale
 };
 
@@ -26,7 +26,8 @@ public:
 
     /// The group folder holding a file (path relative to the tree), if any. A path
     /// component named after a scale is not part of the folder.
-    static std::optional<GroupFolder> folderOf(const std::vector<GroupFolder>& folders, const std::string& path);
+    static std::optional<GroupFolder> folderOf(const std::vector<GroupFolder>& folders,
+                                               const std::string& path);
 
     /// The scale a texture file belongs to: a path component "MD"/"SD"/"HD", else a name
     /// ending in "_MD"/"_SD"/"_HD" before the extension; empty for files of every scale.

@@ -23,7 +23,9 @@ std::vector<uint8_t> readBytes(const fs::path& file) {
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-std::string leaf(const std::string& folder) { return folder.substr(folder.rfind('/') + 1); }
+std::string leaf(const std::string& folder) {
+    return folder.substr(folder.rfind('/') + 1);
+}
 
 // The scale folder goes after the first component, where the client's update drops it again.
 std::string packPath(const GroupFolder& f, const std::string& scale) {
@@ -41,7 +43,8 @@ struct Pack {
 };
 
 bool isClipFrame(const std::string& name) {
-    return name.size() > 4 && std::all_of(name.end() - 4, name.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return name.size() > 4 &&
+           std::all_of(name.end() - 4, name.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 ordered_json sorted(const std::set<std::string>& names) {
@@ -72,7 +75,8 @@ ordered_json PackBuilder::names(const fs::path& assets) {
         std::string ext = p.extension().string(), stem = p.stem().string();
         if (rel.rfind("music/", 0) == 0 && ext == ".mp3") sounds.insert(stem);
         if (rel.rfind("anim_mob/", 0) == 0 && ext == ".json") layouts.insert(stem);
-        if (rel.rfind("anim_mob/", 0) != 0 && ext == ".json") data.insert(stem);  // catalogues, levels, style tables
+        if (rel.rfind("anim_mob/", 0) != 0 && ext == ".json")
+            data.insert(stem);  // catalogues, levels, style tables
         if (!AssetGroups::isXmlDocument(p)) continue;
         pugi::xml_document doc;
         if (!doc.load_file(p.c_str())) continue;
@@ -140,7 +144,8 @@ PackBuildResult PackBuilder::build(const fs::path& assets, const fs::path& packs
 
     // The packs follow from the tree alone; an unchanged tree keeps the packs it has.
     std::string treeLines = std::to_string(contentVersion) + "\n";
-    for (const auto& rel : AssetGroups::files(assets)) treeLines += rel + " " + md5(readBytes(assets / rel)) + "\n";
+    for (const auto& rel : AssetGroups::files(assets))
+        treeLines += rel + " " + md5(readBytes(assets / rel)) + "\n";
     std::string treeMd5 = md5(std::vector<uint8_t>(treeLines.begin(), treeLines.end()));
     try {
         std::ifstream old(packs / "manifest.json", std::ios::binary);

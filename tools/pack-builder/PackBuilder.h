@@ -20,10 +20,10 @@ struct PackBuildResult {
 /// "data/figures/figures.zip" unpacks into assets/data/figures/; "textures/SD/gui_mob/gui_mob.zip"
 /// (the scale folder is dropped by the client) into assets/textures/gui_mob/.
 ///
-/// manifest.json lists "contentVersion", "treeMd5" (of every file's path and MD5), the packs (path, group, folder, scale, size, md5 and
-/// every file's path, size and md5), "fileList" (per scale, the update server's file-list
-/// reply: "<version>_<n>" -> pack path) and "names" (every picture, clip, font, sound,
-/// text key, data object and layout the content holds).
+/// manifest.json lists "contentVersion", "treeMd5" (of every file's path and MD5), the packs (path, group,
+/// folder, scale, size, md5 and every file's path, size and md5), "fileList" (per scale, the update server's
+/// file-list reply: "<version>_<n>" -> pack path) and "names" (every picture, clip, font, sound, text key,
+/// data object and layout the content holds).
 class PackBuilder {
 public:
     static PackBuildResult build(const std::filesystem::path& assets, const std::filesystem::path& packs,

@@ -25,7 +25,7 @@ const char* kHelp =
     "files written and removes those an earlier run wrote that are no longer made.\n"
     "Output is byte-for-byte repeatable.\n";
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     PictureCompiler::Options options;
@@ -38,11 +38,16 @@ int main(int argc, char** argv) {
         if (a == "--help" || a == "-h") {
             std::cout << kHelp;
             return 0;
-        } else if (a == "--art") options.artRoot = next();
-        else if (a == "--out") options.assetRoot = next();
-        else if (a == "--builtin") options.builtinRoot = next();
-        else if (a == "--stamp") stamp = next();
-        else if (a == "--record") record = next();
+        } else if (a == "--art")
+            options.artRoot = next();
+        else if (a == "--out")
+            options.assetRoot = next();
+        else if (a == "--builtin")
+            options.builtinRoot = next();
+        else if (a == "--stamp")
+            stamp = next();
+        else if (a == "--record")
+            record = next();
         else if (a == "--scales") {
             std::string error;
             if (!PictureCompiler::parseScales(next(), options.scales, error)) {
@@ -52,7 +57,8 @@ int main(int argc, char** argv) {
         } else if (a.starts_with("--")) {
             std::cerr << "picture-compiler: unknown option " << a << "\n" << kHelp;
             return 2;
-        } else recipes.push_back(a);
+        } else
+            recipes.push_back(a);
     }
     if (options.artRoot.empty() || options.assetRoot.empty() || recipes.empty()) {
         std::cerr << kHelp;
@@ -63,8 +69,10 @@ int main(int argc, char** argv) {
     for (const auto& path : recipes) {
         std::ifstream in(path);
         auto doc = nlohmann::json::parse(in, nullptr, false);
-        if (doc.is_discarded()) errors.push_back(path + ": not valid JSON");
-        else recipe.add(doc, path, errors);
+        if (doc.is_discarded())
+            errors.push_back(path + ": not valid JSON");
+        else
+            recipe.add(doc, path, errors);
     }
     std::vector<std::string> written;
     if (errors.empty()) PictureCompiler::run(recipe, options, errors, &written);

@@ -86,9 +86,9 @@ public:
 
     bool read(const json& src, size_t index, Layer& l) {
         where_ = name_ + ": layer " + std::to_string(index + 1);
-        static const std::set<std::string> known = {"wave", "at", "dur", "freq", "to", "notes", "beat", "gain",
-                                                    "attack", "release", "decay", "vibrato", "lowpass",
-                                                    "lowpassTo", "repeat", "every"};
+        static const std::set<std::string> known = {
+            "wave",   "at",      "dur",   "freq",    "to",      "notes",     "beat",   "gain",
+            "attack", "release", "decay", "vibrato", "lowpass", "lowpassTo", "repeat", "every"};
         if (!src.is_object()) return fail("is not an object");
         for (auto it = src.begin(); it != src.end(); ++it)
             if (!known.count(it.key())) fail("unknown field \"" + it.key() + "\"");
@@ -102,10 +102,11 @@ public:
                   number(src, "freq", l.freq, 1, 20000) && number(src, "to", l.to, 1, 20000) &&
                   number(src, "gain", l.gain, 0, 2) && number(src, "attack", l.attack, 0, 60) &&
                   number(src, "release", l.release, 0, 60) && number(src, "decay", l.decay, 0, 60) &&
-                  number(src, "lowpass", l.lowpass, 1, 20000) && number(src, "lowpassTo", l.lowpassTo, 1, 20000) &&
-                  number(src, "every", l.every, 0, 600);
+                  number(src, "lowpass", l.lowpass, 1, 20000) &&
+                  number(src, "lowpassTo", l.lowpassTo, 1, 20000) && number(src, "every", l.every, 0, 600);
         if (src.contains("repeat")) {
-            if (!src["repeat"].is_number_integer() || src["repeat"].get<int>() < 1 || src["repeat"].get<int>() > 1000)
+            if (!src["repeat"].is_number_integer() || src["repeat"].get<int>() < 1 ||
+                src["repeat"].get<int>() > 1000)
                 return fail("\"repeat\" must be a whole number from 1 to 1000");
             l.repeat = src["repeat"].get<int>();
         }
@@ -186,8 +187,8 @@ std::vector<float> SoundSynth::render(const nlohmann::json& recipe, const std::s
                 addTone(out, l, start, l.freq, rate_, seed + r);
                 continue;
             }
-            if (!layers[i]["notes"].is_string() || !layers[i].contains("beat") || !layers[i]["beat"].is_number() ||
-                layers[i]["beat"].get<double>() <= 0) {
+            if (!layers[i]["notes"].is_string() || !layers[i].contains("beat") ||
+                !layers[i]["beat"].is_number() || layers[i]["beat"].get<double>() <= 0) {
                 reader.fail("\"notes\" must be a text with a positive \"beat\"");
                 break;
             }

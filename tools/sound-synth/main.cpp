@@ -60,7 +60,8 @@ bool isName(const std::string& name) {
 }
 
 // Makes the mp3 of one sound into `mp3`; false with a message on failure.
-bool make(const std::string& name, const nlohmann::json& recipe, int rate, const fs::path& mp3, std::string& error) {
+bool make(const std::string& name, const nlohmann::json& recipe, int rate, const fs::path& mp3,
+          std::string& error) {
     fs::path wav = mp3;
     wav.replace_extension(".wav");
     if (recipe.is_object() && recipe.contains("say")) {
@@ -146,13 +147,15 @@ int main(int argc, char** argv) {
     for (auto it = sounds["sounds"].begin(); it != sounds["sounds"].end(); ++it) {
         const std::string& name = it.key();
         if (!isName(name)) {
-            std::cerr << table.string() << ": \"" << name << "\" is not a sound name (lower case, digits, _)\n";
+            std::cerr << table.string() << ": \"" << name
+                      << "\" is not a sound name (lower case, digits, _)\n";
             ++bad;
             continue;
         }
         std::ostringstream key;
-        key << std::hex << SoundSynth::hash(it.value().dump() + "|" + std::to_string(rate) + "|" +
-                                            std::to_string(kRevision));
+        key << std::hex
+            << SoundSynth::hash(it.value().dump() + "|" + std::to_string(rate) + "|" +
+                                std::to_string(kRevision));
         fs::path cached = cache / (name + "." + key.str() + ".mp3");
         kept.insert(cached.filename().string());
         std::string error;

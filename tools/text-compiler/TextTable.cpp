@@ -56,7 +56,8 @@ bool TextTable::isKey(const std::string& key) {
     char first = key[0];
     if (!((first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z') || first == '_')) return false;
     for (char c : key)
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'))
+            return false;
     // Names beginning with "xml" are reserved in XML.
     return !(key.size() >= 3 && (key[0] | 32) == 'x' && (key[1] | 32) == 'm' && (key[2] | 32) == 'l');
 }
@@ -90,7 +91,8 @@ TextTable TextTable::parse(const std::string& text, const std::string& origin) {
         }
         const std::string& key = cells[0];
         if (!isKey(key)) {
-            fail("\"" + key + "\" is not a usable key (letters, digits, underscores; not starting with a digit)");
+            fail("\"" + key +
+                 "\" is not a usable key (letters, digits, underscores; not starting with a digit)");
             continue;
         }
         if (!seen.insert(key).second) {
@@ -126,7 +128,9 @@ std::string TextTable::document(size_t column) const {
     auto root = doc.append_child("LocalizationText");
     root.append_attribute("localization_name") = languages_.at(column).c_str();
     for (size_t row = 0; row < keys_.size(); ++row)
-        root.append_child(keys_[row].c_str()).append_child(pugi::node_pcdata).set_value(texts_[row][column].c_str());
+        root.append_child(keys_[row].c_str())
+            .append_child(pugi::node_pcdata)
+            .set_value(texts_[row][column].c_str());
     StringWriter writer;
     doc.save(writer, "  ", pugi::format_default, pugi::encoding_utf8);
     return writer.out;

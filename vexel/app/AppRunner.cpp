@@ -80,7 +80,8 @@ int runEngineApp(const AppOptions& options, const std::function<void(Engine&)>& 
     std::unique_ptr<EngineScriptHost> host;
     if (options.headless) host = std::make_unique<EngineScriptHost>(*engine);
     std::unique_ptr<FrameReport> report;
-    if (!options.frameReportFile.empty()) report = std::make_unique<FrameReport>(*engine, options.frameReportFile);
+    if (!options.frameReportFile.empty())
+        report = std::make_unique<FrameReport>(*engine, options.frameReportFile);
     if (options.demo) DemoScene::build(*engine->stage(), engine->nativeStage().get(), builtAssetDir());
     if (start) start(*engine);
     const int status = host ? runHeadless(*host, options) : engine->run();

@@ -7,18 +7,18 @@
 #include <pugixml.hpp>
 
 #include "vexel/animation/Animator.h"
+#include "vexel/assets/FileBytes.h"
 #include "vexel/display/ColorQuad.h"
 #include "vexel/display/FrameClip.h"
 #include "vexel/display/ImageNode.h"
 #include "vexel/display/RasterTextLabel.h"
 #include "vexel/display/TextLabel.h"
-#include "vexel/assets/FileBytes.h"
 #include "vexel/events/TouchEvent.h"
 #include "vexel/native/NativeButton.h"
 #include "vexel/native/NativeTextField.h"
+#include "vexel/runtime/LogSink.h"
 #include "vexel/text/BitmapFont.h"
 #include "vexel/text/VectorText.h"
-#include "vexel/runtime/LogSink.h"
 
 namespace vexel {
 
@@ -30,10 +30,14 @@ constexpr double kPi = std::numbers::pi;
 constexpr int kCell = 80;
 constexpr int kColumns = 4;
 
-uint8_t channel(uint32_t rgb, int shift) { return static_cast<uint8_t>((rgb >> shift) & 0xFF); }
+uint8_t channel(uint32_t rgb, int shift) {
+    return static_cast<uint8_t>((rgb >> shift) & 0xFF);
+}
 
 // Coverage of a shape given by a signed distance (negative inside), smoothed over a pixel.
-double coverage(double distance) { return std::clamp(0.5 - distance, 0.0, 1.0); }
+double coverage(double distance) {
+    return std::clamp(0.5 - distance, 0.0, 1.0);
+}
 
 // A picture whose pixel colour and coverage come from a function of the point in the cell.
 PixelBuffer paint(int width, int height, const std::function<double(double, double, uint32_t&)>& shape) {
@@ -119,7 +123,8 @@ struct Sheet {
         }
         for (int y = 0; y < picture.height; ++y)
             std::copy_n(picture.at(0, y), size_t(picture.width) * 4, pixels.at(cx, cy + y));
-        regions.emplace_back(name, Rect{double(cx), double(cy), double(picture.width), double(picture.height)});
+        regions.emplace_back(name,
+                             Rect{double(cx), double(cy), double(picture.width), double(picture.height)});
     }
 };
 
@@ -187,7 +192,11 @@ void addTween(DisplayGroup& root, const TextureAtlas& atlas) {
     runner->setPosition(84, 550);
     root.addChild(runner);
     // Back and forth for ever; after one second of frames it is half-way along the track.
-    Animator::shared().tween(runner, DemoScene::kTweenMs)->moveTo(684, 550).setRepeatCount(0).setReverse(true);
+    Animator::shared()
+        .tween(runner, DemoScene::kTweenMs)
+        ->moveTo(684, 550)
+        .setRepeatCount(0)
+        .setReverse(true);
 }
 
 void addMasked(DisplayGroup& root, const TextureAtlas& atlas) {

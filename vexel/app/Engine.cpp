@@ -56,7 +56,9 @@ Engine::~Engine() {
     window_.reset();
 }
 
-void Engine::updateViewPort() { stage_->setViewPort(window_->pointerViewPort().stageArea()); }
+void Engine::updateViewPort() {
+    stage_->setViewPort(window_->pointerViewPort().stageArea());
+}
 
 void Engine::handleInput(const InputEvent& event) {
     using Kind = InputEvent::Kind;
@@ -186,13 +188,21 @@ bool Engine::screenshot(const std::string& path, std::string* error) {
     return window_->screenshot([this](Painter& painter) { paintStage(painter); }, path, error);
 }
 
-Subscription Engine::onFrameTiming(std::function<void(const FrameTiming&)> fn) { return timing_.add(std::move(fn)); }
+Subscription Engine::onFrameTiming(std::function<void(const FrameTiming&)> fn) {
+    return timing_.add(std::move(fn));
+}
 
-Subscription Engine::onKey(std::function<void(const std::string&, bool)> fn) { return keys_.add(std::move(fn)); }
+Subscription Engine::onKey(std::function<void(const std::string&, bool)> fn) {
+    return keys_.add(std::move(fn));
+}
 
-Subscription Engine::onPointerLeft(std::function<void()> fn) { return pointerLeft_.add(std::move(fn)); }
+Subscription Engine::onPointerLeft(std::function<void()> fn) {
+    return pointerLeft_.add(std::move(fn));
+}
 
-Subscription Engine::addIoWatch(std::function<bool()> pending) { return ioWatches_.add(std::move(pending)); }
+Subscription Engine::addIoWatch(std::function<bool()> pending) {
+    return ioWatches_.add(std::move(pending));
+}
 
 bool Engine::ioPending() const {
     bool pending = false;

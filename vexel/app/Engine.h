@@ -7,8 +7,8 @@
 #include <string>
 
 #include "vexel/display/Stage.h"
-#include "vexel/native/NativeStage.h"
 #include "vexel/events/Subscription.h"
+#include "vexel/native/NativeStage.h"
 #include "vexel/platform/EventPump.h"
 #include "vexel/platform/Window.h"
 #include "vexel/runtime/ListenerList.h"

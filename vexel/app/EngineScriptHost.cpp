@@ -30,7 +30,9 @@ EngineScriptHost::EngineScriptHost(Engine& engine) : engine_(engine) {
     logToken_ = addLogObserver([this](const std::string& line) { lines_.push_back(line); });
 }
 
-void EngineScriptHost::advanceMs(int64_t ms) { FrameLoop::instance().advance(ms); }
+void EngineScriptHost::advanceMs(int64_t ms) {
+    FrameLoop::instance().advance(ms);
+}
 
 void EngineScriptHost::advanceFrames(int64_t frames) {
     for (int64_t i = 0; i < frames; ++i) {
@@ -56,9 +58,15 @@ void EngineScriptHost::pointer(InputEvent::Kind kind, Point window) {
     engine_.handleInput(e);
 }
 
-void EngineScriptHost::pointerDown(Point window) { pointer(InputEvent::Kind::PointerBegan, window); }
-void EngineScriptHost::pointerMove(Point window) { pointer(InputEvent::Kind::PointerMoved, window); }
-void EngineScriptHost::pointerUp(Point window) { pointer(InputEvent::Kind::PointerEnded, window); }
+void EngineScriptHost::pointerDown(Point window) {
+    pointer(InputEvent::Kind::PointerBegan, window);
+}
+void EngineScriptHost::pointerMove(Point window) {
+    pointer(InputEvent::Kind::PointerMoved, window);
+}
+void EngineScriptHost::pointerUp(Point window) {
+    pointer(InputEvent::Kind::PointerEnded, window);
+}
 
 std::optional<Point> EngineScriptHost::findTouchable(const std::string& name) {
     DisplayNode* node = findShownNode(*engine_.stage(), name, true);

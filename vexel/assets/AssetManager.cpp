@@ -11,12 +11,15 @@ namespace vexel {
 
 namespace {
 
-void log(const std::string& message) { logLine("[AssetManager] " + message); }
+void log(const std::string& message) {
+    logLine("[AssetManager] " + message);
+}
 
 std::string lowerExtension(const std::filesystem::path& path) {
     std::string ext = path.extension().string();
     if (!ext.empty() && ext[0] == '.') ext.erase(0, 1);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return ext;
 }
 
@@ -44,7 +47,9 @@ std::vector<std::string> keys(const Map& map) {
     return out;
 }
 
-std::string baseName(const std::string& file) { return std::filesystem::path(file).stem().string(); }
+std::string baseName(const std::string& file) {
+    return std::filesystem::path(file).stem().string();
+}
 
 }  // namespace
 
@@ -90,13 +95,15 @@ std::shared_ptr<Texture> AssetManager::getTexture(const std::string& name) const
 
 std::vector<std::shared_ptr<Texture>> AssetManager::getTextures(const std::string& prefix) const {
     std::vector<std::pair<std::string, std::shared_ptr<Texture>>> found;
-    for (auto it = textures_.lower_bound(prefix); it != textures_.end() && it->first.starts_with(prefix); ++it) {
+    for (auto it = textures_.lower_bound(prefix); it != textures_.end() && it->first.starts_with(prefix);
+         ++it) {
         found.emplace_back(it->first, it->second);
     }
     for (const auto& [atlasName, atlas] : atlases_) {
         for (const auto& name : atlas->getNames(prefix)) found.emplace_back(name, atlas->getTexture(name));
     }
-    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<std::shared_ptr<Texture>> out;
     out.reserve(found.size());
     for (auto& f : found) out.push_back(std::move(f.second));
@@ -105,7 +112,8 @@ std::vector<std::shared_ptr<Texture>> AssetManager::getTextures(const std::strin
 
 std::vector<std::string> AssetManager::getTextureNames(const std::string& prefix) const {
     std::vector<std::string> out;
-    for (auto it = textures_.lower_bound(prefix); it != textures_.end() && it->first.starts_with(prefix); ++it) {
+    for (auto it = textures_.lower_bound(prefix); it != textures_.end() && it->first.starts_with(prefix);
+         ++it) {
         out.push_back(it->first);
     }
     for (const auto& [atlasName, atlas] : atlases_) {
@@ -116,21 +124,43 @@ std::vector<std::string> AssetManager::getTextureNames(const std::string& prefix
     return out;
 }
 
-std::shared_ptr<TextureAtlas> AssetManager::getTextureAtlas(const std::string& name) const { return find(atlases_, name); }
-std::vector<std::string> AssetManager::getTextureAtlasNames() const { return keys(atlases_); }
-std::shared_ptr<BitmapFont> AssetManager::getBitmapFont(const std::string& name) const { return find(fonts_, name); }
-std::shared_ptr<SoundAsset> AssetManager::getSound(const std::string& name) const { return find(sounds_, name); }
-std::vector<std::string> AssetManager::getSoundNames() const { return keys(sounds_); }
-std::shared_ptr<pugi::xml_document> AssetManager::getXml(const std::string& name) const { return find(xmls_, name); }
-std::vector<std::string> AssetManager::getXmlNames() const { return keys(xmls_); }
-std::shared_ptr<nlohmann::json> AssetManager::getObject(const std::string& name) const { return find(objects_, name); }
-std::vector<std::string> AssetManager::getObjectNames() const { return keys(objects_); }
+std::shared_ptr<TextureAtlas> AssetManager::getTextureAtlas(const std::string& name) const {
+    return find(atlases_, name);
+}
+std::vector<std::string> AssetManager::getTextureAtlasNames() const {
+    return keys(atlases_);
+}
+std::shared_ptr<BitmapFont> AssetManager::getBitmapFont(const std::string& name) const {
+    return find(fonts_, name);
+}
+std::shared_ptr<SoundAsset> AssetManager::getSound(const std::string& name) const {
+    return find(sounds_, name);
+}
+std::vector<std::string> AssetManager::getSoundNames() const {
+    return keys(sounds_);
+}
+std::shared_ptr<pugi::xml_document> AssetManager::getXml(const std::string& name) const {
+    return find(xmls_, name);
+}
+std::vector<std::string> AssetManager::getXmlNames() const {
+    return keys(xmls_);
+}
+std::shared_ptr<nlohmann::json> AssetManager::getObject(const std::string& name) const {
+    return find(objects_, name);
+}
+std::vector<std::string> AssetManager::getObjectNames() const {
+    return keys(objects_);
+}
 std::shared_ptr<std::vector<uint8_t>> AssetManager::getByteArray(const std::string& name) const {
     return find(bytes_, name);
 }
 
-void AssetManager::removeTexture(const std::string& name) { textures_.erase(name); }
-void AssetManager::removeTextureAtlas(const std::string& name) { atlases_.erase(name); }
+void AssetManager::removeTexture(const std::string& name) {
+    textures_.erase(name);
+}
+void AssetManager::removeTextureAtlas(const std::string& name) {
+    atlases_.erase(name);
+}
 void AssetManager::removeBitmapFont(const std::string& name) {
     auto it = fonts_.find(name);
     if (it == fonts_.end()) return;
@@ -138,10 +168,18 @@ void AssetManager::removeBitmapFont(const std::string& name) {
     if (FontRegistry::get(name) == it->second) FontRegistry::remove(name);
     fonts_.erase(it);
 }
-void AssetManager::removeSound(const std::string& name) { sounds_.erase(name); }
-void AssetManager::removeXml(const std::string& name) { xmls_.erase(name); }
-void AssetManager::removeObject(const std::string& name) { objects_.erase(name); }
-void AssetManager::removeByteArray(const std::string& name) { bytes_.erase(name); }
+void AssetManager::removeSound(const std::string& name) {
+    sounds_.erase(name);
+}
+void AssetManager::removeXml(const std::string& name) {
+    xmls_.erase(name);
+}
+void AssetManager::removeObject(const std::string& name) {
+    objects_.erase(name);
+}
+void AssetManager::removeByteArray(const std::string& name) {
+    bytes_.erase(name);
+}
 
 void AssetManager::purge() {
     for (const auto& name : keys(fonts_)) removeBitmapFont(name);
@@ -162,8 +200,8 @@ void AssetManager::enqueue(const std::filesystem::path& path) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
         std::vector<std::filesystem::path> files;
-        std::filesystem::recursive_directory_iterator it(path, std::filesystem::directory_options::skip_permission_denied,
-                                                         ec);
+        std::filesystem::recursive_directory_iterator it(
+            path, std::filesystem::directory_options::skip_permission_denied, ec);
         for (; !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
             const auto& p = it->path();
             if (p.filename().string().starts_with(".")) {
@@ -310,8 +348,9 @@ void AssetManager::loadBytes(const Queued& item) {
 
 void AssetManager::processDeferred() {
     // Atlases first: a font's picture may be one of their regions.
-    std::stable_partition(deferred_.begin(), deferred_.end(),
-                          [](const Deferred& d) { return std::string(d.doc->document_element().name()) == "TextureAtlas"; });
+    std::stable_partition(deferred_.begin(), deferred_.end(), [](const Deferred& d) {
+        return std::string(d.doc->document_element().name()) == "TextureAtlas";
+    });
     for (const auto& d : deferred_) {
         if (std::string(d.doc->document_element().name()) == "TextureAtlas") {
             makeAtlas(d);

@@ -10,6 +10,7 @@
 namespace vexel {
 
 /// The bytes of a file, or nothing with a message in `error` (missing, unreadable, a folder).
-std::optional<std::vector<uint8_t>> readFileBytes(const std::filesystem::path& path, std::string* error = nullptr);
+std::optional<std::vector<uint8_t>> readFileBytes(const std::filesystem::path& path,
+                                                  std::string* error = nullptr);
 
 }  // namespace vexel

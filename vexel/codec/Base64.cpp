@@ -16,7 +16,9 @@ constexpr std::array<int, 256> makeReverse() {
 }
 constexpr auto kReverse = makeReverse();
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
 
 }  // namespace
 

@@ -12,8 +12,12 @@ namespace vexel {
 using Bytes = std::vector<std::uint8_t>;
 
 /// Copies text into bytes, one byte per char.
-inline Bytes toBytes(std::string_view text) { return Bytes(text.begin(), text.end()); }
+inline Bytes toBytes(std::string_view text) {
+    return Bytes(text.begin(), text.end());
+}
 /// Copies bytes into text, one char per byte.
-inline std::string toText(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+inline std::string toText(const Bytes& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
 
 }  // namespace vexel

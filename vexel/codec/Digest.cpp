@@ -36,10 +36,18 @@ std::string toHex(const Bytes& bytes) {
     return out;
 }
 
-Bytes md5Raw(std::string_view data) { return evpDigest(EVP_md5(), data); }
-std::string md5Hex(std::string_view data) { return toHex(md5Raw(data)); }
-Bytes sha1Raw(std::string_view data) { return evpDigest(EVP_sha1(), data); }
-std::string sha1Hex(std::string_view data) { return toHex(sha1Raw(data)); }
+Bytes md5Raw(std::string_view data) {
+    return evpDigest(EVP_md5(), data);
+}
+std::string md5Hex(std::string_view data) {
+    return toHex(md5Raw(data));
+}
+Bytes sha1Raw(std::string_view data) {
+    return evpDigest(EVP_sha1(), data);
+}
+std::string sha1Hex(std::string_view data) {
+    return toHex(sha1Raw(data));
+}
 
 std::uint32_t crc32Of(std::string_view data) {
     uLong crc = crc32(0L, Z_NULL, 0);

@@ -23,7 +23,9 @@ namespace {
 
 using Source = ZipReader::Source;
 
-voidpf memOpen(voidpf opaque, const void*, int) { return opaque; }
+voidpf memOpen(voidpf opaque, const void*, int) {
+    return opaque;
+}
 
 uLong memRead(voidpf, voidpf stream, void* buf, uLong size) {
     auto* s = static_cast<Source*>(stream);
@@ -34,26 +36,41 @@ uLong memRead(voidpf, voidpf stream, void* buf, uLong size) {
     return n;
 }
 
-uLong memWrite(voidpf, voidpf, const void*, uLong) { return 0; }
+uLong memWrite(voidpf, voidpf, const void*, uLong) {
+    return 0;
+}
 
-ZPOS64_T memTell(voidpf, voidpf stream) { return static_cast<Source*>(stream)->position; }
+ZPOS64_T memTell(voidpf, voidpf stream) {
+    return static_cast<Source*>(stream)->position;
+}
 
 long memSeek(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
     auto* s = static_cast<Source*>(stream);
     ZPOS64_T base = 0;
     switch (origin) {
-        case ZLIB_FILEFUNC_SEEK_SET: base = 0; break;
-        case ZLIB_FILEFUNC_SEEK_CUR: base = s->position; break;
-        case ZLIB_FILEFUNC_SEEK_END: base = s->bytes.size(); break;
-        default: return -1;
+        case ZLIB_FILEFUNC_SEEK_SET:
+            base = 0;
+            break;
+        case ZLIB_FILEFUNC_SEEK_CUR:
+            base = s->position;
+            break;
+        case ZLIB_FILEFUNC_SEEK_END:
+            base = s->bytes.size();
+            break;
+        default:
+            return -1;
     }
     if (offset > s->bytes.size() || base > s->bytes.size() - offset) return -1;
     s->position = base + offset;
     return 0;
 }
 
-int memClose(voidpf, voidpf) { return 0; }
-int memError(voidpf, voidpf) { return 0; }
+int memClose(voidpf, voidpf) {
+    return 0;
+}
+int memError(voidpf, voidpf) {
+    return 0;
+}
 
 std::vector<std::string_view> components(std::string_view name) {
     std::vector<std::string_view> parts;
@@ -161,7 +178,8 @@ bool ZipReader::readDirectory(std::string* error) {
 
 std::optional<Bytes> ZipReader::extract(const std::string& name, std::string* error) {
     auto zf = static_cast<unzFile>(zip_);
-    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const ZipEntry& e) { return e.name == name; });
+    auto it =
+        std::find_if(entries_.begin(), entries_.end(), [&](const ZipEntry& e) { return e.name == name; });
     if (it == entries_.end() || unzLocateFile(zf, name.c_str(), 1) != UNZ_OK) {
         setError(error, "no entry " + name);
         return std::nullopt;

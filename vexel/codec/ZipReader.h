@@ -43,7 +43,8 @@ public:
     ZipReader& operator=(const ZipReader&) = delete;
 
     /// Opens an archive file; nullptr (and the reason in error) when it is missing or not a zip.
-    static std::unique_ptr<ZipReader> openFile(const std::filesystem::path& file, std::string* error = nullptr);
+    static std::unique_ptr<ZipReader> openFile(const std::filesystem::path& file,
+                                               std::string* error = nullptr);
     /// Opens an archive held in memory (the reader keeps its own copy).
     static std::unique_ptr<ZipReader> openBytes(Bytes bytes, std::string* error = nullptr);
 

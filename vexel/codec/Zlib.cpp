@@ -35,8 +35,10 @@ std::optional<Bytes> zlibUncompress(std::string_view data, size_t maxSize) {
         rc = inflate(&zs, Z_NO_FLUSH);
         if (rc != Z_OK && rc != Z_STREAM_END) break;
         out.insert(out.end(), buffer, buffer + (sizeof buffer - zs.avail_out));
-        if (out.size() > maxSize) rc = Z_MEM_ERROR;
-        else if (rc == Z_OK && zs.avail_in == 0 && zs.avail_out != 0) rc = Z_DATA_ERROR;  // truncated input
+        if (out.size() > maxSize)
+            rc = Z_MEM_ERROR;
+        else if (rc == Z_OK && zs.avail_in == 0 && zs.avail_out != 0)
+            rc = Z_DATA_ERROR;  // truncated input
     }
     inflateEnd(&zs);
     if (rc != Z_STREAM_END) return std::nullopt;

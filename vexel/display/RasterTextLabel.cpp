@@ -16,8 +16,8 @@ int alignedStart(int outer, int inner, bool centre, bool end) {
 
 }  // namespace
 
-RasterTextLabel::RasterTextLabel(int boxWidth, int boxHeight, std::string text, std::string fontPath, int fontSize,
-                                 uint32_t color)
+RasterTextLabel::RasterTextLabel(int boxWidth, int boxHeight, std::string text, std::string fontPath,
+                                 int fontSize, uint32_t color)
     : text_(std::move(text)), boxWidth_(std::max(0, boxWidth)), boxHeight_(std::max(0, boxHeight)) {
     style_.fontPath = std::move(fontPath);
     style_.size = fontSize;
@@ -116,8 +116,8 @@ const RasterTextLabel::Drawing& RasterTextLabel::drawing() const {
 }
 
 Point RasterTextLabel::textOrigin(const Drawing& d) const {
-    return {static_cast<double>(alignedStart(boxWidth_, d.textWidth, hAlign_ == HAlign::Center,
-                                             hAlign_ == HAlign::Right)),
+    return {static_cast<double>(
+                alignedStart(boxWidth_, d.textWidth, hAlign_ == HAlign::Center, hAlign_ == HAlign::Right)),
             static_cast<double>(alignedStart(boxHeight_, d.textHeight, vAlign_ == VAlign::Center,
                                              vAlign_ == VAlign::Bottom))};
 }

@@ -22,8 +22,8 @@ namespace vexel {
 /// (logged once until something changes).
 class RasterTextLabel : public DisplayNode {
 public:
-    RasterTextLabel(int boxWidth, int boxHeight, std::string text = {}, std::string fontPath = {}, int fontSize = 20,
-                    uint32_t color = 0xFFFFFF);
+    RasterTextLabel(int boxWidth, int boxHeight, std::string text = {}, std::string fontPath = {},
+                    int fontSize = 20, uint32_t color = 0xFFFFFF);
 
     const std::string& text() const { return text_; }
     void setText(std::string text);

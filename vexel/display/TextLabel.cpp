@@ -4,9 +4,12 @@
 
 namespace vexel {
 
-TextLabel::TextLabel(double boxWidth, double boxHeight, std::string text, std::string fontName, double fontSize,
-                     uint32_t color)
-    : text_(std::move(text)), fontName_(std::move(fontName)), color_(color), boxWidth_(boxWidth),
+TextLabel::TextLabel(double boxWidth, double boxHeight, std::string text, std::string fontName,
+                     double fontSize, uint32_t color)
+    : text_(std::move(text)),
+      fontName_(std::move(fontName)),
+      color_(color),
+      boxWidth_(boxWidth),
       boxHeight_(boxHeight) {
     format_.size = fontSize;
 }

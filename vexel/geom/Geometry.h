@@ -26,7 +26,9 @@ struct Rect {
     double right() const { return x + width; }
     double bottom() const { return y + height; }
     bool isEmpty() const { return width <= 0 || height <= 0; }
-    bool contains(double px, double py) const { return px >= x && py >= y && px < x + width && py < y + height; }
+    bool contains(double px, double py) const {
+        return px >= x && py >= y && px < x + width && py < y + height;
+    }
     bool intersects(const Rect& o) const {
         return x < o.right() && o.x < right() && y < o.bottom() && o.y < bottom();
     }
@@ -63,8 +65,8 @@ struct Matrix {
 
     /// This transform followed by `then` (points go through *this first).
     Matrix then(const Matrix& m) const {
-        return {a * m.a + b * m.c,          a * m.b + b * m.d,          c * m.a + d * m.c,
-                c * m.b + d * m.d,          tx * m.a + ty * m.c + m.tx, tx * m.b + ty * m.d + m.ty};
+        return {a * m.a + b * m.c, a * m.b + b * m.d,          c * m.a + d * m.c,
+                c * m.b + d * m.d, tx * m.a + ty * m.c + m.tx, tx * m.b + ty * m.d + m.ty};
     }
 
     double determinant() const { return a * d - b * c; }
@@ -79,7 +81,8 @@ struct Matrix {
 
     /// The bounds of a rectangle after this transform.
     Rect applyToRect(const Rect& r) const {
-        Point p[4] = {apply(r.x, r.y), apply(r.right(), r.y), apply(r.x, r.bottom()), apply(r.right(), r.bottom())};
+        Point p[4] = {apply(r.x, r.y), apply(r.right(), r.y), apply(r.x, r.bottom()),
+                      apply(r.right(), r.bottom())};
         double l = p[0].x, t = p[0].y, rr = p[0].x, bb = p[0].y;
         for (const auto& q : p) {
             l = std::min(l, q.x);

@@ -83,12 +83,17 @@ std::string encodeFields(CURL* easy, const std::vector<HttpField>& fields) {
 
 HttpError classify(CURLcode code) {
     switch (code) {
-        case CURLE_OK: return HttpError::None;
-        case CURLE_OPERATION_TIMEDOUT: return HttpError::Timeout;
-        case CURLE_COULDNT_CONNECT: return HttpError::Connect;
+        case CURLE_OK:
+            return HttpError::None;
+        case CURLE_OPERATION_TIMEDOUT:
+            return HttpError::Timeout;
+        case CURLE_COULDNT_CONNECT:
+            return HttpError::Connect;
         case CURLE_COULDNT_RESOLVE_HOST:
-        case CURLE_COULDNT_RESOLVE_PROXY: return HttpError::Resolve;
-        default: return HttpError::Other;
+        case CURLE_COULDNT_RESOLVE_PROXY:
+            return HttpError::Resolve;
+        default:
+            return HttpError::Other;
     }
 }
 
@@ -131,7 +136,8 @@ void configure(Transfer& t, HttpRequest& request) {
     std::string url = request.url;
     bool multipart = request.multipart || !request.files.empty();
     if (request.method == HttpRequest::Method::Get) {
-        if (!request.fields.empty()) url += (url.find('?') == std::string::npos ? "?" : "&") + encodeFields(easy, request.fields);
+        if (!request.fields.empty())
+            url += (url.find('?') == std::string::npos ? "?" : "&") + encodeFields(easy, request.fields);
     } else if (multipart) {
         t.mime = curl_mime_init(easy);
         for (const auto& [name, value] : request.fields) {
@@ -154,7 +160,8 @@ void configure(Transfer& t, HttpRequest& request) {
         curl_easy_setopt(easy, CURLOPT_POSTFIELDS, t.postFields.c_str());
     }
     t.url = url;
-    for (const auto& [name, value] : request.headers) t.headers = curl_slist_append(t.headers, (name + ": " + value).c_str());
+    for (const auto& [name, value] : request.headers)
+        t.headers = curl_slist_append(t.headers, (name + ": " + value).c_str());
     t.headers = curl_slist_append(t.headers, "Expect:");  // no "100 Continue" round trip
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t.headers);
     curl_easy_setopt(easy, CURLOPT_URL, t.url.c_str());
@@ -163,7 +170,8 @@ void configure(Transfer& t, HttpRequest& request) {
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutMs > 0 ? request.timeoutMs : 0));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
+                     static_cast<long>(request.timeoutMs > 0 ? request.timeoutMs : 0));
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
@@ -179,7 +187,8 @@ int64_t announcedTotal(CURL* easy) {
 
 }  // namespace
 
-Subscription CurlHttpClient::send(HttpRequest request, HttpCompletionFn onComplete, HttpProgressFn onProgress) {
+Subscription CurlHttpClient::send(HttpRequest request, HttpCompletionFn onComplete,
+                                  HttpProgressFn onProgress) {
     auto t = std::make_unique<Transfer>();
     t->id = impl_->nextId++;
     t->easy = curl_easy_init();
@@ -253,7 +262,8 @@ void CurlHttpClient::poll() {
             curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
             r.status = static_cast<int>(status);
         } else {
-            std::string detail = t->tooLarge ? "reply larger than " + std::to_string(t->maxBodyBytes) + " bytes"
+            std::string detail = t->tooLarge
+                                     ? "reply larger than " + std::to_string(t->maxBodyBytes) + " bytes"
                                  : t->errorBuffer[0] ? std::string(t->errorBuffer)
                                                      : std::string(curl_easy_strerror(code));
             r.errorMessage = std::string(httpErrorName(r.error)) + ": " + detail;
@@ -271,6 +281,8 @@ void CurlHttpClient::wait(int maxMs) {
     curl_multi_poll(impl_->multi, nullptr, 0, maxMs, &events);
 }
 
-bool CurlHttpClient::hasPending() const { return !impl_->transfers.empty(); }
+bool CurlHttpClient::hasPending() const {
+    return !impl_->transfers.empty();
+}
 
 }  // namespace vexel

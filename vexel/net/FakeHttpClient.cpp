@@ -7,10 +7,14 @@
 namespace vexel {
 
 namespace {
-std::string withoutQuery(const std::string& url) { return url.substr(0, url.find('?')); }
+std::string withoutQuery(const std::string& url) {
+    return url.substr(0, url.find('?'));
+}
 }  // namespace
 
-void FakeHttpClient::respond(const std::string& url, HttpResponse reply) { table_[withoutQuery(url)] = std::move(reply); }
+void FakeHttpClient::respond(const std::string& url, HttpResponse reply) {
+    table_[withoutQuery(url)] = std::move(reply);
+}
 
 void FakeHttpClient::respondText(const std::string& url, std::string body, int status) {
     HttpResponse r;
@@ -26,7 +30,9 @@ void FakeHttpClient::respondError(const std::string& url, HttpError error, std::
     respond(url, std::move(r));
 }
 
-void FakeHttpClient::forget(const std::string& url) { table_.erase(withoutQuery(url)); }
+void FakeHttpClient::forget(const std::string& url) {
+    table_.erase(withoutQuery(url));
+}
 
 bool FakeHttpClient::reply(uint64_t id, HttpResponse response) {
     auto it = calls_.find(id);
@@ -43,7 +49,8 @@ std::vector<FakeHttpClient::Sent> FakeHttpClient::held() const {
     return out;
 }
 
-Subscription FakeHttpClient::send(HttpRequest request, HttpCompletionFn onComplete, HttpProgressFn onProgress) {
+Subscription FakeHttpClient::send(HttpRequest request, HttpCompletionFn onComplete,
+                                  HttpProgressFn onProgress) {
     uint64_t id = nextId_++;
     sent_.push_back({id, request});
     Call call;
@@ -66,7 +73,8 @@ void FakeHttpClient::poll() {
         if (!call.answer && call.request.timeoutMs > 0 && now - call.startedMs >= call.request.timeoutMs) {
             HttpResponse timedOut;
             timedOut.error = HttpError::Timeout;
-            timedOut.errorMessage = "Timeout: no reply within " + std::to_string(call.request.timeoutMs) + " ms";
+            timedOut.errorMessage =
+                "Timeout: no reply within " + std::to_string(call.request.timeoutMs) + " ms";
             call.answer = std::move(timedOut);
         }
         if (call.answer) due.push_back(id);

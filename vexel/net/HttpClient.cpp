@@ -9,11 +9,16 @@ namespace vexel {
 
 const char* httpErrorName(HttpError error) {
     switch (error) {
-        case HttpError::None: return "None";
-        case HttpError::Timeout: return "Timeout";
-        case HttpError::Connect: return "Connect";
-        case HttpError::Resolve: return "Resolve";
-        case HttpError::Other: return "Other";
+        case HttpError::None:
+            return "None";
+        case HttpError::Timeout:
+            return "Timeout";
+        case HttpError::Connect:
+            return "Connect";
+        case HttpError::Resolve:
+            return "Resolve";
+        case HttpError::Other:
+            return "Other";
     }
     return "Other";
 }
@@ -66,6 +71,8 @@ HttpClient& httpClient() {
     return *client;
 }
 
-void setHttpClient(std::shared_ptr<HttpClient> client) { installed() = std::move(client); }
+void setHttpClient(std::shared_ptr<HttpClient> client) {
+    installed() = std::move(client);
+}
 
 }  // namespace vexel

@@ -32,8 +32,8 @@ struct HttpRequest {
     std::vector<HttpField> fields;
     std::vector<HttpFilePart> files;
     bool multipart = false;
-    std::vector<HttpField> headers;  // extra request headers
-    int timeoutMs = 15000;           // whole-transfer limit; 0 means none
+    std::vector<HttpField> headers;      // extra request headers
+    int timeoutMs = 15000;               // whole-transfer limit; 0 means none
     int64_t maxBodyBytes = 512ll << 20;  // a longer reply fails (HttpError::Other) instead of filling memory
 
     static HttpRequest get(std::string url, std::vector<HttpField> fields = {}) {

@@ -48,7 +48,8 @@ std::string hostPart(const std::string& text) {
         return end == std::string::npos ? text.substr(1) : text.substr(1, end - 1);
     }
     auto colon = text.find(':');
-    if (colon != std::string::npos && text.find(':', colon + 1) == std::string::npos) return text.substr(0, colon);
+    if (colon != std::string::npos && text.find(':', colon + 1) == std::string::npos)
+        return text.substr(0, colon);
     return text;
 }
 
@@ -77,6 +78,8 @@ Reachability& reachability() {
     return *current;
 }
 
-void setReachability(std::shared_ptr<Reachability> reachability) { installed() = std::move(reachability); }
+void setReachability(std::shared_ptr<Reachability> reachability) {
+    installed() = std::move(reachability);
+}
 
 }  // namespace vexel

@@ -4,16 +4,19 @@
 
 namespace vexel {
 
-std::unique_ptr<RenderTexture> RenderTexture::create(SdlPainter& painter, int width, int height, double scale) {
+std::unique_ptr<RenderTexture> RenderTexture::create(SdlPainter& painter, int width, int height,
+                                                     double scale) {
     if (!(scale > 0)) scale = 1.0;
-    const int pw = static_cast<int>(std::lround(width * scale)), ph = static_cast<int>(std::lround(height * scale));
+    const int pw = static_cast<int>(std::lround(width * scale)),
+              ph = static_cast<int>(std::lround(height * scale));
     auto target = RenderTarget::create(painter, pw, ph);
     if (!target) return nullptr;
     auto texture = Texture::fromPixels(PixelBuffer(pw, ph), "render texture", scale);
     return std::unique_ptr<RenderTexture>(new RenderTexture(std::move(target), std::move(texture), scale));
 }
 
-RenderTexture::RenderTexture(std::unique_ptr<RenderTarget> target, std::shared_ptr<Texture> texture, double scale)
+RenderTexture::RenderTexture(std::unique_ptr<RenderTarget> target, std::shared_ptr<Texture> texture,
+                             double scale)
     : target_(std::move(target)), texture_(std::move(texture)), scale_(scale) {}
 
 void RenderTexture::draw(DisplayNode& node, const Matrix& placement, double alpha) {
@@ -23,8 +26,9 @@ void RenderTexture::draw(DisplayNode& node, const Matrix& placement, double alph
     target_->draw(
         [&](Painter& painter) {
             if (lost) {
-                painter.drawRect(Matrix::identity(), {0, 0, double(target_->width()), double(target_->height())},
-                                 texture_.get(), 0xFFFFFF, 1.0, BlendMode::None);
+                painter.drawRect(Matrix::identity(),
+                                 {0, 0, double(target_->width()), double(target_->height())}, texture_.get(),
+                                 0xFFFFFF, 1.0, BlendMode::None);
             }
             node.render(painter, toPixels, alpha);
         },

@@ -15,7 +15,8 @@ class RenderTexture {
 public:
     /// A transparent texture of width x height points (pixels = points x scale); nullptr
     /// (logged) when the renderer cannot make a target of that size.
-    static std::unique_ptr<RenderTexture> create(SdlPainter& painter, int width, int height, double scale = 1.0);
+    static std::unique_ptr<RenderTexture> create(SdlPainter& painter, int width, int height,
+                                                 double scale = 1.0);
 
     /// Draws `node` as it would appear with its own transform placed by `placement` (in the
     /// texture's points), over what the texture already shows.

@@ -70,7 +70,8 @@ SdlPainter::~SdlPainter() {
 void SdlPainter::beginFrame(const Matrix& output) {
     flush();
     // A frame that threw half-way may have left layers or a recording open.
-    if (!layers_.empty() || recording_) logLine("renderer: offscreen work left open by the last frame was dropped");
+    if (!layers_.empty() || recording_)
+        logLine("renderer: offscreen work left open by the last frame was dropped");
     while (!layers_.empty()) {
         Layer layer = layers_.back();
         layers_.pop_back();
@@ -327,8 +328,8 @@ void SdlPainter::sendBatch(const std::shared_ptr<GpuTexture>& gpu, BlendMode ble
         SDL_SetTextureBlendMode(texture, mode);
     else
         SDL_SetRenderDrawBlendMode(renderer_, mode);
-    if (SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                           static_cast<int>(indices.size())) != 0)
+    if (SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()),
+                           indices.data(), static_cast<int>(indices.size())) != 0)
         logLine(std::string("renderer: drawing failed: ") + SDL_GetError());
     ++stats_.drawCalls;
     stats_.triangles += static_cast<int>(indices.size() / 3);
@@ -372,7 +373,9 @@ void SdlPainter::endFlattened(const DisplayNode& group) {
     recording_.reset();
 }
 
-size_t SdlPainter::cachedEffects() const { return flatCaches_.size() + maskCaches_.size() + filterCaches_.size(); }
+size_t SdlPainter::cachedEffects() const {
+    return flatCaches_.size() + maskCaches_.size() + filterCaches_.size();
+}
 
 void SdlPainter::forgetStaleCaches() {
     auto sweep = [](auto& caches) {
@@ -416,7 +419,8 @@ SDL_Texture* SdlPainter::acquireTarget(int width, int height) {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     // A handful of sizes repeat frame after frame; keep the pool from growing without end.
     if (targetPool_.size() >= 16) {
-        auto idle = std::find_if(targetPool_.begin(), targetPool_.end(), [](const PooledTarget& t) { return !t.inUse; });
+        auto idle = std::find_if(targetPool_.begin(), targetPool_.end(),
+                                 [](const PooledTarget& t) { return !t.inUse; });
         if (idle != targetPool_.end()) {
             SDL_DestroyTexture(idle->texture);
             targetPool_.erase(idle);
@@ -442,9 +446,11 @@ bool SdlPainter::openLayer(Rect stageRect, int padding, Layer& layer) {
     if (!clips_.empty()) visible = visible.intersected(output_.applyToRect(clips_.back()));
     r = r.intersected(visible);
     const int left = static_cast<int>(std::floor(r.left())), top = static_cast<int>(std::floor(r.top()));
-    const int right = static_cast<int>(std::ceil(r.right())), bottom = static_cast<int>(std::ceil(r.bottom()));
+    const int right = static_cast<int>(std::ceil(r.right())),
+              bottom = static_cast<int>(std::ceil(r.bottom()));
     layer.area = {left, top, right - left, bottom - top};
-    if (r.isEmpty() || layer.area.w <= 0 || layer.area.h <= 0 || !(layer.texture = acquireTarget(layer.area.w, layer.area.h))) {
+    if (r.isEmpty() || layer.area.w <= 0 || layer.area.h <= 0 ||
+        !(layer.texture = acquireTarget(layer.area.w, layer.area.h))) {
         // Nothing of it can show: everything until the pop is dropped.
         layer.empty = true;
         clips_.push_back({});
@@ -504,8 +510,9 @@ void SdlPainter::popMask() {
     const Matrix maskToStage = mask.transformationMatrix().then(layer.maskParentToStage);
     MaskCache& cache = maskCaches_[&mask];
     const bool valid = cache.life.lock().get() == &mask && cache.version == mask.contentVersion() &&
-                       cache.toStage == maskToStage && cache.output == output_ && cache.area.x == layer.area.x &&
-                       cache.area.y == layer.area.y && cache.area.w == layer.area.w && cache.area.h == layer.area.h;
+                       cache.toStage == maskToStage && cache.output == output_ &&
+                       cache.area.x == layer.area.x && cache.area.y == layer.area.y &&
+                       cache.area.w == layer.area.w && cache.area.h == layer.area.h;
     if (!valid) {
         // Enter the layer afresh: a read-back may leave the renderer's view of the target
         // changed (SDL's software renderer does).
@@ -517,7 +524,8 @@ void SdlPainter::popMask() {
         mask.render(*this, layer.maskParentToStage, 1.0);
         flush();
         const PixelBuffer drawn = readRenderPixels(renderer_, nullptr);
-        cache = MaskCache{mask.weak_from_this(), mask.contentVersion(), maskToStage, output_, layer.area, {}, true};
+        cache = MaskCache{
+            mask.weak_from_this(), mask.contentVersion(), maskToStage, output_, layer.area, {}, true};
         cache.alpha.resize(drawn.rgba.size() / 4);
         for (size_t i = 0; i < cache.alpha.size(); ++i) cache.alpha[i] = drawn.rgba[i * 4 + 3];
     }
@@ -582,7 +590,8 @@ void SdlPainter::popFilter() {
         return;
     }
     FilterCache& c = filterCaches_[node.get()];
-    if (c.result && c.result->source()->width() == pixels.width && c.result->source()->height() == pixels.height) {
+    if (c.result && c.result->source()->width() == pixels.width &&
+        c.result->source()->height() == pixels.height) {
         c.result->source()->setPixels(std::move(pixels));
     } else {
         c.result = Texture::fromPixels(std::move(pixels), "filtered node");

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "vexel/display/Painter.h"
@@ -104,8 +104,8 @@ private:
         DisplayNode* mask = nullptr;
         Matrix maskParentToStage;
         const Filter* filter = nullptr;
-        bool empty = false;     // nothing of it can show: drawing goes nowhere
-        bool pending = false;   // a filter result to keep (see pendingFilters_)
+        bool empty = false;    // nothing of it can show: drawing goes nowhere
+        bool pending = false;  // a filter result to keep (see pendingFilters_)
     };
     struct PooledTarget {
         SDL_Texture* texture = nullptr;
@@ -156,8 +156,8 @@ private:
     void useBatch(const std::shared_ptr<GpuTexture>& gpu, BlendMode blend);
     void applyClip();
     void recordBatch();
-    void sendBatch(const std::shared_ptr<GpuTexture>& gpu, BlendMode blend, const std::vector<SDL_Vertex>& vertices,
-                   const std::vector<int>& indices);
+    void sendBatch(const std::shared_ptr<GpuTexture>& gpu, BlendMode blend,
+                   const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices);
     bool openLayer(Rect stageRect, int padding, Layer& layer);
     PixelBuffer closeLayer(Layer& layer);
     void drawLayerResult(const Layer& layer, PixelBuffer pixels);

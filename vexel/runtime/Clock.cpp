@@ -19,7 +19,9 @@ std::shared_ptr<Clock>& installedClock() {
 
 SystemClock::SystemClock() : startNs_(steadyNs()) {}
 
-int64_t SystemClock::nowMs() const { return (steadyNs() - startNs_) / 1'000'000; }
+int64_t SystemClock::nowMs() const {
+    return (steadyNs() - startNs_) / 1'000'000;
+}
 
 int64_t SystemClock::epochMs() const {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -27,7 +29,9 @@ int64_t SystemClock::epochMs() const {
         .count();
 }
 
-Clock& clock() { return *installedClock(); }
+Clock& clock() {
+    return *installedClock();
+}
 
 void setClock(std::shared_ptr<Clock> clock) {
     installedClock() = clock ? std::move(clock) : std::make_shared<SystemClock>();

@@ -17,7 +17,9 @@ void logUncaught(const UncaughtError& e) {
 }
 }  // namespace
 
-void setErrorHook(ErrorHookFn hook) { installedHook() = std::move(hook); }
+void setErrorHook(ErrorHookFn hook) {
+    installedHook() = std::move(hook);
+}
 
 void reportUncaught(std::string_view where, std::string_view message) {
     UncaughtError error{std::string(message), std::string(where)};

@@ -17,9 +17,13 @@ namespace {
 // Guards the floor of n * period against a product that lands a hair under a whole number.
 constexpr double kStepEpsilon = 1e-7;
 
-double periodFor(double fps) { return 1000.0 / (fps > 0 ? fps : FrameLoop::kDefaultFrameRate); }
+double periodFor(double fps) {
+    return 1000.0 / (fps > 0 ? fps : FrameLoop::kDefaultFrameRate);
+}
 
-void sleepFor(int64_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void sleepFor(int64_t ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 std::unique_ptr<FrameLoop>& sharedLoop() {
     static std::unique_ptr<FrameLoop> loop;
@@ -93,15 +97,21 @@ FrameLoop& FrameLoop::instance() {
     return *loop;
 }
 
-void FrameLoop::resetInstance() { sharedLoop().reset(); }
+void FrameLoop::resetInstance() {
+    sharedLoop().reset();
+}
 
 Subscription FrameLoop::addFrameHandler(std::function<void(double)> handler) {
     return impl_->frameHandlers.add(std::move(handler));
 }
 
-Subscription FrameLoop::addPump(std::function<void()> pump) { return impl_->pumps.add(std::move(pump)); }
+Subscription FrameLoop::addPump(std::function<void()> pump) {
+    return impl_->pumps.add(std::move(pump));
+}
 
-void FrameLoop::post(std::function<void()> fn) { impl_->posted.push_back(std::move(fn)); }
+void FrameLoop::post(std::function<void()> fn) {
+    impl_->posted.push_back(std::move(fn));
+}
 
 void FrameLoop::setFrameRate(double fps) {
     if (!(fps > 0)) fps = 0;  // also catches NaN
@@ -116,9 +126,15 @@ void FrameLoop::setFrameRate(double fps) {
     }
 }
 
-double FrameLoop::frameRate() const { return impl_->fps; }
-double FrameLoop::gameTimeMs() const { return impl_->gameTimeMs; }
-int64_t FrameLoop::frameCount() const { return impl_->frames; }
+double FrameLoop::frameRate() const {
+    return impl_->fps;
+}
+double FrameLoop::gameTimeMs() const {
+    return impl_->gameTimeMs;
+}
+int64_t FrameLoop::frameCount() const {
+    return impl_->frames;
+}
 
 void FrameLoop::runOneIteration() {
     auto impl = impl_;  // a handler may reset the shared loop; finish this pass safely
@@ -190,8 +206,14 @@ void FrameLoop::runPumps() {
     impl->runPumps();
 }
 
-void FrameLoop::requestExit() { impl_->exit = true; }
-bool FrameLoop::exitRequested() const { return impl_->exit; }
-void FrameLoop::clearExit() { impl_->exit = false; }
+void FrameLoop::requestExit() {
+    impl_->exit = true;
+}
+bool FrameLoop::exitRequested() const {
+    return impl_->exit;
+}
+void FrameLoop::clearExit() {
+    impl_->exit = false;
+}
 
 }  // namespace vexel

@@ -44,15 +44,29 @@ Lifecycle& Lifecycle::instance() {
     return *lifecycle;
 }
 
-void Lifecycle::resetInstance() { sharedLifecycle().reset(); }
+void Lifecycle::resetInstance() {
+    sharedLifecycle().reset();
+}
 
-FrameLoop& Lifecycle::loop() const { return loop_ ? *loop_ : FrameLoop::instance(); }
+FrameLoop& Lifecycle::loop() const {
+    return loop_ ? *loop_ : FrameLoop::instance();
+}
 
-Subscription Lifecycle::onActivate(std::function<void()> fn) { return activate_.add(std::move(fn)); }
-Subscription Lifecycle::onDeactivate(std::function<void()> fn) { return deactivate_.add(std::move(fn)); }
-Subscription Lifecycle::onBackKey(std::function<bool()> fn) { return back_.add(std::move(fn)); }
-Subscription Lifecycle::onResize(std::function<void(int32_t, int32_t)> fn) { return resize_.add(std::move(fn)); }
-Subscription Lifecycle::onExit(std::function<void()> fn) { return exit_.add(std::move(fn)); }
+Subscription Lifecycle::onActivate(std::function<void()> fn) {
+    return activate_.add(std::move(fn));
+}
+Subscription Lifecycle::onDeactivate(std::function<void()> fn) {
+    return deactivate_.add(std::move(fn));
+}
+Subscription Lifecycle::onBackKey(std::function<bool()> fn) {
+    return back_.add(std::move(fn));
+}
+Subscription Lifecycle::onResize(std::function<void(int32_t, int32_t)> fn) {
+    return resize_.add(std::move(fn));
+}
+Subscription Lifecycle::onExit(std::function<void()> fn) {
+    return exit_.add(std::move(fn));
+}
 
 void Lifecycle::notifyActivate() {
     if (active_) return;

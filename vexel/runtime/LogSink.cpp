@@ -27,10 +27,16 @@ void logLine(const std::string& line) {
     }
 }
 
-void setLogSink(LogSinkFn sink) { installedSink() = std::move(sink); }
+void setLogSink(LogSinkFn sink) {
+    installedSink() = std::move(sink);
+}
 
-Subscription addLogObserver(LogSinkFn observer) { return observers().add(std::move(observer)); }
+Subscription addLogObserver(LogSinkFn observer) {
+    return observers().add(std::move(observer));
+}
 
-void notifyLogObservers(const std::string& line) { observers().emit(line); }
+void notifyLogObservers(const std::string& line) {
+    observers().emit(line);
+}
 
 }  // namespace vexel

@@ -4,7 +4,9 @@
 
 namespace vexel {
 
-Random::Random(uint64_t seedValue, uint64_t stream) { seed(seedValue, stream); }
+Random::Random(uint64_t seedValue, uint64_t stream) {
+    seed(seedValue, stream);
+}
 
 void Random::seed(uint64_t seedValue, uint64_t stream) {
     state_ = 0;
@@ -38,7 +40,9 @@ int32_t Random::range(int32_t lo, int32_t hi) {
     return static_cast<int32_t>(static_cast<int64_t>(lo) + below(span));
 }
 
-double Random::unit() { return next() * (1.0 / 4294967296.0); }
+double Random::unit() {
+    return next() * (1.0 / 4294967296.0);
+}
 
 namespace {
 

@@ -74,27 +74,45 @@ Timer::~Timer() {
     state_->completes.clear();
 }
 
-void Timer::start() { state_->start(); }
-void Timer::stop() { state_->frame.reset(); }
+void Timer::start() {
+    state_->start();
+}
+void Timer::stop() {
+    state_->frame.reset();
+}
 
 void Timer::reset() {
     state_->frame.reset();
     state_->count = 0;
 }
 
-bool Timer::running() const { return state_->running(); }
-int32_t Timer::currentCount() const { return state_->count; }
-double Timer::delay() const { return state_->delay; }
+bool Timer::running() const {
+    return state_->running();
+}
+int32_t Timer::currentCount() const {
+    return state_->count;
+}
+double Timer::delay() const {
+    return state_->delay;
+}
 
 void Timer::setDelay(double delayMs) {
     state_->delay = delayMs;
     state_->nextDue = state_->loop().gameTimeMs() + delayMs;
 }
 
-int32_t Timer::repeatCount() const { return state_->repeatCount; }
-void Timer::setRepeatCount(int32_t count) { state_->repeatCount = std::max(count, 0); }
+int32_t Timer::repeatCount() const {
+    return state_->repeatCount;
+}
+void Timer::setRepeatCount(int32_t count) {
+    state_->repeatCount = std::max(count, 0);
+}
 
-Subscription Timer::onTick(std::function<void()> fn) { return state_->ticks.add(std::move(fn)); }
-Subscription Timer::onComplete(std::function<void()> fn) { return state_->completes.add(std::move(fn)); }
+Subscription Timer::onTick(std::function<void()> fn) {
+    return state_->ticks.add(std::move(fn));
+}
+Subscription Timer::onComplete(std::function<void()> fn) {
+    return state_->completes.add(std::move(fn));
+}
 
 }  // namespace vexel

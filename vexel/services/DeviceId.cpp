@@ -6,7 +6,6 @@
 #include <fstream>
 #include <random>
 
-
 #include "vexel/codec/Digest.h"
 #include "vexel/runtime/LogSink.h"
 #include "vexel/services/KeyValueStore.h"
@@ -17,8 +16,9 @@ namespace {
 constexpr const char* kHardwarePrefix = "hw:";
 constexpr const char* kInstallPrefix = "install:";
 
-
-bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+bool startsWith(const std::string& text, const char* prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
 
 // A stored source is outside input: accept only the two shapes this class writes.
 bool isValidSource(const std::string& s) {

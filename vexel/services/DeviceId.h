@@ -12,8 +12,8 @@ namespace vexel {
 class KeyValueStore;
 
 /// The device identifier: the MD5 (32 lowercase hex digits) of a source text chosen once
-/// and kept in a store (as "hw:<address>" or "install:<hex>"), so the id never changes afterwards even when the network hardware
-/// does. The source is the hardware address of the first non-loopback interface, in name
+/// and kept in a store (as "hw:<address>" or "install:<hex>"), so the id never changes afterwards even when
+/// the network hardware does. The source is the hardware address of the first non-loopback interface, in name
 /// order, whose address is not all zeros; without one, a random install id drawn from the
 /// system's entropy (never from the program's seeded random source, which headless runs
 /// share).

@@ -11,7 +11,8 @@ namespace vexel {
 
 namespace fs = std::filesystem;
 
-KeyValueStore::KeyValueStore(std::string name, fs::path file) : name_(std::move(name)), file_(std::move(file)) {
+KeyValueStore::KeyValueStore(std::string name, fs::path file)
+    : name_(std::move(name)), file_(std::move(file)) {
     load();
 }
 
@@ -89,7 +90,8 @@ void KeyValueStore::setAside(const std::string& why) {
     std::string stem = file_.filename().string() + ".corrupt-" + std::to_string(clock().epochMs() / 1000);
     fs::path aside = file_.parent_path() / stem;
     std::error_code ec;
-    for (int n = 1; fs::exists(aside, ec); ++n) aside = file_.parent_path() / (stem + "-" + std::to_string(n));
+    for (int n = 1; fs::exists(aside, ec); ++n)
+        aside = file_.parent_path() / (stem + "-" + std::to_string(n));
     fs::rename(file_, aside, ec);
     if (ec) {
         writable_ = false;  // writing now would destroy the only copy

@@ -14,7 +14,9 @@ namespace vexel {
 namespace {
 using nlohmann::json;
 
-int64_t nowSeconds() { return clock().epochMs() / 1000; }
+int64_t nowSeconds() {
+    return clock().epochMs() / 1000;
+}
 
 json toJson(const LocalNotification& n) {
     return {{"id", n.id}, {"title", n.title}, {"text", n.text}, {"fireAt", n.fireAtEpochSeconds}};
@@ -27,13 +29,14 @@ bool fromJson(const json& j, LocalNotification& out) {
     auto title = j.find("title");
     auto text = j.find("text");
     auto fireAt = j.find("fireAt");
-    if (id == j.end() || !id->is_number_integer() || title == j.end() || !title->is_string() || text == j.end() ||
-        !text->is_string() || fireAt == j.end() || !fireAt->is_number_integer()) {
+    if (id == j.end() || !id->is_number_integer() || title == j.end() || !title->is_string() ||
+        text == j.end() || !text->is_string() || fireAt == j.end() || !fireAt->is_number_integer()) {
         return false;
     }
     auto idValue = id->get<int64_t>();
     if (idValue < INT32_MIN || idValue > INT32_MAX) return false;
-    out = {static_cast<int32_t>(idValue), title->get<std::string>(), text->get<std::string>(), fireAt->get<int64_t>()};
+    out = {static_cast<int32_t>(idValue), title->get<std::string>(), text->get<std::string>(),
+           fireAt->get<int64_t>()};
     return true;
 }
 }  // namespace
@@ -59,7 +62,9 @@ bool LocalNotifications::cancel(int32_t id) {
     return true;
 }
 
-void LocalNotifications::cancelAll() { save({}); }
+void LocalNotifications::cancelAll() {
+    save({});
+}
 
 std::vector<LocalNotification> LocalNotifications::list() const {
     auto all = load();
@@ -82,7 +87,8 @@ std::vector<LocalNotification> LocalNotifications::load() const {
     for (const auto& entry : *stored) {
         LocalNotification n;
         if (!fromJson(entry, n)) {
-            logLine("Skipping a damaged local notification: " + entry.dump(-1, ' ', false, json::error_handler_t::replace));
+            logLine("Skipping a damaged local notification: " +
+                    entry.dump(-1, ' ', false, json::error_handler_t::replace));
             continue;
         }
         if (n.fireAtEpochSeconds > now) out.push_back(std::move(n));

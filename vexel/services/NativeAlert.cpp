@@ -33,8 +33,8 @@ NativeAlert::Callback onceWithin(std::size_t buttonCount, NativeAlert::Callback 
         if (*answered) return;
         *answered = true;
         if (index < 0 || static_cast<std::size_t>(index) >= buttonCount) {
-            logLine("Alert answered with button " + std::to_string(index) + " of " + std::to_string(buttonCount) +
-                    "; taking the first");
+            logLine("Alert answered with button " + std::to_string(index) + " of " +
+                    std::to_string(buttonCount) + "; taking the first");
             index = 0;
         }
         logLine("Alert answered: button " + std::to_string(index));
@@ -43,7 +43,8 @@ NativeAlert::Callback onceWithin(std::size_t buttonCount, NativeAlert::Callback 
 }
 }  // namespace
 
-void NativeAlert::show(std::string title, std::string message, std::vector<std::string> buttons, Callback callback) {
+void NativeAlert::show(std::string title, std::string message, std::vector<std::string> buttons,
+                       Callback callback) {
     if (buttons.empty()) buttons.emplace_back("OK");
     AlertRequest request{std::move(title), std::move(message), std::move(buttons)};
     logLine(describe(request));
@@ -63,9 +64,17 @@ void NativeAlert::show(std::string title, std::string message, std::vector<std::
     FrameLoop::instance().post([answer, index] { answer(index); });
 }
 
-void NativeAlert::setPresenter(Presenter presenter) { state().presenter = std::move(presenter); }
-void NativeAlert::scriptAnswers(std::deque<int> indexes) { state().script = std::move(indexes); }
-const std::vector<AlertRequest>& NativeAlert::shown() { return state().shown; }
-void NativeAlert::reset() { state() = AlertState{}; }
+void NativeAlert::setPresenter(Presenter presenter) {
+    state().presenter = std::move(presenter);
+}
+void NativeAlert::scriptAnswers(std::deque<int> indexes) {
+    state().script = std::move(indexes);
+}
+const std::vector<AlertRequest>& NativeAlert::shown() {
+    return state().shown;
+}
+void NativeAlert::reset() {
+    state() = AlertState{};
+}
 
 }  // namespace vexel

@@ -26,7 +26,8 @@ public:
     using Presenter = std::function<void(const AlertRequest& request, Callback answer)>;
 
     /// No buttons means one "OK" button. The callback may be empty.
-    static void show(std::string title, std::string message, std::vector<std::string> buttons, Callback callback);
+    static void show(std::string title, std::string message, std::vector<std::string> buttons,
+                     Callback callback);
 
     static void setPresenter(Presenter presenter);
     /// Headless runs and tests: the buttons to press, in order, for the next alerts.

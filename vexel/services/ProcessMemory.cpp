@@ -48,7 +48,8 @@ std::optional<ProcessMemory> ProcessMemory::current() {
     long page = sysconf(_SC_PAGESIZE);
     auto m = fromStatm(*statm, page > 0 ? static_cast<uint64_t>(page) : 4096);
     if (!m) return std::nullopt;
-    if (auto status = readText("/proc/self/status")) m->peakResidentBytes = peakFromStatus(*status).value_or(0);
+    if (auto status = readText("/proc/self/status"))
+        m->peakResidentBytes = peakFromStatus(*status).value_or(0);
     return m;
 }
 

@@ -20,7 +20,9 @@ std::unique_ptr<StorageFolder>& sharedFolder() {
     return folder;
 }
 
-const char* systemEnv(const char* name) { return std::getenv(name); }
+const char* systemEnv(const char* name) {
+    return std::getenv(name);
+}
 
 // XDG paths must be absolute; a relative value is to be ignored.
 std::optional<fs::path> absoluteEnv(const EnvLookup& env, const char* name) {
@@ -46,7 +48,9 @@ StorageFolder& StorageFolder::instance() {
     return *folder;
 }
 
-void StorageFolder::resetInstance() { sharedFolder().reset(); }
+void StorageFolder::resetInstance() {
+    sharedFolder().reset();
+}
 
 void StorageFolder::configure(fs::path dataDir, fs::path documentsDir, bool headless) {
     dataDir_ = std::move(dataDir);

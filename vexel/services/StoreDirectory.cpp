@@ -17,8 +17,8 @@ std::unique_ptr<StoreDirectory>& sharedDirectory() {
 }
 
 bool keptAsIs(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
-           c == '-';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+           c == '_' || c == '-';
 }
 
 std::string hex2(unsigned char c) {
@@ -41,11 +41,14 @@ StoreDirectory::StoreDirectory(std::filesystem::path root) : root_(std::move(roo
 
 StoreDirectory& StoreDirectory::instance() {
     auto& directory = sharedDirectory();
-    if (!directory) directory = std::make_unique<StoreDirectory>(StorageFolder::instance().dataDir() / "stores");
+    if (!directory)
+        directory = std::make_unique<StoreDirectory>(StorageFolder::instance().dataDir() / "stores");
     return *directory;
 }
 
-void StoreDirectory::resetInstance() { sharedDirectory().reset(); }
+void StoreDirectory::resetInstance() {
+    sharedDirectory().reset();
+}
 
 bool StoreDirectory::flushShared() {
     auto& directory = sharedDirectory();

@@ -60,7 +60,9 @@ const nlohmann::json* tagged(const nlohmann::json& value, const char* tag) {
 }
 }  // namespace
 
-nlohmann::json StoreValue::bytes(const std::vector<uint8_t>& data) { return {{"$bytes", encodeBase64(data)}}; }
+nlohmann::json StoreValue::bytes(const std::vector<uint8_t>& data) {
+    return {{"$bytes", encodeBase64(data)}};
+}
 
 std::optional<std::vector<uint8_t>> StoreValue::asBytes(const nlohmann::json& value) {
     const auto* text = tagged(value, "$bytes");
@@ -68,7 +70,9 @@ std::optional<std::vector<uint8_t>> StoreValue::asBytes(const nlohmann::json& va
     return decodeBase64(text->get<std::string>());
 }
 
-nlohmann::json StoreValue::date(int64_t epochMs) { return {{"$date", epochMs}}; }
+nlohmann::json StoreValue::date(int64_t epochMs) {
+    return {{"$date", epochMs}};
+}
 
 std::optional<int64_t> StoreValue::asDate(const nlohmann::json& value) {
     const auto* ms = tagged(value, "$date");

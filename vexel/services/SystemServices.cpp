@@ -29,7 +29,9 @@ bool refuse(const std::string& url) {
 }
 }  // namespace
 
-SystemServices& SystemServices::instance() { return *installed(); }
+SystemServices& SystemServices::instance() {
+    return *installed();
+}
 
 void SystemServices::setInstance(std::shared_ptr<SystemServices> services) {
     installed() = services ? std::move(services) : std::make_shared<SdlSystemServices>();
@@ -37,7 +39,8 @@ void SystemServices::setInstance(std::shared_ptr<SystemServices> services) {
 
 bool SystemServices::isOpenableUrl(const std::string& url) {
     if (url.size() > 8192) return false;
-    if (std::any_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f || c == ' '; })) {
+    if (std::any_of(url.begin(), url.end(),
+                    [](unsigned char c) { return c < 0x20 || c == 0x7f || c == ' '; })) {
         return false;
     }
     auto colon = url.find(':');

@@ -9,10 +9,12 @@ namespace vexel {
 namespace {
 
 uint32_t le32(const Bytes& d, size_t at) {
-    return static_cast<uint32_t>(d[at]) | static_cast<uint32_t>(d[at + 1]) << 8 | static_cast<uint32_t>(d[at + 2]) << 16 |
-           static_cast<uint32_t>(d[at + 3]) << 24;
+    return static_cast<uint32_t>(d[at]) | static_cast<uint32_t>(d[at + 1]) << 8 |
+           static_cast<uint32_t>(d[at + 2]) << 16 | static_cast<uint32_t>(d[at + 3]) << 24;
 }
-bool tagAt(const Bytes& d, size_t at, const char* tag) { return at + 4 <= d.size() && std::memcmp(&d[at], tag, 4) == 0; }
+bool tagAt(const Bytes& d, size_t at, const char* tag) {
+    return at + 4 <= d.size() && std::memcmp(&d[at], tag, 4) == 0;
+}
 
 }  // namespace
 
@@ -49,7 +51,8 @@ bool NullSoundSystem::loadMusic(const std::string& name, Bytes data) {
 void NullSoundSystem::unload(const std::string& name) {
     sounds_.erase(name);
     musicTracks_.erase(name);
-    for (auto it = channels_.begin(); it != channels_.end();) it = it->second.name == name ? channels_.erase(it) : std::next(it);
+    for (auto it = channels_.begin(); it != channels_.end();)
+        it = it->second.name == name ? channels_.erase(it) : std::next(it);
     if (music_ == name) music_.clear();
 }
 
@@ -87,7 +90,8 @@ ChannelHandle NullSoundSystem::play(const std::string& name, double volume, int 
     channels_[handle] = c;
     played_.push_back({name, c.volume, c.loops, handle});
     // Forget channels that ended, so long runs do not pile them up.
-    for (auto it = channels_.begin(); it != channels_.end();) it = live(it->first) ? std::next(it) : channels_.erase(it);
+    for (auto it = channels_.begin(); it != channels_.end();)
+        it = live(it->first) ? std::next(it) : channels_.erase(it);
     return handle;
 }
 
@@ -102,13 +106,17 @@ void NullSoundSystem::resume(ChannelHandle channel) {
     }
 }
 
-void NullSoundSystem::stop(ChannelHandle channel) { channels_.erase(channel); }
+void NullSoundSystem::stop(ChannelHandle channel) {
+    channels_.erase(channel);
+}
 
 void NullSoundSystem::setVolume(ChannelHandle channel, double volume) {
     if (Channel* c = live(channel)) c->volume = clampVolume(volume);
 }
 
-bool NullSoundSystem::isPlaying(ChannelHandle channel) const { return live(channel) != nullptr; }
+bool NullSoundSystem::isPlaying(ChannelHandle channel) const {
+    return live(channel) != nullptr;
+}
 
 std::optional<double> NullSoundSystem::volumeOf(ChannelHandle channel) const {
     if (const Channel* c = live(channel)) return c->volume;

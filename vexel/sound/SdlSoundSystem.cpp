@@ -11,9 +11,13 @@ namespace {
 
 constexpr int kChannels = 32;
 
-int mixerVolume(double volume) { return static_cast<int>(clampVolume(volume) * MIX_MAX_VOLUME + 0.5); }
+int mixerVolume(double volume) {
+    return static_cast<int>(clampVolume(volume) * MIX_MAX_VOLUME + 0.5);
+}
 
-int bytesPerSample(Uint16 format) { return SDL_AUDIO_BITSIZE(format) / 8; }
+int bytesPerSample(Uint16 format) {
+    return SDL_AUDIO_BITSIZE(format) / 8;
+}
 
 }  // namespace
 
@@ -100,12 +104,14 @@ void SdlSoundSystem::unload(const std::string& name) {
 int64_t SdlSoundSystem::lengthMs(const std::string& name) const {
     auto it = chunks_.find(name);
     if (it == chunks_.end() || frequency_ <= 0 || bytesPerFrame_ <= 0) return 0;
-    return static_cast<int64_t>(it->second->alen) * 1000 / (static_cast<int64_t>(frequency_) * bytesPerFrame_);
+    return static_cast<int64_t>(it->second->alen) * 1000 /
+           (static_cast<int64_t>(frequency_) * bytesPerFrame_);
 }
 
 int SdlSoundSystem::mixerChannel(ChannelHandle channel) const {
     for (int c = 0; c < kChannels; ++c) {
-        if (owners_[static_cast<size_t>(c)] == channel && channel != kNoChannel) return Mix_Playing(c) ? c : -1;
+        if (owners_[static_cast<size_t>(c)] == channel && channel != kNoChannel)
+            return Mix_Playing(c) ? c : -1;
     }
     return -1;
 }
@@ -133,7 +139,9 @@ void SdlSoundSystem::stop(ChannelHandle channel) {
 void SdlSoundSystem::setVolume(ChannelHandle channel, double volume) {
     if (int c = mixerChannel(channel); c >= 0) Mix_Volume(c, mixerVolume(volume));
 }
-bool SdlSoundSystem::isPlaying(ChannelHandle channel) const { return mixerChannel(channel) >= 0; }
+bool SdlSoundSystem::isPlaying(ChannelHandle channel) const {
+    return mixerChannel(channel) >= 0;
+}
 
 void SdlSoundSystem::pauseAll() {
     Mix_Pause(-1);
@@ -166,8 +174,12 @@ void SdlSoundSystem::stopMusic() {
     music_.clear();
 }
 
-void SdlSoundSystem::setMusicVolume(double volume) { Mix_VolumeMusic(mixerVolume(volume)); }
+void SdlSoundSystem::setMusicVolume(double volume) {
+    Mix_VolumeMusic(mixerVolume(volume));
+}
 
-std::string SdlSoundSystem::currentMusic() const { return Mix_PlayingMusic() ? music_ : std::string(); }
+std::string SdlSoundSystem::currentMusic() const {
+    return Mix_PlayingMusic() ? music_ : std::string();
+}
 
 }  // namespace vexel

@@ -66,6 +66,8 @@ SoundSystem& soundSystem() {
     return *current;
 }
 
-void setSoundSystem(std::shared_ptr<SoundSystem> system) { installed() = std::move(system); }
+void setSoundSystem(std::shared_ptr<SoundSystem> system) {
+    installed() = std::move(system);
+}
 
 }  // namespace vexel

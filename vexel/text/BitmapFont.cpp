@@ -32,7 +32,8 @@ std::map<std::string, std::shared_ptr<BitmapFont>>& registry() {
 BitmapFont::BitmapFont(std::string face, double size, double lineHeight, double baseline)
     : face_(std::move(face)), size_(size), lineHeight_(lineHeight), baseline_(baseline) {}
 
-std::shared_ptr<BitmapFont> BitmapFont::fromXml(const std::string& xml, std::vector<std::shared_ptr<Texture>> pages,
+std::shared_ptr<BitmapFont> BitmapFont::fromXml(const std::string& xml,
+                                                std::vector<std::shared_ptr<Texture>> pages,
                                                 std::string* error) {
     pugi::xml_document doc;
     pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size());
@@ -100,7 +101,8 @@ std::shared_ptr<BitmapFont> BitmapFont::fromDocument(const pugi::xml_document& d
         g.width = attr(ch, "width") / scale;
         g.height = attr(ch, "height") / scale;
         if (g.width > 0 && g.height > 0) {
-            if (pageId < 0 || static_cast<size_t>(pageId) >= font->pages_.size() || !font->pages_[static_cast<size_t>(pageId)]) {
+            if (pageId < 0 || static_cast<size_t>(pageId) >= font->pages_.size() ||
+                !font->pages_[static_cast<size_t>(pageId)]) {
                 report(nullptr, "glyph " + std::to_string(g.id) + " on a missing page skipped");
                 continue;
             }
@@ -121,14 +123,19 @@ std::shared_ptr<BitmapFont> BitmapFont::fromDocument(const pugi::xml_document& d
     for (pugi::xml_node k : root.child("kernings").children("kerning")) {
         double first = attr(k, "first", -1), second = attr(k, "second", -1);
         if (first < 0 || second < 0 || first > 0x10FFFF || second > 0x10FFFF) continue;
-        font->addKerning(static_cast<char32_t>(first), static_cast<char32_t>(second), attr(k, "amount") / scale);
+        font->addKerning(static_cast<char32_t>(first), static_cast<char32_t>(second),
+                         attr(k, "amount") / scale);
     }
     return font;
 }
 
-void BitmapFont::addGlyph(BitmapGlyph glyph) { glyphs_[glyph.id] = std::move(glyph); }
+void BitmapFont::addGlyph(BitmapGlyph glyph) {
+    glyphs_[glyph.id] = std::move(glyph);
+}
 
-void BitmapFont::addKerning(char32_t first, char32_t second, double amount) { kernings_[{first, second}] = amount; }
+void BitmapFont::addKerning(char32_t first, char32_t second, double amount) {
+    kernings_[{first, second}] = amount;
+}
 
 const BitmapGlyph* BitmapFont::glyph(char32_t codePoint) const {
     auto it = glyphs_.find(codePoint);
@@ -157,9 +164,13 @@ std::shared_ptr<BitmapFont> FontRegistry::get(const std::string& name) {
     return it == fonts.end() ? nullptr : it->second;
 }
 
-bool FontRegistry::has(const std::string& name) { return registry().count(name) != 0; }
+bool FontRegistry::has(const std::string& name) {
+    return registry().count(name) != 0;
+}
 
-void FontRegistry::remove(const std::string& name) { registry().erase(name); }
+void FontRegistry::remove(const std::string& name) {
+    registry().erase(name);
+}
 
 std::vector<std::string> FontRegistry::names() {
     std::vector<std::string> out;
@@ -167,6 +178,8 @@ std::vector<std::string> FontRegistry::names() {
     return out;
 }
 
-void FontRegistry::reset() { registry().clear(); }
+void FontRegistry::reset() {
+    registry().clear();
+}
 
 }  // namespace vexel

@@ -36,7 +36,8 @@ public:
     /// Reads BMFont XML (root "font") over its page textures, indexed by page id. Nothing
     /// (logged) when the document is malformed or no font; a glyph whose page is absent or whose
     /// rectangle leaves its page is logged and skipped.
-    static std::shared_ptr<BitmapFont> fromXml(const std::string& xml, std::vector<std::shared_ptr<Texture>> pages,
+    static std::shared_ptr<BitmapFont> fromXml(const std::string& xml,
+                                               std::vector<std::shared_ptr<Texture>> pages,
                                                std::string* error = nullptr);
     static std::shared_ptr<BitmapFont> fromDocument(const pugi::xml_document& doc,
                                                     std::vector<std::shared_ptr<Texture>> pages,

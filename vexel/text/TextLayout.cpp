@@ -37,18 +37,22 @@ std::vector<std::vector<const BitmapGlyph*>> paragraphs(const BitmapFont& font, 
     return out;
 }
 
-bool isSpace(const BitmapGlyph* g) { return g->id == U' ' || g->id == U'\t'; }
+bool isSpace(const BitmapGlyph* g) {
+    return g->id == U' ' || g->id == U'\t';
+}
 
 class LineBuilder {
 public:
-    LineBuilder(const BitmapFont& font, double scale, bool kerning) : font_(font), scale_(scale), kerning_(kerning) {}
+    LineBuilder(const BitmapFont& font, double scale, bool kerning)
+        : font_(font), scale_(scale), kerning_(kerning) {}
 
     double advanceOf(const BitmapGlyph* g) const {
         double k = (kerning_ && !line_.glyphs.empty()) ? font_.kerning(line_.glyphs.back()->id, g->id) : 0;
         return (k + g->xAdvance) * scale_;
     }
     double kerningBefore(const BitmapGlyph* g) const {
-        return (kerning_ && !line_.glyphs.empty()) ? font_.kerning(line_.glyphs.back()->id, g->id) * scale_ : 0;
+        return (kerning_ && !line_.glyphs.empty()) ? font_.kerning(line_.glyphs.back()->id, g->id) * scale_
+                                                   : 0;
     }
     void push(const BitmapGlyph* g) {
         double k = kerningBefore(g);
@@ -90,8 +94,8 @@ private:
     double pen_ = 0;
 };
 
-Measured measure(const BitmapFont& font, const std::vector<std::vector<const BitmapGlyph*>>& paras, double scale,
-                 double width, const TextFormat& format) {
+Measured measure(const BitmapFont& font, const std::vector<std::vector<const BitmapGlyph*>>& paras,
+                 double scale, double width, const TextFormat& format) {
     Measured m;
     const bool wrap = format.wordWrap && width > 0;
     for (const auto& para : paras) {
@@ -155,8 +159,8 @@ TextLayoutResult layoutText(const BitmapFont& font, const std::string& text, dou
             PlacedGlyph p;
             p.texture = g->texture;
             p.codePoint = g->id;
-            p.rect = Rect{left + line.pens[gi] + g->xOffset * scale, lineTop + g->yOffset * scale, g->width * scale,
-                          g->height * scale};
+            p.rect = Rect{left + line.pens[gi] + g->xOffset * scale, lineTop + g->yOffset * scale,
+                          g->width * scale, g->height * scale};
             p.scale = scale;
             p.line = static_cast<int>(li);
             result.bounds = result.bounds.united(p.rect);

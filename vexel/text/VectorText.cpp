@@ -66,7 +66,8 @@ PixelBuffer surfaceToPixels(SDL_Surface* surface) {
     out = PixelBuffer(rgba->w, rgba->h);
     const auto* src = static_cast<const uint8_t*>(rgba->pixels);
     for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(out.at(0, y), src + static_cast<size_t>(rgba->pitch) * y, static_cast<size_t>(rgba->w) * 4);
+        std::memcpy(out.at(0, y), src + static_cast<size_t>(rgba->pitch) * y,
+                    static_cast<size_t>(rgba->w) * 4);
     }
     SDL_FreeSurface(rgba);
     return out;
@@ -74,9 +75,12 @@ PixelBuffer surfaceToPixels(SDL_Surface* surface) {
 
 int ttfAlign(HAlign a) {
     switch (a) {
-        case HAlign::Left: return TTF_WRAPPED_ALIGN_LEFT;
-        case HAlign::Right: return TTF_WRAPPED_ALIGN_RIGHT;
-        case HAlign::Center: break;
+        case HAlign::Left:
+            return TTF_WRAPPED_ALIGN_LEFT;
+        case HAlign::Right:
+            return TTF_WRAPPED_ALIGN_RIGHT;
+        case HAlign::Center:
+            break;
     }
     return TTF_WRAPPED_ALIGN_CENTER;
 }
@@ -95,7 +99,8 @@ std::optional<VectorTextImage> VectorText::render(const std::string& text, const
     TTF_SetFontWrappedAlign(font, ttfAlign(style.align));
     const SDL_Color colour{static_cast<Uint8>(style.rgb >> 16), static_cast<Uint8>(style.rgb >> 8),
                            static_cast<Uint8>(style.rgb), 255};
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), colour, static_cast<Uint32>(box));
+    SDL_Surface* surface =
+        TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), colour, static_cast<Uint32>(box));
     if (surface == nullptr) {
         fail(error, std::string("cannot draw text: ") + TTF_GetError());
         return std::nullopt;
@@ -118,8 +123,9 @@ std::optional<VectorTextImage> VectorText::render(const std::string& text, const
     int margin = 0;
     if (style.glow) margin = std::max(margin, static_cast<int>(std::ceil(style.glow->blur)) + 1);
     if (style.shadow) {
-        const int reach = static_cast<int>(std::ceil(style.shadow->blur)) + 1 +
-                          static_cast<int>(std::ceil(std::max(std::abs(style.shadow->dx), std::abs(style.shadow->dy))));
+        const int reach =
+            static_cast<int>(std::ceil(style.shadow->blur)) + 1 +
+            static_cast<int>(std::ceil(std::max(std::abs(style.shadow->dx), std::abs(style.shadow->dy))));
         margin = std::max(margin, reach);
     }
 
@@ -132,7 +138,8 @@ std::optional<VectorTextImage> VectorText::render(const std::string& text, const
     if (style.shadow) {
         const auto& s = *style.shadow;
         PixelBuffer shade = silhouette(textOnly, s.rgb, s.alpha, s.blur, s.strength, margin);
-        drawOver(image.pixels, shade, static_cast<int>(std::lround(s.dx)), static_cast<int>(std::lround(s.dy)));
+        drawOver(image.pixels, shade, static_cast<int>(std::lround(s.dx)),
+                 static_cast<int>(std::lround(s.dy)));
     }
     if (style.glow) {
         const auto& g = *style.glow;

@@ -46,7 +46,9 @@ uint32_t bigEndian32(const uint8_t* p) {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
 }
 
-uint32_t bigEndian16(const uint8_t* p) { return (uint32_t(p[0]) << 8) | uint32_t(p[1]); }
+uint32_t bigEndian16(const uint8_t* p) {
+    return (uint32_t(p[0]) << 8) | uint32_t(p[1]);
+}
 
 // Walks the JPEG markers up to the frame header and checks the size it declares.
 bool jpegTooLarge(const uint8_t* data, size_t size) {
@@ -58,7 +60,8 @@ bool jpegTooLarge(const uint8_t* data, size_t size) {
             ++i;
             continue;
         }
-        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frame) return bigEndian16(data + i + 5) > kMaxSide || bigEndian16(data + i + 7) > kMaxSide;
         if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
             i += 2;
@@ -79,7 +82,8 @@ bool gifTooLarge(const uint8_t* data, size_t size) {
     while (i < size) {
         if (data[i] == 0x2C) {  // image descriptor: left, top, width, height (little-endian)
             if (i + 9 > size) return false;
-            const uint32_t w = data[i + 5] | (uint32_t(data[i + 6]) << 8), h = data[i + 7] | (uint32_t(data[i + 8]) << 8);
+            const uint32_t w = data[i + 5] | (uint32_t(data[i + 6]) << 8),
+                           h = data[i + 7] | (uint32_t(data[i + 8]) << 8);
             return w > kMaxSide || h > kMaxSide;
         }
         if (data[i] == 0x3B) return false;  // trailer: no image
@@ -110,7 +114,8 @@ PixelBuffer copyRgba(const SDL_Surface* surface) {
     const auto* src = static_cast<const uint8_t*>(surface->pixels);
     const size_t row = static_cast<size_t>(surface->w) * 4;
     for (int y = 0; y < surface->h; ++y) {
-        std::memcpy(out.rgba.data() + row * static_cast<size_t>(y), src + static_cast<size_t>(surface->pitch) * y, row);
+        std::memcpy(out.rgba.data() + row * static_cast<size_t>(y),
+                    src + static_cast<size_t>(surface->pitch) * y, row);
     }
     return out;
 }
@@ -121,14 +126,19 @@ struct GrowingBuffer {
     size_t pos = 0;
 };
 
-GrowingBuffer* bufferOf(SDL_RWops* ctx) { return static_cast<GrowingBuffer*>(ctx->hidden.unknown.data1); }
+GrowingBuffer* bufferOf(SDL_RWops* ctx) {
+    return static_cast<GrowingBuffer*>(ctx->hidden.unknown.data1);
+}
 
-Sint64 growSize(SDL_RWops* ctx) { return static_cast<Sint64>(bufferOf(ctx)->bytes.size()); }
+Sint64 growSize(SDL_RWops* ctx) {
+    return static_cast<Sint64>(bufferOf(ctx)->bytes.size());
+}
 
 Sint64 growSeek(SDL_RWops* ctx, Sint64 offset, int whence) {
     GrowingBuffer* b = bufferOf(ctx);
-    Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? static_cast<Sint64>(b->pos)
-                                                                    : static_cast<Sint64>(b->bytes.size());
+    Sint64 base = whence == RW_SEEK_SET   ? 0
+                  : whence == RW_SEEK_CUR ? static_cast<Sint64>(b->pos)
+                                          : static_cast<Sint64>(b->bytes.size());
     Sint64 to = base + offset;
     if (to < 0) return -1;
     b->pos = static_cast<size_t>(to);
@@ -159,7 +169,8 @@ int growClose(SDL_RWops* ctx) {
 }
 
 // The first frame of a GIF as straight-alpha RGBA.
-std::optional<PixelBuffer> decodeGif(const uint8_t* data, size_t size, const std::string& what, std::string* error) {
+std::optional<PixelBuffer> decodeGif(const uint8_t* data, size_t size, const std::string& what,
+                                     std::string* error) {
     int w = 0, h = 0, channels = 0;
     stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
     if (pixels == nullptr) {
@@ -239,9 +250,9 @@ std::optional<std::vector<uint8_t>> ImageDecoder::encodePng(const PixelBuffer& p
         return std::nullopt;
     }
     // SDL wants a mutable pointer but only reads the pixels here.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels.rgba.data()), pixels.width,
-                                                              pixels.height, 32, pixels.width * 4,
-                                                              SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels.rgba.data()), pixels.width,
+                                           pixels.height, 32, pixels.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (surface == nullptr) {
         fail(error, std::string("cannot wrap pixels: ") + SDL_GetError());
         return std::nullopt;

@@ -16,17 +16,20 @@ namespace vexel {
 class ImageDecoder {
 public:
     /// Decodes a picture held in memory; `what` names it in the log line.
-    static std::optional<PixelBuffer> decode(const std::vector<uint8_t>& bytes, const std::string& what = "bytes",
-                                             std::string* error = nullptr);
-    static std::optional<PixelBuffer> decode(const uint8_t* data, size_t size, const std::string& what = "bytes",
-                                             std::string* error = nullptr);
+    static std::optional<PixelBuffer> decode(const std::vector<uint8_t>& bytes,
+                                             const std::string& what = "bytes", std::string* error = nullptr);
+    static std::optional<PixelBuffer> decode(const uint8_t* data, size_t size,
+                                             const std::string& what = "bytes", std::string* error = nullptr);
     /// Reads and decodes a picture file.
-    static std::optional<PixelBuffer> decodeFile(const std::filesystem::path& path, std::string* error = nullptr);
+    static std::optional<PixelBuffer> decodeFile(const std::filesystem::path& path,
+                                                 std::string* error = nullptr);
 
     /// The PNG bytes of the pixels (empty result on failure).
-    static std::optional<std::vector<uint8_t>> encodePng(const PixelBuffer& pixels, std::string* error = nullptr);
+    static std::optional<std::vector<uint8_t>> encodePng(const PixelBuffer& pixels,
+                                                         std::string* error = nullptr);
     /// Writes the pixels as a PNG file; false (logged) on failure.
-    static bool savePng(const PixelBuffer& pixels, const std::filesystem::path& path, std::string* error = nullptr);
+    static bool savePng(const PixelBuffer& pixels, const std::filesystem::path& path,
+                        std::string* error = nullptr);
 };
 
 }  // namespace vexel

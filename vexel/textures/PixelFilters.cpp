@@ -46,7 +46,8 @@ void storeStraight(const std::vector<float>& src, PixelBuffer& p) {
 }
 
 // One pass of a symmetric kernel (weights[0] is the centre) along x (step 1) or y.
-void convolve(std::vector<float>& data, int width, int height, const std::vector<float>& weights, bool alongX) {
+void convolve(std::vector<float>& data, int width, int height, const std::vector<float>& weights,
+              bool alongX) {
     const int reach = static_cast<int>(weights.size()) - 1;
     if (reach <= 0) return;
     std::vector<float> out(data.size(), 0.0f);
@@ -110,10 +111,26 @@ ColorMatrix ColorMatrix::contrast(double gain) {
 ColorMatrix ColorMatrix::saturation(double amount) {
     const double i = 1 - amount;
     ColorMatrix c;
-    c.m = {i * kWr + amount, i * kWg, i * kWb, 0, 0,  //
-           i * kWr, i * kWg + amount, i * kWb, 0, 0,  //
-           i * kWr, i * kWg, i * kWb + amount, 0, 0,  //
-           0, 0, 0, 1, 0};
+    c.m = {i * kWr + amount,
+           i * kWg,
+           i * kWb,
+           0,
+           0,  //
+           i * kWr,
+           i * kWg + amount,
+           i * kWb,
+           0,
+           0,  //
+           i * kWr,
+           i * kWg,
+           i * kWb + amount,
+           0,
+           0,  //
+           0,
+           0,
+           0,
+           1,
+           0};
     return c;
 }
 
@@ -123,7 +140,8 @@ ColorMatrix ColorMatrix::then(const ColorMatrix& next) const {
     for (int r = 0; r < 4; ++r) {
         for (int col = 0; col < 5; ++col) {
             double v = 0;
-            for (int k = 0; k < 4; ++k) v += next.m[static_cast<size_t>(r * 5 + k)] * m[static_cast<size_t>(k * 5 + col)];
+            for (int k = 0; k < 4; ++k)
+                v += next.m[static_cast<size_t>(r * 5 + k)] * m[static_cast<size_t>(k * 5 + col)];
             if (col == 4) v += next.m[static_cast<size_t>(r * 5 + 4)];
             out.m[static_cast<size_t>(r * 5 + col)] = v;
         }
@@ -134,7 +152,8 @@ ColorMatrix ColorMatrix::then(const ColorMatrix& next) const {
 void applyColorMatrix(PixelBuffer& pixels, const ColorMatrix& matrix) {
     const auto& m = matrix.m;
     for (size_t i = 0; i + 3 < pixels.rgba.size(); i += 4) {
-        const double r = pixels.rgba[i], g = pixels.rgba[i + 1], b = pixels.rgba[i + 2], a = pixels.rgba[i + 3];
+        const double r = pixels.rgba[i], g = pixels.rgba[i + 1], b = pixels.rgba[i + 2],
+                     a = pixels.rgba[i + 3];
         for (size_t row = 0; row < 4; ++row) {
             const double* k = &m[row * 5];
             pixels.rgba[i + row] = clampByte(k[0] * r + k[1] * g + k[2] * b + k[3] * a + k[4]);
@@ -162,11 +181,12 @@ void gaussianBlur(PixelBuffer& pixels, double radius) {
     storeStraight(data, pixels);
 }
 
-PixelBuffer silhouette(const PixelBuffer& source, uint32_t rgb, double alpha, double blurRadius, double strength,
-                       int margin) {
+PixelBuffer silhouette(const PixelBuffer& source, uint32_t rgb, double alpha, double blurRadius,
+                       double strength, int margin) {
     margin = std::max(0, margin);
     PixelBuffer out(source.width + 2 * margin, source.height + 2 * margin);
-    const auto r = static_cast<uint8_t>(rgb >> 16), g = static_cast<uint8_t>(rgb >> 8), b = static_cast<uint8_t>(rgb);
+    const auto r = static_cast<uint8_t>(rgb >> 16), g = static_cast<uint8_t>(rgb >> 8),
+               b = static_cast<uint8_t>(rgb);
     for (int y = 0; y < out.height; ++y) {
         for (int x = 0; x < out.width; ++x) {
             uint8_t* px = out.at(x, y);

@@ -42,8 +42,8 @@ void gaussianBlur(PixelBuffer& pixels, double radius);
 /// then blurred by `blurRadius` (gaussian) and made denser by `strength` (alpha multiplied,
 /// clamped), the way a glow or a shadow is drawn under a picture. The result has a margin of
 /// `margin` pixels on every side so the blur is not cut.
-PixelBuffer silhouette(const PixelBuffer& source, uint32_t rgb, double alpha, double blurRadius, double strength,
-                       int margin);
+PixelBuffer silhouette(const PixelBuffer& source, uint32_t rgb, double alpha, double blurRadius,
+                       double strength, int margin);
 
 /// Draws `top` over `base` with its top left corner at (x, y), normal blending of straight alpha.
 void drawOver(PixelBuffer& base, const PixelBuffer& top, int x, int y);

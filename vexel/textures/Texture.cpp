@@ -65,11 +65,23 @@ std::shared_ptr<Texture> Texture::fromRegion(const std::shared_ptr<Texture>& par
 
 Texture::Texture(std::shared_ptr<TextureSource> source, Rect region, std::optional<Rect> frame, bool rotated,
                  double scale)
-    : source_(std::move(source)), region_(region), frame_(frame), rotated_(rotated), scale_(scale > 0 ? scale : 1.0) {}
+    : source_(std::move(source)),
+      region_(region),
+      frame_(frame),
+      rotated_(rotated),
+      scale_(scale > 0 ? scale : 1.0) {}
 
-double Texture::regionWidth() const { return (rotated_ ? region_.height : region_.width) / scale_; }
-double Texture::regionHeight() const { return (rotated_ ? region_.width : region_.height) / scale_; }
-double Texture::width() const { return frame_ ? frame_->width : regionWidth(); }
-double Texture::height() const { return frame_ ? frame_->height : regionHeight(); }
+double Texture::regionWidth() const {
+    return (rotated_ ? region_.height : region_.width) / scale_;
+}
+double Texture::regionHeight() const {
+    return (rotated_ ? region_.width : region_.height) / scale_;
+}
+double Texture::width() const {
+    return frame_ ? frame_->width : regionWidth();
+}
+double Texture::height() const {
+    return frame_ ? frame_->height : regionHeight();
+}
 
 }  // namespace vexel

@@ -74,7 +74,8 @@ public:
                                              double scale = 1.0, std::string* error = nullptr);
     /// A texture of a region of another texture (region in the parent's points).
     static std::shared_ptr<Texture> fromRegion(const std::shared_ptr<Texture>& parent, Rect region,
-                                               std::optional<Rect> frame = std::nullopt, bool rotated = false);
+                                               std::optional<Rect> frame = std::nullopt,
+                                               bool rotated = false);
 
     Texture(std::shared_ptr<TextureSource> source, Rect region, std::optional<Rect> frame, bool rotated,
             double scale);

@@ -93,7 +93,9 @@ bool TextureAtlas::addRegion(const std::string& name, Rect region, std::optional
     return true;
 }
 
-void TextureAtlas::removeRegion(const std::string& name) { regions_.erase(name); }
+void TextureAtlas::removeRegion(const std::string& name) {
+    regions_.erase(name);
+}
 
 std::shared_ptr<Texture> TextureAtlas::getTexture(const std::string& name) const {
     auto it = regions_.find(name);

@@ -31,7 +31,8 @@ public:
     static std::shared_ptr<TextureAtlas> fromXml(std::shared_ptr<Texture> texture, const std::string& xml,
                                                  std::string* error = nullptr);
     static std::shared_ptr<TextureAtlas> fromDocument(std::shared_ptr<Texture> texture,
-                                                      const pugi::xml_document& doc, std::string* error = nullptr);
+                                                      const pugi::xml_document& doc,
+                                                      std::string* error = nullptr);
     /// The "imagePath" attribute of an atlas document (nothing when the text is no atlas).
     static std::optional<std::string> imagePathOf(const std::string& xml);
 

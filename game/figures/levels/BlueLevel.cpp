@@ -30,6 +30,8 @@ void BlueLevel::setSteps(int32_t steps) {
     send(EngineEvents::CHANGE_STEPS, {{"count", stepsDoing_}});
 }
 
-bool BlueLevel::isWin() { return LevelInfo::isWin() && eggsSaveCount_ >= eggsCount_; }
+bool BlueLevel::isWin() {
+    return LevelInfo::isWin() && eggsSaveCount_ >= eggsCount_;
+}
 
 }  // namespace nestora

@@ -26,13 +26,17 @@ void GoldenLevel::setSteps(int32_t steps) {
     send(EngineEvents::CHANGE_STEPS, {{"count", stepsDoing_}});
 }
 
-bool GoldenLevel::isWin() { return LevelInfo::isWin() && figureOnFloor && figureOnFloor(); }
+bool GoldenLevel::isWin() {
+    return LevelInfo::isWin() && figureOnFloor && figureOnFloor();
+}
 
 double GoldenLevel::percent() const {
     if (blocksCount == 0) return 0;
     return std::floor((static_cast<double>(blocksDeleteCount) / blocksCount) * 100.0);
 }
 
-void GoldenLevel::setPercent(double value) { blocksDeleteCount = value == 100 ? blocksCount : 0; }
+void GoldenLevel::setPercent(double value) {
+    blocksDeleteCount = value == 100 ? blocksCount : 0;
+}
 
 }  // namespace nestora

@@ -8,7 +8,8 @@
 
 namespace nestora {
 
-GreenLevel::GreenLevel(const nlohmann::json& record) : LevelInfo(record, JsonValue::intAt(record, "height"), true, true) {
+GreenLevel::GreenLevel(const nlohmann::json& record)
+    : LevelInfo(record, JsonValue::intAt(record, "height"), true, true) {
     blocksPercent_ = JsonValue::intAt(record, "blocksPercent");
     listenCountableBlocks(blocksCount, blocksDeleteCount);
     listen(EngineEvents::LOST_BLOCK, [this](const vexel::Payload& p) {
@@ -17,9 +18,9 @@ GreenLevel::GreenLevel(const nlohmann::json& record) : LevelInfo(record, JsonVal
             send(EngineEvents::CHANGE_BLOCK_LOST, {{"count", blocksLost}});
         }
         // Division first, as the share has always been computed: 7 of 100 is 7.000000000000001.
-        const bool lost = blocksCount == 0
-                              ? blocksLost > 0
-                              : (static_cast<double>(blocksLost) / blocksCount) * 100.0 > 100.0 - blocksPercent_;
+        const bool lost = blocksCount == 0 ? blocksLost > 0
+                                           : (static_cast<double>(blocksLost) / blocksCount) * 100.0 >
+                                                 100.0 - blocksPercent_;
         if (lost) send(EngineEvents::LOOSE_GAME_END, {{"reason", EngineEvents::MANY_LOSTED_BLOCKS}});
     });
     announceCreated();
@@ -30,6 +31,8 @@ double GreenLevel::percent() const {
     return std::floor((static_cast<double>(blocksDeleteCount) / blocksCount) * 100.0);
 }
 
-bool GreenLevel::isWin() { return LevelInfo::isWin() && blocksCount > 0 && percent() >= blocksPercent_; }
+bool GreenLevel::isWin() {
+    return LevelInfo::isWin() && blocksCount > 0 && percent() >= blocksPercent_;
+}
 
 }  // namespace nestora

@@ -10,9 +10,9 @@
 #include "game/figures/levels/GoldenLevel.h"
 #include "game/figures/levels/GreenLevel.h"
 #include "game/figures/levels/PinkLevel.h"
-#include "game/utils/GameUtils.h"
 #include "game/figures/levels/YellowLevel.h"
 #include "game/mobile/Config.h"
+#include "game/utils/GameUtils.h"
 #include "game/utils/Log.h"
 
 namespace nestora {
@@ -50,7 +50,8 @@ LevelInfo::LevelInfo(const nlohmann::json& record, int32_t height, bool readsRoc
     starPoints = listAt(record, "starPoints");
     hasRocket = readsRocket && JsonValue::truthy(record.value("hasRocket", nlohmann::json(false)));
     level = JsonValue::intAt(record, "level");
-    location = record.contains("loc") ? JsonValue::intAt(record, "loc") : JsonValue::intAt(record, "location");
+    location =
+        record.contains("loc") ? JsonValue::intAt(record, "loc") : JsonValue::intAt(record, "location");
     colorCount = JsonValue::intAt(record, "colorCount");
     if (auto list = listAt(record, "colors")) {
         colors.emplace();
@@ -58,11 +59,13 @@ LevelInfo::LevelInfo(const nlohmann::json& record, int32_t height, bool readsRoc
             if (c.is_string()) colors->push_back(upper(c.get<std::string>()));
     }
     if (readsSpecialBlocks) {
-        pracentSpecialBlock = record.contains("pracentSpecialBlock") ? JsonValue::intAt(record, "pracentSpecialBlock") : -1;
+        pracentSpecialBlock =
+            record.contains("pracentSpecialBlock") ? JsonValue::intAt(record, "pracentSpecialBlock") : -1;
         if (auto list = listAt(record, "randomBlock")) {
             nlohmann::json kept = nlohmann::json::array();
             for (const auto& entry : *list)
-                if (!entry.is_object() || !entry.contains("data") || !entry["data"].is_null()) kept.push_back(entry);
+                if (!entry.is_object() || !entry.contains("data") || !entry["data"].is_null())
+                    kept.push_back(entry);
             randomBlock = kept;
         }
         // The key alone turns special blocks on, whatever its value.
@@ -88,7 +91,9 @@ LevelInfo::~LevelInfo() {
     listeners_.clear();
 }
 
-void LevelInfo::announceCreated() const { Log::add("CREATE LEVEL_INFO", className()); }
+void LevelInfo::announceCreated() const {
+    Log::add("CREATE LEVEL_INFO", className());
+}
 
 void LevelInfo::listen(const std::string& eventType, std::function<void(const vexel::Payload&)> fn) {
     listeners_.push_back(VexelGlobalEventDispatcher::instance().addEventListener(
@@ -141,15 +146,22 @@ int32_t LevelInfo::getStarsCount() const {
 
 bool LevelInfo::isBoosterAvailable(const std::string& boosterId) const {
     if (!boosters || boosters->empty()) return false;
-    return std::any_of(boosters->begin(), boosters->end(),
-                       [&](const nlohmann::json& b) { return b.is_string() && b.get<std::string>() == boosterId; });
+    return std::any_of(boosters->begin(), boosters->end(), [&](const nlohmann::json& b) {
+        return b.is_string() && b.get<std::string>() == boosterId;
+    });
 }
 
-bool LevelInfo::validCalculateSpecialBlock() const { return randomBlock && !randomBlock->empty(); }
+bool LevelInfo::validCalculateSpecialBlock() const {
+    return randomBlock && !randomBlock->empty();
+}
 
-int32_t LevelInfo::mapLvl() const { return level + (location - 1) * Config::LEVELS_IN_ONE_LOCATION; }
+int32_t LevelInfo::mapLvl() const {
+    return level + (location - 1) * Config::LEVELS_IN_ONE_LOCATION;
+}
 
-bool LevelInfo::isBigLevel() const { return realHeight > static_cast<int32_t>(Config::FIELD_SIZE); }
+bool LevelInfo::isBigLevel() const {
+    return realHeight > static_cast<int32_t>(Config::FIELD_SIZE);
+}
 
 int32_t LevelInfo::heightUpTo(const nlohmann::json& record, int32_t max) {
     const int32_t h = JsonValue::intAt(record, "height");

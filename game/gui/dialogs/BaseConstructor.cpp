@@ -22,7 +22,9 @@ std::map<std::string, BaseConstructor*>& BaseConstructor::registry() {
     return players;
 }
 
-const std::map<std::string, BaseConstructor*>& BaseConstructor::dialogsList() { return registry(); }
+const std::map<std::string, BaseConstructor*>& BaseConstructor::dialogsList() {
+    return registry();
+}
 
 void BaseConstructor::resetStatics() {
     registry().clear();
@@ -49,7 +51,8 @@ BaseConstructor::BaseConstructor(std::string key, std::shared_ptr<const nlohmann
     calculateScale();
     addChild(dialog_);
     registry()[dialogKey] = this;
-    addEventListener(vexel::EventType::RemovedFromStage, [this](vexel::Event&) { onRemovedFromStage(); }, this);
+    addEventListener(
+        vexel::EventType::RemovedFromStage, [this](vexel::Event&) { onRemovedFromStage(); }, this);
 }
 
 BaseConstructor::~BaseConstructor() {
@@ -76,7 +79,9 @@ const std::vector<std::string>& BaseConstructor::btnEffectExceptionList() const 
     return none;
 }
 
-void BaseConstructor::setDialogPosition(bool) { setPositionForDialog(); }
+void BaseConstructor::setDialogPosition(bool) {
+    setPositionForDialog();
+}
 
 void BaseConstructor::ResetFrameData(std::shared_ptr<const nlohmann::json> layout) {
     if (!layout) throw LayoutError("layout \"" + dialogKey + "\" is not loaded");
@@ -89,14 +94,20 @@ void BaseConstructor::resumeFramePasses() {
     framePasses_ = addEventListener(vexel::EventType::EnterFrame, [this](vexel::Event&) { tick(); });
 }
 
-void BaseConstructor::stopFramePasses() { framePasses_.reset(); }
+void BaseConstructor::stopFramePasses() {
+    framePasses_.reset();
+}
 
 void BaseConstructor::makeGameElementContainer() {
     if (!gameElement_) gameElement_ = std::make_shared<vexel::DisplayGroup>();
 }
 
-double BaseConstructor::halfStageWidth() const { return std::floor(Config::stageWidth / 2); }
-double BaseConstructor::halfStageHeight() const { return std::floor(Config::stageHeight / 2); }
+double BaseConstructor::halfStageWidth() const {
+    return std::floor(Config::stageWidth / 2);
+}
+double BaseConstructor::halfStageHeight() const {
+    return std::floor(Config::stageHeight / 2);
+}
 
 void BaseConstructor::setPositionForDialog() {
     if (!dialog_) return;
@@ -118,7 +129,9 @@ void BaseConstructor::calculateScale() {
     dialog_->setScale(scale);
 }
 
-void BaseConstructor::bgPosition() { setPosition(-halfStageWidth(), -halfStageHeight()); }
+void BaseConstructor::bgPosition() {
+    setPosition(-halfStageWidth(), -halfStageHeight());
+}
 
 void BaseConstructor::deleteChild(const std::string& partName) {
     if (!dialog_) return;
@@ -275,12 +288,25 @@ void BaseConstructor::touch(const vexel::TouchEvent& event) {
 }
 
 bool BaseConstructor::exceptionNamElements(const std::string& partName) {
-    static const std::vector<std::string> names = {
-        "BLOCK_CUBE_RED",  "BLOCK_CUBE_GREEN",   "BLOCK_CUBE_YELLOW",       "BLOCK_CUBE_BLUE",
-        "BLOCK_CUBE_PINK", "SHADOW_CUBES",       "SHADOW_BROWN",            "FRIEND_LENTA",
-        "PANEL_5_MOVES",   "INGAME_STAR_TARGET_GREY", "INGAME_STAR_TARGET_GOLD", "STAR_SHADOW2",
-        "PHOTO_ICON",      "SUBSTRATE_SCORE_BAR", "SUBSTRATE_SCORE",        "PITOMNIK_GLAD_INDIKATOR",
-        "PITOMNIK_EAT_INDIKATOR", "OWL_GUI1",    "PAVLIN_GUI1"};
+    static const std::vector<std::string> names = {"BLOCK_CUBE_RED",
+                                                   "BLOCK_CUBE_GREEN",
+                                                   "BLOCK_CUBE_YELLOW",
+                                                   "BLOCK_CUBE_BLUE",
+                                                   "BLOCK_CUBE_PINK",
+                                                   "SHADOW_CUBES",
+                                                   "SHADOW_BROWN",
+                                                   "FRIEND_LENTA",
+                                                   "PANEL_5_MOVES",
+                                                   "INGAME_STAR_TARGET_GREY",
+                                                   "INGAME_STAR_TARGET_GOLD",
+                                                   "STAR_SHADOW2",
+                                                   "PHOTO_ICON",
+                                                   "SUBSTRATE_SCORE_BAR",
+                                                   "SUBSTRATE_SCORE",
+                                                   "PITOMNIK_GLAD_INDIKATOR",
+                                                   "PITOMNIK_EAT_INDIKATOR",
+                                                   "OWL_GUI1",
+                                                   "PAVLIN_GUI1"};
     return std::find(names.begin(), names.end(), partName) != names.end();
 }
 
@@ -296,7 +322,9 @@ void BaseConstructor::seekAndPlay(int frame) {
     resumeFramePasses();
 }
 
-int BaseConstructor::getFrameByLabel(const std::string& label) { return layout_ ? layout_->labelFrame(label) : 0; }
+int BaseConstructor::getFrameByLabel(const std::string& label) {
+    return layout_ ? layout_->labelFrame(label) : 0;
+}
 
 void BaseConstructor::clear() {
     for (auto* container : {dialog_.get(), gameElement_.get()}) {
@@ -319,7 +347,8 @@ void BaseConstructor::clear() {
 bool BaseConstructor::hasElemAtNextFrame(const std::string& partName) {
     if (!layout_) return false;
     int next = curFrame_ + 1;
-    if (layout_->hasFrame(next)) return (next <= stopTick || stopTick == -1) && layout_->frameLists(next, partName);
+    if (layout_->hasFrame(next))
+        return (next <= stopTick || stopTick == -1) && layout_->frameLists(next, partName);
     return curFrame_ <= stopTick && stopTick != -1;
 }
 
@@ -333,7 +362,8 @@ void BaseConstructor::setBtnAnimationEnabled(bool on) {
     btnAnimationEnabled_ = on;
     auto spread = [on](const vexel::DisplayGroup& group) {
         for (const auto& child : group.children())
-            if (auto* player = dynamic_cast<BaseConstructor*>(child.get())) player->setBtnAnimationEnabled(on);
+            if (auto* player = dynamic_cast<BaseConstructor*>(child.get()))
+                player->setBtnAnimationEnabled(on);
     };
     spread(*this);
     if (dialog_) spread(*dialog_);
@@ -354,8 +384,8 @@ std::shared_ptr<PartContainer> BaseConstructor::findPart(const vexel::DisplayGro
     return nullptr;
 }
 
-std::shared_ptr<PartContainer> BaseConstructor::insertPart(vexel::DisplayGroup& container, const std::string& name,
-                                                           const NodePtr& object) {
+std::shared_ptr<PartContainer> BaseConstructor::insertPart(vexel::DisplayGroup& container,
+                                                           const std::string& name, const NodePtr& object) {
     auto holder = std::make_shared<PartContainer>(name);
     holder->addChild(object);
     container.addChildAt(holder, 0);

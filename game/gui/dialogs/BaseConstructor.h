@@ -49,8 +49,8 @@ public:
     static constexpr int DEFAULT_TEXT_BOX = 50;
 
     /// `layout` null: fetched by `key`. Scale flag and placements as in GuiPosition.
-    BaseConstructor(std::string key, std::shared_ptr<const nlohmann::json> layout, bool scaleTypeDialog = false,
-                    std::string dialogPositionH = GuiPosition::CENTER,
+    BaseConstructor(std::string key, std::shared_ptr<const nlohmann::json> layout,
+                    bool scaleTypeDialog = false, std::string dialogPositionH = GuiPosition::CENTER,
                     std::string dialogPositionW = GuiPosition::CENTER);
     ~BaseConstructor() override;
 
@@ -144,7 +144,8 @@ protected:
     void makeGameElementContainer();
 
     // Pieces of the frame passes.
-    static std::shared_ptr<PartContainer> findPart(const vexel::DisplayGroup& container, const std::string& name);
+    static std::shared_ptr<PartContainer> findPart(const vexel::DisplayGroup& container,
+                                                   const std::string& name);
     /// Wraps the object in a new part container at the bottom of the container.
     std::shared_ptr<PartContainer> insertPart(vexel::DisplayGroup& container, const std::string& name,
                                               const NodePtr& object);

@@ -29,8 +29,8 @@ protected:
 };
 
 bool tappableInDialog(const std::string& name) {
-    static const char* names[] = {"GREEN_CANDY",          "PINK_CANDY",          "BLUE_CANDY",
-                                  "YELLOW_CANDY",         "SUBSTRATE_USER",      "SUBSTRATE_ADD_FRIEND",
+    static const char* names[] = {"GREEN_CANDY",          "PINK_CANDY",     "BLUE_CANDY",
+                                  "YELLOW_CANDY",         "SUBSTRATE_USER", "SUBSTRATE_ADD_FRIEND",
                                   "SUBSTRATE_ASK_FRIEND", "ICON_SEND_LIVE"};
     if (name.find("BTN") != std::string::npos) return true;
     return std::any_of(std::begin(names), std::end(names), [&](const char* n) { return name == n; });
@@ -55,8 +55,12 @@ BaseVexelDialog::BaseVexelDialog(std::string key, std::shared_ptr<const nlohmann
     if (sources.onLogOut) logoutSub_ = sources.onLogOut([this] { log_out(); });
 }
 
-void BaseVexelDialog::log_out() { refreshOnlineMarkers(); }
-void BaseVexelDialog::login() { refreshOnlineMarkers(); }
+void BaseVexelDialog::log_out() {
+    refreshOnlineMarkers();
+}
+void BaseVexelDialog::login() {
+    refreshOnlineMarkers();
+}
 
 void BaseVexelDialog::refreshOnlineMarkers() {
     if (!dialog_) return;
@@ -80,8 +84,8 @@ void BaseVexelDialog::show(const std::string& stopLabel, Callback callback, cons
 
 void BaseVexelDialog::listenForResize() {
     if (resize_.active()) return;
-    resize_ = VexelGlobalEventDispatcher::instance().addEventListener(EngineEvents::STAGE_RESIZED,
-                                                                       [this](const GameEvent&) { resizeDialog(); });
+    resize_ = VexelGlobalEventDispatcher::instance().addEventListener(
+        EngineEvents::STAGE_RESIZED, [this](const GameEvent&) { resizeDialog(); });
 }
 
 void BaseVexelDialog::showActiveState() {
@@ -188,7 +192,8 @@ void BaseVexelDialog::tick() {
         }
         applyPlacement(*holder, entry, 0, 0);
         if (auto nested = std::dynamic_pointer_cast<BaseConstructor>(holder->object())) {
-            if (nested->dialogPositionH == GuiPosition::REAL || nested->dialogPositionW == GuiPosition::REAL) {
+            if (nested->dialogPositionH == GuiPosition::REAL ||
+                nested->dialogPositionW == GuiPosition::REAL) {
                 holder->setX(entry.X * Config::stageWidth / Config::DEFAULT_W_SIZE);
                 holder->setY(entry.Y * Config::stageHeight / Config::DEFAULT_H_SIZE);
             }
@@ -288,7 +293,8 @@ void BaseVexelDialog::stopTicking() {
         for (const auto& child : dialog_->children()) {
             auto holder = std::dynamic_pointer_cast<PartContainer>(child);
             if (!holder) continue;
-            if (auto animal = std::dynamic_pointer_cast<BaseAnimal>(holder->object())) animal->stopAnimation();
+            if (auto animal = std::dynamic_pointer_cast<BaseAnimal>(holder->object()))
+                animal->stopAnimation();
         }
     }
     if (loop_) stopFramePasses();
@@ -299,7 +305,8 @@ void BaseVexelDialog::startTicking() {
         for (const auto& child : dialog_->children()) {
             auto holder = std::dynamic_pointer_cast<PartContainer>(child);
             if (!holder) continue;
-            if (auto animal = std::dynamic_pointer_cast<BaseAnimal>(holder->object())) animal->startAnimation();
+            if (auto animal = std::dynamic_pointer_cast<BaseAnimal>(holder->object()))
+                animal->startAnimation();
         }
     }
     if (loop_) resumeFramePasses();

@@ -19,8 +19,10 @@ void BaseVexelElement::setKey(const std::string& key) {
     int frame;
     if (layout_->hasStates()) {
         std::string upper = key, lower = key;
-        std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
-        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::transform(upper.begin(), upper.end(), upper.begin(),
+                       [](unsigned char c) { return std::toupper(c); });
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
         frame = layout_->labelFrame(upper);
         if (frame == 0) frame = layout_->labelFrame(lower);
     } else {

@@ -9,8 +9,7 @@ namespace nestora {
 /// and keeps what it was built with.
 class DailyBonus : public PlaceholderDialog {
 public:
-    DailyBonus()
-        : PlaceholderDialog("DailyBonus", "MENU_DAILY_BONUS") {}
+    DailyBonus() : PlaceholderDialog("DailyBonus", "MENU_DAILY_BONUS") {}
 };
 
 }  // namespace nestora

@@ -15,7 +15,8 @@ double number(const nlohmann::json& values, const char* field, double fallback, 
               const std::string& where) {
     auto it = values.find(field);
     if (it == values.end()) return fallback;
-    if (!it->is_number() || !std::isfinite(it->get<double>())) fail(key, where + " \"" + field + "\" is not a number");
+    if (!it->is_number() || !std::isfinite(it->get<double>()))
+        fail(key, where + " \"" + field + "\" is not a number");
     return it->get<double>();
 }
 
@@ -59,7 +60,8 @@ std::shared_ptr<const FrameLayout> FrameLayout::parse(const std::shared_ptr<cons
     }
     auto result = read(layout, key);
     if (cache.size() > 256) {
-        for (auto i = cache.begin(); i != cache.end();) i = i->second.expired() ? cache.erase(i) : std::next(i);
+        for (auto i = cache.begin(); i != cache.end();)
+            i = i->second.expired() ? cache.erase(i) : std::next(i);
     }
     cache[layout.get()] = result;
     return result;
@@ -101,7 +103,8 @@ std::shared_ptr<const FrameLayout> FrameLayout::read(const std::shared_ptr<const
         for (auto& [label, value] : (*states)[0].items()) {
             if (!value.is_number_integer()) fail(key, "state \"" + label + "\" is not a whole number");
             int64_t frame = value.get<int64_t>();
-            if (frame < 1 || frame > totalF) fail(key, "state \"" + label + "\" is frame " + std::to_string(frame));
+            if (frame < 1 || frame > totalF)
+                fail(key, "state \"" + label + "\" is frame " + std::to_string(frame));
             result->states_[label] = static_cast<int>(frame);
         }
     }

@@ -9,8 +9,7 @@ namespace nestora {
 /// and keeps what it was built with.
 class MenuAlert : public PlaceholderDialog {
 public:
-    MenuAlert()
-        : PlaceholderDialog("MenuAlert", "MENU_ADD") {}
+    MenuAlert() : PlaceholderDialog("MenuAlert", "MENU_ADD") {}
 };
 
 }  // namespace nestora

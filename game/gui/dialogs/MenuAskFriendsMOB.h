@@ -9,8 +9,7 @@ namespace nestora {
 /// and keeps what it was built with.
 class MenuAskFriendsMOB : public PlaceholderDialog {
 public:
-    MenuAskFriendsMOB()
-        : PlaceholderDialog("MenuAskFriendsMOB", "MENU_ASK_FRIENDS") {}
+    MenuAskFriendsMOB() : PlaceholderDialog("MenuAskFriendsMOB", "MENU_ASK_FRIENDS") {}
 };
 
 }  // namespace nestora

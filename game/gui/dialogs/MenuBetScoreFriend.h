@@ -6,13 +6,12 @@
 
 namespace nestora {
 
-/// The overtaken-friend score dialog: a placeholder that shows the layout "MENU_BET_FRIEND" (or an empty panel)
-/// and keeps what it was built with; the callback runs when it has closed.
+/// The overtaken-friend score dialog: a placeholder that shows the layout "MENU_BET_FRIEND" (or an empty
+/// panel) and keeps what it was built with; the callback runs when it has closed.
 class MenuBetScoreFriend : public PlaceholderDialog {
 public:
     explicit MenuBetScoreFriend(DialogData::Callback callback)
-        : PlaceholderDialog("MenuBetScoreFriend", "MENU_BET_FRIEND"),
-          callback(std::move(callback)) {
+        : PlaceholderDialog("MenuBetScoreFriend", "MENU_BET_FRIEND"), callback(std::move(callback)) {
         setOnClosed([cb = this->callback] {
             if (cb) cb("");
         });

@@ -13,8 +13,7 @@ namespace nestora {
 class MenuBigShop : public PlaceholderDialog {
 public:
     explicit MenuBigShop(std::optional<std::string> typeStore)
-        : PlaceholderDialog("MenuBigShop", "MENU_BIGSHOP"),
-          typeStore(std::move(typeStore)) {}
+        : PlaceholderDialog("MenuBigShop", "MENU_BIGSHOP"), typeStore(std::move(typeStore)) {}
 
     std::optional<std::string> typeStore;
 };

@@ -9,8 +9,7 @@ namespace nestora {
 /// and keeps what it was built with.
 class MenuBlockLost : public PlaceholderDialog {
 public:
-    MenuBlockLost()
-        : PlaceholderDialog("MenuBlockLost", "MENU_BLOCK_LOST") {}
+    MenuBlockLost() : PlaceholderDialog("MenuBlockLost", "MENU_BLOCK_LOST") {}
 };
 
 }  // namespace nestora

@@ -9,8 +9,7 @@ namespace nestora {
 /// and keeps what it was built with.
 class MenuBonuses : public PlaceholderDialog {
 public:
-    MenuBonuses()
-        : PlaceholderDialog("MenuBonuses", "MENU_BONUSES") {}
+    MenuBonuses() : PlaceholderDialog("MenuBonuses", "MENU_BONUSES") {}
 };
 
 }  // namespace nestora

@@ -13,7 +13,8 @@ namespace nestora {
 /// and keeps what it was built with; the callback runs when it has closed.
 class MenuBuyBooster : public PlaceholderDialog {
 public:
-    MenuBuyBooster(std::optional<std::string> boosterName, DialogData::Callback callback, bool restartGame, std::optional<std::string> reason, std::optional<std::string> typeStore = "booster")
+    MenuBuyBooster(std::optional<std::string> boosterName, DialogData::Callback callback, bool restartGame,
+                   std::optional<std::string> reason, std::optional<std::string> typeStore = "booster")
         : PlaceholderDialog("MenuBuyBooster", "MENU_BUY_BUSTER2"),
           boosterName(std::move(boosterName)),
           callback(std::move(callback)),

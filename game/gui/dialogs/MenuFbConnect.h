@@ -9,8 +9,7 @@ namespace nestora {
 /// and keeps what it was built with.
 class MenuFbConnect : public PlaceholderDialog {
 public:
-    MenuFbConnect()
-        : PlaceholderDialog("MenuFbConnect", "FB_CONNECT") {}
+    MenuFbConnect() : PlaceholderDialog("MenuFbConnect", "FB_CONNECT") {}
 };
 
 }  // namespace nestora

@@ -5,12 +5,11 @@
 
 namespace nestora {
 
-/// The invitation of friends who do not play: a placeholder that shows the layout "MUNU_FRIENDS_NOT_PLAYED" (or an empty panel)
-/// and keeps what it was built with.
+/// The invitation of friends who do not play: a placeholder that shows the layout "MUNU_FRIENDS_NOT_PLAYED"
+/// (or an empty panel) and keeps what it was built with.
 class MenuFriendsNotInGame : public PlaceholderDialog {
 public:
-    MenuFriendsNotInGame()
-        : PlaceholderDialog("MenuFriendsNotInGame", "MUNU_FRIENDS_NOT_PLAYED") {}
+    MenuFriendsNotInGame() : PlaceholderDialog("MenuFriendsNotInGame", "MUNU_FRIENDS_NOT_PLAYED") {}
 };
 
 }  // namespace nestora

@@ -6,13 +6,12 @@
 
 namespace nestora {
 
-/// The long-time-no-purchase discount: a placeholder that shows the layout "MENU_GIVEDISCOUNT" (or an empty panel)
-/// and keeps what it was built with; the callback runs when it has closed.
+/// The long-time-no-purchase discount: a placeholder that shows the layout "MENU_GIVEDISCOUNT" (or an empty
+/// panel) and keeps what it was built with; the callback runs when it has closed.
 class MenuGiveDiscount : public PlaceholderDialog {
 public:
     explicit MenuGiveDiscount(DialogData::Callback callback)
-        : PlaceholderDialog("MenuGiveDiscount", "MENU_GIVEDISCOUNT"),
-          callback(std::move(callback)) {
+        : PlaceholderDialog("MenuGiveDiscount", "MENU_GIVEDISCOUNT"), callback(std::move(callback)) {
         setOnClosed([cb = this->callback] {
             if (cb) cb("");
         });

@@ -11,8 +11,7 @@ namespace nestora {
 class MenuInformation : public PlaceholderDialog {
 public:
     explicit MenuInformation(DialogData::Callback callback)
-        : PlaceholderDialog("MenuInformation", "MENU_INFORM"),
-          callback(std::move(callback)) {
+        : PlaceholderDialog("MenuInformation", "MENU_INFORM"), callback(std::move(callback)) {
         setOnClosed([cb = this->callback] {
             if (cb) cb("");
         });

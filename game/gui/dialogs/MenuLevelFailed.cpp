@@ -9,7 +9,9 @@
 namespace nestora {
 
 MenuLevelFailed::MenuLevelFailed(std::shared_ptr<LevelInfo> info, DialogData::Callback cb)
-    : PlaceholderDialog("MenuLevelFailed", "MENU_LEVEL_FAILED"), levelInfo(std::move(info)), callback(std::move(cb)) {
+    : PlaceholderDialog("MenuLevelFailed", "MENU_LEVEL_FAILED"),
+      levelInfo(std::move(info)),
+      callback(std::move(cb)) {
     if (Config::iam) {
         location = Config::iam->lastLocaton();
         level = Config::iam->lastLevl();

@@ -11,8 +11,7 @@ namespace nestora {
 class MenuLevelMission : public PlaceholderDialog {
 public:
     explicit MenuLevelMission(DialogData::Callback callback)
-        : PlaceholderDialog("MenuLevelMission", "MENU_LEVEL_MISSION", false),
-          callback(std::move(callback)) {
+        : PlaceholderDialog("MenuLevelMission", "MENU_LEVEL_MISSION", false), callback(std::move(callback)) {
         setOnClosed([cb = this->callback] {
             if (cb) cb("");
         });

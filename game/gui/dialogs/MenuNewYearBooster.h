@@ -9,8 +9,7 @@ namespace nestora {
 /// and keeps what it was built with.
 class MenuNewYearBooster : public PlaceholderDialog {
 public:
-    MenuNewYearBooster()
-        : PlaceholderDialog("MenuNewYearBooster", "MENU_NEWYEAR_PRESENT") {}
+    MenuNewYearBooster() : PlaceholderDialog("MenuNewYearBooster", "MENU_NEWYEAR_PRESENT") {}
 };
 
 }  // namespace nestora

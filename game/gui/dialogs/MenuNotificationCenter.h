@@ -6,8 +6,8 @@
 
 namespace nestora {
 
-/// The notification centre: a placeholder that shows the layout "MENU_NOTIFICATION_CENTER" (or an empty panel)
-/// and keeps what it was built with; the callback runs when it has closed.
+/// The notification centre: a placeholder that shows the layout "MENU_NOTIFICATION_CENTER" (or an empty
+/// panel) and keeps what it was built with; the callback runs when it has closed.
 class MenuNotificationCenter : public PlaceholderDialog {
 public:
     explicit MenuNotificationCenter(DialogData::Callback callback)

@@ -9,8 +9,7 @@ namespace nestora {
 /// and keeps what it was built with.
 class MenuPetsLost : public PlaceholderDialog {
 public:
-    MenuPetsLost()
-        : PlaceholderDialog("MenuPetsLost", "MENU_PETS_LOST_PLAYON") {}
+    MenuPetsLost() : PlaceholderDialog("MenuPetsLost", "MENU_PETS_LOST_PLAYON") {}
 };
 
 }  // namespace nestora

@@ -9,8 +9,7 @@ namespace nestora {
 /// and keeps what it was built with.
 class MenuPleaseHelp2 : public PlaceholderDialog {
 public:
-    MenuPleaseHelp2()
-        : PlaceholderDialog("MenuPleaseHelp2", "MENU_PLEASE_HELP2") {}
+    MenuPleaseHelp2() : PlaceholderDialog("MenuPleaseHelp2", "MENU_PLEASE_HELP2") {}
 };
 
 }  // namespace nestora

@@ -9,8 +9,7 @@ namespace nestora {
 /// and keeps what it was built with.
 class MenuQuit : public PlaceholderDialog {
 public:
-    MenuQuit()
-        : PlaceholderDialog("MenuQuit", "MENU_QUIT") {}
+    MenuQuit() : PlaceholderDialog("MenuQuit", "MENU_QUIT") {}
 };
 
 }  // namespace nestora

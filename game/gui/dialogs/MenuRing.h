@@ -9,8 +9,7 @@ namespace nestora {
 /// and keeps what it was built with.
 class MenuRing : public PlaceholderDialog {
 public:
-    MenuRing()
-        : PlaceholderDialog("MenuRing", "MENU_RING") {}
+    MenuRing() : PlaceholderDialog("MenuRing", "MENU_RING") {}
 };
 
 }  // namespace nestora

@@ -9,8 +9,7 @@ namespace nestora {
 /// and keeps what it was built with.
 class MenuShopAmuleth : public PlaceholderDialog {
 public:
-    MenuShopAmuleth()
-        : PlaceholderDialog("MenuShopAmuleth", "MENU_SHOP_AMULETH") {}
+    MenuShopAmuleth() : PlaceholderDialog("MenuShopAmuleth", "MENU_SHOP_AMULETH") {}
 };
 
 }  // namespace nestora

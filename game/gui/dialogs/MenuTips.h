@@ -12,8 +12,8 @@ namespace nestora {
 /// keeps what it was built with; the callback runs when it has closed.
 class MenuTips : public PlaceholderDialog {
 public:
-    MenuTips(std::string text, bool closeOnTap = false, bool modal = false, DialogData::Callback callback = nullptr,
-             bool closesItself = false)
+    MenuTips(std::string text, bool closeOnTap = false, bool modal = false,
+             DialogData::Callback callback = nullptr, bool closesItself = false)
         : PlaceholderDialog("MenuTips", "MENU_TIPS", modal),
           text(std::move(text)),
           closeOnTap(closeOnTap),

@@ -9,8 +9,7 @@ namespace nestora {
 /// and keeps what it was built with.
 class MenuWonWheel : public PlaceholderDialog {
 public:
-    MenuWonWheel()
-        : PlaceholderDialog("MenuWonWheel", "MENU_CHUDO_PRIZE") {}
+    MenuWonWheel() : PlaceholderDialog("MenuWonWheel", "MENU_CHUDO_PRIZE") {}
 };
 
 }  // namespace nestora

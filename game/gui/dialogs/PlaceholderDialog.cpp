@@ -17,8 +17,8 @@ bool layoutLoaded(const std::string& key) {
 }  // namespace
 
 std::shared_ptr<const nlohmann::json> PlaceholderDialog::emptyLayout() {
-    static const auto layout =
-        std::make_shared<const nlohmann::json>(nlohmann::json{{"info", {{"totalF", 1}}}, {"data", {{"1", nlohmann::json::array()}}}});
+    static const auto layout = std::make_shared<const nlohmann::json>(
+        nlohmann::json{{"info", {{"totalF", 1}}}, {"data", {{"1", nlohmann::json::array()}}}});
     return layout;
 }
 
@@ -27,7 +27,9 @@ PlaceholderDialog::PlaceholderDialog(std::string className, const std::string& l
       className_(std::move(className)),
       ownLayout_(layoutLoaded(layoutKey)) {}
 
-void PlaceholderDialog::start() { show(KEY_FINISH); }
+void PlaceholderDialog::start() {
+    show(KEY_FINISH);
+}
 
 void PlaceholderDialog::startQueued(bool bringUp) {
     queued_ = true;
@@ -53,7 +55,9 @@ void PlaceholderDialog::close(std::function<void()> then) {
     });
 }
 
-void PlaceholderDialog::closeDialog() { close(); }
+void PlaceholderDialog::closeDialog() {
+    close();
+}
 
 void PlaceholderDialog::onTouchHeader(const std::string& partName) {
     Log::add("[" + className_ + "] tapped " + partName);

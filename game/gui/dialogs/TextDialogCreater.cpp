@@ -24,7 +24,9 @@ std::vector<std::string> cut(const std::string& text) {
     return pieces;
 }
 
-bool hasPlaceholderMark(const std::string& text) { return text.find_first_of("{|}") != std::string::npos; }
+bool hasPlaceholderMark(const std::string& text) {
+    return text.find_first_of("{|}") != std::string::npos;
+}
 
 std::shared_ptr<vexel::DisplayNode> newLabel(const std::string& text, const std::string& styleName,
                                              const std::string& dialogKey, int width, int height) {
@@ -41,9 +43,12 @@ std::shared_ptr<vexel::DisplayNode> newLabel(const std::string& text, const std:
 void pulse(vexel::DisplayNode& label) {
     auto node = label.shared_from_this();
     std::weak_ptr<vexel::DisplayNode> weak = node;
-    vexel::Animator::shared().tween(node, 200, vexel::Transition::EaseInOutQuad)->scaleTo(1.15).onComplete([weak] {
-        if (auto l = weak.lock()) l->setScale(1);
-    });
+    vexel::Animator::shared()
+        .tween(node, 200, vexel::Transition::EaseInOutQuad)
+        ->scaleTo(1.15)
+        .onComplete([weak] {
+            if (auto l = weak.lock()) l->setScale(1);
+        });
 }
 
 void setLabelText(vexel::DisplayNode& label, const std::string& partName, std::string text) {
@@ -54,8 +59,8 @@ void setLabelText(vexel::DisplayNode& label, const std::string& partName, std::s
         raster->setText(text);
     else
         return;
-    if (partName == "TEXT_TUCHA" || partName == "TEXT_SCORE_NUM_INGAME" || partName == "TEXT_INGAME_MOVES_NUM" ||
-        partName == "TEXT_BIRDS_PANEL")
+    if (partName == "TEXT_TUCHA" || partName == "TEXT_SCORE_NUM_INGAME" ||
+        partName == "TEXT_INGAME_MOVES_NUM" || partName == "TEXT_BIRDS_PANEL")
         pulse(label);
 }
 
@@ -71,7 +76,8 @@ void replaceLabel(vexel::DisplayGroup& part, std::shared_ptr<vexel::DisplayNode>
 
 }  // namespace
 
-std::string TextDialogCreater::fillPlaceholder(const std::string& text, const std::string& value, bool replace) {
+std::string TextDialogCreater::fillPlaceholder(const std::string& text, const std::string& value,
+                                               bool replace) {
     auto pieces = cut(text);
     if (replace) {
         if (pieces.size() < 2)
@@ -112,15 +118,15 @@ std::string TextDialogCreater::wrapTips(const std::string& text) {
 }
 
 void TextDialogCreater::setText(vexel::DisplayGroup* container, const std::string& dialogKey,
-                                const std::string& partName, const std::string& langKey, const std::string& value,
-                                const std::string& mode) {
+                                const std::string& partName, const std::string& langKey,
+                                const std::string& value, const std::string& mode) {
     if (!container) return;
     auto found = std::dynamic_pointer_cast<vexel::DisplayGroup>(container->getChildByName(partName));
     if (!found) return;
     auto label = found->getChildAt(0);
     if (mode == SET_ZERO || mode == SET_THIS || mode == UPDATE) {
         if (!label) return;
-        std::string text = mode == SET_ZERO ? fillPlaceholder(ScreenSources::text(partName), value)
+        std::string text = mode == SET_ZERO   ? fillPlaceholder(ScreenSources::text(partName), value)
                            : mode == SET_THIS ? value
                                               : ScreenSources::text(value);
         setLabelText(*label, partName, text);
@@ -140,7 +146,8 @@ void TextDialogCreater::setText(vexel::DisplayGroup* container, const std::strin
         if (hasPlaceholderMark(text)) text = fillPlaceholder(text, value);
         if (auto& fn = ScreenSources::get().setTextTileData) fn(*label, text);
     } else if (mode == JIL_ADD) {
-        found->addChild(newLabel(value, langKey, dialogKey, FontManager::DEFAULT_SIZE, FontManager::DEFAULT_SIZE));
+        found->addChild(
+            newLabel(value, langKey, dialogKey, FontManager::DEFAULT_SIZE, FontManager::DEFAULT_SIZE));
         found->setTouchable(false);
     }
 }

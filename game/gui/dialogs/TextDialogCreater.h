@@ -20,12 +20,14 @@ public:
     static inline const std::string UPDATE = "UPDATE";
 
     /// `container` holds the part (a child named `partName`) whose first child is its label.
-    static void setText(vexel::DisplayGroup* container, const std::string& dialogKey, const std::string& partName,
-                        const std::string& langKey, const std::string& value, const std::string& mode);
+    static void setText(vexel::DisplayGroup* container, const std::string& dialogKey,
+                        const std::string& partName, const std::string& langKey, const std::string& value,
+                        const std::string& mode);
 
     /// The text cut at "{", "|" and "}", the second piece replaced by the value (when `replace`),
     /// joined by single spaces; a text without those characters gets the value after a space.
-    static std::string fillPlaceholder(const std::string& text, const std::string& value, bool replace = true);
+    static std::string fillPlaceholder(const std::string& text, const std::string& value,
+                                       bool replace = true);
     /// Line breaks of the tips text (a count of 23 per character, a break at 650).
     static std::string wrapTips(const std::string& text);
 };

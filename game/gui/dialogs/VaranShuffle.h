@@ -9,8 +9,7 @@ namespace nestora {
 /// and keeps what it was built with.
 class VaranShuffle : public PlaceholderDialog {
 public:
-    VaranShuffle()
-        : PlaceholderDialog("VaranShuffle", "VARAN_SHUFFLE") {}
+    VaranShuffle() : PlaceholderDialog("VaranShuffle", "VARAN_SHUFFLE") {}
 };
 
 }  // namespace nestora

@@ -14,7 +14,8 @@ class GuiEvent : public GameEvent {
 public:
     static inline const std::string OPEN_DIALOG = "openDialog";
 
-    explicit GuiEvent(std::string type, vexel::Payload param = {}, bool bubbles = false, bool cancelable = false)
+    explicit GuiEvent(std::string type, vexel::Payload param = {}, bool bubbles = false,
+                      bool cancelable = false)
         : GameEvent(std::move(type), bubbles, std::move(param)), cancelable(cancelable) {}
 
     bool cancelable = false;

@@ -16,33 +16,19 @@
 #include "game/gui/dialogs/amulethPanel/BaseAmulethPanel.h"
 #include "game/gui/dialogs/boosterPanel/IngameBoosterPanel.h"
 #include "game/gui/dialogs/boosterPanel/MenuBoosterPanel.h"
-#include "game/gui/dialogs/elements/BeatHeart2Sn.h"
-#include "game/gui/dialogs/elements/BlinkStar.h"
-#include "game/gui/dialogs/elements/BlinkStar2.h"
-#include "game/gui/dialogs/elements/Bonus_Boostersgift.h"
-#include "game/gui/dialogs/elements/BtnClose.h"
-#include "game/gui/dialogs/elements/BtnColor.h"
-#include "game/gui/dialogs/elements/BubbleMain.h"
-#include "game/gui/dialogs/elements/EmptySprite.h"
-#include "game/gui/dialogs/elements/GuiAdd.h"
-#include "game/gui/dialogs/elements/HeartBeat.h"
-#include "game/gui/dialogs/elements/JelTitleSubstrate.h"
-#include "game/gui/dialogs/elements/NetworkConnection.h"
-#include "game/gui/dialogs/elements/SetupPanel.h"
-#include "game/gui/dialogs/elements/SplahStarFX_MOBILE.h"
-#include "game/gui/dialogs/elements/SplahStarFx.h"
-#include "game/gui/dialogs/elements/StarCandyAnimation.h"
-#include "game/gui/dialogs/elements/TapReportingButton.h"
-#include "game/gui/dialogs/panels/LifePanel.h"
-#include "game/gui/dialogs/panels/MapGamecenter.h"
-#include "game/gui/dialogs/panels/MoneyPanel.h"
 #include "game/gui/dialogs/elements/ActionTable.h"
 #include "game/gui/dialogs/elements/AmuletVisibility.h"
 #include "game/gui/dialogs/elements/Balloons.h"
+#include "game/gui/dialogs/elements/BeatHeart2Sn.h"
 #include "game/gui/dialogs/elements/BirdsContainer.h"
+#include "game/gui/dialogs/elements/BlinkStar.h"
+#include "game/gui/dialogs/elements/BlinkStar2.h"
 #include "game/gui/dialogs/elements/BonusBooster.h"
 #include "game/gui/dialogs/elements/BonusPack.h"
+#include "game/gui/dialogs/elements/Bonus_Boostersgift.h"
 #include "game/gui/dialogs/elements/BtnAddFriendsOpen.h"
+#include "game/gui/dialogs/elements/BtnClose.h"
+#include "game/gui/dialogs/elements/BtnColor.h"
 #include "game/gui/dialogs/elements/BtnEgss.h"
 #include "game/gui/dialogs/elements/BtnFbLogout.h"
 #include "game/gui/dialogs/elements/BtnMails.h"
@@ -50,11 +36,13 @@
 #include "game/gui/dialogs/elements/BtnSendToAll.h"
 #include "game/gui/dialogs/elements/BtnShopEggs.h"
 #include "game/gui/dialogs/elements/BtnSocial.h"
+#include "game/gui/dialogs/elements/BubbleMain.h"
 #include "game/gui/dialogs/elements/DailyBonusClip.h"
 #include "game/gui/dialogs/elements/DiscountEgg.h"
 #include "game/gui/dialogs/elements/EggGold.h"
 #include "game/gui/dialogs/elements/EggGold2Sn.h"
 #include "game/gui/dialogs/elements/EggGray.h"
+#include "game/gui/dialogs/elements/EmptySprite.h"
 #include "game/gui/dialogs/elements/FalseActionIndicator.h"
 #include "game/gui/dialogs/elements/FbConectMap.h"
 #include "game/gui/dialogs/elements/FbConected.h"
@@ -64,6 +52,8 @@
 #include "game/gui/dialogs/elements/FriendIconGold2.h"
 #include "game/gui/dialogs/elements/FriendsBaseBody.h"
 #include "game/gui/dialogs/elements/FriendsIcon.h"
+#include "game/gui/dialogs/elements/GuiAdd.h"
+#include "game/gui/dialogs/elements/HeartBeat.h"
 #include "game/gui/dialogs/elements/IngameBirdsContainer.h"
 #include "game/gui/dialogs/elements/IngameBorder.h"
 #include "game/gui/dialogs/elements/IngameProgress.h"
@@ -72,11 +62,13 @@
 #include "game/gui/dialogs/elements/IngameSetup.h"
 #include "game/gui/dialogs/elements/IngameSetupSN.h"
 #include "game/gui/dialogs/elements/InvateBlock.h"
+#include "game/gui/dialogs/elements/JelTitleSubstrate.h"
 #include "game/gui/dialogs/elements/LevelIndicator.h"
 #include "game/gui/dialogs/elements/MailBlock.h"
 #include "game/gui/dialogs/elements/MenuNotificatiom.h"
 #include "game/gui/dialogs/elements/MenuSocial.h"
 #include "game/gui/dialogs/elements/NestoraFriendIconForAsk.h"
+#include "game/gui/dialogs/elements/NetworkConnection.h"
 #include "game/gui/dialogs/elements/NextCube.h"
 #include "game/gui/dialogs/elements/PandeMoveLeft.h"
 #include "game/gui/dialogs/elements/PanelAddFrendsSn.h"
@@ -87,11 +79,16 @@
 #include "game/gui/dialogs/elements/ProcentBarBlock.h"
 #include "game/gui/dialogs/elements/ScoreBar.h"
 #include "game/gui/dialogs/elements/ScoreBarPanel.h"
+#include "game/gui/dialogs/elements/SetupPanel.h"
 #include "game/gui/dialogs/elements/ShopBtn.h"
 #include "game/gui/dialogs/elements/ShopItem.h"
 #include "game/gui/dialogs/elements/SocialFriendIconForAsk.h"
+#include "game/gui/dialogs/elements/SplahStarFX_MOBILE.h"
+#include "game/gui/dialogs/elements/SplahStarFx.h"
 #include "game/gui/dialogs/elements/SplashFxBirdsIn.h"
+#include "game/gui/dialogs/elements/StarCandyAnimation.h"
 #include "game/gui/dialogs/elements/StarsAnimationWon.h"
+#include "game/gui/dialogs/elements/TapReportingButton.h"
 #include "game/gui/dialogs/elements/TargetColor.h"
 #include "game/gui/dialogs/elements/TargetComplite.h"
 #include "game/gui/dialogs/elements/TargetPanel.h"
@@ -105,6 +102,9 @@
 #include "game/gui/dialogs/elements/bonus/bestResult/Splash.h"
 #include "game/gui/dialogs/elements/tucha/TuchaFunuy.h"
 #include "game/gui/dialogs/elements/tucha/TuchaInActive.h"
+#include "game/gui/dialogs/panels/LifePanel.h"
+#include "game/gui/dialogs/panels/MapGamecenter.h"
+#include "game/gui/dialogs/panels/MoneyPanel.h"
 #include "game/gui/fabrics/PendingElement.h"
 #include "game/gui/game/ArrowAnimation.h"
 #include "game/gui/game/VaranHead.h"
@@ -205,13 +205,15 @@ Table makeTable() {
         if (Config::isSocialGUI) return std::make_shared<SplahStarFx>("egg");
         return std::make_shared<SplahStarFX_MOBILE>();
     });
-    add({C::SPLASH_STARS_2}, [](const Request&) -> NodePtr { return std::make_shared<SplahStarFx>("Booster"); });
+    add({C::SPLASH_STARS_2},
+        [](const Request&) -> NodePtr { return std::make_shared<SplahStarFx>("Booster"); });
     add({C::BEAT_HEART2}, make<BeatHeart2Sn>());
     add({C::GUI_ADD_4}, make<GuiAdd>());
     add({C::BUBBLE_MAIN}, make<BubbleMain>());
     add({C::STARCANDY_GOLD_ANIMATION}, make<StarCandyAnimationGold>());
     add({C::STARCANDY_GREY_ANIMATION}, make<StarCandyAnimationGrey>());
-    add({C::JEL_TITLE_SUBSTRATE, C::JEL_TITLE_SUBSTRATE_V, C::JEL_TITLE_SUBSTRATE_H}, make<JelTitleSubstrate>());
+    add({C::JEL_TITLE_SUBSTRATE, C::JEL_TITLE_SUBSTRATE_V, C::JEL_TITLE_SUBSTRATE_H},
+        make<JelTitleSubstrate>());
     add({C::HEART_BEAT}, make<HeartBeat>());
     add({C::SHOW_BLOCK}, make<EmptySprite>());
     add({C::BLINK_STAR}, make<BlinkStar>());

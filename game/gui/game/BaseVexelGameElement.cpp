@@ -21,7 +21,8 @@ BaseVexelGameElement::BaseVexelGameElement(std::string key, std::shared_ptr<cons
     resumeFramePasses();
 }
 
-void BaseVexelGameElement::show(const std::string& stopLabel, Callback callback, const std::string& startLabel) {
+void BaseVexelGameElement::show(const std::string& stopLabel, Callback callback,
+                                const std::string& startLabel) {
     BaseConstructor::show(stopLabel, nullptr, startLabel);
     showCallback_ = std::move(callback);
 }
@@ -100,7 +101,9 @@ void BaseVexelGameElement::tick() {
     }
 }
 
-void BaseVexelGameElement::stop() { stopFramePasses(); }
+void BaseVexelGameElement::stop() {
+    stopFramePasses();
+}
 
 void BaseVexelGameElement::start() {
     if (looped) resumeFramePasses();

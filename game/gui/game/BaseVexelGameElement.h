@@ -13,8 +13,9 @@ namespace nestora {
 /// frame; one that does not loop stops at its stop frame and calls its show callback.
 class BaseVexelGameElement : public BaseConstructor {
 public:
-    BaseVexelGameElement(std::string key, std::shared_ptr<const nlohmann::json> layout, bool firstPart = false,
-                         bool looped = true, bool centring = true, bool resize = true);
+    BaseVexelGameElement(std::string key, std::shared_ptr<const nlohmann::json> layout,
+                         bool firstPart = false, bool looped = true, bool centring = true,
+                         bool resize = true);
 
     void show(const std::string& stopLabel = KEY_FINISH, Callback callback = nullptr,
               const std::string& startLabel = "default") override;

@@ -20,7 +20,8 @@ BaseVexelStaticElement::BaseVexelStaticElement(std::string key, std::shared_ptr<
     dialog_ = std::make_shared<vexel::DisplayGroup>();
     addChild(dialog_);
     show();
-    addEventListener(vexel::EventType::RemovedFromStage, [this](vexel::Event&) { destructor(); }, this);
+    addEventListener(
+        vexel::EventType::RemovedFromStage, [this](vexel::Event&) { destructor(); }, this);
 }
 
 void BaseVexelStaticElement::show() {
@@ -46,7 +47,8 @@ void BaseVexelStaticElement::show() {
             object->setY(object->y() - std::floor(object->height() / 2));
             auto made = std::make_shared<PartContainer>(name);
             made->addChild(object);
-            if (auto clip = std::dynamic_pointer_cast<vexel::FrameClip>(object); clip && clip->numFrames() > 1)
+            if (auto clip = std::dynamic_pointer_cast<vexel::FrameClip>(object);
+                clip && clip->numFrames() > 1)
                 vexel::Animator::shared().add(clip);
             made->setTouchable(false);
             object->setTouchable(false);

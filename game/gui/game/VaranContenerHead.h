@@ -1,8 +1,8 @@
 #pragma once
 // Placeholder of the laughing lizard head (the animation itself is not built yet).
 
-#include "game/gui/dialogs/PlaceholderDialog.h"
 #include "game/gui/dialogs/GuiPosition.h"
+#include "game/gui/dialogs/PlaceholderDialog.h"
 
 namespace nestora {
 
@@ -13,7 +13,9 @@ class VaranContenerHead : public PlaceholderDialog {
 public:
     static inline bool animatinShow = false;
 
-    VaranContenerHead() : PlaceholderDialog("VaranContenerHead", "VARAN_LAUGH", false) { animatinShow = true; }
+    VaranContenerHead() : PlaceholderDialog("VaranContenerHead", "VARAN_LAUGH", false) {
+        animatinShow = true;
+    }
     ~VaranContenerHead() override { animatinShow = false; }
 
     void start() override { hide(); }

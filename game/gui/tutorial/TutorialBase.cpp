@@ -4,7 +4,8 @@
 
 namespace nestora {
 
-TutorialBase::TutorialBase(int32_t lvl, int32_t stp, std::function<void()> cb, std::shared_ptr<vexel::DisplayNode> tgt)
+TutorialBase::TutorialBase(int32_t lvl, int32_t stp, std::function<void()> cb,
+                           std::shared_ptr<vexel::DisplayNode> tgt)
     : level(lvl), step(stp), callback(std::move(cb)), target(tgt) {
     instance = this;
 }

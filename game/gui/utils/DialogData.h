@@ -28,8 +28,8 @@ struct DialogData {
     std::optional<std::string> colorType;  // result banner: "green" or "red"
     int32_t score = 0;
     Callback callback;
-    int32_t eggsCount = 0;  // nestlings saved in the level
-    int32_t stars = 0;      // 0 to 3
+    int32_t eggsCount = 0;            // nestlings saved in the level
+    int32_t stars = 0;                // 0 to 3
     std::optional<std::string> text;  // banner text key: "LEVEL_FAILED", "LEVEL_GESCHAFFT", "LEVEL_CLEARED"
     int32_t savePets = 0;
     int32_t countLineDestroy = 0;
@@ -40,7 +40,7 @@ struct DialogData {
     nlohmann::json array;  // friends who helped to open a location (null when none)
     std::optional<std::string> typeStore;
     bool isSpecBlock = false;
-    int32_t jelly = 0;  // blocks counted in the scored removals of the level
+    int32_t jelly = 0;      // blocks counted in the scored removals of the level
     nlohmann::json object;  // free payload (the server's progress for the progress choice)
 
     /// Runs the callback when one is set.

@@ -17,7 +17,8 @@ std::shared_ptr<const nlohmann::json> bareLayout(const std::string& name) {
 }  // namespace
 
 DialogObject::DialogObject(const std::string& layoutName)
-    : BaseVexelDialog(layoutName, bareLayout(layoutName), false, false, GuiPosition::DEFAULT, GuiPosition::DEFAULT) {
+    : BaseVexelDialog(layoutName, bareLayout(layoutName), false, false, GuiPosition::DEFAULT,
+                      GuiPosition::DEFAULT) {
     show(KEY_FINISH);
 }
 
@@ -25,7 +26,8 @@ void DialogObject::onNewElementAdded(const std::string& partName) {
     BaseVexelDialog::onNewElementAdded(partName);
     if (partName != "FROG_1" && partName != "VARAN_5") return;
     if (auto holder = part(partName))
-        if (auto animal = std::dynamic_pointer_cast<BaseAnimal>(holder->object())) animal->isMustRemove = false;
+        if (auto animal = std::dynamic_pointer_cast<BaseAnimal>(holder->object()))
+            animal->isMustRemove = false;
 }
 
 }  // namespace nestora

@@ -18,12 +18,18 @@ void TopUserInfo::setData(int32_t newScore, const std::string& newName, const st
     photo = newPhoto;
     nomber = place;
     const bool own = id == KroSocApi::network_user_id;
-    if (score == EMPTY_NUMBER) type = TYPE_EMPTY;
-    else if (own) type = TYPE_USER;
-    else if (score >= 1) type = TYPE_FRIED;
-    else type = TYPE_INVATE;
-    if (score == NOMBER_INVATE || own) heard = true;
-    else heard = FriendsLock::isLock(id, kSendLife);
+    if (score == EMPTY_NUMBER)
+        type = TYPE_EMPTY;
+    else if (own)
+        type = TYPE_USER;
+    else if (score >= 1)
+        type = TYPE_FRIED;
+    else
+        type = TYPE_INVATE;
+    if (score == NOMBER_INVATE || own)
+        heard = true;
+    else
+        heard = FriendsLock::isLock(id, kSendLife);
 }
 
 }  // namespace nestora

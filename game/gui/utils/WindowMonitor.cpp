@@ -51,7 +51,9 @@ void WindowMonitor::broadcastClear() {
     VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::CLEAR_ALL_WINDOS_MONITOR);
 }
 
-int WindowMonitor::colOpenWindows() { return static_cast<int>(_displayWindow.size()); }
+int WindowMonitor::colOpenWindows() {
+    return static_cast<int>(_displayWindow.size());
+}
 
 std::shared_ptr<BaseConstructor> WindowMonitor::getDialogBuyName(const std::string& layoutKey) {
     for (const auto& entry : _displayWindow)

@@ -25,7 +25,9 @@ namespace nestora {
 
 namespace {
 
-std::string jsonText(const nlohmann::json& value) { return protocol::writeJson(value, protocol::JsonCharset::Raw); }
+std::string jsonText(const nlohmann::json& value) {
+    return protocol::writeJson(value, protocol::JsonCharset::Raw);
+}
 
 bool isOne(const nlohmann::json& value) {
     if (value.is_number()) return value.get<double>() == 1;
@@ -101,12 +103,14 @@ void ConnectMobServer::callBack(bool synchronised) {
 }
 
 nlohmann::json ConnectMobServer::deviceFields() {
-    return {{"gcid", _gcID ? nlohmann::json(*_gcID) : nlohmann::json()}, {"udid", DeviceInfo::instance().getOpenUDID()}};
+    return {{"gcid", _gcID ? nlohmann::json(*_gcID) : nlohmann::json()},
+            {"udid", DeviceInfo::instance().getOpenUDID()}};
 }
 
 nlohmann::json ConnectMobServer::progressFields() {
     nlohmann::json fields = deviceFields();
-    const nlohmann::json progress = hooks().collectUserData ? hooks().collectUserData() : nlohmann::json::object();
+    const nlohmann::json progress =
+        hooks().collectUserData ? hooks().collectUserData() : nlohmann::json::object();
     fields["loc_data"] = jsonText(progress);
     return fields;
 }
@@ -158,9 +162,13 @@ void ConnectMobServer::updateDataUser() {
     send(COMMAND_UPDATE_DATA_USER, progressFields());
 }
 
-void ConnectMobServer::clearData() { send(CLEAR_GC_DATA, deviceFields()); }
+void ConnectMobServer::clearData() {
+    send(CLEAR_GC_DATA, deviceFields());
+}
 
-void ConnectMobServer::migrationToSoc() { send(COMMAND_MIGRATION_TO_SOC, deviceFields()); }
+void ConnectMobServer::migrationToSoc() {
+    send(COMMAND_MIGRATION_TO_SOC, deviceFields());
+}
 
 void ConnectMobServer::sendNotification(const std::string& toUserIds, const std::string& message) {
     if (!KroSocApi::hasNetwork()) return;
@@ -197,7 +205,8 @@ void ConnectMobServer::onReply(const std::string& text) {
 void ConnectMobServer::onSync(const nlohmann::json& sync) {
     const bool deviceCounts = hooks().hasLocalLevels && hooks().hasLocalLevels();
     if (serverProgressCounts(sync)) {
-        if (auto soc = sync.find("soc_migration"); soc != sync.end() && isOne(*soc) && hooks().setFirstConnect) {
+        if (auto soc = sync.find("soc_migration");
+            soc != sync.end() && isOne(*soc) && hooks().setFirstConnect) {
             hooks().setFirstConnect();
         }
         const nlohmann::json& serverProgress = sync.at("server_prog");

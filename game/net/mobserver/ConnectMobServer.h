@@ -45,7 +45,8 @@ public:
         std::function<void()> setFirstConnect;
         /// Opens the progress choice with the server's record; `chosen` runs when the player
         /// has confirmed a choice.
-        std::function<void(const nlohmann::json& serverProgress, std::function<void()> chosen)> openChoiceDialog;
+        std::function<void(const nlohmann::json& serverProgress, std::function<void()> chosen)>
+            openChoiceDialog;
         /// The device reports the network reachable.
         std::function<bool()> isInternet;
         /// The game-service player id; empty when nobody is logged in to the service.

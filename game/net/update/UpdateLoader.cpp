@@ -9,13 +9,20 @@
 
 namespace nestora {
 
-UpdateLoader::UpdateLoader(std::string kind, std::string url, Callback onComplete, std::vector<vexel::HttpField> fields)
-    : kind_(std::move(kind)), url_(std::move(url)), onComplete_(std::move(onComplete)), fields_(std::move(fields)) {}
+UpdateLoader::UpdateLoader(std::string kind, std::string url, Callback onComplete,
+                           std::vector<vexel::HttpField> fields)
+    : kind_(std::move(kind)),
+      url_(std::move(url)),
+      onComplete_(std::move(onComplete)),
+      fields_(std::move(fields)) {}
 
-UpdateLoader::~UpdateLoader() { request_.reset(); }
+UpdateLoader::~UpdateLoader() {
+    request_.reset();
+}
 
 int64_t UpdateLoader::rev() {
-    return static_cast<int64_t>(std::floor(static_cast<double>(vexel::clock().epochMs()) / 7200.0 - 1000000.0));
+    return static_cast<int64_t>(
+        std::floor(static_cast<double>(vexel::clock().epochMs()) / 7200.0 - 1000000.0));
 }
 
 void UpdateLoader::load() {
@@ -66,7 +73,8 @@ void UpdateLoader::onReply(const vexel::HttpResponse& reply) {
     auto keep = shared_from_this();
     if (!reply.transportOk()) return fail(vexel::httpErrorName(reply.error));
     if (!reply.succeeded()) return fail("HttpStatus" + std::to_string(reply.status));
-    Log::add("onLoaderComplete time = " + std::to_string(vexel::clock().nowMs() - startedMs_) + ", url = " + url_);
+    Log::add("onLoaderComplete time = " + std::to_string(vexel::clock().nowMs() - startedMs_) +
+             ", url = " + url_);
     if (kind_ == JSON) {
         auto parsed = vexel::parseJson(reply.text());
         if (!parsed) {

@@ -28,7 +28,8 @@ public:
     /// The progress sum of every download of the update.
     static inline double totalFile = 0;
 
-    UpdateLoader(std::string kind, std::string url, Callback onComplete, std::vector<vexel::HttpField> fields = {});
+    UpdateLoader(std::string kind, std::string url, Callback onComplete,
+                 std::vector<vexel::HttpField> fields = {});
     ~UpdateLoader();
     UpdateLoader(const UpdateLoader&) = delete;
     UpdateLoader& operator=(const UpdateLoader&) = delete;

@@ -38,16 +38,21 @@ std::unique_ptr<UpdateManager>& slot() {
     return instance;
 }
 
-void say(const std::string& line) { Log::add(kPrefix + line); }
+void say(const std::string& line) {
+    Log::add(kPrefix + line);
+}
 
 // "contentVersion" as text: a number or a text; absent, 0 or empty is "0".
 std::string versionText(const json& reply) {
     if (!reply.contains("contentVersion")) return "0";
     const json& v = reply["contentVersion"];
     std::string text;
-    if (v.is_string()) text = v.get<std::string>();
-    else if (v.is_number_integer()) text = std::to_string(v.get<int64_t>());
-    else if (v.is_number()) text = std::to_string(static_cast<int64_t>(v.get<double>()));
+    if (v.is_string())
+        text = v.get<std::string>();
+    else if (v.is_number_integer())
+        text = std::to_string(v.get<int64_t>());
+    else if (v.is_number())
+        text = std::to_string(static_cast<int64_t>(v.get<double>()));
     return text.empty() ? "0" : text;
 }
 
@@ -87,7 +92,9 @@ void UpdateManager::resetForTests() {
     UpdateLoader::totalFile = 0;
 }
 
-fs::path UpdateManager::recordFile() { return vexel::StorageFolder::instance().dataDir() / FILE_LOAD_VERSION; }
+fs::path UpdateManager::recordFile() {
+    return vexel::StorageFolder::instance().dataDir() / FILE_LOAD_VERSION;
+}
 
 std::optional<fs::path> UpdateManager::localFileFor(const std::string& path) {
     // The same rule as for zip entries: relative, no "." or ".." parts, "/" only.
@@ -110,12 +117,14 @@ std::optional<fs::path> UpdateManager::localFileFor(const std::string& path) {
     return file;
 }
 
-void UpdateManager::init(std::string updateBase, std::string build, int32_t contentVersion, std::string contentBase) {
+void UpdateManager::init(std::string updateBase, std::string build, int32_t contentVersion,
+                         std::string contentBase) {
     updateBase_ = std::move(updateBase);
     contentBase_ = contentBase.empty() ? updateBase_ : std::move(contentBase);
     build_ = std::move(build);
     currentVersion_ = contentVersion;
-    if (Config::contentDir.empty()) Config::contentDir = vexel::StorageFolder::instance().dataDir() / UPDATES_FOLDER;
+    if (Config::contentDir.empty())
+        Config::contentDir = vexel::StorageFolder::instance().dataDir() / UPDATES_FOLDER;
 }
 
 void UpdateManager::checkForUpdates(StartFn onStart, CompleteFn onComplete) {
@@ -129,7 +138,9 @@ void UpdateManager::checkForUpdates(StartFn onStart, CompleteFn onComplete) {
     requestVersion();
 }
 
-bool UpdateManager::networkAvailable() { return CorvaCoreMobile::instance().checkInternetConnect(); }
+bool UpdateManager::networkAvailable() {
+    return CorvaCoreMobile::instance().checkInternetConnect();
+}
 
 // --- version ---------------------------------------------------------------------------------
 
@@ -141,11 +152,9 @@ void UpdateManager::requestVersion() {
     timeoutDone_ = timeout_->onComplete([this] { onVersionTimeout(); });
     timeout_->start();
     if (versionLoader_) versionLoader_->stop();
-    versionLoader_ = std::make_shared<UpdateLoader>(UpdateLoader::JSON, updateBase_ + SCRIPT_NAME,
-                                                    [this](UpdateLoader& l) { onVersion(l); },
-                                                    std::vector<vexel::HttpField>{{"version", ""},
-                                                                                  {"build", build_},
-                                                                                  {"platform", Config::PLATFORM}});
+    versionLoader_ = std::make_shared<UpdateLoader>(
+        UpdateLoader::JSON, updateBase_ + SCRIPT_NAME, [this](UpdateLoader& l) { onVersion(l); },
+        std::vector<vexel::HttpField>{{"version", ""}, {"build", build_}, {"platform", Config::PLATFORM}});
     versionLoader_->load();  // the timer above is its only limit
 }
 
@@ -323,7 +332,8 @@ void UpdateManager::saveFile(UpdateLoader& loader) {
         }
         record_.push_back(url);
         writeRecord();
-        say("Loaded " + std::to_string(filesLoaded_) + "/" + std::to_string(filesTotal_) + " " + file.string());
+        say("Loaded " + std::to_string(filesLoaded_) + "/" + std::to_string(filesTotal_) + " " +
+            file.string());
     } catch (const std::exception& error) {
         Log::add(kPrefix + std::string("ERROR on Save File, trace:") + " " + error.what());
         // Without content the game cannot start: a failed save is retried like a failed download.
@@ -360,18 +370,22 @@ void UpdateManager::unpackQueue() {
         }
         auto unzip = std::make_shared<UnZip>(file);
         std::weak_ptr<bool> alive = alive_;
-        unzipListeners_.push_back(unzip->addEventListener(UnZip::ZIP_COMPLETE, [this, alive](const GameEvent&) {
-            if (alive.lock()) onUnpacked();
-        }));
-        unzipListeners_.push_back(unzip->addEventListener(UnZip::ZIP_FAILED, [this, alive, file](const GameEvent&) {
-            if (alive.lock()) onUnpackFailed(file);
-        }));
+        unzipListeners_.push_back(
+            unzip->addEventListener(UnZip::ZIP_COMPLETE, [this, alive](const GameEvent&) {
+                if (alive.lock()) onUnpacked();
+            }));
+        unzipListeners_.push_back(
+            unzip->addEventListener(UnZip::ZIP_FAILED, [this, alive, file](const GameEvent&) {
+                if (alive.lock()) onUnpackFailed(file);
+            }));
         unzips_.push_back(unzip);
         unzip->start();
     }
 }
 
-void UpdateManager::onUnpacked() { countInstalled(); }
+void UpdateManager::onUnpacked() {
+    countInstalled();
+}
 
 void UpdateManager::countInstalled() {
     ++packsUnpacked_;
@@ -379,7 +393,9 @@ void UpdateManager::countInstalled() {
 }
 
 // The version reported at the end, as a plain whole number the start-up can store.
-std::string UpdateManager::installedVersionText() const { return std::to_string(wholeValue(serverVersion_)); }
+std::string UpdateManager::installedVersionText() const {
+    return std::to_string(wholeValue(serverVersion_));
+}
 
 // A pack that cannot be unpacked is forgotten, so that the next attempt downloads it again.
 void UpdateManager::onUnpackFailed(const fs::path& file) {
@@ -413,8 +429,9 @@ void UpdateManager::connectionAlert(AfterAlert after) {
         return;
     }
     std::weak_ptr<bool> alive = alive_;
-    vexel::NativeAlert::show(LangData::getEmbed("TitleConnectionError"), LangData::getEmbed("MsgConnectionError"),
-                             {LangData::getEmbed("ok")}, [this, alive, after](int) {
+    vexel::NativeAlert::show(LangData::getEmbed("TitleConnectionError"),
+                             LangData::getEmbed("MsgConnectionError"), {LangData::getEmbed("ok")},
+                             [this, alive, after](int) {
                                  if (alive.lock()) onAlertPressed(after);
                              });
 }
@@ -455,8 +472,8 @@ void UpdateManager::diskFull() {
     diskFull_ = true;
     Log::add("[AssetsCache] Disk is full");
     stopDownloads();
-    vexel::NativeAlert::show(LangData::getEmbed("TitleSpaceError"), LangData::getEmbed("MsgSpaceError"), {"OK"},
-                             [](int) { vexel::Lifecycle::instance().requestExit(); });
+    vexel::NativeAlert::show(LangData::getEmbed("TitleSpaceError"), LangData::getEmbed("MsgSpaceError"),
+                             {"OK"}, [](int) { vexel::Lifecycle::instance().requestExit(); });
 }
 
 void UpdateManager::complete(std::optional<std::string> version) {

@@ -52,7 +52,8 @@ public:
     static void resetForTests();
 
     /// Base addresses end in "/"; the content base defaults to the update base.
-    void init(std::string updateBase, std::string build, int32_t contentVersion = 0, std::string contentBase = {});
+    void init(std::string updateBase, std::string build, int32_t contentVersion = 0,
+              std::string contentBase = {});
     void checkForUpdates(StartFn onStart, CompleteFn onComplete);
 
     int32_t filesTotal() const { return filesTotal_; }

@@ -29,8 +29,12 @@ State& state() {
     return s;
 }
 
-vexel::KeyValueStore& versionStore() { return vexel::StoreDirectory::instance().open(VersionGame::STORE_NAME); }
-vexel::KeyValueStore& uinfoStore() { return vexel::StoreDirectory::instance().open(VersionGame::UINFO_STORE); }
+vexel::KeyValueStore& versionStore() {
+    return vexel::StoreDirectory::instance().open(VersionGame::STORE_NAME);
+}
+vexel::KeyValueStore& uinfoStore() {
+    return vexel::StoreDirectory::instance().open(VersionGame::UINFO_STORE);
+}
 
 // A stored value counts when it is neither empty nor 0.
 bool present(const std::optional<nlohmann::json>& value) {
@@ -116,7 +120,9 @@ std::string VersionGame::appVersionNumber() {
     return *state().appVersion;
 }
 
-std::string VersionGame::toString() { return "v." + appVersionNumber() + "." + std::to_string(getContentVersion()); }
+std::string VersionGame::toString() {
+    return "v." + appVersionNumber() + "." + std::to_string(getContentVersion());
+}
 
 std::string VersionGame::validAppVersion() {
     auto value = uinfoStore().get("validAppVersion");
@@ -130,10 +136,12 @@ void VersionGame::setValidAppVersion(const std::string& version) {
     if (!store.flush()) Log::add("[VersionGame] valid application version not written");
 }
 
-bool VersionGame::isValidAppVersion() { return versionValue(appVersionNumber()) >= versionValue(validAppVersion()); }
+bool VersionGame::isValidAppVersion() {
+    return versionValue(appVersionNumber()) >= versionValue(validAppVersion());
+}
 
 std::string VersionGame::getPlatform() {
-    std::string text = state().manufacturer ? *state().manufacturer
+    std::string text = state().manufacturer                  ? *state().manufacturer
                        : DeviceInfo::platform().manufacturer ? DeviceInfo::platform().manufacturer()
                                                              : std::string();
     for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -164,7 +172,9 @@ int32_t VersionGame::versionValue(const std::string& text) {
     return static_cast<int32_t>(sum);
 }
 
-void VersionGame::setAppVersionForTests(std::optional<std::string> version) { state().appVersion = std::move(version); }
+void VersionGame::setAppVersionForTests(std::optional<std::string> version) {
+    state().appVersion = std::move(version);
+}
 void VersionGame::setManufacturerForTests(std::optional<std::string> manufacturer) {
     state().manufacturer = std::move(manufacturer);
 }

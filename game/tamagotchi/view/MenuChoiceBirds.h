@@ -9,8 +9,7 @@ namespace nestora {
 /// and keeps what it was built with.
 class MenuChoiceBirds : public PlaceholderDialog {
 public:
-    MenuChoiceBirds()
-        : PlaceholderDialog("MenuChoiceBirds", "MENU_CHOICEBIRD") {}
+    MenuChoiceBirds() : PlaceholderDialog("MenuChoiceBirds", "MENU_CHOICEBIRD") {}
 };
 
 }  // namespace nestora

@@ -11,8 +11,7 @@ namespace nestora {
 class MenuPetsname : public PlaceholderDialog {
 public:
     explicit MenuPetsname(DialogDataPtr record)
-        : PlaceholderDialog("MenuPetsname", "MENU_PETSNAME"),
-          record(std::move(record)) {}
+        : PlaceholderDialog("MenuPetsname", "MENU_PETSNAME"), record(std::move(record)) {}
 
     DialogDataPtr record;
 };

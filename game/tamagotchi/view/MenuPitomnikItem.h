@@ -11,8 +11,7 @@ namespace nestora {
 class MenuPitomnikItem : public PlaceholderDialog {
 public:
     explicit MenuPitomnikItem(DialogData::Callback callback)
-        : PlaceholderDialog("MenuPitomnikItem", "MENU_PITOMEC_ITEM"),
-          callback(std::move(callback)) {
+        : PlaceholderDialog("MenuPitomnikItem", "MENU_PITOMEC_ITEM"), callback(std::move(callback)) {
         setOnClosed([cb = this->callback] {
             if (cb) cb("");
         });

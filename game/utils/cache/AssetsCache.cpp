@@ -31,9 +31,13 @@ constexpr const char* kXmls = "xmls";
 constexpr const char* kByteArrays = "byteArrays";
 constexpr const char* kJsons = "jsons";
 
-std::string sizeInMb(size_t bytes) { return LogText::number(static_cast<double>(bytes) / kBytesPerMb); }
+std::string sizeInMb(size_t bytes) {
+    return LogText::number(static_cast<double>(bytes) / kBytesPerMb);
+}
 
-json binary(const std::vector<uint8_t>& bytes) { return json::binary(bytes); }
+json binary(const std::vector<uint8_t>& bytes) {
+    return json::binary(bytes);
+}
 
 std::string xmlText(const pugi::xml_document& doc) {
     std::ostringstream out;
@@ -52,7 +56,9 @@ json dataOf(const CachedAsset& asset) {
     return *std::get<std::shared_ptr<nlohmann::json>>(asset);
 }
 
-const std::vector<uint8_t>* binaryOf(const json& j) { return j.is_binary() ? &j.get_binary() : nullptr; }
+const std::vector<uint8_t>* binaryOf(const json& j) {
+    return j.is_binary() ? &j.get_binary() : nullptr;
+}
 
 // The asset of one kind back from its CBOR form; nothing when the data is not of that kind.
 std::optional<CachedAsset> assetOf(const std::string& kind, const std::string& name, const json& data) {
@@ -64,8 +70,8 @@ std::optional<CachedAsset> assetOf(const std::string& kind, const std::string& n
             vexel::SoundAsset{name, data["format"].get<std::string>(), *bytes})};
     }
     if (kind == kBitmaps) {
-        if (!data.is_object() || !data.contains("w") || !data.contains("h") || !data["w"].is_number_integer() ||
-            !data["h"].is_number_integer())
+        if (!data.is_object() || !data.contains("w") || !data.contains("h") ||
+            !data["w"].is_number_integer() || !data["h"].is_number_integer())
             return std::nullopt;
         const auto* rgba = data.contains("rgba") ? binaryOf(data["rgba"]) : nullptr;
         const auto w = data["w"].get<int64_t>(), h = data["h"].get<int64_t>();
@@ -141,12 +147,16 @@ std::vector<AssetsCache::Entry> AssetsCache::getAll() const {
 
 std::string AssetsCache::encode() const {
     json record = json::object();
-    const std::pair<const char*, const std::optional<Map>*> maps[] = {
-        {kSounds, &sounds_}, {kBitmaps, &bitmaps_}, {kXmls, &xmls_}, {kByteArrays, &byteArrays_}, {kJsons, &jsons_}};
+    const std::pair<const char*, const std::optional<Map>*> maps[] = {{kSounds, &sounds_},
+                                                                      {kBitmaps, &bitmaps_},
+                                                                      {kXmls, &xmls_},
+                                                                      {kByteArrays, &byteArrays_},
+                                                                      {kJsons, &jsons_}};
     for (const auto& [field, map] : maps) {
         if (!*map) continue;
         json entries = json::object();
-        for (const auto& [key, entry] : **map) entries[key] = json{{"data", dataOf(entry.asset)}, {"url", entry.url}};
+        for (const auto& [key, entry] : **map)
+            entries[key] = json{{"data", dataOf(entry.asset)}, {"url", entry.url}};
         record[field] = std::move(entries);
     }
     const std::vector<uint8_t> cbor = json::to_cbor(record);
@@ -168,7 +178,8 @@ bool AssetsCache::decode(const std::string& compressed) {
         if (!it->is_object()) return false;
         fresh[i].emplace();
         for (const auto& [key, value] : it->items()) {
-            if (!value.is_object() || !value.contains("data") || !value.contains("url") || !value["url"].is_string())
+            if (!value.is_object() || !value.contains("data") || !value.contains("url") ||
+                !value["url"].is_string())
                 return false;
             auto asset = assetOf(fields[i], key, value["data"]);
             if (!asset) return false;
@@ -189,7 +200,8 @@ bool AssetsCache::write() {
     const auto free = storage.freeSpaceBytes();
     if (free && *free <= content.size()) {
         Log::add("[AssetsCache] Disk is full");
-        vexel::NativeAlert::show(embedText()("TitleSpaceError"), embedText()("MsgSpaceError"), {"OK"}, nullptr);
+        vexel::NativeAlert::show(embedText()("TitleSpaceError"), embedText()("MsgSpaceError"), {"OK"},
+                                 nullptr);
         return false;
     }
     const auto file = getFile();

@@ -37,7 +37,9 @@ TEST_F(CataloguesTest, MissingMoneyEntryReplacesTheDefaultWithZero) {
 
 TEST_F(CataloguesTest, PricesObjectSetsTheRegistryButAZeroLocationCountKeepsIt) {
     give("money", "[]");
-    give("prices", R"({"bonus_quest":500,"start_game":300,"count_step_add":5,"time_live_request":24,"max_location":0})");
+    give(
+        "prices",
+        R"({"bonus_quest":500,"start_game":300,"count_step_add":5,"time_live_request":24,"max_location":0})");
     BalanceData::initBalanceData();
     EXPECT_EQ(Config::MAX_NUM_LOCATION(), 13u);
     EXPECT_EQ(BalanceData::start_game, 300);
@@ -51,8 +53,10 @@ TEST_F(CataloguesTest, PricesObjectSetsTheRegistryButAZeroLocationCountKeepsIt) 
 }
 
 TEST_F(CataloguesTest, ServerPriceListSetsOnlyExistingNonZeroFields) {
-    BalanceData::applyReplyKey("money", nlohmann::json::parse(
-        R"([{"for":"wheel","price":7},{"for":"nothing","price":3},{"for":"bestResult","price":0}])"));
+    BalanceData::applyReplyKey(
+        "money",
+        nlohmann::json::parse(
+            R"([{"for":"wheel","price":7},{"for":"nothing","price":3},{"for":"bestResult","price":0}])"));
     EXPECT_EQ(BalanceData::for_wheel, 7);
     EXPECT_EQ(BalanceData::for_bestResult, 0);
     BalanceData::applyReplyKey("money", nlohmann::json::parse(R"([{"for":"bestResult","price":900}])"));
@@ -69,7 +73,8 @@ TEST_F(CataloguesTest, ZeroMovesPriceBecomesThreeOnlyOffline) {
 }
 
 TEST_F(CataloguesTest, DailyBonusOfADayWithoutAnEntryIsAllZeros) {
-    BalanceData::applyReplyKey("dailyBonuses", nlohmann::json::parse(R"({"2":{"money":40,"bonusId":3,"bonusId2":"4"}})"));
+    BalanceData::applyReplyKey("dailyBonuses",
+                               nlohmann::json::parse(R"({"2":{"money":40,"bonusId":3,"bonusId2":"4"}})"));
     const DailyBonusObject day2 = BalanceData::getBonus(2);
     EXPECT_EQ(day2.money, 40);
     EXPECT_EQ(day2.bonusId2, 4);
@@ -78,7 +83,8 @@ TEST_F(CataloguesTest, DailyBonusOfADayWithoutAnEntryIsAllZeros) {
 }
 
 TEST_F(CataloguesTest, ShippedCataloguesReachTheirOwners) {
-    for (const char* name : {"money", "prices", "boosters", "amuletes", "bestShop", "freeBooster", "cointPrice"})
+    for (const char* name :
+         {"money", "prices", "boosters", "amuletes", "bestShop", "freeBooster", "cointPrice"})
         giveShipped(name);
     Config::isMobile = true;
     int refills = 0;
@@ -95,7 +101,8 @@ TEST_F(CataloguesTest, ShippedCataloguesReachTheirOwners) {
     EXPECT_GT(UserAmuletes::getAmountAmulets(), 0);
     EXPECT_TRUE(Config::bestShop.is_object());
     EXPECT_EQ(Config::freeBooster, objects["freeBooster"]->at("booster"));
-    Config::priceUserBuyEgg = std::shared_ptr<PriceBuyEgg>(reinterpret_cast<PriceBuyEgg*>(&refills), [](PriceBuyEgg*) {});
+    Config::priceUserBuyEgg =
+        std::shared_ptr<PriceBuyEgg>(reinterpret_cast<PriceBuyEgg*>(&refills), [](PriceBuyEgg*) {});
     JSONLoader::load();
     EXPECT_EQ(refills, 1);
 }

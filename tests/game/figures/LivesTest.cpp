@@ -2,8 +2,8 @@
 
 #include "game/events/EngineEvents.h"
 #include "game/tamagotchi/TamagotchiModel.h"
-#include "vexel/display/TextLabel.h"
 #include "tests/game/figures/ProfileFixture.h"
+#include "vexel/display/TextLabel.h"
 
 namespace nestora::test {
 namespace {

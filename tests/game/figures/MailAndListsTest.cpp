@@ -42,8 +42,8 @@ TEST_F(MailAndListsTest, RemovingOpenLocationMessagesKeepsTheOthersInOrder) {
 }
 
 TEST_F(MailAndListsTest, MyMessagesLeaveOutWhatIWroteToMyself) {
-    UserMail::setInMail(nlohmann::json::parse(
-        R"([{"user_id":"5","to_user_id":5},{"user_id":"6","to_user_id":"me"}])"));
+    UserMail::setInMail(
+        nlohmann::json::parse(R"([{"user_id":"5","to_user_id":5},{"user_id":"6","to_user_id":"me"}])"));
     const auto mine = GameUtils::getMyMessage();
     ASSERT_EQ(mine.size(), 1u);
     EXPECT_EQ(mine[0]["user_id"], "6");
@@ -68,7 +68,8 @@ TEST_F(MailAndListsTest, LocksAndTopsCompareIdsByValue) {
 
 TEST_F(MailAndListsTest, LocationRanges) {
     auto& list = LocationList::getInstance();
-    list.initList(nlohmann::json::parse(R"({"a":{"id":1,"from":1,"to":15},"b":{"id":2,"from":"16","to":30}})"));
+    list.initList(
+        nlohmann::json::parse(R"({"a":{"id":1,"from":1,"to":15},"b":{"id":2,"from":"16","to":30}})"));
     EXPECT_EQ(list.levelOfLocation(20), 2);
     EXPECT_EQ(list.levelOfLocation(31), 0);
     EXPECT_EQ(list.firstLevelOfLocation(16), 2);

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,11 +36,11 @@
 #include "game/figures/levels/LevelInfo.h"
 #include "game/mobile/Config.h"
 #include "game/net/socialapi/KroSocApi.h"
+#include "game/utils/GameRandom.h"
 #include "game/utils/GameUtils.h"
 #include "game/utils/LangData.h"
-#include "game/utils/SharedManager.h"
 #include "game/utils/Log.h"
-#include "game/utils/GameRandom.h"
+#include "game/utils/SharedManager.h"
 #include "tests/support/TempDir.h"
 #include "vexel/runtime/Clock.h"
 #include "vexel/runtime/FrameLoop.h"
@@ -58,8 +58,10 @@ public:
         tzset();
     }
     ~TimeZoneScope() {
-        if (saved_) setenv("TZ", saved_->c_str(), 1);
-        else unsetenv("TZ");
+        if (saved_)
+            setenv("TZ", saved_->c_str(), 1);
+        else
+            unsetenv("TZ");
         tzset();
     }
     TimeZoneScope(const TimeZoneScope&) = delete;
@@ -159,7 +161,8 @@ protected:
     }
 
     void send(const std::string& type, nlohmann::json data = nullptr) {
-        VexelGlobalEventDispatcher::instance().dispatchEventWith(type, false, vexel::Payload(std::move(data)));
+        VexelGlobalEventDispatcher::instance().dispatchEventWith(type, false,
+                                                                 vexel::Payload(std::move(data)));
     }
 
     void advanceSeconds(int64_t s) { clock->advance(s * 1000); }

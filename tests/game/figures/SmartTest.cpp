@@ -18,8 +18,8 @@ protected:
         u().setLevel(User::getLevelByFullLevel(fullLevel));
     }
     int32_t start(int32_t fullLevel, const nlohmann::json& record = nullptr) {
-        return Smart::instance().calcUserSmart(User::getLocByFullLevel(fullLevel), User::getLevelByFullLevel(fullLevel),
-                                               record);
+        return Smart::instance().calcUserSmart(User::getLocByFullLevel(fullLevel),
+                                               User::getLevelByFullLevel(fullLevel), record);
     }
     void buy(int times) {
         for (int i = 0; i < times; ++i) u().payGold(0);
@@ -108,7 +108,7 @@ TEST_F(SmartTest, PurchasesAndIdleDaysLowerTheValueInForce) {
     struct Case {
         const char* what;
         int32_t value, purchases, idleDays, expected;
-    } cases[] = {{"first purchase", 80, 1, 0, 60},   {"second purchase", 60, 2, 0, 58},
+    } cases[] = {{"first purchase", 80, 1, 0, 60},      {"second purchase", 60, 2, 0, 58},
                  {"first purchase, low", 20, 1, 0, 50}, {"four idle days", 80, 0, 4, 65},
                  {"two idle days", 80, 0, 2, -1},       {"four idle days, low", 30, 0, 4, 50}};
     for (const auto& c : cases) {

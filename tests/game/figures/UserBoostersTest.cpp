@@ -35,7 +35,8 @@ TEST_F(UserBoostersTest, IdsOutsideOneToHundredAreIgnoredWithoutAWord) {
     EXPECT_EQ(sent(EngineEvents::CHANGE_BOOSTER_COUNT).size(), 1u);
     UserBoosters::addBooster("1", 5, false);
     EXPECT_EQ(UserBoosters::getCountById("1"), 5);
-    EXPECT_EQ(sent(EngineEvents::CHANGE_BOOSTER_COUNT).back(), (nlohmann::json{{"type", "pick"}, {"count", 5}}));
+    EXPECT_EQ(sent(EngineEvents::CHANGE_BOOSTER_COUNT).back(),
+              (nlohmann::json{{"type", "pick"}, {"count", 5}}));
 }
 
 TEST_F(UserBoostersTest, AddingAnIdTheCatalogueLacksKeepsTheStoredCountThenThrows) {

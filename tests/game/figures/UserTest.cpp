@@ -127,7 +127,8 @@ TEST_F(UserTest, LastOpenedLevelDefaultsToTheCurrentOneOnFirstRead) {
 
 TEST_F(UserTest, TestGroupLetter) {
     User& u = newPlayer();
-    const std::pair<int32_t, std::optional<std::string>> cases[] = {{0, std::nullopt}, {-2, std::nullopt}, {1, "A"}, {3, "C"}};
+    const std::pair<int32_t, std::optional<std::string>> cases[] = {
+        {0, std::nullopt}, {-2, std::nullopt}, {1, "A"}, {3, "C"}};
     for (const auto& [group, letter] : cases) {
         u.ab_group = group;
         EXPECT_EQ(u.ab_group_letter(), letter) << group;

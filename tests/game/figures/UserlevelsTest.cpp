@@ -19,8 +19,12 @@ protected:
     static nlohmann::json records(int32_t count, int32_t stars = 3) {
         nlohmann::json list = nlohmann::json::array();
         for (int32_t n = 1; n <= count; ++n)
-            list.push_back({{"loc", User::getLocByFullLevel(n)}, {"level", User::getLevelByFullLevel(n)},
-                            {"score", 100}, {"star", stars}, {"smart", 50}, {"repeat", 0}});
+            list.push_back({{"loc", User::getLocByFullLevel(n)},
+                            {"level", User::getLevelByFullLevel(n)},
+                            {"score", 100},
+                            {"star", stars},
+                            {"smart", 50},
+                            {"repeat", 0}});
         return list;
     }
 };
@@ -82,8 +86,10 @@ TEST_F(UserlevelsTest, StoredWinsMoveThePlayerToTheLevelAfterThem) {
 
 TEST_F(UserlevelsTest, MissingOrDamagedStoreStartsAnEmptyWrittenList) {
     for (const nlohmann::json& stored : {nlohmann::json(), nlohmann::json("garbage")}) {
-        if (stored.is_null()) vintor().remove("UserLevels");
-        else vintor().set("UserLevels", stored);
+        if (stored.is_null())
+            vintor().remove("UserLevels");
+        else
+            vintor().set("UserLevels", stored);
         Userlevels::loadLocalProgress();
         EXPECT_TRUE(Userlevels::list().empty());
         EXPECT_EQ(vintor().get("UserLevels"), nlohmann::json::array());
@@ -120,11 +126,12 @@ TEST_F(UserlevelsTest, DebugOpeningOfTheFirstLevelLeavesNoWins) {
 
 TEST_F(UserlevelsTest, DefinitionsComeFromTheLoadedLocationAndAreHandedOutStamped) {
     Config::isMobile = true;
-    objects["location-2-level-1"] = std::make_shared<nlohmann::json>(
-        nlohmann::json::parse(R"({"type":"blue","boosters":["pick"]})"));
+    objects["location-2-level-1"] =
+        std::make_shared<nlohmann::json>(nlohmann::json::parse(R"({"type":"blue","boosters":["pick"]})"));
     objects["location-2-level-2"] = std::make_shared<nlohmann::json>(
         nlohmann::json::parse(R"({"type":"green","boosters":["ball","pick"]})"));
-    objects["location-2-level-4"] = std::make_shared<nlohmann::json>(nlohmann::json::parse(R"({"type":"pink"})"));
+    objects["location-2-level-4"] =
+        std::make_shared<nlohmann::json>(nlohmann::json::parse(R"({"type":"pink"})"));
     Userlevels::loadLevelsForLocation(2);
     EXPECT_EQ(objects.count("location-2-level-1"), 0u) << "taken out of the library";
     EXPECT_EQ(objects.count("location-2-level-4"), 1u) << "level 3 is missing: the search stops there";
@@ -166,7 +173,8 @@ namespace nestora::test {
 namespace {
 
 TEST_F(UserlevelsTest, ServerDefinitionsThatAreNotRecordsAreRefused) {
-    Userlevels::setDataLevels(nlohmann::json::parse(R"({"3":{"1":{"type":"blue"},"2":7,"x":{"type":"pink"}},"y":{"1":{}}})"));
+    Userlevels::setDataLevels(
+        nlohmann::json::parse(R"({"3":{"1":{"type":"blue"},"2":7,"x":{"type":"pink"}},"y":{"1":{}}})"));
     EXPECT_TRUE(Userlevels::getLevelInfo(3, 1));
     EXPECT_FALSE(Userlevels::getLevelInfo(3, 2));
     EXPECT_EQ(Userlevels::getLevelsByLocation(3)->size(), 1u);

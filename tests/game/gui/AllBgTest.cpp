@@ -34,7 +34,8 @@ protected:
         parts.push_back(at("BUSH", 400, 500, {{"XS", 50}, {"R", 90}, {"A", 40}}));
         parts.push_back(at("STONE", 600, 900));
         for (int n = 1; n <= 12; ++n)
-            parts.push_back(at("TEXTURE1__" + std::to_string(n), 128 + 256 * ((n - 1) % 3), 128 + 256 * ((n - 1) / 3)));
+            parts.push_back(
+                at("TEXTURE1__" + std::to_string(n), 128 + 256 * ((n - 1) % 3), 128 + 256 * ((n - 1) / 3)));
         return layoutOf(1, {parts}, {{"finish", 1}});
     }
 
@@ -51,7 +52,9 @@ protected:
 
     void lowDevice() {
         DeviceInfo::platform().loadLowDevice = [] { return std::optional<bool>(true); };
-        DeviceInfo::platform().onEachFrame = [](std::function<void(double)>) { return vexel::Subscription(); };
+        DeviceInfo::platform().onEachFrame = [](std::function<void(double)>) {
+            return vexel::Subscription();
+        };
         DeviceInfo::instance().checkDeviceForLow();
     }
 };
@@ -191,14 +194,9 @@ TEST_F(AllBgTest, WalkersCrossInTurnsAndComeBackTheOtherWay) {
     // One cycle: 20 s pause, 5.2 s lizard, 2 s gap, 5.3 s bird; then back again. Each hand-over
     // waits for the next display frame, so the times leave a few frames of room.
     const std::vector<Step> steps = {
-        {19.9, 150, 100, false, false},
-        {20.3, -1, 100, true, false},  // -1: between the points
-        {25.7, 668, 100, false, false},
-        {27.7, 668, -1, false, true},
-        {33.1, 668, 668, false, false},
-        {52.4, 668, 668, false, false},
-        {53.0, -1, 668, true, false},
-        {58.5, 100, 668, false, false},
+        {19.9, 150, 100, false, false}, {20.3, -1, 100, true, false},  // -1: between the points
+        {25.7, 668, 100, false, false}, {27.7, 668, -1, false, true}, {33.1, 668, 668, false, false},
+        {52.4, 668, 668, false, false}, {53.0, -1, 668, true, false}, {58.5, 100, 668, false, false},
         {66.0, 100, 100, false, false},
     };
     double now = 0;

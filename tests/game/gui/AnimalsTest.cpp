@@ -12,7 +12,9 @@ class AnimalTest : public ScreenFixture {
 protected:
     void lowDevice() {
         DeviceInfo::platform().loadLowDevice = [] { return std::optional<bool>(true); };
-        DeviceInfo::platform().onEachFrame = [](std::function<void(double)>) { return vexel::Subscription(); };
+        DeviceInfo::platform().onEachFrame = [](std::function<void(double)>) {
+            return vexel::Subscription();
+        };
         DeviceInfo::instance().checkDeviceForLow();
     }
     std::shared_ptr<BaseAnimal> animal(const std::string& name, const Json& layout, bool loop = true) {
@@ -49,7 +51,8 @@ TEST_F(AnimalTest, PartsSkippingAFrameStayAndPartsOfFrameOneAreHidden) {
     EXPECT_FALSE(first->visible());
     frame();  // frame 3
     EXPECT_EQ(gap->x(), 3);
-    EXPECT_GT(a->getChildIndex(gap.get()), a->getChildIndex(a->getChildByName("BODY").get()));  // first listed on top
+    EXPECT_GT(a->getChildIndex(gap.get()),
+              a->getChildIndex(a->getChildByName("BODY").get()));  // first listed on top
 }
 
 TEST_F(AnimalTest, LowDeviceFreezesDecorationsButNotTheSmallBirds) {
@@ -144,7 +147,8 @@ TEST_F(AnimalTest, CreatorFallsBackOnAStillBirdClip) {
     birdClips["BIRD_SMALL_RED"] = 6;
     EXPECT_FALSE(AnimalsCreator::get("BIRD_SMALL_NONE"));
     for (int i = 0; i < 20; ++i) {
-        auto made = std::dynamic_pointer_cast<vexel::DisplayGroup>(AnimalsCreator::get("BIRD_SMALL_RED_LEFT"));
+        auto made =
+            std::dynamic_pointer_cast<vexel::DisplayGroup>(AnimalsCreator::get("BIRD_SMALL_RED_LEFT"));
         ASSERT_TRUE(made);
         EXPECT_EQ(made->scaleX(), -1);
         auto clip = std::dynamic_pointer_cast<vexel::FrameClip>(made->getChildAt(0));

@@ -34,10 +34,14 @@ TEST_F(LayoutPlayerTest, MalformedLayoutsFailConstructionWithoutRegistering) {
     frameNotList["data"]["2"] = Json::object();
     Json stateBeyond = layoutOf(2, same(2, {at("BTN_OK")}), Json{{"finish", 3}});
     const std::vector<MalformedCase> cases = {
-        {"not an object", Json::array()},   {"no info", Json{{"data", Json::object()}}},
-        {"frame 2 missing", noFrame},       {"totalF 0", zero},
-        {"totalF as text", textTotal},      {"entry of two parts", twoMembers},
-        {"X as text", badValue},            {"frame not a list", frameNotList},
+        {"not an object", Json::array()},
+        {"no info", Json{{"data", Json::object()}}},
+        {"frame 2 missing", noFrame},
+        {"totalF 0", zero},
+        {"totalF as text", textTotal},
+        {"entry of two parts", twoMembers},
+        {"X as text", badValue},
+        {"frame not a list", frameNotList},
         {"state beyond the clip", stateBeyond},
     };
     for (const auto& c : cases) {
@@ -86,9 +90,8 @@ TEST_F(LayoutPlayerTest, PlacementOfTheInnerContainer) {
     };
     Config::stageWidth = 801;
     Config::stageHeight = 1001;
-    for (const auto& c : std::vector<Case>{{"center", "center", 400, 500},
-                                           {"bootom", "right", 801, 1001},
-                                           {"default", "real", 0, 0}}) {
+    for (const auto& c : std::vector<Case>{
+             {"center", "center", 400, 500}, {"bootom", "right", 801, 1001}, {"default", "real", 0, 0}}) {
         SCOPED_TRACE(c.h + "/" + c.w);
         auto d = std::make_shared<TestDialog>("P", L(layoutOf(1, {})), false, false, c.h, c.w);
         EXPECT_EQ(d->dialog()->x(), c.x);
@@ -153,7 +156,8 @@ TEST_F(LayoutPlayerTest, HideStartsAtFinishOrAtTheFirstFrame) {
 
 TEST_F(LayoutPlayerTest, PlaysOnePassPerDisplayFrameAndStopsAtTheStopFrame) {
     pictures["BODY"] = "gui";
-    auto d = onStage(std::make_shared<TestDialog>("D", L(layoutOf(6, same(6, {at("BODY")}), Json{{"pause", 3}}))));
+    auto d =
+        onStage(std::make_shared<TestDialog>("D", L(layoutOf(6, same(6, {at("BODY")}), Json{{"pause", 3}}))));
     int calls = 0;
     d->show("pause", [&] { ++calls; });
     d->show("pause", [&] { ++calls; });  // resuming twice never gives two passes a frame
@@ -222,9 +226,8 @@ TEST_F(LayoutPlayerTest, EntryValuesMoveThePartContainerNotItsObject) {
 TEST_F(LayoutPlayerTest, DialogRotationRules) {
     for (auto n : {"RING", "SHADOW_GREEN", "STAR"}) pictures[n] = "gui";
     Json r = {{"R", 30}};
-    auto d = onStage(
-        std::make_shared<TestDialog>("ROT", L(layoutOf(1, {{at("RING", 0, 0, r), at("SHADOW_GREEN", 0, 0, r),
-                                                            at("STAR", 0, 0, r)}}))));
+    auto d = onStage(std::make_shared<TestDialog>(
+        "ROT", L(layoutOf(1, {{at("RING", 0, 0, r), at("SHADOW_GREEN", 0, 0, r), at("STAR", 0, 0, r)}}))));
     d->show();
     frame();
     EXPECT_EQ(d->part("RING")->rotation(), 0);
@@ -252,11 +255,12 @@ TEST_F(LayoutPlayerTest, LabelBoxesAndTexts) {
         std::string text;
     };
     const std::vector<Case> cases = {
-        {"box through the scale", "TEXT_A", Json{{"WIDTH", 100}, {"XS", 50}, {"HEIGHT", 30}, {"YS", 100}}, 200, 30,
-         "TEXT_A"},
+        {"box through the scale", "TEXT_A", Json{{"WIDTH", 100}, {"XS", 50}, {"HEIGHT", 30}, {"YS", 100}},
+         200, 30, "TEXT_A"},
         {"no box", "TEXT_B", Json::object(), 50, 50, "TEXT_B"},
         {"mirrored part", "TEXT_C", Json{{"WIDTH", 100}, {"XS", -50}}, 200, 50, "TEXT_C"},
-        {"key keeps its tail", "TEXT_SHOP_STORES__1", Json{{"WIDTH", 120}, {"HEIGHT", 30}}, 120, 30, "Магазин"},
+        {"key keeps its tail", "TEXT_SHOP_STORES__1", Json{{"WIDTH", 120}, {"HEIGHT", 30}}, 120, 30,
+         "Магазин"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -335,7 +339,8 @@ TEST_F(LayoutPlayerTest, TapRecognition) {
 
 TEST_F(LayoutPlayerTest, PressAnimationShrinksAndRestores) {
     pictures["BTN_OK"] = "gui";
-    auto d = onStage(std::make_shared<TestDialog>("PRESS", L(layoutOf(1, {{at("BTN_OK", 0, 0, {{"XS", 50}})}}))));
+    auto d =
+        onStage(std::make_shared<TestDialog>("PRESS", L(layoutOf(1, {{at("BTN_OK", 0, 0, {{"XS", 50}})}}))));
     d->show();
     frame();
     tap(384, 512);
@@ -352,8 +357,8 @@ TEST_F(LayoutPlayerTest, PressAnimationShrinksAndRestores) {
 TEST_F(LayoutPlayerTest, OnlyNamedPartsTakeTapsInDialogs) {
     pictures["BODY"] = "gui";
     pictures["GREEN_CANDY"] = "gui";
-    auto d = onStage(
-        std::make_shared<TestDialog>("WHO", L(layoutOf(1, {{at("GREEN_CANDY", -100, 0), at("BODY", 100, 0)}}))));
+    auto d = onStage(std::make_shared<TestDialog>(
+        "WHO", L(layoutOf(1, {{at("GREEN_CANDY", -100, 0), at("BODY", 100, 0)}}))));
     d->show();
     frame();
     EXPECT_FALSE(d->part("BODY")->touchable());
@@ -401,23 +406,20 @@ TEST_F(LayoutPlayerTest, PressAnimationSwitchedOffReachesNestedPlayers) {
 
 TEST_F(LayoutPlayerTest, SmartCleanKeepsWhatTheNextFrameLists) {
     for (auto n : {"P", "Q", "KEPT"}) pictures[n] = "gui";
-    Json layout = layoutOf(5, {{at("P"), at("Q"), at("KEPT")},
-                               {at("P"), at("Q"), at("KEPT")},
-                               {at("Q")},
-                               {at("Q")},
-                               {at("Q")}},
-                           Json{{"pause", 4}});
+    Json layout = layoutOf(
+        5, {{at("P"), at("Q"), at("KEPT")}, {at("P"), at("Q"), at("KEPT")}, {at("Q")}, {at("Q")}, {at("Q")}},
+        Json{{"pause", 4}});
     auto d = onStage(std::make_shared<TestDialog>("CLEAN", L(layout)));
     d->_useSmartClean = true;
     d->keep = {"KEPT"};
     d->show("pause");
-    frame();                         // draws 1
+    frame();  // draws 1
     EXPECT_TRUE(d->part("P"));
-    frame();                         // frame 3 does not list P: cleaned, then made anew by frame 2
+    frame();  // frame 3 does not list P: cleaned, then made anew by frame 2
     EXPECT_EQ(d->cleaned, std::vector<std::string>{"P"});
     EXPECT_TRUE(d->part("P"));
     EXPECT_TRUE(d->part("KEPT"));
-    frame(2);                        // frame 4 is the stop frame: frame 5 lies beyond it
+    frame(2);  // frame 4 is the stop frame: frame 5 lies beyond it
     EXPECT_EQ(d->cleaned, (std::vector<std::string>{"P", "P", "Q"}));
     EXPECT_TRUE(d->part("Q"));
     EXPECT_FALSE(d->part("P"));
@@ -430,8 +432,8 @@ TEST_F(LayoutPlayerTest, NextFrameTest) {
         int cur, stop;
         bool keep;
     };
-    for (const auto& c : std::vector<Case>{{1, -1, true}, {1, 1, false}, {1, 3, true}, {2, 3, false},
-                                           {3, 3, true}, {3, -1, false}}) {
+    for (const auto& c : std::vector<Case>{
+             {1, -1, true}, {1, 1, false}, {1, 3, true}, {2, 3, false}, {3, 3, true}, {3, -1, false}}) {
         SCOPED_TRACE(std::to_string(c.cur) + "/" + std::to_string(c.stop));
         d->setCurFrame(c.cur);
         d->stopTick = c.stop;
@@ -475,8 +477,8 @@ TEST_F(LayoutPlayerTest, DeleteChildAndSetMaxIndex) {
 
 TEST_F(LayoutPlayerTest, TouchAllStopsAtTheFirstLabel) {
     for (auto n : {"BODY", "TOP"}) pictures[n] = "gui";
-    auto d = onStage(std::make_shared<TestDialog>(
-        "TA", L(layoutOf(1, {{at("TOP"), at("TEXT_T"), at("BODY")}}))));
+    auto d =
+        onStage(std::make_shared<TestDialog>("TA", L(layoutOf(1, {{at("TOP"), at("TEXT_T"), at("BODY")}}))));
     d->show();
     frame();
     d->setTouchAllElemetns();

@@ -41,7 +41,8 @@ TEST_F(DialogTest, ModalDimLayerTakesOneTapAfterTheStopFrame) {
 TEST_F(DialogTest, DimLayerKeepsSwallowingTapsAfterItsFirst) {
     int behind = 0;
     auto under = std::make_shared<vexel::ColorQuad>(768, 1024);
-    under->addEventListener(vexel::EventType::Touch, [&](vexel::Event&) { ++behind; }, this);
+    under->addEventListener(
+        vexel::EventType::Touch, [&](vexel::Event&) { ++behind; }, this);
     stage->addChild(under);
     auto d = onStage(std::make_shared<TestDialog>("MODAL", L(dialogLayout()), true));
     d->show("pause");
@@ -75,7 +76,8 @@ TEST_F(DialogTest, HideRunsTheCallbackThenAnnouncesThenLeaves) {
         EngineEvents::DIALOG_CLOSE, [&](const GameEvent&) { order.push_back("dialogClose"); });
     auto d = onStage(std::make_shared<TestDialog>("HIDE", L(dialogLayout())));
     int started = 0;
-    d->addEventListener(EngineEvents::DIALOG_HIDE_STARTED, [&](vexel::Event&) { ++started; }, this);
+    d->addEventListener(
+        EngineEvents::DIALOG_HIDE_STARTED, [&](vexel::Event&) { ++started; }, this);
     d->show();
     frame(10);
     d->hide([&] { order.push_back(d->parent() ? "callback on stage" : "callback off stage"); });
@@ -227,7 +229,8 @@ TEST_F(DialogTest, RotateRedrawsTheLastFramesWithTheOtherLayout) {
     int called = 0;
     d->show("pause", [&] { ++called; });
     frame(5);
-    Json other = layoutOf(14, same(14, {at("BTN_OK", -100, 0), at("BODY")}), Json{{"pause", 5}, {"finish", 10}});
+    Json other =
+        layoutOf(14, same(14, {at("BTN_OK", -100, 0), at("BODY")}), Json{{"pause", 5}, {"finish", 10}});
     d->Rotate(L(other));
     EXPECT_EQ(d->curFrame(), 4);
     frame(2);
@@ -293,9 +296,10 @@ TEST_F(DialogTest, DestroyingADialogLeavesNothingBehind) {
         };
         auto d = onStage(std::make_shared<TestDialog>(
             "GONE",
-            L(layoutOf(14, same(14, {at("TEXT_TITLE"), at("BTN_OK", 100), at("NESTED"), at("BIRD_SOVA_1"),
-                                     at("BODY")}),
-                       Json{{"pause", 5}, {"finish", 10}})),
+            L(layoutOf(
+                14,
+                same(14, {at("TEXT_TITLE"), at("BTN_OK", 100), at("NESTED"), at("BIRD_SOVA_1"), at("BODY")}),
+                Json{{"pause", 5}, {"finish", 10}})),
             true));
         pictures["BTN_OK"] = "gui";
         pictures["BODY"] = "gui";

@@ -4,11 +4,11 @@
 #include <fstream>
 
 #include "game/animals/BaseAnimal.h"
+#include "game/events/EngineEvents.h"
 #include "game/gui/game/BaseVexelGameElement.h"
+#include "game/utils/XPMath.h"
 #include "tests/game/gui/ScreenFixture.h"
 #include "tests/game/gui/TestPlayers.h"
-#include "game/events/EngineEvents.h"
-#include "game/utils/XPMath.h"
 #include "vexel/display/TextLabel.h"
 
 namespace nestora::test {
@@ -21,12 +21,14 @@ class BuiltTestLayoutsTest : public ScreenFixture {
 protected:
     void SetUp() override {
         ScreenFixture::SetUp();
-        for (const auto& entry : fs::directory_iterator(fs::path(NESTORA_BINARY_DIR) / "test-assets/anim_mob/test")) {
+        for (const auto& entry :
+             fs::directory_iterator(fs::path(NESTORA_BINARY_DIR) / "test-assets/anim_mob/test")) {
             std::ifstream in(entry.path());
             addLayout(entry.path().stem().string(), Json::parse(in));
         }
-        for (auto n : {"BIRD_SMALL_OWL", "GUI_BUSTER", "FIRST_FRAME_ONLY", "TWICE", "TOOLTIP_BODY", "BTN_SHOP_01",
-                       "RING", "DIALOG_BODY", "BTN_CLOSE", "BTN_OK", "STAR_ICON", "PHOTO_ICON"})
+        for (auto n :
+             {"BIRD_SMALL_OWL", "GUI_BUSTER", "FIRST_FRAME_ONLY", "TWICE", "TOOLTIP_BODY", "BTN_SHOP_01",
+              "RING", "DIALOG_BODY", "BTN_CLOSE", "BTN_OK", "STAR_ICON", "PHOTO_ICON"})
             pictures[n] = "gui";
         for (auto n : {"BUBBLE_FX2", "SHADOW_GREEN", "BLOCK_CUBE_RED"}) pictures[n] = "game";
     }
@@ -98,10 +100,11 @@ TEST_F(BuiltTestLayoutsTest, TipsLabelBoxOfAHandMadeLayout) {
 TEST_F(BuiltTestLayoutsTest, GameEffectLayout) {
     auto fx = onStage(std::make_shared<ElementIngame>("TEST_GAME_FX", object("TEST_GAME_FX")));
     int loops = 0;
-    fx->addEventListener(EngineEvents::FINISH_ANIMATION, [&](vexel::Event&) { ++loops; }, this);
+    fx->addEventListener(
+        EngineEvents::FINISH_ANIMATION, [&](vexel::Event&) { ++loops; }, this);
     frame(8);
     EXPECT_EQ(loops, 1);
-    EXPECT_LT(fx->part("BUBBLE_FX2__2")->scaleX(), 0);  // mirrored copy
+    EXPECT_LT(fx->part("BUBBLE_FX2__2")->scaleX(), 0);                   // mirrored copy
     EXPECT_NE(fx->part("SHADOW_GREEN")->rotation(), XPMath::toRad(90));  // only dialogs turn it
     EXPECT_TRUE(fx->part("BLOCK_CUBE_RED"));
 }

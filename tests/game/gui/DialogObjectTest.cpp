@@ -13,8 +13,8 @@ namespace {
 class DialogObjectTest : public ScreenFixture {};
 
 TEST_F(DialogObjectTest, PlaysTheBareLayoutWithoutDimLayerAndKeepsItsAnimals) {
-    addLayout("MAP_VARAN_FROG", layoutOf(3, same(3, {at("FROG_1", 10, 20), at("VARAN_5"), at("FROG_2")}),
-                                          Json{{"finish", 3}}));
+    addLayout("MAP_VARAN_FROG",
+              layoutOf(3, same(3, {at("FROG_1", 10, 20), at("VARAN_5"), at("FROG_2")}), Json{{"finish", 3}}));
     addLayout("MAP_VARAN_FROG_V", layoutOf(1, {}));  // never the portrait variant
     for (const char* animal : {"FROG_1", "VARAN_5", "FROG_2"}) addLayout(animal, layoutOf(2, {}));
     auto object = onStage(std::make_shared<DialogObject>("MAP_VARAN_FROG"));
@@ -23,8 +23,8 @@ TEST_F(DialogObjectTest, PlaysTheBareLayoutWithoutDimLayerAndKeepsItsAnimals) {
     EXPECT_EQ(object->totalFrame, 3);
     frame(4);
     EXPECT_EQ(object->curFrame(), 3) << "shown up to finish";
-    for (const auto& [name, kept] : std::vector<std::pair<std::string, bool>>{{"FROG_1", true}, {"VARAN_5", true},
-                                                                              {"FROG_2", false}}) {
+    for (const auto& [name, kept] :
+         std::vector<std::pair<std::string, bool>>{{"FROG_1", true}, {"VARAN_5", true}, {"FROG_2", false}}) {
         auto holder = object->part(name);
         ASSERT_TRUE(holder) << name;
         auto animal = std::dynamic_pointer_cast<BaseAnimal>(holder->object());

@@ -27,7 +27,9 @@ struct KeyCase {
     const char* className;
 };
 
-void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.key; }
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << c.key;
+}
 
 class DialogKeyTable : public DisplayManagerTest, public ::testing::WithParamInterface<KeyCase> {};
 
@@ -48,7 +50,8 @@ TEST_P(DialogKeyTable, BuildsItsClassListsAnnouncesAndPlaysTheOpeningSound) {
     ASSERT_EQ(sent(EngineEvents::DIALOG_SHOW).size(), 1u);
     EXPECT_EQ(sent(EngineEvents::DIALOG_SHOW)[0], (nlohmann::json{{"dialogKey", c.layoutKey}}));
     const std::string layout = c.layoutKey;
-    const bool soft = layout == "MENU_BET_FRIEND" || layout == "MENU_PASSED_FRIEND" || layout == "MENU_DAILY_BONUS";
+    const bool soft =
+        layout == "MENU_BET_FRIEND" || layout == "MENU_PASSED_FRIEND" || layout == "MENU_DAILY_BONUS";
     EXPECT_EQ(sounds, std::vector<std::string>{soft ? "wind_open_1@0" : "wind_open@1"});
     EXPECT_TRUE(DisplayManager::dialogIsShowed(c.key));
     EXPECT_EQ(DisplayManager::countWindows(), 1);
@@ -56,48 +59,54 @@ TEST_P(DialogKeyTable, BuildsItsClassListsAnnouncesAndPlaysTheOpeningSound) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, DialogKeyTable,
-    ::testing::Values(
-        KeyCase{"pitomnik", "MENU_PITOMNIK", "TamagotchiView"}, KeyCase{"shop", "MENU_SHOP_AMULETH", "MenuShopAmuleth"},
-        KeyCase{"start_game", "MENU_START", "MenuStart"}, KeyCase{"lose_game", "MENU_LEVEL_FAILED", "MenuLevelFailed"},
-        KeyCase{"win_game", "MENU_WON", "MenuWon"}, KeyCase{"MenuNotEnough", "MENU_NOTENOUGH", "MenuNotEnough"},
-        KeyCase{"buy_booster", "MENU_BUY_BUSTER2", "MenuBuyBooster"},
-        KeyCase{"show_unlock_booster", "MENU_BUY_BUSTER", "MenuUnlockBooster"},
-        KeyCase{"SHOW_QUIT", "MENU_QUIT", "MenuQuit"},
-        KeyCase{"show_ingame_booster_using", "MENU_YES_NO", "MenuYesNo"},
-        KeyCase{"show_out_of_moves", "MENU_YOU_ARE_OUT_OF_MOVES", "OutOfMoves"},
-        KeyCase{"show_ask_friends", "MENU_ASK_FRIENDS", "MenuAskFriendsMOB"},
-        KeyCase{"showNoMoreLives", "MENU_NO_LIVES", "MenuNoLives"},
-        KeyCase{"showNotifications", "MENU_NOTIFICATION_CENTER", "MenuNotificationCenter"},
-        KeyCase{"fbConnect01", "FB_CONNECT", "MenuFbConnect"},
-        KeyCase{"showPetsLost", "MENU_PETS_LOST_PLAYON", "MenuPetsLost"},
-        KeyCase{"show_block_lost", "MENU_BLOCK_LOST", "MenuBlockLost"},
-        KeyCase{"show_ready_go", "MENU_LEVEL_MISSION", "MenuLevelMission"},
-        KeyCase{"SHOW_PASSED_FRIEND", "MENU_PASSED_FRIEND", "MenuBetLevelFriend"},
-        KeyCase{"SHOW_PASSED_FRIEND_SCORE", "MENU_BET_FRIEND", "MenuBetScoreFriend"},
-        KeyCase{"DAILY_BONUS", "MENU_DAILY_BONUS", "DailyBonus"},
-        KeyCase{"MenuPleaseHelp2", "MENU_PLEASE_HELP2", "MenuPleaseHelp2"},
-        KeyCase{"showNoConnection", "MENU_FIRST_SCREEN", "MenuNoConnection"},
-        KeyCase{"showMenuBuyAmulet", "MENU_BUY_AMULETH", "MenuBuyAmulet"},
-        KeyCase{"show_invite_not_ingame_friend", "MUNU_FRIENDS_NOT_PLAYED", "MenuFriendsNotInGame"},
-        KeyCase{"buy_bonus", "MENU_BONUSES", "MenuBonuses"},
-        KeyCase{"LONG_TIME_NOT_BUY", "MENU_GIVEDISCOUNT", "MenuGiveDiscount"},
-        KeyCase{"showVaranShuflle", "VARAN_SHUFFLE", "VaranShuffle"},
-        KeyCase{"showBuyCoinsGold", "MENU_ADD_COINS", "MenuAddIcons"},
-        KeyCase{"showChoiceBird", "MENU_CHOICEBIRD", "MenuChoiceBirds"},
-        KeyCase{"showBigShop", "MENU_BIGSHOP", "MenuBigShop"},
-        KeyCase{"menuNewYearBooster", "MENU_NEWYEAR_PRESENT", "MenuNewYearBooster"},
-        KeyCase{"showPetsname", "MENU_PETSNAME", "MenuPetsname"}, KeyCase{"showWheel", "MENU_RING", "MenuRing"},
-        KeyCase{"showMenuWonWheel", "MENU_CHUDO_PRIZE", "MenuWonWheel"},
-        KeyCase{"showBobusStore", "MENU_BUY_BONUSPACK", "MenuBonusStore"},
-        KeyCase{"showPitomnikItem", "MENU_PITOMEC_ITEM", "MenuPitomnikItem"},
-        KeyCase{"show_not_connect", "MENU_TIPS", "MenuTips"},
-        KeyCase{"menuInformation", "MENU_INFORM", "MenuInformation"},
-        KeyCase{"menuForceUpdate", "MENU_ADD", "MenuAlert"},
-        KeyCase{"menu_choice_synch", "MENU_SYNC", "MenuChoiceSynch"},
-        KeyCase{"lastLevelInGame", "MENU_CITY_COMPLETED", "MenuCityCompleted"}),
+    ::testing::Values(KeyCase{"pitomnik", "MENU_PITOMNIK", "TamagotchiView"},
+                      KeyCase{"shop", "MENU_SHOP_AMULETH", "MenuShopAmuleth"},
+                      KeyCase{"start_game", "MENU_START", "MenuStart"},
+                      KeyCase{"lose_game", "MENU_LEVEL_FAILED", "MenuLevelFailed"},
+                      KeyCase{"win_game", "MENU_WON", "MenuWon"},
+                      KeyCase{"MenuNotEnough", "MENU_NOTENOUGH", "MenuNotEnough"},
+                      KeyCase{"buy_booster", "MENU_BUY_BUSTER2", "MenuBuyBooster"},
+                      KeyCase{"show_unlock_booster", "MENU_BUY_BUSTER", "MenuUnlockBooster"},
+                      KeyCase{"SHOW_QUIT", "MENU_QUIT", "MenuQuit"},
+                      KeyCase{"show_ingame_booster_using", "MENU_YES_NO", "MenuYesNo"},
+                      KeyCase{"show_out_of_moves", "MENU_YOU_ARE_OUT_OF_MOVES", "OutOfMoves"},
+                      KeyCase{"show_ask_friends", "MENU_ASK_FRIENDS", "MenuAskFriendsMOB"},
+                      KeyCase{"showNoMoreLives", "MENU_NO_LIVES", "MenuNoLives"},
+                      KeyCase{"showNotifications", "MENU_NOTIFICATION_CENTER", "MenuNotificationCenter"},
+                      KeyCase{"fbConnect01", "FB_CONNECT", "MenuFbConnect"},
+                      KeyCase{"showPetsLost", "MENU_PETS_LOST_PLAYON", "MenuPetsLost"},
+                      KeyCase{"show_block_lost", "MENU_BLOCK_LOST", "MenuBlockLost"},
+                      KeyCase{"show_ready_go", "MENU_LEVEL_MISSION", "MenuLevelMission"},
+                      KeyCase{"SHOW_PASSED_FRIEND", "MENU_PASSED_FRIEND", "MenuBetLevelFriend"},
+                      KeyCase{"SHOW_PASSED_FRIEND_SCORE", "MENU_BET_FRIEND", "MenuBetScoreFriend"},
+                      KeyCase{"DAILY_BONUS", "MENU_DAILY_BONUS", "DailyBonus"},
+                      KeyCase{"MenuPleaseHelp2", "MENU_PLEASE_HELP2", "MenuPleaseHelp2"},
+                      KeyCase{"showNoConnection", "MENU_FIRST_SCREEN", "MenuNoConnection"},
+                      KeyCase{"showMenuBuyAmulet", "MENU_BUY_AMULETH", "MenuBuyAmulet"},
+                      KeyCase{"show_invite_not_ingame_friend", "MUNU_FRIENDS_NOT_PLAYED",
+                              "MenuFriendsNotInGame"},
+                      KeyCase{"buy_bonus", "MENU_BONUSES", "MenuBonuses"},
+                      KeyCase{"LONG_TIME_NOT_BUY", "MENU_GIVEDISCOUNT", "MenuGiveDiscount"},
+                      KeyCase{"showVaranShuflle", "VARAN_SHUFFLE", "VaranShuffle"},
+                      KeyCase{"showBuyCoinsGold", "MENU_ADD_COINS", "MenuAddIcons"},
+                      KeyCase{"showChoiceBird", "MENU_CHOICEBIRD", "MenuChoiceBirds"},
+                      KeyCase{"showBigShop", "MENU_BIGSHOP", "MenuBigShop"},
+                      KeyCase{"menuNewYearBooster", "MENU_NEWYEAR_PRESENT", "MenuNewYearBooster"},
+                      KeyCase{"showPetsname", "MENU_PETSNAME", "MenuPetsname"},
+                      KeyCase{"showWheel", "MENU_RING", "MenuRing"},
+                      KeyCase{"showMenuWonWheel", "MENU_CHUDO_PRIZE", "MenuWonWheel"},
+                      KeyCase{"showBobusStore", "MENU_BUY_BONUSPACK", "MenuBonusStore"},
+                      KeyCase{"showPitomnikItem", "MENU_PITOMEC_ITEM", "MenuPitomnikItem"},
+                      KeyCase{"show_not_connect", "MENU_TIPS", "MenuTips"},
+                      KeyCase{"menuInformation", "MENU_INFORM", "MenuInformation"},
+                      KeyCase{"menuForceUpdate", "MENU_ADD", "MenuAlert"},
+                      KeyCase{"menu_choice_synch", "MENU_SYNC", "MenuChoiceSynch"},
+                      KeyCase{"lastLevelInGame", "MENU_CITY_COMPLETED", "MenuCityCompleted"}),
     [](const ::testing::TestParamInfo<KeyCase>& p) {
         std::string name = p.param.key;
-        std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
+        std::replace_if(
+            name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); },
+            '_');
         return name;
     });
 
@@ -107,7 +116,9 @@ struct NothingCase {
     std::function<void()> setup;
 };
 
-void PrintTo(const NothingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const NothingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class KeysThatOpenNothing : public DisplayManagerTest, public ::testing::WithParamInterface<NothingCase> {};
 
@@ -131,14 +142,15 @@ TEST_P(KeysThatOpenNothing, ListAnnounceSoundAndLogNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeysThatOpenNothing,
-    ::testing::Values(NothingCase{"tutorial", "tutorial", nullptr}, NothingCase{"invite", "invite_friends", nullptr},
-                      NothingCase{"island", "island_completed", nullptr}, NothingCase{"gift", "welcom_gift", nullptr},
-                      NothingCase{"unknown", "no_such_key", nullptr},
-                      NothingCase{"startInLevel", "start_game", [] { Config::isIngame = true; }},
-                      NothingCase{"startInNursery", "start_game", [] { Config::isTamagotchi = true; }},
-                      NothingCase{"notificationsOffline", "showNotifications", [] { Config::setIsOnline(false); }},
-                      NothingCase{"lizardShowing", "showVaranHed", [] { VaranContenerHead::animatinShow = true; }},
-                      NothingCase{"openLocation", "MenuOpenLocation", nullptr}),
+    ::testing::Values(
+        NothingCase{"tutorial", "tutorial", nullptr}, NothingCase{"invite", "invite_friends", nullptr},
+        NothingCase{"island", "island_completed", nullptr}, NothingCase{"gift", "welcom_gift", nullptr},
+        NothingCase{"unknown", "no_such_key", nullptr},
+        NothingCase{"startInLevel", "start_game", [] { Config::isIngame = true; }},
+        NothingCase{"startInNursery", "start_game", [] { Config::isTamagotchi = true; }},
+        NothingCase{"notificationsOffline", "showNotifications", [] { Config::setIsOnline(false); }},
+        NothingCase{"lizardShowing", "showVaranHed", [] { VaranContenerHead::animatinShow = true; }},
+        NothingCase{"openLocation", "MenuOpenLocation", nullptr}),
     [](const ::testing::TestParamInfo<NothingCase>& p) { return std::string(p.param.name); });
 
 TEST_F(DisplayManagerTest, AnOpenKeyIsRefusedWithItsCallbackNeverCalled) {
@@ -205,7 +217,8 @@ TEST_F(DisplayManagerTest, ClosingUnlistsAtTheStartAndPlaysTheClosingSound) {
 
 TEST_F(DisplayManagerTest, TheLizardHeadLeavesTheListWhenItLeavesTheStage) {
     DisplayManager::openDialog("showVaranHed");
-    EXPECT_EQ(listedKeys(), std::vector<std::string>{"showVaranHed"}) << "its closing began before it was listed";
+    EXPECT_EQ(listedKeys(), std::vector<std::string>{"showVaranHed"})
+        << "its closing began before it was listed";
     EXPECT_TRUE(VaranContenerHead::animatinShow);
     frame(3);
     EXPECT_TRUE(listedKeys().empty());
@@ -233,7 +246,8 @@ struct FallbackCase {
     const char* layoutKey;
 };
 
-class OutOfCombinationsFallback : public DisplayManagerTest, public ::testing::WithParamInterface<FallbackCase> {};
+class OutOfCombinationsFallback : public DisplayManagerTest,
+                                  public ::testing::WithParamInterface<FallbackCase> {};
 
 TEST_P(OutOfCombinationsFallback, OpensTheOfferOrTheBannerWithTheSameRecord) {
     const FallbackCase c = GetParam();
@@ -251,7 +265,8 @@ TEST_P(OutOfCombinationsFallback, OpensTheOfferOrTheBannerWithTheSameRecord) {
         EXPECT_EQ(log().find(std::string("[NOT SHOW DIALOG] ") + c.key), std::string::npos)
             << "nothing was listed under the key";
     } else {
-        auto offer = std::dynamic_pointer_cast<MenuOutOfCombinations>(DisplayManager::addedDIalogs()[0].window);
+        auto offer =
+            std::dynamic_pointer_cast<MenuOutOfCombinations>(DisplayManager::addedDIalogs()[0].window);
         ASSERT_TRUE(offer);
         EXPECT_EQ(offer->record, record);
     }
@@ -259,12 +274,13 @@ TEST_P(OutOfCombinationsFallback, OpensTheOfferOrTheBannerWithTheSameRecord) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, OutOfCombinationsFallback,
-    ::testing::Values(FallbackCase{"showOutOfCombinations", false, "MenuNotEnough", "MENU_NOTENOUGH"},
-                      FallbackCase{"showOutOfCombinations", true, "showOutOfCombinations",
-                                   "MENU_PETS_LOST_OUTCOMBINATIONS"},
-                      FallbackCase{"SHOW_PSEUDO_BOOSTER_SHUFFLE_IF_POSSIBLE", false, "MenuNotEnough", "MENU_NOTENOUGH"},
-                      FallbackCase{"SHOW_PSEUDO_BOOSTER_SHUFFLE_IF_POSSIBLE", true,
-                                   "SHOW_PSEUDO_BOOSTER_SHUFFLE_IF_POSSIBLE", "MENU_PETS_LOST_OUTCOMBINATIONS"}));
+    ::testing::Values(
+        FallbackCase{"showOutOfCombinations", false, "MenuNotEnough", "MENU_NOTENOUGH"},
+        FallbackCase{"showOutOfCombinations", true, "showOutOfCombinations",
+                     "MENU_PETS_LOST_OUTCOMBINATIONS"},
+        FallbackCase{"SHOW_PSEUDO_BOOSTER_SHUFFLE_IF_POSSIBLE", false, "MenuNotEnough", "MENU_NOTENOUGH"},
+        FallbackCase{"SHOW_PSEUDO_BOOSTER_SHUFFLE_IF_POSSIBLE", true,
+                     "SHOW_PSEUDO_BOOSTER_SHUFFLE_IF_POSSIBLE", "MENU_PETS_LOST_OUTCOMBINATIONS"}));
 
 struct BannerCase {
     std::optional<std::string> text;
@@ -289,8 +305,10 @@ TEST_P(BannerContinuation, OpensTheResultDialogWithTheSameRecord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, BannerContinuation,
-                         ::testing::Values(BannerCase{"LEVEL_FAILED", "lose_game"}, BannerCase{"LEVEL_CLEARED", "win_game"},
-                                           BannerCase{"LEVEL_GESCHAFFT", "win_game"}, BannerCase{std::nullopt, "win_game"}));
+                         ::testing::Values(BannerCase{"LEVEL_FAILED", "lose_game"},
+                                           BannerCase{"LEVEL_CLEARED", "win_game"},
+                                           BannerCase{"LEVEL_GESCHAFFT", "win_game"},
+                                           BannerCase{std::nullopt, "win_game"}));
 
 TEST_F(DisplayManagerTest, TheBannerEndsATutorialForGood) {
     auto tutorial = std::make_shared<TutorialBase>(1, 2);
@@ -319,9 +337,12 @@ TEST_F(DisplayManagerTest, TheBackKeyClosesListedDialogsThenTheQueueThenOpensThe
     auto& hooks = StartupHooks::instance();
     // The Back key's order, as the shell asks these hooks.
     auto back = [&] {
-        if (hooks.countWindows() > 0) hooks.closeLastDialog();
-        else if (hooks.countQueuedWindows() > 0) hooks.hideQueuedWindow();
-        else hooks.openDialog("SHOW_QUIT");
+        if (hooks.countWindows() > 0)
+            hooks.closeLastDialog();
+        else if (hooks.countQueuedWindows() > 0)
+            hooks.hideQueuedWindow();
+        else
+            hooks.openDialog("SHOW_QUIT");
     };
     hooks.openDialog("start_game");
     hooks.openDialog("SHOW_QUIT");

@@ -12,26 +12,6 @@
 #include <vector>
 
 #include "game/AssetLib.h"
-#include "game/gui/dialogs/elements/BeatHeart2Sn.h"
-#include "game/gui/dialogs/elements/BlinkStar.h"
-#include "game/gui/dialogs/elements/BlinkStar2.h"
-#include "game/gui/dialogs/elements/Bonus_Boostersgift.h"
-#include "game/gui/dialogs/elements/BtnClose.h"
-#include "game/gui/dialogs/elements/BtnColor.h"
-#include "game/gui/dialogs/elements/BubbleMain.h"
-#include "game/gui/dialogs/elements/EmptySprite.h"
-#include "game/gui/dialogs/elements/GuiAdd.h"
-#include "game/gui/dialogs/elements/HeartBeat.h"
-#include "game/gui/dialogs/elements/JelTitleSubstrate.h"
-#include "game/gui/dialogs/elements/NetworkConnection.h"
-#include "game/gui/dialogs/elements/SetupPanel.h"
-#include "game/gui/dialogs/elements/SplahStarFX_MOBILE.h"
-#include "game/gui/dialogs/elements/SplahStarFx.h"
-#include "game/gui/dialogs/elements/StarCandyAnimation.h"
-#include "game/gui/dialogs/elements/TapReportingButton.h"
-#include "game/gui/dialogs/panels/LifePanel.h"
-#include "game/gui/dialogs/panels/MapGamecenter.h"
-#include "game/gui/dialogs/panels/MoneyPanel.h"
 #include "game/gui/buttons/BtnIngameBooster.h"
 #include "game/gui/buttons/BtnMenuBooster.h"
 #include "game/gui/buttons/BtnShopAmulet.h"
@@ -43,10 +23,16 @@
 #include "game/gui/dialogs/elements/ActionTable.h"
 #include "game/gui/dialogs/elements/AmuletVisibility.h"
 #include "game/gui/dialogs/elements/Balloons.h"
+#include "game/gui/dialogs/elements/BeatHeart2Sn.h"
 #include "game/gui/dialogs/elements/BirdsContainer.h"
+#include "game/gui/dialogs/elements/BlinkStar.h"
+#include "game/gui/dialogs/elements/BlinkStar2.h"
 #include "game/gui/dialogs/elements/BonusBooster.h"
 #include "game/gui/dialogs/elements/BonusPack.h"
+#include "game/gui/dialogs/elements/Bonus_Boostersgift.h"
 #include "game/gui/dialogs/elements/BtnAddFriendsOpen.h"
+#include "game/gui/dialogs/elements/BtnClose.h"
+#include "game/gui/dialogs/elements/BtnColor.h"
 #include "game/gui/dialogs/elements/BtnEgss.h"
 #include "game/gui/dialogs/elements/BtnFbLogout.h"
 #include "game/gui/dialogs/elements/BtnMails.h"
@@ -54,11 +40,13 @@
 #include "game/gui/dialogs/elements/BtnSendToAll.h"
 #include "game/gui/dialogs/elements/BtnShopEggs.h"
 #include "game/gui/dialogs/elements/BtnSocial.h"
+#include "game/gui/dialogs/elements/BubbleMain.h"
 #include "game/gui/dialogs/elements/DailyBonusClip.h"
 #include "game/gui/dialogs/elements/DiscountEgg.h"
 #include "game/gui/dialogs/elements/EggGold.h"
 #include "game/gui/dialogs/elements/EggGold2Sn.h"
 #include "game/gui/dialogs/elements/EggGray.h"
+#include "game/gui/dialogs/elements/EmptySprite.h"
 #include "game/gui/dialogs/elements/FalseActionIndicator.h"
 #include "game/gui/dialogs/elements/FbConectMap.h"
 #include "game/gui/dialogs/elements/FbConected.h"
@@ -68,6 +56,8 @@
 #include "game/gui/dialogs/elements/FriendIconGold2.h"
 #include "game/gui/dialogs/elements/FriendsBaseBody.h"
 #include "game/gui/dialogs/elements/FriendsIcon.h"
+#include "game/gui/dialogs/elements/GuiAdd.h"
+#include "game/gui/dialogs/elements/HeartBeat.h"
 #include "game/gui/dialogs/elements/IngameBirdsContainer.h"
 #include "game/gui/dialogs/elements/IngameBorder.h"
 #include "game/gui/dialogs/elements/IngameProgress.h"
@@ -76,11 +66,13 @@
 #include "game/gui/dialogs/elements/IngameSetup.h"
 #include "game/gui/dialogs/elements/IngameSetupSN.h"
 #include "game/gui/dialogs/elements/InvateBlock.h"
+#include "game/gui/dialogs/elements/JelTitleSubstrate.h"
 #include "game/gui/dialogs/elements/LevelIndicator.h"
 #include "game/gui/dialogs/elements/MailBlock.h"
 #include "game/gui/dialogs/elements/MenuNotificatiom.h"
 #include "game/gui/dialogs/elements/MenuSocial.h"
 #include "game/gui/dialogs/elements/NestoraFriendIconForAsk.h"
+#include "game/gui/dialogs/elements/NetworkConnection.h"
 #include "game/gui/dialogs/elements/NextCube.h"
 #include "game/gui/dialogs/elements/PandeMoveLeft.h"
 #include "game/gui/dialogs/elements/PanelAddFrendsSn.h"
@@ -91,11 +83,16 @@
 #include "game/gui/dialogs/elements/ProcentBarBlock.h"
 #include "game/gui/dialogs/elements/ScoreBar.h"
 #include "game/gui/dialogs/elements/ScoreBarPanel.h"
+#include "game/gui/dialogs/elements/SetupPanel.h"
 #include "game/gui/dialogs/elements/ShopBtn.h"
 #include "game/gui/dialogs/elements/ShopItem.h"
 #include "game/gui/dialogs/elements/SocialFriendIconForAsk.h"
+#include "game/gui/dialogs/elements/SplahStarFX_MOBILE.h"
+#include "game/gui/dialogs/elements/SplahStarFx.h"
 #include "game/gui/dialogs/elements/SplashFxBirdsIn.h"
+#include "game/gui/dialogs/elements/StarCandyAnimation.h"
 #include "game/gui/dialogs/elements/StarsAnimationWon.h"
+#include "game/gui/dialogs/elements/TapReportingButton.h"
 #include "game/gui/dialogs/elements/TargetColor.h"
 #include "game/gui/dialogs/elements/TargetComplite.h"
 #include "game/gui/dialogs/elements/TargetPanel.h"
@@ -109,6 +106,9 @@
 #include "game/gui/dialogs/elements/bonus/bestResult/Splash.h"
 #include "game/gui/dialogs/elements/tucha/TuchaFunuy.h"
 #include "game/gui/dialogs/elements/tucha/TuchaInActive.h"
+#include "game/gui/dialogs/panels/LifePanel.h"
+#include "game/gui/dialogs/panels/MapGamecenter.h"
+#include "game/gui/dialogs/panels/MoneyPanel.h"
 #include "game/gui/fabrics/PendingElement.h"
 #include "game/gui/game/ArrowAnimation.h"
 #include "game/gui/game/VaranHead.h"
@@ -242,13 +242,14 @@ protected:
     }
     // The elements that play a layout of their own need it loaded: the built interface layouts.
     static void loadBuiltInterfaceLayouts() {
-        const std::filesystem::path folder = std::filesystem::path(NESTORA_BINARY_DIR) / "assets/anim_mob/gui";
+        const std::filesystem::path folder =
+            std::filesystem::path(NESTORA_BINARY_DIR) / "assets/anim_mob/gui";
         ASSERT_TRUE(std::filesystem::is_directory(folder)) << folder;
         for (const auto& entry : std::filesystem::directory_iterator(folder)) {
             if (entry.path().extension() != ".json") continue;
             std::ifstream in(entry.path());
-            AssetLib::getAssetManager().addObject(entry.path().stem().string(),
-                                                  std::make_shared<nlohmann::json>(nlohmann::json::parse(in)));
+            AssetLib::getAssetManager().addObject(
+                entry.path().stem().string(), std::make_shared<nlohmann::json>(nlohmann::json::parse(in)));
         }
     }
     void TearDown() override {

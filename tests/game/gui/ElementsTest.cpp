@@ -38,7 +38,8 @@ TEST_F(ElementTest, KeySelectsTheFrameWithFallbacks) {
 
 TEST_F(ElementTest, DrawsOnlyWhenAskedAndFromItsOwnOrigin) {
     pictures["PIC"] = "game";
-    auto e = onStage(std::make_shared<TestElement>("DRAW", L(layoutOf(2, {{at("PIC", 5, 6)}, {at("PIC", 7, 8)}}))));
+    auto e = onStage(
+        std::make_shared<TestElement>("DRAW", L(layoutOf(2, {{at("PIC", 5, 6)}, {at("PIC", 7, 8)}}))));
     EXPECT_EQ(e->typeShow, BaseConstructor::SHOW);
     frame(3);
     EXPECT_FALSE(e->part("PIC"));
@@ -91,7 +92,8 @@ TEST_F(GameElementTest, LoopingElementAnnouncesEveryLoop) {
     pictures["FX"] = "game";
     auto e = onStage(std::make_shared<TestGameElement>("FX", L(layoutOf(30, same(30, {at("FX")})))));
     int finishes = 0;
-    e->addEventListener(EngineEvents::FINISH_ANIMATION, [&](vexel::Event&) { ++finishes; }, this);
+    e->addEventListener(
+        EngineEvents::FINISH_ANIMATION, [&](vexel::Event&) { ++finishes; }, this);
     e->show("pause", [] { FAIL() << "a looping element never calls back"; });
     frame(29);
     EXPECT_EQ(finishes, 0);
@@ -107,7 +109,8 @@ TEST_F(GameElementTest, DontRewindStopsAfterOneLoop) {
     auto e = onStage(std::make_shared<TestGameElement>("FX", L(layoutOf(30, same(30, {at("FX")})))));
     e->dontRewind = true;
     int finishes = 0;
-    e->addEventListener(EngineEvents::FINISH_ANIMATION, [&](vexel::Event&) { ++finishes; }, this);
+    e->addEventListener(
+        EngineEvents::FINISH_ANIMATION, [&](vexel::Event&) { ++finishes; }, this);
     frame(40);
     EXPECT_EQ(finishes, 1);
     EXPECT_FALSE(e->isPlaying());
@@ -121,7 +124,8 @@ TEST_F(GameElementTest, NonLoopingElementCallsBackAtItsStopAndChainsSegments) {
     std::vector<int> calls;
     e->show("pause", [&] {
         calls.push_back(e->curFrame());
-        e->show("finish", [&] { calls.push_back(e->curFrame()); }, "action");
+        e->show(
+            "finish", [&] { calls.push_back(e->curFrame()); }, "action");
     });
     frame(3);
     EXPECT_EQ(calls, std::vector<int>{3});
@@ -145,7 +149,8 @@ TEST_F(GameElementTest, NeverShownNonLoopingElementDrawsFrameOneOnly) {
 
 TEST_F(GameElementTest, HideCallbackRunsAtTheEndOfALoop) {
     pictures["FX"] = "game";
-    auto e = onStage(std::make_shared<TestGameElement>("FX", L(layoutOf(4, same(4, {at("FX")}), Json{{"finish", 2}}))));
+    auto e = onStage(
+        std::make_shared<TestGameElement>("FX", L(layoutOf(4, same(4, {at("FX")}), Json{{"finish", 2}}))));
     int hidden = 0;
     frame();
     e->hide([&] { ++hidden; });
@@ -182,7 +187,8 @@ TEST_F(GameElementTest, GameElementChain) {
     };
     pictures["ONLY_GUI"] = "gui";
     clipFrames["ONLY_GUI"] = 3;
-    auto e = onStage(std::make_shared<TestGameElement>("FX", L(layoutOf(1, {{at("KEY_FX"), at("ONLY_GUI")}})), true));
+    auto e = onStage(
+        std::make_shared<TestGameElement>("FX", L(layoutOf(1, {{at("KEY_FX"), at("ONLY_GUI")}})), true));
     frame();
     ASSERT_TRUE(e->part("KEY_FX"));
     auto clip = std::dynamic_pointer_cast<vexel::FrameClip>(e->part("ONLY_GUI")->object());
@@ -198,7 +204,8 @@ TEST_F(StaticElementTest, DrawsFrameOneOnceAndLogsWhatItCannotMake) {
     Log::getInstanse().clear();
     int called = 0;
     auto e = std::make_shared<BaseVexelStaticElement>(
-        "LEV1_ROAD", L(layoutOf(2, {{at("ROAD", 3, 4), at("NOWHERE")}, {at("ROAD", 9, 9)}})), [&] { ++called; });
+        "LEV1_ROAD", L(layoutOf(2, {{at("ROAD", 3, 4), at("NOWHERE")}, {at("ROAD", 9, 9)}})),
+        [&] { ++called; });
     onStage(e);
     frame(3);
     ASSERT_EQ(e->dialog()->numChildren(), 1);
@@ -207,7 +214,8 @@ TEST_F(StaticElementTest, DrawsFrameOneOnceAndLogsWhatItCannotMake) {
     EXPECT_FALSE(road->touchable());
     EXPECT_EQ(called, 1);
     std::string log = Log::getInstanse().getLog();
-    EXPECT_NE(log.find("Constructor (Base Vexel Dialog) -- error key: NOWHERE in LEV1_ROAD"), std::string::npos);
+    EXPECT_NE(log.find("Constructor (Base Vexel Dialog) -- error key: NOWHERE in LEV1_ROAD"),
+              std::string::npos);
     e->removeFromParent();
     EXPECT_FALSE(e->dialog());
 }

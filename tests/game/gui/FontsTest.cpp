@@ -21,8 +21,12 @@ protected:
             "MENU_GIFT": [ {"TEXT_ONE": {"NAME": "blockheavy", "SIZE": 30, "RGB": "#FF0000"}},
                            {"TEXT_TITLES": {"NAME": "Verdana", "SIZE": 40, "RGB": "#00FF00"}} ]
         }})"));
-        addLayout("FONTS_SN", Json::parse(R"({"data": {"MENU_TIPS": [ {"TEXT_TIPS": {"NAME": "sn", "SIZE": 9, "RGB": "#000001"}} ]}})"));
-        vexel::FontRegistry::registerFont("blockheavy", std::make_shared<vexel::BitmapFont>("blockheavy", 30, 36, 28));
+        addLayout(
+            "FONTS_SN",
+            Json::parse(
+                R"({"data": {"MENU_TIPS": [ {"TEXT_TIPS": {"NAME": "sn", "SIZE": 9, "RGB": "#000001"}} ]}})"));
+        vexel::FontRegistry::registerFont("blockheavy",
+                                          std::make_shared<vexel::BitmapFont>("blockheavy", 30, 36, 28));
         FontManager::init();
     }
     void TearDown() override {
@@ -128,7 +132,8 @@ protected:
         return d;
     }
     std::string labelText(TestDialog& d, const std::string& part) {
-        auto label = std::dynamic_pointer_cast<vexel::TextLabel>(d.part(part)->getChildAt(d.part(part)->numChildren() - 1));
+        auto label = std::dynamic_pointer_cast<vexel::TextLabel>(
+            d.part(part)->getChildAt(d.part(part)->numChildren() - 1));
         return label ? label->text() : "<none>";
     }
 };
@@ -193,13 +198,15 @@ TEST_F(TextModeTest, JlzHandsTheTextToTheTitlePlate) {
     auto d = built("TEXT_LEVEL");
     TextDialogCreater::setText(d->dialog().get(), "MENU_TIPS", "TEXT_LEVEL", "TEXT_LEVEL_START", "12", "jlz");
     EXPECT_EQ(given, "Уровень  12 ");
-    TextDialogCreater::setText(d->dialog().get(), "MENU_TIPS", "TEXT_MISSING", "TEXT_LEVEL_START", "12", "this");
+    TextDialogCreater::setText(d->dialog().get(), "MENU_TIPS", "TEXT_MISSING", "TEXT_LEVEL_START", "12",
+                               "this");
 }
 
 TEST_F(TextModeTest, TipsAreWrappedAndCountersPulse) {
     auto d = built("TEXT_TIPS");
     std::string w14(14, 'b');
-    TextDialogCreater::setText(d->dialog().get(), "MENU_TIPS", "TEXT_TIPS", "", w14 + " " + w14 + " cc", "this");
+    TextDialogCreater::setText(d->dialog().get(), "MENU_TIPS", "TEXT_TIPS", "", w14 + " " + w14 + " cc",
+                               "this");
     EXPECT_EQ(labelText(*d, "TEXT_TIPS"), w14 + " " + w14 + "\n cc");
     d->removeFromParent();
 

@@ -30,7 +30,8 @@ protected:
     }
     /// A rule object of a blue level that saved `saved` nestlings.
     static std::shared_ptr<LevelInfo> blueLevel(int32_t saved) {
-        auto info = LevelInfo::create({{"type", "blue"}, {"loc", 1}, {"level", 4}, {"height", 9}, {"steps", 20}});
+        auto info =
+            LevelInfo::create({{"type", "blue"}, {"loc", 1}, {"level", 4}, {"height", 9}, {"steps", 20}});
         if (auto* eggs = dynamic_cast<ISaveEgg*>(info.get())) eggs->setEggsSaveCount(saved);
         return info;
     }
@@ -64,14 +65,17 @@ struct FriendCase {
     const char* overtaken;
 };
 
-void PrintTo(const FriendCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FriendCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class OvertakenFriend : public LevelFlowTest, public ::testing::WithParamInterface<FriendCase> {};
 
 TEST_P(OvertakenFriend, IsTheFirstBetweenTheOldBestAndTheNewScore) {
     const FriendCase c = GetParam();
     if (c.oldBest > 0)
-        Userlevels::setLevels(nlohmann::json::array({{{"loc", 2}, {"level", 5}, {"score", c.oldBest}, {"star", 1}}}));
+        Userlevels::setLevels(
+            nlohmann::json::array({{{"loc", 2}, {"level", 5}, {"score", c.oldBest}, {"star", 1}}}));
     nlohmann::json scores = nlohmann::json::array();
     for (int32_t s : c.friends)
         scores.push_back({{"user_id", "u" + std::to_string(s)}, {"score", s}, {"level", 5}, {"loc", 2}});
@@ -84,15 +88,16 @@ TEST_P(OvertakenFriend, IsTheFirstBetweenTheOldBestAndTheNewScore) {
     EXPECT_EQ(endGames[0].passedFriend, "") << "the server is told no passed friend";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, OvertakenFriend,
-    ::testing::Values(FriendCase{"between", 100, 500, {600, 400, 300}, "u400"},
-                      FriendCase{"notAboveOldBest", 500, 500, {450, 300}, ""},
-                      FriendCase{"belowOldBest", 700, 500, {600, 400}, ""},
-                      FriendCase{"equalScoresNeverCount", 100, 400, {400, 100}, ""},
-                      FriendCase{"neverWonBefore", 0, 300, {500, 200}, "u200"},
-                      FriendCase{"noFriends", 0, 300, {}, ""}),
-    [](const ::testing::TestParamInfo<FriendCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, OvertakenFriend,
+                         ::testing::Values(FriendCase{"between", 100, 500, {600, 400, 300}, "u400"},
+                                           FriendCase{"notAboveOldBest", 500, 500, {450, 300}, ""},
+                                           FriendCase{"belowOldBest", 700, 500, {600, 400}, ""},
+                                           FriendCase{"equalScoresNeverCount", 100, 400, {400, 100}, ""},
+                                           FriendCase{"neverWonBefore", 0, 300, {500, 200}, "u200"},
+                                           FriendCase{"noFriends", 0, 300, {}, ""}),
+                         [](const ::testing::TestParamInfo<FriendCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 TEST_F(LevelFlowTest, TheWinRecordsTheNestlingsTheLevelSaved) {
     auto r = result(1, 4, 1200, 3);
@@ -236,8 +241,9 @@ TEST_F(LevelFlowTest, AReplayKeepsTheMapDownAndBuildsTheNextScreenBeforeTheDiffi
         EngineEvents::SAVE_PROGRESS, [&](const GameEvent&) { order.push_back("map shown"); }));
     subs.push_back(VexelGlobalEventDispatcher::instance().addEventListener(
         EngineEvents::CHANGE_MY_LEVEL_SMART, [&](const GameEvent&) {
-            order.push_back(manager.playWindow && manager.playWindow != first ? "difficulty after the new screen"
-                                                                              : "difficulty before the new screen");
+            order.push_back(manager.playWindow && manager.playWindow != first
+                                ? "difficulty after the new screen"
+                                : "difficulty before the new screen");
         }));
     first->finishLevel(false, 50, 0);
     first.reset();

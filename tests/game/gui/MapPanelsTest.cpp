@@ -15,17 +15,18 @@ class MapPanelsTest : public LoopScreenFixture {
 protected:
     void SetUp() override {
         LoopScreenFixture::SetUp();
-        for (const char* name : {"BTN_EGGS_ADD", "BTN_EGGS", "PANEL_LIVES_BODY", "OWL_GUI1", "BTN_EGGS_ADD_COINS",
-                                 "BTN_GAMECENTER", "BTN_GOOGLEPLAY", "GAMECENTER_BODY"})
+        for (const char* name : {"BTN_EGGS_ADD", "BTN_EGGS", "PANEL_LIVES_BODY", "OWL_GUI1",
+                                 "BTN_EGGS_ADD_COINS", "BTN_GAMECENTER", "BTN_GOOGLEPLAY", "GAMECENTER_BODY"})
             pictures[name] = "gui";
         ScreenSources::get().openDialog = [this](const std::string& key) { opened.push_back(key); };
         // A short opening: the parts come in on frame 1, the panel rests on frame 3.
-        std::vector<Json> lives = {at("TEXT_LIVES", -60, 0), at("TEXT_LIVES2", 60, 0), at("OWL_GUI1", 60, 0),
-                                   at("TEXT_LIVE_COUNTER", 0, 30), at("TEXT_MAX", 0, 30),
-                                   at("BTN_EGGS_ADD", 100, 0), at("BTN_EGGS__1", -100, 0),
-                                   at("PANEL_LIVES_BODY", 0, 0)};
+        std::vector<Json> lives = {at("TEXT_LIVES", -60, 0),   at("TEXT_LIVES2", 60, 0),
+                                   at("OWL_GUI1", 60, 0),      at("TEXT_LIVE_COUNTER", 0, 30),
+                                   at("TEXT_MAX", 0, 30),      at("BTN_EGGS_ADD", 100, 0),
+                                   at("BTN_EGGS__1", -100, 0), at("PANEL_LIVES_BODY", 0, 0)};
         addLayout("MAP_INDIKATORS_ADD1", layoutOf(3, same(3, lives), {{"finish", 3}}));
-        std::vector<Json> money = {at("TEXT_MONEY", 0, 0), at("BTN_EGGS_ADD__1", 100, 0), at("BTN_EGGS__2", -100, 0)};
+        std::vector<Json> money = {at("TEXT_MONEY", 0, 0), at("BTN_EGGS_ADD__1", 100, 0),
+                                   at("BTN_EGGS__2", -100, 0)};
         addLayout("MAP_INDIKATORS_ADD2", layoutOf(3, same(3, money), {{"finish", 3}}));
         std::vector<Json> leader = {at("BTN_GAMECENTER", 0, 0), at("BTN_GOOGLEPLAY", 0, 0),
                                     at("GAMECENTER_BODY", 0, 0)};
@@ -176,8 +177,13 @@ TEST_F(MapPanelsTest, MoneyPanelShowsAtMostSevenDigitsInGroupsOfThree) {
         std::string text;
     };
     const std::vector<Case> cases = {
-        {0, "0"},           {999, "999"},           {1000, "1 000"},       {1200000, "1 200 000"},
-        {9999999, "9 999 999"}, {12345678, "1 234 567"}, {123456789, "1 234 567"},
+        {0, "0"},
+        {999, "999"},
+        {1000, "1 000"},
+        {1200000, "1 200 000"},
+        {9999999, "9 999 999"},
+        {12345678, "1 234 567"},
+        {123456789, "1 234 567"},
     };
     player(8);
     auto panel = panelAt<MoneyPanel>(200, 300);

@@ -30,7 +30,8 @@ namespace {
 /// A booster button as the shops build it, recording the booster it is told to show.
 class FakeBoosterButton : public BaseBtnBooster {
 public:
-    explicit FakeBoosterButton(std::shared_ptr<const Json> layout) : BaseBtnBooster("FAKE_BOOSTER", std::move(layout)) {}
+    explicit FakeBoosterButton(std::shared_ptr<const Json> layout)
+        : BaseBtnBooster("FAKE_BOOSTER", std::move(layout)) {}
 };
 
 class OneLayoutElementsTest : public ScreenFixture {
@@ -125,9 +126,9 @@ TEST_F(OneLayoutElementsTest, MembersPlayTheirLayoutOnceOrForEver) {
 
 TEST_F(OneLayoutElementsTest, MembersWithoutTheirLayoutFailBeforeRegistering) {
     std::vector<std::function<void()>> makers = {
-        [] { std::make_shared<HeartBeat>(); },      [] { std::make_shared<BubbleMain>(); },
-        [] { std::make_shared<GuiAdd>(); },         [] { std::make_shared<StarCandyAnimationGold>(); },
-        [] { std::make_shared<BlinkStar>(); },      [] { std::make_shared<JelTitleSubstrate>(); },
+        [] { std::make_shared<HeartBeat>(); }, [] { std::make_shared<BubbleMain>(); },
+        [] { std::make_shared<GuiAdd>(); },    [] { std::make_shared<StarCandyAnimationGold>(); },
+        [] { std::make_shared<BlinkStar>(); }, [] { std::make_shared<JelTitleSubstrate>(); },
     };
     for (auto& make : makers) EXPECT_THROW(make(), LayoutError);
     EXPECT_TRUE(BaseConstructor::dialogsList().empty());
@@ -147,8 +148,8 @@ public:
 
 TEST_F(OneLayoutElementsTest, TitlePlateShowsWhatItsOwnerSetsOrNoTextData) {
     texts["TEXT_LEVEL_START"] = "Уровень {0}";
-    addLayout("JEL_TITLE_SUBSTRATE_V", layoutOf(2, same(2, {at("TEXT_TITLES", 0, -5), at("BTN_BODY", 0, 0)}),
-                                                {{"finish", 2}}));
+    addLayout("JEL_TITLE_SUBSTRATE_V",
+              layoutOf(2, same(2, {at("TEXT_TITLES", 0, -5), at("BTN_BODY", 0, 0)}), {{"finish", 2}}));
     factory({{"JEL_TITLE_SUBSTRATE_V", [] { return std::make_shared<JelTitleSubstrate>(); }},
              {"JEL_TITLE_SUBSTRATE_H", [] { return std::make_shared<JelTitleSubstrate>(); }}});
     struct Case {
@@ -163,7 +164,8 @@ TEST_F(OneLayoutElementsTest, TitlePlateShowsWhatItsOwnerSetsOrNoTextData) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.partName);
-        auto owner = onStage(std::make_shared<TitleOwner>("OWNER", L(layoutOf(1, {{at(c.partName, 300, 300)}}))));
+        auto owner =
+            onStage(std::make_shared<TitleOwner>("OWNER", L(layoutOf(1, {{at(c.partName, 300, 300)}}))));
         owner->show();
         frame(4);
         auto plate = std::dynamic_pointer_cast<JelTitleSubstrate>(owner->part(c.partName)->object());
@@ -192,12 +194,14 @@ TEST_F(OneLayoutElementsTest, TapAnywhereOnAPinkOrBlueButtonReachesTheOwnerUnder
     for (const std::string key : {"BTN_PINK_X", "BTN_BLUE_Z"}) {
         SCOPED_TRACE(key);
         // A wide frame and, over its right end, the button's text.
-        addLayout(key + "_V", layoutOf(2, same(2, {at("TEXT_CAPTION", 30, 0), at("BODY", 0, 0)}), {{"finish", 2}}));
+        addLayout(key + "_V",
+                  layoutOf(2, same(2, {at("TEXT_CAPTION", 30, 0), at("BODY", 0, 0)}), {{"finish", 2}}));
         factory({{"BTN_PINK_X", [] { return std::make_shared<BtnPinkX>(); }},
                  {"BTN_BLUE_Z", [] { return std::make_shared<BtnBlueZ>(); }}});
         effects.clear();
-        auto owner = onStage(std::make_shared<TestDialog>("SHOP", L(layoutOf(1, {{at(key, 400, 400)}})), false,
-                                                          false, GuiPosition::DEFAULT, GuiPosition::DEFAULT));
+        auto owner =
+            onStage(std::make_shared<TestDialog>("SHOP", L(layoutOf(1, {{at(key, 400, 400)}})), false, false,
+                                                 GuiPosition::DEFAULT, GuiPosition::DEFAULT));
         owner->show();
         frame(4);
         tap(385, 400);  // the frame's left end
@@ -211,18 +215,21 @@ TEST_F(OneLayoutElementsTest, TapAnywhereOnAPinkOrBlueButtonReachesTheOwnerUnder
 
 TEST_F(OneLayoutElementsTest, GiftIsFilledOnlyWhenItsOfferComesBeforeBothParts) {
     // The label arrives on frame 1, the booster button on frame 2.
-    addLayout("BONUS_BOOSTERSGIFT_V",
-              layoutOf(3, {{at("TEXT_10_ADD_3", 0, 30)}, {at("BTN_SHOP_BUSTER", 0, 0), at("TEXT_10_ADD_3", 0, 30)},
-                           {at("BTN_SHOP_BUSTER", 0, 0), at("TEXT_10_ADD_3", 0, 30)}},
-                       {{"finish", 3}}));
+    addLayout("BONUS_BOOSTERSGIFT_V", layoutOf(3,
+                                               {{at("TEXT_10_ADD_3", 0, 30)},
+                                                {at("BTN_SHOP_BUSTER", 0, 0), at("TEXT_10_ADD_3", 0, 30)},
+                                                {at("BTN_SHOP_BUSTER", 0, 0), at("TEXT_10_ADD_3", 0, 30)}},
+                                               {{"finish", 3}}));
     auto buttonLayout = L(layoutOf(1, {{at("BODY", 0, 0)}}));
-    factory({{"BTN_SHOP_BUSTER", [buttonLayout] { return std::make_shared<FakeBoosterButton>(buttonLayout); }}});
+    factory(
+        {{"BTN_SHOP_BUSTER", [buttonLayout] { return std::make_shared<FakeBoosterButton>(buttonLayout); }}});
     struct Case {
         std::string when;
         int framesBefore;
         bool filled;
     };
-    const std::vector<Case> cases = {{"before both", 0, true}, {"between them", 1, true}, {"after both", 2, false}};
+    const std::vector<Case> cases = {
+        {"before both", 0, true}, {"between them", 1, true}, {"after both", 2, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.when);
         auto gift = onStage(std::make_shared<Bonus_Boostersgift>());
@@ -290,11 +297,8 @@ TEST_F(OneLayoutElementsTest, GuiAddDrawsOneFrameAtOnce) {
         std::string drawn;
     };
     const std::vector<Case> cases = {
-        {{{"FINISH", 2}}, "F2"},
-        {{{"finish", 3}}, "F3"},
-        {{{"FINISH", 2}, {"finish", 3}}, "F2"},
-        {{{"other", 3}}, "F1"},
-        {nullptr, "F4"},  // no labels at all: the last frame
+        {{{"FINISH", 2}}, "F2"}, {{{"finish", 3}}, "F3"}, {{{"FINISH", 2}, {"finish", 3}}, "F2"},
+        {{{"other", 3}}, "F1"},  {nullptr, "F4"},  // no labels at all: the last frame
     };
     for (const char* n : {"F1", "F2", "F3", "F4"}) pictures[n] = "gui";
     for (const auto& c : cases) {
@@ -315,8 +319,9 @@ TEST_F(OneLayoutElementsTest, CubeButtonShowsItsColourAndNamesNoPart) {
         guiLookups.clear();
         const std::string color = head.substr(4, head.size() - 8);
         factory({{head, [head] { return std::make_shared<BtnColor>(head); }}});
-        auto owner = onStage(std::make_shared<TestDialog>("COLOURS", L(layoutOf(1, {{at(head + "__1", 300, 300)}})),
-                                                          false, false, GuiPosition::DEFAULT, GuiPosition::DEFAULT));
+        auto owner =
+            onStage(std::make_shared<TestDialog>("COLOURS", L(layoutOf(1, {{at(head + "__1", 300, 300)}})),
+                                                 false, false, GuiPosition::DEFAULT, GuiPosition::DEFAULT));
         owner->show();
         frame(2);
         auto holder = owner->part(head + "__1");

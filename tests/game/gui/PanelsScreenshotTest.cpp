@@ -39,9 +39,9 @@ protected:
         AssetLib::reset();
         Config::assetScaleFactor = 1;
         AssetLib::assets = std::make_shared<vexel::AssetManager>(1.0);
-        for (const char* folder : {"font/SD", "textures/SD/gui_mob", "textures/SD/ingame",
-                                   "textures/SD/map/locations/location_1", "anim_mob/gui", "anim_mob/ingame",
-                                   "anim_mob/map/locations/location_1"})
+        for (const char* folder :
+             {"font/SD", "textures/SD/gui_mob", "textures/SD/ingame", "textures/SD/map/locations/location_1",
+              "anim_mob/gui", "anim_mob/ingame", "anim_mob/map/locations/location_1"})
             AssetLib::assets->enqueue(assets / folder);
         AssetLib::assets->loadQueue(nullptr);
         while (AssetLib::assets->step()) {
@@ -57,7 +57,9 @@ protected:
         ScreenSources::reset();
         ScreenSources::get().langGet = langGet;
         ScreenSources::get().playSound = playSound;
-        ScreenSources::get().addSingleExecFunc = [this](std::function<void()> fn) { frameQueue.push_back(std::move(fn)); };
+        ScreenSources::get().addSingleExecFunc = [this](std::function<void()> fn) {
+            frameQueue.push_back(std::move(fn));
+        };
         ScreenSources::get().elementsCreatorGet = [](const std::string& name,
                                                      const std::string&) -> ScreenSources::NodePtr {
             if (name.substr(0, name.find("__")) != "TEXTURE1") return nullptr;
@@ -66,7 +68,10 @@ protected:
             return tile;
         };
         FontManager::init();
-        texts = {{"TEXT_LIVES", "Жизни"}, {"TEXT_LIVE_COUNTER", "{0}"}, {"TEXT_MAX", "Макс."}, {"TEXT_MONEY", "{0}"}};
+        texts = {{"TEXT_LIVES", "Жизни"},
+                 {"TEXT_LIVE_COUNTER", "{0}"},
+                 {"TEXT_MAX", "Макс."},
+                 {"TEXT_MONEY", "{0}"}};
     }
 
     void TearDown() override {
@@ -78,10 +83,14 @@ protected:
         window.reset();
     }
 
-    vexel::PixelBuffer shoot(const std::string& file) { return test::shootStage(*window, *stage, out / file); }
+    vexel::PixelBuffer shoot(const std::string& file) {
+        return test::shootStage(*window, *stage, out / file);
+    }
 
     static std::array<int, 3> rgb(const vexel::PixelBuffer& p, int x, int y) { return test::rgbAt(p, x, y); }
-    static bool near(std::array<int, 3> c, uint32_t hex, int tolerance = 12) { return test::nearColour(c, hex, tolerance); }
+    static bool near(std::array<int, 3> c, uint32_t hex, int tolerance = 12) {
+        return test::nearColour(c, hex, tolerance);
+    }
 
     std::unique_ptr<vexel::Window> window;
     fs::path out;

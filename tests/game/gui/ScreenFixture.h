@@ -19,8 +19,8 @@
 #include "game/gui/vexel/VexelGuiEffects.h"
 #include "game/mobile/Config.h"
 #include "game/utils/DeviceInfo.h"
-#include "game/utils/Log.h"
 #include "game/utils/GameRandom.h"
+#include "game/utils/Log.h"
 #include "tests/game/gui/DisplayFrames.h"
 #include "vexel/animation/Animator.h"
 #include "vexel/display/ColorQuad.h"
@@ -120,7 +120,9 @@ protected:
         DeviceInfo::resetForTests();
     }
 
-    void addLayout(const std::string& name, const Json& layout) { objects[name] = std::make_shared<Json>(layout); }
+    void addLayout(const std::string& name, const Json& layout) {
+        objects[name] = std::make_shared<Json>(layout);
+    }
 
     /// A 40 x 20 quad for a known picture name (the lookup is recorded).
     std::shared_ptr<vexel::DisplayNode> picture(const std::string& name, const std::string& atlas) {
@@ -134,7 +136,8 @@ protected:
     std::shared_ptr<vexel::FrameClip> clip(int frames) {
         std::vector<std::shared_ptr<vexel::Texture>> textures;
         for (int i = 0; i < frames; ++i)
-            textures.push_back(vexel::Texture::fromPixels(vexel::PixelBuffer(40, 20), "f" + std::to_string(i)));
+            textures.push_back(
+                vexel::Texture::fromPixels(vexel::PixelBuffer(40, 20), "f" + std::to_string(i)));
         return std::make_shared<vexel::FrameClip>(textures, 30);
     }
 

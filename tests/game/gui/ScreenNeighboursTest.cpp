@@ -71,7 +71,8 @@ TEST_F(ScreenNeighboursTest, TapSoundGoesToTheSoundManager) {
 
 TEST_F(ScreenNeighboursTest, FactoryElementsTakeTheCallersStateLabelAndTail) {
     auto d = onStage(std::make_shared<TestDialog>(
-        "MENU_FRIENDS", L(layoutOf(2, same(2, {at("FRIENDS_ICON__3")}), Json{{"loading_in", 1}, {"finish", 2}}))));
+        "MENU_FRIENDS",
+        L(layoutOf(2, same(2, {at("FRIENDS_ICON__3")}), Json{{"loading_in", 1}, {"finish", 2}}))));
     d->show("loading_in");
     frame();
     ASSERT_TRUE(d->part("FRIENDS_ICON__3"));
@@ -81,7 +82,8 @@ TEST_F(ScreenNeighboursTest, FactoryElementsTakeTheCallersStateLabelAndTail) {
     EXPECT_EQ(icon->state, "loading_in");
     EXPECT_TRUE(d->part("FRIENDS_ICON__3")->touchable()) << "factory elements take taps";
 
-    auto e = onStage(std::make_shared<TestElement>("ELEMENT", L(layoutOf(1, {{at("SHOP_BTN__6"), at("FRIENDS_ICON__1")}}))));
+    auto e = onStage(std::make_shared<TestElement>(
+        "ELEMENT", L(layoutOf(1, {{at("SHOP_BTN__6"), at("FRIENDS_ICON__1")}}))));
     e->show();
     auto shop = std::dynamic_pointer_cast<ShopBtn>(e->part("SHOP_BTN__6")->object());
     ASSERT_TRUE(shop);

@@ -9,10 +9,10 @@
 #include "tests/support/HeadlessWindow.h"
 #include "tests/support/StageShot.h"
 #include "vexel/assets/AssetManager.h"
-#include "vexel/textures/ImageDecoder.h"
 #include "vexel/render/RenderTarget.h"
 #include "vexel/text/BitmapFont.h"
 #include "vexel/text/VectorText.h"
+#include "vexel/textures/ImageDecoder.h"
 
 namespace nestora::test {
 namespace {
@@ -60,7 +60,9 @@ protected:
         return in ? Json::parse(in) : Json();
     }
 
-    vexel::PixelBuffer shoot(const std::string& file) { return test::shootStage(*window, *stage, out / file); }
+    vexel::PixelBuffer shoot(const std::string& file) {
+        return test::shootStage(*window, *stage, out / file);
+    }
 
     static std::array<int, 3> rgb(const vexel::PixelBuffer& p, int x, int y) { return test::rgbAt(p, x, y); }
 
@@ -72,10 +74,11 @@ protected:
                 double w, h;
                 uint32_t color;
             };
-            static const std::map<std::string, Look> looks = {
-                {"DIALOG_BODY", {460, 400, 0xFFE6B8}}, {"BTN_CLOSE", {64, 64, 0xD9432B}},
-                {"BTN_OK", {200, 70, 0x8CC653}},       {"STAR_ICON", {56, 56, 0xFFC93C}},
-                {"PHOTO_ICON", {80, 80, 0x2F7FD0}}};
+            static const std::map<std::string, Look> looks = {{"DIALOG_BODY", {460, 400, 0xFFE6B8}},
+                                                              {"BTN_CLOSE", {64, 64, 0xD9432B}},
+                                                              {"BTN_OK", {200, 70, 0x8CC653}},
+                                                              {"STAR_ICON", {56, 56, 0xFFC93C}},
+                                                              {"PHOTO_ICON", {80, 80, 0x2F7FD0}}};
             auto it = looks.find(name);
             if (it == looks.end()) return nullptr;
             return std::make_shared<vexel::ColorQuad>(it->second.w, it->second.h, it->second.color);
@@ -93,7 +96,8 @@ protected:
 
 TEST_F(ScreenshotTest, TestDialogHalfOpenAndAtItsPause) {
     dialogPictures();
-    addLayout("TEST_DIALOG_V", readJson(fs::path(NESTORA_BINARY_DIR) / "test-assets/anim_mob/test/TEST_DIALOG_V.json"));
+    addLayout("TEST_DIALOG_V",
+              readJson(fs::path(NESTORA_BINARY_DIR) / "test-assets/anim_mob/test/TEST_DIALOG_V.json"));
     auto d = onStage(std::make_shared<TestDialog>("TEST_DIALOG", nullptr, true));
     d->show(BaseConstructor::KEY_PAUSE);
     frame(5);  // frames 1..5 of an opening that rests at 10
@@ -115,11 +119,12 @@ TEST_F(ScreenshotTest, TestDialogHalfOpenAndAtItsPause) {
 }
 
 TEST_F(ScreenshotTest, BirdsHopping) {
-    const std::vector<std::string> names = {"BIRD_SOVA_3",    "BIRD_PAVLIN_2", "BIRD_FLAMINGO_1",
+    const std::vector<std::string> names = {"BIRD_SOVA_3",    "BIRD_PAVLIN_2",  "BIRD_FLAMINGO_1",
                                             "BIRD_PELIKAN_1", "BIRD_PENGUIN_2", "BIRD_STRAUS_2"};
     std::vector<std::shared_ptr<AllBirds>> birds;
     for (size_t i = 0; i < names.size(); ++i) {
-        addLayout(names[i], readJson(fs::path(NESTORA_BINARY_DIR) / "assets/anim_mob/ingame" / (names[i] + ".json")));
+        addLayout(names[i],
+                  readJson(fs::path(NESTORA_BINARY_DIR) / "assets/anim_mob/ingame" / (names[i] + ".json")));
         auto bird = std::make_shared<AllBirds>(names[i]);
         ASSERT_TRUE(bird->init) << names[i];
         bird->setPosition(134 + 250.0 * static_cast<double>(i % 3), 380 + 300.0 * static_cast<double>(i / 3));

@@ -16,8 +16,9 @@ inline std::shared_ptr<const nlohmann::json> L(const nlohmann::json& layout) {
 
 class TestDialog : public BaseVexelDialog {
 public:
-    TestDialog(std::string key, std::shared_ptr<const nlohmann::json> layout, bool modal = false, bool loop = false,
-               std::string positionH = GuiPosition::CENTER, std::string positionW = GuiPosition::CENTER)
+    TestDialog(std::string key, std::shared_ptr<const nlohmann::json> layout, bool modal = false,
+               bool loop = false, std::string positionH = GuiPosition::CENTER,
+               std::string positionW = GuiPosition::CENTER)
         : BaseVexelDialog(std::move(key), std::move(layout), modal, false, std::move(positionH),
                           std::move(positionW), loop) {}
 

@@ -52,7 +52,8 @@ protected:
     static std::vector<double> nextPhases(int count, uint64_t seed = 11) {
         GameRandom::setRunSeed(seed);
         std::vector<double> phases;
-        for (int i = 0; i < count; ++i) phases.push_back(GameRandom::cosmetic().unit() * 2 * std::numbers::pi);
+        for (int i = 0; i < count; ++i)
+            phases.push_back(GameRandom::cosmetic().unit() * 2 * std::numbers::pi);
         GameRandom::setRunSeed(seed);
         return phases;
     }

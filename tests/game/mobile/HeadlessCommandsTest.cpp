@@ -34,7 +34,9 @@ struct Outcome {
     const char* dialog;
 };
 
-void PrintTo(const Outcome& o, std::ostream* os) { *os << o.argument; }
+void PrintTo(const Outcome& o, std::ostream* os) {
+    *os << o.argument;
+}
 
 class EndLevelOutcome : public EndLevelCommand, public ::testing::WithParamInterface<Outcome> {};
 
@@ -46,14 +48,18 @@ TEST_P(EndLevelOutcome, RunsTheLevelsOwnEndAndRefusesASecondEnd) {
     EXPECT_EQ(run(o.argument), "the level has ended already");
     frame(30);  // the banner closes by itself and opens the result dialog
     ASSERT_EQ(endGames.size(), 1u);
-    EXPECT_EQ(std::make_tuple(endGames[0].location, endGames[0].level, endGames[0].success, endGames[0].stars),
-              std::make_tuple(1, 3, o.success, o.stars));
+    EXPECT_EQ(
+        std::make_tuple(endGames[0].location, endGames[0].level, endGames[0].success, endGames[0].stars),
+        std::make_tuple(1, 3, o.success, o.stars));
     EXPECT_TRUE(child(o.dialog)) << o.dialog;
 }
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, EndLevelOutcome,
-                         ::testing::Values(Outcome{"won", 1, 1, "MENU_WON"}, Outcome{"lost", 0, 0, "MENU_LEVEL_FAILED"}),
-                         [](const ::testing::TestParamInfo<Outcome>& p) { return std::string(p.param.argument); });
+                         ::testing::Values(Outcome{"won", 1, 1, "MENU_WON"},
+                                           Outcome{"lost", 0, 0, "MENU_LEVEL_FAILED"}),
+                         [](const ::testing::TestParamInfo<Outcome>& p) {
+                             return std::string(p.param.argument);
+                         });
 
 TEST_F(EndLevelCommand, RefusesAnotherOutcomeAndARunWithoutALevel) {
     DisplayManager::getInstance().addPlayWindow(1, 1);

@@ -37,8 +37,8 @@ protected:
 struct FieldCase {
     const char* name;
     bool ingame;
-    bool paused;            // the field's pause at the deactivation
-    bool presentOnReturn;   // a level field still exists at the activation
+    bool paused;           // the field's pause at the deactivation
+    bool presentOnReturn;  // a level field still exists at the activation
     std::vector<std::string> expected;
 };
 

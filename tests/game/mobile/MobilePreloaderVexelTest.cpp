@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "game/mobile/Config.h"
-#include "game/gui/map/Map.h"
-#include "game/mobile/GameScreen.h"
-#include "game/mobile/MobilePreloaderVexel.h"
 #include "game/figures/User.h"
 #include "game/figures/UserMail.h"
 #include "game/figures/Userlevels.h"
+#include "game/gui/map/Map.h"
+#include "game/mobile/Config.h"
+#include "game/mobile/GameScreen.h"
+#include "game/mobile/MobilePreloaderVexel.h"
 #include "tests/game/mobile/StartupFixture.h"
 
 namespace nestora {
@@ -32,10 +32,12 @@ protected:
         return screen;
     }
     static void percent(const nlohmann::json& data) {
-        VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::LOADER_PERCENT_CHANGE, false, data);
+        VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::LOADER_PERCENT_CHANGE, false,
+                                                                 data);
     }
     static void text(const nlohmann::json& data) {
-        VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::LOADER_CHANGE_TEXT, false, data);
+        VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::LOADER_CHANGE_TEXT, false,
+                                                                 data);
     }
 };
 
@@ -58,9 +60,9 @@ TEST_F(MobilePreloaderVexelTest, MalformedProgressChangesNothing) {
     auto screen = make();
     percent({{"percent", 0.4}, {"type", "zip"}});
     const double before = screen->goldVisibleWidth();
-    for (const nlohmann::json& bad :
-         {nlohmann::json(), nlohmann::json{{"type", "zip"}}, nlohmann::json{{"percent", "0.9"}, {"type", "zip"}},
-          nlohmann::json::array({1, 2}), nlohmann::json{{"percent", nullptr}}}) {
+    for (const nlohmann::json& bad : {nlohmann::json(), nlohmann::json{{"type", "zip"}},
+                                      nlohmann::json{{"percent", "0.9"}, {"type", "zip"}},
+                                      nlohmann::json::array({1, 2}), nlohmann::json{{"percent", nullptr}}}) {
         percent(bad);
         EXPECT_DOUBLE_EQ(screen->goldVisibleWidth(), before) << bad.dump();
     }
@@ -96,8 +98,8 @@ TEST_F(MobilePreloaderVexelTest, StatusTextsFollowTheCodes) {
 TEST_F(MobilePreloaderVexelTest, LeavingTheStageDestroysItAndAnnouncesIt) {
     auto screen = make();
     int removed = 0;
-    auto token = VexelGlobalEventDispatcher::instance().addEventListener(EngineEvents::PRELOADER_REMOVED,
-                                                                         [&](const GameEvent&) { ++removed; });
+    auto token = VexelGlobalEventDispatcher::instance().addEventListener(
+        EngineEvents::PRELOADER_REMOVED, [&](const GameEvent&) { ++removed; });
     screen->removeFromParent(true);
     EXPECT_EQ(removed, 1);
     EXPECT_NE(log().find("preloaderFinish"), std::string::npos);
@@ -105,7 +107,8 @@ TEST_F(MobilePreloaderVexelTest, LeavingTheStageDestroysItAndAnnouncesIt) {
     percent({{"percent", 0.9}, {"type", "zip"}});
     text({{"type", 2}});
     EXPECT_FALSE(screen->barShown() && screen->goldVisibleWidth() > 0);
-    EXPECT_FALSE(VexelGlobalEventDispatcher::instance().hasEventListener(EngineEvents::LOADER_PERCENT_CHANGE));
+    EXPECT_FALSE(
+        VexelGlobalEventDispatcher::instance().hasEventListener(EngineEvents::LOADER_PERCENT_CHANGE));
 }
 
 TEST_F(MobilePreloaderVexelTest, ItCoversTheStageCentred) {
@@ -214,23 +217,31 @@ TEST_P(StartUpQueueTest, EachKeyJoinsTheQueueOnlyWhenItsConditionHolds) {
 
 const nlohmann::json kNone = nlohmann::json::array();
 const nlohmann::json kWon3_15 = nlohmann::json::parse(R"([{"loc": 3, "level": 15, "star": 1}])");
-const nlohmann::json kFriendMail = nlohmann::json::parse(R"([{"user_id": "7", "to_user_id": "1", "value": "life"}])");
+const nlohmann::json kFriendMail =
+    nlohmann::json::parse(R"([{"user_id": "7", "to_user_id": "1", "value": "life"}])");
 const nlohmann::json kUnlockMail =
     nlohmann::json::parse(R"([{"user_id": "7", "to_user_id": "1", "value": "new_friend_open_loc"}])");
 
 INSTANTIATE_TEST_SUITE_P(
     Conditions, StartUpQueueTest,
-    ::testing::Values(QueueCase{"nothing", 1, 3, false, kNone, kNone, kNone, {}},
-                      QueueCase{"wheelAtLevel10", 1, 10, false, kNone, kNone, kNone, {"showWheel"}},
-                      QueueCase{"noWheelAtLevel9", 1, 9, false, kNone, kNone, kNone, {}},
-                      QueueCase{"wheelSpunToday", 2, 1, true, kNone, kNone, kNone, {}},
-                      QueueCase{"notifications", 1, 3, true, kNone, kFriendMail, kNone, {"showNotifications"}},
-                      QueueCase{"friendsHelped", 1, 3, true, kNone, kNone, nlohmann::json::array({"7"}),
-                                {"MenuPleaseHelp2"}},
-                      QueueCase{"nextLocationLast", 3, 15, false, kWon3_15, kFriendMail, kNone,
-                                {"showWheel", "showNotifications", "MenuOpenLocation"}},
-                      QueueCase{"unlockOnTheWay", 3, 15, true, kWon3_15, kUnlockMail, kNone, {"showNotifications"}},
-                      QueueCase{"notWonYet", 3, 15, true, kNone, kNone, kNone, {}}),
+    ::testing::Values(
+        QueueCase{"nothing", 1, 3, false, kNone, kNone, kNone, {}},
+        QueueCase{"wheelAtLevel10", 1, 10, false, kNone, kNone, kNone, {"showWheel"}},
+        QueueCase{"noWheelAtLevel9", 1, 9, false, kNone, kNone, kNone, {}},
+        QueueCase{"wheelSpunToday", 2, 1, true, kNone, kNone, kNone, {}},
+        QueueCase{"notifications", 1, 3, true, kNone, kFriendMail, kNone, {"showNotifications"}},
+        QueueCase{
+            "friendsHelped", 1, 3, true, kNone, kNone, nlohmann::json::array({"7"}), {"MenuPleaseHelp2"}},
+        QueueCase{"nextLocationLast",
+                  3,
+                  15,
+                  false,
+                  kWon3_15,
+                  kFriendMail,
+                  kNone,
+                  {"showWheel", "showNotifications", "MenuOpenLocation"}},
+        QueueCase{"unlockOnTheWay", 3, 15, true, kWon3_15, kUnlockMail, kNone, {"showNotifications"}},
+        QueueCase{"notWonYet", 3, 15, true, kNone, kNone, kNone, {}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -86,9 +86,12 @@ INSTANTIATE_TEST_SUITE_P(ListTimes, AddressGateTest,
                          ::testing::Values(ListAnswer::BeforeTheRoot, ListAnswer::After1s, ListAnswer::Never),
                          [](const auto& param) {
                              switch (param.param) {
-                                 case ListAnswer::BeforeTheRoot: return std::string("BeforeTheRoot");
-                                 case ListAnswer::After1s: return std::string("After1s");
-                                 default: return std::string("Never");
+                                 case ListAnswer::BeforeTheRoot:
+                                     return std::string("BeforeTheRoot");
+                                 case ListAnswer::After1s:
+                                     return std::string("After1s");
+                                 default:
+                                     return std::string("Never");
                              }
                          });
 
@@ -164,7 +167,8 @@ TEST_F(StartupChainTest, OnlyTheFirstUncaughtErrorIsReported) {
     MobileStats::resetForTests();
     PreloaderMobile::installErrorHook();
     int after = 0;
-    auto thrower = vexel::FrameLoop::instance().addFrameHandler([](double) { throw std::runtime_error("from a frame"); });
+    auto thrower = vexel::FrameLoop::instance().addFrameHandler(
+        [](double) { throw std::runtime_error("from a frame"); });
     auto counter = vexel::FrameLoop::instance().addFrameHandler([&](double) { ++after; });
     step();
     step();
@@ -237,13 +241,13 @@ TEST_P(BackKeyTest, TheBackKeyTakesTheFirstThatApplies) {
     EXPECT_NE(log().find("[Key down Back]"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Order, BackKeyTest,
-    ::testing::Values(BackCase{"tutorial", true, true, 1, 1, ""}, BackCase{"settings", false, true, 1, 1, "closeSeteng"},
-                      BackCase{"dialog", false, false, 1, 1, "closeLast"},
-                      BackCase{"queued", false, false, 0, 2, "hideQueued"},
-                      BackCase{"nothing", false, false, 0, 0, "open SHOW_QUIT"}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Order, BackKeyTest,
+                         ::testing::Values(BackCase{"tutorial", true, true, 1, 1, ""},
+                                           BackCase{"settings", false, true, 1, 1, "closeSeteng"},
+                                           BackCase{"dialog", false, false, 1, 1, "closeLast"},
+                                           BackCase{"queued", false, false, 0, 2, "hideQueued"},
+                                           BackCase{"nothing", false, false, 0, 0, "open SHOW_QUIT"}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 class PreloaderRemovalTest : public StartupChainTest, public ::testing::WithParamInterface<int> {};
 
@@ -255,8 +259,10 @@ TEST_P(PreloaderRemovalTest, TheSlideOutStarts1300MsAfterTheRequestAndEndsWithBo
     ASSERT_TRUE(main.preloaderVexel());
     std::vector<std::string> events;
     auto& bus = VexelGlobalEventDispatcher::instance();
-    auto a = bus.addEventListener(EngineEvents::REMOVE_PRELOADER, [&](const GameEvent&) { events.push_back("remove"); });
-    auto b = bus.addEventListener(EngineEvents::PRELOADER_REMOVED, [&](const GameEvent&) { events.push_back("removed"); });
+    auto a = bus.addEventListener(EngineEvents::REMOVE_PRELOADER,
+                                  [&](const GameEvent&) { events.push_back("remove"); });
+    auto b = bus.addEventListener(EngineEvents::PRELOADER_REMOVED,
+                                  [&](const GameEvent&) { events.push_back("removed"); });
     vexel::FrameLoop::instance().advance(askedAfterMs);
     main.removePreloader();
     vexel::FrameLoop::instance().advance(1250);
@@ -327,7 +333,8 @@ TEST_P(FirstAssetLoadTest, AfterTheUpdateTheStartGroupLoadsThenTheGateOrTheForce
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, FirstAssetLoadTest,
-                         ::testing::Values(VersionCase{"current", "1.4.2", true}, VersionCase{"older", "1.4.3", false},
+                         ::testing::Values(VersionCase{"current", "1.4.2", true},
+                                           VersionCase{"older", "1.4.3", false},
                                            VersionCase{"none", "", true}),
                          [](const auto& param) { return std::string(param.param.name); });
 

@@ -34,7 +34,8 @@ protected:
         test::StartupFixture::SetUp();
         std::filesystem::create_directories(tmp / "client" / "assets" / "data");
         VersionGame::setContentVersion(3);
-        http->respondError("http://127.0.0.1:8707/assets/mobile_assets/update.php", vexel::HttpError::Connect);
+        http->respondError("http://127.0.0.1:8707/assets/mobile_assets/update.php",
+                           vexel::HttpError::Connect);
         // The device has no network: the mob server is not asked and the start ends offline.
         ConnectMobServer::hooks().isInternet = [] { return false; };
         StartupHooks::instance().openDialog = [this](const std::string& key) { opened.push_back(key); };
@@ -58,8 +59,8 @@ TEST_F(StartupRootTest, TheOfflineStartReachesTheRootScreenInOrder) {
     SharedManager::setSettingOfflineData("firstLoad", false);  // not the first run
     ASSERT_TRUE(runUntil("Preloader remove")) << log();
     const std::string text = log();
-    const char* order[] = {"First lunch assets load in ", "Auth complete", "Start load levels",
-                           "initiating GameScreen...", "GameScreen initiated", "Preloader remove"};
+    const char* order[] = {"First lunch assets load in ", "Auth complete",        "Start load levels",
+                           "initiating GameScreen...",    "GameScreen initiated", "Preloader remove"};
     for (size_t i = 1; i < std::size(order); ++i)
         EXPECT_LT(text.find(order[i - 1]), text.find(order[i])) << order[i - 1] << " / " << order[i];
     ASSERT_NE(GameScreen::getInstance(), nullptr);

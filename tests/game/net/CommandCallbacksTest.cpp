@@ -36,25 +36,38 @@ TEST_F(CommandCallbacksTest, ReplyCallbacksRunOnceAfterTheReplyOrTheFailedExchan
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"a chosen bird after the reply", false,
-         [](auto& calls) { Connection::chooseBird("owl", [&calls] { calls.push_back("chosen"); }); }, {"chosen"}},
-        {"a chosen bird after a failed exchange", true,
-         [](auto& calls) { Connection::chooseBird("owl", [&calls] { calls.push_back("chosen"); }); }, {"chosen"}},
-        {"a rename gets the reply's text", false,
-         [](auto& calls) { Connection::renamePet("Bo", 5, [&calls](const std::string& t) { calls.push_back(t); }); },
+        {"a chosen bird after the reply",
+         false,
+         [](auto& calls) { Connection::chooseBird("owl", [&calls] { calls.push_back("chosen"); }); },
+         {"chosen"}},
+        {"a chosen bird after a failed exchange",
+         true,
+         [](auto& calls) { Connection::chooseBird("owl", [&calls] { calls.push_back("chosen"); }); },
+         {"chosen"}},
+        {"a rename gets the reply's text",
+         false,
+         [](auto& calls) {
+             Connection::renamePet("Bo", 5, [&calls](const std::string& t) { calls.push_back(t); });
+         },
          {R"({"ok":1})"}},
-        {"a rename gets the failure", true,
-         [](auto& calls) { Connection::renamePet("Bo", 5, [&calls](const std::string& t) { calls.push_back(t); }); },
+        {"a rename gets the failure",
+         true,
+         [](auto& calls) {
+             Connection::renamePet("Bo", 5, [&calls](const std::string& t) { calls.push_back(t); });
+         },
          {"error"}},
-        {"a used booster after the reply", false,
+        {"a used booster after the reply",
+         false,
          [](auto& calls) { Connection::decreaseCountBooster("2", [&calls] { calls.push_back("counted"); }); },
          {"counted"}},
-        {"the discount with a reply that does not allow it", false,
+        {"the discount with a reply that does not allow it",
+         false,
          [](auto& calls) {
              Connection::checkCanBuyCheapEgss([&calls](bool ok) { calls.push_back(ok ? "yes" : "no"); });
          },
          {"no"}},
-        {"the discount after a failed exchange", true,
+        {"the discount after a failed exchange",
+         true,
          [](auto& calls) {
              Connection::checkCanBuyCheapEgss([&calls](bool ok) { calls.push_back(ok ? "yes" : "no"); });
          },
@@ -125,7 +138,7 @@ TEST_F(CommandCallbacksTest, EventsFollowTheReplyOfTheCheatAndTheMessagePoll) {
     record({EngineEvents::CHANGE_BOOSTER_COUNT, EngineEvents::UPDATE_STATUS_ONLINE});
     int statusConnect = 0;
     auto sub = KroSocApi::GLOBAL_DISPATCHER().addEventListener(NetworkEvent::STATUS_CONNECT,
-                                                                [&](const GameEvent&) { ++statusConnect; });
+                                                               [&](const GameEvent&) { ++statusConnect; });
     goSilent();
     Connection::cheatBooster("3", "1");
     Connection::updateMsg();
@@ -137,7 +150,8 @@ TEST_F(CommandCallbacksTest, EventsFollowTheReplyOfTheCheatAndTheMessagePoll) {
     answer(nlohmann::json::object());
     for (const auto& held : http->held()) http->reply(held.id, okReply());
     advance(2000);
-    EXPECT_EQ(sent(EngineEvents::CHANGE_BOOSTER_COUNT), (std::vector<nlohmann::json>{{{"type", ""}, {"count", 0}}}));
+    EXPECT_EQ(sent(EngineEvents::CHANGE_BOOSTER_COUNT),
+              (std::vector<nlohmann::json>{{{"type", ""}, {"count", 0}}}));
     EXPECT_EQ(sent(EngineEvents::UPDATE_STATUS_ONLINE).size(), 1u);
 }
 
@@ -154,7 +168,8 @@ TEST_F(CommandCallbacksTest, ALifeLocksEachFriendBeforeAnythingIsSentEvenWithout
 
 TEST_F(CommandCallbacksTest, OnlyALifeLocksAndAnEmptyGiftDoesNothingAtAll) {
     record({EngineEvents::FRIEND_BECAME_LOCKED});
-    const auto asked = commandsOf([] { Connection::friendRequest("21", RequestType::ASK_LIFE, GiftType::HELP); });
+    const auto asked =
+        commandsOf([] { Connection::friendRequest("21", RequestType::ASK_LIFE, GiftType::HELP); });
     const auto empty = commandsOf([] { Connection::friendRequest("22", RequestType::SEND_LIFE, ""); });
     EXPECT_EQ(asked.size(), 1u);
     EXPECT_TRUE(empty.empty());

@@ -27,30 +27,32 @@ protected:
         vexel::FrameLoop::resetInstance();
         Log::resetForTests();
         resetNetState();
-        server.server().Post("/nestora_mobile/index.php", [this](const httplib::Request& req, httplib::Response& res) {
-            auto command = WireCodec::decodeRecord(req.get_param_value("data"));
-            if (!command) {
-                res.status = 400;
-                return;
-            }
-            const std::string act = command->value("act", "");
-            int seenBefore = 0;
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                for (const auto& c : arrivals) seenBefore += c.value("act", "") == act;
-                arrivals.push_back(*command);
-            }
-            if (act == "buy_life") {
-                for (int i = 0; i < 1000 && !gateOpen; ++i) std::this_thread::sleep_for(5ms);
-            }
-            if (act == "end_game" && seenBefore < 2) {
-                res.status = 500;
-                res.set_content("errror", "text/plain");
-                return;
-            }
-            res.set_content(WireCodec::encodeReply({{"echo", act}, {"rid", command->value("rid", nlohmann::json())}}),
-                            "text/plain");
-        });
+        server.server().Post(
+            "/nestora_mobile/index.php", [this](const httplib::Request& req, httplib::Response& res) {
+                auto command = WireCodec::decodeRecord(req.get_param_value("data"));
+                if (!command) {
+                    res.status = 400;
+                    return;
+                }
+                const std::string act = command->value("act", "");
+                int seenBefore = 0;
+                {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    for (const auto& c : arrivals) seenBefore += c.value("act", "") == act;
+                    arrivals.push_back(*command);
+                }
+                if (act == "buy_life") {
+                    for (int i = 0; i < 1000 && !gateOpen; ++i) std::this_thread::sleep_for(5ms);
+                }
+                if (act == "end_game" && seenBefore < 2) {
+                    res.status = 500;
+                    res.set_content("errror", "text/plain");
+                    return;
+                }
+                res.set_content(
+                    WireCodec::encodeReply({{"echo", act}, {"rid", command->value("rid", nlohmann::json())}}),
+                    "text/plain");
+            });
         ASSERT_TRUE(server.start());
         http = std::make_shared<vexel::CurlHttpClient>();
         vexel::setHttpClient(http);

@@ -35,8 +35,8 @@ protected:
         h.isInternet = [this] { return internet; };
         h.gcID = [this] { return gcId; };
         h.sendPushToken = [this](const std::string& token) { pushTokens.push_back(token); };
-        saves = VexelGlobalEventDispatcher::instance().addEventListener(EngineEvents::SAVE_PROGRESS,
-                                                                          [this](const GameEvent&) { ++saved; });
+        saves = VexelGlobalEventDispatcher::instance().addEventListener(
+            EngineEvents::SAVE_PROGRESS, [this](const GameEvent&) { ++saved; });
     }
 
     std::function<void(bool)> recordAnswer() {
@@ -70,7 +70,8 @@ protected:
     vexel::Subscription saves;
 };
 
-const nlohmann::json kServerLevels = nlohmann::json::array({{{"loc", 1}, {"level", 1}}, {{"loc", 1}, {"level", 2}}});
+const nlohmann::json kServerLevels =
+    nlohmann::json::array({{{"loc", 1}, {"level", 1}}, {{"loc", 1}, {"level", 2}}});
 
 TEST_F(ConnectMobServerTest, AuthSendsTheDevicesProgressUnsignedAndOutsideTheQueue) {
     Config::isWeb = true;
@@ -88,7 +89,8 @@ TEST_F(ConnectMobServerTest, AuthSendsTheDevicesProgressUnsignedAndOutsideTheQue
     EXPECT_EQ(command["udid"], DeviceInfo::instance().udid);
     EXPECT_EQ(nlohmann::json::parse(command["loc_data"].get<std::string>()),
               (nlohmann::json{{"l", localLevels}, {"c", 120}}));
-    for (const char* envelope : {"sig", "time", "user_id", "rid"}) EXPECT_FALSE(command.contains(envelope)) << envelope;
+    for (const char* envelope : {"sig", "time", "user_id", "rid"})
+        EXPECT_FALSE(command.contains(envelope)) << envelope;
     EXPECT_THAT(pushTokens, ElementsAre(ConnectMobServer::WEB_PUSH_TOKEN));
     EXPECT_EQ(ConnectMobServer::WEB_PUSH_TOKEN.size(), 11u);
 }
@@ -113,20 +115,56 @@ TEST_F(ConnectMobServerTest, TheReplysSyncRecordDecidesWhoseProgressCounts) {
         int firstConnect;
     };
     const Case cases[] = {
-        {"server progress, none on the device", false, {{"server_prog", {{"l", kServerLevels}, {"c", 900}}}},
-         {true}, true, false, false, 0},
+        {"server progress, none on the device",
+         false,
+         {{"server_prog", {{"l", kServerLevels}, {"c", 900}}}},
+         {true},
+         true,
+         false,
+         false,
+         0},
         {"both have progress", true, {{"server_prog", {{"l", kServerLevels}}}}, {}, false, true, false, 0},
-        {"first social login marked even with the dialog", true,
-         {{"server_prog", {{"l", kServerLevels}}}, {"soc_migration", 1}}, {}, false, true, false, 1},
-        {"first social login, server progress taken", false,
-         {{"server_prog", {{"l", kServerLevels}}}, {"soc_migration", "1"}}, {true}, true, false, false, 1},
-        {"use_local", true, {{"server_prog", {{"l", nlohmann::json::array()}}}, {"use_local", 1}}, {false}, false,
-         false, false, 0},
+        {"first social login marked even with the dialog",
+         true,
+         {{"server_prog", {{"l", kServerLevels}}}, {"soc_migration", 1}},
+         {},
+         false,
+         true,
+         false,
+         1},
+        {"first social login, server progress taken",
+         false,
+         {{"server_prog", {{"l", kServerLevels}}}, {"soc_migration", "1"}},
+         {true},
+         true,
+         false,
+         false,
+         1},
+        {"use_local",
+         true,
+         {{"server_prog", {{"l", nlohmann::json::array()}}}, {"use_local", 1}},
+         {false},
+         false,
+         false,
+         false,
+         0},
         {"set_user", false, {{"set_user", true}}, {false}, false, false, false, 0},
-        {"nothing anywhere: the device starts afresh", false, {{"server_prog", {{"l", nlohmann::json::array()}}}},
-         {false}, false, false, true, 0},
-        {"a level list that is no list", false, {{"server_prog", {{"l", "many"}}}, {"use_local", 1}}, {false}, false,
-         false, false, 0},
+        {"nothing anywhere: the device starts afresh",
+         false,
+         {{"server_prog", {{"l", nlohmann::json::array()}}}},
+         {false},
+         false,
+         false,
+         true,
+         0},
+        {"a level list that is no list",
+         false,
+         {{"server_prog", {{"l", "many"}}}, {"use_local", 1}},
+         {false},
+         false,
+         false,
+         false,
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,7 +173,8 @@ TEST_F(ConnectMobServerTest, TheReplysSyncRecordDecidesWhoseProgressCounts) {
         afresh = firstConnect = saved = 0;
         answers.clear();
         Config::firstLoad = true;
-        localLevels = c.deviceHasLevels ? nlohmann::json::array({{{"loc", 3}, {"level", 9}}}) : nlohmann::json::array();
+        localLevels =
+            c.deviceHasLevels ? nlohmann::json::array({{{"loc", 3}, {"level", 9}}}) : nlohmann::json::array();
         const auto before = http->sent().size();
         ConnectMobServer::auth(recordAnswer());
         answerLast(okReply({{"gc_sync", c.sync}, {"other", 1}}));
@@ -307,14 +346,20 @@ namespace {
 
 /// A random JSON value, biased towards the keys and shapes a sync record uses.
 nlohmann::json randomValue(vexel::Random& rng, int depth) {
-    static const char* keys[] = {"server_prog", "l", "b", "a", "lf", "c", "use_local", "set_user", "soc_migration",
-                                 "migration", "loc", "level"};
+    static const char* keys[] = {
+        "server_prog",   "l",         "b",   "a",    "lf", "c", "use_local", "set_user",
+        "soc_migration", "migration", "loc", "level"};
     switch (depth <= 0 ? rng.below(5) : rng.below(7)) {
-        case 0: return nullptr;
-        case 1: return rng.range(-3, 3);
-        case 2: return rng.unit() < 0.5;
-        case 3: return std::string(keys[rng.below(12)]);
-        case 4: return rng.unit() * 1e12;
+        case 0:
+            return nullptr;
+        case 1:
+            return rng.range(-3, 3);
+        case 2:
+            return rng.unit() < 0.5;
+        case 3:
+            return std::string(keys[rng.below(12)]);
+        case 4:
+            return rng.unit() * 1e12;
         case 5: {
             nlohmann::json list = nlohmann::json::array();
             for (uint32_t i = rng.below(4); i > 0; --i) list.push_back(randomValue(rng, depth - 1));
@@ -322,7 +367,8 @@ nlohmann::json randomValue(vexel::Random& rng, int depth) {
         }
         default: {
             nlohmann::json record = nlohmann::json::object();
-            for (uint32_t i = rng.below(5); i > 0; --i) record[keys[rng.below(12)]] = randomValue(rng, depth - 1);
+            for (uint32_t i = rng.below(5); i > 0; --i)
+                record[keys[rng.below(12)]] = randomValue(rng, depth - 1);
             return record;
         }
     }

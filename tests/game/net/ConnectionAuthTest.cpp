@@ -20,7 +20,9 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 /// A 200 reply whose decoded text is exactly the given text (JSON or not).
-vexel::HttpResponse okText(const std::string& text) { return status(200, Base64::Encode(text)); }
+vexel::HttpResponse okText(const std::string& text) {
+    return status(200, Base64::Encode(text));
+}
 
 class ConnectionAuthTest : public ReplyFixture {
 protected:
@@ -85,7 +87,8 @@ TEST_F(ConnectionAuthTest, TheLoginCarriesTheIdentityAndTheWholeLocalProgress) {
     EXPECT_EQ(command["type_connect"], "mobile");
     ASSERT_TRUE(command["loc_prog"].is_string()) << "the progress travels as JSON text";
     const auto progress = nlohmann::json::parse(command["loc_prog"].get<std::string>());
-    for (const char* key : {"a", "b", "l", "qst", "lf", "lf_tm", "lf_count_time", "max_lf", "c", "ts", "free_boost"})
+    for (const char* key :
+         {"a", "b", "l", "qst", "lf", "lf_tm", "lf_count_time", "max_lf", "c", "ts", "free_boost"})
         EXPECT_TRUE(progress.contains(key)) << key;
     EXPECT_EQ(progress["c"], 420);
     EXPECT_EQ(command["is_migration"], 1);
@@ -97,7 +100,8 @@ TEST_F(ConnectionAuthTest, AnAcceptedLoginAnnouncesItselfAndKeepsTheNetworkId) {
     PreLoaderConnect::init();
     Connection::auth();
     answer("auth", okReply({{"user", {{"loc", 2}}}, {"my_time", 300}, {"thnx", 64}}));
-    EXPECT_THAT(hubTypes(), ElementsAre(NetworkEvent::UPDATE_USER, NetworkEvent::AUTH_OK, NetworkEvent::LOGIN_OK));
+    EXPECT_THAT(hubTypes(),
+                ElementsAre(NetworkEvent::UPDATE_USER, NetworkEvent::AUTH_OK, NetworkEvent::LOGIN_OK));
     EXPECT_THAT(social, ElementsAre(NetworkEvent::STOP_TRANSMISSION));
     EXPECT_EQ(BalanceData::thnx, 64);
     EXPECT_EQ(Config::iam->my_time, 300);
@@ -116,9 +120,11 @@ TEST_F(ConnectionAuthTest, AFailedLoginIsNoLoginAndTheStartGoesOnOffline) {
     const std::vector<Failure> failures = {
         {"the reply says error", [](ConnectionAuthTest& t) { t.answer("auth", okText("error")); }},
         {"the reply is empty", [](ConnectionAuthTest& t) { t.answer("auth", okText("")); }},
-        {"the reply is no JSON", [](ConnectionAuthTest& t) { t.answer("auth", okText("<html>busy</html>")); }},
+        {"the reply is no JSON",
+         [](ConnectionAuthTest& t) { t.answer("auth", okText("<html>busy</html>")); }},
         {"the reply is no record", [](ConnectionAuthTest& t) { t.answer("auth", okText("[1,2]")); }},
-        {"the server fails with a page", [](ConnectionAuthTest& t) { t.answer("auth", status(503, "down for repairs")); }},
+        {"the server fails with a page",
+         [](ConnectionAuthTest& t) { t.answer("auth", status(503, "down for repairs")); }},
         {"nothing comes back", [](ConnectionAuthTest&) { vexel::FrameLoop::instance().advance(16000); }},
     };
     for (const auto& f : failures) {
@@ -146,7 +152,8 @@ TEST_F(ConnectionAuthTest, ALoginAnsweredOnlyByALaterResendStillLogsThePlayerIn)
     ASSERT_FALSE(Config::isOnline());
     vexel::FrameLoop::instance().advance(3000);  // the queue sends its head again by itself
     answer("auth", okReply({{"thnx", 3}}));
-    EXPECT_THAT(hubTypes(), ElementsAre(NetworkEvent::AUTH_OK, NetworkEvent::AUTH_OK, NetworkEvent::LOGIN_OK));
+    EXPECT_THAT(hubTypes(),
+                ElementsAre(NetworkEvent::AUTH_OK, NetworkEvent::AUTH_OK, NetworkEvent::LOGIN_OK));
     EXPECT_TRUE(Config::isOnline());
     EXPECT_EQ(vintor().get("soc_vkm_id"), nlohmann::json("555"));
 }
@@ -224,7 +231,9 @@ struct MigrationCase {
     int migration;
 };
 
-void PrintTo(const MigrationCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MigrationCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MigrationTest : public ConnectionAuthTest, public ::testing::WithParamInterface<MigrationCase> {};
 
@@ -247,9 +256,11 @@ TEST_P(MigrationTest, DecidesWhichProgressTheServerReceives) {
     EXPECT_EQ(Connection::_isMigration, c.migration);
     const auto progress = nlohmann::json::parse(command["loc_prog"].get<std::string>());
     EXPECT_EQ(progress["c"], c.migration ? 999 : 111);
-    EXPECT_EQ(wasSent(ConnectMobServer::COMMAND_MIGRATION_TO_SOC), c.migration == 1) << "the mob server is told";
+    EXPECT_EQ(wasSent(ConnectMobServer::COMMAND_MIGRATION_TO_SOC), c.migration == 1)
+        << "the mob server is told";
     EXPECT_THAT(Log::getInstanse().getLog(),
-                HasSubstr(c.migration ? "[First Migration] -> use local data" : "[First Migration] -> use offline save"));
+                HasSubstr(c.migration ? "[First Migration] -> use local data"
+                                      : "[First Migration] -> use offline save"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -271,6 +282,7 @@ protected:
         SharedManager::setSettingOfflineData("soc_vkm_id", "555");
         Config::iam->setFirstConnect();
     }
+
 public:
     void check() {
         Connection::sendCheckProgressSoc([this](bool same) { answers.push_back(same); });
@@ -285,13 +297,27 @@ TEST_F(ProgressCheckTest, EveryKindOfReplyAnswersTheCheckOnceAndRemovesTheOverla
         bool same;
     };
     const std::vector<Reply> replies = {
-        {"the server's progress differs", [](ProgressCheckTest& t) { t.answer("check_synch", okReply({{"update_soc_prog", false}})); },
+        {"the server's progress differs",
+         [](ProgressCheckTest& t) {
+             t.answer("check_synch", okReply({{"update_soc_prog", false}}));
+         },
          false},
-        {"the progress matches", [](ProgressCheckTest& t) { t.answer("check_synch", okReply({{"update_soc_prog", 1}})); }, true},
-        {"a reply without the answer", [](ProgressCheckTest& t) { t.answer("check_synch", okReply({{"thnx", 2}})); }, true},
-        {"a reply that is no JSON", [](ProgressCheckTest& t) { t.answer("check_synch", okText("XYZ")); }, true},
-        {"the reply says error", [](ProgressCheckTest& t) { t.answer("check_synch", okText("error")); }, true},
-        {"the server fails with a page", [](ProgressCheckTest& t) { t.answer("check_synch", status(500, "oops")); }, true},
+        {"the progress matches",
+         [](ProgressCheckTest& t) {
+             t.answer("check_synch", okReply({{"update_soc_prog", 1}}));
+         },
+         true},
+        {"a reply without the answer",
+         [](ProgressCheckTest& t) {
+             t.answer("check_synch", okReply({{"thnx", 2}}));
+         },
+         true},
+        {"a reply that is no JSON", [](ProgressCheckTest& t) { t.answer("check_synch", okText("XYZ")); },
+         true},
+        {"the reply says error", [](ProgressCheckTest& t) { t.answer("check_synch", okText("error")); },
+         true},
+        {"the server fails with a page",
+         [](ProgressCheckTest& t) { t.answer("check_synch", status(500, "oops")); }, true},
         {"nothing comes back", [](ProgressCheckTest&) { vexel::FrameLoop::instance().advance(16000); }, true},
         {"another command went out meanwhile",
          [](ProgressCheckTest& t) {
@@ -341,7 +367,8 @@ TEST_F(ProgressCheckTest, ALaterCheckWaitsForItsOwnReply) {
     Connection::sendCheckProgressSoc([&](bool) { order.push_back("first"); });
     auto first = heldCommand("check_synch");
     ASSERT_TRUE(first);
-    Connection::sendCheckProgressSoc([&](bool same) { order.push_back(same ? "second same" : "second differs"); });
+    Connection::sendCheckProgressSoc(
+        [&](bool same) { order.push_back(same ? "second same" : "second differs"); });
     http->reply(first->id, okReply(nlohmann::json::object()));
     vexel::FrameLoop::instance().advance(50);
     EXPECT_THAT(order, IsEmpty()) << "the first check was replaced; its reply answers nobody";

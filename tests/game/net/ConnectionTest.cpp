@@ -12,10 +12,12 @@ protected:
     void SetUp() override {
         ProfileFixture::SetUp();
         Config::isMobile = true;
-        objects["money"] = std::make_shared<nlohmann::json>(nlohmann::json::parse(R"([{"for":"add_moves","price":60}])"));
-        objects["prices"] = std::make_shared<nlohmann::json>(nlohmann::json{{"start_game", 300}, {"count_step_add", 5}});
-        objects["boosters"] = std::make_shared<nlohmann::json>(
-            nlohmann::json::parse(R"({"1":{"id":"1","name":"pick","need":4},"2":{"id":"2","name":"ball","need":7}})"));
+        objects["money"] =
+            std::make_shared<nlohmann::json>(nlohmann::json::parse(R"([{"for":"add_moves","price":60}])"));
+        objects["prices"] =
+            std::make_shared<nlohmann::json>(nlohmann::json{{"start_game", 300}, {"count_step_add", 5}});
+        objects["boosters"] = std::make_shared<nlohmann::json>(nlohmann::json::parse(
+            R"({"1":{"id":"1","name":"pick","need":4},"2":{"id":"2","name":"ball","need":7}})"));
         objects["amuletes"] = std::make_shared<nlohmann::json>(nlohmann::json::parse(
             R"({"1":{"id":1,"name":"life","price":3000},"2":{"id":2,"name":"regeneration","price":2500}})"));
     }
@@ -74,7 +76,6 @@ TEST_F(ConnectionTest, WithoutAnAmuletCatalogueThePlayerRecordIsStillLoaded) {
 }  // namespace
 }  // namespace nestora::test
 
-
 namespace nestora::test {
 namespace {
 
@@ -90,7 +91,8 @@ TEST_F(ConnectionTest, ProgressOfANetworkPlayerGoesToThatNetworksStoreAndTheRese
     EXPECT_TRUE(network.get("dataUser").has_value());
     EXPECT_EQ(vintor().get("reservLife"), nlohmann::json(1));
     EXPECT_FALSE(network.get("reservLife").has_value());
-    EXPECT_EQ(vintor().get("UserLevels"), nlohmann::json::array()) << "the device's own progress is untouched";
+    EXPECT_EQ(vintor().get("UserLevels"), nlohmann::json::array())
+        << "the device's own progress is untouched";
 }
 
 }  // namespace

@@ -52,10 +52,11 @@ TEST_F(EconomyCommandsTest, PurchasesPayAndGrantOrOnlyLogWhenEggsAreShort) {
         std::string logLine;  // "" when none is expected
     };
     const Case cases[] = {
-        {"a booster pack", 500, [this] { Connection::buyBooster(pack("2", "ball", 5, 120)); }, "buy_booster", 380,
-         [] { EXPECT_EQ(UserBoosters::getCountByName("ball"), 5); }, ""},
-        {"a booster pack without the eggs", 100, [this] { Connection::buyBooster(pack("2", "ball", 5, 120)); }, "",
-         100, [] { EXPECT_EQ(UserBoosters::getCountByName("ball"), 0); },
+        {"a booster pack", 500, [this] { Connection::buyBooster(pack("2", "ball", 5, 120)); }, "buy_booster",
+         380, [] { EXPECT_EQ(UserBoosters::getCountByName("ball"), 5); }, ""},
+        {"a booster pack without the eggs", 100,
+         [this] { Connection::buyBooster(pack("2", "ball", 5, 120)); }, "", 100,
+         [] { EXPECT_EQ(UserBoosters::getCountByName("ball"), 0); },
          "Buy booster - not enough money. You need 20"},
         {"the lives", 100, [] { EXPECT_TRUE(Connection::buyLife()); }, "buy_life", 10,
          [this] { EXPECT_EQ(user().life(), user().max_life); }, ""},
@@ -77,14 +78,15 @@ TEST_F(EconomyCommandsTest, PurchasesPayAndGrantOrOnlyLogWhenEggsAreShort) {
              EXPECT_TRUE(UserAmuletes::isHasAmulet("life"));
          },
          ""},
-        {"an amulet without the eggs", 2400, [] { Connection::buyAmulet("regeneration", 0, "shop"); }, "", 2400,
-         [] { EXPECT_FALSE(UserAmuletes::isHasAmulet("regeneration")); },
+        {"an amulet without the eggs", 2400, [] { Connection::buyAmulet("regeneration", 0, "shop"); }, "",
+         2400, [] { EXPECT_FALSE(UserAmuletes::isHasAmulet("regeneration")); },
          "Buy amulet - not enough money. You need 100"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         UserBoosters::resetForTests();
-        UserBoosters::setDataBoosters(nlohmann::json::parse(R"({"2": {"id": "2", "name": "ball", "type": "booster"}})"));
+        UserBoosters::setDataBoosters(
+            nlohmann::json::parse(R"({"2": {"id": "2", "name": "ball", "type": "booster"}})"));
         UserAmuletes::setList(nlohmann::json::array());
         EnterFramePlayer::resetForTests();
         Log::resetForTests();
@@ -112,7 +114,8 @@ TEST_F(EconomyCommandsTest, TheRegenerationAmuletShortensTheRunningCountdown) {
     record({EngineEvents::CHANGE_LIFES_COUNT});
     std::vector<int32_t> countdownSeen;
     auto sub = VexelGlobalEventDispatcher::instance().addEventListener(
-        EngineEvents::CHANGE_LIFES_COUNT, [&](const GameEvent&) { countdownSeen.push_back(Config::iam->my_time); });
+        EngineEvents::CHANGE_LIFES_COUNT,
+        [&](const GameEvent&) { countdownSeen.push_back(Config::iam->my_time); });
     Connection::buyAmulet("regeneration", 0, "shop");
     EXPECT_EQ(user().time_regeneration(), Config::LIFE_REGENERATION_AMULET);
     EXPECT_EQ(user().my_time, 400);
@@ -132,7 +135,8 @@ TEST_F(EconomyCommandsTest, AnAmuletAlreadyOwnedCostsNothingAndSendsNothing) {
 
 TEST_F(EconomyCommandsTest, APetAmuletForPetZeroGoesToTheCurrentPet) {
     user().tamagotchiModel().petID = 9;
-    const auto sent = commandsOf([] { Connection::buyAmulet("petLuck", 0, Connection::BUY_FROM_AMULET_GAME_START); });
+    const auto sent =
+        commandsOf([] { Connection::buyAmulet("petLuck", 0, Connection::BUY_FROM_AMULET_GAME_START); });
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent.front()["pet_id"], 9);
     EXPECT_THAT(user().tamagotchiModel().amuletIds, ::testing::ElementsAre(4));
@@ -182,7 +186,8 @@ TEST_F(EconomyCommandsTest, ABestOfferIsSentFirstAndGrantedOnlyWhenPaid) {
              EXPECT_EQ(UserBoosters::getCountByName("rocket"), 2);
              EXPECT_TRUE(UserAmuletes::isHasAmulet("life"));
          }},
-        {"a sale row takes its full offer", 3, 1000, 600, [] { EXPECT_EQ(UserBoosters::getCountByName("ball"), 4); }},
+        {"a sale row takes its full offer", 3, 1000, 600,
+         [] { EXPECT_EQ(UserBoosters::getCountByName("ball"), 4); }},
         {"a pet item changes nothing here", 4, 1000, 950, [] {}},
         {"a row without the eggs", 3, 399, 399, [] { EXPECT_EQ(UserBoosters::getCountByName("ball"), 0); }},
         {"an index past the rows", 17, 1000, 1000, [] {}},
@@ -232,7 +237,8 @@ TEST_F(EconomyCommandsTest, AFreeBoosterTakenOfflineIsAddedAndRememberedForTheNe
     EXPECT_EQ(UserBoosters::getCountByName("rocket"), Config::NUM_FREE_BOOSTER);
     const auto remembered = SharedManager::getSettingOfflineData("free_add_booster");
     ASSERT_TRUE(remembered.has_value());
-    EXPECT_EQ(*remembered, nlohmann::json::parse(R"([{"booster_id": "2", "count": 3}, {"booster_id": "3", "count": 3}])"));
+    EXPECT_EQ(*remembered,
+              nlohmann::json::parse(R"([{"booster_id": "2", "count": 3}, {"booster_id": "3", "count": 3}])"));
     EXPECT_EQ(Connection::collectUserData()["free_boost"], *remembered);
     advance(2000);
     EXPECT_TRUE(gameCommands().empty());

@@ -27,8 +27,8 @@ protected:
         UserBoosters::setDataBoosters(nlohmann::json::parse(R"({
             "1": {"id": "1", "name": "pick", "need": 4, "type": "booster"},
             "2": {"id": "2", "name": "ball", "need": 7, "type": "booster"}})"));
-        authOk = Connection::GLOBAL_DISPATCHER().addEventListener(NetworkEvent::AUTH_OK,
-                                                                   [this](const GameEvent&) { steps.push_back("auth_ok"); });
+        authOk = Connection::GLOBAL_DISPATCHER().addEventListener(
+            NetworkEvent::AUTH_OK, [this](const GameEvent&) { steps.push_back("auth_ok"); });
     }
     void TearDown() override {
         authOk.reset();
@@ -80,7 +80,8 @@ TEST_F(MobServerProfileTest, TheOfflineStartCallsBackFirstAndEndsOnceWithAuthOk)
         bool internet;
         bool online;
     };
-    for (const Case& c : {Case{"device offline", "", false, false}, Case{"network code kept", "okm", true, true}}) {
+    for (const Case& c :
+         {Case{"device offline", "", false, false}, Case{"network code kept", "okm", true, true}}) {
         SCOPED_TRACE(c.name);
         steps.clear();
         Config::setIsOnline(false);

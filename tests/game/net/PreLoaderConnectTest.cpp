@@ -36,7 +36,8 @@ protected:
     }
 
     void failApiCall(const std::string& method) {
-        KroSocApi::GLOBAL_DISPATCHER().dispatchEventWith(NetworkEvent::FAIL_API_CONNECT, false, nlohmann::json(method));
+        KroSocApi::GLOBAL_DISPATCHER().dispatchEventWith(NetworkEvent::FAIL_API_CONNECT, false,
+                                                         nlohmann::json(method));
     }
 
     std::shared_ptr<vexel::Stage> stage;

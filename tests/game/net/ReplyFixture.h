@@ -113,7 +113,9 @@ public:
     }
 
     /// Sends a reply text through the reader with no player-facing state touched first.
-    static nlohmann::json read(const nlohmann::json& reply) { return Connection::parseResponse(reply.dump()); }
+    static nlohmann::json read(const nlohmann::json& reply) {
+        return Connection::parseResponse(reply.dump());
+    }
 
     std::shared_ptr<vexel::FakeHttpClient> http;
     vexel::Subscription pump;

@@ -10,8 +10,8 @@
 #include "game/utils/Log.h"
 #include "game/utils/SharedManager.h"
 #include "tests/support/TempDir.h"
-#include "vexel/services/StoreDirectory.h"
 #include "vexel/runtime/Clock.h"
+#include "vexel/services/StoreDirectory.h"
 
 namespace nestora {
 namespace {
@@ -71,7 +71,7 @@ TEST_F(RequestIdTest, RunsThatEndMidBlockNeverRepeatAnId) {
 
 TEST_F(RequestIdTest, ADamagedCounterIsRefusedLoggedAndReplacedByTheWallClock) {
     for (const nlohmann::json& damaged : {nlohmann::json("12"), nlohmann::json(-4), nlohmann::json(2.5),
-                                           nlohmann::json(int64_t{1} << 60), nlohmann::json::array()}) {
+                                          nlohmann::json(int64_t{1} << 60), nlohmann::json::array()}) {
         SCOPED_TRACE(damaged.dump());
         stored = damaged;
         newRun();

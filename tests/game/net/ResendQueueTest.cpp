@@ -87,7 +87,9 @@ TEST_F(ResendQueueTest, AnotherRequestsCompletionSendsAWaitingHead) {
     };
     const Case cases[] = {
         {"mob-server request",
-         [this] { ServerLoader::create(mobUrl(), record("other"), {{"data", "e30="}}, "post", true, "auth_mob"); }},
+         [this] {
+             ServerLoader::create(mobUrl(), record("other"), {{"data", "e30="}}, "post", true, "auth_mob");
+         }},
         {"progress check", [this] { Connection::sendCommand("check_synch", record("other")); }},
     };
     for (const auto& c : cases) {
@@ -154,7 +156,8 @@ TEST_F(ResendQueueTest, ASuccessfulReplyIsHandedOverWhateverItSays) {
 }
 
 TEST_F(ResendQueueTest, TheClockEndingDuringAResendPauseHandsOverErrorOnce) {
-    ServerLoader::create("http://poll.test/index.php", record("x"), {{"data", "e30="}}, "post", false, "updatemsg");
+    ServerLoader::create("http://poll.test/index.php", record("x"), {{"data", "e30="}}, "post", false,
+                         "updatemsg");
     advance(14500);
     ASSERT_EQ(http->held().size(), 1u);
     http->reply(http->held()[0].id, status(500, ""));
@@ -221,8 +224,9 @@ TEST_F(ResendQueueTest, ALevelRequestFailureAnnouncesALoadErrorUnlessItWentThrou
         EngineEvents::LEVEL_LOAD_ERROR, [&](const GameEvent&) { ++loadErrors; });
     const std::string url = "http://level.test/index.php";
     http->respond(url, status(500, ""));
-    ServerLoader::create(url, record("direct"), {{"data", "e30="}, {"additionalParams", {{"isLevelRequest", true}}}},
-                         "post", false, "new_game");
+    ServerLoader::create(url, record("direct"),
+                         {{"data", "e30="}, {"additionalParams", {{"isLevelRequest", true}}}}, "post", false,
+                         "new_game");
     advance(16000);
     EXPECT_EQ(loadErrors, 1);
     EXPECT_TRUE(replies.empty());
@@ -241,7 +245,8 @@ TEST_F(ResendQueueTest, ALevelRequestFailureAnnouncesALoadErrorUnlessItWentThrou
 TEST_F(ResendQueueTest, OnMobileEveryFailedSendReportsAConnectionError) {
     Config::isMobile = true;
     http->respond("http://poll.test/index.php", status(500, ""));
-    ServerLoader::create("http://poll.test/index.php", record("x"), {{"data", "e30="}}, "post", false, "updatemsg");
+    ServerLoader::create("http://poll.test/index.php", record("x"), {{"data", "e30="}}, "post", false,
+                         "updatemsg");
     advance(15000);
     const std::string log = Log::getInstanse().getLog();
     size_t reports = 0;

@@ -18,8 +18,8 @@ protected:
         http = std::make_shared<vexel::FakeHttpClient>();
         vexel::setHttpClient(http);
         UrlManager::setServerUrl("");
-        finished = GlobalEventDispatcher::instance().addEventListener(NetworkEvent::URL_MANAGER_FINISHED,
-                                                                      [this](const GameEvent&) { ++finishes; });
+        finished = GlobalEventDispatcher::instance().addEventListener(
+            NetworkEvent::URL_MANAGER_FINISHED, [this](const GameEvent&) { ++finishes; });
     }
     void TearDown() override {
         finished.reset();
@@ -42,7 +42,8 @@ TEST_F(UrlManagerTest, BuiltInTablesFollowTheServerSetting) {
     EXPECT_EQ(UrlManager::urlListAddress(), "http://127.0.0.1:8707/nestora_mob_server/urlList.json");
     EXPECT_EQ(IpManager::getUpdateIp(), "http://127.0.0.1:8707/assets/mobile_assets/");
     EXPECT_EQ(IpManager::getIndex(), "http://127.0.0.1:8707/nestora_mobile/index.php");
-    EXPECT_EQ(IpManager::getBugReportPHP(), "http://127.0.0.1:8707/nestora_mob_server/bugreports/backend/upload.php");
+    EXPECT_EQ(IpManager::getBugReportPHP(),
+              "http://127.0.0.1:8707/nestora_mob_server/bugreports/backend/upload.php");
     EXPECT_FALSE(IpManager::isLocal());
 
     UrlManager::setServerUrl("http://play.example:9000/anything");
@@ -70,7 +71,8 @@ TEST_F(UrlManagerTest, AListReplacesWholeTablesItNamesAndFinishesOnce) {
     UrlManager::init();
     EXPECT_FALSE(UrlManager::isFinished());
     EXPECT_EQ(http->held().at(0).request.url, "http://127.0.0.1:8707/nestora_mob_server/urlList.json");
-    answer(R"({"domainMobServer": {"prod": "mob.example/m"}, "domain": {"prod": {"vkm": "vk.example"}}, "other": 1})");
+    answer(
+        R"({"domainMobServer": {"prod": "mob.example/m"}, "domain": {"prod": {"vkm": "vk.example"}}, "other": 1})");
     step();
     EXPECT_TRUE(UrlManager::isFinished());
     EXPECT_EQ(finishes, 1);

@@ -36,7 +36,8 @@ struct KindCase {
 
 TEST(AssetLoaderKinds, ExtensionFirstThenFirstSignificantByte) {
     const std::vector<KindCase> cases{
-        {"UTF-8 mark, blanks, brace", "a/data.txt", bytesOf({0xEF, 0xBB, 0xBF}, " \r\n {\"a\":1}"), AssetKind::Json},
+        {"UTF-8 mark, blanks, brace", "a/data.txt", bytesOf({0xEF, 0xBB, 0xBF}, " \r\n {\"a\":1}"),
+         AssetKind::Json},
         {"UTF-16 mark then bracket", "a/data.bin", bytesOf({0xFE, 0xFF}, "[1]"), AssetKind::Json},
         {"UTF-32 mark then angle", "a/data.bin", bytesOf({0x00, 0x00, 0xFE, 0xFF}, "<a/>"), AssetKind::Xml},
         {"zero bytes are skipped", "a/x.fnt", bytesOf({0, 0, 10}, "<font/>"), AssetKind::Xml},
@@ -82,7 +83,8 @@ protected:
     }
 
     void writeStartUp() {
-        tree.writeAtlas("textures/gui_mob", "GUI_1_SD", {{"BTN_CLOSE_BODY", 0, 0, 10, 12}, {"GUI_BUSTER0001", 12, 0, 8, 8}});
+        tree.writeAtlas("textures/gui_mob", "GUI_1_SD",
+                        {{"BTN_CLOSE_BODY", 0, 0, 10, 12}, {"GUI_BUSTER0001", 12, 0, 8, 8}});
         tree.writeFont("font", "blockheavy");
         tree.writeText("font/FONTS_MOB.json", "{\"MENU\": []}");
         tree.writeLocalization("localization/ru.xml", "ru");
@@ -124,17 +126,20 @@ TEST_F(AssetLoaderTest, FileKindsEnterTheStoreUnderTheirNames) {
 
 TEST_F(AssetLoaderTest, AtlasWhoseDocumentIsReadBeforeItsPictureStillBecomesAnAtlas) {
     // The listing puts the picture first, the queue is read from its end: the document comes in first.
-    tree.writeAtlas("textures/map/locations/location_3", "LEVEL_3_SD", {{"BG0001", 0, 0, 4, 4}, {"BG0002", 4, 0, 4, 4}});
+    tree.writeAtlas("textures/map/locations/location_3", "LEVEL_3_SD",
+                    {{"BG0001", 0, 0, 4, 4}, {"BG0002", 4, 0, 4, 4}});
     loader().add(std::filesystem::path("textures/map/locations/location_3"));
     ASSERT_TRUE(loadQueued());
     auto atlas = store().getTextureAtlas("LEVEL_3_SD");
     ASSERT_NE(atlas, nullptr);
     EXPECT_EQ(atlas->getNames("BG"), (std::vector<std::string>{"BG0001", "BG0002"}));
-    EXPECT_EQ(store().getTextureNames("LEVEL_3"), std::vector<std::string>{}) << "the plain picture entry is gone";
+    EXPECT_EQ(store().getTextureNames("LEVEL_3"), std::vector<std::string>{})
+        << "the plain picture entry is gone";
 }
 
 TEST_F(AssetLoaderTest, AtMostThreeReadsAtOnceTheLastQueuedFirst) {
-    for (int i = 0; i < 10; ++i) tree.writeText("q/item" + std::to_string(i) + ".json", "{\"i\": " + std::to_string(i) + "}");
+    for (int i = 0; i < 10; ++i)
+        tree.writeText("q/item" + std::to_string(i) + ".json", "{\"i\": " + std::to_string(i) + "}");
     loader().add(std::filesystem::path("q"));
     bool done = false;
     loader().load([&] { done = true; });
@@ -211,7 +216,8 @@ TEST_F(AssetLoaderTest, MissingFoldersAreLoggedAndAnEmptyGroupCompletesAtOnce) {
     loader().add(std::filesystem::path("no/such/folder"));
     loader().load([&] { done = true; });
     EXPECT_TRUE(done);
-    EXPECT_NE(AssetTestTree::log().find("File or directory not found: '" + (tree.content() / "no/such/folder").string() + "'"),
+    EXPECT_NE(AssetTestTree::log().find("File or directory not found: '" +
+                                        (tree.content() / "no/such/folder").string() + "'"),
               std::string::npos);
 }
 
@@ -249,7 +255,8 @@ TEST_F(AssetLoaderTest, StartUpGroupFromFilesThenFromItsCache) {
             ASSERT_TRUE(loadBegin());
             const std::string log = AssetTestTree::log();
             EXPECT_NE(log.find("Read launch_game cache, file size = "), std::string::npos);
-            EXPECT_EQ(log.find("Write launch_game"), log.rfind("Write launch_game")) << "a cache is written once";
+            EXPECT_EQ(log.find("Write launch_game"), log.rfind("Write launch_game"))
+                << "a cache is written once";
         }
     }
 }
@@ -257,9 +264,10 @@ TEST_F(AssetLoaderTest, StartUpGroupFromFilesThenFromItsCache) {
 TEST_F(AssetLoaderTest, LocalisationDocumentsAreHandedToListeners) {
     tree.writeLocalization("localization/eng.xml", "eng");
     std::vector<std::string> heard;
-    auto token = loader().onLocalization([&](const std::string& lang, std::shared_ptr<pugi::xml_document> doc) {
-        heard.push_back(lang + ":" + doc->child("LocalizationText").child_value("text"));
-    });
+    auto token =
+        loader().onLocalization([&](const std::string& lang, std::shared_ptr<pugi::xml_document> doc) {
+            heard.push_back(lang + ":" + doc->child("LocalizationText").child_value("text"));
+        });
     ASSERT_TRUE(loadBegin());
     EXPECT_EQ(heard, std::vector<std::string>{"eng:eng"});
     EXPECT_NE(AssetTestTree::log().find("loaded localization eng"), std::string::npos);
@@ -311,8 +319,10 @@ protected:
     void SetUp() override {
         for (int n = 1; n <= 13; ++n) {
             const std::string loc = "location_" + std::to_string(n);
-            tree.writeText("data/levels/" + loc + "/location-" + std::to_string(n) + "-level-1.json", "{\"steps\": 1}");
-            tree.writeAtlas("textures/map/locations/" + loc, "LEVEL_" + std::to_string(n) + "_SD", {{"BG", 0, 0, 2, 2}});
+            tree.writeText("data/levels/" + loc + "/location-" + std::to_string(n) + "-level-1.json",
+                           "{\"steps\": 1}");
+            tree.writeAtlas("textures/map/locations/" + loc, "LEVEL_" + std::to_string(n) + "_SD",
+                            {{"BG", 0, 0, 2, 2}});
         }
     }
     std::vector<int32_t> loaded() { return loader().locationsLodedList; }
@@ -330,10 +340,12 @@ protected:
 TEST_F(AssetLoaderLocations, LoadingOneLocationFillsTheStoreAndTheList) {
     std::vector<int32_t> each;
     bool done = false;
-    loader().loadLocations({3, 99, 5}, [&] { done = true; }, [&](int32_t n) { each.push_back(n); });
+    loader().loadLocations(
+        {3, 99, 5}, [&] { done = true; }, [&](int32_t n) { each.push_back(n); });
     ASSERT_TRUE(AssetTestTree::pumpUntil([&] { return done; }));
     EXPECT_EQ(each, (std::vector<int32_t>{3, 99, 5}));
-    EXPECT_EQ(loaded(), (std::vector<int32_t>{3, 5})) << "a number above the last location is answered, not loaded";
+    EXPECT_EQ(loaded(), (std::vector<int32_t>{3, 5}))
+        << "a number above the last location is answered, not loaded";
     EXPECT_NE(store().getTextureAtlas("LEVEL_3_SD"), nullptr);
     EXPECT_NE(store().getObject("location-5-level-1"), nullptr);
     EXPECT_NE(AssetTestTree::log().find("Location 3 assets load in "), std::string::npos);
@@ -344,7 +356,8 @@ TEST_F(AssetLoaderLocations, AlreadyLoadedOrEmptyListCallsBackAtOnce) {
     ASSERT_TRUE(loadLocs({4}));
     std::vector<int32_t> each;
     bool done = false;
-    loader().loadLocations({4}, [&] { done = true; }, [&](int32_t n) { each.push_back(n); });
+    loader().loadLocations(
+        {4}, [&] { done = true; }, [&](int32_t n) { each.push_back(n); });
     EXPECT_TRUE(done);
     EXPECT_EQ(each, std::vector<int32_t>{4});
     EXPECT_EQ(loaded(), std::vector<int32_t>{4});
@@ -376,8 +389,8 @@ TEST_F(AssetLoaderLocations, LoadMapLoadsTheNeighboursOfTheCentre) {
         bool sych;
         std::vector<int32_t> expected;
     };
-    const std::vector<Case> cases{{9, 1, false, {2}},    {9, 13, false, {12}}, {9, 5, false, {4, 6}},
-                                  {1, 5, true, {2}},     {13, 5, true, {12}},  {7, 1, true, {6, 8}}};
+    const std::vector<Case> cases{{9, 1, false, {2}}, {9, 13, false, {12}}, {9, 5, false, {4, 6}},
+                                  {1, 5, true, {2}},  {13, 5, true, {12}},  {7, 1, true, {6, 8}}};
     for (const auto& c : cases) {
         SCOPED_TRACE("loc " + std::to_string(c.loc) + " last " + std::to_string(c.last));
         loader().unloadMap(true);
@@ -396,8 +409,8 @@ TEST_F(AssetLoaderLocations, UnloadMapTakesTheNeighboursOfTheLastPlayedOrEveryth
         bool all;
         std::vector<int32_t> left;
     };
-    const std::vector<Case> cases{{1, false, {1, 3, 4, 6}}, {5, false, {1, 2, 3}}, {3, false, {1, 3, 6}},
-                                  {5, true, {}}};
+    const std::vector<Case> cases{
+        {1, false, {1, 3, 4, 6}}, {5, false, {1, 2, 3}}, {3, false, {1, 3, 6}}, {5, true, {}}};
     for (const auto& c : cases) {
         SCOPED_TRACE("last " + std::to_string(c.last));
         loader().unloadMap(true);
@@ -445,7 +458,8 @@ TEST_F(AssetLoaderTest, UnloadIngameRemovesItsAtlasesAndDataAndForgetsThePool) {
     EXPECT_EQ(store().getObject("INGAME_SCORE_PANEL_V"), nullptr);
     EXPECT_NE(store().getSound("fx"), nullptr) << "sounds stay";
     EXPECT_EQ(Config::atlasCount("INGAME_"), 0);
-    EXPECT_NE(AssetLib::getInGameTexture("BLOCK_CUBE_RED")->texture(), before->texture()) << "the pool was emptied";
+    EXPECT_NE(AssetLib::getInGameTexture("BLOCK_CUBE_RED")->texture(), before->texture())
+        << "the pool was emptied";
 }
 
 TEST_F(AssetLoaderTest, TexturesAreReadAgainAfterALostContext) {

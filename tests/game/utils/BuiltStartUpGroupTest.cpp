@@ -45,7 +45,8 @@ TEST(BuiltStartUpGroup, LoadsWholeFromFilesAndFromItsCache) {
         EXPECT_NE(AssetLib::getObject("FONTS_MOB"), nullptr);
         EXPECT_NE(AssetLib::getObject("prices"), nullptr);
         const std::string log = AssetTestTree::log();
-        for (const char* bad : {"onIoError", "without its picture", "malformed", "not an atlas", "not a bitmap font"})
+        for (const char* bad :
+             {"onIoError", "without its picture", "malformed", "not an atlas", "not a bitmap font"})
             EXPECT_EQ(log.find(bad), std::string::npos) << bad << "\n" << log;
         AssetTestTree::newRun();
     }

@@ -37,7 +37,8 @@ struct PresenceCase {
     bool panel;
 };
 
-class DebugPanelPresenceTest : public test::StartupFixture, public ::testing::WithParamInterface<PresenceCase> {};
+class DebugPanelPresenceTest : public test::StartupFixture,
+                               public ::testing::WithParamInterface<PresenceCase> {};
 
 TEST_P(DebugPanelPresenceTest, OnlyAFlagSetAtDisplaySetupMakesThePanel) {
     Config::DEBUG_MODE = GetParam().debug;
@@ -111,7 +112,7 @@ protected:
 
 TEST_F(DebugPanelTest, ButtonsStandRowByRowAtTheCellCentresAndALongListLosesItsTail) {
     EXPECT_EQ(DebugPanel::sizeTile(), 150);
-    ASSERT_EQ(panel->grid().size(), 7u);  // round(1024 / 150)
+    ASSERT_EQ(panel->grid().size(), 7u);     // round(1024 / 150)
     ASSERT_EQ(panel->grid()[0].size(), 5u);  // round(768 / 150)
     const auto names = DebugPanel::buttonsList();
     ASSERT_EQ(names.size(), 14u) << "the mobile build has no stopWheel";
@@ -205,7 +206,8 @@ TEST_P(SmartLabelTest, TheDifficultyLabelFollowsTheChangesInItsColour) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, SmartLabelTest,
-                         ::testing::Values(SmartCase{17.5, "SMART: 17.5%", 0x69AB35}, SmartCase{50, "SMART: 50%", 0x69AB35},
+                         ::testing::Values(SmartCase{17.5, "SMART: 17.5%", 0x69AB35},
+                                           SmartCase{50, "SMART: 50%", 0x69AB35},
                                            SmartCase{50.5, "SMART: 50.5%", 0xC22313}));
 
 TEST_F(DebugPanelTest, StatShowsANewOverlayAndRemovesIt) {
@@ -258,8 +260,8 @@ TEST_P(CheatGoTest, GoAsksForTheLevelClosesAndLiftsTheMapBlockLater) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, CheatGoTest,
-                         ::testing::Values(GoCase{"16", 16}, GoCase{"30", 30}, GoCase{"", 0}, GoCase{"abc", 0},
-                                           GoCase{"12x", 0}, GoCase{"-3", -3}));
+                         ::testing::Values(GoCase{"16", 16}, GoCase{"30", 30}, GoCase{"", 0},
+                                           GoCase{"abc", 0}, GoCase{"12x", 0}, GoCase{"-3", -3}));
 
 struct SmartStepCase {
     bool mySmart;
@@ -306,7 +308,9 @@ TEST_F(DebugPanelTest, BoosterButtonsSendTheBoosterIdAndTheValueOfTheirName) {
         "1": {"id": "1", "name": "pick", "need": 4, "type": "booster"},
         "101": {"id": "101", "name": "food_apple", "need": 0, "type": "food"}})"));
     std::vector<std::pair<int32_t, std::string>> sent;
-    StartupHooks::instance().cheatBooster = [&](int32_t id, const std::string& v) { sent.emplace_back(id, v); };
+    StartupHooks::instance().cheatBooster = [&](int32_t id, const std::string& v) {
+        sent.emplace_back(id, v);
+    };
     auto& cheats = OpenLevel::getInstanse();
     cheats.show();
     cheats.toggleBoosters();

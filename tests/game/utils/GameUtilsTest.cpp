@@ -114,9 +114,11 @@ TEST_F(GameUtilsTest, SortOrders) {
     struct Deleted {
         int32_t blocksIndex;
     };
-    EXPECT_EQ(GameUtils::revertDeleteObjectsToIndexes(std::vector<Deleted>{{40}, {3}}), (std::vector<int32_t>{40, 3}));
+    EXPECT_EQ(GameUtils::revertDeleteObjectsToIndexes(std::vector<Deleted>{{40}, {3}}),
+              (std::vector<int32_t>{40, 3}));
     auto shared = std::make_shared<Deleted>(Deleted{12});
-    EXPECT_EQ(GameUtils::revertDeleteObjectsToIndexes(std::vector<std::shared_ptr<Deleted>>{shared}), std::vector<int32_t>{12});
+    EXPECT_EQ(GameUtils::revertDeleteObjectsToIndexes(std::vector<std::shared_ptr<Deleted>>{shared}),
+              std::vector<int32_t>{12});
     EXPECT_TRUE(GameUtils::isOneRow(9, 17));
     EXPECT_FALSE(GameUtils::isOneRow(8, 9));
 }
@@ -127,8 +129,10 @@ TEST_F(GameUtilsTest, PanelsOfTheRunningLevel) {
     EXPECT_FALSE(GameUtils::getValidShowBarPets());
     EXPECT_FALSE(GameUtils::getValidShowStepBar());
     GameUtils::currentField = [this] { return &state; };
-    const std::tuple<const char*, bool, bool, bool> cases[] = {{"blue", true, false, true},   {"yellow", true, false, true},
-                                                               {"pink", true, false, false},  {"green", false, true, false},
+    const std::tuple<const char*, bool, bool, bool> cases[] = {{"blue", true, false, true},
+                                                               {"yellow", true, false, true},
+                                                               {"pink", true, false, false},
+                                                               {"green", false, true, false},
                                                                {"golden", false, false, true}};
     for (const auto& [type, pets, percent, steps] : cases) {
         state.levelInfo = LevelInfo::create({{"type", type}});
@@ -152,7 +156,7 @@ TEST_F(GameUtilsTest, ScalesForScreens) {
         double w, h;
         int32_t scale;
         double asset, screen;
-    } cases[] = {{640, 960, 1, 1, 640.0 / 768}, {1536, 2048, 2, 2, 1}, {2048, 1536, 2, 2, 1},
+    } cases[] = {{640, 960, 1, 1, 640.0 / 768},     {1536, 2048, 2, 2, 1},   {2048, 1536, 2, 2, 1},
                  {2047, 1536, 1, 2, 2047.0 / 1024}, {384, 512, 1, 0.5, 0.5}, {385, 600, 1, 1, 385.0 / 768}};
     for (const auto& c : cases) {
         Config::isPortrait = GameUtils::getIsPortrait(c.w, c.h);
@@ -184,13 +188,16 @@ TEST_F(GameUtilsTest, EdgeShadowScalesAndLayoutSuffixes) {
 }
 
 TEST_F(GameUtilsTest, NumberAndTimeTexts) {
-    const std::pair<std::string, std::string> groups[] = {{"", ""}, {"123", "123"}, {"1000", "1 000"}, {"1234567", "1 234 567"}};
+    const std::pair<std::string, std::string> groups[] = {
+        {"", ""}, {"123", "123"}, {"1000", "1 000"}, {"1234567", "1 234 567"}};
     for (const auto& [in, out] : groups) EXPECT_EQ(GameUtils::formatText000(in), out) << in;
     newPlayer().setMoney(123456789);
     EXPECT_EQ(GameUtils::getEggText(), "1 234 567");
-    const std::pair<int64_t, std::string> times[] = {{59, "00:59"}, {600, "10:00"}, {75, "01:15"}, {3725, "62:05"}, {6000, "100:00"}};
+    const std::pair<int64_t, std::string> times[] = {
+        {59, "00:59"}, {600, "10:00"}, {75, "01:15"}, {3725, "62:05"}, {6000, "100:00"}};
     for (const auto& [s, out] : times) EXPECT_EQ(GameUtils::getTextTime(s), out) << s;
-    const std::pair<int64_t, std::string> clocks[] = {{86399, "23:59:59"}, {86400, "00:00:00"}, {90061, "01:01:01"}};
+    const std::pair<int64_t, std::string> clocks[] = {
+        {86399, "23:59:59"}, {86400, "00:00:00"}, {90061, "01:01:01"}};
     for (const auto& [s, out] : clocks) EXPECT_EQ(GameUtils::getHourMinSecondFormat(s), out) << s;
     EXPECT_EQ(GameUtils::getFormatInt(9), "09");
     EXPECT_EQ(GameUtils::getFormatInt(10), "10");
@@ -215,8 +222,10 @@ TEST_F(GameUtilsTest, NameTablesAndPrizeNames) {
     EXPECT_EQ(GameUtils::getColor("GREEN"), 0x61D800u);
     EXPECT_EQ(GameUtils::getColor("ORANGE"), 0xFFFFFFu);
     auto doc = std::make_shared<pugi::xml_document>();
-    doc->load_string("<LocalizationText localization_name='ru'><name_100>{0} eggs</name_100>"
-                     "<booster>Booster</booster><name_pick>Pick</name_pick><name_life>Life</name_life></LocalizationText>");
+    doc->load_string(
+        "<LocalizationText localization_name='ru'><name_100>{0} eggs</name_100>"
+        "<booster>Booster</booster><name_pick>Pick</name_pick><name_life>Life</name_life></"
+        "LocalizationText>");
     AssetObjects::getLocalizationXml = [doc](const std::string&) { return doc; };
     LangData::loadLangByLocal();
     EXPECT_EQ(GameUtils::getNameForTarget("booster", "pick"), "Booster 'Pick'");

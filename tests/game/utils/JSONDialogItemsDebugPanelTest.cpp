@@ -39,7 +39,8 @@ protected:
         std::vector<std::string> names;
         const auto& cont = JSONDialogItemsDebugPanel::instance().panel();
         for (size_t i = 0; cont && i < cont->numChildren(); ++i)
-            if (auto b = std::dynamic_pointer_cast<vexel::NativeButton>(cont->childAt(i))) names.push_back(b->name);
+            if (auto b = std::dynamic_pointer_cast<vexel::NativeButton>(cont->childAt(i)))
+                names.push_back(b->name);
         return names;
     }
     std::shared_ptr<vexel::NativeStage> native;
@@ -114,7 +115,8 @@ TEST_F(DialogItemsPanelTest, WithCtrlTheFirstClipOfThePartStepsToItsNextFrameAnd
 
 TEST_F(DialogItemsPanelTest, WhileShownATapOnADialogsClosingAreaDoesNotCloseIt) {
     pictures["BODY"] = "gui";
-    auto d = onStage(std::make_shared<TestDialog>("MODAL", L(layoutOf(6, same(6, {at("BODY")}), Json{{"pause", 3}})), true));
+    auto d = onStage(std::make_shared<TestDialog>(
+        "MODAL", L(layoutOf(6, same(6, {at("BODY")}), Json{{"pause", 3}})), true));
     d->show("pause");
     frame(4);
     ASSERT_FALSE(d->isPlaying());

@@ -10,14 +10,16 @@ class LangDataTest : public ProfileFixture {
 protected:
     void SetUp() override {
         ProfileFixture::SetUp();
-        AssetObjects::getLocalizationXml = [this](const std::string& code) -> std::shared_ptr<pugi::xml_document> {
+        AssetObjects::getLocalizationXml =
+            [this](const std::string& code) -> std::shared_ptr<pugi::xml_document> {
             auto it = docs.find(code);
             return it == docs.end() ? nullptr : it->second;
         };
     }
     void document(const std::string& code, const std::string& body) {
         auto doc = std::make_shared<pugi::xml_document>();
-        ASSERT_TRUE(doc->load_string(("<LocalizationText localization_name='" + code + "'>" + body + "</LocalizationText>").c_str()));
+        ASSERT_TRUE(doc->load_string(
+            ("<LocalizationText localization_name='" + code + "'>" + body + "</LocalizationText>").c_str()));
         docs[code] = doc;
     }
     std::map<std::string, std::shared_ptr<pugi::xml_document>> docs;
@@ -54,7 +56,8 @@ TEST_F(LangDataTest, BuiltInTextsFollowTheLanguage) {
     EXPECT_EQ(LangData::getEmbed("ok"), "ок");
     EXPECT_EQ(LangData::getEmbed("email_sent_from"), "Отправлено с ");
     EXPECT_EQ(LangData::getEmbed("unknown"), "");
-    EXPECT_NE(Log::getInstanse().getLog().find("EMBED TEXT ERROR (LangData.get) unknown  FOR LANG  ru"), std::string::npos);
+    EXPECT_NE(Log::getInstanse().getLog().find("EMBED TEXT ERROR (LangData.get) unknown  FOR LANG  ru"),
+              std::string::npos);
     LangData::switchLangTo(LangData::EN);
     EXPECT_EQ(LangData::getEmbed("ok"), "ok");
 }
@@ -81,9 +84,10 @@ TEST_F(LangDataTest, DocumentWithAnotherRootIsRefused) {
 }
 
 TEST_F(LangDataTest, JackpotTextListsThePrizesAndAddsTheAmuletLine) {
-    document("ru", "<jp>Won: {0}; {1}; {2}</jp><desc_jackpot_1>{0} eggs</desc_jackpot_1>"
-                   "<desc_jackpot_3>{0} x {1}</desc_jackpot_3><names_pick>picks</names_pick>"
-                   "<name_life>Life amulet</name_life><prize_jackpot_add>See the amulets!</prize_jackpot_add>");
+    document("ru",
+             "<jp>Won: {0}; {1}; {2}</jp><desc_jackpot_1>{0} eggs</desc_jackpot_1>"
+             "<desc_jackpot_3>{0} x {1}</desc_jackpot_3><names_pick>picks</names_pick>"
+             "<name_life>Life amulet</name_life><prize_jackpot_add>See the amulets!</prize_jackpot_add>");
     LangData::loadLangByLocal();
     LangData::wonJackpotElements = [] {
         return nlohmann::json::parse(R"([{"type":"money","add":300},{"type":"booster","add":"pick","count":2},

@@ -189,7 +189,8 @@ TEST_F(LogTest, ObserversOfThePlatformLogSeeGameAndPlatformLinesOnce) {
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0], "[09:05:03:007] game line 7 ");
     EXPECT_EQ(seen[1], "platform line");
-    EXPECT_NE(Log::getInstanse().getLog().find("platform line"), std::string::npos) << "the log still keeps it";
+    EXPECT_NE(Log::getInstanse().getLog().find("platform line"), std::string::npos)
+        << "the log still keeps it";
 }
 
 }  // namespace

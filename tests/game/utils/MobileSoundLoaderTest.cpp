@@ -27,7 +27,8 @@ protected:
         p.playSound = [this](const std::string& name) { played.push_back("once:" + name); };
         p.playMusic = [this](const std::string& name) { played.push_back("music:" + name); };
         loader = std::make_unique<MobileSoundLoader>(AssetLib::getAssetManager());
-        for (const char* name : {"a", "b", "timer_1", "menu3_1"}) tree.writeBytes(std::string("music/") + name + ".mp3", {1, 2, 3});
+        for (const char* name : {"a", "b", "timer_1", "menu3_1"})
+            tree.writeBytes(std::string("music/") + name + ".mp3", {1, 2, 3});
     }
     void TearDown() override { loader.reset(); }
     bool settle() {
@@ -40,7 +41,7 @@ TEST_F(MobileSoundLoaderTest, RequestsWhileASoundLoadsWaitOncePerNameAndFollowIn
     EXPECT_TRUE(loader->soundIsLoading);
     EXPECT_EQ(AssetLib::getSound("b"), nullptr);
     EXPECT_EQ(AssetLib::getSound("a"), nullptr);  // marked: not even asked again
-    loader->request("b", false);                 // asked twice: waits once
+    loader->request("b", false);                  // asked twice: waits once
     ASSERT_EQ(loader->loadingQueue.size(), 1u);
     EXPECT_EQ(loader->loadingQueue.front().name, "b");
     ASSERT_TRUE(settle());

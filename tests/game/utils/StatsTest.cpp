@@ -20,7 +20,9 @@ protected:
         RuntimeTest::SetUp();
         EnterFramePlayer::resetForTests();
         Stats::fps = 0;
-        Stats::memorySource = [] { return std::optional<uint64_t>(uint64_t(std::llround(45.1204 * 1048576))); };
+        Stats::memorySource = [] {
+            return std::optional<uint64_t>(uint64_t(std::llround(45.1204 * 1048576)));
+        };
         stats = std::make_shared<Stats>();
         stats->onAddedToStage();
     }
@@ -95,7 +97,8 @@ TEST_P(StatsClickTest, TheUpperHalfRaisesTheFrameRateAndTheLowerHalfLowersIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Halves, StatsClickTest,
-                         ::testing::Values(ClickCase{20, 31}, ClickCase{50, 31}, ClickCase{51, 29}, ClickCase{99, 29}));
+                         ::testing::Values(ClickCase{20, 31}, ClickCase{50, 31}, ClickCase{51, 29},
+                                           ClickCase{99, 29}));
 
 TEST_F(StatsTest, OffTheStageItStopsWorking) {
     EXPECT_EQ(EnterFramePlayer::functionCount(), 1u);

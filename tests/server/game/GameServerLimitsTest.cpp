@@ -23,7 +23,8 @@ TEST_F(GameServerLimitsTest, CommandsAreLimitedPerPlayerAndPerAddress) {
     // Another player of the same address has a share of their own, up to the address's.
     EXPECT_EQ(send("102", "refresh_money").status, 200);
     EXPECT_EQ(send("102", "refresh_money").status, 429) << "the address has used its 8";
-    EXPECT_EQ(log_.count("too many commands of player vk:101"), 1) << "logged once a minute, not for every refusal";
+    EXPECT_EQ(log_.count("too many commands of player vk:101"), 1)
+        << "logged once a minute, not for every refusal";
     now += 60;
     EXPECT_EQ(send("101", "refresh_money").status, 200) << "a new minute";
     // Forged commands do not use up a player's share.

@@ -21,15 +21,21 @@ std::int64_t boosterCount(const json& list, const std::string& id) {
 
 json levelsRecord(std::initializer_list<std::pair<int, int>> won) {
     json list = json::array();
-    for (auto [loc, level] : won) list.push_back({{"loc", loc}, {"level", level}, {"score", 1000}, {"star", 2}});
+    for (auto [loc, level] : won)
+        list.push_back({{"loc", loc}, {"level", level}, {"score", 1000}, {"star", 2}});
     return list;
 }
 
 // A first auth that brings the given coins, so purchases have something to pay with.
-json authWith(GameServerFixture& f, const std::string& id, std::int64_t coins, const std::string& friends = "") {
+json authWith(GameServerFixture& f, const std::string& id, std::int64_t coins,
+              const std::string& friends = "") {
     json progress = {{"c", coins}, {"l", json::array()}};
-    return f.send(id, "auth", {{"loc_prog", progress.dump()}, {"is_migration", 0}, {"friends_list", friends},
-                               {"udid", "dev-" + id}})
+    return f
+        .send(id, "auth",
+              {{"loc_prog", progress.dump()},
+               {"is_migration", 0},
+               {"friends_list", friends},
+               {"udid", "dev-" + id}})
         .reply;
 }
 
@@ -64,8 +70,9 @@ TEST_F(GameServerTest, FirstAuthAnswersTheWholeStateOfANewPlayer) {
     EXPECT_EQ(r["max_location"], 13);
     EXPECT_EQ(r["location"]["2"], json({{"id", 2}, {"from", 16}, {"to", 30}}));
     EXPECT_EQ(r["first_load"], true);
-    for (const char* key : {"user_boosters", "users_amuletes", "friends_level", "friends_score", "friends_lock",
-                            "mail_in", "mail_out", "bestShop", "freeBooster", "money", "time_live_request"})
+    for (const char* key :
+         {"user_boosters", "users_amuletes", "friends_level", "friends_score", "friends_lock", "mail_in",
+          "mail_out", "bestShop", "freeBooster", "money", "time_live_request"})
         EXPECT_TRUE(r.contains(key)) << key;
     EXPECT_FALSE(r.contains("moderators"));
 }
@@ -111,9 +118,11 @@ TEST_F(GameServerTest, LocalProgressIsAdoptedOnFirstContactWithinBounds) {
 }
 
 TEST_F(GameServerTest, LevelsWonOfflineAreMergedWithoutInflatingAnything) {
-    auto progress = [](std::initializer_list<std::pair<int, int>> won, std::int64_t coins, json boosters, int lives) {
+    auto progress = [](std::initializer_list<std::pair<int, int>> won, std::int64_t coins, json boosters,
+                       int lives) {
         json l = json::array();
-        for (auto [loc, level] : won) l.push_back({{"loc", loc}, {"level", level}, {"score", 900}, {"star", 3}});
+        for (auto [loc, level] : won)
+            l.push_back({{"loc", loc}, {"level", level}, {"score", 900}, {"star", 3}});
         return json{{"l", l}, {"c", coins}, {"b", boosters}, {"lf", lives}}.dump();
     };
     send("101", "auth", {{"loc_prog", progress({{1, 1}, {1, 2}}, 500, {{"1", 5}, {"2", 4}}, 8)}});
@@ -123,19 +132,26 @@ TEST_F(GameServerTest, LevelsWonOfflineAreMergedWithoutInflatingAnything) {
         const char* what;
         std::int64_t minutes;  // since the last login
         std::string loc_prog;
-        size_t levels;         // won levels after it
-        int level;             // position after it
+        size_t levels;  // won levels after it
+        int level;      // position after it
         std::int64_t booster1;
         int life;
     };
     const std::vector<Login> logins = {
         {"three levels won offline, one booster and a life used", 10,
-         progress({{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}}, 900000, {{"1", 4}, {"2", 9}, {"5", 3}}, 6), 6, 7, 4, 6},
+         progress({{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}}, 900000, {{"1", 4}, {"2", 9}, {"5", 3}},
+                  6),
+         6, 7, 4, 6},
         {"more levels than minutes", 2,
-         progress({{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}, {1, 8}, {1, 9}, {1, 10}}, 0, {{"1", 4}, {"2", 4}}, 6), 8, 9, 4, 6},
+         progress({{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}, {1, 8}, {1, 9}, {1, 10}}, 0,
+                  {{"1", 4}, {"2", 4}}, 6),
+         8, 9, 4, 6},
         {"levels past a gap", 30,
-         progress({{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}, {1, 8}, {1, 12}, {1, 13}}, 0, {{"1", 4}, {"2", 4}}, 7), 8, 9, 4, 7},  // a life came back meanwhile
-        {"a reinstalled device brings nothing and takes nothing", 30, progress({}, 0, json::object(), 8), 8, 9, 4, 8},
+         progress({{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}, {1, 8}, {1, 12}, {1, 13}}, 0,
+                  {{"1", 4}, {"2", 4}}, 7),
+         8, 9, 4, 7},  // a life came back meanwhile
+        {"a reinstalled device brings nothing and takes nothing", 30, progress({}, 0, json::object(), 8), 8,
+         9, 4, 8},
     };
     for (const auto& login : logins) {
         now += login.minutes * 60;
@@ -156,7 +172,8 @@ TEST_F(GameServerTest, LevelsWonOfflineAreMergedWithoutInflatingAnything) {
 
 TEST_F(GameServerTest, WrongSignatureGetsEmptyBodyAndChangesNothing) {
     authWith(*this, "101", 1000);
-    Sent forged = send("101", "buy_booster", {{"booster_id", 1}, {"key", "pack_1"}}, std::nullopt, "another-key");
+    Sent forged =
+        send("101", "buy_booster", {{"booster_id", 1}, {"key", "pack_1"}}, std::nullopt, "another-key");
     EXPECT_EQ(forged.status, 200);
     EXPECT_EQ(forged.body, "");
     EXPECT_TRUE(logged("wrong signature on \"buy_booster\""));
@@ -164,7 +181,8 @@ TEST_F(GameServerTest, WrongSignatureGetsEmptyBodyAndChangesNothing) {
 
     // A field changed after signing fails the same way.
     json fields = {{"booster_id", 1}, {"key", "pack_1"}, {"rid", nextRid()}};
-    SealedCommand sealed = WireCodec::sealCommand("buy_booster", fields, {std::string("vkm"), "101", 1}, kKey);
+    SealedCommand sealed =
+        WireCodec::sealCommand("buy_booster", fields, {std::string("vkm"), "101", 1}, kKey);
     json tampered = *WireCodec::decodeRecord(sealed.data);
     tampered["key"] = "pack_3";
     EXPECT_EQ(postData("/nestora_mobile/index.php", WireCodec::encodeRecord(tampered)).body, "");
@@ -262,7 +280,8 @@ TEST_F(GameServerTest, AmuletsAndBestOffersGrantWhatTheTablesSay) {
     EXPECT_EQ(boosterCount(bp["user_boosters"], "1"), 3);
     EXPECT_EQ(boosterCount(bp["user_boosters"], "2"), 3);
     EXPECT_EQ(boosterCount(bp["user_boosters"], "3"), 3);
-    json sale = send("101", "buyBest", {{"index", "4"}}).reply;  // varan_sale: its or_buy, regeneration for 2500
+    json sale =
+        send("101", "buyBest", {{"index", "4"}}).reply;  // varan_sale: its or_buy, regeneration for 2500
     EXPECT_EQ(sale["user"]["money"], 3600);
     EXPECT_EQ(sale["users_amuletes"].size(), 2u);
     EXPECT_EQ(sale["user"]["time_regeneration"], 1200);
@@ -290,11 +309,13 @@ TEST_F(GameServerTest, BoosterGrantsFollowTheirRules) {
     EXPECT_EQ(none["user_boosters"], json::array());
 
     // Free boosters: only those of the free list, once, once their level is reached.
-    EXPECT_EQ(send("101", "add_free_booster", {{"booster_id", 1}}).reply["error"], "level_not_reached");  // needs 4
+    EXPECT_EQ(send("101", "add_free_booster", {{"booster_id", 1}}).reply["error"],
+              "level_not_reached");  // needs 4
     EXPECT_EQ(send("101", "add_free_booster", {{"booster_id", 4}}).reply["error"], "unknown_item");
     for (int level = 1; level <= 3; ++level)
         send("101", "end_game", {{"loc", 1}, {"level", level}, {"score", 10}, {"star", 1}, {"success", 1}});
-    EXPECT_EQ(boosterCount(send("101", "add_free_booster", {{"booster_id", 1}}).reply["user_boosters"], "1"), 3);
+    EXPECT_EQ(boosterCount(send("101", "add_free_booster", {{"booster_id", 1}}).reply["user_boosters"], "1"),
+              3);
     EXPECT_EQ(send("101", "add_free_booster", {{"booster_id", 1}}).reply["error"], "already_given");
 
     // Used boosters count down and never below zero.
@@ -306,26 +327,36 @@ TEST_F(GameServerTest, BoosterGrantsFollowTheirRules) {
 
 TEST_F(GameServerTest, EndGameMovesThePlayerAndKeepsTheBestResult) {
     authWith(*this, "101", 0);
-    json won = send("101", "end_game", {{"loc", 1}, {"level", 1}, {"score", 700}, {"star", 2}, {"success", 1},
-                                        {"savepets", 3}, {"friends_list", ""}})
+    json won = send("101", "end_game",
+                    {{"loc", 1},
+                     {"level", 1},
+                     {"score", 700},
+                     {"star", 2},
+                     {"success", 1},
+                     {"savepets", 3},
+                     {"friends_list", ""}})
                    .reply;
     EXPECT_EQ(won["user"]["level"], 2);
     ASSERT_EQ(won["levels"].size(), 1u);
     EXPECT_EQ(won["levels"][0]["score"], 700);
     // A replay with a lower score keeps the best, and does not move the player.
-    json replay = send("101", "end_game", {{"loc", 1}, {"level", 1}, {"score", 100}, {"star", 3}, {"success", 1}}).reply;
+    json replay =
+        send("101", "end_game", {{"loc", 1}, {"level", 1}, {"score", 100}, {"star", 3}, {"success", 1}})
+            .reply;
     EXPECT_EQ(replay["levels"][0]["score"], 700);
     EXPECT_EQ(replay["levels"][0]["star"], 3);
     EXPECT_EQ(replay["user"]["level"], 2);
     // A level not reached yet is refused.
-    json skipped = send("101", "end_game", {{"loc", 2}, {"level", 1}, {"score", 1}, {"star", 3}, {"success", 1}}).reply;
+    json skipped =
+        send("101", "end_game", {{"loc", 2}, {"level", 1}, {"score", 1}, {"star", 3}, {"success", 1}}).reply;
     EXPECT_EQ(skipped["error"], "level_not_reached");
     EXPECT_EQ(skipped["levels"].size(), 1u);
 }
 
 TEST_F(GameServerTest, LostLevelsCostLivesThatComeBackWithTime) {
     authWith(*this, "101", 0);
-    json lost = send("101", "end_game", {{"loc", 1}, {"level", 1}, {"score", 0}, {"star", 0}, {"success", 0}}).reply;
+    json lost =
+        send("101", "end_game", {{"loc", 1}, {"level", 1}, {"score", 0}, {"star", 0}, {"success", 0}}).reply;
     EXPECT_EQ(lost["user"]["life"], 7);
     EXPECT_EQ(lost["user"]["my_time"], 1800);
     for (int i = 0; i < 7; ++i) send("101", "end_game", {{"loc", 1}, {"level", 1}, {"success", 0}});
@@ -348,7 +379,8 @@ TEST_F(GameServerTest, LocationsOpenOnlyAfterTheirLastLevel) {
     EXPECT_EQ(send("7", "just_unlock_location").reply["locked_on_loc"], true);
     send("7", "debug_open_level", {{"loc", 1}, {"level", 15}});
     EXPECT_EQ(send("7", "validOpenLoc").reply["locked_on_loc"], true) << "level 15 is not won yet";
-    json won = send("7", "end_game", {{"loc", 1}, {"level", 15}, {"score", 5}, {"star", 1}, {"success", 1}}).reply;
+    json won =
+        send("7", "end_game", {{"loc", 1}, {"level", 15}, {"score", 5}, {"star", 1}, {"success", 1}}).reply;
     EXPECT_EQ(won["user"]["loc"], 2);
     EXPECT_EQ(won["user"]["level"], 1);
     json open = send("7", "just_unlock_location").reply;
@@ -366,14 +398,21 @@ TEST_F(GameServerTest, DebugCommandsAreForModeratorsOnly) {
     EXPECT_EQ(refused["error"], "forbidden");
     EXPECT_EQ(refused["user"]["money"], 10);
     EXPECT_TRUE(logged("debug_money refused for vk:101: not a moderator"));
-    for (const char* act : {"debug_life", "debugMoneySilver", "cheatBoosters", "debug_open_level", "reset", "reset_memcache"})
-        EXPECT_EQ(send("101", act, {{"id", 1}, {"setVal", "10"}, {"loc", 2}, {"level", 1}}).reply["error"], "forbidden") << act;
+    for (const char* act :
+         {"debug_life", "debugMoneySilver", "cheatBoosters", "debug_open_level", "reset", "reset_memcache"})
+        EXPECT_EQ(send("101", act, {{"id", 1}, {"setVal", "10"}, {"loc", 2}, {"level", 1}}).reply["error"],
+                  "forbidden")
+            << act;
 
     json auth = authWith(*this, "7", 10);
     EXPECT_EQ(auth["moderators"], json({{"7", true}}));
     EXPECT_EQ(send("7", "debug_money").reply["user"]["money"], 5000000);
-    EXPECT_EQ(boosterCount(send("7", "cheatBoosters", {{"id", "3"}, {"setVal", "10"}}).reply["user_boosters"], "3"), 10);
-    EXPECT_EQ(boosterCount(send("7", "cheatBoosters", {{"id", "3"}, {"setVal", "0"}}).reply["user_boosters"], "3"), 0);
+    EXPECT_EQ(
+        boosterCount(send("7", "cheatBoosters", {{"id", "3"}, {"setVal", "10"}}).reply["user_boosters"], "3"),
+        10);
+    EXPECT_EQ(
+        boosterCount(send("7", "cheatBoosters", {{"id", "3"}, {"setVal", "0"}}).reply["user_boosters"], "3"),
+        0);
     json jump = send("7", "debug_open_level", {{"loc", 2}, {"level", 3}}).reply;
     EXPECT_EQ(jump["levels"].size(), 17u);
     EXPECT_EQ(jump["user"]["loc"], 2);
@@ -389,10 +428,12 @@ TEST_F(GameServerTest, CheckSynchSendsServerProgressOnlyWhenItIsAhead) {
     json progress = {{"l", levelsRecord({{1, 1}, {1, 2}, {1, 3}})}};
     send("101", "auth", {{"loc_prog", progress.dump()}});
     json behind = {{"l", levelsRecord({{1, 1}})}};
-    json r = send("101", "check_synch", {{"udid", "x"}, {"loc_prog", behind.dump()}, {"is_migration", 0}}).reply;
+    json r =
+        send("101", "check_synch", {{"udid", "x"}, {"loc_prog", behind.dump()}, {"is_migration", 0}}).reply;
     EXPECT_EQ(r["update_soc_prog"], false);
     EXPECT_EQ(r["levels"].size(), 3u);
-    json same = send("101", "check_synch", {{"udid", "x"}, {"loc_prog", progress.dump()}, {"is_migration", 0}}).reply;
+    json same =
+        send("101", "check_synch", {{"udid", "x"}, {"loc_prog", progress.dump()}, {"is_migration", 0}}).reply;
     EXPECT_EQ(same["update_soc_prog"], true);
     EXPECT_FALSE(same.contains("levels"));
 }
@@ -422,7 +463,8 @@ TEST_F(GameServerTest, MalformedRequestsAreAnsweredWithAnErrorAndLogged) {
 
     // A body beyond the front's limit is refused before it is read whole.
     std::string huge(HttpFront::kMaxBodyBytes + 16, 'A');
-    auto res = client()->Post("/nestora_mobile/index.php", "data=" + huge, "application/x-www-form-urlencoded");
+    auto res =
+        client()->Post("/nestora_mobile/index.php", "data=" + huge, "application/x-www-form-urlencoded");
     EXPECT_TRUE(!res || res->status == 413);
 
     // The server is still there and unknown commands change nothing.
@@ -439,13 +481,15 @@ TEST_F(GameServerTest, RequestsReachRegisteredFriendsOnceAndGiftsAreTaken) {
     authWith(*this, "105", 0, "101");
     send("102", "end_game", {{"loc", 1}, {"level", 1}, {"success", 0}});  // 102 has 7 lives
 
-    json sent = send("101", "request", {{"friend_id", "102,104,105"}, {"request_id", 3}, {"value", "life"}}).reply;
+    json sent =
+        send("101", "request", {{"friend_id", "102,104,105"}, {"request_id", 3}, {"value", "life"}}).reply;
     ASSERT_EQ(sent["mail_out"].size(), 1u);
     EXPECT_EQ(sent["mail_out"][0]["to_user_id"], "102");
     EXPECT_EQ(sent["friends_lock"], json::array({json{{"friend_id", "102"}, {"value", 3}}}));
     // Locked for this kind: a second send reaches nobody.
-    EXPECT_EQ(send("101", "request", {{"friend_id", "102"}, {"request_id", 3}, {"value", "life"}}).reply["error"],
-              "no_receiver");
+    EXPECT_EQ(
+        send("101", "request", {{"friend_id", "102"}, {"request_id", 3}, {"value", "life"}}).reply["error"],
+        "no_receiver");
 
     json inbox = send("102", "updatemsg").reply;
     ASSERT_EQ(inbox["mail_in"].size(), 1u);
@@ -454,16 +498,21 @@ TEST_F(GameServerTest, RequestsReachRegisteredFriendsOnceAndGiftsAreTaken) {
     EXPECT_EQ(inbox["mail_in"][0]["time_add"], "2026-01-01 00:00:00");
     EXPECT_EQ(send("105", "updatemsg").reply["mail_in"], json::array());
 
-    json taken = send("102", "accept_gift", {{"request_id", 3}, {"friend_id", "101"}, {"value", "life"}}).reply;
+    json taken =
+        send("102", "accept_gift", {{"request_id", 3}, {"friend_id", "101"}, {"value", "life"}}).reply;
     EXPECT_EQ(taken["mail_in"], json::array());
     EXPECT_EQ(taken["user"]["life"], 8);
-    EXPECT_EQ(send("102", "accept_gift", {{"request_id", 3}, {"friend_id", "101"}}).reply["error"], "no_such_mail");
+    EXPECT_EQ(send("102", "accept_gift", {{"request_id", 3}, {"friend_id", "101"}}).reply["error"],
+              "no_such_mail");
     EXPECT_EQ(send("101", "updatemsg").reply["mail_out"][0]["status"], 1);
 
     // The lock runs out with the request lifetime (24 hours).
     now += 24 * 3600 + 1;
     EXPECT_EQ(send("101", "updatemsg").reply["friends_lock"], json::array());
-    EXPECT_EQ(send("101", "request", {{"friend_id", "102"}, {"request_id", 3}, {"value", "life"}}).reply["mail_out"].size(), 2u);
+    EXPECT_EQ(send("101", "request", {{"friend_id", "102"}, {"request_id", 3}, {"value", "life"}})
+                  .reply["mail_out"]
+                  .size(),
+              2u);
 }
 
 TEST_F(GameServerTest, FriendsSeeEachOthersPositionsAndTops) {
@@ -475,7 +524,8 @@ TEST_F(GameServerTest, FriendsSeeEachOthersPositionsAndTops) {
     EXPECT_EQ(auth["friends_level"], json::array({json{{"user_id", "102"}, {"loc", 1}, {"level", 2}}}));
     ASSERT_EQ(auth["friends_score"].size(), 1u);
     EXPECT_EQ(auth["friends_score"][0]["score"], 900);
-    json top = send("101", "level_top", {{"loc", 1}, {"level", 1}, {"friends_list", "102"}}).reply["level_top"];
+    json top =
+        send("101", "level_top", {{"loc", 1}, {"level", 1}, {"friends_list", "102"}}).reply["level_top"];
     ASSERT_EQ(top.size(), 2u);
     EXPECT_EQ(top[0]["user_id"], "102");
     EXPECT_EQ(top[1]["user_id"], "101");
@@ -506,8 +556,8 @@ TEST_F(GameServerTest, ConcurrentCommandsOnOnePlayerAreEachKeptOnce) {
     }
     for (int f = 0; f < kFriends; ++f) {
         threads.emplace_back([&, f] {
-            send(std::to_string(201 + f), "request", {{"friend_id", "101"}, {"request_id", 3}, {"value", "life"}},
-                 20000 + f);
+            send(std::to_string(201 + f), "request",
+                 {{"friend_id", "101"}, {"request_id", 3}, {"value", "life"}}, 20000 + f);
         });
     }
     for (auto& t : threads) t.join();

@@ -64,7 +64,9 @@ TEST_F(GameServicesTest, PlainPagesOfTheGameServer) {
     ASSERT_TRUE(code);
     EXPECT_EQ(code->status, 302);
     EXPECT_NE(code->get_header_value("Location").find("error"), std::string::npos);
-    EXPECT_EQ(client.Get("/nestora_mobile/okAuth.php?access_token=t&refresh_token=r&uid=1&auth_key=k")->status, 200);
+    EXPECT_EQ(
+        client.Get("/nestora_mobile/okAuth.php?access_token=t&refresh_token=r&uid=1&auth_key=k")->status,
+        200);
     EXPECT_EQ(client.Get("/nestora_mobile/okAuth.php")->status, 400);
     auto share = client.Get("/nestora_mobile/okMobile.html");
     EXPECT_EQ(share->status, 200);
@@ -74,8 +76,9 @@ TEST_F(GameServicesTest, PlainPagesOfTheGameServer) {
     EXPECT_EQ(picture->status, 200);
     EXPECT_EQ(picture->body, "JPEGDATA");
     EXPECT_EQ(picture->get_header_value("Content-Type"), "image/jpeg");
-    for (const char* path : {"/nestora_mobile/assets/posts/", "/nestora_mobile/assets/posts/..%2Fsecret.txt",
-                             "/nestora_mobile/assets/posts/../secret.txt", "/nestora_mobile/assets/posts/NONE.jpg"})
+    for (const char* path :
+         {"/nestora_mobile/assets/posts/", "/nestora_mobile/assets/posts/..%2Fsecret.txt",
+          "/nestora_mobile/assets/posts/../secret.txt", "/nestora_mobile/assets/posts/NONE.jpg"})
         EXPECT_EQ(client.Get(path)->status, 404) << path;
 }
 

@@ -15,9 +15,21 @@ TEST(JsonValuesTest, WholeNumbersComeFromNumbersAndNumericTextsOnly) {
         std::optional<std::int64_t> expected;
     };
     const std::vector<Case> cases = {
-        {7, 7},           {-3, -3},          {"42", 42},         {"-1", -1},      {2.0, 2},
-        {2.5, {}},        {"2.5", {}},       {"", {}},           {"12abc", {}},   {" 1", {}},
-        {true, {}},       {nullptr, {}},     {json::array(), {}}, {1e300, {}},     {"99999999999999999999", {}},
+        {7, 7},
+        {-3, -3},
+        {"42", 42},
+        {"-1", -1},
+        {2.0, 2},
+        {2.5, {}},
+        {"2.5", {}},
+        {"", {}},
+        {"12abc", {}},
+        {" 1", {}},
+        {true, {}},
+        {nullptr, {}},
+        {json::array(), {}},
+        {1e300, {}},
+        {"99999999999999999999", {}},
         {json(std::numeric_limits<std::uint64_t>::max()), {}},
     };
     for (const auto& c : cases) EXPECT_EQ(optionalInt(c.value), c.expected) << c.value.dump();
@@ -25,8 +37,9 @@ TEST(JsonValuesTest, WholeNumbersComeFromNumbersAndNumericTextsOnly) {
 
 TEST(JsonValuesTest, IdsAreShortAndPlain) {
     for (const char* ok : {"1", "abc_DEF-9.x", "null"}) EXPECT_TRUE(isWellFormedId(ok)) << ok;
-    for (const std::string& bad : {std::string(), std::string("."), std::string(".."), std::string("a/b"),
-                                  std::string("a b"), std::string("a,b"), std::string(65, 'x'), std::string("é")})
+    for (const std::string& bad :
+         {std::string(), std::string("."), std::string(".."), std::string("a/b"), std::string("a b"),
+          std::string("a,b"), std::string(65, 'x'), std::string("é")})
         EXPECT_FALSE(isWellFormedId(bad)) << bad;
 }
 

@@ -38,7 +38,8 @@ public:
         server_.Post("/oauth/token.do", [this](const httplib::Request& req, httplib::Response& res) {
             std::lock_guard lock(mutex_);
             lastRedirect = req.get_param_value("redirect_uri");
-            const bool good = req.get_param_value("code") == "good-code" && req.get_param_value("client_id") == "512" &&
+            const bool good = req.get_param_value("code") == "good-code" &&
+                              req.get_param_value("client_id") == "512" &&
                               req.get_param_value("client_secret") == "s3cret" &&
                               req.get_param_value("grant_type") == "authorization_code" && !used_;
             if (!good) {
@@ -47,7 +48,8 @@ public:
                 return;
             }
             used_ = true;
-            res.set_content(R"({"access_token":"tok-1","refresh_token":"ref-1","expires_in":"1800"})", "application/json");
+            res.set_content(R"({"access_token":"tok-1","refresh_token":"ref-1","expires_in":"1800"})",
+                            "application/json");
         });
         server_.Get("/fb.do", [](const httplib::Request& req, httplib::Response& res) {
             const std::string sig = OkCodeExchange::apiSig({{"application_key", "CBAPUBLIC"},
@@ -90,8 +92,12 @@ public:
         app = std::make_unique<ServerApp>(o, log.writer());
         ASSERT_TRUE(app->start()) << app->error();
     }
-    httplib::Result get(const std::string& path) { return httplib::Client("127.0.0.1", app->port()).Get(path); }
-    std::string page() const { return "http://127.0.0.1:" + std::to_string(app->port()) + "/nestora_mobile/okAuth.php"; }
+    httplib::Result get(const std::string& path) {
+        return httplib::Client("127.0.0.1", app->port()).Get(path);
+    }
+    std::string page() const {
+        return "http://127.0.0.1:" + std::to_string(app->port()) + "/nestora_mobile/okAuth.php";
+    }
 
     nestora::test::TempDir tmp;
     FakeOkApi api;
@@ -101,7 +107,9 @@ public:
 };
 
 TEST_F(OkAuthPageTest, TheCodeIsExchangedAndTheViewComesBackWithTheTokens) {
-    start({{"ok_app_id", "512"}, {"ok_app_key", "CBAPUBLIC"}, {"ok_app_secret", "s3cret"},
+    start({{"ok_app_id", "512"},
+           {"ok_app_key", "CBAPUBLIC"},
+           {"ok_app_secret", "s3cret"},
            {"ok_api", "http://127.0.0.1:" + std::to_string(api.port)}});
     auto res = get("/nestora_mobile/okAuth.php?code=good-code");
     ASSERT_TRUE(res);
@@ -111,7 +119,9 @@ TEST_F(OkAuthPageTest, TheCodeIsExchangedAndTheViewComesBackWithTheTokens) {
     EXPECT_EQ(api.lastRedirect, page()) << "the address the login was started with";
 
     // The second arrival carries the tokens: a page, no exchange.
-    EXPECT_EQ(get("/nestora_mobile/okAuth.php?access_token=tok-1&refresh_token=ref-1&uid=777&auth_key=k")->status, 200);
+    EXPECT_EQ(
+        get("/nestora_mobile/okAuth.php?access_token=tok-1&refresh_token=ref-1&uid=777&auth_key=k")->status,
+        200);
 
     struct Case {
         const char* query;
@@ -132,19 +142,23 @@ TEST_F(OkAuthPageTest, TheCodeIsExchangedAndTheViewComesBackWithTheTokens) {
             EXPECT_EQ(r->get_header_value("Location"), page() + c.location) << c.query;
         }
     }
-    auto badHost = httplib::Client("127.0.0.1", app->port())
-                       .Get("/nestora_mobile/okAuth.php?code=x", httplib::Headers{{"Host", "evil.example/x?"}});
+    auto badHost =
+        httplib::Client("127.0.0.1", app->port())
+            .Get("/nestora_mobile/okAuth.php?code=x", httplib::Headers{{"Host", "evil.example/x?"}});
     ASSERT_TRUE(badHost);
     EXPECT_EQ(badHost->status, 400);
 
     app->stop();
     EXPECT_TRUE(log.contains("okAuth code exchanged for ok player 777"));
     for (const auto& line : log.all())
-        for (const char* secret : {"tok-1", "ref-1", "s3cret"}) EXPECT_EQ(line.find(secret), std::string::npos) << line;
+        for (const char* secret : {"tok-1", "ref-1", "s3cret"})
+            EXPECT_EQ(line.find(secret), std::string::npos) << line;
 }
 
 TEST_F(OkAuthPageTest, WithoutTheApplicationsSecretTheViewIsSentToAnError) {
-    start({{"ok_app_id", "512"}, {"ok_app_key", "CBAPUBLIC"}, {"ok_api", "http://127.0.0.1:" + std::to_string(api.port)}});
+    start({{"ok_app_id", "512"},
+           {"ok_app_key", "CBAPUBLIC"},
+           {"ok_api", "http://127.0.0.1:" + std::to_string(api.port)}});
     auto res = get("/nestora_mobile/okAuth.php?code=good-code");
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 302);

@@ -35,7 +35,8 @@ TEST_F(PetAndBonusCommandsTest, ThePetIsChosenFromTheSpeciesOfTheTableAndReset) 
     login("101", 0);
     EXPECT_EQ(send("101", "petGiveFood", {{"petID", 1}, {"foodBoosterID", 14}}).reply["error"], "no_pet");
     for (const char* species : {"owl", "PARROT", "", "OWL "})
-        EXPECT_EQ(send("101", "chooseBird", {{"birdSpecies", species}}).reply["error"], "unknown_species") << species;
+        EXPECT_EQ(send("101", "chooseBird", {{"birdSpecies", species}}).reply["error"], "unknown_species")
+            << species;
 
     json chosen = send("101", "chooseBird", {{"birdSpecies", "OWL"}}).reply;
     ASSERT_TRUE(chosen["tamagotchi"].is_array());
@@ -64,21 +65,25 @@ TEST_F(PetAndBonusCommandsTest, TheFirstNameIsFreeAndARenameIsPaid) {
         const char* error;
     };
     const std::vector<Case> refused = {
-        {"A", "malformed"},          {"Bo b", "malformed"},   {"Kesha1", "malformed"},
-        {std::string(16, 'k'), "malformed"}, {"Ёжик", "malformed"}, {"", "malformed"},
+        {"A", "malformed"},      {"Bo b", "malformed"},
+        {"Kesha1", "malformed"}, {std::string(16, 'k'), "malformed"},
+        {"Ёжик", "malformed"},   {"", "malformed"},
     };
     for (const auto& c : refused)
-        EXPECT_EQ(send("101", "setNamePet", {{"pet_name", WireCodec::encodeMessage(c.name)}, {"petID", 1}}).reply["error"],
+        EXPECT_EQ(send("101", "setNamePet", {{"pet_name", WireCodec::encodeMessage(c.name)}, {"petID", 1}})
+                      .reply["error"],
                   c.error)
             << c.name;
     EXPECT_EQ(send("101", "setNamePet", {{"pet_name", "Kesha"}, {"petID", 2}}).reply["error"], "no_pet")
         << "another pet's id";
 
-    json named = send("101", "setNamePet", {{"pet_name", WireCodec::encodeMessage("Совушка")}, {"petID", 1}}).reply;
+    json named =
+        send("101", "setNamePet", {{"pet_name", WireCodec::encodeMessage("Совушка")}, {"petID", 1}}).reply;
     EXPECT_FALSE(named.contains("error"));
     EXPECT_EQ(WireCodec::decodeMessage(pet(named)["name"].get<std::string>()), "Совушка");
     EXPECT_EQ(named["user"]["money"], 60) << "naming is free";
-    EXPECT_EQ(send("101", "setNamePet", {{"pet_name", "Kesha"}, {"petID", 1}}).reply["error"], "already_named")
+    EXPECT_EQ(send("101", "setNamePet", {{"pet_name", "Kesha"}, {"petID", 1}}).reply["error"],
+              "already_named")
         << "the free naming cannot rename";
 
     json renamed = send("101", "validRenamePet", {{"pet_name", std::string(15, 'k')}, {"petID", 1}}).reply;
@@ -131,14 +136,15 @@ TEST_F(PetAndBonusCommandsTest, BonusTaskRewardNeedsEveryTaskAndIsPaidOnce) {
     send("101", "auth", {});
     EXPECT_EQ(send("101", "complete_bonus_quest").reply["error"], "tasks_not_done");
     auto check = [&](int q1, int q3) {
-        return send("101", "check_bonus_quest", {{"friends_list", "201,202,203"}, {"q1", q1}, {"q2", 1}, {"q3", q3}})
+        return send("101", "check_bonus_quest",
+                    {{"friends_list", "201,202,203"}, {"q1", q1}, {"q2", 1}, {"q3", q3}})
             .reply;
     };
     send("201", "auth", {{"id_inviter", "101"}});
     send("202", "auth", {{"id_inviter", "101"}});
     send("204", "auth", {});
     send("204", "auth", {{"id_inviter", "101"}});  // an inviter named after the first login does not count
-    send("205", "auth", {{"id_inviter", "999"}});   // an inviter who does not play
+    send("205", "auth", {{"id_inviter", "999"}});  // an inviter who does not play
     json two = check(1, 1);
     EXPECT_EQ(two["friendsQuest"], "201,202");
     EXPECT_EQ(two["user"]["bonusquests"], nullptr);

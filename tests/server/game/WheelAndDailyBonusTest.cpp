@@ -30,7 +30,9 @@ public:
         if (coins >= 0) fields["loc_prog"] = json{{"c", coins}}.dump();
         return send(id, "auth", fields).reply;
     }
-    static json prize(const std::string& type, json add) { return {{"type", type}, {"add", add}, {"win", 1}}; }
+    static json prize(const std::string& type, json add) {
+        return {{"type", type}, {"add", add}, {"win", 1}};
+    }
 };
 
 TEST_F(WheelAndDailyBonusTest, TheDailyBonusIsCreditedOnceADayAlongTheCycle) {
@@ -51,8 +53,13 @@ TEST_F(WheelAndDailyBonusTest, TheDailyBonusIsCreditedOnceADayAlongTheCycle) {
         std::vector<std::string> boosters;
     };
     const std::vector<Step> steps = {
-        {1, 2, 100, {"1"}},      {1, 3, 150, {"2"}}, {1, 4, 200, {"3", "1"}}, {1, 5, 300, {"8", "4"}},
-        {1, 1, 50, {}},          {1, 2, 100, {"1"}}, {2, 1, 50, {}} /* a missed day starts again */,
+        {1, 2, 100, {"1"}},
+        {1, 3, 150, {"2"}},
+        {1, 4, 200, {"3", "1"}},
+        {1, 5, 300, {"8", "4"}},
+        {1, 1, 50, {}},
+        {1, 2, 100, {"1"}},
+        {2, 1, 50, {}} /* a missed day starts again */,
     };
     std::int64_t money = 350;
     json boosters = json::array();
@@ -72,7 +79,8 @@ TEST_F(WheelAndDailyBonusTest, TheDailyBonusIsCreditedOnceADayAlongTheCycle) {
     }
     // The booster form of the client's daily card asks for nothing more on a credited day, and
     // on a day without a login it credits the day's own reward, not what it names.
-    EXPECT_EQ(send("101", "buy_booster", {{"booster_id", "8"}, {"count", 5}}).reply["error"], "already_given_today");
+    EXPECT_EQ(send("101", "buy_booster", {{"booster_id", "8"}, {"count", 5}}).reply["error"],
+              "already_given_today");
     now += kDay;
     json card = send("101", "buy_booster", {{"booster_id", "8"}, {"count", 5}}).reply;
     EXPECT_FALSE(card.contains("error"));
@@ -90,20 +98,22 @@ TEST_F(WheelAndDailyBonusTest, SpinsAreCheckedAgainstTheServersWheelAndFurtherSp
         const char* what;
         std::int64_t days;  // days moved on before the spin
         json prize;
-        const char* error;  // nullptr: booked
-        std::int64_t money; // coins after it
+        const char* error;   // nullptr: booked
+        std::int64_t money;  // coins after it
     };
     const std::vector<Spin> spins = {
         {"first spins give only the scripted prizes", 0, prize("money", 50), "unknown_prize", 1050},
         {"scripted, free", 0, prize("money", 100), nullptr, 1150},
         {"scripted, further spin costs 5", 0, prize("booster", "nippers"), nullptr, 1145},
         {"scripted, the amount as text", 0, prize("booster", "pick"), nullptr, 1140},
-        {"the jackpot cannot be the free spin's", 1, prize("jackpot", "jackpot"), "unknown_prize", 1240},  // + day 2's 100
+        {"the jackpot cannot be the free spin's", 1, prize("jackpot", "jackpot"), "unknown_prize",
+         1240},  // + day 2's 100
         {"nor a drawn amulet", 0, prize("amulet", "prosperity"), "unknown_prize", 1240},
         {"a sector of the wheel, free", 0, prize("money", 20), nullptr, 1260},
         {"a prize the wheel does not have", 0, prize("money", 5000), "unknown_prize", 1260},
         {"a drawn amulet on a further spin", 0, prize("amulet", "prosperity"), nullptr, 1255},
-        {"an amulet already owned cannot be drawn again", 0, prize("amulet", "prosperity"), "unknown_prize", 1255},
+        {"an amulet already owned cannot be drawn again", 0, prize("amulet", "prosperity"), "unknown_prize",
+         1255},
     };
     for (const auto& spin : spins) {
         now += spin.days * kDay;
@@ -167,10 +177,12 @@ TEST_F(WheelAndDailyBonusTest, EachSpinSendsOnePresentThatWaitsForTheFriend) {
     json present = {{"type", "booster"}, {"add", "ball"}, {"id", "301"}};
     EXPECT_EQ(send("101", "sendBoosterFiren", present).reply["error"], "no_present_due");
     send("101", "winInWeel", prize("booster", "pick"));
-    EXPECT_EQ(send("101", "sendBoosterFiren", {{"type", "booster"}, {"add", "rainbow"}, {"id", "301"}}).reply["error"],
+    EXPECT_EQ(send("101", "sendBoosterFiren", {{"type", "booster"}, {"add", "rainbow"}, {"id", "301"}})
+                  .reply["error"],
               "unknown_item");
-    EXPECT_EQ(send("101", "sendBoosterFiren", {{"type", "booster"}, {"add", "ball"}, {"id", "101"}}).reply["error"],
-              "malformed");
+    EXPECT_EQ(
+        send("101", "sendBoosterFiren", {{"type", "booster"}, {"add", "ball"}, {"id", "101"}}).reply["error"],
+        "malformed");
     EXPECT_FALSE(send("101", "sendBoosterFiren", present).reply.contains("error"));
     EXPECT_EQ(send("101", "sendBoosterFiren", present).reply["error"], "no_present_due") << "one per spin";
 

@@ -13,7 +13,8 @@ using nlohmann::json;
 json progressWith(int won, std::int64_t coins) {
     json levels = json::array();
     for (int n = 1; n <= won; ++n) levels.push_back({{"loc", 1}, {"level", n}, {"score", 100}, {"star", 3}});
-    return {{"l", levels}, {"c", coins}, {"b", json::object()}, {"a", json::object()}, {"lf", 8}, {"max_lf", 8}};
+    return {{"l", levels},         {"c", coins}, {"b", json::object()},
+            {"a", json::object()}, {"lf", 8},    {"max_lf", 8}};
 }
 
 class MobServerTest : public GameServerFixture {
@@ -29,8 +30,8 @@ public:
         return sendMob(act, {{"loc_data", progress.dump()}, {"gcid", gcid}, {"udid", udid}}).reply;
     }
     httplib::Result upload(const std::string& name, const std::string& content) {
-        httplib::MultipartFormDataItems items = {{"file_log_name", name, "", ""},
-                                                 {"file_log", content, "file_log", "application/octet-stream"}};
+        httplib::MultipartFormDataItems items = {
+            {"file_log_name", name, "", ""}, {"file_log", content, "file_log", "application/octet-stream"}};
         return client()->Post("/nestora_mob_server/bugreports/backend/upload.php", items);
     }
 };
@@ -40,7 +41,8 @@ TEST_F(MobServerTest, DeviceProgressIsKeptAndRestoredAfterAReinstall) {
     EXPECT_EQ(device("auth_mob", "udid-1", progressWith(0, 300)), json({{"gc_sync", json::object()}}));
     // A device with progress registers it.
     EXPECT_EQ(device("auth_mob", "udid-1", progressWith(3, 500))["gc_sync"], json({{"set_user", 1}}));
-    EXPECT_EQ(device("update_data_user", "udid-1", progressWith(5, 700))["gc_sync"], json({{"use_local", 1}}));
+    EXPECT_EQ(device("update_data_user", "udid-1", progressWith(5, 700))["gc_sync"],
+              json({{"use_local", 1}}));
     EXPECT_TRUE(logged("auth_mob"));
 
     // After a reinstall the same device id brings no progress and gets the server's back.
@@ -71,7 +73,8 @@ TEST_F(MobServerTest, AchievementsIdFindsProgressOfAnotherDevice) {
     json other = device("auth_mob", "phone-b", progressWith(0, 0), "G:123")["gc_sync"];
     ASSERT_TRUE(other.contains("server_prog"));
     EXPECT_EQ(other["server_prog"]["l"].size(), 4u);
-    EXPECT_FALSE(device("auth_mob", "phone-c", progressWith(0, 0), "G:999")["gc_sync"].contains("server_prog"));
+    EXPECT_FALSE(
+        device("auth_mob", "phone-c", progressWith(0, 0), "G:999")["gc_sync"].contains("server_prog"));
 }
 
 TEST_F(MobServerTest, ClearAndMigrationChangeTheStoredRecord) {
@@ -92,13 +95,16 @@ TEST_F(MobServerTest, IllFormedIdsAndFloodsAreRefused) {
     EXPECT_EQ(postData("/nestora_mob_server/index.php", "@@@").status, 400);
     EXPECT_TRUE(logged("mob: refused a request from 127.0.0.1"));
     int accepted = 0;
-    for (int i = 0; i < 25; ++i) accepted += sendMob("update_data_user", {{"loc_data", "{}"}, {"udid", "busy"}}).status == 200;
+    for (int i = 0; i < 25; ++i)
+        accepted += sendMob("update_data_user", {{"loc_data", "{}"}, {"udid", "busy"}}).status == 200;
     EXPECT_EQ(accepted, 20);
-    EXPECT_EQ(sendMob("update_data_user", {{"loc_data", "{}"}, {"udid", "calm"}}).status, 200) << "limits are per id";
+    EXPECT_EQ(sendMob("update_data_user", {{"loc_data", "{}"}, {"udid", "calm"}}).status, 200)
+        << "limits are per id";
     // One achievements id on many devices is limited as well.
     int sameAccount = 0;
     for (int i = 0; i < 25; ++i)
-        sameAccount += sendMob("update_data_user", {{"loc_data", "{}"}, {"udid", "dev-" + std::to_string(i)}, {"gcid", "G:1"}})
+        sameAccount += sendMob("update_data_user",
+                               {{"loc_data", "{}"}, {"udid", "dev-" + std::to_string(i)}, {"gcid", "G:1"}})
                            .status == 200;
     EXPECT_EQ(sameAccount, 20);
     now += 60;
@@ -110,15 +116,18 @@ TEST_F(MobServerTest, NotificationsReachOnlyRegisteredFriendsWithinLimits) {
     send("102", "auth", {});
     send("104", "auth", {});
     auto notify = [&](const std::string& to, const std::string& text) {
-        return sendMob("send_notification",
-                       {{"message", WireCodec::encodeMessage(text)}, {"user_id", "101"}, {"to_user_id", to}, {"soc", "vkm"}})
+        return sendMob("send_notification", {{"message", WireCodec::encodeMessage(text)},
+                                             {"user_id", "101"},
+                                             {"to_user_id", to},
+                                             {"soc", "vkm"}})
             .reply;
     };
     json reply = notify("102,103,104", "Лови жизнь!");
     EXPECT_EQ(reply["sent"], 1) << "103 never played, 104 is no friend";
     EXPECT_FALSE(reply.contains("gc_sync"));
     EXPECT_EQ(notify("102", std::string(41, 'x'))["error"], "message length");
-    EXPECT_EQ(sendMob("send_notification", {{"message", "hi"}, {"user_id", "999"}, {"to_user_id", "101"}, {"soc", "vkm"}})
+    EXPECT_EQ(sendMob("send_notification",
+                      {{"message", "hi"}, {"user_id", "999"}, {"to_user_id", "101"}, {"soc", "vkm"}})
                   .reply["error"],
               "sender not registered");
     notify("102", "a");
@@ -128,7 +137,9 @@ TEST_F(MobServerTest, NotificationsReachOnlyRegisteredFriendsWithinLimits) {
 
 TEST_F(MobServerTest, PushTokensAreStoredAndAnsweredOk) {
     auto res = client()->Get(
-        "/nestora_mob_server/tokenSave.php?isint=0&token=abcdefghijk&tz=-180&soc=vkm&uid=101&name=Ann&sex=1&bd=1.1.2000&l=1&pl=web");
+        "/nestora_mob_server/"
+        "tokenSave.php?isint=0&token=abcdefghijk&tz=-180&soc=vkm&uid=101&name=Ann&sex=1&bd=1.1.2000&l=1&pl="
+        "web");
     ASSERT_TRUE(res);
     EXPECT_EQ(res->body, "ok");
     auto tokens = storage->transact([](StorageTransaction& tx) { return tx.pushTokensOf("vkm", "101"); });
@@ -136,7 +147,8 @@ TEST_F(MobServerTest, PushTokensAreStoredAndAnsweredOk) {
     EXPECT_EQ(tokens[0].token, "abcdefghijk");
     EXPECT_EQ(tokens[0].timeZone, "-180");
     EXPECT_EQ(tokens[0].platform, "web");
-    EXPECT_EQ(client()->Get("/nestora_mob_server/tokenSave.php?isint=0&token=&soc=vkm&uid=101")->body, "no token");
+    EXPECT_EQ(client()->Get("/nestora_mob_server/tokenSave.php?isint=0&token=&soc=vkm&uid=101")->body,
+              "no token");
     EXPECT_EQ(client()->Get("/nestora_mob_server/tokenSave.php?token=a%0Ab&uid=1")->status, 400);
 }
 
@@ -152,14 +164,17 @@ TEST_F(MobServerTest, BugReportsTakeOnlyTheClientsNamesAndNeverOverwrite) {
     EXPECT_EQ(read->status, 200);
     EXPECT_EQ(read->body, "first log\n");
 
-    for (const std::string bad : {"logs/../../nestora.db", "logs/2026-01-01/../x(10-20-30).txt", "other/2026-01-01/1(10-20-30).txt",
-                                  "logs/2026-01-01/1.txt", "logs/2026-01-01/a/b(10-20-30).txt", "/etc/passwd",
-                                  "logs/2026-01-01/null(10-20-30).txt.sh"}) {
+    for (const std::string bad :
+         {"logs/../../nestora.db", "logs/2026-01-01/../x(10-20-30).txt", "other/2026-01-01/1(10-20-30).txt",
+          "logs/2026-01-01/1.txt", "logs/2026-01-01/a/b(10-20-30).txt", "/etc/passwd",
+          "logs/2026-01-01/null(10-20-30).txt.sh"}) {
         auto res = upload(bad, "x");
         ASSERT_TRUE(res);
         EXPECT_EQ(res->status, 400) << bad;
     }
-    EXPECT_EQ(upload("logs/2026-01-01/null(10-20-31).txt", std::string(settings.maxBugReportBytes + 1, 'x'))->status, 413);
+    EXPECT_EQ(upload("logs/2026-01-01/null(10-20-31).txt", std::string(settings.maxBugReportBytes + 1, 'x'))
+                  ->status,
+              413);
     EXPECT_EQ(upload("logs/2026-01-01/null(10-20-32).txt", "")->status, 200);
     EXPECT_EQ(client()->Get("/nestora_mob_server/bugreports/backend/logs/")->status, 404) << "no listing";
     EXPECT_EQ(client()->Get("/nestora_mob_server/bugreports/backend/logs/2026-01-01/")->status, 404);

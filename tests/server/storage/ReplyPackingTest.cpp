@@ -20,7 +20,8 @@ std::string noise(std::size_t size) {
 
 TEST(ReplyPackingTest, PackedRepliesUnpackToTheSameBytes) {
     std::string levels;
-    for (int i = 0; i < 195; ++i) levels += R"({"level":)" + std::to_string(i) + R"(,"star":3,"score":1000},)";
+    for (int i = 0; i < 195; ++i)
+        levels += R"({"level":)" + std::to_string(i) + R"(,"star":3,"score":1000},)";
     const std::vector<std::string> replies = {"", "x", std::string("nul\0inside", 10), levels, noise(70000)};
     for (const std::string& reply : replies) {
         SCOPED_TRACE(reply.size());

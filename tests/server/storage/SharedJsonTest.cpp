@@ -61,7 +61,8 @@ TEST(SharedJsonTest, CopiesChangedOnManyThreadsStayApart) {
     }
     for (auto& t : threads) t.join();
     EXPECT_EQ(cached.levels->at("1-1"), 0);
-    for (std::size_t i = 0; i < copies.size(); ++i) EXPECT_EQ(copies[i].levels->at("1-1"), static_cast<int>(i));
+    for (std::size_t i = 0; i < copies.size(); ++i)
+        EXPECT_EQ(copies[i].levels->at("1-1"), static_cast<int>(i));
 }
 
 }  // namespace

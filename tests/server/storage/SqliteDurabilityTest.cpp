@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <csignal>
 #include <cstdio>
 #include <set>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -83,7 +83,9 @@ TEST_P(SqliteDurability, EveryAnsweredCommandSurvivesKill9) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(SyncSettings, SqliteDurability, ::testing::Values(SqliteSync::Full, SqliteSync::Normal),
-                         [](const auto& param) { return param.param == SqliteSync::Full ? "Full" : "Normal"; });
+INSTANTIATE_TEST_SUITE_P(SyncSettings, SqliteDurability,
+                         ::testing::Values(SqliteSync::Full, SqliteSync::Normal), [](const auto& param) {
+                             return param.param == SqliteSync::Full ? "Full" : "Normal";
+                         });
 
 }  // namespace

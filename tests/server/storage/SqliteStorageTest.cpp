@@ -4,9 +4,9 @@
 
 #include "tests/support/TempDir.h"
 
-#include <atomic>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <atomic>
 
 #include <array>
 #include <functional>
@@ -110,7 +110,8 @@ TEST_F(SqliteStorageTest, EachMigrationIsAppliedWholeOrNotAtAll) {
     EXPECT_EQ(rawQuery(file, "SELECT version FROM schema_version"), "2");
     EXPECT_EQ(rawQuery(file, "SELECT count(*) FROM sqlite_master WHERE name = 'c'"), "0");
 
-    constexpr std::array<std::string_view, 3> mended = {firstTwo[0], firstTwo[1], "CREATE TABLE c (z INTEGER)"};
+    constexpr std::array<std::string_view, 3> mended = {firstTwo[0], firstTwo[1],
+                                                        "CREATE TABLE c (z INTEGER)"};
     SqliteStorage storage(options(), mended);
     EXPECT_EQ(storage.schemaVersion(), 3);
     EXPECT_EQ(rawQuery(file, "SELECT count(*) FROM b"), "1");  // version 2 was not run again
@@ -128,7 +129,8 @@ TEST_F(SqliteStorageTest, FailedWorkLeavesNothingBehind) {
     }),
                  std::runtime_error);
 
-    storage.transaction([](StorageTransaction& tx) { EXPECT_FALSE(tx.findPlayerByNetwork("ok", "7").has_value()); });
+    storage.transaction(
+        [](StorageTransaction& tx) { EXPECT_FALSE(tx.findPlayerByNetwork("ok", "7").has_value()); });
     EXPECT_EQ(rawQuery(storage.file(), "SELECT count(*) FROM player_state"), "0");
     EXPECT_EQ(rawQuery(storage.file(), "SELECT count(*) FROM applied_commands"), "0");
 }
@@ -188,8 +190,9 @@ TEST_F(SqliteStorageTest, TransactionsFromManyThreadsRunOneAtATime) {
         });
     }
     for (auto& thread : threads) thread.join();
-    EXPECT_EQ(storage.transact([id](StorageTransaction& tx) { return tx.loadState(id).user["money"].get<int>(); }),
-              200);
+    EXPECT_EQ(
+        storage.transact([id](StorageTransaction& tx) { return tx.loadState(id).user["money"].get<int>(); }),
+        200);
 }
 
 TEST_F(SqliteStorageTest, AFailingCommandAmongConcurrentOnesUndoesOnlyItsOwnWork) {
@@ -219,22 +222,25 @@ TEST_F(SqliteStorageTest, AFailingCommandAmongConcurrentOnesUndoesOnlyItsOwnWork
     }
     for (auto& thread : threads) thread.join();
     EXPECT_EQ(failed.load(), 80);
-    EXPECT_EQ(storage.transact([id](StorageTransaction& tx) { return tx.loadState(id).user["money"].get<int>(); }),
-              160);
+    EXPECT_EQ(
+        storage.transact([id](StorageTransaction& tx) { return tx.loadState(id).user["money"].get<int>(); }),
+        160);
     const auto file = dir.path() / "data" / "nestora.db";
     EXPECT_EQ(rawQuery(file, "SELECT count(*) FROM players WHERE network = 'ok'"), "160");
 }
 
 TEST_F(SqliteStorageTest, CommandLogNeedsAnExistingPlayer) {
     SqliteStorage storage(options());
-    EXPECT_THROW(storage.transaction([](StorageTransaction& tx) { tx.recordAppliedCommand(12345, 1, {"x", "y", 0}); }),
+    EXPECT_THROW(storage.transaction([](StorageTransaction& tx) {
+        tx.recordAppliedCommand(12345, 1, {"x", "y", 0});
+    }),
                  StorageError);
 }
 
 TEST_F(SqliteStorageTest, ValuesWithSqlMetacharactersRoundTrip) {
-    const std::array<std::string, 5> nasty = {
-        "1'; DROP TABLE players; --", "\" OR \"1\"=\"1", "?1 ?2 :name @x $y", "percent % and _ underscore",
-        "nul\0inside \xD0\x9F\xF0\x9F\x90\xA6"s};
+    const std::array<std::string, 5> nasty = {"1'; DROP TABLE players; --", "\" OR \"1\"=\"1",
+                                              "?1 ?2 :name @x $y", "percent % and _ underscore",
+                                              "nul\0inside \xD0\x9F\xF0\x9F\x90\xA6"s};
     SqliteStorage storage(options());
     for (const auto& text : nasty) {
         storage.transaction([&](StorageTransaction& tx) {
@@ -281,7 +287,8 @@ TEST_F(SqliteStorageTest, DevicePlayersAreSeparateFromNetworkPlayers) {
         const auto network = tx.findOrCreatePlayerByNetwork("ok", "9", 30);
         tx.setPlayerDevice(network.id, "udid-1", std::nullopt);
         EXPECT_NE(network.id, device.id);
-        EXPECT_EQ(tx.findOrCreatePlayerByDevice("udid-1", 40).id, device.id);  // still the device's own player
+        EXPECT_EQ(tx.findOrCreatePlayerByDevice("udid-1", 40).id,
+                  device.id);  // still the device's own player
 
         tx.setPlayerDevice(network.id, std::nullopt, "gc-5");  // an absent id leaves the stored one
         const auto updated = tx.findPlayer(network.id);
@@ -330,7 +337,8 @@ TEST_F(SqliteStorageTest, DamagedStoredStateIsRefusedNotTakenAsEmpty) {
     const std::vector<Case> cases = {
         {"a group cut short", "UPDATE player_state SET user = '{\"money\":' WHERE player_id = $"},
         {"a group that is a list", "UPDATE player_state SET boosters = '[1]' WHERE player_id = $"},
-        {"a won level that is not JSON", "UPDATE player_levels SET record = '{\"star\":' WHERE player_id = $"},
+        {"a won level that is not JSON",
+         "UPDATE player_levels SET record = '{\"star\":' WHERE player_id = $"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.damage);
@@ -364,7 +372,8 @@ TEST_F(SqliteStorageTest, MobProgressIsFoundByDeviceAndByAchievements) {
         EXPECT_FALSE(tx.findMobProgressByAchievements("gc-2").has_value());
         EXPECT_FALSE(tx.findMobProgressByDevice("nobody").has_value());
 
-        tx.saveMobProgress(MobProgress{"udid-old", "gc-1", {{"c", 15}}, true, 400});  // replaces the device's row
+        tx.saveMobProgress(
+            MobProgress{"udid-old", "gc-1", {{"c", 15}}, true, 400});  // replaces the device's row
         const auto replaced = tx.findMobProgressByDevice("udid-old");
         EXPECT_EQ(replaced->progress["c"], 15);
         EXPECT_TRUE(replaced->migrated);
@@ -450,7 +459,7 @@ TEST_F(SqliteStorageTest, PreparedSaveGoesThroughOnlyOnTheStateItWasBuiltFrom) {
     struct Case {
         const char* between;
         std::function<void(SqliteStorage&, std::int64_t)> change;  // what happens after the snapshot
-        int moneyAfter;  // what the store holds at the end
+        int moneyAfter;                                            // what the store holds at the end
     };
     const std::vector<Case> cases = {
         {"nothing", [](SqliteStorage&, std::int64_t) {}, 2},
@@ -465,8 +474,9 @@ TEST_F(SqliteStorageTest, PreparedSaveGoesThroughOnlyOnTheStateItWasBuiltFrom) {
          5},
         {"an undone command",
          [](SqliteStorage& storage, std::int64_t) {
-             EXPECT_THROW(storage.transaction([](StorageTransaction&) { throw std::runtime_error("failed"); }),
-                          std::runtime_error);
+             EXPECT_THROW(
+                 storage.transaction([](StorageTransaction&) { throw std::runtime_error("failed"); }),
+                 std::runtime_error);
          },
          1},
         {"another connection's write",
@@ -497,11 +507,13 @@ TEST_F(SqliteStorageTest, PreparedSaveGoesThroughOnlyOnTheStateItWasBuiltFrom) {
                 return tx.savePreparedState(id, snapshot->version, prepared, 3);
             });
             EXPECT_EQ(saved, c.moneyAfter == 2);
-            EXPECT_EQ(storage.transact([&](StorageTransaction& tx) { return tx.loadState(id); }).user["money"],
-                      c.moneyAfter);
+            EXPECT_EQ(
+                storage.transact([&](StorageTransaction& tx) { return tx.loadState(id); }).user["money"],
+                c.moneyAfter);
         }
         SqliteStorage reopened(SqliteStorageOptions{folder.path()});
-        const PlayerState stored = reopened.transact([&](StorageTransaction& tx) { return tx.loadState(id); });
+        const PlayerState stored =
+            reopened.transact([&](StorageTransaction& tx) { return tx.loadState(id); });
         EXPECT_EQ(stored.user["money"], c.moneyAfter);
     }
 }
@@ -510,7 +522,8 @@ TEST_F(SqliteStorageTest, DeviceSetOnAPlayerIsSeenByTheNextLookUp) {
     SqliteStorage storage(options());
     const auto id = playerWithMoney(storage, 1);
     storage.transaction([&](StorageTransaction& tx) { tx.setPlayerDevice(id, "device-1", std::nullopt); });
-    const auto player = storage.transact([](StorageTransaction& tx) { return tx.findPlayerByNetwork("vk", "1"); });
+    const auto player =
+        storage.transact([](StorageTransaction& tx) { return tx.findPlayerByNetwork("vk", "1"); });
     ASSERT_TRUE(player.has_value());
     EXPECT_EQ(player->deviceId, "device-1");
 }
@@ -547,8 +560,9 @@ TEST_F(SqliteStorageTest, SnapshotCarriesTheLastRecordedReplyUntilItIsForgotten)
          false, false},
         {"an undone command",
          [](SqliteStorage& storage, std::int64_t) {
-             EXPECT_THROW(storage.transaction([](StorageTransaction&) { throw std::runtime_error("failed"); }),
-                          std::runtime_error);
+             EXPECT_THROW(
+                 storage.transaction([](StorageTransaction&) { throw std::runtime_error("failed"); }),
+                 std::runtime_error);
          },
          false, true},
     };
@@ -572,7 +586,8 @@ TEST_F(SqliteStorageTest, SnapshotCarriesTheLastRecordedReplyUntilItIsForgotten)
             } else {
                 EXPECT_FALSE(snapshot && snapshot->lastReply);
             }
-            const auto stored = storage.transact([&](StorageTransaction& tx) { return tx.findAppliedCommand(id, 7); });
+            const auto stored =
+                storage.transact([&](StorageTransaction& tx) { return tx.findAppliedCommand(id, 7); });
             EXPECT_EQ(stored.has_value(), c.stored);
         }
     }
@@ -602,10 +617,11 @@ TEST_F(SqliteStorageTest, AppliedCommandsRecordedBeforeTheRowIdTableAreKept) {
     ASSERT_GE(migrations.size(), 3u);
     { SqliteStorage storage(options(), migrations.first(2)); }
     const auto file = dir.path() / "data" / "nestora.db";
-    rawQuery(file, "INSERT INTO players (id, network, network_user_id, created) VALUES (1, 'vk', '1', 1);"
-                   "INSERT INTO applied_commands (player_id, rid, act, reply, applied, sig) VALUES "
-                   "(1, 4, 'end_game', printf('%.*c', 30000, 'r'), 100, 'sig-4'), "
-                   "(1, 5, 'buy_booster', 'reply-of-5', 101, 'sig-5')");
+    rawQuery(file,
+             "INSERT INTO players (id, network, network_user_id, created) VALUES (1, 'vk', '1', 1);"
+             "INSERT INTO applied_commands (player_id, rid, act, reply, applied, sig) VALUES "
+             "(1, 4, 'end_game', printf('%.*c', 30000, 'r'), 100, 'sig-4'), "
+             "(1, 5, 'buy_booster', 'reply-of-5', 101, 'sig-5')");
     SqliteStorage storage(options());
     EXPECT_EQ(storage.schemaVersion(), static_cast<int>(migrations.size()));
     const auto four = storage.transact([&](StorageTransaction& tx) { return tx.findAppliedCommand(1, 4); });
@@ -630,17 +646,21 @@ TEST_F(SqliteStorageTest, WonLevelsStoredAsOneColumnMoveIntoRows) {
     { SqliteStorage storage(options(), migrations.first(3)); }
     const auto file = dir.path() / "data" / "nestora.db";
     rawQuery(file,
-             "INSERT INTO players (id, network, network_user_id, created) VALUES (1, 'vk', '1', 1), (2, 'vk', '2', 1);"
+             "INSERT INTO players (id, network, network_user_id, created) VALUES (1, 'vk', '1', 1), (2, "
+             "'vk', '2', 1);"
              "INSERT INTO player_state (player_id, user, levels, updated) VALUES "
              "(1, '{\"money\":5}', '{\"1-1\":{\"star\":3,\"score\":900},\"1-2\":{\"star\":1},"
              "\"odd\":7,\"text\":\"x\"}', 1), (2, '{}', '{}', 1)");
     SqliteStorage storage(options());
     const PlayerState one = storage.transact([](StorageTransaction& tx) { return tx.loadState(1); });
     EXPECT_EQ(one.user["money"], 5);
-    EXPECT_EQ(one.levels, nlohmann::json::parse(R"({"1-1":{"star":3,"score":900},"1-2":{"star":1},"odd":7,"text":"x"})"));
-    EXPECT_EQ(storage.transact([](StorageTransaction& tx) { return tx.loadState(2); }).levels, nlohmann::json::object());
+    EXPECT_EQ(one.levels,
+              nlohmann::json::parse(R"({"1-1":{"star":3,"score":900},"1-2":{"star":1},"odd":7,"text":"x"})"));
+    EXPECT_EQ(storage.transact([](StorageTransaction& tx) { return tx.loadState(2); }).levels,
+              nlohmann::json::object());
     EXPECT_EQ(rawQuery(file, "SELECT count(*) FROM player_levels WHERE player_id = 1"), "4");
-    EXPECT_EQ(rawQuery(file, "SELECT count(*) FROM pragma_table_info('player_state') WHERE name = 'levels'"), "0");
+    EXPECT_EQ(rawQuery(file, "SELECT count(*) FROM pragma_table_info('player_state') WHERE name = 'levels'"),
+              "0");
 }
 
 // A save writes the won levels that changed and removes those that went; the rest stay.
@@ -652,7 +672,8 @@ TEST_F(SqliteStorageTest, WonLevelsAreRowsOfTheirOwn) {
         id = storage.transact([](StorageTransaction& tx) {
             const auto player = tx.findOrCreatePlayerByNetwork("vk", "1", 1);
             PlayerState state = tx.loadState(player.id);
-            state.levels = nlohmann::json{{"1-1", {{"star", 1}}}, {"1-2", {{"star", 2}}}, {"1-3", {{"star", 3}}}};
+            state.levels =
+                nlohmann::json{{"1-1", {{"star", 1}}}, {"1-2", {{"star", 2}}}, {"1-3", {{"star", 3}}}};
             tx.saveState(player.id, state, 1);
             return player.id;
         });
@@ -665,8 +686,9 @@ TEST_F(SqliteStorageTest, WonLevelsAreRowsOfTheirOwn) {
             tx.saveState(id, state, 2);
         });
     }
-    EXPECT_EQ(rawQuery(file, "SELECT group_concat(level_key || '=' || record, ' ') FROM "
-                             "(SELECT * FROM player_levels ORDER BY level_key)"),
+    EXPECT_EQ(rawQuery(file,
+                       "SELECT group_concat(level_key || '=' || record, ' ') FROM "
+                       "(SELECT * FROM player_levels ORDER BY level_key)"),
               R"(1-1={"star":3} 1-3={"star":3} 2-1={"star":1})");
     SqliteStorage reopened(options());
     const PlayerState loaded = reopened.transact([&](StorageTransaction& tx) { return tx.loadState(id); });
@@ -682,11 +704,14 @@ TEST_F(SqliteStorageTest, OldAppliedCommandsAreDroppedOldestFirstABatchAtATime) 
         const auto one = tx.findOrCreatePlayerByNetwork("vk", "1", 1).id;
         const auto two = tx.findOrCreatePlayerByNetwork("vk", "2", 1).id;
         for (int i = 0; i < old; ++i)
-            tx.recordAppliedCommand(i % 2 == 0 ? one : two, i, AppliedCommand{"refresh_money", "r", 100 + i, "s"});
+            tx.recordAppliedCommand(i % 2 == 0 ? one : two, i,
+                                    AppliedCommand{"refresh_money", "r", 100 + i, "s"});
         tx.recordAppliedCommand(one, 9000, AppliedCommand{"refresh_money", "young", 5000, "s"});
     });
     const auto count = [&] { return rawQuery(storage.file(), "SELECT count(*) FROM applied_commands"); };
-    const auto forget = [&] { storage.transaction([](StorageTransaction& tx) { tx.forgetAppliedCommandsBefore(4000); }); };
+    const auto forget = [&] {
+        storage.transaction([](StorageTransaction& tx) { tx.forgetAppliedCommandsBefore(4000); });
+    };
     forget();
     EXPECT_EQ(count(), std::to_string(old + 1 - SqliteStorage::kForgetBatch)) << "one batch, not all at once";
     EXPECT_EQ(rawQuery(storage.file(), "SELECT min(applied) FROM applied_commands"),
@@ -714,12 +739,13 @@ TEST_F(SqliteStorageTest, LongRepliesAreStoredPackedAndReadBackWhole) {
         storage.transaction([&](StorageTransaction& tx) {
             tx.recordAppliedCommand(id, 1, AppliedCommand{"end_game", longReply, 5, "s1"});
             tx.recordAppliedCommand(id, 2, AppliedCommand{"refresh_money", shortReply, 5, "s2"});
-            tx.recordAppliedCommand(id, 3,
-                                    AppliedCommand{"end_game", longReply + "!", 5, "s3", packReply(longReply + "!")});
+            tx.recordAppliedCommand(
+                id, 3, AppliedCommand{"end_game", longReply + "!", 5, "s3", packReply(longReply + "!")});
         });
     }
-    EXPECT_EQ(rawQuery(file, "SELECT rid, length(reply), packed_reply IS NULL, length(packed_reply) < 4000 "
-                             "FROM applied_commands ORDER BY rid"),
+    EXPECT_EQ(rawQuery(file,
+                       "SELECT rid, length(reply), packed_reply IS NULL, length(packed_reply) < 4000 "
+                       "FROM applied_commands ORDER BY rid"),
               "1|0|0|1|2|16|1|NULL|3|0|0|1");
     // Read from the disk, not from the cache of the last command.
     SqliteStorage reopened(options());
@@ -729,7 +755,8 @@ TEST_F(SqliteStorageTest, LongRepliesAreStoredPackedAndReadBackWhole) {
         EXPECT_EQ(tx.findAppliedCommand(id, 3)->reply, longReply + "!");
     });
     rawQuery(file, "UPDATE applied_commands SET packed_reply = x'ff00ff00ff' WHERE rid = 1");
-    EXPECT_THROW(reopened.transaction([&](StorageTransaction& tx) { tx.findAppliedCommand(id, 1); }), StorageError);
+    EXPECT_THROW(reopened.transaction([&](StorageTransaction& tx) { tx.findAppliedCommand(id, 1); }),
+                 StorageError);
 }
 
 }  // namespace

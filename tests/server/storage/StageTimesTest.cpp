@@ -40,7 +40,8 @@ TEST(StageTimes, SmallValuesAndZeroKeepTheirOwnBuckets) {
         long long value;
         long long bound;
     };
-    for (const Case& c : {Case{0, 1}, Case{1, 1}, Case{2, 3}, Case{3, 3}, Case{4, 4}, Case{7, 7}, Case{9, 9}}) {
+    for (const Case& c :
+         {Case{0, 1}, Case{1, 1}, Case{2, 3}, Case{3, 3}, Case{4, 4}, Case{7, 7}, Case{9, 9}}) {
         StageTimes times;
         times.add(StageTimes::GroupSize, c.value);
         times.add(StageTimes::GroupSize, c.value);

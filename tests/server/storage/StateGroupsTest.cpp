@@ -37,9 +37,16 @@ TEST(StateGroupsTest, OnlyTheWonLevelsThatChangedAreWritten) {
         {"a level gone", three, patched(R"({"1-2":null})"), {}, {"1-2"}},
         {"the first and the last gone", three, patched(R"({"1-1":null,"1-3":null})"), {}, {"1-1", "1-3"}},
         {"all gone", three, json::object(), {}, {"1-1", "1-2", "1-3"}},
-        {"all new", json::object(), three,
-         {{"1-1", R"({"star":1})"}, {"1-2", R"({"star":2})"}, {"1-3", R"({"star":3})"}}, {}},
-        {"one replaced by another", json::parse(R"({"1-1":1})"), json::parse(R"({"1-2":1})"), {{"1-2", "1"}}, {"1-1"}},
+        {"all new",
+         json::object(),
+         three,
+         {{"1-1", R"({"star":1})"}, {"1-2", R"({"star":2})"}, {"1-3", R"({"star":3})"}},
+         {}},
+        {"one replaced by another",
+         json::parse(R"({"1-1":1})"),
+         json::parse(R"({"1-2":1})"),
+         {{"1-2", "1"}},
+         {"1-1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.change);

@@ -6,19 +6,25 @@
 
 namespace nestora::server::test {
 
-void GameServerFixture::SetUp() { settings.authKey = kKey; }
+void GameServerFixture::SetUp() {
+    settings.authKey = kKey;
+}
 
 void GameServerFixture::start() {
     LogFn log = log_.writer();
     storage = std::make_unique<SqliteStorage>(SqliteStorageOptions{tmp / "data", SqliteSync::Normal});
     front = std::make_unique<HttpFront>(log);
     std::string error;
-    std::filesystem::path figures = std::filesystem::path(NESTORA_SOURCE_DIR) / "content" / "data" / "figures";
+    std::filesystem::path figures =
+        std::filesystem::path(NESTORA_SOURCE_DIR) / "content" / "data" / "figures";
     if (!figureOverrides.empty()) {
         const auto copy = tmp / "figures";
         std::filesystem::create_directories(copy);
-        std::filesystem::copy(figures, copy, std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
-        for (const auto& [name, value] : figureOverrides) std::ofstream(copy / (name + ".json")) << value.dump();
+        std::filesystem::copy(
+            figures, copy,
+            std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
+        for (const auto& [name, value] : figureOverrides)
+            std::ofstream(copy / (name + ".json")) << value.dump();
         figures = copy;
     }
     auto tables = GameTables::load(figures, error);
@@ -72,6 +78,8 @@ Sent GameServerFixture::sendMob(const std::string& act, nlohmann::json fields) {
     return postData("/nestora_mob_server/index.php", WireCodec::encodeRecord(fields));
 }
 
-bool GameServerFixture::logged(const std::string& part) { return log_.contains(part); }
+bool GameServerFixture::logged(const std::string& part) {
+    return log_.contains(part);
+}
 
 }  // namespace nestora::server::test

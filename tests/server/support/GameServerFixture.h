@@ -23,7 +23,7 @@ namespace nestora::server::test {
 /// What the server answered to one command.
 struct Sent {
     int status = 0;
-    std::string body;     ///< the raw body (Base64)
+    std::string body;      ///< the raw body (Base64)
     nlohmann::json reply;  ///< the decoded reply, null when the body is not a JSON object
 };
 
@@ -44,7 +44,8 @@ public:
     /// The network code the client's commands carry ("vkm": the server sees "vk").
     std::string network = "vkm";
     /// Signs and posts a command of player `userId` in `network` with a request id.
-    Sent send(const std::string& userId, const std::string& act, nlohmann::json fields = nlohmann::json::object(),
+    Sent send(const std::string& userId, const std::string& act,
+              nlohmann::json fields = nlohmann::json::object(),
               std::optional<std::int64_t> rid = std::nullopt, const std::string& key = kKey);
     /// Posts a form field `data` as it stands.
     Sent postData(const std::string& path, const std::string& data);

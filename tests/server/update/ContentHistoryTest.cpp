@@ -53,7 +53,8 @@ TEST_F(ContentHistoryTest, ANewTreeBecomesANewVersionKeepingOnlyChangedPacks) {
     EXPECT_EQ(history.latest(), 2);
     auto v2 = history.at(2);
     ASSERT_TRUE(v2);
-    EXPECT_EQ(v2->changed, (std::vector<std::string>{"textures/SD/gui/gui.zip", "localization/localization.zip"}));
+    EXPECT_EQ(v2->changed,
+              (std::vector<std::string>{"textures/SD/gui/gui.zip", "localization/localization.zip"}));
     EXPECT_EQ(v2->removed, (std::vector<std::string>{"music/android/music.zip"}));
     EXPECT_FALSE(fs::exists(tmp / "data" / "content" / "2" / "data/figures/figures.zip"));
     EXPECT_TRUE(fs::exists(tmp / "data" / "content" / "2" / "textures/SD/gui/gui.zip"));
@@ -63,9 +64,11 @@ TEST_F(ContentHistoryTest, ANewTreeBecomesANewVersionKeepingOnlyChangedPacks) {
     auto now = history.packFile(2, "textures/SD/gui/gui.zip");
     ASSERT_TRUE(old && now);
     EXPECT_NE(test::readAll(*old), test::readAll(*now));
-    EXPECT_EQ(history.packFile(2, "data/figures/figures.zip"), history.packFile(1, "data/figures/figures.zip"));
+    EXPECT_EQ(history.packFile(2, "data/figures/figures.zip"),
+              history.packFile(1, "data/figures/figures.zip"));
     EXPECT_FALSE(history.packFile(2, "music/android/music.zip"));
-    EXPECT_EQ(history.packFile(5, "localization/localization.zip"), history.packFile(2, "localization/localization.zip"));
+    EXPECT_EQ(history.packFile(5, "localization/localization.zip"),
+              history.packFile(2, "localization/localization.zip"));
 
     // A server started again reads the same history.
     ContentHistory again(tmp / "data", log());
@@ -86,10 +89,20 @@ TEST_F(ContentHistoryTest, FileListNamesWhatChangedSinceTheClientsVersionForItsS
         json expected;
     };
     const Case cases[] = {
-        {0, 2, "SD", "web",
-         {{"1_1", "data/figures/figures.zip"}, {"2_1", "localization/localization.zip"}, {"2_2", "textures/SD/gui/gui.zip"}}},
-        {0, 2, "HD", "web",
-         {{"1_1", "data/figures/figures.zip"}, {"1_2", "textures/HD/gui/gui.zip"}, {"2_1", "localization/localization.zip"}}},
+        {0,
+         2,
+         "SD",
+         "web",
+         {{"1_1", "data/figures/figures.zip"},
+          {"2_1", "localization/localization.zip"},
+          {"2_2", "textures/SD/gui/gui.zip"}}},
+        {0,
+         2,
+         "HD",
+         "web",
+         {{"1_1", "data/figures/figures.zip"},
+          {"1_2", "textures/HD/gui/gui.zip"},
+          {"2_1", "localization/localization.zip"}}},
         {1, 2, "SD", "web", {{"2_1", "localization/localization.zip"}, {"2_2", "textures/SD/gui/gui.zip"}}},
         {1, 2, "HD", "web", {{"2_1", "localization/localization.zip"}}},
         {2, 2, "SD", "web", json::object()},
@@ -161,9 +174,11 @@ TEST_F(UpdateServiceTest, AnswersVersionListPacksAndAddressList) {
     EXPECT_EQ(v["contentVersion"], 1);
     EXPECT_EQ(v["validAppVersion"], minimumAppVersion());
 
-    auto list = client->Get("/assets/mobile_assets/update.php?fileList=&build=0.1.0&v0=0&v1=1&platform=web&textures=HD");
+    auto list = client->Get(
+        "/assets/mobile_assets/update.php?fileList=&build=0.1.0&v0=0&v1=1&platform=web&textures=HD");
     ASSERT_TRUE(list);
-    EXPECT_EQ(json::parse(list->body), (json{{"1_1", "data/figures/figures.zip"}, {"1_2", "textures/HD/gui/gui.zip"}}));
+    EXPECT_EQ(json::parse(list->body),
+              (json{{"1_1", "data/figures/figures.zip"}, {"1_2", "textures/HD/gui/gui.zip"}}));
 
     auto pack = client->Get("/assets/mobile_assets/web/v.0.1.0.1/textures/HD/gui/gui.zip");
     ASSERT_TRUE(pack);

@@ -12,7 +12,9 @@ namespace {
 
 using namespace engine_test;
 
-void push(SDL_Event e) { SDL_PushEvent(&e); }
+void push(SDL_Event e) {
+    SDL_PushEvent(&e);
+}
 
 void pushMouse(Uint32 type, int x, int y) {
     SDL_Event e{};
@@ -96,9 +98,10 @@ TEST_F(EngineInputTest, NativeStageSeesPointersFirstAndMayStopThem) {
     int clicks = 0;
     button->onClick = [&] { ++clicks; };
     bool stop = true;
-    auto stopper = button->addPointerHandler(vexel::NativePointerKind::Down, [&](vexel::NativePointerEvent& e) {
-        if (stop) e.stopPropagation();
-    });
+    auto stopper =
+        button->addPointerHandler(vexel::NativePointerKind::Down, [&](vexel::NativePointerEvent& e) {
+            if (stop) e.stopPropagation();
+        });
     engine->nativeStage()->addChild(button);
 
     pushMouse(SDL_MOUSEBUTTONDOWN, 50, 25);  // stage (100, 50): on the button
@@ -153,7 +156,8 @@ TEST_F(EngineInputTest, KeysTheNativeStageLeavesAndTheMouseLeavingReachTheListen
     OPEN_ENGINE_OR_SKIP();
     std::vector<std::string> keys;
     int left = 0;
-    auto onKey = engine->onKey([&](const std::string& key, bool down) { keys.push_back((down ? "+" : "-") + key); });
+    auto onKey =
+        engine->onKey([&](const std::string& key, bool down) { keys.push_back((down ? "+" : "-") + key); });
     auto onLeft = engine->onPointerLeft([&] { ++left; });
     pushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
     pushKey(SDLK_a, SDL_SCANCODE_A);
@@ -166,7 +170,8 @@ TEST_F(EngineInputTest, KeysTheNativeStageLeavesAndTheMouseLeavingReachTheListen
 TEST_F(EngineInputTest, FocusLostStopsFramesWhilePumpsGoOn) {
     OPEN_ENGINE_OR_SKIP();
     int frames = 0, pumps = 0;
-    auto onFrame = engine->stage()->addEventListener(vexel::EventType::EnterFrame, [&](vexel::Event&) { ++frames; });
+    auto onFrame =
+        engine->stage()->addEventListener(vexel::EventType::EnterFrame, [&](vexel::Event&) { ++frames; });
     auto onPump = vexel::FrameLoop::instance().addPump([&] { ++pumps; });
     auto& loop = vexel::FrameLoop::instance();
 
@@ -249,7 +254,8 @@ TEST_F(EngineInputTest, ErrorInAListenerIsReportedAndInputGoesOn) {
     OPEN_ENGINE_OR_SKIP();
     std::vector<std::string> errors;
     vexel::setErrorHook([&](const vexel::UncaughtError& e) { errors.push_back(e.message); });
-    auto throwing = vexel::Lifecycle::instance().onBackKey([]() -> bool { throw std::runtime_error("broken key"); });
+    auto throwing =
+        vexel::Lifecycle::instance().onBackKey([]() -> bool { throw std::runtime_error("broken key"); });
     pushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
     pushMouse(SDL_MOUSEBUTTONDOWN, 10, 10);
     pump();

@@ -149,7 +149,8 @@ TEST_F(AssetManagerTest, LoadsABoundedShareEachStepAndReportsRisingProgress) {
     ASSERT_TRUE(assets.loadQueue([&](double r) { ratios.push_back(r); }));
     EXPECT_FALSE(assets.loadQueue(nullptr));  // one load at a time
     EXPECT_TRUE(assets.step());
-    EXPECT_LE(assets.getObjectNames().size() + assets.getXmlNames().size() + assets.getSoundNames().size(), 1u);
+    EXPECT_LE(assets.getObjectNames().size() + assets.getXmlNames().size() + assets.getSoundNames().size(),
+              1u);
     int calls = 1;
     while (assets.step()) ++calls;
     EXPECT_EQ(calls + 1, 5);  // one file a step, the last step also finishes

@@ -7,8 +7,13 @@ namespace {
 
 TEST(Base64, EncodesStandardVectors) {
     const std::pair<const char*, const char*> cases[] = {
-        {"", ""},           {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
     };
     for (auto [plain, encoded] : cases) {
         EXPECT_EQ(base64Encode(plain), encoded);
@@ -39,8 +44,8 @@ TEST(Base64, DecodeSkipsWhitespaceAndAcceptsMissingPadding) {
 }
 
 TEST(Base64, DecodeRefusesBadInput) {
-    for (const char* bad : {"Zm9v!", "Zm-v", "Z", "Zm9vY", "Zg==Zg==", "Zm9v=", "Zg=", "Zm_v", "====", "Zg===",
-                            "\xd0\x96\xd0\x96"}) {
+    for (const char* bad : {"Zm9v!", "Zm-v", "Z", "Zm9vY", "Zg==Zg==", "Zm9v=", "Zg=", "Zm_v",
+                            "====", "Zg===", "\xd0\x96\xd0\x96"}) {
         EXPECT_FALSE(base64Decode(bad)) << bad;
     }
 }

@@ -35,7 +35,8 @@ TEST(Json, AsciiDumpSurvivesInvalidUtf8) {
 }
 
 TEST(Xml, LoadsAndReportsErrors) {
-    auto doc = loadXml(std::string_view(R"(<TextureAtlas imagePath="a.png"><SubTexture name="x"/></TextureAtlas>)"));
+    auto doc =
+        loadXml(std::string_view(R"(<TextureAtlas imagePath="a.png"><SubTexture name="x"/></TextureAtlas>)"));
     ASSERT_TRUE(doc);
     EXPECT_STREQ(doc->document_element().attribute("imagePath").value(), "a.png");
     std::string error;
@@ -50,14 +51,16 @@ TEST(Zlib, RoundTripAndDamage) {
     Bytes packed = zlibCompress(text);
     ASSERT_FALSE(packed.empty());
     EXPECT_LT(packed.size(), text.size() / 10);
-    auto unpacked = zlibUncompress(std::string_view(reinterpret_cast<const char*>(packed.data()), packed.size()));
+    auto unpacked =
+        zlibUncompress(std::string_view(reinterpret_cast<const char*>(packed.data()), packed.size()));
     ASSERT_TRUE(unpacked);
     EXPECT_EQ(toText(*unpacked), text);
 
     std::string truncated(reinterpret_cast<const char*>(packed.data()), packed.size() / 2);
     EXPECT_FALSE(zlibUncompress(truncated));
     EXPECT_FALSE(zlibUncompress("not zlib data at all"));
-    EXPECT_FALSE(zlibUncompress(std::string_view(reinterpret_cast<const char*>(packed.data()), packed.size()), 100))
+    EXPECT_FALSE(
+        zlibUncompress(std::string_view(reinterpret_cast<const char*>(packed.data()), packed.size()), 100))
         << "output over the limit must be refused";
 }
 

@@ -121,10 +121,9 @@ TEST_F(ZipReaderTest, ExtractAllReplacesExistingFiles) {
 
 TEST(ZipEntryName, SafetyTable) {
     const std::pair<const char*, bool> cases[] = {
-        {"a/b.txt", true},   {"a/", true},       {"file", true},       {"a..b/c", true},
-        {"", false},         {"/etc/x", false},  {"\\x", false},       {"../x", false},
-        {"a/../../y", false}, {"a/..", false},   {"a\\..\\y", false},  {"C:/x", false},
-        {"c:x", false},      {"./a", false},     {"a//b", false},
+        {"a/b.txt", true},   {"a/", true},    {"file", true},  {"a..b/c", true},     {"", false},
+        {"/etc/x", false},   {"\\x", false},  {"../x", false}, {"a/../../y", false}, {"a/..", false},
+        {"a\\..\\y", false}, {"C:/x", false}, {"c:x", false},  {"./a", false},       {"a//b", false},
     };
     for (auto [name, safe] : cases) EXPECT_EQ(isSafeZipEntryName(name), safe) << name;
 }

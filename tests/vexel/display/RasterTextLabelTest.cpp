@@ -118,23 +118,34 @@ TEST_F(RasterTextLabelTest, TheImageIsPlacedByTheAlignmentInsideTheBox) {
         HAlign h;
         VAlign v;
     };
-    const Case cases[] = {{HAlign::Left, VAlign::Top},
-                          {HAlign::Center, VAlign::Center},
-                          {HAlign::Right, VAlign::Bottom}};
+    const Case cases[] = {
+        {HAlign::Left, VAlign::Top}, {HAlign::Center, VAlign::Center}, {HAlign::Right, VAlign::Bottom}};
     for (const auto& c : cases) {
         l->setHAlign(c.h);
         l->setVAlign(c.v);
         const Rect text = l->textBounds();
         const Ink ink = inkOf(*l);
         switch (c.h) {
-            case HAlign::Left: EXPECT_LT(ink.left, 4); break;
-            case HAlign::Center: EXPECT_NEAR((ink.left + ink.right) / 2, W / 2.0, 2); break;
-            case HAlign::Right: EXPECT_GT(ink.right, W - 4); break;
+            case HAlign::Left:
+                EXPECT_LT(ink.left, 4);
+                break;
+            case HAlign::Center:
+                EXPECT_NEAR((ink.left + ink.right) / 2, W / 2.0, 2);
+                break;
+            case HAlign::Right:
+                EXPECT_GT(ink.right, W - 4);
+                break;
         }
         switch (c.v) {
-            case VAlign::Top: EXPECT_EQ(text.y, 0); break;
-            case VAlign::Center: EXPECT_EQ(text.y, H / 2 - static_cast<int>(text.height) / 2); break;
-            case VAlign::Bottom: EXPECT_EQ(text.bottom(), H); break;
+            case VAlign::Top:
+                EXPECT_EQ(text.y, 0);
+                break;
+            case VAlign::Center:
+                EXPECT_EQ(text.y, H / 2 - static_cast<int>(text.height) / 2);
+                break;
+            case VAlign::Bottom:
+                EXPECT_EQ(text.bottom(), H);
+                break;
         }
         EXPECT_GE(ink.top, text.y);
         EXPECT_LE(ink.bottom, text.bottom());

@@ -112,14 +112,14 @@ TEST_P(FailingStep, EndsTheRunNamingLineAndCommand) {
     EXPECT_NE(result.message.find(GetParam().says), std::string::npos) << result.message;
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, FailingStep,
-                         ::testing::Values(Failing{"expect-log boot done\nexpect-log ready", 2,
-                                                   "expect-log ready"},
-                                           Failing{"frames 1\n\nexpect-name hud", 3, "expect-name hud"},
-                                           Failing{"expect-no-name play", 1, "an object named \"play\" is visible"},
-                                           Failing{"tap-name missing", 1, "tap-name missing"},
-                                           Failing{"# shots\nshot x.png", 2, "disk full"},
-                                           Failing{"wait 1\nbogus", 2, "unknown command"}));
+INSTANTIATE_TEST_SUITE_P(
+    Steps, FailingStep,
+    ::testing::Values(Failing{"expect-log boot done\nexpect-log ready", 2, "expect-log ready"},
+                      Failing{"frames 1\n\nexpect-name hud", 3, "expect-name hud"},
+                      Failing{"expect-no-name play", 1, "an object named \"play\" is visible"},
+                      Failing{"tap-name missing", 1, "tap-name missing"},
+                      Failing{"# shots\nshot x.png", 2, "disk full"},
+                      Failing{"wait 1\nbogus", 2, "unknown command"}));
 
 TEST(ScriptRunner, WaitForRunsFramesUntilTheLineAppears) {
     FakeHost host;

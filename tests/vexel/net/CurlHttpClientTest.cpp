@@ -24,7 +24,8 @@ protected:
         });
         s.Post("/form", [](const httplib::Request& req, httplib::Response& res) {
             std::string out;
-            for (const char* key : {"plain", "tricky", "cyr"}) out += std::string(key) + "=[" + req.get_param_value(key) + "]\n";
+            for (const char* key : {"plain", "tricky", "cyr"})
+                out += std::string(key) + "=[" + req.get_param_value(key) + "]\n";
             out += "header=[" + req.get_header_value("X-Game") + "]";
             res.set_content(out, "text/plain");
         });
@@ -86,7 +87,8 @@ protected:
     /// Sends one request and waits for its reply.
     HttpResponse fetch(HttpRequest request, HttpProgressFn progress = {}) {
         std::optional<HttpResponse> reply;
-        auto token = client.send(std::move(request), [&](const HttpResponse& r) { reply = r; }, std::move(progress));
+        auto token = client.send(
+            std::move(request), [&](const HttpResponse& r) { reply = r; }, std::move(progress));
         pollUntilIdle();
         EXPECT_TRUE(reply.has_value());
         return reply.value_or(HttpResponse{});
@@ -110,9 +112,8 @@ TEST_F(CurlHttpClientTest, GetTextWithEscapedQuery) {
 }
 
 TEST_F(CurlHttpClientTest, PostFormFieldsArriveDecoded) {
-    HttpRequest request = HttpRequest::post(loopback.url("/form"), {{"plain", "value"},
-                                                                    {"tricky", "a&b=c d+e%20f"},
-                                                                    {"cyr", "Привет, птица"}});
+    HttpRequest request = HttpRequest::post(
+        loopback.url("/form"), {{"plain", "value"}, {"tricky", "a&b=c d+e%20f"}, {"cyr", "Привет, птица"}});
     request.headers.push_back({"X-Game", "nestora"});
     HttpResponse r = fetch(std::move(request));
     ASSERT_TRUE(r.succeeded()) << r.errorMessage;
@@ -187,8 +188,9 @@ TEST_F(CurlHttpClientTest, ReplyOverTheSizeLimitFails) {
 TEST_F(CurlHttpClientTest, ProgressCallbackCanCancelItsRequest) {
     bool completed = false;
     Subscription token;
-    token = client.send(HttpRequest::get(loopback.url("/big")), [&](const HttpResponse&) { completed = true; },
-                        [&](int64_t, int64_t) { token.reset(); });
+    token = client.send(
+        HttpRequest::get(loopback.url("/big")), [&](const HttpResponse&) { completed = true; },
+        [&](int64_t, int64_t) { token.reset(); });
     pollUntilIdle();
     EXPECT_FALSE(completed);
 }
@@ -209,8 +211,10 @@ TEST_F(CurlHttpClientTest, ChunkedReplyHasUnknownTotal) {
 TEST_F(CurlHttpClientTest, CancelledRequestNeverCompletes) {
     bool cancelledRan = false;
     bool otherRan = false;
-    auto cancelled = client.send(HttpRequest::get(loopback.url("/hello")), [&](const HttpResponse&) { cancelledRan = true; });
-    auto other = client.send(HttpRequest::get(loopback.url("/hello")), [&](const HttpResponse&) { otherRan = true; });
+    auto cancelled = client.send(HttpRequest::get(loopback.url("/hello")),
+                                 [&](const HttpResponse&) { cancelledRan = true; });
+    auto other =
+        client.send(HttpRequest::get(loopback.url("/hello")), [&](const HttpResponse&) { otherRan = true; });
     client.poll();
     cancelled.reset();
     pollUntilIdle();
@@ -245,7 +249,8 @@ TEST_F(CurlHttpClientTest, CompletionCanCancelAnotherFinishedRequest) {
 
 TEST_F(CurlHttpClientTest, CompletionsRunOnlyInsidePoll) {
     bool ran = false;
-    auto token = client.send(HttpRequest::get(loopback.url("/hello")), [&](const HttpResponse&) { ran = true; });
+    auto token =
+        client.send(HttpRequest::get(loopback.url("/hello")), [&](const HttpResponse&) { ran = true; });
     auto deadline = std::chrono::steady_clock::now() + 10s;
     while (!ran && std::chrono::steady_clock::now() < deadline) {
         client.wait(50);
@@ -262,7 +267,8 @@ TEST_F(CurlHttpClientTest, ThrowingCallbackGoesToTheErrorHandler) {
     auto throwing = client.send(HttpRequest::get(loopback.url("/hello")),
                                 [](const HttpResponse&) { throw std::runtime_error("bad reply handler"); });
     pollUntilIdle();
-    auto later = client.send(HttpRequest::get(loopback.url("/hello")), [&](const HttpResponse&) { laterRan = true; });
+    auto later =
+        client.send(HttpRequest::get(loopback.url("/hello")), [&](const HttpResponse&) { laterRan = true; });
     pollUntilIdle();
     EXPECT_EQ(caught, (std::vector<std::string>{"bad reply handler"}));
     EXPECT_TRUE(laterRan) << "the client must keep working after a callback threw";
@@ -273,7 +279,8 @@ TEST_F(CurlHttpClientTest, DestroyingTheClientWithRequestsInFlightIsSafe) {
     bool ran = false;
     {
         CurlHttpClient shortLived;
-        token = shortLived.send(HttpRequest::get(loopback.url("/slow")), [&](const HttpResponse&) { ran = true; });
+        token = shortLived.send(HttpRequest::get(loopback.url("/slow")),
+                                [&](const HttpResponse&) { ran = true; });
         shortLived.poll();
     }
     token.reset();  // the client is gone: cancelling must be harmless

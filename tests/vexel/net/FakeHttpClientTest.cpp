@@ -21,7 +21,8 @@ protected:
 TEST_F(FakeHttpClientTest, TableRepliesArriveOnlyAtPoll) {
     fake.respondText("http://h/update.php", R"({"contentVersion":3})");
     std::optional<HttpResponse> reply;
-    auto token = fake.send(HttpRequest::get("http://h/update.php?version=&rev=1"), [&](const HttpResponse& r) { reply = r; });
+    auto token = fake.send(HttpRequest::get("http://h/update.php?version=&rev=1"),
+                           [&](const HttpResponse& r) { reply = r; });
     EXPECT_FALSE(reply);
     EXPECT_TRUE(fake.hasPending());
     fake.poll();
@@ -69,7 +70,8 @@ TEST_F(FakeHttpClientTest, CancelledAndTransportFailures) {
     fake.respondError("http://h/down", HttpError::Connect);
     bool cancelledRan = false;
     std::optional<HttpResponse> failed;
-    auto cancelled = fake.send(HttpRequest::get("http://h/down"), [&](const HttpResponse&) { cancelledRan = true; });
+    auto cancelled =
+        fake.send(HttpRequest::get("http://h/down"), [&](const HttpResponse&) { cancelledRan = true; });
     auto other = fake.send(HttpRequest::get("http://h/down"), [&](const HttpResponse& r) { failed = r; });
     cancelled.reset();
     fake.poll();

@@ -7,7 +7,8 @@ namespace {
 
 TEST(Reachability, LoopbackHostsAreAlwaysReachable) {
     RouteReachability real;
-    for (const char* host : {"127.0.0.1", "127.0.0.1:8707", "localhost", "localhost:8707", "::1", "[::1]:8707"})
+    for (const char* host :
+         {"127.0.0.1", "127.0.0.1:8707", "localhost", "localhost:8707", "::1", "[::1]:8707"})
         EXPECT_TRUE(real.isReachable(host)) << host;
 }
 

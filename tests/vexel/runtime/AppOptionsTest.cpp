@@ -8,10 +8,11 @@ namespace {
 using vexel::parseAppOptions;
 
 TEST(AppOptions, EveryOptionIsReadInBothForms) {
-    auto r = parseAppOptions({"--headless", "--data-dir", "/tmp/d", "--documents-dir=/tmp/docs", "--server",
-                              "http://127.0.0.1:8080/game", "--size=640x960", "--seed", "18446744073709551615",
-                              "--epoch=1700000000", "--script", "s.txt", "--frame-report", "f.json", "--demo",
-                              "--device-id", "test-device-1", "--test-social=vkm:1001"});
+    auto r =
+        parseAppOptions({"--headless", "--data-dir", "/tmp/d", "--documents-dir=/tmp/docs", "--server",
+                         "http://127.0.0.1:8080/game", "--size=640x960", "--seed", "18446744073709551615",
+                         "--epoch=1700000000", "--script", "s.txt", "--frame-report", "f.json", "--demo",
+                         "--device-id", "test-device-1", "--test-social=vkm:1001"});
     ASSERT_TRUE(r.ok()) << r.error;
     const auto& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -80,9 +81,9 @@ TEST(AppOptions, BadCommandLinesAreRefusedWithAClearReason) {
 TEST(AppOptions, UsageNamesEveryOption) {
     auto usage = vexel::appUsage("nestora");
     EXPECT_THAT(usage, ::testing::StartsWith("Usage: nestora"));
-    for (const char* option : {"--help", "--version", "--headless", "--data-dir", "--documents-dir", "--server",
-                               "--size", "--seed", "--epoch", "--script", "--frame-report", "--demo",
-                               "--device-id", "--test-social"}) {
+    for (const char* option :
+         {"--help", "--version", "--headless", "--data-dir", "--documents-dir", "--server", "--size",
+          "--seed", "--epoch", "--script", "--frame-report", "--demo", "--device-id", "--test-social"}) {
         EXPECT_THAT(usage, ::testing::HasSubstr(option));
     }
 }

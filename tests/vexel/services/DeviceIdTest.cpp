@@ -45,7 +45,9 @@ protected:
     std::vector<std::string> logged;
 };
 
-bool isLowerHex32(const std::string& s) { return std::regex_match(s, std::regex("[0-9a-f]{32}")); }
+bool isLowerHex32(const std::string& s) {
+    return std::regex_match(s, std::regex("[0-9a-f]{32}"));
+}
 
 TEST(DeviceIdDigest, IsLowercaseMd5Hex) {
     EXPECT_EQ(md5Hex(""), "d41d8cd98f00b204e9800998ecf8427e");
@@ -53,11 +55,12 @@ TEST(DeviceIdDigest, IsLowercaseMd5Hex) {
 }
 
 TEST_F(DeviceIdTest, FirstNonLoopbackInterfaceWithARealAddressIsTheSource) {
-    DeviceId id(store(), nics({{"docker0", "00:00:00:00:00:00", false},
-                               {"eth0", "", false},
-                               {"lo", "00:00:00:00:00:01", true},
-                               {"wlan0", "00:1A:2B:3C:4D:5E", false},
-                               {"wlan1", "aa:aa:aa:aa:aa:aa", false}}),
+    DeviceId id(store(),
+                nics({{"docker0", "00:00:00:00:00:00", false},
+                      {"eth0", "", false},
+                      {"lo", "00:00:00:00:00:01", true},
+                      {"wlan0", "00:1A:2B:3C:4D:5E", false},
+                      {"wlan1", "aa:aa:aa:aa:aa:aa", false}}),
                 install("ffffffffffffffffffffffffffffffff"));
     EXPECT_EQ(id.source(), "00:1a:2b:3c:4d:5e");
     EXPECT_EQ(id.hardwareAddress(), "00:1a:2b:3c:4d:5e");
@@ -67,7 +70,8 @@ TEST_F(DeviceIdTest, FirstNonLoopbackInterfaceWithARealAddressIsTheSource) {
 
 TEST_F(DeviceIdTest, WithoutAUsableAddressARandomInstallIdIsUsed) {
     for (auto list : {std::vector<NetworkInterface>{},
-                      std::vector<NetworkInterface>{{"lo", "00:00:00:00:00:00", true}, {"eth0", "00:00:00:00:00:00", false}}}) {
+                      std::vector<NetworkInterface>{{"lo", "00:00:00:00:00:00", true},
+                                                    {"eth0", "00:00:00:00:00:00", false}}}) {
         nestora::test::TempDir local;
         vexel::StoreDirectory s(local.path());
         DeviceId id(s.open("u"), nics(list), install("0123456789abcdef0123456789abcdef"));
@@ -101,8 +105,8 @@ TEST_F(DeviceIdTest, ComputedOnceThenCached) {
 }
 
 TEST_F(DeviceIdTest, ADamagedStoredSourceIsReplacedAndLogged) {
-    for (const nlohmann::json& bad : {nlohmann::json(5), nlohmann::json("hw:00:00:00:00:00:00"), nlohmann::json("xyz"),
-                                      nlohmann::json("install:short")}) {
+    for (const nlohmann::json& bad : {nlohmann::json(5), nlohmann::json("hw:00:00:00:00:00:00"),
+                                      nlohmann::json("xyz"), nlohmann::json("install:short")}) {
         store().set(DeviceId::kStoreKey, bad);
         logged.clear();
         DeviceId id(store(), nics({{"eth0", "11:22:33:44:55:66", false}}));

@@ -225,10 +225,12 @@ TEST_F(KeyValueStoreTest, AnEscapedNameLandsInsideTheStoreFolder) {
 
 TEST(StoreValue, BytesAndDatesRoundTripThroughAFile) {
     nestora::test::TempDir dir;
-    const std::vector<std::vector<uint8_t>> samples = {{}, {0}, {0xff, 0x00}, {1, 2, 3}, {0, 0xfe, 0x7f, 0x80}};
+    const std::vector<std::vector<uint8_t>> samples = {
+        {}, {0}, {0xff, 0x00}, {1, 2, 3}, {0, 0xfe, 0x7f, 0x80}};
     {
         KeyValueStore s("t", dir.path() / "t.json");
-        for (std::size_t i = 0; i < samples.size(); ++i) s.set("b" + std::to_string(i), vexel::StoreValue::bytes(samples[i]));
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            s.set("b" + std::to_string(i), vexel::StoreValue::bytes(samples[i]));
         s.set("when", vexel::StoreValue::date(1'700'000'000'123LL));
         ASSERT_TRUE(s.flush());
     }
@@ -241,8 +243,9 @@ TEST(StoreValue, BytesAndDatesRoundTripThroughAFile) {
 }
 
 TEST(StoreValue, OtherOrDamagedValuesAreNotBytesOrDates) {
-    for (const json& v : {json("TWE="), json({{"$bytes", "TWE"}}), json({{"$bytes", "T=E="}}),
-                          json({{"$bytes", "TW!="}}), json({{"$bytes", 5}}), json({{"$bytes", "TWE="}, {"x", 1}})}) {
+    for (const json& v :
+         {json("TWE="), json({{"$bytes", "TWE"}}), json({{"$bytes", "T=E="}}), json({{"$bytes", "TW!="}}),
+          json({{"$bytes", 5}}), json({{"$bytes", "TWE="}, {"x", 1}})}) {
         EXPECT_EQ(vexel::StoreValue::asBytes(v), std::nullopt) << v.dump();
     }
     for (const json& v : {json(5), json({{"$date", "5"}}), json({{"$date", 1.5}})}) {

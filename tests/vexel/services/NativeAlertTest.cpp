@@ -26,11 +26,12 @@ protected:
 TEST_F(NativeAlertTest, WithoutAPresenterTheFirstButtonAnswersOnTheNextPass) {
     std::vector<int> answers;
     NativeAlert::show("Update", "No space left", {"Retry", "Quit"}, [&](int i) { answers.push_back(i); });
-    EXPECT_TRUE(answers.empty());  // never within show()
+    EXPECT_TRUE(answers.empty());                  // never within show()
     vexel::FrameLoop::instance().setFrameRate(0);  // answers come even in the background
     vexel::FrameLoop::instance().stepFrame();
     EXPECT_THAT(answers, ::testing::ElementsAre(0));
-    EXPECT_THAT(logged, ::testing::Contains(::testing::HasSubstr("Alert \"Update\": No space left [Retry], [Quit]")));
+    EXPECT_THAT(logged,
+                ::testing::Contains(::testing::HasSubstr("Alert \"Update\": No space left [Retry], [Quit]")));
 }
 
 TEST_F(NativeAlertTest, ScriptedAnswersAreUsedInOrderThenTheFirstButton) {
@@ -64,9 +65,8 @@ TEST_F(NativeAlertTest, APresenterAnswersOnceWhateverItDoes) {
 }
 
 TEST_F(NativeAlertTest, AFailingPresenterStillGetsTheCallerAnAnswer) {
-    NativeAlert::setPresenter([](const vexel::AlertRequest&, NativeAlert::Callback) {
-        throw std::runtime_error("no window");
-    });
+    NativeAlert::setPresenter(
+        [](const vexel::AlertRequest&, NativeAlert::Callback) { throw std::runtime_error("no window"); });
     std::vector<int> answers;
     NativeAlert::show("t", "m", {"A"}, [&](int i) { answers.push_back(i); });
     vexel::FrameLoop::instance().stepFrame();

@@ -75,7 +75,8 @@ TEST(ProcessMemory, ReadsPagesAndThePeak) {
     EXPECT_EQ(m->virtualBytes, 2500u * 4096);
     EXPECT_EQ(m->residentBytes, 1200u * 4096);
     EXPECT_EQ(vexel::ProcessMemory::fromStatm("garbage", 4096), std::nullopt);
-    EXPECT_EQ(vexel::ProcessMemory::peakFromStatus("Name:\tx\nVmPeak:\t  900 kB\nVmHWM:\t  5120 kB\nVmRSS:\t 1 kB\n"),
+    EXPECT_EQ(vexel::ProcessMemory::peakFromStatus(
+                  "Name:\tx\nVmPeak:\t  900 kB\nVmHWM:\t  5120 kB\nVmRSS:\t 1 kB\n"),
               5120u * 1024);
     EXPECT_EQ(vexel::ProcessMemory::peakFromStatus("VmRSS:\t 1 kB\n"), std::nullopt);
 }

@@ -15,11 +15,14 @@ inline std::string gridFontXml(bool withQuestionMark = true) {
     int cell = 0;
     for (char32_t id : ids) {
         if (id == U'?' && !withQuestionMark) continue;
-        chars += "<char id=\"" + std::to_string(static_cast<uint32_t>(id)) + "\" x=\"" + std::to_string(cell * 10) +
-                 "\" y=\"0\" width=\"8\" height=\"10\" xoffset=\"1\" yoffset=\"2\" xadvance=\"10\" page=\"0\"/>";
+        chars +=
+            "<char id=\"" + std::to_string(static_cast<uint32_t>(id)) + "\" x=\"" +
+            std::to_string(cell * 10) +
+            "\" y=\"0\" width=\"8\" height=\"10\" xoffset=\"1\" yoffset=\"2\" xadvance=\"10\" page=\"0\"/>";
         ++cell;
     }
-    chars += R"(<char id="32" x="0" y="0" width="0" height="0" xoffset="0" yoffset="0" xadvance="10" page="0"/>)";
+    chars +=
+        R"(<char id="32" x="0" y="0" width="0" height="0" xoffset="0" yoffset="0" xadvance="10" page="0"/>)";
     return R"(<?xml version="1.0"?><font><info face="Grid" size="10"/>)"
            R"(<common lineHeight="12" base="9" scaleW="64" scaleH="16" pages="1"/>)"
            R"(<pages><page id="0" file="grid.png"/></pages><chars>)" +

@@ -48,13 +48,14 @@ TEST(TextLayout, BreaksAndWrapsLines) {
         {"AB\nBA", 100, topLeft(), {"AB", "BA"}},
         {"AB\r\nBA", 100, topLeft(), {"AB", "BA"}},
         {"AB\n\nB", 100, topLeft(), {"AB", "", "B"}},
-        {"AB AB AB", 50, topLeft(), {"ABAB", "AB"}},        // "AB AB" is exactly 50 wide
+        {"AB AB AB", 50, topLeft(), {"ABAB", "AB"}},  // "AB AB" is exactly 50 wide
         {"AB AB AB", 49, topLeft(), {"AB", "AB", "AB"}},
-        {"AAAAAAA", 30, topLeft(), {"AAA", "AAA", "A"}},     // a word longer than the line
+        {"AAAAAAA", 30, topLeft(), {"AAA", "AAA", "A"}},  // a word longer than the line
         {"AB AAAAAA", 40, topLeft(), {"AB", "AAAA", "AA"}},
         {"AB AB AB", 30, noWrap, {"ABABAB"}},
     };
-    for (const auto& c : cases) EXPECT_EQ(lines(layoutText(*font, c.text, c.width, 200, c.format)), c.lines) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(lines(layoutText(*font, c.text, c.width, 200, c.format)), c.lines) << c.text;
 
     auto wrapped = layoutText(*font, "AB AB AB", 50, 200, topLeft());
     EXPECT_EQ(xs(wrapped), (std::vector<double>{1, 11, 31, 41, 1, 11}));
@@ -70,8 +71,10 @@ TEST(TextLayout, AlignsInsideTheBox) {
         double x, y;
     };
     const std::vector<Case> cases = {
-        {HAlign::Left, VAlign::Top, 1, 2},      {HAlign::Center, VAlign::Center, 41, 21},
-        {HAlign::Right, VAlign::Bottom, 81, 40}, {HAlign::Right, VAlign::Top, 81, 2},
+        {HAlign::Left, VAlign::Top, 1, 2},
+        {HAlign::Center, VAlign::Center, 41, 21},
+        {HAlign::Right, VAlign::Bottom, 81, 40},
+        {HAlign::Right, VAlign::Top, 81, 2},
     };
     for (const auto& c : cases) {
         TextFormat f;
@@ -105,7 +108,11 @@ TEST(TextLayout, AutoScaleShrinksUntilTheTextFits) {
     EXPECT_LE(tall.textHeight, 12);
 
     f.size = 20;
-    auto wrapping = layoutText(*font, "AB AB", 50, 100, [&] { auto g = f; g.wordWrap = true; return g; }());
+    auto wrapping = layoutText(*font, "AB AB", 50, 100, [&] {
+        auto g = f;
+        g.wordWrap = true;
+        return g;
+    }());
     EXPECT_DOUBLE_EQ(wrapping.size, 20);  // wraps into two lines of 40 at size 20 and fits as is
     EXPECT_EQ(wrapping.lineCount, 2);
 

@@ -102,7 +102,8 @@ TEST_F(VectorTextTest, ShadowAddsDarkPixelsOffsetFromTheText) {
     EXPECT_GT(darkX / static_cast<double>(dark), textCentreX + 3);
     EXPECT_GT(darkY / static_cast<double>(dark), textCentreY + 3);
     // The text itself still shows in its colour on top.
-    const int cx = shaded.textX + (text.minX + text.maxX) / 2, cy = shaded.textY + (text.minY + text.maxY) / 2;
+    const int cx = shaded.textX + (text.minX + text.maxX) / 2,
+              cy = shaded.textY + (text.minY + text.maxY) / 2;
     EXPECT_EQ(shaded.pixels.at(cx, cy)[0], 255);
 }
 

@@ -82,11 +82,10 @@ TEST(ImageDecoder, RefusesAHeaderThatClaimsAHugePicture) {
 TEST(ImageDecoder, RefusesAGifWhoseImageIsLargerThanItsScreen) {
     // A 2x2 screen, stray bytes the decoder skips, a graphic control block, then an image of
     // 24576 x 2 on it.
-    const std::vector<uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a', 2, 0, 2, 0, 0x80, 0, 0,
-                                      255, 0, 0, 0, 0, 255, 0, 0, 0x28,
-                                      0x21, 0xF9, 4, 0, 0, 0, 0, 0,
-                                      0x2C, 0, 0, 0, 0, 0x00, 0x60, 2, 0, 0,
-                                      2, 2, 0x44, 0x01, 0, 0x3B};
+    const std::vector<uint8_t> gif = {'G',  'I', 'F', '8', '9', 'a', 2,    0,    2, 0,    0x80, 0,
+                                      0,    255, 0,   0,   0,   0,   255,  0,    0, 0x28, 0x21, 0xF9,
+                                      4,    0,   0,   0,   0,   0,   0x2C, 0,    0, 0,    0,    0x00,
+                                      0x60, 2,   0,   0,   2,   2,   0x44, 0x01, 0, 0x3B};
     std::string error;
     EXPECT_FALSE(ImageDecoder::decode(gif, "wide gif", &error).has_value());
     EXPECT_NE(error.find("too large"), std::string::npos);
@@ -99,7 +98,8 @@ TEST(ImageDecoder, ReadsAJpegAndSurvivesACutOrForgedOne) {
     for (size_t i = 0; i < orange.rgba.size(); i += 4) {
         orange.rgba[i] = 255, orange.rgba[i + 1] = 102, orange.rgba[i + 2] = 0, orange.rgba[i + 3] = 255;
     }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(orange.rgba.data(), 16, 16, 32, 64, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(orange.rgba.data(), 16, 16, 32, 64, SDL_PIXELFORMAT_RGBA32);
     ASSERT_NE(s, nullptr);
     const auto path = dir / "pic.jpg";
     ASSERT_EQ(IMG_SaveJPG(s, path.string().c_str(), 95), 0) << IMG_GetError();
@@ -136,12 +136,12 @@ TEST(ImageDecoder, ReadsAJpegAndSurvivesACutOrForgedOne) {
 
 TEST(ImageDecoder, ReadsAGif) {
     // A 2x1 GIF: palette red, blue.
-    const std::vector<uint8_t> gif = {
-        'G', 'I', 'F', '8', '9', 'a', 2, 0, 1, 0, 0x80, 0, 0,  // screen 2x1, global palette of 2
-        0xFF, 0, 0, 0, 0, 0xFF,                                // red, blue
-        0x2C, 0, 0, 0, 0, 2, 0, 1, 0, 0,                       // image descriptor
-        2, 2, 0x44, 0x0A, 0,                                   // LZW min code 2, data: clear,0,1,end
-        0x3B};
+    const std::vector<uint8_t> gif = {'G',  'I', 'F',  '8',  '9', 'a',  2, 0, 1, 0,
+                                      0x80, 0,   0,                      // screen 2x1, global palette of 2
+                                      0xFF, 0,   0,    0,    0,   0xFF,  // red, blue
+                                      0x2C, 0,   0,    0,    0,   2,    0, 1, 0, 0,  // image descriptor
+                                      2,    2,   0x44, 0x0A, 0,  // LZW min code 2, data: clear,0,1,end
+                                      0x3B};
     auto decoded = ImageDecoder::decode(gif, "gif");
     ASSERT_TRUE(decoded.has_value());
     ASSERT_EQ(decoded->width, 2);

@@ -92,7 +92,7 @@ TEST(Blur, GaussianIsSymmetricAndKeepsTotalAlpha) {
         EXPECT_EQ(p.at(c + d, c)[3], p.at(c, c + d)[3]) << d;
         EXPECT_GE(p.at(c + d - 1, c)[3], p.at(c + d, c)[3]) << d;  // falls off with distance
     }
-    EXPECT_EQ(p.at(c + 5, c)[3], 0);  // reaches no further than the radius
+    EXPECT_EQ(p.at(c + 5, c)[3], 0);    // reaches no further than the radius
     EXPECT_NEAR(alphaSum(p), 255, 12);  // rounding of 81 small values
 }
 

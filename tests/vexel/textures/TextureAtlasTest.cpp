@@ -28,7 +28,8 @@ const char* kAtlas = R"(<TextureAtlas imagePath="GUI_1_SD.png">
 TEST(TextureAtlas, ReadsRegionsAndSkipsBadOnes) {
     auto atlas = TextureAtlas::fromXml(blank(64, 32), kAtlas);
     ASSERT_TRUE(atlas);
-    EXPECT_EQ(atlas->getNames(), (std::vector<std::string>{"BIRDHOUSE", "BIRD_0001", "BIRD_0002", "BIRD_0010"}));
+    EXPECT_EQ(atlas->getNames(),
+              (std::vector<std::string>{"BIRDHOUSE", "BIRD_0001", "BIRD_0002", "BIRD_0010"}));
     EXPECT_EQ(atlas->getTexture("OUTSIDE"), nullptr);
     EXPECT_EQ(atlas->getTexture("NOSIZE"), nullptr);
     EXPECT_EQ(atlas->getTexture("missing"), nullptr);

@@ -16,7 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readText(const fs::path& p) { return FileText::read(p.string()).value_or(std::string()); }
+std::string readText(const fs::path& p) {
+    return FileText::read(p.string()).value_or(std::string());
+}
 
 const fonts::BakedFont& labelFont() {
     static fonts::BakedFont font = [] {
@@ -37,7 +39,8 @@ Image fit(const Image& src, int maxSide) {
     int side = std::max(src.width(), src.height());
     if (side <= maxSide) return src;
     double f = static_cast<double>(maxSide) / side;
-    int w = std::max(1, static_cast<int>(src.width() * f)), h = std::max(1, static_cast<int>(src.height() * f));
+    int w = std::max(1, static_cast<int>(src.width() * f)),
+        h = std::max(1, static_cast<int>(src.height() * f));
     Image out(w, h);
     for (int y = 0; y < h; ++y) {
         int y0 = y * src.height() / h, y1 = std::max(y0 + 1, (y + 1) * src.height() / h);
@@ -70,7 +73,7 @@ Image fontSample(const fonts::BakedFont& font) {
     return out;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<uint32_t> ContactSheet::decodeUtf8(const std::string& s) {
     std::vector<uint32_t> out;
@@ -95,7 +98,8 @@ std::vector<uint32_t> ContactSheet::decodeUtf8(const std::string& s) {
     return out;
 }
 
-int ContactSheet::drawText(Image& target, const fonts::BakedFont& font, const std::string& utf8, int x, int y) {
+int ContactSheet::drawText(Image& target, const fonts::BakedFont& font, const std::string& utf8, int x,
+                           int y) {
     uint32_t prev = 0;
     for (uint32_t cp : decodeUtf8(utf8)) {
         const auto* g = font.glyph(cp);
@@ -103,7 +107,8 @@ int ContactSheet::drawText(Image& target, const fonts::BakedFont& font, const st
         if (!g) continue;
         if (prev) x += font.kerning(prev, cp);
         const auto& r = g->rect;
-        bool onPage = r.x >= 0 && r.y >= 0 && r.x + r.width <= font.page.width() && r.y + r.height <= font.page.height();
+        bool onPage = r.x >= 0 && r.y >= 0 && r.x + r.width <= font.page.width() &&
+                      r.y + r.height <= font.page.height();
         if (!r.empty() && onPage) target.blendFrom(font.page.crop(r), x + g->xoffset, y + g->yoffset);
         x += g->xadvance;
         prev = cp;
@@ -111,12 +116,14 @@ int ContactSheet::drawText(Image& target, const fonts::BakedFont& font, const st
     return x;
 }
 
-std::vector<SheetItem> ContactSheet::collect(const std::vector<std::string>& folders, std::vector<std::string>& errors) {
+std::vector<SheetItem> ContactSheet::collect(const std::vector<std::string>& folders,
+                                             std::vector<std::string>& errors) {
     std::vector<SheetItem> items;
     for (const auto& folder : folders) {
         std::vector<fs::path> files;
         std::error_code ec;
-        if (fs::is_regular_file(folder, ec)) files.push_back(folder);
+        if (fs::is_regular_file(folder, ec))
+            files.push_back(folder);
         else if (fs::is_directory(folder, ec)) {
             for (const auto& e : fs::recursive_directory_iterator(folder, ec))
                 if (e.is_regular_file()) files.push_back(e.path());
@@ -131,7 +138,7 @@ std::vector<SheetItem> ContactSheet::collect(const std::vector<std::string>& fol
             if (ext == ".xml") {
                 std::string imagePath;
                 auto entries = AtlasXml::read(readText(f), imagePath);
-                if (!entries) continue; // another kind of document
+                if (!entries) continue;  // another kind of document
                 fs::path pagePath = f.parent_path() / imagePath;
                 pages.insert(pagePath);
                 auto page = PngFile::read(pagePath.string());
@@ -141,7 +148,8 @@ std::vector<SheetItem> ContactSheet::collect(const std::vector<std::string>& fol
                 }
                 for (const auto& e : *entries) {
                     PixelRect r = e.rect;
-                    if (r.empty() || r.x < 0 || r.y < 0 || r.x + r.width > page->width() || r.y + r.height > page->height()) {
+                    if (r.empty() || r.x < 0 || r.y < 0 || r.x + r.width > page->width() ||
+                        r.y + r.height > page->height()) {
                         errors.push_back(f.string() + ": " + e.name + " lies outside its page");
                         continue;
                     }
@@ -170,10 +178,13 @@ std::vector<SheetItem> ContactSheet::collect(const std::vector<std::string>& fol
         for (const auto& f : files) {
             if (f.extension() != ".png" || pages.count(f)) continue;
             auto img = PngFile::read(f.string());
-            if (img) found.push_back({f.stem().string(), std::move(*img)});
-            else errors.push_back(f.string() + ": unreadable picture");
+            if (img)
+                found.push_back({f.stem().string(), std::move(*img)});
+            else
+                errors.push_back(f.string() + ": unreadable picture");
         }
-        std::stable_sort(found.begin(), found.end(), [](const SheetItem& a, const SheetItem& b) { return a.name < b.name; });
+        std::stable_sort(found.begin(), found.end(),
+                         [](const SheetItem& a, const SheetItem& b) { return a.name < b.name; });
         for (auto& item : found) items.push_back(std::move(item));
     }
     return items;
@@ -184,8 +195,8 @@ std::vector<std::string> ContactSheet::groupFolders(const std::string& group, co
     std::vector<std::string> rel;
     std::string tex = "textures/" + scale + "/";
     if (group == "startup") {
-        rel = {tex + "pets", tex + "gui_mob", tex + "map/elements", "font/" + scale, "anim_mob/gui",
-               "anim_mob/map/elements"};
+        rel = {tex + "pets",    tex + "gui_mob", tex + "map/elements",
+               "font/" + scale, "anim_mob/gui",  "anim_mob/map/elements"};
     } else if (group == "ingame") {
         rel = {tex + "ingame", "anim_mob/ingame"};
     } else if (group.starts_with("location_") && group.size() > 9 &&
@@ -225,14 +236,16 @@ Image ContactSheet::layout(const std::vector<SheetItem>& items, int cell, int co
             size_t i = static_cast<size_t>(r * columns + c);
             if (i >= fitted.size()) break;
             int x = margin + c * (cell + margin);
-            sheet.blendFrom(fitted[i], x + (cell - fitted[i].width()) / 2, y + rowHeight[r] - fitted[i].height());
+            sheet.blendFrom(fitted[i], x + (cell - fitted[i].width()) / 2,
+                            y + rowHeight[r] - fitted[i].height());
             Image probe(1, 1);
             int textWidth = drawText(probe, font, items[i].name, 0, 0);
-            drawText(sheet, font, items[i].name, x + std::max(0, (cell - textWidth) / 2), y + rowHeight[r] + 3);
+            drawText(sheet, font, items[i].name, x + std::max(0, (cell - textWidth) / 2),
+                     y + rowHeight[r] + 3);
         }
         y += rowHeight[r] + labelHeight + margin;
     }
     return sheet;
 }
 
-} // namespace nestora::art
+}  // namespace nestora::art

@@ -20,7 +20,8 @@ class ContactSheet {
 public:
     /// Walks the folders (recursively, in name order) and appends what it finds; messages for
     /// unreadable files go to `errors`.
-    static std::vector<SheetItem> collect(const std::vector<std::string>& folders, std::vector<std::string>& errors);
+    static std::vector<SheetItem> collect(const std::vector<std::string>& folders,
+                                          std::vector<std::string>& errors);
     /// The folders of an asset group at one scale under the asset tree: "startup", "ingame" or
     /// "location_<n>"; folders that do not exist are left out. Empty for an unknown group.
     static std::vector<std::string> groupFolders(const std::string& group, const std::string& scale,
@@ -33,4 +34,4 @@ public:
     static std::vector<uint32_t> decodeUtf8(const std::string& s);
 };
 
-} // namespace nestora::art
+}  // namespace nestora::art

@@ -8,7 +8,8 @@
 namespace nestora::fonts {
 
 const BakedGlyph* BakedFont::glyph(uint32_t id) const {
-    auto it = std::lower_bound(glyphs.begin(), glyphs.end(), id, [](const BakedGlyph& g, uint32_t v) { return g.id < v; });
+    auto it = std::lower_bound(glyphs.begin(), glyphs.end(), id,
+                               [](const BakedGlyph& g, uint32_t v) { return g.id < v; });
     return it != glyphs.end() && it->id == id ? &*it : nullptr;
 }
 
@@ -96,9 +97,11 @@ std::optional<BakedFont> BakedFont::fromXml(const std::string& text) {
         f.glyphs.push_back(g);
     }
     for (auto k : root.child("kernings").children("kerning"))
-        f.kernings.push_back({k.attribute("first").as_uint(), k.attribute("second").as_uint(), k.attribute("amount").as_int()});
-    std::sort(f.glyphs.begin(), f.glyphs.end(), [](const BakedGlyph& a, const BakedGlyph& b) { return a.id < b.id; });
+        f.kernings.push_back({k.attribute("first").as_uint(), k.attribute("second").as_uint(),
+                              k.attribute("amount").as_int()});
+    std::sort(f.glyphs.begin(), f.glyphs.end(),
+              [](const BakedGlyph& a, const BakedGlyph& b) { return a.id < b.id; });
     return f;
 }
 
-} // namespace nestora::fonts
+}  // namespace nestora::fonts

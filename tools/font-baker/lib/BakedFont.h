@@ -9,8 +9,8 @@ namespace nestora::fonts {
 
 /// One glyph of a bitmap font: its place on the page and how it sits on the line.
 struct BakedGlyph {
-    uint32_t id = 0;             // Unicode code point
-    art::PixelRect rect;         // on the page (empty for blank glyphs such as the space)
+    uint32_t id = 0;      // Unicode code point
+    art::PixelRect rect;  // on the page (empty for blank glyphs such as the space)
     int xoffset = 0, yoffset = 0, xadvance = 0;
 };
 
@@ -22,14 +22,14 @@ struct Kerning {
 
 /// A bitmap font of one page, as written to (and read from) AngelCode BMFont XML.
 struct BakedFont {
-    std::string name;            // face name in the document
-    int size = 0;                // pixel size of the em
+    std::string name;  // face name in the document
+    int size = 0;      // pixel size of the em
     int lineHeight = 0, base = 0;
     int pageWidth = 0, pageHeight = 0;
     std::string pageFile;
     art::Image page;
-    std::vector<BakedGlyph> glyphs;   // sorted by id
-    std::vector<Kerning> kernings;    // sorted by (first, second)
+    std::vector<BakedGlyph> glyphs;  // sorted by id
+    std::vector<Kerning> kernings;   // sorted by (first, second)
 
     const BakedGlyph* glyph(uint32_t id) const;
     int kerning(uint32_t first, uint32_t second) const;
@@ -40,4 +40,4 @@ struct BakedFont {
     static std::optional<BakedFont> fromXml(const std::string& text);
 };
 
-} // namespace nestora::fonts
+}  // namespace nestora::fonts

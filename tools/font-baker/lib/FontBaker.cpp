@@ -41,7 +41,9 @@ std::optional<Mask> rasterize(FT_Glyph glyph) {
     return m;
 }
 
-uint8_t channel(uint32_t rgba, int shift) { return static_cast<uint8_t>(rgba >> shift); }
+uint8_t channel(uint32_t rgba, int shift) {
+    return static_cast<uint8_t>(rgba >> shift);
+}
 
 uint32_t mix(uint32_t a, uint32_t b, double t) {
     uint32_t out = 0;
@@ -53,8 +55,8 @@ uint32_t mix(uint32_t a, uint32_t b, double t) {
 }
 
 // Paints a mask onto the canvas in one colour, or in the gradient between top and bottom.
-void paint(Image& canvas, int originX, int originY, const Mask& m, int dx, int dy, uint32_t top, uint32_t bottom,
-           double gradTop, double gradBottom) {
+void paint(Image& canvas, int originX, int originY, const Mask& m, int dx, int dy, uint32_t top,
+           uint32_t bottom, double gradTop, double gradBottom) {
     Image layer(m.width, m.height);
     for (int y = 0; y < m.height; ++y) {
         double py = m.top + y + dy + 0.5;
@@ -65,7 +67,8 @@ void paint(Image& canvas, int originX, int originY, const Mask& m, int dx, int d
             d[0] = channel(c, 24);
             d[1] = channel(c, 16);
             d[2] = channel(c, 8);
-            d[3] = static_cast<uint8_t>((channel(c, 0) * m.alpha[static_cast<size_t>(y) * m.width + x] + 127) / 255);
+            d[3] = static_cast<uint8_t>(
+                (channel(c, 0) * m.alpha[static_cast<size_t>(y) * m.width + x] + 127) / 255);
         }
     }
     canvas.blendFrom(layer, m.left + dx - originX, m.top + dy - originY);
@@ -85,10 +88,11 @@ std::string idName(uint32_t id) {
     return buf;
 }
 
-} // namespace
+}  // namespace
 
-std::optional<BakedFont> FontBaker::bake(const FontStyle& style, double scale, const std::vector<uint32_t>& charset,
-                                         std::string& error, int maxPage) {
+std::optional<BakedFont> FontBaker::bake(const FontStyle& style, double scale,
+                                         const std::vector<uint32_t>& charset, std::string& error,
+                                         int maxPage) {
     FtLibrary ft;
     if (!ft.lib) {
         error = "FreeType did not start";
@@ -133,7 +137,7 @@ std::optional<BakedFont> FontBaker::bake(const FontStyle& style, double scale, c
     sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
     for (uint32_t cp : sorted) {
         FT_UInt index = FT_Get_Char_Index(face, cp);
-        if (index == 0) continue; // the face lacks it; the label shows nothing for it
+        if (index == 0) continue;  // the face lacks it; the label shows nothing for it
         if (FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0) continue;
         FT_Glyph glyph = nullptr;
         if (FT_Get_Glyph(face->glyph, &glyph) != 0) continue;
@@ -170,7 +174,8 @@ std::optional<BakedFont> FontBaker::bake(const FontStyle& style, double scale, c
         g.xoffset = left + pad;
         g.yoffset = top + font.base;
         font.glyphs.push_back(g);
-        inputs.push_back({idName(cp), std::move(canvas), {0, 0, right - left, bottom - top}, right - left, bottom - top});
+        inputs.push_back(
+            {idName(cp), std::move(canvas), {0, 0, right - left, bottom - top}, right - left, bottom - top});
     }
     if (stroker) FT_Stroker_Done(stroker);
 
@@ -203,4 +208,4 @@ std::optional<BakedFont> FontBaker::bake(const FontStyle& style, double scale, c
     return font;
 }
 
-} // namespace nestora::fonts
+}  // namespace nestora::fonts

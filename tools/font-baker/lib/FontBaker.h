@@ -15,8 +15,9 @@ class FontBaker {
 public:
     /// `scale` multiplies the style's size, outline and shadow. Nothing when the face cannot be
     /// read or the glyphs do not fit on a page of `maxPage` pixels; `error` says why.
-    static std::optional<BakedFont> bake(const FontStyle& style, double scale, const std::vector<uint32_t>& charset,
-                                         std::string& error, int maxPage = 2048);
+    static std::optional<BakedFont> bake(const FontStyle& style, double scale,
+                                         const std::vector<uint32_t>& charset, std::string& error,
+                                         int maxPage = 2048);
 };
 
-} // namespace nestora::fonts
+}  // namespace nestora::fonts

@@ -8,7 +8,8 @@ namespace nestora::fonts {
 
 namespace {
 
-bool readRecipe(const nlohmann::json& j, const std::string& faceRoot, FontRecipe& out, std::vector<std::string>& errors) {
+bool readRecipe(const nlohmann::json& j, const std::string& faceRoot, FontRecipe& out,
+                std::vector<std::string>& errors) {
     size_t before = errors.size();
     if (!j.is_object()) {
         errors.push_back("a font recipe is a JSON object");
@@ -27,7 +28,8 @@ bool readRecipe(const nlohmann::json& j, const std::string& faceRoot, FontRecipe
             errors.push_back(error);
             continue;
         }
-        if (!std::filesystem::path(style.face).is_absolute()) style.face = (std::filesystem::path(faceRoot) / style.face).string();
+        if (!std::filesystem::path(style.face).is_absolute())
+            style.face = (std::filesystem::path(faceRoot) / style.face).string();
         if (!names.insert(style.name).second) {
             errors.push_back("font " + style.name + " is listed twice");
             continue;
@@ -38,11 +40,12 @@ bool readRecipe(const nlohmann::json& j, const std::string& faceRoot, FontRecipe
         if (t.is_string()) out.styleTables.push_back(t.get<std::string>());
     for (const auto& v : j.value("vectorFonts", nlohmann::json::array()))
         if (v.is_string()) out.vectorFonts.push_back(v.get<std::string>());
-    std::sort(out.fonts.begin(), out.fonts.end(), [](const FontStyle& a, const FontStyle& b) { return a.name < b.name; });
+    std::sort(out.fonts.begin(), out.fonts.end(),
+              [](const FontStyle& a, const FontStyle& b) { return a.name < b.name; });
     return errors.size() == before;
 }
 
-} // namespace
+}  // namespace
 
 bool FontRecipe::fromJson(const nlohmann::json& j, const std::string& faceRoot, FontRecipe& out,
                           std::vector<std::string>& errors) {
@@ -84,7 +87,8 @@ bool FontRecipe::checkStyleTable(const nlohmann::json& table, const std::string&
                 continue;
             }
             if (!known.count(style["NAME"].get<std::string>()))
-                errors.push_back(where + ": font " + style["NAME"].get<std::string>() + " is neither baked nor a vector font");
+                errors.push_back(where + ": font " + style["NAME"].get<std::string>() +
+                                 " is neither baked nor a vector font");
             if (style.contains("RGB")) {
                 uint32_t rgba = 0;
                 if (!style["RGB"].is_string() || !parseColor(style["RGB"].get<std::string>(), rgba) ||
@@ -96,4 +100,4 @@ bool FontRecipe::checkStyleTable(const nlohmann::json& table, const std::string&
     return errors.size() == before;
 }
 
-} // namespace nestora::fonts
+}  // namespace nestora::fonts

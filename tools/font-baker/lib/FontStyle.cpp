@@ -79,8 +79,8 @@ std::vector<uint32_t> standardCharset() {
     for (uint32_t c = 0x20; c <= 0x7E; ++c) cs.push_back(c);
     for (uint32_t c = 0xA0; c <= 0xFF; ++c) cs.push_back(c);
     for (uint32_t c = 0x400; c <= 0x45F; ++c) cs.push_back(c);
-    for (uint32_t c : {0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu, 0x201Du, 0x201Eu, 0x2022u, 0x2026u, 0x20ACu,
-                       0x2116u})
+    for (uint32_t c :
+         {0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu, 0x201Du, 0x201Eu, 0x2022u, 0x2026u, 0x20ACu, 0x2116u})
         cs.push_back(c);
     return cs;
 }
@@ -88,7 +88,7 @@ std::vector<uint32_t> standardCharset() {
 std::vector<uint32_t> scoreCharset() {
     std::vector<uint32_t> cs;
     for (char c : std::string(" !%+,-.0123456789:x/")) cs.push_back(static_cast<unsigned char>(c));
-    cs.push_back(0xD7); // multiplication sign
+    cs.push_back(0xD7);  // multiplication sign
     return cs;
 }
 
@@ -96,4 +96,4 @@ std::vector<uint32_t> charsetOf(const FontStyle& style) {
     return style.charset == "score" ? scoreCharset() : standardCharset();
 }
 
-} // namespace nestora::fonts
+}  // namespace nestora::fonts

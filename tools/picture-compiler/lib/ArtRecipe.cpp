@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <numbers>
 #include <cstdio>
+#include <numbers>
 #include <set>
 
 namespace nestora::art {
@@ -56,8 +56,10 @@ bool readCommon(const json& j, PictureJob& job, const std::string& where, std::v
             return false;
         }
         for (const auto& [k, v] : j["params"].items()) {
-            if (v.is_string()) job.params[k] = v.get<std::string>();
-            else if (v.is_number()) job.params[k] = formatNumber(v.get<double>());
+            if (v.is_string())
+                job.params[k] = v.get<std::string>();
+            else if (v.is_number())
+                job.params[k] = formatNumber(v.get<double>());
         }
     }
     return true;
@@ -79,11 +81,11 @@ double trackValue(const std::vector<double>& keys, double t, bool loop) {
     size_t i = std::min(static_cast<size_t>(pos), segments - 1);
     double f = pos - static_cast<double>(i);
     double a = keys[i], b = keys[(i + 1) % keys.size()];
-    double eased = 0.5 - 0.5 * std::cos(f * std::numbers::pi); // smooth in and out of every key
+    double eased = 0.5 - 0.5 * std::cos(f * std::numbers::pi);  // smooth in and out of every key
     return a + (b - a) * eased;
 }
 
-} // namespace
+}  // namespace
 
 bool ArtRecipe::checkAtlasName(const AtlasSpec& atlas, std::string& error) {
     static const char* kSpecies[] = {"FLAMINGO", "OWL", "PELIKAN", "PINGUIN", "STRAUS", "PAVLIN"};
@@ -91,14 +93,16 @@ bool ArtRecipe::checkAtlasName(const AtlasSpec& atlas, std::string& error) {
     if (n.starts_with("BIRD_SMALL_")) {
         bool known = false;
         for (const char* s : kSpecies) known = known || n == std::string("BIRD_SMALL_") + s;
-        if (!known) error = "atlas " + n + ": no such bird species";
-        else if (atlas.scaleSuffix) error = "atlas " + n + ": bird atlases carry no scale suffix";
+        if (!known)
+            error = "atlas " + n + ": no such bird species";
+        else if (atlas.scaleSuffix)
+            error = "atlas " + n + ": bird atlases carry no scale suffix";
         return error.empty();
     }
     std::string family = familyOf(n);
     std::string number = n.substr(family.size());
-    bool numbered = family == "GUI_" || family == "INGAME_" || family == "ANIMALS_" || family == "MAPCROSS_" ||
-                    family == "LEVEL_";
+    bool numbered = family == "GUI_" || family == "INGAME_" || family == "ANIMALS_" ||
+                    family == "MAPCROSS_" || family == "LEVEL_";
     if (!numbered || number.empty() || (number.size() > 1 && number[0] == '0')) {
         error = "atlas " + n + ": not a GUI_, INGAME_, LEVEL_, ANIMALS_, MAPCROSS_ or BIRD_SMALL_ atlas name";
         return false;
@@ -144,14 +148,17 @@ bool ArtRecipe::addDocument(const json& doc, const std::string& origin, std::vec
     }
     if (doc.contains("atlases")) {
         for (const auto& [name, a] : doc["atlases"].items()) {
-            AtlasSpec spec{name, a.value("folder", std::string()), a.value("scaleSuffix", true), a.value("maxSize", 2048)};
+            AtlasSpec spec{name, a.value("folder", std::string()), a.value("scaleSuffix", true),
+                           a.value("maxSize", 2048)};
             if (!validName(name) || spec.folder.empty() || spec.folder.find("..") != std::string::npos ||
                 spec.maxSize < 32 || spec.maxSize > 4096) {
-                errors.push_back(origin + ": atlas " + name + " needs a name, a folder and a max size of 32..4096");
+                errors.push_back(origin + ": atlas " + name +
+                                 " needs a name, a folder and a max size of 32..4096");
                 continue;
             }
             auto [it, fresh] = atlases.emplace(name, spec);
-            if (!fresh && !(it->second == spec)) errors.push_back(origin + ": atlas " + name + " declared twice differently");
+            if (!fresh && !(it->second == spec))
+                errors.push_back(origin + ": atlas " + name + " declared twice differently");
         }
     }
     for (const auto& p : doc.value("pictures", json::array())) {
@@ -179,8 +186,10 @@ bool ArtRecipe::addDocument(const json& doc, const std::string& origin, std::vec
                 continue;
             }
             for (const auto& [k, v] : params.items()) {
-                if (v.is_string()) job.params[k] = v.get<std::string>();
-                else if (v.is_number()) job.params[k] = formatNumber(v.get<double>());
+                if (v.is_string())
+                    job.params[k] = v.get<std::string>();
+                else if (v.is_number())
+                    job.params[k] = formatNumber(v.get<double>());
             }
             pictures.push_back(job);
         }
@@ -207,13 +216,16 @@ bool ArtRecipe::addDocument(const json& doc, const std::string& origin, std::vec
             }
             for (const auto& v : keys)
                 if (v.is_number()) values.push_back(v.get<double>());
-            if (values.empty()) errors.push_back(where + ": track " + k + " has no numbers");
-            else tracks[k] = values;
+            if (values.empty())
+                errors.push_back(where + ": track " + k + " has no numbers");
+            else
+                tracks[k] = values;
         }
         for (int i = 0; i < frames; ++i) {
             PictureJob job = base;
             job.name = frameName(name, i);
-            double t = loop ? static_cast<double>(i) / frames : (frames > 1 ? static_cast<double>(i) / (frames - 1) : 0.0);
+            double t = loop ? static_cast<double>(i) / frames
+                            : (frames > 1 ? static_cast<double>(i) / (frames - 1) : 0.0);
             for (const auto& [k, keys] : tracks) job.params[k] = formatNumber(trackValue(keys, t, loop));
             job.params["FRAME"] = std::to_string(i + 1);
             pictures.push_back(job);
@@ -228,7 +240,7 @@ bool ArtRecipe::validate(std::vector<std::string>& errors) const {
         std::string error;
         if (!checkAtlasName(spec, error)) errors.push_back(error);
     }
-    std::map<std::string, std::map<std::string, std::string>> seen; // family -> name -> origin
+    std::map<std::string, std::map<std::string, std::string>> seen;  // family -> name -> origin
     std::set<std::string> builtins;
     for (const auto& p : pictures) {
         if (p.builtin && !builtins.insert(p.name).second)
@@ -241,8 +253,8 @@ bool ArtRecipe::validate(std::vector<std::string>& errors) const {
         auto& names = seen[familyOf(p.atlas)];
         auto [it, fresh] = names.emplace(p.name, p.origin);
         if (!fresh)
-            errors.push_back(p.origin + ": name " + p.name + " appears twice in the atlas family " + familyOf(p.atlas) +
-                             " (also in " + it->second + ")");
+            errors.push_back(p.origin + ": name " + p.name + " appears twice in the atlas family " +
+                             familyOf(p.atlas) + " (also in " + it->second + ")");
     }
     return errors.size() == before;
 }
@@ -277,4 +289,4 @@ bool fillTemplate(const std::string& text, const std::map<std::string, std::stri
     return true;
 }
 
-} // namespace nestora::art
+}  // namespace nestora::art

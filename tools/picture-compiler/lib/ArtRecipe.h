@@ -21,12 +21,12 @@ struct AtlasSpec {
 /// where it goes (an atlas, the built-in folder, or both).
 struct PictureJob {
     std::string name;
-    std::string source;                          // relative to the art folder
-    std::map<std::string, std::string> params;   // {{KEY}} -> value
-    double width = 0, height = 0;                // design size (SD pixels)
-    std::string atlas;                           // empty: no atlas
+    std::string source;                         // relative to the art folder
+    std::map<std::string, std::string> params;  // {{KEY}} -> value
+    double width = 0, height = 0;               // design size (SD pixels)
+    std::string atlas;                          // empty: no atlas
     bool builtin = false;
-    std::string origin;                          // recipe file, for messages
+    std::string origin;  // recipe file, for messages
 };
 
 /// All recipes of a build, read together so that names can be checked across them.
@@ -56,4 +56,4 @@ private:
 bool fillTemplate(const std::string& text, const std::map<std::string, std::string>& params, std::string& out,
                   std::string& error);
 
-} // namespace nestora::art
+}  // namespace nestora::art

@@ -13,7 +13,7 @@ std::vector<std::pair<int, int>> candidateSizes(int maxSize) {
     std::vector<std::pair<int, int>> sizes;
     for (int w = 32; w <= maxSize; w *= 2)
         for (int h = 32; h <= maxSize; h *= 2)
-            if (h <= w && w <= h * 2) sizes.emplace_back(w, h); // square or twice as wide
+            if (h <= w && w <= h * 2) sizes.emplace_back(w, h);  // square or twice as wide
     std::sort(sizes.begin(), sizes.end(), [](auto a, auto b) {
         long aa = static_cast<long>(a.first) * a.second, ba = static_cast<long>(b.first) * b.second;
         return aa != ba ? aa < ba : a.first < b.first;
@@ -30,7 +30,7 @@ bool tryPack(std::vector<stbrp_rect>& rects, int width, int height, int padding)
     return stbrp_pack_rects(&ctx, rects.data(), static_cast<int>(rects.size())) == 1;
 }
 
-} // namespace
+}  // namespace
 
 PackInput AtlasPacker::trimmed(std::string name, const Image& full) {
     PixelRect bounds = full.opaqueBounds();
@@ -39,7 +39,8 @@ PackInput AtlasPacker::trimmed(std::string name, const Image& full) {
 }
 
 std::optional<PackedPage> AtlasPacker::pack(std::vector<PackInput> inputs, int maxSize, int padding) {
-    std::sort(inputs.begin(), inputs.end(), [](const PackInput& a, const PackInput& b) { return a.name < b.name; });
+    std::sort(inputs.begin(), inputs.end(),
+              [](const PackInput& a, const PackInput& b) { return a.name < b.name; });
     std::vector<stbrp_rect> rects(inputs.size());
     for (size_t i = 0; i < inputs.size(); ++i) {
         rects[i].id = static_cast<int>(i);
@@ -52,8 +53,11 @@ std::optional<PackedPage> AtlasPacker::pack(std::vector<PackInput> inputs, int m
         for (const auto& r : rects) {
             const PackInput& in = inputs[static_cast<size_t>(r.id)];
             page.image.copyFrom(in.pixels, r.x, r.y);
-            page.regions.push_back({in.name, {r.x, r.y, in.pixels.width(), in.pixels.height()}, in.trim,
-                                    in.fullWidth, in.fullHeight});
+            page.regions.push_back({in.name,
+                                    {r.x, r.y, in.pixels.width(), in.pixels.height()},
+                                    in.trim,
+                                    in.fullWidth,
+                                    in.fullHeight});
         }
         std::sort(page.regions.begin(), page.regions.end(),
                   [](const PackedRegion& a, const PackedRegion& b) { return a.name < b.name; });
@@ -62,4 +66,4 @@ std::optional<PackedPage> AtlasPacker::pack(std::vector<PackInput> inputs, int m
     return std::nullopt;
 }
 
-} // namespace nestora::art
+}  // namespace nestora::art

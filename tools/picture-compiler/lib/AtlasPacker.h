@@ -11,18 +11,20 @@ namespace nestora::art {
 /// untrimmed picture.
 struct PackInput {
     std::string name;
-    Image pixels;          // trimmed
-    PixelRect trim;        // the trimmed rectangle inside the full picture
+    Image pixels;    // trimmed
+    PixelRect trim;  // the trimmed rectangle inside the full picture
     int fullWidth = 0, fullHeight = 0;
 };
 
 /// Where a picture landed on the page.
 struct PackedRegion {
     std::string name;
-    PixelRect rect;        // on the page
+    PixelRect rect;  // on the page
     PixelRect trim;
     int fullWidth = 0, fullHeight = 0;
-    bool trimmed() const { return trim.x != 0 || trim.y != 0 || trim.width != fullWidth || trim.height != fullHeight; }
+    bool trimmed() const {
+        return trim.x != 0 || trim.y != 0 || trim.width != fullWidth || trim.height != fullHeight;
+    }
 };
 
 /// An atlas page: the picture and its regions sorted by name.
@@ -42,4 +44,4 @@ public:
     static PackInput trimmed(std::string name, const Image& full);
 };
 
-} // namespace nestora::art
+}  // namespace nestora::art

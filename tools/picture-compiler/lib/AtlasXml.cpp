@@ -56,4 +56,4 @@ std::optional<std::vector<AtlasEntry>> AtlasXml::read(const std::string& xmlText
     return entries;
 }
 
-} // namespace nestora::art
+}  // namespace nestora::art

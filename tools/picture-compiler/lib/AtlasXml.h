@@ -25,4 +25,4 @@ public:
     static std::optional<std::vector<AtlasEntry>> read(const std::string& xmlText, std::string& imagePath);
 };
 
-} // namespace nestora::art
+}  // namespace nestora::art

@@ -25,4 +25,4 @@ bool FileText::write(const std::string& path, const std::string& bytes) {
     return static_cast<bool>(out);
 }
 
-} // namespace nestora::art
+}  // namespace nestora::art

@@ -14,4 +14,4 @@ public:
     static bool write(const std::string& path, const std::string& bytes);
 };
 
-} // namespace nestora::art
+}  // namespace nestora::art

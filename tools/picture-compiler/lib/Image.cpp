@@ -6,7 +6,8 @@
 namespace nestora::art {
 
 Image::Image(int width, int height)
-    : width_(std::max(0, width)), height_(std::max(0, height)),
+    : width_(std::max(0, width)),
+      height_(std::max(0, height)),
       rgba_(static_cast<size_t>(width_) * height_ * 4, 0) {}
 
 PixelRect Image::opaqueBounds() const {
@@ -108,4 +109,4 @@ void Image::fill(const PixelRect& r, uint32_t rgba) {
     }
 }
 
-} // namespace nestora::art
+}  // namespace nestora::art

@@ -47,4 +47,4 @@ private:
     std::vector<uint8_t> rgba_;
 };
 
-} // namespace nestora::art
+}  // namespace nestora::art

@@ -25,4 +25,4 @@ bool OutputRecord::replace(const std::string& path, std::vector<std::string> fil
     return static_cast<bool>(out);
 }
 
-} // namespace nestora::art
+}  // namespace nestora::art

@@ -13,4 +13,4 @@ public:
     static bool replace(const std::string& path, std::vector<std::string> files);
 };
 
-} // namespace nestora::art
+}  // namespace nestora::art

@@ -15,13 +15,16 @@ namespace nestora::art {
 namespace {
 
 std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
-    for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size())) s.replace(p, from.size(), to);
+    for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size()))
+        s.replace(p, from.size(), to);
     return s;
 }
 
-} // namespace
+}  // namespace
 
-std::vector<Scale> PictureCompiler::standardScales() { return {{"MD", 0.5}, {"SD", 1.0}, {"HD", 2.0}}; }
+std::vector<Scale> PictureCompiler::standardScales() {
+    return {{"MD", 0.5}, {"SD", 1.0}, {"HD", 2.0}};
+}
 
 bool PictureCompiler::parseScales(const std::string& list, std::vector<Scale>& out, std::string& error) {
     out.clear();
@@ -106,8 +109,8 @@ bool PictureCompiler::run(const ArtRecipe& recipe, const Options& options, std::
             if (inputs.empty()) continue;
             auto page = AtlasPacker::pack(std::move(inputs), spec.maxSize);
             if (!page) {
-                errors.push_back("atlas " + name + " does not fit on a page of " + std::to_string(spec.maxSize) +
-                                 " pixels at scale " + scale.key);
+                errors.push_back("atlas " + name + " does not fit on a page of " +
+                                 std::to_string(spec.maxSize) + " pixels at scale " + scale.key);
                 continue;
             }
             std::string file = atlasFileName(spec, scale);
@@ -115,7 +118,8 @@ bool PictureCompiler::run(const ArtRecipe& recipe, const Options& options, std::
             page->image.bleedIntoClear(2);
             auto png = PngFile::encode(page->image);
             outputs.push_back({(folder / (file + ".png")).string(), std::string(png.begin(), png.end())});
-            outputs.push_back({(folder / (file + ".xml")).string(), AtlasXml::write(file + ".png", page->regions)});
+            outputs.push_back(
+                {(folder / (file + ".xml")).string(), AtlasXml::write(file + ".png", page->regions)});
         }
     }
     if (!errors.empty()) return false;
@@ -129,4 +133,4 @@ bool PictureCompiler::run(const ArtRecipe& recipe, const Options& options, std::
     return true;
 }
 
-} // namespace nestora::art
+}  // namespace nestora::art

@@ -36,4 +36,4 @@ public:
     static std::string atlasFolder(const AtlasSpec& atlas, const Scale& scale);
 };
 
-} // namespace nestora::art
+}  // namespace nestora::art

@@ -48,11 +48,20 @@ void filterRow(const uint8_t* row, const uint8_t* prev, size_t n, std::vector<ui
             int a = i >= 4 ? row[i - 4] : 0, b = prev ? prev[i] : 0, c = (prev && i >= 4) ? prev[i - 4] : 0;
             int pred = 0;
             switch (type) {
-            case 1: pred = a; break;
-            case 2: pred = b; break;
-            case 3: pred = (a + b) / 2; break;
-            case 4: pred = paeth(a, b, c); break;
-            default: break;
+                case 1:
+                    pred = a;
+                    break;
+                case 2:
+                    pred = b;
+                    break;
+                case 3:
+                    pred = (a + b) / 2;
+                    break;
+                case 4:
+                    pred = paeth(a, b, c);
+                    break;
+                default:
+                    break;
             }
             trial[i] = static_cast<uint8_t>(row[i] - pred);
             score += static_cast<unsigned long>(std::abs(static_cast<int8_t>(trial[i])));
@@ -66,14 +75,14 @@ void filterRow(const uint8_t* row, const uint8_t* prev, size_t n, std::vector<ui
     out.insert(out.end(), best.begin(), best.end());
 }
 
-} // namespace
+}  // namespace
 
 std::vector<uint8_t> PngFile::encode(const Image& image) {
     std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<uint8_t> ihdr;
     putU32(ihdr, static_cast<uint32_t>(image.width()));
     putU32(ihdr, static_cast<uint32_t>(image.height()));
-    ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0}); // 8-bit RGBA, no interlace
+    ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA, no interlace
     putChunk(out, "IHDR", ihdr);
 
     size_t stride = static_cast<size_t>(image.width()) * 4;
@@ -105,4 +114,4 @@ std::optional<Image> PngFile::read(const std::string& path) {
     return img;
 }
 
-} // namespace nestora::art
+}  // namespace nestora::art

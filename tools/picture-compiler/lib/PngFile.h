@@ -17,4 +17,4 @@ public:
     static std::optional<Image> read(const std::string& path);
 };
 
-} // namespace nestora::art
+}  // namespace nestora::art

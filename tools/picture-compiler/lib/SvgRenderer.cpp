@@ -5,7 +5,8 @@
 
 namespace nestora::art {
 
-std::optional<Image> SvgRenderer::render(const std::string& svgText, int width, int height, std::string& error) {
+std::optional<Image> SvgRenderer::render(const std::string& svgText, int width, int height,
+                                         std::string& error) {
     if (width <= 0 || height <= 0) {
         error = "empty picture size";
         return std::nullopt;
@@ -52,4 +53,4 @@ std::optional<Image> SvgRenderer::render(const std::string& svgText, int width, 
     return img;
 }
 
-} // namespace nestora::art
+}  // namespace nestora::art

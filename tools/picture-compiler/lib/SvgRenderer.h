@@ -14,4 +14,4 @@ public:
     static std::optional<Image> render(const std::string& svgText, int width, int height, std::string& error);
 };
 
-} // namespace nestora::art
+}  // namespace nestora::art

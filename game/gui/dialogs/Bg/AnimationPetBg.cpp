@@ -13,7 +13,9 @@ AnimationPetBg::AnimationPetBg(double pauseSeconds, std::string birdName,
     wait(MAIN, pauseMs_);
 }
 
-AnimationPetBg::~AnimationPetBg() { destructor(); }
+AnimationPetBg::~AnimationPetBg() {
+    destructor();
+}
 
 void AnimationPetBg::wait(const std::string& step, double ms) {
     step_ = step;

@@ -62,7 +62,8 @@ private:
     void varanArrived();
     void startBird();
     void birdArrived();
-    void walk(const std::shared_ptr<vexel::DisplayNode>& walker, double seconds, void (AnimationPetBg::*arrived)());
+    void walk(const std::shared_ptr<vexel::DisplayNode>& walker, double seconds,
+              void (AnimationPetBg::*arrived)());
     void dropTween();
     static void animate(const std::shared_ptr<vexel::DisplayNode>& walker, bool on);
     /// Stops a walker's animation, showing its current frame.

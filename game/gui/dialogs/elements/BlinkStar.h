@@ -9,7 +9,8 @@ namespace nestora {
 /// started on phones and tablets: its inner container stays empty.
 class BlinkStar : public BaseVexelDialog {
 public:
-    BlinkStar() : BaseVexelDialog("BLINK_STAR", nullptr, false, true, GuiPosition::REAL, GuiPosition::REAL, true) {}
+    BlinkStar()
+        : BaseVexelDialog("BLINK_STAR", nullptr, false, true, GuiPosition::REAL, GuiPosition::REAL, true) {}
 };
 
 }  // namespace nestora

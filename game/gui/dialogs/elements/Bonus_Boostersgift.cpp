@@ -23,8 +23,8 @@ void Bonus_Boostersgift::fill() {
     if (auto button = part("BTN_SHOP_BUSTER"))
         if (auto booster = std::dynamic_pointer_cast<BaseBtnBooster>(button->object()))
             booster->setBoosterName(dataBooster_->name);
-    TextDialogCreater::setText(dialog().get(), dialogKey, "TEXT_10_ADD_3", "", std::to_string(dataBooster_->cout),
-                               TextDialogCreater::SET_THIS);
+    TextDialogCreater::setText(dialog().get(), dialogKey, "TEXT_10_ADD_3", "",
+                               std::to_string(dataBooster_->cout), TextDialogCreater::SET_THIS);
 }
 
 }  // namespace nestora

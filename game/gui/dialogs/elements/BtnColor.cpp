@@ -18,7 +18,8 @@ std::string BtnColor::colorOf(const std::string& partName) {
     auto first = partName.find('_');
     if (first == std::string::npos) return "";
     auto second = partName.find('_', first + 1);
-    std::string word = partName.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+    std::string word =
+        partName.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
     if (auto at = word.find("BODY"); at != std::string::npos) word.erase(at, 4);
     return word;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // A speech bubble that pops up once.
 
-#include "game/gui/dialogs/ExactLayout.h"
 #include "game/gui/dialogs/BaseVexelDialog.h"
+#include "game/gui/dialogs/ExactLayout.h"
 
 namespace nestora {
 

@@ -6,7 +6,8 @@ namespace nestora {
 
 void JelTitleSubstrate::onNewElementAdded(const std::string& partName) {
     if (partName == "TEXT_TITLES")
-        TextDialogCreater::setText(dialog().get(), dialogKey, partName, "", textTileData, TextDialogCreater::SET_THIS);
+        TextDialogCreater::setText(dialog().get(), dialogKey, partName, "", textTileData,
+                                   TextDialogCreater::SET_THIS);
 }
 
 }  // namespace nestora

@@ -14,7 +14,8 @@ namespace nestora {
 class OneLayoutElement : public BaseVexelDialog {
 protected:
     explicit OneLayoutElement(std::string key, bool loop = false, const std::string& stopLabel = KEY_FINISH)
-        : BaseVexelDialog(std::move(key), nullptr, false, false, GuiPosition::DEFAULT, GuiPosition::DEFAULT, loop) {
+        : BaseVexelDialog(std::move(key), nullptr, false, false, GuiPosition::DEFAULT, GuiPosition::DEFAULT,
+                          loop) {
         show(stopLabel, [this] { onShown(); });
     }
 

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "game/gui/ScreenSources.h"
-#include "game/utils/XPMath.h"
 #include "game/utils/GameRandom.h"
+#include "game/utils/XPMath.h"
 #include "vexel/animation/Animator.h"
 #include "vexel/events/EventType.h"
 
@@ -44,7 +44,9 @@ SplahStarFx::~SplahStarFx() {
         for (auto& node : *list) vexel::Animator::shared().removeTweens(node.get());
 }
 
-int SplahStarFx::drawTarget() { return static_cast<int>(std::floor(1.4 * GameRandom::cosmetic().unit())); }
+int SplahStarFx::drawTarget() {
+    return static_cast<int>(std::floor(1.4 * GameRandom::cosmetic().unit()));
+}
 
 void SplahStarFx::moveToRandomPlace(vexel::DisplayNode& star) {
     double x = SQUARE * GameRandom::cosmetic().unit() - SQUARE / 2;

@@ -22,12 +22,16 @@ void FontManager::init() {
     if (!table()) Log::add("[FontManager] no style table", name);
 }
 
-void FontManager::reset() { table().reset(); }
+void FontManager::reset() {
+    table().reset();
+}
 
 uint32_t FontManager::parseColor(const std::string& rgb, uint32_t fallback) {
     std::string digits = rgb;
-    if (!digits.empty() && digits[0] == '#') digits = digits.substr(1);
-    else if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) digits = digits.substr(2);
+    if (!digits.empty() && digits[0] == '#')
+        digits = digits.substr(1);
+    else if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
+        digits = digits.substr(2);
     if (digits.empty() || digits.size() > 8) return fallback;
     for (char c : digits)
         if (!std::isxdigit(static_cast<unsigned char>(c))) return fallback;
@@ -63,8 +67,8 @@ FontStyle FontManager::getStyle(const std::string& dialogKey, const std::string&
     return {"sansus_pink", 9, "0xFF0000"};
 }
 
-std::shared_ptr<vexel::TextLabel> FontManager::createLabel(double width, double height, const std::string& text,
-                                                           const std::string& font) {
+std::shared_ptr<vexel::TextLabel> FontManager::createLabel(double width, double height,
+                                                           const std::string& text, const std::string& font) {
     auto label = std::make_shared<vexel::TextLabel>(width, height, text, font, 26, 0x000000);
     label->setHAlign(vexel::HAlign::Center);
     label->setVAlign(vexel::VAlign::Center);

@@ -36,10 +36,13 @@ public:
 
     static std::shared_ptr<vexel::TextLabel> createLabel(double width, double height, const std::string& text,
                                                          const std::string& font = "blockheavy");
-    static std::shared_ptr<vexel::TextLabel> createLabelForDialogs(const std::string& text, const std::string& partName,
+    static std::shared_ptr<vexel::TextLabel> createLabelForDialogs(const std::string& text,
+                                                                   const std::string& partName,
                                                                    const std::string& dialogKey,
-                                                                   int width = DEFAULT_SIZE, int height = DEFAULT_SIZE);
-    static std::shared_ptr<vexel::TextLabel> createLabelForFlyText(const std::string& text, const std::string& font);
+                                                                   int width = DEFAULT_SIZE,
+                                                                   int height = DEFAULT_SIZE);
+    static std::shared_ptr<vexel::TextLabel> createLabelForFlyText(const std::string& text,
+                                                                   const std::string& font);
     static FontStyle getStyle(const std::string& dialogKey, const std::string& partName);
     static std::shared_ptr<RasterText> getJpText(const std::string& text, const std::string& partName,
                                                  const std::string& dialogKey, int width = DEFAULT_SIZE,

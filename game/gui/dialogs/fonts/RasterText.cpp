@@ -33,7 +33,11 @@ std::string fontPath() {
 }  // namespace
 
 RasterText::RasterText(std::string key, int width, int height, int size, uint32_t color)
-    : key_(std::move(key)), width_(std::max(width, 1)), height_(std::max(height, 1)), size_(size), color_(color) {
+    : key_(std::move(key)),
+      width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
+      size_(size),
+      color_(color) {
     addEventListener(
         vexel::EventType::RemovedFromStage,
         [this](vexel::Event&) {
@@ -42,11 +46,16 @@ RasterText::RasterText(std::string key, int width, int height, int size, uint32_
         this);
 }
 
-void RasterText::resetCache() { cache().clear(); }
-size_t RasterText::cacheSize() { return cache().size(); }
+void RasterText::resetCache() {
+    cache().clear();
+}
+size_t RasterText::cacheSize() {
+    return cache().size();
+}
 
 bool RasterText::isTitle() const {
-    static const char* titles[] = {"TEXT_TITLES", "TEXT_READY", "TEXT_GO", "TEXT_SHABLON2", "TEXT_TOP", "popup"};
+    static const char* titles[] = {"TEXT_TITLES",   "TEXT_READY", "TEXT_GO",
+                                   "TEXT_SHABLON2", "TEXT_TOP",   "popup"};
     return std::any_of(std::begin(titles), std::end(titles), [this](const char* t) { return key_ == t; });
 }
 
@@ -56,7 +65,9 @@ int RasterText::drawnSize() const {
     return size_;
 }
 
-uint32_t RasterText::drawnColor() const { return isTitle() ? 0xFF6600 : color_; }
+uint32_t RasterText::drawnColor() const {
+    return isTitle() ? 0xFF6600 : color_;
+}
 
 void RasterText::createRasterText(const std::string& text) {
     text_ = text;

@@ -7,8 +7,8 @@
 #include "game/gui/dialogs/ExactLayout.h"
 #include "game/gui/dialogs/panels/PanelLabel.h"
 #include "game/mobile/Config.h"
-#include "game/tamagotchi/pet/PetKindCodes.h"
 #include "game/tamagotchi/TamagotchiModel.h"
+#include "game/tamagotchi/pet/PetKindCodes.h"
 
 namespace nestora {
 
@@ -17,11 +17,17 @@ LifePanel::LifePanel()
     show(KEY_FINISH, [this] { onShown(); });
 }
 
-bool LifePanel::livesFull() { return !Config::iam || Config::iam->life() == Config::iam->max_life; }
+bool LifePanel::livesFull() {
+    return !Config::iam || Config::iam->life() == Config::iam->max_life;
+}
 
-bool LifePanel::livesMissing() { return Config::iam && Config::iam->life() < Config::iam->max_life; }
+bool LifePanel::livesMissing() {
+    return Config::iam && Config::iam->life() < Config::iam->max_life;
+}
 
-bool LifePanel::petIsOwl() { return Config::iam && Config::iam->tamagotchiModel().petSpecies == PetSpecies::OWL; }
+bool LifePanel::petIsOwl() {
+    return Config::iam && Config::iam->tamagotchiModel().petSpecies == PetSpecies::OWL;
+}
 
 bool LifePanel::elementIsEnabledToAdd(const std::string& partName) {
     if (partName == "OWL_GUI1" || partName == "TEXT_LIVES2") return petIsOwl();

@@ -18,7 +18,8 @@ void MobileApiManager::initLastConnect(std::function<void()> callback) {
     }
     const auto stored = SharedManager::getSettingOfflineData(SOC_API_NETWORK);
     if (stored && stored->is_string() && !stored->get<std::string>().empty())
-        Log::add("[MobileApiManager] no back end for the stored network", stored->get<std::string>(), "; offline");
+        Log::add("[MobileApiManager] no back end for the stored network", stored->get<std::string>(),
+                 "; offline");
     startOffline(callback);
 }
 

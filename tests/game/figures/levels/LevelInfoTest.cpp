@@ -10,7 +10,9 @@ namespace {
 
 class LevelInfoTest : public ProfileFixture {
 protected:
-    std::shared_ptr<LevelInfo> make(const char* json) { return LevelInfo::create(nlohmann::json::parse(json)); }
+    std::shared_ptr<LevelInfo> make(const char* json) {
+        return LevelInfo::create(nlohmann::json::parse(json));
+    }
 };
 
 TEST_F(LevelInfoTest, StarsAndTheBaseWinFollowTheThresholds) {
@@ -18,7 +20,7 @@ TEST_F(LevelInfoTest, StarsAndTheBaseWinFollowTheThresholds) {
     struct Case {
         int32_t points, stars;
         bool win;
-    } cases[] = {{0, 0, false}, {999, 0, false}, {1000, 1, true}, {1999, 1, true},
+    } cases[] = {{0, 0, false},   {999, 0, false}, {1000, 1, true}, {1999, 1, true},
                  {2000, 2, true}, {2999, 2, true}, {3000, 3, true}, {90000, 3, true}};
     for (const auto& c : cases) {
         level->realPoints = c.points;
@@ -75,14 +77,16 @@ TEST_F(LevelInfoTest, SpecialBlocksTurnOnByThePresenceOfTheKey) {
     EXPECT_FALSE(off->useSpecialBlock);
     EXPECT_FALSE(off->randomBlock);
     EXPECT_FALSE(off->validCalculateSpecialBlock());
-    auto golden = make(R"({"type":"golden","useSpecialBlock":1,"pracentSpecialBlock":40,"randomBlock":[{"chance":1}]})");
+    auto golden = make(
+        R"({"type":"golden","useSpecialBlock":1,"pracentSpecialBlock":40,"randomBlock":[{"chance":1}]})");
     EXPECT_FALSE(golden->useSpecialBlock);
     EXPECT_EQ(golden->pracentSpecialBlock, -1);
     EXPECT_FALSE(golden->randomBlock);
 }
 
 TEST_F(LevelInfoTest, ColoursBoostersAndTheMapLevel) {
-    auto level = make(R"({"type":"green","colors":["red","Blue"],"boosters":["pick"],"loc":2,"location":5,"level":3})");
+    auto level = make(
+        R"({"type":"green","colors":["red","Blue"],"boosters":["pick"],"loc":2,"location":5,"level":3})");
     EXPECT_EQ(level->colors, (std::vector<std::string>{"RED", "BLUE"}));
     EXPECT_EQ(level->mapLvl(), 18);
     EXPECT_TRUE(level->isBoosterAvailable("pick"));
@@ -121,8 +125,9 @@ TEST_F(LevelInfoTest, DestroyTwiceRemovesEveryListenerAndDoesNoHarm) {
     level->destroy();
     EXPECT_FALSE(level->fieldData);
     EXPECT_FALSE(level->colors);
-    for (const auto& type : {EngineEvents::ADD_POINTS_TO_USER, EngineEvents::SHOW_ANGRY_CLOUD, EngineEvents::SHOW_FUNNY_CLOUD,
-                             EngineEvents::ADD_BLOCK, EngineEvents::DELETE_BLOCK, EngineEvents::LOST_BLOCK})
+    for (const auto& type :
+         {EngineEvents::ADD_POINTS_TO_USER, EngineEvents::SHOW_ANGRY_CLOUD, EngineEvents::SHOW_FUNNY_CLOUD,
+          EngineEvents::ADD_BLOCK, EngineEvents::DELETE_BLOCK, EngineEvents::LOST_BLOCK})
         EXPECT_FALSE(VexelGlobalEventDispatcher::instance().hasEventListener(type)) << type;
     const std::string log = Log::getInstanse().getLog();
     EXPECT_NE(log.find("CREATE LEVEL_INFO GreenLevel"), std::string::npos);

@@ -31,7 +31,8 @@ protected:
         for (int i = 0; i < n; ++i) send(EngineEvents::ADD_BLOCK, {{"type", type}});
     }
     void lose(const char* realType, int n = 1) {
-        for (int i = 0; i < n; ++i) send(EngineEvents::LOST_BLOCK, {{"block", {{"realType", realType}, {"type", "grid"}}}});
+        for (int i = 0; i < n; ++i)
+            send(EngineEvents::LOST_BLOCK, {{"block", {{"realType", realType}, {"type", "grid"}}}});
     }
     void remove(const char* type, int n = 1) {
         for (int i = 0; i < n; ++i) send(EngineEvents::DELETE_BLOCK, {{"index", 0}, {"type", type}});
@@ -74,7 +75,8 @@ TEST_F(LevelTypesTest, MovesCountDownAndTheLastOneAsksForTheEndCheck) {
 
 TEST_F(LevelTypesTest, BoughtMovesGiveTheLimitOrTheLimitPlusWhatIsLeft) {
     auto blue = make<BlueLevel>({{"type", "blue"}, {"steps", 2}});
-    blue->setSteps(static_cast<int32_t>(blue->stepsDoing()) > 0 ? Config::buy_steps_count + 2 : Config::buy_steps_count);
+    blue->setSteps(static_cast<int32_t>(blue->stepsDoing()) > 0 ? Config::buy_steps_count + 2
+                                                                : Config::buy_steps_count);
     EXPECT_EQ(blue->stepsDoing(), 12);
     auto golden = make<GoldenLevel>({{"type", "golden"}});
     EXPECT_FALSE(golden->isStepAvailable()) << "no steps key: no move from the start";
@@ -158,7 +160,8 @@ TEST_F(LevelTypesTest, GreenWithNoCountedBlocks) {
 }
 
 TEST_F(LevelTypesTest, GreenWinNeedsThePointsAndTheShare) {
-    auto green = make<GreenLevel>({{"type", "green"}, {"blocksPercent", 70}, {"starPoints", {3000, 2000, 1000}}});
+    auto green =
+        make<GreenLevel>({{"type", "green"}, {"blocksPercent", 70}, {"starPoints", {3000, 2000, 1000}}});
     appear("stone", 100);
     appear("static", 5);
     EXPECT_EQ(green->blocksCount, 100);
@@ -220,10 +223,11 @@ namespace {
 
 TEST_F(LevelTypesTest, RuleObjectDroppedDuringADeliveryIsNotCalledByThatDelivery) {
     std::shared_ptr<LevelInfo> level;
-    auto first = VexelGlobalEventDispatcher::instance().addEventListener(EngineEvents::LOST_BLOCK, [&level](const GameEvent&) {
-        level->destroy();
-        level.reset();  // the level screen lets go of it
-    });
+    auto first = VexelGlobalEventDispatcher::instance().addEventListener(
+        EngineEvents::LOST_BLOCK, [&level](const GameEvent&) {
+            level->destroy();
+            level.reset();  // the level screen lets go of it
+        });
     level = LevelInfo::create({{"type", "blue"}, {"eggsCount", 5}});
     lose("nestling");
     EXPECT_EQ(losses(), 0u);

@@ -88,8 +88,9 @@ protected:
                 notices.push_back({e.data.data.value("type", ""), e.data.data.value("percent", -1.0)});
             });
         textListener = VexelGlobalEventDispatcher::instance().addEventListener(
-            EngineEvents::LOADER_CHANGE_TEXT,
-            [this](const GameEvent& e) { notices.push_back({"text", e.data.data.value("type", -1.0)}); });
+            EngineEvents::LOADER_CHANGE_TEXT, [this](const GameEvent& e) {
+                notices.push_back({"text", e.data.data.value("type", -1.0)});
+            });
     }
 
     /// A new start of the program on the same storage folder: fresh singletons, stores read again.
@@ -105,13 +106,15 @@ protected:
 
     /// Starts the update as the start-up does; on completion with a version, stores it.
     void begin(const std::string& updateBase) {
-        UpdateManager::instance().init(updateBase, VersionGame::appVersionNumber(), VersionGame::getContentVersion());
-        UpdateManager::instance().checkForUpdates([this] { started = true; },
-                                                  [this](const std::optional<nlohmann::json>& r) {
-                                                      result = r;
-                                                      unzipsAtCompletion = count("unzip");
-                                                      if (r) VersionGame::setContentVersion(std::stoi((*r)["version"].get<std::string>()));
-                                                  });
+        UpdateManager::instance().init(updateBase, VersionGame::appVersionNumber(),
+                                       VersionGame::getContentVersion());
+        UpdateManager::instance().checkForUpdates(
+            [this] { started = true; },
+            [this](const std::optional<nlohmann::json>& r) {
+                result = r;
+                unzipsAtCompletion = count("unzip");
+                if (r) VersionGame::setContentVersion(std::stoi((*r)["version"].get<std::string>()));
+            });
     }
     /// The content build's packs, served on loopback by an update service on `front`, with the
     /// client's addresses pointing at it over a real HTTP client. False when this build made no

@@ -30,10 +30,15 @@ protected:
     // Five packs; an SD client gets four of them.
     void writeContent(const std::string& music, int version, bool damagedMusic = false) {
         packs.clear();
-        packs.zip("data/figures/figures.zip", {{"money.json", "{\"coins\":300}"}, {"README", "not a content file"}, {"../../escape.json", "{}"}})
-            .zip("textures/SD/gui_mob/gui_mob.zip", {{"GUI_1_SD.xml", "<TextureAtlas/>"}, {"GUI_1_SD.png", "sd pixels"}}, "SD")
+        packs
+            .zip("data/figures/figures.zip", {{"money.json", "{\"coins\":300}"},
+                                              {"README", "not a content file"},
+                                              {"../../escape.json", "{}"}})
+            .zip("textures/SD/gui_mob/gui_mob.zip",
+                 {{"GUI_1_SD.xml", "<TextureAtlas/>"}, {"GUI_1_SD.png", "sd pixels"}}, "SD")
             .zip("textures/HD/gui_mob/gui_mob.zip", {{"GUI_1_HD.png", "hd pixels"}}, "HD")
-            .zip("localization/localization.zip", {{"ru.xml", "<LocalizationText/>"}, {"eng.xml", "<LocalizationText/>"}});
+            .zip("localization/localization.zip",
+                 {{"ru.xml", "<LocalizationText/>"}, {"eng.xml", "<LocalizationText/>"}});
         if (damagedMusic) {
             packs.raw("music/music.zip", "PK this is no zip at all");
         } else {
@@ -114,7 +119,7 @@ TEST_F(UpdateFlowTest, EmptyFolderGetsEveryPackThenNothingThenOnlyWhatChanged) {
     }
     EXPECT_EQ(unpacked, 4);
     EXPECT_DOUBLE_EQ(downloaded, 1.0);
-    EXPECT_EQ(count("text"), 4);  // one "downloading" text per finished download
+    EXPECT_EQ(count("text"), 4);       // one "downloading" text per finished download
     EXPECT_EQ(unzipsAtCompletion, 3);  // the last pack's notice follows the completion
 
     // The next start finds nothing newer.
@@ -145,8 +150,9 @@ TEST_F(UpdateFlowTest, AKilledRunResumesWithoutFetchingWhatItHadSaved) {
     // and unpacked the localisation pack.
     const std::string base = IpManager::getUpdateIp() + "web/v.1.4.2.1/";
     test::writeZip(assets() / "data/figures/figures.zip", {{"money.json", "saved before the kill"}});
-    test::writeAll(tmp / "client" / "fileVersion.json",
-                   json{{"data", {base + "data/figures/figures.zip", base + "localization/localization.zip"}}}.dump());
+    test::writeAll(
+        tmp / "client" / "fileVersion.json",
+        json{{"data", {base + "data/figures/figures.zip", base + "localization/localization.zip"}}}.dump());
 
     update();
     ASSERT_TRUE(result->has_value());

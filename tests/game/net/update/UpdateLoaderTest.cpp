@@ -30,10 +30,11 @@ TEST_F(UpdateLoaderTest, AntiCacheNumberChangesEverySevenPointTwoSeconds) {
 TEST_F(UpdateLoaderTest, AThrowingHandlerIsCalledAgainWithTheFailure) {
     http->respondText("http://u.test/update.php", R"({"contentVersion": 3})");
     std::vector<std::pair<bool, std::string>> calls;
-    auto loader = std::make_shared<UpdateLoader>(UpdateLoader::JSON, "http://u.test/update.php", [&](UpdateLoader& l) {
-        calls.emplace_back(l.success, l.errorMessage);
-        if (calls.size() == 1) throw std::runtime_error("bad handler");
-    });
+    auto loader =
+        std::make_shared<UpdateLoader>(UpdateLoader::JSON, "http://u.test/update.php", [&](UpdateLoader& l) {
+            calls.emplace_back(l.success, l.errorMessage);
+            if (calls.size() == 1) throw std::runtime_error("bad handler");
+        });
     loader->load();
     step();
     ASSERT_EQ(calls.size(), 2u);
@@ -63,11 +64,12 @@ TEST_F(UpdateLoaderTest, FailuresNameTheirKindAndTheAddress) {
         http->respond("http://u.test/x", c.reply);
         int called = 0;
         std::string message;
-        auto loader = std::make_shared<UpdateLoader>(UpdateLoader::JSON, "http://u.test/x", [&](UpdateLoader& l) {
-            ++called;
-            message = l.errorMessage;
-            EXPECT_FALSE(l.success);
-        });
+        auto loader =
+            std::make_shared<UpdateLoader>(UpdateLoader::JSON, "http://u.test/x", [&](UpdateLoader& l) {
+                ++called;
+                message = l.errorMessage;
+                EXPECT_FALSE(l.success);
+            });
         loader->load();
         step();
         EXPECT_EQ(called, 1);
@@ -79,7 +81,8 @@ TEST_F(UpdateLoaderTest, FailuresNameTheirKindAndTheAddress) {
 TEST_F(UpdateLoaderTest, StoppingTakesItsShareOutOfTheSumOnceAndNeverCallsBack) {
     UpdateLoader::totalFile = 2;  // two packs already counted
     bool called = false;
-    auto loader = std::make_shared<UpdateLoader>(UpdateLoader::BINARY, "http://u.test/p.zip", [&](UpdateLoader&) { called = true; });
+    auto loader = std::make_shared<UpdateLoader>(UpdateLoader::BINARY, "http://u.test/p.zip",
+                                                 [&](UpdateLoader&) { called = true; });
     loader->load();
     // Half of the pack arrives: FakeHttpClient reports size over the announced length.
     vexel::HttpResponse half;

@@ -62,7 +62,7 @@ TEST_F(UpdateManagerTest, VersionNotNewerCompletesWithNothingAndKeepsTheServersM
         {{{"contentVersion", 3}, {"validAppVersion", "1.2"}}, "1.2"},
         {{{"contentVersion", "2"}, {"validAppVersion", "2.0.0"}}, "2.0.0"},
         {{{"validAppVersion", "1.0"}}, "1.0"},  // missing: counts as "0"
-        {{{"contentVersion", ""}}, ""},        // and a missing minimum makes every version valid
+        {{{"contentVersion", ""}}, ""},         // and a missing minimum makes every version valid
         {{{"contentVersion", 0}}, ""},
     };
     for (const auto& c : cases) {
@@ -78,7 +78,8 @@ TEST_F(UpdateManagerTest, VersionNotNewerCompletesWithNothingAndKeepsTheServersM
         EXPECT_FALSE(started) << c.reply;
         EXPECT_EQ(sentWith("fileList"), 0) << c.reply;
         EXPECT_EQ(VersionGame::validAppVersion(), c.valid) << c.reply;
-        EXPECT_TRUE(c.valid == "2.0.0" ? !VersionGame::isValidAppVersion() : VersionGame::isValidAppVersion());
+        EXPECT_TRUE(c.valid == "2.0.0" ? !VersionGame::isValidAppVersion()
+                                       : VersionGame::isValidAppVersion());
     }
     const auto& version = http->sent().front().request;
     EXPECT_EQ(version.url, std::string(kBase) + "update.php");
@@ -240,7 +241,8 @@ TEST_F(UpdateManagerTest, AProgramKilledMidUpdateFetchesOnlyWhatItHadNotSaved) {
     answerRun();
     auto held = http->held();
     ASSERT_EQ(held.size(), 2u);
-    http->reply(held[0].request.url.find("a/a.zip") != std::string::npos ? held[0].id : held[1].id, pack("a.zip"));
+    http->reply(held[0].request.url.find("a/a.zip") != std::string::npos ? held[0].id : held[1].id,
+                pack("a.zip"));
     http->poll();  // a is saved and recorded; its unpacking waits for the next pass of the loop
     ASSERT_TRUE(fs::exists(assets() / "a/a.zip"));
     ASSERT_FALSE(fs::exists(assets() / "a/a.txt"));
@@ -268,8 +270,12 @@ TEST_F(UpdateManagerTest, DamagedRecordAndBadListEntriesAreRefusedNotFatal) {
     begin();
     answerJson(heldWith("version")->id, {{"contentVersion", 2}});
     step();
-    answerJson(heldWith("fileList")->id,
-               {{"2_1", "ok.zip"}, {"abc_2", "x.zip"}, {"2_3", 5}, {"2_4", "../up.zip"}, {"2_5", "/abs.zip"}, {"_6", "y.zip"}});
+    answerJson(heldWith("fileList")->id, {{"2_1", "ok.zip"},
+                                          {"abc_2", "x.zip"},
+                                          {"2_3", 5},
+                                          {"2_4", "../up.zip"},
+                                          {"2_5", "/abs.zip"},
+                                          {"_6", "y.zip"}});
     step();
     auto held = http->held();
     ASSERT_EQ(held.size(), 1u);
@@ -280,7 +286,8 @@ TEST_F(UpdateManagerTest, DamagedRecordAndBadListEntriesAreRefusedNotFatal) {
 
 TEST_F(UpdateManagerTest, EverythingListedAlreadyUnpackedCompletesAtOnce) {
     const std::string base = std::string(kBase) + "web/v.1.4.2.1/";
-    test::writeAll(tmp / "client" / "fileVersion.json", json{{"data", {base + "a.zip", base + "b/b.zip"}}}.dump());
+    test::writeAll(tmp / "client" / "fileVersion.json",
+                   json{{"data", {base + "a.zip", base + "b/b.zip"}}}.dump());
     begin();
     answerJson(heldWith("version")->id, {{"contentVersion", 1}});
     step();

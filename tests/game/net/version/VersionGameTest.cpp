@@ -16,8 +16,15 @@ TEST(VersionGameValue, PartsFromTheRightTimesPowersOfAThousand) {
         int32_t value;
     };
     const Case cases[] = {
-        {"1.2.3", 1'002'003}, {"1.10", 1'010},   {"", 0},          {"1.2.0", 1'002'000}, {"1.3", 1'003},
-        {"1.2.beta", 1'002'000}, {"7", 7},       {"1..2", 1'000'002}, {"x.5", 5},
+        {"1.2.3", 1'002'003},
+        {"1.10", 1'010},
+        {"", 0},
+        {"1.2.0", 1'002'000},
+        {"1.3", 1'003},
+        {"1.2.beta", 1'002'000},
+        {"7", 7},
+        {"1..2", 1'000'002},
+        {"x.5", 5},
         {"3.0.0.0", -1'294'967'296},  // 3 * 10^9 wraps as a 32-bit sum
     };
     for (const auto& c : cases) EXPECT_EQ(VersionGame::versionValue(c.text), c.value) << c.text;

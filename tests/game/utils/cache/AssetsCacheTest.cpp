@@ -25,16 +25,21 @@ protected:
     AssetTestTree tree;
 
     static void fill(AssetsCache& cache) {
-        cache.push("click", std::make_shared<vexel::SoundAsset>(vexel::SoundAsset{"click", "mp3", {1, 2, 3}}), "a/click.mp3");
+        cache.push("click", std::make_shared<vexel::SoundAsset>(vexel::SoundAsset{"click", "mp3", {1, 2, 3}}),
+                   "a/click.mp3");
         auto pixels = std::make_shared<vexel::PixelBuffer>(2, 1);
         pixels->rgba = {10, 20, 30, 255, 40, 50, 60, 0};
         cache.push("GUI_1_SD", pixels, "a/GUI_1_SD.png");
         pixels->rgba[0] = 99;  // the cache holds its own copy
-        cache.push("GUI_1_SD_atlas", std::shared_ptr<pugi::xml_document>(vexel::loadXml("<TextureAtlas imagePath=\"x.png\"/>")),
+        cache.push("GUI_1_SD_atlas",
+                   std::shared_ptr<pugi::xml_document>(vexel::loadXml("<TextureAtlas imagePath=\"x.png\"/>")),
                    "a/GUI_1_SD.xml");
-        cache.push("blob", std::make_shared<std::vector<uint8_t>>(std::vector<uint8_t>{0, 255, 7}), "a/blob.bin");
-        cache.push("prices", std::make_shared<nlohmann::json>(nlohmann::json{{"life", 90}, {"x", {1.5, "two", nullptr}}}),
-                   "a/prices.json");
+        cache.push("blob", std::make_shared<std::vector<uint8_t>>(std::vector<uint8_t>{0, 255, 7}),
+                   "a/blob.bin");
+        cache.push(
+            "prices",
+            std::make_shared<nlohmann::json>(nlohmann::json{{"life", 90}, {"x", {1.5, "two", nullptr}}}),
+            "a/prices.json");
         cache.push("list", std::make_shared<nlohmann::json>(nlohmann::json::array({1, 2})), "a/list.json");
     }
 
@@ -141,10 +146,15 @@ TEST_F(AssetsCacheTest, FilesThatAreNoRecordOfOursAreRefused) {
         {"zlib of no CBOR", zlibOf("\xff\xff\xff")},
         {"a record that is no object", zlibOf(cborOf(nlohmann::json::array()))},
         {"a picture whose pixels do not fit its size",
-         zlibOf(cborOf({{"bitmaps", {{"p", {{"url", "u"}, {"data", {{"w", 4}, {"h", 4}, {"rgba", nlohmann::json::binary({1, 2})}}}}}}}}))},
-        {"a sound without bytes", zlibOf(cborOf({{"sounds", {{"s", {{"url", "u"}, {"data", {{"format", "mp3"}}}}}}}}))},
+         zlibOf(cborOf({{"bitmaps",
+                         {{"p",
+                           {{"url", "u"},
+                            {"data", {{"w", 4}, {"h", 4}, {"rgba", nlohmann::json::binary({1, 2})}}}}}}}}))},
+        {"a sound without bytes",
+         zlibOf(cborOf({{"sounds", {{"s", {{"url", "u"}, {"data", {{"format", "mp3"}}}}}}}}))},
         {"an entry without its address", zlibOf(cborOf({{"jsons", {{"j", {{"data", 1}}}}}}))},
-        {"an XML entry that does not parse", zlibOf(cborOf({{"xmls", {{"x", {{"url", "u"}, {"data", "<a"}}}}}}))},
+        {"an XML entry that does not parse",
+         zlibOf(cborOf({{"xmls", {{"x", {{"url", "u"}, {"data", "<a"}}}}}}))},
     };
     for (const auto& [what, bytes] : cases) {
         AssetsCache cache;
