@@ -4,6 +4,7 @@
 #include "game/gui/dialogs/BaseConstructor.h"
 #include "game/gui/dialogs/elements/JelTitleSubstrate.h"
 #include "game/gui/fabrics/ElementsCreator.h"
+#include "game/gui/fabrics/GameElementCreater.h"
 #include "game/gui/vexel/VexelGuiEffects.h"
 #include "game/utils/EnterFramePlayer.h"
 #include "game/utils/LangData.h"
@@ -49,6 +50,7 @@ ScreenSources withNeighbours() {
         if (title) title->textTileData = text;
         return title != nullptr;
     };
+    s.gameElementCreaterGet = [](const std::string& name) -> NodePtr { return GameElementCreater::get(name); };
     s.elementsCreatorGet = [](const std::string& name, const std::string& state) -> NodePtr {
         // A dialog whose state label is not set yet asks without one.
         return ElementsCreator::get(name, state.empty() ? std::nullopt : std::optional<std::string>(state));
