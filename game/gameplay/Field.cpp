@@ -41,6 +41,8 @@ constexpr int32_t WINDOW = 81;
 constexpr double CELL = 70;
 constexpr double SCROLL_S_PER_ROW = 0.9;
 constexpr double ADD_ROW_TICK_MS = 1000;
+// Level data is outside input: taller levels are cut rather than allocated.
+constexpr int32_t MAX_LEVEL_ROWS = 100;
 }  // namespace
 
 std::shared_ptr<Field>& Field::slot() {
@@ -123,7 +125,11 @@ bool Field::isBlockVisible(int32_t index) const {
 }
 
 void Field::createGameField() {
-    const int32_t h = std::max(0, levelInfo_->height);
+    int32_t h = std::max(0, levelInfo_->height);
+    if (h > MAX_LEVEL_ROWS) {
+        Log::add("[Field] level height " + std::to_string(h) + " cut to " + std::to_string(MAX_LEVEL_ROWS));
+        h = MAX_LEVEL_ROWS;
+    }
     std::vector<std::shared_ptr<Block>> cells(static_cast<size_t>(h * W));
     const int32_t prepended = h < W ? (W - h) * W : 0;
     cells.insert(cells.begin(), static_cast<size_t>(prepended), nullptr);
@@ -134,13 +140,19 @@ void Field::createGameField() {
     if (!data || data->empty()) {
         for (int32_t i = 0; i < length; ++i) aGameField_[static_cast<size_t>(i)] = BlockFactory::create(nullptr, i);
     } else {
+        int32_t bad = 0;
         for (int32_t i = prepended; i < length; ++i) {
             const size_t d = static_cast<size_t>(i - prepended);
             if (d >= data->size()) break;
             nlohmann::json datum = (*data)[d];
             if (datum.is_null()) continue;
+            if (!datum.is_object()) {
+                ++bad;
+                continue;
+            }
             aGameField_[static_cast<size_t>(i)] = BlockFactory::create(&datum, i);
         }
+        if (bad > 0) Log::add("[Field] " + std::to_string(bad) + " cells of the level data are not block records");
     }
     if (levelInfo_->type == LevelType::GOLDEN) {
         specJaba = std::make_shared<vexel::DisplayGroup>();
