@@ -14,10 +14,6 @@ namespace {
 
 class GameBusTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        VexelGlobalEventDispatcher::resetForTests();
-        GlobalEventDispatcher::resetForTests();
-    }
     VexelGlobalEventDispatcher& bus() { return VexelGlobalEventDispatcher::instance(); }
 };
 
