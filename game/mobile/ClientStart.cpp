@@ -27,10 +27,10 @@ namespace {
 constexpr const char* kProgram = "nestora";
 constexpr int kUsageError = 2;
 
-#ifdef NDEBUG
-constexpr bool kTestBuild = false;
-#else
+#ifdef NESTORA_TEST_IDENTITIES
 constexpr bool kTestBuild = true;
+#else
+constexpr bool kTestBuild = false;
 #endif
 
 // The option of the test identities a release build refuses, or empty.

@@ -22,7 +22,7 @@ struct ClientStart {
 
 /// Reads the arguments after the program name. --help and --version print to out and stop
 /// with 0; a bad command line prints the reason to err and stops with 2, and so does a
-/// release build given a test identity (--device-id, --test-social).
+/// build without the test identities (NESTORA_TEST_IDENTITIES) given one (--device-id, --test-social).
 ClientStart readCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 /// Points the platform services at what the options chose: the data and documents
