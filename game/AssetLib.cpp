@@ -15,6 +15,7 @@
 #include "game/utils/GameRandom.h"
 #include "game/utils/LogText.h"
 #include "game/utils/MatrixUtil.h"
+#include "vexel/runtime/TestReset.h"
 #include "vexel/textures/PixelFilters.h"
 
 namespace nestora {
@@ -536,5 +537,9 @@ void AssetLib::reset() {
     isAssetsLoaded = INGAME_ASSETS_IS_LOADING = INGAME_ASSETS_LOADED = false;
     state() = State{};
 }
+
+namespace {
+const vexel::TestReset resetsAssetLib{vexel::ResetStage::Shared, &AssetLib::reset};
+}  // namespace
 
 }  // namespace nestora

@@ -4,6 +4,8 @@
 
 #include "game/figures/JsonValue.h"
 
+#include "vexel/runtime/TestReset.h"
+
 namespace nestora {
 
 void UserConfig::webUpdate(const nlohmann::json& stats) {
@@ -11,5 +13,13 @@ void UserConfig::webUpdate(const nlohmann::json& stats) {
     setDay(JsonValue::intAt(stats, "day"));
     visit = stats.contains("visit") && JsonValue::truthy(stats["visit"]);
 }
+
+bool UserConfig::visit = false;
+
+int32_t UserConfig::day_ = 0;
+
+namespace {
+const vexel::TestReset resetsUserConfig{vexel::ResetStage::Services, &UserConfig::resetForTests};
+}  // namespace
 
 }  // namespace nestora

@@ -16,7 +16,7 @@ public:
     static int32_t day() { return day_; }
     /// A day above 5 or below 1 becomes 1.
     static void setDay(int32_t value) { day_ = (value > 5 || value < 1) ? 1 : value; }
-    static inline bool visit = false;
+    static bool visit;
 
     /// Takes "day" (through the setter) and "visit" of the server's daily record.
     static void webUpdate(const nlohmann::json& stats);
@@ -27,7 +27,7 @@ public:
     }
 
 private:
-    static inline int32_t day_ = 0;
+    static int32_t day_;
 };
 
 }  // namespace nestora

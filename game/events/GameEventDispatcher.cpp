@@ -1,26 +1,21 @@
 #include "game/events/GameEventDispatcher.h"
 
-#include <algorithm>
-
 namespace nestora {
 
 GameEventDispatcher::GameEventDispatcher() : registry_(std::make_shared<Registry>()) {}
-GameEventDispatcher::~GameEventDispatcher() = default;
+GameEventDispatcher::~GameEventDispatcher() {
+    // A delivery still running on this bus calls none of its listeners after it is gone.
+    registry_->cancel([](const std::string&, const Registry::Record&) { return true; });
+}
 
 vexel::Subscription GameEventDispatcher::addEventListener(const std::string& type,
                                                           const GameEventListener& listener) {
     if (!listener.valid()) return {};
-    auto& list = registry_->byType[type];
-    if (std::find(list.begin(), list.end(), listener) == list.end()) list.push_back(listener);
+    const uint64_t id = registry_->add(type, listener.fn_);
     // The token holds the registry weakly: a dispatcher that is gone has nothing left to remove.
     std::weak_ptr<Registry> weak = registry_;
-    return vexel::Subscription([weak, type, listener] {
-        if (auto registry = weak.lock()) {
-            auto it = registry->byType.find(type);
-            if (it == registry->byType.end()) return;
-            std::erase(it->second, listener);
-            if (it->second.empty()) registry->byType.erase(it);
-        }
+    return vexel::Subscription([weak, type, id] {
+        if (auto registry = weak.lock()) registry->cancelId(type, id);
     });
 }
 
@@ -29,19 +24,16 @@ vexel::Subscription GameEventDispatcher::addEventListener(const std::string& typ
 }
 
 void GameEventDispatcher::removeEventListener(const std::string& type, const GameEventListener& listener) {
-    auto it = registry_->byType.find(type);
-    if (it == registry_->byType.end()) return;
-    std::erase(it->second, listener);
-    if (it->second.empty()) registry_->byType.erase(it);
+    registry_->retire(
+        [&](const std::string& t, const Registry::Record& r) { return t == type && r.fn == listener.fn_; });
 }
 
 void GameEventDispatcher::removeEventListeners(const std::string& type) {
-    registry_->byType.erase(type);
+    registry_->retire([&](const std::string& t, const Registry::Record&) { return t == type; });
 }
 
 bool GameEventDispatcher::hasEventListener(const std::string& type) const {
-    auto it = registry_->byType.find(type);
-    return it != registry_->byType.end() && !it->second.empty();
+    return registry_->has(type);
 }
 
 void GameEventDispatcher::dispatchEventWith(const std::string& type, bool bubbles, vexel::Payload data) {
@@ -51,12 +43,11 @@ void GameEventDispatcher::dispatchEventWith(const std::string& type, bool bubble
 
 bool GameEventDispatcher::deliver(GameEvent& event) {
     event.target = this;
-    auto it = registry_->byType.find(event.type);
-    if (it == registry_->byType.end() || it->second.empty()) return false;
-    // A copy: registrations made or dropped by the listeners apply from the next dispatch.
-    const std::vector<GameEventListener> snapshot = it->second;
-    for (const auto& listener : snapshot) (*listener.fn_)(event);
-    return true;
+    const auto registry = registry_;  // a listener may reset the bus meanwhile
+    return registry->deliver(event.type, [&event](const GameEventListenerFn& fn) {
+        fn(event);
+        return true;
+    });
 }
 
 }  // namespace nestora

@@ -1,5 +1,7 @@
 #include "game/events/GlobalEventDispatcher.h"
 
+#include "vexel/runtime/TestReset.h"
+
 namespace nestora {
 
 std::unique_ptr<GlobalEventDispatcher>& GlobalEventDispatcher::slot() {
@@ -25,5 +27,10 @@ bool GlobalEventDispatcher::dispatchThrough(GameEvent& event) {
     if (!deliver(event)) return true;
     return !event.isDefaultPrevented();
 }
+
+namespace {
+const vexel::TestReset resetsGlobalEventDispatcher{vexel::ResetStage::Shared,
+                                                   &GlobalEventDispatcher::resetForTests};
+}  // namespace
 
 }  // namespace nestora

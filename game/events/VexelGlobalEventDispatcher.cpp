@@ -1,5 +1,7 @@
 #include "game/events/VexelGlobalEventDispatcher.h"
 
+#include "vexel/runtime/TestReset.h"
+
 namespace nestora {
 
 std::unique_ptr<VexelGlobalEventDispatcher>& VexelGlobalEventDispatcher::slot() {
@@ -25,5 +27,10 @@ bool VexelGlobalEventDispatcher::dispatchThrough(GameEvent& event) {
     // The bus has no parent, so a bubbling event reaches the same listeners as any other.
     return deliver(event);
 }
+
+namespace {
+const vexel::TestReset resetsVexelGlobalEventDispatcher{vexel::ResetStage::Shared,
+                                                        &VexelGlobalEventDispatcher::resetForTests};
+}  // namespace
 
 }  // namespace nestora

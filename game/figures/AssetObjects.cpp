@@ -3,6 +3,8 @@
 #include "game/AssetLib.h"
 #include "game/mobile/Config.h"
 
+#include "vexel/runtime/TestReset.h"
+
 namespace nestora {
 
 // Without an installed lookup (tests install their own) the asset library answers.
@@ -40,5 +42,9 @@ void AssetObjects::resetForTests() {
     removeObject = nullptr;
     getLocalizationXml = nullptr;
 }
+
+namespace {
+const vexel::TestReset resetsAssetObjects{vexel::ResetStage::Services, &AssetObjects::resetForTests};
+}  // namespace
 
 }  // namespace nestora

@@ -9,6 +9,8 @@
 #include "game/mobile/Config.h"
 #include "game/utils/Log.h"
 
+#include "vexel/runtime/TestReset.h"
+
 namespace nestora {
 
 int32_t BalanceData::priceFor(const nlohmann::json& money, const std::string& name) {
@@ -109,5 +111,9 @@ void BalanceData::reset() {
     dailyBonuses = nullptr;
     MoneyData::reset();
 }
+
+namespace {
+const vexel::TestReset resetsBalanceData{vexel::ResetStage::Services, &BalanceData::reset};
+}  // namespace
 
 }  // namespace nestora

@@ -19,7 +19,7 @@ public:
     static void resetForTests() { list_ = nlohmann::json::array(); }
 
 private:
-    static inline nlohmann::json list_ = nlohmann::json::array();
+    static nlohmann::json list_;
 };
 
 }  // namespace nestora

@@ -2,6 +2,8 @@
 
 #include "game/figures/JsonValue.h"
 
+#include "vexel/runtime/TestReset.h"
+
 namespace nestora {
 
 void FriendsLock::setList(const nlohmann::json& list) {
@@ -19,5 +21,11 @@ bool FriendsLock::isLock(const std::string& friendId, int32_t requestType) {
             return true;
     return false;
 }
+
+nlohmann::json FriendsLock::list_ = nlohmann::json::array();
+
+namespace {
+const vexel::TestReset resetsFriendsLock{vexel::ResetStage::Services, &FriendsLock::resetForTests};
+}  // namespace
 
 }  // namespace nestora

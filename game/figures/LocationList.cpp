@@ -2,6 +2,8 @@
 
 #include "game/figures/JsonValue.h"
 
+#include "vexel/runtime/TestReset.h"
+
 namespace nestora {
 
 namespace {
@@ -67,5 +69,9 @@ std::optional<std::vector<LocationList::Zone>> LocationList::getAreaById(int32_t
             return std::nullopt;
     }
 }
+
+namespace {
+const vexel::TestReset resetsLocationList{vexel::ResetStage::Services, &LocationList::resetForTests};
+}  // namespace
 
 }  // namespace nestora

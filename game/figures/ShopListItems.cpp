@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "vexel/runtime/TestReset.h"
+
 namespace nestora {
 
 namespace {
@@ -57,5 +59,9 @@ std::string ShopListItems::getBoosterCost(const std::string& id) const {
     const BoosterInfo* b = getBoosterById(id);
     return b ? std::to_string(b->price) : "0";
 }
+
+namespace {
+const vexel::TestReset resetsShopListItems{vexel::ResetStage::Services, &ShopListItems::resetForTests};
+}  // namespace
 
 }  // namespace nestora

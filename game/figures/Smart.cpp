@@ -7,6 +7,8 @@
 #include "game/figures/Userlevels.h"
 #include "game/mobile/Config.h"
 
+#include "vexel/runtime/TestReset.h"
+
 namespace nestora {
 
 namespace {
@@ -124,5 +126,9 @@ void Smart::luckyBuy(int32_t count) {
     Config::UNIQUE_BLOCK_CHANCE = clamp(s);
     announce();
 }
+
+namespace {
+const vexel::TestReset resetsSmart{vexel::ResetStage::Services, &Smart::resetForTests};
+}  // namespace
 
 }  // namespace nestora

@@ -3,6 +3,7 @@
 #include "game/events/EngineEvents.h"
 #include "game/events/VexelGlobalEventDispatcher.h"
 #include "game/figures/TimerLife.h"
+#include "vexel/runtime/TestReset.h"
 #include "vexel/runtime/Timer.h"
 
 namespace nestora {
@@ -16,5 +17,9 @@ void TimeOpenLocation::resetForTests() {
     countIteraton = -100;
     text_ = LifeTextRef();
 }
+
+namespace {
+const vexel::TestReset resetsTimeOpenLocation{vexel::ResetStage::Services, &TimeOpenLocation::resetForTests};
+}  // namespace
 
 }  // namespace nestora

@@ -8,6 +8,7 @@
 #include "game/mobile/Config.h"
 #include "game/utils/GameUtils.h"
 #include "vexel/runtime/Clock.h"
+#include "vexel/runtime/TestReset.h"
 #include "vexel/runtime/Timer.h"
 
 namespace nestora {
@@ -156,5 +157,9 @@ bool TimerLife::tickerRunning() {
 void TimerLife::resetForTests() {
     stopTimer();
 }
+
+namespace {
+const vexel::TestReset resetsTimerLife{vexel::ResetStage::Services, &TimerLife::resetForTests};
+}  // namespace
 
 }  // namespace nestora

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "vexel/runtime/Clock.h"
+#include "vexel/runtime/TestReset.h"
 
 namespace nestora {
 
@@ -25,5 +26,9 @@ void Timestamp::resetForTests() {
     timeInServer = 0;
     difference_ = 0;
 }
+
+namespace {
+const vexel::TestReset resetsTimestamp{vexel::ResetStage::Services, &Timestamp::resetForTests};
+}  // namespace
 
 }  // namespace nestora

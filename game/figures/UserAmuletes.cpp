@@ -8,6 +8,8 @@
 #include "game/utils/Log.h"
 #include "game/utils/SharedManager.h"
 
+#include "vexel/runtime/TestReset.h"
+
 namespace nestora {
 
 namespace {
@@ -182,5 +184,9 @@ void UserAmuletes::resetForTests() {
     amount_ = 0;
     owned_ = nlohmann::json::array();
 }
+
+namespace {
+const vexel::TestReset resetsUserAmuletes{vexel::ResetStage::Services, &UserAmuletes::resetForTests};
+}  // namespace
 
 }  // namespace nestora

@@ -13,6 +13,8 @@
 #include "game/utils/Log.h"
 #include "game/utils/SharedManager.h"
 
+#include "vexel/runtime/TestReset.h"
+
 namespace nestora {
 
 namespace {
@@ -243,5 +245,9 @@ void UserBoosters::resetForTests() {
     owned_.clear();
     decreaseOnServer = nullptr;
 }
+
+namespace {
+const vexel::TestReset resetsUserBoosters{vexel::ResetStage::Services, &UserBoosters::resetForTests};
+}  // namespace
 
 }  // namespace nestora

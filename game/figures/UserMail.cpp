@@ -4,6 +4,8 @@
 #include "game/figures/User.h"
 #include "game/mobile/Config.h"
 
+#include "vexel/runtime/TestReset.h"
+
 namespace nestora {
 
 namespace {
@@ -75,5 +77,9 @@ void UserMail::resetForTests() {
     out_ = nlohmann::json::array();
     unlockers_ = nlohmann::json::array();
 }
+
+namespace {
+const vexel::TestReset resetsUserMail{vexel::ResetStage::Services, &UserMail::resetForTests};
+}  // namespace
 
 }  // namespace nestora

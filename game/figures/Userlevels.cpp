@@ -14,6 +14,8 @@
 #include "game/utils/Log.h"
 #include "game/utils/SharedManager.h"
 
+#include "vexel/runtime/TestReset.h"
+
 namespace nestora {
 
 namespace {
@@ -290,5 +292,9 @@ void Userlevels::resetForTests() {
     pending_.clear();
     showMapAfresh = nullptr;
 }
+
+namespace {
+const vexel::TestReset resetsUserlevels{vexel::ResetStage::Services, &Userlevels::resetForTests};
+}  // namespace
 
 }  // namespace nestora

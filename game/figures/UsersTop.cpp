@@ -2,6 +2,8 @@
 
 #include "game/figures/JsonValue.h"
 
+#include "vexel/runtime/TestReset.h"
+
 namespace nestora {
 
 std::vector<std::string> UsersTop::getIdPlayers() {
@@ -16,5 +18,11 @@ int32_t UsersTop::getNumStartById(int32_t id) {
             return JsonValue::intAt(r, "star_num");
     return -1;
 }
+
+nlohmann::json UsersTop::list_ = nlohmann::json::array();
+
+namespace {
+const vexel::TestReset resetsUsersTop{vexel::ResetStage::Services, &UsersTop::resetForTests};
+}  // namespace
 
 }  // namespace nestora

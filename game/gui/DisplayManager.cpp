@@ -78,6 +78,7 @@
 #include "game/utils/SoundManager.h"
 #include "vexel/display/Stage.h"
 #include "vexel/events/EventType.h"
+#include "vexel/runtime/TestReset.h"
 
 namespace nestora {
 
@@ -600,5 +601,9 @@ void DisplayManager::sendEndGameData(const DialogData& record, bool won) {
 void DisplayManager::rotateScreen() {
     if (playWindow && playWindow->stage()) playWindow->rotateScreen();
 }
+
+namespace {
+const vexel::TestReset resetsDisplayManager{vexel::ResetStage::Owners, &DisplayManager::resetForTests};
+}  // namespace
 
 }  // namespace nestora

@@ -10,6 +10,8 @@
 #include "game/utils/LangData.h"
 #include "game/utils/SoundManager.h"
 
+#include "vexel/runtime/TestReset.h"
+
 namespace nestora {
 
 namespace {
@@ -101,5 +103,9 @@ void ScreenSources::sound(const std::string& name) {
     auto& s = get();
     if (s.playSound) s.playSound(name);
 }
+
+namespace {
+const vexel::TestReset resetsScreenSources{vexel::ResetStage::Services, &ScreenSources::reset};
+}  // namespace
 
 }  // namespace nestora

@@ -3,6 +3,8 @@
 #include "game/mobile/Config.h"
 #include "game/utils/Log.h"
 
+#include "vexel/runtime/TestReset.h"
+
 namespace nestora {
 
 void APN::subscribe() {
@@ -11,5 +13,11 @@ void APN::subscribe() {
     // The platform's push service and the token upload are not part of this build.
     Log::add("[APN] push registration asked; no push service on this build");
 }
+
+bool APN::subscribed_ = false;
+
+namespace {
+const vexel::TestReset resetsAPN{vexel::ResetStage::Services, &APN::resetForTests};
+}  // namespace
 
 }  // namespace nestora

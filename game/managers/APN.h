@@ -16,7 +16,7 @@ public:
     static void resetForTests() { subscribed_ = false; }
 
 private:
-    static inline bool subscribed_ = false;
+    static bool subscribed_;
 };
 
 }  // namespace nestora

@@ -3,6 +3,8 @@
 #include "game/AssetLib.h"
 #include "game/utils/Log.h"
 
+#include "vexel/runtime/TestReset.h"
+
 namespace nestora {
 
 void QuestManager::init(const std::function<void()>& callback) {
@@ -25,5 +27,14 @@ void QuestManager::resetAchievement() {
     if (!hasGcID()) return;
     Log::add("[QuestManager] no achievements service to reset");
 }
+
+std::unique_ptr<QuestManager>& QuestManager::slot() {
+    static std::unique_ptr<QuestManager> q;
+    return q;
+}
+
+namespace {
+const vexel::TestReset resetsQuestManager{vexel::ResetStage::Services, &QuestManager::resetForTests};
+}  // namespace
 
 }  // namespace nestora

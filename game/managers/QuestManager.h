@@ -73,10 +73,7 @@ private:
         auto& slot = counters[key];
         slot = counting == COUNTING_MAX ? std::max(slot, value) : slot + value;
     }
-    static std::unique_ptr<QuestManager>& slot() {
-        static std::unique_ptr<QuestManager> q;
-        return q;
-    }
+    static std::unique_ptr<QuestManager>& slot();
     nlohmann::json quests_ = nlohmann::json::object();
     bool initialized_ = false;
 };

@@ -3,6 +3,8 @@
 #include "game/mobile/Config.h"
 #include "game/utils/Log.h"
 
+#include "vexel/runtime/TestReset.h"
+
 namespace nestora {
 
 bool RateBoxApp::supported() {
@@ -29,5 +31,9 @@ void RateBoxApp::resetForTests() {
     initialized_ = false;
     launches_ = 0;
 }
+
+namespace {
+const vexel::TestReset resetsRateBoxApp{vexel::ResetStage::Services, &RateBoxApp::resetForTests};
+}  // namespace
 
 }  // namespace nestora

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "vexel/runtime/TestReset.h"
 #include "vexel/runtime/Timer.h"
 
 namespace nestora {
@@ -25,5 +26,12 @@ void ActivationManager::setActivateTimers(bool on) {
             timer->stop();
     }
 }
+
+std::vector<vexel::Timer*> ActivationManager::timers_;
+
+namespace {
+const vexel::TestReset resetsActivationManager{vexel::ResetStage::Services,
+                                               &ActivationManager::resetForTests};
+}  // namespace
 
 }  // namespace nestora

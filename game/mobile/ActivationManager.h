@@ -23,7 +23,7 @@ public:
     static void resetForTests() { timers_.clear(); }
 
 private:
-    static inline std::vector<vexel::Timer*> timers_;
+    static std::vector<vexel::Timer*> timers_;
 };
 
 }  // namespace nestora

@@ -27,14 +27,14 @@ namespace {
 constexpr const char* kProgram = "nestora";
 constexpr int kUsageError = 2;
 
-#ifdef NDEBUG
-constexpr bool kTestBuild = false;
-#else
+#ifdef NESTORA_TEST_IDENTITIES
 constexpr bool kTestBuild = true;
+#else
+constexpr bool kTestBuild = false;
 #endif
 
 // The option of the test identities a release build refuses, or empty.
-std::string testOnlyOptionGiven(const vexel::AppOptions& o) {
+std::string testOnlyOptionGiven(const ClientOptions& o) {
     if (!o.deviceIdSource.empty()) return "--device-id";
     if (!o.testSocial.empty()) return "--test-social";
     return {};
@@ -62,7 +62,7 @@ std::string versionLine() {
 
 ClientStart readCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     ClientStart start;
-    auto parsed = vexel::parseAppOptions(args);
+    auto parsed = parseClientOptions(args);
     if (!parsed.ok()) {
         err << kProgram << ": " << parsed.error << "\nTry '" << kProgram << " --help' for the options.\n";
         start.exitCode = kUsageError;
@@ -74,7 +74,7 @@ ClientStart readCommandLine(const std::vector<std::string>& args, std::ostream& 
         return start;
     }
     if (parsed.options.help) {
-        out << vexel::appUsage(kProgram);
+        out << clientUsage(kProgram);
         return start;
     }
     if (parsed.options.version) {
@@ -86,7 +86,7 @@ ClientStart readCommandLine(const std::vector<std::string>& args, std::ostream& 
     return start;
 }
 
-void applyClientOptions(const vexel::AppOptions& options) {
+void applyClientOptions(const ClientOptions& options) {
     vexel::StorageFolder::instance().configure(options.dataDir, options.documentsDir, options.headless);
     GameRandom::setRunSeed(options.seed ? *options.seed : vexel::entropySeed());
     UrlManager::setServerUrl(options.serverUrl);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "vexel/runtime/AppOptions.h"
+#include "game/mobile/ClientOptions.h"
 
 namespace vexel {
 class Engine;
@@ -17,18 +17,18 @@ namespace nestora {
 struct ClientStart {
     bool proceed = false;
     int exitCode = 0;
-    vexel::AppOptions options;
+    ClientOptions options;
 };
 
 /// Reads the arguments after the program name. --help and --version print to out and stop
 /// with 0; a bad command line prints the reason to err and stops with 2, and so does a
-/// release build given a test identity (--device-id, --test-social).
+/// build without the test identities (NESTORA_TEST_IDENTITIES) given one (--device-id, --test-social).
 ClientStart readCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 /// Points the platform services at what the options chose: the data and documents
 /// folders, the seed of the random source, in headless runs a virtual clock starting at
 /// --epoch, and the test identities: the source of the device id and the test social login.
-void applyClientOptions(const vexel::AppOptions& options);
+void applyClientOptions(const ClientOptions& options);
 
 /// The version line, such as "nestora 0.1.0 (build 1)".
 std::string versionLine();

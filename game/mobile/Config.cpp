@@ -7,6 +7,8 @@
 #include "game/events/VexelGlobalEventDispatcher.h"
 #include "game/utils/Log.h"
 
+#include "vexel/runtime/TestReset.h"
+
 namespace nestora {
 
 namespace {
@@ -225,5 +227,9 @@ void Config::reset() {
     maxNumLocation_ = 13;
     timeNeedLocation_ = 10368000;
 }
+
+namespace {
+const vexel::TestReset resetsConfig{vexel::ResetStage::Shared, &Config::reset};
+}  // namespace
 
 }  // namespace nestora

@@ -41,6 +41,7 @@
 #include "vexel/display/Stage.h"
 #include "vexel/runtime/Clock.h"
 #include "vexel/runtime/Lifecycle.h"
+#include "vexel/runtime/TestReset.h"
 #include "vexel/runtime/Timer.h"
 #include "vexel/services/NativeAlert.h"
 #include "vexel/services/StorageFolder.h"
@@ -389,5 +390,9 @@ void MobileMain::removePreloader() {
         if (preloaderVexel_ == screen) preloaderVexel_.reset();
     });
 }
+
+namespace {
+const vexel::TestReset resetsMobileMain{vexel::ResetStage::Owners, &MobileMain::shutdown};
+}  // namespace
 
 }  // namespace nestora

@@ -6,6 +6,8 @@
 #include "game/gui/utils/WindowMonitor.h"
 #include "game/net/Connection.h"
 
+#include "vexel/runtime/TestReset.h"
+
 namespace nestora {
 
 namespace {
@@ -61,5 +63,9 @@ StartupHooks& StartupHooks::instance() {
 void StartupHooks::reset() {
     instance() = defaults();
 }
+
+namespace {
+const vexel::TestReset resetsStartupHooks{vexel::ResetStage::Services, &StartupHooks::reset};
+}  // namespace
 
 }  // namespace nestora

@@ -6,6 +6,7 @@
 #include "game/utils/Log.h"
 #include "protocol/Base64.h"
 #include "protocol/JsonText.h"
+#include "vexel/runtime/TestReset.h"
 #include "vexel/runtime/Timer.h"
 
 namespace nestora {
@@ -93,5 +94,9 @@ void BadRequest::resetForTests() {
     inFlight_ = 0;
     failures_ = 0;
 }
+
+namespace {
+const vexel::TestReset resetsBadRequest{vexel::ResetStage::Services, &BadRequest::resetForTests};
+}  // namespace
 
 }  // namespace nestora

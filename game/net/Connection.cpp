@@ -11,6 +11,8 @@
 #include "game/utils/Log.h"
 #include "protocol/WireCodec.h"
 
+#include "vexel/runtime/TestReset.h"
+
 namespace nestora {
 
 namespace {
@@ -86,5 +88,9 @@ void Connection::resetForTests() {
     _isMigration = 0;
     serverTime = nullptr;
 }
+
+namespace {
+const vexel::TestReset resetsConnection{vexel::ResetStage::Services, &Connection::resetForTests};
+}  // namespace
 
 }  // namespace nestora

@@ -6,6 +6,8 @@
 #include "game/net/UrlManager.h"
 #include "game/utils/Log.h"
 
+#include "vexel/runtime/TestReset.h"
+
 namespace nestora {
 
 namespace {
@@ -94,5 +96,9 @@ std::string IpManager::urlApnChange() {
 void IpManager::resetForTests() {
     state() = State{};
 }
+
+namespace {
+const vexel::TestReset resetsIpManager{vexel::ResetStage::Services, &IpManager::resetForTests};
+}  // namespace
 
 }  // namespace nestora

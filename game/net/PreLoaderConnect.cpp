@@ -7,6 +7,7 @@
 #include "vexel/display/ColorQuad.h"
 #include "vexel/display/DisplayGroup.h"
 #include "vexel/display/Stage.h"
+#include "vexel/runtime/TestReset.h"
 
 namespace nestora {
 
@@ -72,5 +73,9 @@ void PreLoaderConnect::resetForTests() {
     destroy();
     hooks() = Hooks{};
 }
+
+namespace {
+const vexel::TestReset resetsPreLoaderConnect{vexel::ResetStage::Services, &PreLoaderConnect::resetForTests};
+}  // namespace
 
 }  // namespace nestora

@@ -3,6 +3,7 @@
 #include "game/utils/Log.h"
 #include "game/utils/SharedManager.h"
 #include "vexel/runtime/Clock.h"
+#include "vexel/runtime/TestReset.h"
 
 namespace nestora {
 
@@ -61,5 +62,9 @@ void RequestId::resetForTests() {
     limit_ = 0;
     storage() = projectStorage();
 }
+
+namespace {
+const vexel::TestReset resetsRequestId{vexel::ResetStage::Services, &RequestId::resetForTests};
+}  // namespace
 
 }  // namespace nestora

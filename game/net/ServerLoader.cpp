@@ -16,6 +16,7 @@
 #include "protocol/WireCodec.h"
 #include "vexel/net/HttpClient.h"
 #include "vexel/runtime/Clock.h"
+#include "vexel/runtime/TestReset.h"
 #include "vexel/runtime/Timer.h"
 
 namespace nestora {
@@ -230,5 +231,9 @@ void ServerLoader::stopClock() {
     resendDone_.reset();
     resendPause_.reset();
 }
+
+namespace {
+const vexel::TestReset resetsServerLoader{vexel::ResetStage::Services, &ServerLoader::resetForTests};
+}  // namespace
 
 }  // namespace nestora

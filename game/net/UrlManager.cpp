@@ -8,6 +8,7 @@
 #include "game/utils/Log.h"
 #include "vexel/codec/Json.h"
 #include "vexel/net/HttpClient.h"
+#include "vexel/runtime/TestReset.h"
 #include "vexel/runtime/Timer.h"
 
 namespace nestora {
@@ -204,5 +205,9 @@ void UrlManager::resetForTests() {
     networkCode = nullptr;
     languageCode = nullptr;
 }
+
+namespace {
+const vexel::TestReset resetsUrlManager{vexel::ResetStage::Services, &UrlManager::resetForTests};
+}  // namespace
 
 }  // namespace nestora

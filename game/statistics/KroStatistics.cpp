@@ -2,6 +2,8 @@
 
 #include "game/utils/Log.h"
 
+#include "vexel/runtime/TestReset.h"
+
 namespace nestora {
 
 void KroStatistics::notInitialized() {
@@ -15,5 +17,11 @@ void KroStatistics::trackMission(const std::string&, int32_t, int32_t) {
 void KroStatistics::trackCustom(const std::string&) {
     notInitialized();
 }
+
+std::string KroStatistics::app_key;
+
+namespace {
+const vexel::TestReset resetsKroStatistics{vexel::ResetStage::Services, &KroStatistics::resetForTests};
+}  // namespace
 
 }  // namespace nestora

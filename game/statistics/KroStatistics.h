@@ -28,7 +28,7 @@ public:
     static void trackCustom(const std::string& event);
 
     /// The application key; empty while not initialised.
-    static inline std::string app_key;
+    static std::string app_key;
     static void resetForTests() { app_key.clear(); }
 
 private:

@@ -3,6 +3,7 @@
 #include "game/net/version/VersionGame.h"
 #include "game/utils/DeviceInfo.h"
 #include "game/utils/Log.h"
+#include "vexel/runtime/TestReset.h"
 #include "vexel/services/StoreDirectory.h"
 
 namespace nestora {
@@ -39,5 +40,9 @@ void MobileStats::resetForTests() {
     paused_ = false;
     launches_ = 0;
 }
+
+namespace {
+const vexel::TestReset resetsMobileStats{vexel::ResetStage::Services, &MobileStats::resetForTests};
+}  // namespace
 
 }  // namespace nestora

@@ -17,7 +17,7 @@ public:
     static void resetForTests() { data_ = nullptr; }
 
 private:
-    static inline nlohmann::json data_;
+    static nlohmann::json data_;
 };
 
 }  // namespace nestora

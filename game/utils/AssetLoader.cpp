@@ -17,6 +17,7 @@
 #include "vexel/runtime/Clock.h"
 #include "vexel/runtime/FrameLoop.h"
 #include "vexel/runtime/Lifecycle.h"
+#include "vexel/runtime/TestReset.h"
 #include "vexel/text/BitmapFont.h"
 #include "vexel/textures/ImageDecoder.h"
 #include "vexel/textures/TextureAtlas.h"
@@ -718,5 +719,9 @@ void AssetLoader::restoreStep() {
         postRestoreStep();
     }
 }
+
+namespace {
+const vexel::TestReset resetsAssetLoader{vexel::ResetStage::Owners, &AssetLoader::resetInstance};
+}  // namespace
 
 }  // namespace nestora

@@ -4,6 +4,7 @@
 #include "game/utils/Log.h"
 #include "game/utils/MsgBox.h"
 #include "vexel/runtime/Clock.h"
+#include "vexel/runtime/TestReset.h"
 #include "vexel/services/LocalNotifications.h"
 #include "vexel/services/NativeAlert.h"
 
@@ -177,5 +178,9 @@ void CorvaCoreMobile::showModalDialogMessage(const std::string& title, const std
         sources().msgBox(title, message, button);
     }
 }
+
+namespace {
+const vexel::TestReset resetsCorvaCoreMobile{vexel::ResetStage::Services, &CorvaCoreMobile::resetForTests};
+}  // namespace
 
 }  // namespace nestora

@@ -29,6 +29,7 @@
 #include "vexel/native/NativeLabel.h"
 #include "vexel/native/NativeShape.h"
 #include "vexel/native/NativeStage.h"
+#include "vexel/runtime/TestReset.h"
 
 namespace nestora {
 
@@ -292,5 +293,9 @@ void DebugPanel::resetProgress() {
         if (Config::firstLoad) StartupHooks::instance().openDialog("comics");
     });
 }
+
+namespace {
+const vexel::TestReset resetsDebugPanel{vexel::ResetStage::Services, &DebugPanel::resetForTests};
+}  // namespace
 
 }  // namespace nestora

@@ -4,6 +4,7 @@
 
 #include "vexel/runtime/Clock.h"
 #include "vexel/runtime/FrameLoop.h"
+#include "vexel/runtime/TestReset.h"
 
 namespace nestora {
 
@@ -65,5 +66,9 @@ void DelayedFunction::resetForTests() {
     pending_.clear();
     nextId_ = 1;
 }
+
+namespace {
+const vexel::TestReset resetsDelayedFunction{vexel::ResetStage::Services, &DelayedFunction::resetForTests};
+}  // namespace
 
 }  // namespace nestora

@@ -11,6 +11,7 @@
 #include "game/utils/android/deviceinfo/NativeDeviceInfoEvent.h"
 #include "game/utils/android/deviceinfo/NativeDeviceProperties.h"
 #include "vexel/codec/Digest.h"
+#include "vexel/runtime/TestReset.h"
 #include "vexel/services/DeviceId.h"
 
 namespace nestora {
@@ -258,5 +259,9 @@ void DeviceInfo::saveData() {
     if (_isFpsChecking) _isLowDevice = false;
     platform().storeLowDevice(_isLowDevice);
 }
+
+namespace {
+const vexel::TestReset resetsDeviceInfo{vexel::ResetStage::Services, &DeviceInfo::resetForTests};
+}  // namespace
 
 }  // namespace nestora

@@ -10,6 +10,7 @@
 #include "game/net/version/VersionGame.h"
 #include "game/utils/DeviceInfo.h"
 #include "game/utils/Log.h"
+#include "vexel/runtime/TestReset.h"
 #include "vexel/services/SystemServices.h"
 
 namespace nestora {
@@ -130,5 +131,9 @@ void Email::sendMail(const std::string& logAddress) {
     const std::string link = buildLink(address, s.embedText("email_subject"), composeBody(logAddress));
     s.openUrl(link);
 }
+
+namespace {
+const vexel::TestReset resetsEmail{vexel::ResetStage::Services, &Email::resetForTests};
+}  // namespace
 
 }  // namespace nestora

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "vexel/runtime/FrameLoop.h"
+#include "vexel/runtime/TestReset.h"
 
 namespace nestora {
 
@@ -44,5 +45,9 @@ void EnterFramePlayer::resetForTests() {
     queue_.clear();
     functions_.clear();
 }
+
+namespace {
+const vexel::TestReset resetsEnterFramePlayer{vexel::ResetStage::Services, &EnterFramePlayer::resetForTests};
+}  // namespace
 
 }  // namespace nestora

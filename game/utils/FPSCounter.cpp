@@ -2,6 +2,7 @@
 
 #include "vexel/runtime/Clock.h"
 #include "vexel/runtime/FrameLoop.h"
+#include "vexel/runtime/TestReset.h"
 
 namespace nestora {
 
@@ -45,5 +46,11 @@ void FPSCounter::updateFps() {
         sumFPS_ = 0;
     }
 }
+
+uint32_t FPSCounter::fps = 0;
+
+namespace {
+const vexel::TestReset resetsFPSCounter{vexel::ResetStage::Services, &FPSCounter::resetForTests};
+}  // namespace
 
 }  // namespace nestora

@@ -18,7 +18,7 @@ namespace nestora {
 class FPSCounter {
 public:
     /// The running average, frames per second, truncated.
-    static inline uint32_t fps = 0;
+    static uint32_t fps;
     /// The limit of the sum of samples; beyond it the average starts afresh.
     static constexpr uint32_t MAX_VALUE = 4294967200u;
     static constexpr int64_t WINDOW_MS = 1000;

@@ -1,5 +1,7 @@
 #include "game/utils/GameRandom.h"
 
+#include "vexel/runtime/TestReset.h"
+
 namespace {
 
 // Keys of the streams; a level's gameplay stream is keyed by its number above the base.
@@ -17,6 +19,10 @@ Streams& streams() {
     static Streams shared;
     return shared;
 }
+
+namespace {
+const vexel::TestReset resetsGameRandom{vexel::ResetStage::Services, &GameRandom::resetForTests};
+}  // namespace
 
 }  // namespace
 

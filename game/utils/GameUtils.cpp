@@ -20,6 +20,7 @@
 #include "game/utils/LangData.h"
 #include "vexel/display/DisplayGroup.h"
 #include "vexel/display/FrameClip.h"
+#include "vexel/runtime/TestReset.h"
 
 namespace nestora {
 
@@ -411,5 +412,9 @@ void GameUtils::resetForTests() {
     isDesktopWindows = nullptr;
     rndColor = DEFAULT_PALETTE;
 }
+
+namespace {
+const vexel::TestReset resetsGameUtils{vexel::ResetStage::Services, &GameUtils::resetForTests};
+}  // namespace
 
 }  // namespace nestora

@@ -8,6 +8,7 @@
 #include "vexel/native/NativeStage.h"
 #include "vexel/runtime/FrameLoop.h"
 #include "vexel/runtime/Lifecycle.h"
+#include "vexel/runtime/TestReset.h"
 
 namespace nestora {
 
@@ -125,5 +126,9 @@ void Input::resetForTests() {
     initialized = false;
     dispatcher().removeEventListeners();
 }
+
+namespace {
+const vexel::TestReset resetsInput{vexel::ResetStage::Services, &Input::resetForTests};
+}  // namespace
 
 }  // namespace nestora

@@ -9,6 +9,7 @@
 #include "vexel/native/NativeButton.h"
 #include "vexel/native/NativeShape.h"
 #include "vexel/native/NativeStage.h"
+#include "vexel/runtime/TestReset.h"
 
 namespace nestora {
 
@@ -147,5 +148,10 @@ void JSONDialogItemsDebugPanel::blink(const std::string& partName, int step) {
     if (step + 1 >= kBlinkSteps) return;
     vexel::Animator::shared().delayCall([partName, step] { instance().blink(partName, step + 1); }, BLINK_MS);
 }
+
+namespace {
+const vexel::TestReset resetsJSONDialogItemsDebugPanel{vexel::ResetStage::Services,
+                                                       &JSONDialogItemsDebugPanel::resetForTests};
+}  // namespace
 
 }  // namespace nestora

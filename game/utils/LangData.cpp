@@ -8,6 +8,8 @@
 #include "game/utils/Log.h"
 #include "game/utils/SharedManager.h"
 
+#include "vexel/runtime/TestReset.h"
+
 namespace nestora {
 
 namespace {
@@ -173,5 +175,9 @@ void LangData::resetForTests() {
     systemLanguage = nullptr;
     wonJackpotElements = nullptr;
 }
+
+namespace {
+const vexel::TestReset resetsLangData{vexel::ResetStage::Services, &LangData::resetForTests};
+}  // namespace
 
 }  // namespace nestora

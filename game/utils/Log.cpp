@@ -16,6 +16,7 @@
 #include "vexel/net/HttpClient.h"
 #include "vexel/runtime/Clock.h"
 #include "vexel/runtime/LogSink.h"
+#include "vexel/runtime/TestReset.h"
 #include "vexel/services/SystemServices.h"
 
 namespace nestora {
@@ -220,5 +221,9 @@ void Log::sendLog() {
         Email::sendMail(_logURL);
     });
 }
+
+namespace {
+const vexel::TestReset resetsLog{vexel::ResetStage::Shared, &Log::resetForTests};
+}  // namespace
 
 }  // namespace nestora

@@ -20,6 +20,7 @@
 #include "vexel/native/NativeShape.h"
 #include "vexel/native/NativeStage.h"
 #include "vexel/native/NativeTextField.h"
+#include "vexel/runtime/TestReset.h"
 
 namespace nestora {
 
@@ -246,5 +247,9 @@ void OpenLevel::boosterPressed(const std::string& buttonName) {
         Log::add("[OpenLevel] no booster", type, e.what());
     }
 }
+
+namespace {
+const vexel::TestReset resetsOpenLevel{vexel::ResetStage::Services, &OpenLevel::resetForTests};
+}  // namespace
 
 }  // namespace nestora

@@ -5,6 +5,7 @@
 #include "game/managers/QuestManager.h"
 #include "game/net/socialapi/KroSocApi.h"
 #include "game/utils/Log.h"
+#include "vexel/runtime/TestReset.h"
 #include "vexel/services/KeyValueStore.h"
 #include "vexel/services/StoreDirectory.h"
 
@@ -140,5 +141,9 @@ void SharedManager::flush() {
         gameCenterStore().flush();
     }
 }
+
+namespace {
+const vexel::TestReset resetsSharedManager{vexel::ResetStage::Services, &SharedManager::resetForTests};
+}  // namespace
 
 }  // namespace nestora

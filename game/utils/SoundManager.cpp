@@ -3,6 +3,7 @@
 #include "game/AssetLib.h"
 #include "game/utils/Log.h"
 #include "game/utils/SharedManager.h"
+#include "vexel/runtime/TestReset.h"
 #include "vexel/runtime/Timer.h"
 
 namespace nestora {
@@ -180,5 +181,9 @@ void SoundManager::resetForTests() {
     infinityChannel_ = vexel::kNoChannel;
     loadedMusic_.clear();
 }
+
+namespace {
+const vexel::TestReset resetsSoundManager{vexel::ResetStage::Services, &SoundManager::resetForTests};
+}  // namespace
 
 }  // namespace nestora

@@ -15,6 +15,7 @@
 #include "vexel/events/EventType.h"
 #include "vexel/events/TouchEvent.h"
 #include "vexel/render/RenderTarget.h"
+#include "vexel/runtime/TestReset.h"
 
 namespace nestora {
 
@@ -226,5 +227,9 @@ void SpritesUtils::resetForTests() {
     stageClicks_.reset();
     lastTrace_.clear();
 }
+
+namespace {
+const vexel::TestReset resetsSpritesUtils{vexel::ResetStage::Services, &SpritesUtils::resetForTests};
+}  // namespace
 
 }  // namespace nestora

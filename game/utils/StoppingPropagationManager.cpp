@@ -5,6 +5,7 @@
 #include "vexel/native/NativeContainer.h"
 #include "vexel/native/NativeElement.h"
 #include "vexel/native/NativePointerEvent.h"
+#include "vexel/runtime/TestReset.h"
 
 namespace nestora {
 
@@ -61,5 +62,10 @@ void StoppingPropagationManager::resetForTests() {
     _list.clear();
     _recursiveGC = false;
 }
+
+namespace {
+const vexel::TestReset resetsStoppingPropagationManager{vexel::ResetStage::Services,
+                                                        &StoppingPropagationManager::resetForTests};
+}  // namespace
 
 }  // namespace nestora

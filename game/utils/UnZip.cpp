@@ -11,6 +11,7 @@
 #include "vexel/codec/ZipReader.h"
 #include "vexel/runtime/FrameLoop.h"
 #include "vexel/runtime/Lifecycle.h"
+#include "vexel/runtime/TestReset.h"
 #include "vexel/services/NativeAlert.h"
 #include "vexel/services/StorageFolder.h"
 
@@ -114,5 +115,11 @@ void UnZip::deleteZip() {
 void UnZip::clearZip() {
     listening_ = false;
 }
+
+int32_t UnZip::unpacked_ = 0;
+
+namespace {
+const vexel::TestReset resetsUnZip{vexel::ResetStage::Services, &UnZip::resetForTests};
+}  // namespace
 
 }  // namespace nestora

@@ -47,7 +47,7 @@ private:
     uint64_t bytesWritten_ = 0;
     uint64_t totalBytes_ = 0;
     bool listening_ = false;
-    static inline int32_t unpacked_ = 0;
+    static int32_t unpacked_;
 };
 
 }  // namespace nestora

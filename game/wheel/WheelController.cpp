@@ -6,6 +6,8 @@
 #include "game/events/VexelGlobalEventDispatcher.h"
 #include "game/figures/JsonValue.h"
 
+#include "vexel/runtime/TestReset.h"
+
 namespace nestora {
 
 std::unique_ptr<WheelController>& WheelController::slot() {
@@ -43,5 +45,9 @@ void WheelController::setConfig(const nlohmann::json& records, const nlohmann::j
             EngineEvents::CHANGE_MOVE_TYPE, false, vexel::Payload(nlohmann::json{{"free", false}}));
     }
 }
+
+namespace {
+const vexel::TestReset resetsWheelController{vexel::ResetStage::Services, &WheelController::resetForTests};
+}  // namespace
 
 }  // namespace nestora

@@ -14,6 +14,7 @@
 #include "fuzz/entries/FuzzEntries.h"
 #include "vexel/runtime/LogSink.h"
 #include "vexel/runtime/Random.h"
+#include "vexel/runtime/TestReset.h"
 
 namespace nestora::fuzz {
 namespace {
@@ -80,7 +81,7 @@ protected:
     }
     void TearDown() override {
         setFailureHandler(nullptr);
-        vexel::setLogSink(nullptr);
+        vexel::resetEverything();  // now, while the hooks that capture the fixture are valid
     }
     void run(const std::string& name, const Input& input) {
         current_ = name;

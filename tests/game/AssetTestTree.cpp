@@ -10,6 +10,7 @@
 #include "game/utils/MobileSoundLoader.h"
 #include "vexel/runtime/FrameLoop.h"
 #include "vexel/runtime/Lifecycle.h"
+#include "vexel/runtime/TestReset.h"
 #include "vexel/services/NativeAlert.h"
 #include "vexel/services/StorageFolder.h"
 #include "vexel/text/BitmapFont.h"
@@ -20,18 +21,8 @@ namespace nestora::test {
 namespace {
 
 void resetAll() {
-    AssetLoader::resetInstance();
     AssetLoader::playerLocations() = {};
-    AssetLib::reset();
     MobileSoundLoader::player() = MobileSoundLoader::defaultPlayer();
-    Config::reset();
-    vexel::FrameLoop::resetInstance();
-    vexel::Lifecycle::resetInstance();
-    vexel::StorageFolder::resetInstance();
-    vexel::NativeAlert::reset();
-    vexel::FontRegistry::reset();
-    VexelGlobalEventDispatcher::resetForTests();
-    Log::resetForTests();
 }
 
 }  // namespace
@@ -47,7 +38,7 @@ AssetTestTree::AssetTestTree() : clock_(std::make_shared<vexel::VirtualClock>(1'
 
 AssetTestTree::~AssetTestTree() {
     resetAll();
-    vexel::setClock(nullptr);
+    vexel::resetEverything();  // now, while what the tree's owner installed is valid
 }
 
 void AssetTestTree::writeText(const std::string& relative, const std::string& text) const {

@@ -1,4 +1,5 @@
 #include "vexel/animation/Animator.h"
+#include "vexel/runtime/TestReset.h"
 
 #include <algorithm>
 
@@ -162,5 +163,9 @@ int Animator::size() const {
         return !e.dead && object && !object->isFinished();
     }));
 }
+
+namespace {
+const TestReset resetsAnimator{ResetStage::Platform, &Animator::resetShared};
+}  // namespace
 
 }  // namespace vexel

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include "vexel/runtime/LiveCount.h"
 
 #include "vexel/animation/Animatable.h"
 
@@ -37,7 +38,11 @@ public:
     bool isFinished() const override { return done_ || (bound_ && lifetime_.expired()); }
     const void* animationTarget() const override { return bound_ ? key_ : this; }
 
+    /// DelayedCalls alive now (tests check that none is left).
+    static std::int64_t liveCount() { return LiveCount<DelayedCall>::now(); }
+
 private:
+    LiveCount<DelayedCall> counted_;
     DelayedCall(std::function<void()> fn, double delayMs);
 
     std::function<void()> fn_;

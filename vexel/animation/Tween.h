@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "vexel/runtime/LiveCount.h"
 
 #include "vexel/animation/Animatable.h"
 #include "vexel/animation/Transition.h"
@@ -64,7 +65,11 @@ public:
     bool isFinished() const override { return complete_ || targetGone(); }
     const void* animationTarget() const override { return targetKey_; }
 
+    /// Tweens alive now (tests check that none is left).
+    static std::int64_t liveCount() { return LiveCount<Tween>::now(); }
+
 private:
+    LiveCount<Tween> counted_;
     enum class Property {
         Custom,
         X,

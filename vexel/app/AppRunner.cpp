@@ -48,7 +48,7 @@ std::filesystem::path builtAssetDir() {
     return std::filesystem::is_directory(dir, ec) ? dir : std::filesystem::path();
 }
 
-int runHeadless(EngineScriptHost& host, const AppOptions& options) {
+int runHeadless(EngineScriptHost& host, const RunOptions& options) {
     if (options.scriptFile.empty()) {
         FrameLoop::instance().stepFrame();
         return 0;
@@ -58,7 +58,7 @@ int runHeadless(EngineScriptHost& host, const AppOptions& options) {
 
 }  // namespace
 
-EngineOptions engineOptionsFor(const AppOptions& options) {
+EngineOptions engineOptionsFor(const RunOptions& options) {
     EngineOptions e;
     e.window.headless = options.headless;
     if (options.width > 0 && options.height > 0) {
@@ -69,7 +69,7 @@ EngineOptions engineOptionsFor(const AppOptions& options) {
     return e;
 }
 
-int runEngineApp(const AppOptions& options, const std::function<void(Engine&)>& start) {
+int runEngineApp(const RunOptions& options, const std::function<void(Engine&)>& start) {
     std::string error;
     auto engine = Engine::create(engineOptionsFor(options), &error);
     if (!engine) {

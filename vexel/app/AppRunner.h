@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "vexel/app/Engine.h"
-#include "vexel/runtime/AppOptions.h"
+#include "vexel/app/RunOptions.h"
 
 namespace vexel {
 
@@ -14,9 +14,9 @@ namespace vexel {
 /// Headless: plays --script (without one, runs a single frame), writing --frame-report;
 /// returns the script's exit status (0 passed, 1 failed). Window: runs until closed, 0.
 /// A window that cannot be opened is 1, logged.
-int runEngineApp(const AppOptions& options, const std::function<void(Engine&)>& start = {});
+int runEngineApp(const RunOptions& options, const std::function<void(Engine&)>& start = {});
 
 /// The window options of a command line.
-EngineOptions engineOptionsFor(const AppOptions& options);
+EngineOptions engineOptionsFor(const RunOptions& options);
 
 }  // namespace vexel

@@ -5,10 +5,10 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "vexel/events/Event.h"
+#include "vexel/events/ListenerTable.h"
 #include "vexel/events/Subscription.h"
 
 namespace vexel {
@@ -18,8 +18,9 @@ using EventListener = std::function<void(Event&)>;
 /// Holds listeners by event type and delivers events to them. Display nodes derive from it
 /// (their events bubble through the parents); plain buses use it as it is.
 ///
-/// During a dispatch a listener added for the same type waits for the next event, and a
-/// listener removed before its turn does not run.
+/// Delivery follows ListenerTable's rule: a listener added during a dispatch waits for the
+/// next event, one removed by type still hears it, and one whose token was dropped or whose
+/// owner was removed is never called again.
 class EventDispatcher {
 public:
     EventDispatcher();
@@ -32,8 +33,11 @@ public:
     /// Adds a listener removed by removeListenersOwnedBy(owner) (or by type, or all).
     void addEventListener(const std::string& type, EventListener listener, const void* owner);
 
+    /// The owner is going: its listeners are never called again.
     void removeListenersOwnedBy(const void* owner);
+    /// Explicit removal: from the next dispatch on.
     void removeEventListeners(const std::string& type);
+    /// Clears the dispatcher away (as its destructor does): no listener is called again.
     void removeEventListeners();
 
     bool hasEventListener(const std::string& type) const;
@@ -58,21 +62,7 @@ protected:
     virtual std::shared_ptr<void> pinForDispatch() { return nullptr; }
 
 private:
-    struct Listener {
-        uint64_t id;
-        EventListener fn;
-        const void* owner;
-        bool removed = false;
-    };
-    struct Table {
-        std::unordered_map<std::string, std::vector<std::shared_ptr<Listener>>> byType;
-        uint64_t nextId = 1;
-        size_t count = 0;
-        uint64_t add(const std::string& type, EventListener fn, const void* owner);
-        void remove(const std::string& type, uint64_t id);
-        template <class Pred>
-        void removeIf(Pred pred);
-    };
+    using Table = ListenerTable<EventListener>;
 
     void deliver(Event& event);
 

@@ -1,4 +1,5 @@
 #include "vexel/net/HttpClient.h"
+#include "vexel/runtime/TestReset.h"
 
 #include <strings.h>
 
@@ -74,5 +75,9 @@ HttpClient& httpClient() {
 void setHttpClient(std::shared_ptr<HttpClient> client) {
     installed() = std::move(client);
 }
+
+namespace {
+const TestReset resetsHttpClient{ResetStage::Platform, [] { setHttpClient(nullptr); }};
+}  // namespace
 
 }  // namespace vexel

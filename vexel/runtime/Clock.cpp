@@ -1,4 +1,5 @@
 #include "vexel/runtime/Clock.h"
+#include "vexel/runtime/TestReset.h"
 
 #include <chrono>
 
@@ -36,5 +37,9 @@ Clock& clock() {
 void setClock(std::shared_ptr<Clock> clock) {
     installedClock() = clock ? std::move(clock) : std::make_shared<SystemClock>();
 }
+
+namespace {
+const TestReset resetsClock{ResetStage::Platform, [] { setClock(nullptr); }};
+}  // namespace
 
 }  // namespace vexel

@@ -1,4 +1,5 @@
 #include "vexel/runtime/ErrorHook.h"
+#include "vexel/runtime/TestReset.h"
 
 #include <exception>
 
@@ -50,5 +51,9 @@ bool guarded(std::string_view where, const std::function<void()>& fn) {
     }
     return false;
 }
+
+namespace {
+const TestReset resetsErrorHook{ResetStage::Platform, [] { setErrorHook(nullptr); }};
+}  // namespace
 
 }  // namespace vexel

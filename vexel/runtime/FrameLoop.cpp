@@ -1,4 +1,5 @@
 #include "vexel/runtime/FrameLoop.h"
+#include "vexel/runtime/TestReset.h"
 
 #include <chrono>
 #include <cmath>
@@ -215,5 +216,9 @@ bool FrameLoop::exitRequested() const {
 void FrameLoop::clearExit() {
     impl_->exit = false;
 }
+
+namespace {
+const TestReset resetsFrameLoop{ResetStage::Platform, &FrameLoop::resetInstance};
+}  // namespace
 
 }  // namespace vexel

@@ -1,4 +1,5 @@
 #include "vexel/runtime/Lifecycle.h"
+#include "vexel/runtime/TestReset.h"
 
 #include <memory>
 
@@ -122,5 +123,9 @@ void Lifecycle::setDevice(DeviceDescription description) {
     device_ = std::move(description);
     deviceKnown_ = true;
 }
+
+namespace {
+const TestReset resetsLifecycle{ResetStage::Platform, &Lifecycle::resetInstance};
+}  // namespace
 
 }  // namespace vexel

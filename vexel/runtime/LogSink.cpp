@@ -1,4 +1,5 @@
 #include "vexel/runtime/LogSink.h"
+#include "vexel/runtime/TestReset.h"
 
 #include <cstdio>
 
@@ -38,5 +39,9 @@ Subscription addLogObserver(LogSinkFn observer) {
 void notifyLogObservers(const std::string& line) {
     observers().emit(line);
 }
+
+namespace {
+const TestReset resetsLogSink{ResetStage::Platform, [] { setLogSink(nullptr); }};
+}  // namespace
 
 }  // namespace vexel

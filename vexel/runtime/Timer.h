@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include "vexel/runtime/LiveCount.h"
 
 #include "vexel/events/Subscription.h"
 
@@ -46,7 +47,11 @@ public:
     /// Called after the last tick of a run with a repeat count.
     Subscription onComplete(std::function<void()> fn);
 
+    /// Timers alive now (tests check that none is left).
+    static std::int64_t liveCount() { return LiveCount<Timer>::now(); }
+
 private:
+    LiveCount<Timer> counted_;
     struct State;
     std::shared_ptr<State> state_;
 };

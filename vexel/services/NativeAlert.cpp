@@ -1,4 +1,5 @@
 #include "vexel/services/NativeAlert.h"
+#include "vexel/runtime/TestReset.h"
 
 #include <memory>
 
@@ -76,5 +77,9 @@ const std::vector<AlertRequest>& NativeAlert::shown() {
 void NativeAlert::reset() {
     state() = AlertState{};
 }
+
+namespace {
+const TestReset resetsNativeAlert{ResetStage::Platform, &NativeAlert::reset};
+}  // namespace
 
 }  // namespace vexel

@@ -1,4 +1,5 @@
 #include "vexel/services/StorageFolder.h"
+#include "vexel/runtime/TestReset.h"
 
 #include <cstdlib>
 #include <memory>
@@ -97,5 +98,9 @@ fs::path StorageFolder::defaultDocumentsDir(const EnvLookup& env) {
     if (auto xdg = absoluteEnv(env, "XDG_DOCUMENTS_DIR")) return *xdg;
     return homeDir(env) / "Documents";
 }
+
+namespace {
+const TestReset resetsStorageFolder{ResetStage::Platform, &StorageFolder::resetInstance};
+}  // namespace
 
 }  // namespace vexel

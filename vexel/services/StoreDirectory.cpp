@@ -1,4 +1,5 @@
 #include "vexel/services/StoreDirectory.h"
+#include "vexel/runtime/TestReset.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -85,5 +86,9 @@ std::string StoreDirectory::fileNameFor(const std::string& name) {
     }
     return out;
 }
+
+namespace {
+const TestReset resetsStoreDirectory{ResetStage::Platform, &StoreDirectory::resetInstance};
+}  // namespace
 
 }  // namespace vexel

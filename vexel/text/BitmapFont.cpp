@@ -1,4 +1,5 @@
 #include "vexel/text/BitmapFont.h"
+#include "vexel/runtime/TestReset.h"
 
 #include <pugixml.hpp>
 
@@ -181,5 +182,9 @@ std::vector<std::string> FontRegistry::names() {
 void FontRegistry::reset() {
     registry().clear();
 }
+
+namespace {
+const TestReset resetsFontRegistry{ResetStage::Platform, &FontRegistry::reset};
+}  // namespace
 
 }  // namespace vexel

@@ -1,4 +1,5 @@
 #include "vexel/text/VectorText.h"
+#include "vexel/runtime/TestReset.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -198,5 +199,9 @@ void VectorText::reset() {
     if (e.started) TTF_Quit();
     e.started = false;
 }
+
+namespace {
+const TestReset resetsVectorText{ResetStage::Platform, &VectorText::reset};
+}  // namespace
 
 }  // namespace vexel

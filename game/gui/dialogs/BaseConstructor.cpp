@@ -12,6 +12,7 @@
 #include "vexel/animation/Animator.h"
 #include "vexel/display/FrameClip.h"
 #include "vexel/events/EventType.h"
+#include "vexel/runtime/TestReset.h"
 
 namespace nestora {
 
@@ -467,5 +468,9 @@ void BaseConstructor::destructor() {
     if (it != registry().end()) registry().erase(it);
     dispose();
 }
+
+namespace {
+const vexel::TestReset resetsBaseConstructor{vexel::ResetStage::Services, &BaseConstructor::resetStatics};
+}  // namespace
 
 }  // namespace nestora

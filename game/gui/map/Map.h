@@ -12,10 +12,10 @@ namespace nestora {
 class Map : public vexel::DisplayGroup {
 public:
     /// While set, dragging, zooming and road-point taps are ignored.
-    static inline bool IS_BLOCKED = false;
+    static bool IS_BLOCKED;
     /// Set when the player has moved on to a new level or location: the next show of the map
     /// plays the avatar's move there (and clears the flag).
-    static inline bool MOVE_TO_NEW_LEVEL_REQUEST = false;
+    static bool MOVE_TO_NEW_LEVEL_REQUEST;
     /// Clears both flags, for tests.
     static void resetForTests() {
         IS_BLOCKED = false;

@@ -14,6 +14,7 @@
 #include "vexel/display/TextLabel.h"
 #include "vexel/events/EventType.h"
 #include "vexel/events/TouchEvent.h"
+#include "vexel/runtime/TestReset.h"
 
 namespace nestora {
 
@@ -245,5 +246,9 @@ void Tooltip::fitBackground() {
     // The body only ever narrows.
     if (naturalWidth > needed) picture->setWidth(needed);
 }
+
+namespace {
+const vexel::TestReset resetsTooltip{vexel::ResetStage::Services, &Tooltip::resetForTests};
+}  // namespace
 
 }  // namespace nestora

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "vexel/runtime/TestReset.h"
+
 namespace nestora {
 
 namespace {
@@ -79,5 +81,9 @@ bool TutorialStep::hasTutorial(int32_t level, int32_t step) {
     }
     return false;
 }
+
+namespace {
+const vexel::TestReset resetsTutorialStep{vexel::ResetStage::Services, &TutorialStep::resetForTests};
+}  // namespace
 
 }  // namespace nestora

@@ -5,6 +5,8 @@
 #include "game/gui/dialogInterface/IStartGame.h"
 #include "game/gui/dialogs/BaseConstructor.h"
 
+#include "vexel/runtime/TestReset.h"
+
 namespace nestora {
 
 void WindowMonitor::addStack(const std::shared_ptr<BaseConstructor>& dialog, Callback callback) {
@@ -80,5 +82,9 @@ void WindowMonitor::resetForTests() {
     _displayWindow.clear();
     _activeDialog = false;
 }
+
+namespace {
+const vexel::TestReset resetsWindowMonitor{vexel::ResetStage::Services, &WindowMonitor::resetForTests};
+}  // namespace
 
 }  // namespace nestora

@@ -2,6 +2,7 @@
 
 #include "game/mobile/Config.h"
 #include "vexel/native/NativeStage.h"
+#include "vexel/runtime/TestReset.h"
 
 namespace nestora {
 
@@ -25,5 +26,12 @@ void FullscreenButtonHandler::exitFullscreen() {
     if (Config::stage->displayState() != vexel::StageDisplayState::Normal)
         Config::stage->setDisplayState(vexel::StageDisplayState::Normal);
 }
+
+vexel::Subscription FullscreenButtonHandler::release_;
+
+namespace {
+const vexel::TestReset resetsFullscreenButtonHandler{vexel::ResetStage::Services,
+                                                     &FullscreenButtonHandler::resetForTests};
+}  // namespace
 
 }  // namespace nestora

@@ -23,7 +23,7 @@ public:
 
 private:
     static void onRelease();
-    static inline vexel::Subscription release_;
+    static vexel::Subscription release_;
 };
 
 }  // namespace nestora

@@ -11,6 +11,7 @@
 #include "game/utils/GameRandom.h"
 #include "vexel/events/EventType.h"
 #include "vexel/events/TouchEvent.h"
+#include "vexel/runtime/TestReset.h"
 
 namespace nestora {
 
@@ -194,5 +195,9 @@ void VexelGuiEffects::onButtonTouch(vexel::DisplayNode& button, const vexel::Tou
         }
     }
 }
+
+namespace {
+const vexel::TestReset resetsVexelGuiEffects{vexel::ResetStage::Services, &VexelGuiEffects::resetForTests};
+}  // namespace
 
 }  // namespace nestora

@@ -21,6 +21,8 @@
 #include "protocol/JsonText.h"
 #include "protocol/WireCodec.h"
 
+#include "vexel/runtime/TestReset.h"
+
 namespace nestora {
 
 namespace {
@@ -248,5 +250,9 @@ void ConnectMobServer::resetForTests() {
     isMigrationToSoc = false;
     hooks() = profileHooks();
 }
+
+namespace {
+const vexel::TestReset resetsConnectMobServer{vexel::ResetStage::Services, &ConnectMobServer::resetForTests};
+}  // namespace
 
 }  // namespace nestora

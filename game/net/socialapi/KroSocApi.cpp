@@ -4,6 +4,8 @@
 #include "game/utils/Log.h"
 #include "game/utils/SharedManager.h"
 
+#include "vexel/runtime/TestReset.h"
+
 namespace nestora {
 
 void KroSocApi::saveSocUserData() {
@@ -13,5 +15,14 @@ void KroSocApi::saveSocUserData() {
     Log::add("[SocUserData LogIn]", network, found);
     if (found.empty()) SharedManager::setSettingOfflineData(key, network_user_id);
 }
+
+std::string KroSocApi::network;
+std::string KroSocApi::network_user_id = "null";
+std::string KroSocApi::auth_key;
+std::shared_ptr<ISocApiNetwork> KroSocApi::api;
+
+namespace {
+const vexel::TestReset resetsKroSocApi{vexel::ResetStage::Services, &KroSocApi::resetForTests};
+}  // namespace
 
 }  // namespace nestora

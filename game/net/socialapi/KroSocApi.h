@@ -17,15 +17,15 @@ public:
     KroSocApi() = delete;
 
     /// Code of the active social network ("vkm", "okm", "mmm"); empty while playing offline.
-    static inline std::string network;
+    static std::string network;
     /// The player's user id as the back end reports it; "null" while no back end exists.
-    static inline std::string network_user_id = "null";
+    static std::string network_user_id;
     /// The key every game-server command is signed with; empty unless a network supplied one.
     /// A secret: never written to the log.
-    static inline std::string auth_key;
+    static std::string auth_key;
 
     /// The active back end; none before the first login.
-    static inline std::shared_ptr<ISocApiNetwork> api;
+    static std::shared_ptr<ISocApiNetwork> api;
 
     /// The back end's language code ("" while there is no back end).
     static std::string language() { return api ? api->getLanguage() : std::string(); }

@@ -17,6 +17,7 @@
 #include "vexel/codec/Json.h"
 #include "vexel/codec/ZipReader.h"
 #include "vexel/runtime/Lifecycle.h"
+#include "vexel/runtime/TestReset.h"
 #include "vexel/runtime/Timer.h"
 #include "vexel/services/AtomicFile.h"
 #include "vexel/services/NativeAlert.h"
@@ -528,5 +529,9 @@ void UpdateManager::dispatchText(int type) {
     VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::LOADER_CHANGE_TEXT, false,
                                                              json{{"type", type}});
 }
+
+namespace {
+const vexel::TestReset resetsUpdateManager{vexel::ResetStage::Services, &UpdateManager::resetForTests};
+}  // namespace
 
 }  // namespace nestora

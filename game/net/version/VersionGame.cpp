@@ -8,6 +8,7 @@
 #include "game/utils/DeviceInfo.h"
 #include "game/utils/Log.h"
 #include "game/version/BuildInfo.h"
+#include "vexel/runtime/TestReset.h"
 #include "vexel/services/StorageFolder.h"
 #include "vexel/services/StoreDirectory.h"
 
@@ -184,5 +185,9 @@ void VersionGame::resetForTests() {
     MOBILE = false;
     INTERNATIONAL = false;
 }
+
+namespace {
+const vexel::TestReset resetsVersionGame{vexel::ResetStage::Services, &VersionGame::resetForTests};
+}  // namespace
 
 }  // namespace nestora

@@ -10,6 +10,7 @@
 #include "vexel/assets/FileBytes.h"
 #include "vexel/codec/Xml.h"
 #include "vexel/codec/Zlib.h"
+#include "vexel/runtime/TestReset.h"
 #include "vexel/services/AtomicFile.h"
 #include "vexel/services/NativeAlert.h"
 #include "vexel/services/StorageFolder.h"
@@ -244,5 +245,9 @@ void AssetsCache::clear() {
     std::error_code ec;
     if (std::filesystem::is_directory(dir, ec)) std::filesystem::remove_all(dir, ec);
 }
+
+namespace {
+const vexel::TestReset resetsAssetsCache{vexel::ResetStage::Services, &AssetsCache::clear};
+}  // namespace
 
 }  // namespace nestora

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -13,10 +14,6 @@ namespace {
 
 class GameBusTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        VexelGlobalEventDispatcher::resetForTests();
-        GlobalEventDispatcher::resetForTests();
-    }
     VexelGlobalEventDispatcher& bus() { return VexelGlobalEventDispatcher::instance(); }
 };
 
@@ -71,14 +68,47 @@ TEST_F(GameBusTest, ListenerAddedDuringDeliveryRunsFromTheNextDispatch) {
 
 TEST_F(GameBusTest, ListenerRemovedDuringDeliveryStillHearsThatEventButNoMore) {
     int second = 0;
+    GameEventListener secondListener([&](const GameEvent&) { ++second; });
+    auto first = bus().addEventListener(EngineEvents::DO_STEP, [&](const GameEvent&) {
+        bus().removeEventListener(EngineEvents::DO_STEP, secondListener);
+    });
+    auto secondToken = bus().addEventListener(EngineEvents::DO_STEP, secondListener);
+    bus().dispatchEventWith(EngineEvents::DO_STEP);
+    EXPECT_EQ(second, 1);
+    bus().dispatchEventWith(EngineEvents::DO_STEP);
+    EXPECT_EQ(second, 1);
+}
+
+// A listener that captures its object and lives by the object's token; calls counts its
+// runs outside the object.
+struct Watcher {
+    Watcher(VexelGlobalEventDispatcher& bus, int* calls)
+        : token(bus.addEventListener(EngineEvents::DO_STEP, [this, calls](const GameEvent&) {
+              ++*calls;
+              ++heard;  // the sanitizer's use-after-free when the watcher is gone
+          })) {}
+    int heard = 0;
+    vexel::Subscription token;
+};
+
+TEST_F(GameBusTest, ListenerWhoseOwnerTheFirstListenerDestroyedIsNotCalled) {
+    int calls = 0;
+    std::unique_ptr<Watcher> watcher;
+    auto first = bus().addEventListener(EngineEvents::DO_STEP, [&](const GameEvent&) { watcher.reset(); });
+    watcher = std::make_unique<Watcher>(bus(), &calls);
+    bus().dispatchEventWith(EngineEvents::DO_STEP);
+    EXPECT_EQ(watcher, nullptr);
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(GameBusTest, ListenerWhoseTokenWasDroppedDuringDeliveryIsNotCalled) {
+    int second = 0;
     vexel::Subscription secondToken;
     auto first =
         bus().addEventListener(EngineEvents::DO_STEP, [&](const GameEvent&) { secondToken.reset(); });
     secondToken = bus().addEventListener(EngineEvents::DO_STEP, [&](const GameEvent&) { ++second; });
     bus().dispatchEventWith(EngineEvents::DO_STEP);
-    EXPECT_EQ(second, 1);
-    bus().dispatchEventWith(EngineEvents::DO_STEP);
-    EXPECT_EQ(second, 1);
+    EXPECT_EQ(second, 0);
 }
 
 TEST_F(GameBusTest, DroppingTheTokenOrRemovingTheHandleUnregisters) {

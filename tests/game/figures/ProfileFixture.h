@@ -45,6 +45,7 @@
 #include "vexel/runtime/Clock.h"
 #include "vexel/runtime/FrameLoop.h"
 #include "vexel/runtime/Random.h"
+#include "vexel/runtime/TestReset.h"
 #include "vexel/services/StoreDirectory.h"
 
 namespace nestora::test {
@@ -94,7 +95,7 @@ protected:
 
     void TearDown() override {
         resetStatics();
-        vexel::setClock(nullptr);
+        vexel::resetEverything();  // now, while the hooks that capture the fixture are valid
     }
 
     static void resetStatics() {

@@ -26,6 +26,7 @@
 #include "tests/game/gui/DisplayFrames.h"
 #include "vexel/animation/Animator.h"
 #include "vexel/display/Stage.h"
+#include "vexel/runtime/TestReset.h"
 
 namespace nestora::test {
 
@@ -73,21 +74,12 @@ protected:
 
     void TearDown() override {
         if (stage) stage->removeChildren(0, -1, true);
-        resetDialogs();
+        vexel::resetEverything();  // now, while the hooks that capture the fixture are valid
         stage.reset();
         ProfileFixture::TearDown();
     }
 
     static void resetDialogs() {
-        DisplayManager::resetForTests();
-        WindowMonitor::resetForTests();
-        BaseConstructor::resetStatics();
-        ScreenSources::reset();
-        StartupHooks::reset();
-        vexel::Animator::resetShared();
-        QuestManager::resetForTests();
-        KroSocApi::resetForTests();
-        TutorialStep::resetForTests();
         MenuOutOfCombinations::available = false;
         VaranContenerHead::animatinShow = false;
         Map::IS_BLOCKED = false;

@@ -151,6 +151,7 @@
 #include "game/wheel/SplahStar1.h"
 #include "vexel/display/DisplayGroup.h"
 #include "vexel/display/ImageNode.h"
+#include "vexel/runtime/TestReset.h"
 #include "vexel/textures/Texture.h"
 
 namespace nestora {
@@ -234,12 +235,7 @@ std::string kindOf(const NodePtr& n) {
 
 class ElementsCreatorTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Config::reset();
-        KroSocApi::resetForTests();
-        AssetLib::reset();
-        loadBuiltInterfaceLayouts();
-    }
+    void SetUp() override { loadBuiltInterfaceLayouts(); }
     // The elements that play a layout of their own need it loaded: the built interface layouts.
     static void loadBuiltInterfaceLayouts() {
         const std::filesystem::path folder =
@@ -253,9 +249,7 @@ protected:
         }
     }
     void TearDown() override {
-        Config::reset();
-        KroSocApi::resetForTests();
-        AssetLib::reset();
+        vexel::resetEverything();  // now, while the hooks that capture the fixture are valid
     }
 };
 

@@ -6,6 +6,7 @@
 #include "tests/game/gui/ScreenFixture.h"
 #include "tests/game/gui/TestPlayers.h"
 #include "vexel/display/TextLabel.h"
+#include "vexel/runtime/TestReset.h"
 #include "vexel/text/BitmapFont.h"
 #include "vexel/text/VectorText.h"
 
@@ -30,9 +31,7 @@ protected:
         FontManager::init();
     }
     void TearDown() override {
-        vexel::FontRegistry::reset();
-        RasterText::resetCache();
-        vexel::VectorText::reset();  // the opened vector fonts
+        vexel::resetEverything();  // now, while the hooks that capture the fixture are valid
         ScreenFixture::TearDown();
     }
 };

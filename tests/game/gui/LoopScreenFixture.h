@@ -11,6 +11,7 @@
 #include "tests/support/TempDir.h"
 #include "vexel/runtime/Clock.h"
 #include "vexel/runtime/FrameLoop.h"
+#include "vexel/runtime/TestReset.h"
 #include "vexel/services/StoreDirectory.h"
 
 namespace nestora::test {
@@ -39,11 +40,8 @@ protected:
     void TearDown() override {
         frames.reset();
         ScreenFixture::TearDown();
-        TimerLife::resetForTests();
+        vexel::resetEverything();  // now, while the hooks that capture the fixture are valid
         Config::iam.reset();
-        vexel::FrameLoop::resetInstance();
-        SharedManager::resetForTests();
-        vexel::setClock(nullptr);
     }
 
     /// Display frames on the loop (timers tick in them).

@@ -15,6 +15,7 @@
 #include "tests/support/StageShot.h"
 #include "vexel/assets/AssetManager.h"
 #include "vexel/render/RenderTarget.h"
+#include "vexel/runtime/TestReset.h"
 #include "vexel/text/BitmapFont.h"
 #include "vexel/text/VectorText.h"
 #include "vexel/textures/ImageDecoder.h"
@@ -76,10 +77,8 @@ protected:
 
     void TearDown() override {
         AssetLoader::instance().locationsLodedList.clear();
-        vexel::FontRegistry::reset();
-        vexel::VectorText::reset();
+        vexel::resetEverything();  // now, while the hooks that capture the fixture are valid
         LoopScreenFixture::TearDown();
-        AssetLib::reset();
         window.reset();
     }
 

@@ -5,6 +5,7 @@
 #include "game/gui/vexel/VexelMouseCursor.h"
 #include "game/mobile/Config.h"
 #include "vexel/native/NativeStage.h"
+#include "vexel/runtime/TestReset.h"
 
 namespace nestora {
 namespace {
@@ -15,14 +16,9 @@ using vexel::StageDisplayState;
 
 class PointerAndFullScreenTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Config::reset();
-        FullscreenButtonHandler::resetForTests();
-        Config::stage = std::make_shared<vexel::NativeStage>(768, 1024);
-    }
+    void SetUp() override { Config::stage = std::make_shared<vexel::NativeStage>(768, 1024); }
     void TearDown() override {
-        FullscreenButtonHandler::resetForTests();
-        Config::reset();
+        vexel::resetEverything();  // now, while the hooks that capture the fixture are valid
     }
     void pointer(NativePointerKind kind, double x = 10, double y = 10) {
         Config::stage->handlePointer({kind, x, y, 0, 0});

@@ -26,6 +26,7 @@
 #include "vexel/display/ColorQuad.h"
 #include "vexel/display/FrameClip.h"
 #include "vexel/display/Stage.h"
+#include "vexel/runtime/TestReset.h"
 
 namespace nestora::test {
 
@@ -61,23 +62,14 @@ inline std::vector<std::vector<Json>> same(int totalF, std::vector<Json> entries
 class ScreenFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        Config::reset();
         Config::stageWidth = 768;
         Config::stageHeight = 1024;
         Config::isPortrait = true;
         Config::isMobile = true;
         Config::my_dialog_scale = 1;
         Config::scaleFactor = 1;
-        ScreenSources::reset();
-        BaseConstructor::resetStatics();
-        VexelGlobalEventDispatcher::resetForTests();
-        vexel::Animator::resetShared();
-        FontManager::reset();
-        RasterText::resetCache();
-        DeviceInfo::resetForTests();
         GameRandom::setRunSeed(7);
         stage = std::make_shared<vexel::Stage>(768, 1024);
-        VexelGuiEffects::resetForTests();
         auto& s = ScreenSources::get();
         // The players' own rules are tested over parts the tests make; the factory has its own tests.
         s.elementsCreatorGet = nullptr;
@@ -111,13 +103,7 @@ protected:
     void TearDown() override {
         stage->removeChildren(0, -1, true);
         stage.reset();
-        vexel::Animator::resetShared();
-        ScreenSources::reset();
-        BaseConstructor::resetStatics();
-        VexelGlobalEventDispatcher::resetForTests();
-        VexelGuiEffects::resetForTests();
-        Config::reset();
-        DeviceInfo::resetForTests();
+        vexel::resetEverything();  // now, while the hooks that capture the fixture are valid
     }
 
     void addLayout(const std::string& name, const Json& layout) {

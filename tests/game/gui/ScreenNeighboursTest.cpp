@@ -11,6 +11,7 @@
 #include "tests/game/gui/ScreenFixture.h"
 #include "tests/game/gui/TestPlayers.h"
 #include "tests/support/TempDir.h"
+#include "vexel/runtime/TestReset.h"
 #include "vexel/services/StoreDirectory.h"
 
 namespace nestora::test {
@@ -35,10 +36,7 @@ protected:
         Log::getInstanse().clear();
     }
     void TearDown() override {
-        EnterFramePlayer::resetForTests();
-        SoundManager::resetForTests();
-        AssetLib::reset();
-        SharedManager::resetForTests();
+        vexel::resetEverything();  // now, while the hooks that capture the fixture are valid
         ScreenFixture::TearDown();
     }
 

@@ -10,6 +10,7 @@
 #include "tests/support/StageShot.h"
 #include "vexel/assets/AssetManager.h"
 #include "vexel/render/RenderTarget.h"
+#include "vexel/runtime/TestReset.h"
 #include "vexel/text/BitmapFont.h"
 #include "vexel/text/VectorText.h"
 #include "vexel/textures/ImageDecoder.h"
@@ -48,8 +49,7 @@ protected:
         };
     }
     void TearDown() override {
-        vexel::FontRegistry::reset();
-        vexel::VectorText::reset();
+        vexel::resetEverything();  // now, while the hooks that capture the fixture are valid
         ScreenFixture::TearDown();
         window.reset();
     }

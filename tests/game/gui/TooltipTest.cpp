@@ -6,6 +6,7 @@
 #include "tests/game/gui/ScreenFixture.h"
 #include "vexel/runtime/Clock.h"
 #include "vexel/runtime/FrameLoop.h"
+#include "vexel/runtime/TestReset.h"
 
 namespace nestora::test {
 namespace {
@@ -27,10 +28,8 @@ protected:
         stage->addChild(object);
     }
     void TearDown() override {
-        Tooltip::resetForTests();
+        vexel::resetEverything();  // now, while the hooks that capture the fixture are valid
         frames.reset();
-        vexel::FrameLoop::resetInstance();
-        vexel::setClock(nullptr);
         ScreenFixture::TearDown();
     }
 

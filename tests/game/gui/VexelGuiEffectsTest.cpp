@@ -13,6 +13,7 @@
 #include "vexel/display/ColorQuad.h"
 #include "vexel/display/Stage.h"
 #include "vexel/native/NativeStage.h"
+#include "vexel/runtime/TestReset.h"
 
 namespace nestora {
 namespace {
@@ -22,19 +23,12 @@ using NodePtr = std::shared_ptr<vexel::DisplayNode>;
 class VexelGuiEffectsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Config::reset();
-        DeviceInfo::resetForTests();
-        EnterFramePlayer::resetForTests();
-        VexelGuiEffects::resetForTests();
         Config::stage = std::make_shared<vexel::NativeStage>(768, 1024);
         stage = std::make_shared<vexel::Stage>(768, 1024);
     }
     void TearDown() override {
-        VexelGuiEffects::resetForTests();
-        EnterFramePlayer::resetForTests();
+        vexel::resetEverything();  // now, while the hooks that capture the fixture are valid
         stage->removeChildren(0, -1, true);
-        DeviceInfo::resetForTests();
-        Config::reset();
     }
 
     /// A 40 x 20 button at (x, y) on the stage.

@@ -6,20 +6,15 @@
 #include "game/events/VexelGlobalEventDispatcher.h"
 #include "game/mobile/Config.h"
 #include "game/utils/Log.h"
+#include "vexel/runtime/TestReset.h"
 
 namespace nestora {
 namespace {
 
 class ConfigTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Config::reset();
-        VexelGlobalEventDispatcher::resetForTests();
-        Log::resetForTests();
-    }
     void TearDown() override {
-        Config::reset();
-        Log::resetForTests();
+        vexel::resetEverything();  // now, while the hooks that capture the fixture are valid
     }
 };
 

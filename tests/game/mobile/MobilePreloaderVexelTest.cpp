@@ -10,6 +10,7 @@
 #include "game/mobile/GameScreen.h"
 #include "game/mobile/MobilePreloaderVexel.h"
 #include "tests/game/mobile/StartupFixture.h"
+#include "vexel/runtime/TestReset.h"
 
 namespace nestora {
 namespace {
@@ -189,8 +190,7 @@ struct QueueCase {
 class StartUpQueueTest : public test::StartupFixture, public ::testing::WithParamInterface<QueueCase> {
 protected:
     void TearDown() override {
-        UserMail::resetForTests();
-        Userlevels::resetForTests();
+        vexel::resetEverything();  // now, while the hooks that capture the fixture are valid
         test::StartupFixture::TearDown();
     }
 };

@@ -37,6 +37,7 @@
 #include "vexel/native/NativeStage.h"
 #include "vexel/net/FakeHttpClient.h"
 #include "vexel/runtime/ErrorHook.h"
+#include "vexel/runtime/TestReset.h"
 #include "vexel/textures/ImageDecoder.h"
 
 namespace nestora::test {
@@ -45,7 +46,6 @@ class StartupFixture : public UpdateFixture {
 protected:
     void SetUp() override {
         UpdateFixture::SetUp();
-        resetStartup();
         http = std::make_shared<vexel::FakeHttpClient>();
         vexel::setHttpClient(http);
         writePicture("TITLE", 768, 1024, 0x3366AA);
@@ -62,39 +62,11 @@ protected:
     }
     void TearDown() override {
         frames.reset();
-        resetStartup();
+        vexel::resetEverything();  // now, while the hooks that capture the fixture are valid
         stage.reset();
         native.reset();
         BuiltinPictures::setRootForTests(std::nullopt);
         UpdateFixture::TearDown();
-    }
-    static void resetStartup() {
-        MobileMain::shutdown();
-        AssetLoader::resetInstance();
-        AssetLib::reset();
-        SharedManager::resetForTests();
-        SoundManager::resetForTests();
-        EnterFramePlayer::resetForTests();
-        Input::resetForTests();
-        StartupHooks::reset();
-        DeviceInfo::resetForTests();
-        MobileStats::resetForTests();
-        ActivationManager::resetForTests();
-        QuestManager::resetForTests();
-        MobileApiManager::resetForTests();
-        RateBoxApp::resetForTests();
-        APN::resetForTests();
-        OpenLevel::resetForTests();
-        DebugPanel::resetForTests();
-        FPSCounter::resetForTests();
-        StoppingPropagationManager::resetForTests();
-        TimerLife::resetForTests();
-        LangData::resetForTests();
-        Connection::resetForTests();
-        ConnectMobServer::resetForTests();
-        KroSocApi::resetForTests();
-        vexel::Animator::resetShared();
-        vexel::setErrorHook(nullptr);
     }
     void writePicture(const std::string& name, int w, int h, uint32_t rgb) {
         vexel::PixelBuffer pixels(w, h);

@@ -11,6 +11,7 @@
 #include "tests/game/net/NetFixture.h"
 #include "tests/vexel/net/LoopbackServer.h"
 #include "vexel/net/CurlHttpClient.h"
+#include "vexel/runtime/TestReset.h"
 
 namespace nestora::test {
 namespace {
@@ -24,8 +25,6 @@ protected:
     void SetUp() override {
         clock = std::make_shared<vexel::VirtualClock>();
         vexel::setClock(clock);
-        vexel::FrameLoop::resetInstance();
-        Log::resetForTests();
         resetNetState();
         server.server().Post(
             "/nestora_mobile/index.php", [this](const httplib::Request& req, httplib::Response& res) {
@@ -67,11 +66,8 @@ protected:
         gateOpen = true;
         pump.reset();
         resetNetState();
-        vexel::setHttpClient(nullptr);
+        vexel::resetEverything();  // now, while the hooks that capture the fixture are valid
         http.reset();
-        vexel::FrameLoop::resetInstance();
-        vexel::setClock(nullptr);
-        Log::resetForTests();
     }
 
     /// Runs frames on the virtual clock while real replies come in, until done or 20 s of game time.

@@ -17,6 +17,7 @@
 #include "game/utils/EnterFramePlayer.h"
 #include "tests/game/figures/ProfileFixture.h"
 #include "tests/game/net/NetFixture.h"
+#include "vexel/runtime/TestReset.h"
 
 namespace nestora::test {
 
@@ -50,18 +51,11 @@ protected:
 
     void TearDown() override {
         pump.reset();
-        resetCommandState();
-        vexel::setHttpClient(nullptr);
+        vexel::resetEverything();  // now, while the hooks that capture the fixture are valid
         ProfileFixture::TearDown();
     }
 
-    static void resetCommandState() {
-        resetNetState();
-        Map::resetForTests();
-        EnterFramePlayer::resetForTests();
-        FriendsAppList::resetForTests();
-        WallPostManager::resetForTests();
-    }
+    static void resetCommandState() { resetNetState(); }
 
     static std::string indexUrl() { return ServerLoader::addresses().index(); }
     static std::string mobUrl() { return ServerLoader::addresses().mobServer(); }

@@ -11,6 +11,7 @@
 #include "game/net/socialapi/Managers/MobileApiManager.h"
 #include "game/net/socialapi/Networks/TestSocNetwork.h"
 #include "tests/game/net/ReplyFixture.h"
+#include "vexel/runtime/TestReset.h"
 
 namespace nestora::test {
 namespace {
@@ -45,7 +46,7 @@ protected:
     }
     void TearDown() override {
         socialSubs.clear();
-        MobileApiManager::resetForTests();
+        vexel::resetEverything();  // now, while the hooks that capture the fixture are valid
         ReplyFixture::TearDown();
     }
 

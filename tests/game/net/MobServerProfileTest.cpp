@@ -9,6 +9,7 @@
 #include "game/net/socialapi/NetworkEvent.h"
 #include "tests/game/figures/ProfileFixture.h"
 #include "tests/game/net/NetFixture.h"
+#include "vexel/runtime/TestReset.h"
 
 namespace nestora::test {
 namespace {
@@ -34,7 +35,7 @@ protected:
         authOk.reset();
         pump.reset();
         resetNetState();
-        vexel::setHttpClient(nullptr);
+        vexel::resetEverything();  // now, while the hooks that capture the fixture are valid
         ProfileFixture::TearDown();
     }
 

@@ -27,6 +27,7 @@
 #include "vexel/net/FakeHttpClient.h"
 #include "vexel/runtime/Clock.h"
 #include "vexel/runtime/FrameLoop.h"
+#include "vexel/runtime/TestReset.h"
 
 namespace nestora::test {
 
@@ -81,10 +82,8 @@ protected:
     void SetUp() override {
         clock = std::make_shared<vexel::VirtualClock>();
         vexel::setClock(clock);
-        vexel::FrameLoop::resetInstance();
         http = std::make_shared<vexel::FakeHttpClient>();
         vexel::setHttpClient(http);
-        Log::resetForTests();
         resetNetState();
         pump = vexel::FrameLoop::instance().addPump([this] { http->poll(); });
         Config::setIsOnline(true);
@@ -95,10 +94,7 @@ protected:
     void TearDown() override {
         pump.reset();
         resetNetState();
-        Log::resetForTests();
-        vexel::setHttpClient(nullptr);
-        vexel::FrameLoop::resetInstance();
-        vexel::setClock(nullptr);
+        vexel::resetEverything();  // now, while the hooks that capture the fixture are valid
     }
 
     static std::string indexUrl() { return ServerLoader::addresses().index(); }

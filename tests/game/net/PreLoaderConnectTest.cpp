@@ -10,6 +10,7 @@
 #include "vexel/display/ColorQuad.h"
 #include "vexel/display/DisplayGroup.h"
 #include "vexel/display/Stage.h"
+#include "vexel/runtime/TestReset.h"
 
 namespace nestora::test {
 namespace {
@@ -30,7 +31,7 @@ protected:
         h.openNoConnect = [this] { ++noConnectTips; };
     }
     void TearDown() override {
-        PreLoaderConnect::resetForTests();
+        vexel::resetEverything();  // now, while the hooks that capture the fixture are valid
         stage.reset();
         NetFixture::TearDown();
     }

@@ -26,6 +26,7 @@
 #include "tests/game/net/NetFixture.h"
 #include "vexel/animation/Animator.h"
 #include "vexel/display/Stage.h"
+#include "vexel/runtime/TestReset.h"
 
 namespace nestora::test {
 
@@ -64,24 +65,13 @@ protected:
     void TearDown() override {
         hubSubs.clear();
         pump.reset();
-        resetAll();
-        vexel::setHttpClient(nullptr);
+        vexel::resetEverything();  // now, while the hooks that capture the fixture are valid
         stage.reset();
         ProfileFixture::TearDown();
     }
 
     void resetAll() {
         resetNetState();
-        TutorialStep::resetForTests();
-        WheelController::resetForTests();
-        UserConfig::resetForTests();
-        TamagotchiConfig::resetForTests();
-        Map::resetForTests();
-        FriendsAppList::resetForTests();
-        QuestManager::resetForTests();
-        StartupHooks::reset();
-        EnterFramePlayer::resetForTests();
-        vexel::Animator::resetShared();
         LocalConnectionWrapper::setDeveloperLocalRun(false);
         VersionGame::MOBILE = false;
         GameUtils::isDesktopWindows = nullptr;

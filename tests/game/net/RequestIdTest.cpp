@@ -11,6 +11,7 @@
 #include "game/utils/SharedManager.h"
 #include "tests/support/TempDir.h"
 #include "vexel/runtime/Clock.h"
+#include "vexel/runtime/TestReset.h"
 #include "vexel/services/StoreDirectory.h"
 
 namespace nestora {
@@ -22,13 +23,10 @@ protected:
     void SetUp() override {
         clock = std::make_shared<vexel::VirtualClock>(1'700'000'000'000LL);
         vexel::setClock(clock);
-        Log::resetForTests();
         newRun();
     }
     void TearDown() override {
-        RequestId::resetForTests();
-        Log::resetForTests();
-        vexel::setClock(nullptr);
+        vexel::resetEverything();  // now, while the hooks that capture the fixture are valid
     }
     void newRun() {
         RequestId::resetForTests();

@@ -57,7 +57,7 @@ TEST_F(UrlManagerTest, BuiltInTablesFollowTheServerSetting) {
 }
 
 TEST_F(UrlManagerTest, TheClientsServerOptionChoosesTheHost) {
-    vexel::AppOptions options;
+    ClientOptions options;
     options.dataDir = (tmp / "client").string();
     options.serverUrl = "http://10.1.2.3:8800";
     applyClientOptions(options);

@@ -11,6 +11,7 @@
 #include "tests/support/TempDir.h"
 #include "vexel/runtime/Clock.h"
 #include "vexel/runtime/FrameLoop.h"
+#include "vexel/runtime/TestReset.h"
 #include "vexel/services/KeyValueStore.h"
 #include "vexel/services/LocalNotifications.h"
 #include "vexel/services/NativeAlert.h"
@@ -28,9 +29,6 @@ struct Scheduled {
 class CorvaCoreMobileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Log::resetForTests();
-        Config::reset();
-        CorvaCoreMobile::resetForTests();
         auto& s = CorvaCoreMobile::service();
         s.isSupported = [] { return true; };
         s.create = [] {};
@@ -42,9 +40,7 @@ protected:
         CorvaCoreMobile::sources().text = [](const std::string& key) { return "text:" + key; };
     }
     void TearDown() override {
-        CorvaCoreMobile::resetForTests();
-        Config::reset();
-        Log::resetForTests();
+        vexel::resetEverything();  // now, while the hooks that capture the fixture are valid
     }
     void livesAre(int32_t life, int32_t max, int32_t regeneration, int32_t untilNext) {
         CorvaCoreMobile::sources().lives = [=] {
@@ -163,20 +159,11 @@ class CorvaCorePlatformTest : public ::testing::Test {
 protected:
     void SetUp() override {
         vexel::setClock(clock);
-        vexel::FrameLoop::resetInstance();
-        vexel::NativeAlert::reset();
-        Log::resetForTests();
-        Config::reset();
-        CorvaCoreMobile::resetForTests();
         CorvaCoreMobile::installPlatformService(store, [this] { return reachable; });
         CorvaCoreMobile::sources().text = [](const std::string& key) { return "text:" + key; };
     }
     void TearDown() override {
-        CorvaCoreMobile::resetForTests();
-        vexel::NativeAlert::reset();
-        Config::reset();
-        vexel::FrameLoop::resetInstance();
-        vexel::setClock(nullptr);
+        vexel::resetEverything();  // now, while the hooks that capture the fixture are valid
     }
     std::shared_ptr<vexel::VirtualClock> clock = std::make_shared<vexel::VirtualClock>(1'700'000'000'000LL);
     test::TempDir dir;

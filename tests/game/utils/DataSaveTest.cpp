@@ -11,6 +11,7 @@
 #include "game/utils/Log.h"
 #include "game/utils/SharedManager.h"
 #include "tests/support/TempDir.h"
+#include "vexel/runtime/TestReset.h"
 #include "vexel/services/StoreDirectory.h"
 
 namespace nestora {
@@ -19,22 +20,13 @@ namespace {
 class DataSaveTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Log::resetForTests();
         Log::getInstanse().init();
-        VexelGlobalEventDispatcher::resetForTests();
-        KroSocApi::resetForTests();
-        QuestManager::resetForTests();
-        DeviceInfo::resetForTests();
-        SharedManager::resetForTests();
         SharedManager::useDirectory(&stores);
         SharedManager::init();
     }
     void TearDown() override {
         DataSave::saveMapScale = nullptr;
-        SharedManager::resetForTests();
-        DeviceInfo::resetForTests();
-        VexelGlobalEventDispatcher::resetForTests();
-        Log::resetForTests();
+        vexel::resetEverything();  // now, while the hooks that capture the fixture are valid
     }
     test::TempDir dir;
     vexel::StoreDirectory stores{dir.path()};

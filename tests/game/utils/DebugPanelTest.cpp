@@ -24,6 +24,7 @@
 #include "vexel/native/NativeShape.h"
 #include "vexel/native/NativeStage.h"
 #include "vexel/native/NativeTextField.h"
+#include "vexel/runtime/TestReset.h"
 
 namespace nestora {
 namespace {
@@ -89,7 +90,7 @@ protected:
     void TearDown() override {
         panel.reset();
         Map::IS_BLOCKED = false;
-        UserBoosters::resetForTests();
+        vexel::resetEverything();  // now, while the hooks that capture the fixture are valid
         test::StartupFixture::TearDown();
     }
     /// Press and release at a stage point; true when the game beneath did not get the press

@@ -10,25 +10,15 @@
 #include "game/utils/Log.h"
 #include "game/utils/android/deviceinfo/NativeDeviceInfo.h"
 #include "game/utils/android/deviceinfo/NativeDeviceProperties.h"
+#include "vexel/runtime/TestReset.h"
 
 namespace nestora {
 namespace {
 
 class DeviceInfoTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Log::resetForTests();
-        Config::reset();
-        DeviceInfo::resetForTests();
-        NativeDeviceInfo::resetForTests();
-        NativeDeviceProperties::clearValues();
-    }
     void TearDown() override {
-        DeviceInfo::resetForTests();
-        NativeDeviceInfo::resetForTests();
-        NativeDeviceProperties::clearValues();
-        Config::reset();
-        Log::resetForTests();
+        vexel::resetEverything();  // now, while the hooks that capture the fixture are valid
     }
     static DevicePlatform& platform() { return DeviceInfo::platform(); }
     static void onIOS(const std::string& os, double dpi) {

@@ -7,6 +7,7 @@
 #include "game/mobile/Config.h"
 #include "game/utils/Email.h"
 #include "game/utils/Log.h"
+#include "vexel/runtime/TestReset.h"
 
 namespace nestora {
 namespace {
@@ -14,10 +15,6 @@ namespace {
 class EmailTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Config::reset();
-        VexelGlobalEventDispatcher::resetForTests();
-        Log::resetForTests();
-        Email::resetForTests();
         auto& s = Email::sources();
         s.embedText = [](const std::string& key) { return "<" + key + ">"; };
         s.deviceId = [] { return std::string("0123456789abcdef0123456789abcdef"); };
@@ -26,9 +23,7 @@ protected:
         s.openUrl = [this](const std::string& link) { opened.push_back(link); };
     }
     void TearDown() override {
-        Email::resetForTests();
-        Config::reset();
-        Log::resetForTests();
+        vexel::resetEverything();  // now, while the hooks that capture the fixture are valid
     }
     std::vector<std::string> opened;
 };

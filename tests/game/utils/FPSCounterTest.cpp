@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/vexel/runtime/RuntimeFixture.h"
+#include "vexel/runtime/TestReset.h"
 
 namespace nestora {
 namespace {
@@ -16,7 +17,7 @@ protected:
         FPSCounter::resetForTests();
     }
     void TearDown() override {
-        FPSCounter::resetForTests();
+        vexel::resetEverything();  // now, while the hooks that capture the fixture are valid
         RuntimeTest::TearDown();
     }
 };

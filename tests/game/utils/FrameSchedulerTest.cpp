@@ -8,6 +8,7 @@
 #include "game/utils/EnterFramePlayer.h"
 #include "vexel/runtime/Clock.h"
 #include "vexel/runtime/FrameLoop.h"
+#include "vexel/runtime/TestReset.h"
 
 namespace nestora {
 namespace {
@@ -19,15 +20,9 @@ protected:
     void SetUp() override {
         clock = std::make_shared<vexel::VirtualClock>();
         vexel::setClock(clock);
-        vexel::FrameLoop::resetInstance();
-        EnterFramePlayer::resetForTests();
-        DelayedFunction::resetForTests();
     }
     void TearDown() override {
-        EnterFramePlayer::resetForTests();
-        DelayedFunction::resetForTests();
-        vexel::FrameLoop::resetInstance();
-        vexel::setClock(nullptr);
+        vexel::resetEverything();  // now, while the hooks that capture the fixture are valid
     }
     void frame() { vexel::FrameLoop::instance().stepFrame(); }
     FunctionHandle recorder(const std::string& name) {

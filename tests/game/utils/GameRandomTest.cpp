@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <vector>
+#include "vexel/runtime/TestReset.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ std::vector<uint32_t> draws(vexel::Random& r, int n) {
 
 class GameRandomTest : public ::testing::Test {
 protected:
-    void TearDown() override { GameRandom::resetForTests(); }
+    void TearDown() override { vexel::resetEverything(); }
 };
 
 TEST_F(GameRandomTest, ALevelDealsTheSameWhateverCosmeticDrawsCameBefore) {

@@ -9,6 +9,7 @@
 #include "vexel/runtime/Clock.h"
 #include "vexel/runtime/FrameLoop.h"
 #include "vexel/runtime/Lifecycle.h"
+#include "vexel/runtime/TestReset.h"
 
 namespace nestora {
 namespace {
@@ -19,19 +20,13 @@ class InputTest : public ::testing::Test {
 protected:
     void SetUp() override {
         vexel::setClock(std::make_shared<vexel::VirtualClock>());
-        vexel::FrameLoop::resetInstance();
-        vexel::Lifecycle::resetInstance();
-        Input::resetForTests();
         Input::initialize(stage);
         lostToken =
             Input::dispatcher().addEventListener(Input::MOUSE_UP_OR_LOST, [this](vexel::Event&) { ++lost; });
     }
     void TearDown() override {
         lostToken.reset();
-        Input::resetForTests();
-        vexel::Lifecycle::resetInstance();
-        vexel::FrameLoop::resetInstance();
-        vexel::setClock(nullptr);
+        vexel::resetEverything();  // now, while the hooks that capture the fixture are valid
     }
     void pointer(NativePointerKind kind, double x, double y) { stage->handlePointer({kind, x, y, 0, 0}); }
     void frame() { vexel::FrameLoop::instance().stepFrame(); }

@@ -9,6 +9,7 @@
 #include "vexel/display/ColorQuad.h"
 #include "vexel/native/NativeButton.h"
 #include "vexel/native/NativeStage.h"
+#include "vexel/runtime/TestReset.h"
 
 namespace nestora::test {
 namespace {
@@ -30,7 +31,7 @@ protected:
         piece->dialog()->addChild(std::make_shared<vexel::ColorQuad>(10, 10));  // not a container
     }
     void TearDown() override {
-        JSONDialogItemsDebugPanel::resetForTests();
+        vexel::resetEverything();  // now, while the hooks that capture the fixture are valid
         piece.reset();
         native.reset();
         ScreenFixture::TearDown();

@@ -12,6 +12,7 @@
 #include "tests/support/TempDir.h"
 #include "vexel/runtime/Clock.h"
 #include "vexel/runtime/LogSink.h"
+#include "vexel/runtime/TestReset.h"
 
 namespace nestora {
 namespace {
@@ -36,11 +37,9 @@ protected:
         setTz("UTC");
         clock_ = std::make_shared<vexel::VirtualClock>(utcAt(9, 5, 3, 7));
         vexel::setClock(clock_);
-        Log::resetForTests();
     }
     void TearDown() override {
-        Log::resetForTests();
-        vexel::setClock(nullptr);
+        vexel::resetEverything();  // now, while the hooks that capture the fixture are valid
         if (savedTz_)
             setenv("TZ", savedTz_->c_str(), 1);
         else

@@ -11,6 +11,7 @@
 #include "game/utils/Log.h"
 #include "vexel/net/FakeHttpClient.h"
 #include "vexel/runtime/Clock.h"
+#include "vexel/runtime/TestReset.h"
 #include "vexel/services/SystemServices.h"
 
 namespace nestora {
@@ -25,24 +26,16 @@ protected:
         vexel::setClock(std::make_shared<vexel::VirtualClock>(1772600767000LL));
         vexel::setHttpClient(http);
         vexel::SystemServices::setInstance(system);
-        Log::resetForTests();
         Log::getInstanse().init();
         Log::add("a line of the game");
-        KroSocApi::resetForTests();
-        Email::resetForTests();
         Email::sources().openUrl = [this](const std::string& link) { mails.push_back(link); };
         PreLoaderConnect::destroy();
-        IpManager::resetForTests();
         kUpload = IpManager::getBugReportPHP();
     }
     void TearDown() override {
-        Log::resetForTests();
-        Email::resetForTests();
-        KroSocApi::resetForTests();
+        vexel::resetEverything();  // now, while the hooks that capture the fixture are valid
         PreLoaderConnect::destroy();
         vexel::SystemServices::setInstance(nullptr);
-        vexel::setHttpClient(nullptr);
-        vexel::setClock(nullptr);
     }
     bool logged(const std::string& text) const {
         return Log::getInstanse().getLog().find(text) != std::string::npos;

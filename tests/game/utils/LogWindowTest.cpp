@@ -10,6 +10,7 @@
 #include "vexel/native/NativeContainer.h"
 #include "vexel/native/NativeScrollArea.h"
 #include "vexel/native/NativeStage.h"
+#include "vexel/runtime/TestReset.h"
 #include "vexel/services/SystemServices.h"
 
 namespace nestora {
@@ -20,21 +21,16 @@ using vexel::NativePointerKind;
 class LogWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Config::reset();
         Config::stage = stage;
         Config::my_scale = 1;
         Config::scaleFactor = 1;
         vexel::SystemServices::setInstance(system);
-        StoppingPropagationManager::resetForTests();
-        Log::resetForTests();
         Log::getInstanse().init();
         Log::add("first");
     }
     void TearDown() override {
-        Log::resetForTests();
-        StoppingPropagationManager::resetForTests();
+        vexel::resetEverything();  // now, while the hooks that capture the fixture are valid
         vexel::SystemServices::setInstance(nullptr);
-        Config::reset();
     }
     Log& log() { return Log::getInstanse(); }
     // A press and a release on the button, as the window hands them to the native stage.

@@ -12,6 +12,7 @@
 #include "vexel/display/Stage.h"
 #include "vexel/runtime/Clock.h"
 #include "vexel/runtime/FrameLoop.h"
+#include "vexel/runtime/TestReset.h"
 #include "vexel/services/NativeAlert.h"
 
 namespace nestora {
@@ -21,10 +22,6 @@ class NativeAlertTest : public ::testing::Test {
 protected:
     void SetUp() override {
         vexel::setClock(std::make_shared<vexel::VirtualClock>());
-        vexel::FrameLoop::resetInstance();
-        vexel::NativeAlert::reset();
-        Log::resetForTests();
-        Config::reset();
         stage = std::make_shared<vexel::Stage>(768, 1024);
         Config::vexelStage = stage;
         Config::stageWidth = 768;
@@ -32,10 +29,7 @@ protected:
     }
     void TearDown() override {
         NativeAlert::setSupported(true);
-        vexel::NativeAlert::reset();
-        Config::reset();
-        vexel::FrameLoop::resetInstance();
-        vexel::setClock(nullptr);
+        vexel::resetEverything();  // now, while the hooks that capture the fixture are valid
     }
     std::shared_ptr<MsgBox> shownBox() { return SpritesUtils::getRecursiveChildByType<MsgBox>(stage.get()); }
 

@@ -13,6 +13,7 @@
 #include "game/utils/Log.h"
 #include "game/utils/SharedManager.h"
 #include "tests/support/TempDir.h"
+#include "vexel/runtime/TestReset.h"
 #include "vexel/services/StoreDirectory.h"
 
 namespace nestora {
@@ -22,20 +23,9 @@ using nlohmann::json;
 
 class SharedManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Log::resetForTests();
-        VexelGlobalEventDispatcher::resetForTests();
-        KroSocApi::resetForTests();
-        QuestManager::resetForTests();
-        SharedManager::resetForTests();
-        SharedManager::useDirectory(stores.get());
-    }
+    void SetUp() override { SharedManager::useDirectory(stores.get()); }
     void TearDown() override {
-        SharedManager::resetForTests();
-        KroSocApi::resetForTests();
-        QuestManager::resetForTests();
-        VexelGlobalEventDispatcher::resetForTests();
-        Log::resetForTests();
+        vexel::resetEverything();  // now, while the hooks that capture the fixture are valid
     }
     // What a later run reads from the disk.
     std::optional<json> onDisk(const std::string& store, const std::string& key) {

@@ -10,6 +10,7 @@
 #include "tests/support/TempDir.h"
 #include "vexel/runtime/Clock.h"
 #include "vexel/runtime/FrameLoop.h"
+#include "vexel/runtime/TestReset.h"
 #include "vexel/services/StoreDirectory.h"
 #include "vexel/sound/NullSoundSystem.h"
 
@@ -20,14 +21,9 @@ class SoundManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         vexel::setClock(clock);
-        vexel::FrameLoop::resetInstance();
         vexel::setSoundSystem(system);
-        Log::resetForTests();
         Log::getInstanse().init();
-        AssetLib::reset();
-        SharedManager::resetForTests();
         SharedManager::useDirectory(&stores);
-        SoundManager::resetForTests();
         for (const char* name : {"menu3_1", "in_game2", "ball", "win_melody", "bomb_defolt"}) {
             auto asset = std::make_shared<vexel::SoundAsset>();
             asset->name = name;
@@ -37,13 +33,8 @@ protected:
         }
     }
     void TearDown() override {
-        SoundManager::resetForTests();
-        SharedManager::resetForTests();
-        AssetLib::reset();
+        vexel::resetEverything();  // now, while the hooks that capture the fixture are valid
         vexel::setSoundSystem(nullptr);
-        vexel::FrameLoop::resetInstance();
-        vexel::setClock(nullptr);
-        Log::resetForTests();
     }
     std::size_t plays(const std::string& name) const {
         std::size_t n = 0;

@@ -10,6 +10,7 @@
 #include "vexel/display/DisplayGroup.h"
 #include "vexel/display/ImageNode.h"
 #include "vexel/display/Stage.h"
+#include "vexel/runtime/TestReset.h"
 
 namespace nestora {
 namespace {
@@ -32,7 +33,7 @@ protected:
     }
     void TearDown() override {
         SpritesUtils::painter = nullptr;
-        Config::reset();
+        vexel::resetEverything();  // now, while the hooks that capture the fixture are valid
     }
     static uint32_t rgba(const vexel::PixelBuffer& p, int x, int y) {
         const uint8_t* c = p.at(x, y);

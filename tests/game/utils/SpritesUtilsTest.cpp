@@ -10,6 +10,7 @@
 #include "vexel/display/ColorQuad.h"
 #include "vexel/display/DisplayGroup.h"
 #include "vexel/display/Stage.h"
+#include "vexel/runtime/TestReset.h"
 
 namespace nestora {
 namespace {
@@ -32,7 +33,7 @@ std::shared_ptr<ColorQuad> quad(const std::string& name = "") {
 
 class SpritesUtilsTest : public ::testing::Test {
 protected:
-    void TearDown() override { Config::reset(); }
+    void TearDown() override { vexel::resetEverything(); }
 };
 
 TEST_F(SpritesUtilsTest, ADirectChildOfTheTypeBeatsADeeperOne) {
@@ -155,9 +156,6 @@ namespace {
 class StageClickTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        vexel::Animator::resetShared();
-        Input::resetForTests();
-        SpritesUtils::resetForTests();
         Config::vexelStage = stage;
         target->setName("TARGET");
         target->setPosition(100, 100);
@@ -165,10 +163,7 @@ protected:
         SpritesUtils::initStageClick();
     }
     void TearDown() override {
-        SpritesUtils::resetForTests();
-        Input::resetForTests();
-        vexel::Animator::resetShared();
-        Config::reset();
+        vexel::resetEverything();  // now, while the hooks that capture the fixture are valid
     }
     void touchTarget() {
         stage->touchProcessor().touchBegan(1, 105, 105);

@@ -8,6 +8,7 @@
 
 #include "game/utils/EnterFramePlayer.h"
 #include "tests/vexel/runtime/RuntimeFixture.h"
+#include "vexel/runtime/TestReset.h"
 
 namespace nestora {
 namespace {
@@ -29,7 +30,7 @@ protected:
     void TearDown() override {
         stats.reset();
         Stats::memorySource = nullptr;
-        EnterFramePlayer::resetForTests();
+        vexel::resetEverything();  // now, while the hooks that capture the fixture are valid
         RuntimeTest::TearDown();
     }
     /// Frames every intervalMs up to the time `untilMs`.

@@ -8,6 +8,7 @@
 #include "vexel/native/NativeContainer.h"
 #include "vexel/native/NativeShape.h"
 #include "vexel/native/NativeStage.h"
+#include "vexel/runtime/TestReset.h"
 
 namespace nestora {
 namespace {
@@ -24,8 +25,7 @@ std::shared_ptr<vexel::NativeShape> box(double x, double y, double w, double h) 
 
 class StoppingPropagationManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override { StoppingPropagationManager::resetForTests(); }
-    void TearDown() override { StoppingPropagationManager::resetForTests(); }
+    void TearDown() override { vexel::resetEverything(); }
     bool pointer(NativePointerKind kind, double x = 50, double y = 50) {
         return stage->handlePointer({kind, x, y, 0, 0});
     }

@@ -11,23 +11,16 @@
 #include "vexel/runtime/Clock.h"
 #include "vexel/runtime/FrameLoop.h"
 #include "vexel/runtime/Lifecycle.h"
+#include "vexel/runtime/TestReset.h"
 
 namespace engine_test {
 
 class EngineFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        vexel::setClock(clock);
-        vexel::FrameLoop::resetInstance();
-        vexel::Lifecycle::resetInstance();
-        vexel::Animator::resetShared();
-    }
+    void SetUp() override { vexel::setClock(clock); }
     void TearDown() override {
         engine.reset();
-        vexel::Animator::resetShared();
-        vexel::Lifecycle::resetInstance();
-        vexel::FrameLoop::resetInstance();
-        vexel::setClock(nullptr);
+        vexel::resetEverything();  // now, while the hooks that capture the fixture are valid
     }
     /// A headless engine with a window of width x height showing the 768 x 1024 stage.
     bool open(int width = 384, int height = 512) {

@@ -30,7 +30,6 @@ void writePicture(const fs::path& path, int w, int h) {
 class AssetManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        vexel::FontRegistry::reset();
         const fs::path root = dir.path();
         writePicture(root / "textures/GUI_1_HD.png", 64, 32);
         writeText(root / "textures/GUI_1_HD.xml", R"(<TextureAtlas imagePath="GUI_1_HD.png">

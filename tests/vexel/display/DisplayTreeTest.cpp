@@ -10,14 +10,14 @@
 #include "vexel/display/DisplayGroup.h"
 #include "vexel/display/Stage.h"
 #include "vexel/events/EnterFrameEvent.h"
+#include "vexel/runtime/TestReset.h"
 
 namespace vexel {
 namespace {
 
 class DisplayTree : public ::testing::Test {
 protected:
-    void SetUp() override { Animator::resetShared(); }
-    void TearDown() override { Animator::resetShared(); }
+    void TearDown() override { vexel::resetEverything(); }
 
     std::shared_ptr<DisplayGroup> group(const std::string& name) {
         auto g = std::make_shared<DisplayGroup>();

@@ -5,6 +5,7 @@
 #include "RecordingPainter.h"
 #include "vexel/display/Stage.h"
 #include "vexel/runtime/LogSink.h"
+#include "vexel/runtime/TestReset.h"
 
 namespace vexel {
 namespace {
@@ -19,8 +20,7 @@ protected:
         stage = std::make_shared<Stage>();
     }
     void TearDown() override {
-        setLogSink(nullptr);
-        VectorText::reset();
+        vexel::resetEverything();  // now, while the hooks that capture the fixture are valid
     }
 
     std::shared_ptr<RasterTextLabel> label(int w, int h, const std::string& text) {

@@ -6,6 +6,7 @@
 #include "tests/vexel/text/FontFixture.h"
 #include "vexel/display/Stage.h"
 #include "vexel/runtime/LogSink.h"
+#include "vexel/runtime/TestReset.h"
 
 namespace vexel {
 namespace {
@@ -24,8 +25,7 @@ protected:
         stage = std::make_shared<Stage>();
     }
     void TearDown() override {
-        setLogSink(nullptr);
-        FontRegistry::reset();
+        vexel::resetEverything();  // now, while the hooks that capture the fixture are valid
     }
 
     std::shared_ptr<TextLabel> label(double w, double h, const std::string& text) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,42 @@ TEST(EventDispatcherTest, ListenerRemovedDuringDispatchBeforeItsTurnDoesNotRun) 
     Subscription third = bus.addEventListener("ping", [&](Event&) { calls.push_back("third"); });
     bus.dispatchEventWith("ping");
     EXPECT_EQ(calls, (std::vector<std::string>{"first", "third"}));
+}
+
+TEST(EventDispatcherTest, ListenersRemovedByTypeDuringDispatchStillHearThatEventOnly) {
+    EventDispatcher bus;
+    int second = 0;
+    Subscription first = bus.addEventListener("ping", [&](Event&) { bus.removeEventListeners("ping"); });
+    Subscription other = bus.addEventListener("ping", [&](Event&) { ++second; });
+    bus.dispatchEventWith("ping");
+    bus.dispatchEventWith("ping");
+    EXPECT_EQ(second, 1);
+}
+
+// Listens through a raw this and takes its listeners away when it goes, as display objects do.
+struct OwnedWatcher {
+    OwnedWatcher(EventDispatcher& bus, int* calls) : bus(bus) {
+        bus.addEventListener(
+            "ping",
+            [this, calls](Event&) {
+                ++*calls;
+                ++heard;  // the sanitizer's use-after-free when the watcher is gone
+            },
+            this);
+    }
+    ~OwnedWatcher() { bus.removeListenersOwnedBy(this); }
+    EventDispatcher& bus;
+    int heard = 0;
+};
+
+TEST(EventDispatcherTest, ListenerWhoseOwnerTheFirstListenerDestroyedIsNotCalled) {
+    EventDispatcher bus;
+    int calls = 0;
+    std::unique_ptr<OwnedWatcher> watcher;
+    Subscription first = bus.addEventListener("ping", [&](Event&) { watcher.reset(); });
+    watcher = std::make_unique<OwnedWatcher>(bus, &calls);
+    bus.dispatchEventWith("ping");
+    EXPECT_EQ(calls, 0);
 }
 
 TEST(EventDispatcherTest, ListenerRemovingItselfStillLetsTheOthersRun) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/vexel/native/NativeTestSupport.h"
+#include "vexel/runtime/TestReset.h"
 #include "vexel/text/Utf8.h"
 #include "vexel/text/VectorText.h"
 
@@ -67,7 +68,7 @@ TEST(NativeTextLayoutTest, CaretPlacesAreThePrefixWidthsAndTheNearestIsChosen) {
 
 class VectorTextEngineTest : public ::testing::Test {
 protected:
-    void TearDown() override { vexel::VectorText::reset(); }
+    void TearDown() override { vexel::resetEverything(); }
     vexel::VectorTextEngine engine;
 };
 

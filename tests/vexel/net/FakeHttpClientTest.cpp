@@ -6,6 +6,7 @@
 
 #include "vexel/net/CurlHttpClient.h"
 #include "vexel/runtime/Clock.h"
+#include "vexel/runtime/TestReset.h"
 
 namespace vexel {
 namespace {
@@ -13,7 +14,7 @@ namespace {
 class FakeHttpClientTest : public ::testing::Test {
 protected:
     void SetUp() override { setClock(time); }
-    void TearDown() override { setClock(nullptr); }
+    void TearDown() override { vexel::resetEverything(); }
     std::shared_ptr<VirtualClock> time = std::make_shared<VirtualClock>();
     FakeHttpClient fake;
 };

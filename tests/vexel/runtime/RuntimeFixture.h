@@ -12,6 +12,7 @@
 #include "vexel/runtime/FrameLoop.h"
 #include "vexel/runtime/Lifecycle.h"
 #include "vexel/runtime/LogSink.h"
+#include "vexel/runtime/TestReset.h"
 
 namespace vexel::test {
 
@@ -19,17 +20,10 @@ class RuntimeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         vexel::setClock(clock);
-        vexel::FrameLoop::resetInstance();
-        vexel::Lifecycle::resetInstance();
-        vexel::setErrorHook(nullptr);
         vexel::setLogSink([this](const std::string& line) { logged.push_back(line); });
     }
     void TearDown() override {
-        vexel::Lifecycle::resetInstance();
-        vexel::FrameLoop::resetInstance();
-        vexel::setErrorHook(nullptr);
-        vexel::setLogSink(nullptr);
-        vexel::setClock(nullptr);
+        vexel::resetEverything();  // now, while the hooks that capture the fixture are valid
     }
 
     std::shared_ptr<vexel::VirtualClock> clock = std::make_shared<vexel::VirtualClock>();

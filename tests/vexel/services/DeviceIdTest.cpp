@@ -7,6 +7,7 @@
 #include "tests/support/TempDir.h"
 #include "vexel/codec/Digest.h"
 #include "vexel/runtime/LogSink.h"
+#include "vexel/runtime/TestReset.h"
 #include "vexel/services/StoreDirectory.h"
 
 using vexel::md5Hex;
@@ -21,7 +22,7 @@ protected:
     void SetUp() override {
         vexel::setLogSink([this](const std::string& line) { logged.push_back(line); });
     }
-    void TearDown() override { vexel::setLogSink(nullptr); }
+    void TearDown() override { vexel::resetEverything(); }
 
     DeviceId::InterfaceList nics(std::vector<NetworkInterface> list) {
         return [this, list] {

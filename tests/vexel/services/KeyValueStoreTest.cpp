@@ -11,6 +11,7 @@
 #include "tests/support/TempDir.h"
 #include "vexel/runtime/Clock.h"
 #include "vexel/runtime/LogSink.h"
+#include "vexel/runtime/TestReset.h"
 #include "vexel/services/StorageFolder.h"
 #include "vexel/services/StoreDirectory.h"
 #include "vexel/services/StoreValue.h"
@@ -41,8 +42,7 @@ protected:
         vexel::setLogSink([this](const std::string& line) { logged.push_back(line); });
     }
     void TearDown() override {
-        vexel::setLogSink(nullptr);
-        vexel::setClock(nullptr);
+        vexel::resetEverything();  // now, while the hooks that capture the fixture are valid
     }
     fs::path storeFile(const std::string& name) const { return dir.path() / "stores" / (name + ".json"); }
 

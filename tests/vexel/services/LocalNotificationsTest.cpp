@@ -6,6 +6,7 @@
 #include "tests/support/TempDir.h"
 #include "vexel/runtime/Clock.h"
 #include "vexel/runtime/LogSink.h"
+#include "vexel/runtime/TestReset.h"
 #include "vexel/services/StoreDirectory.h"
 
 namespace {
@@ -20,8 +21,7 @@ protected:
         vexel::setLogSink([this](const std::string& line) { logged.push_back(line); });
     }
     void TearDown() override {
-        vexel::setLogSink(nullptr);
-        vexel::setClock(nullptr);
+        vexel::resetEverything();  // now, while the hooks that capture the fixture are valid
     }
     static constexpr int64_t kNow = 1'700'000'000;
     nestora::test::TempDir dir;

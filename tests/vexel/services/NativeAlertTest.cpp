@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "tests/vexel/runtime/RuntimeFixture.h"
+#include "vexel/runtime/TestReset.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ protected:
         NativeAlert::reset();
     }
     void TearDown() override {
-        NativeAlert::reset();
+        vexel::resetEverything();  // now, while the hooks that capture the fixture are valid
         RuntimeTest::TearDown();
     }
 };

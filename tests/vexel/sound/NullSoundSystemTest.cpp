@@ -4,6 +4,7 @@
 
 #include "tests/vexel/sound/WavFixture.h"
 #include "vexel/runtime/Clock.h"
+#include "vexel/runtime/TestReset.h"
 
 namespace vexel {
 namespace {
@@ -14,7 +15,7 @@ protected:
         setClock(time);
         ASSERT_TRUE(sound.loadSound("click", test::makeWav(250)));
     }
-    void TearDown() override { setClock(nullptr); }
+    void TearDown() override { vexel::resetEverything(); }
     std::shared_ptr<VirtualClock> time = std::make_shared<VirtualClock>();
     NullSoundSystem sound;
 };

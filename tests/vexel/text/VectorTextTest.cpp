@@ -1,6 +1,7 @@
 #include "vexel/text/VectorText.h"
 
 #include <gtest/gtest.h>
+#include "vexel/runtime/TestReset.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ using vexel::VectorTextStyle;
 
 class VectorTextTest : public ::testing::Test {
 protected:
-    void TearDown() override { VectorText::reset(); }
+    void TearDown() override { vexel::resetEverything(); }
 
     static VectorTextStyle latin(int size = 24, uint32_t rgb = 0xFF0000) {
         VectorTextStyle s;

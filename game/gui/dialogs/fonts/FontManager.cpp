@@ -7,6 +7,7 @@
 #include "game/gui/dialogs/fonts/RasterText.h"
 #include "game/mobile/Config.h"
 #include "game/utils/Log.h"
+#include "vexel/runtime/TestReset.h"
 #include "vexel/text/BitmapFont.h"
 
 namespace nestora {
@@ -109,5 +110,9 @@ std::shared_ptr<RasterText> FontManager::getJpText(const std::string& text, cons
     label->createRasterText(text);
     return label;
 }
+
+namespace {
+const vexel::TestReset resetsFontManager{vexel::ResetStage::Services, &FontManager::reset};
+}  // namespace
 
 }  // namespace nestora

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "vexel/events/EventType.h"
+#include "vexel/runtime/TestReset.h"
 #include "vexel/text/VectorText.h"
 
 namespace nestora {
@@ -135,5 +136,9 @@ void RasterText::dropImage() {
     image_->dispose();
     image_.reset();
 }
+
+namespace {
+const vexel::TestReset resetsRasterText{vexel::ResetStage::Services, &RasterText::resetCache};
+}  // namespace
 
 }  // namespace nestora

@@ -13,7 +13,7 @@ class FriendsAppList final {
 public:
     FriendsAppList() = delete;
 
-    static inline std::vector<std::string> appFriends;
+    static std::vector<std::string> appFriends;
 
     /// The ids joined by "," with no blanks; "" for none.
     static std::string toStr() {

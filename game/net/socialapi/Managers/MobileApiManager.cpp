@@ -8,6 +8,8 @@
 #include "game/utils/Log.h"
 #include "game/utils/SharedManager.h"
 
+#include "vexel/runtime/TestReset.h"
+
 namespace nestora {
 
 void MobileApiManager::initLastConnect(std::function<void()> callback) {
@@ -44,5 +46,12 @@ void MobileApiManager::startTestNetwork(const TestIdentity& identity, const std:
     if (callback) callback();
     Connection::auth();
 }
+
+bool MobileApiManager::lastConnect = false;
+std::optional<MobileApiManager::TestIdentity> MobileApiManager::testIdentity;
+
+namespace {
+const vexel::TestReset resetsMobileApiManager{vexel::ResetStage::Services, &MobileApiManager::resetForTests};
+}  // namespace
 
 }  // namespace nestora

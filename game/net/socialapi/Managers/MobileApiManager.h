@@ -21,7 +21,7 @@ public:
     /// game-server client authenticate, which ends with "auth_ok" on Connection's hub.
     static void initLastConnect(std::function<void()> callback);
     /// True from initLastConnect until the start-up clears it at its "auth_ok".
-    static inline bool lastConnect = false;
+    static bool lastConnect;
 
     /// A network code and a user id for the test back end.
     struct TestIdentity {
@@ -29,7 +29,7 @@ public:
         std::string userId;
     };
     /// Set only by a test run's command line; never by default.
-    static inline std::optional<TestIdentity> testIdentity;
+    static std::optional<TestIdentity> testIdentity;
 
     static void resetForTests() {
         lastConnect = false;

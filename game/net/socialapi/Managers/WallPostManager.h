@@ -12,11 +12,7 @@ namespace nestora {
 /// (`sendRequest`); until then the request is dropped.
 class WallPostManager {
 public:
-    static WallPostManager& instance() {
-        auto& slot = instanceSlot();
-        if (!slot) slot.reset(new WallPostManager());
-        return *slot;
-    }
+    static WallPostManager& instance();
 
     /// Sends the friend a request with that text.
     void requesAddFriend(const std::string& friendId, const std::string& text) {
@@ -26,14 +22,11 @@ public:
     /// The active back end's request to the given ids with a text.
     std::function<void(const std::string& ids, const std::string& text)> sendRequest;
 
-    static void resetForTests() { instanceSlot().reset(); }
+    static void resetForTests();
 
 private:
     WallPostManager() = default;
-    static std::unique_ptr<WallPostManager>& instanceSlot() {
-        static std::unique_ptr<WallPostManager> slot;
-        return slot;
-    }
+    static std::unique_ptr<WallPostManager>& instanceSlot();
 };
 
 }  // namespace nestora

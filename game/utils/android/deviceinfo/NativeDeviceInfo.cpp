@@ -7,6 +7,8 @@
 #include "game/utils/android/deviceinfo/NativeDeviceInfoEvent.h"
 #include "game/utils/android/deviceinfo/NativeDeviceProperties.h"
 
+#include "vexel/runtime/TestReset.h"
+
 namespace nestora {
 
 namespace {
@@ -70,5 +72,9 @@ void NativeDeviceInfo::parse() {
     }
     dispatchEventWith(NativeDeviceInfoEvent::PROPERTIES_PARSED);
 }
+
+namespace {
+const vexel::TestReset resetsNativeDeviceInfo{vexel::ResetStage::Services, &NativeDeviceInfo::resetForTests};
+}  // namespace
 
 }  // namespace nestora

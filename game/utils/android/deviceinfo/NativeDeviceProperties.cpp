@@ -1,5 +1,7 @@
 #include "game/utils/android/deviceinfo/NativeDeviceProperties.h"
 
+#include "vexel/runtime/TestReset.h"
+
 namespace nestora {
 
 const std::vector<NativeDevicePropertiesData*>& NativeDeviceProperties::DEVICE_PROPERTIES() {
@@ -14,5 +16,10 @@ const std::vector<NativeDevicePropertiesData*>& NativeDeviceProperties::DEVICE_P
 void NativeDeviceProperties::clearValues() {
     for (auto* record : DEVICE_PROPERTIES()) record->value.reset();
 }
+
+namespace {
+const vexel::TestReset resetsNativeDeviceProperties{vexel::ResetStage::Services,
+                                                    &NativeDeviceProperties::clearValues};
+}  // namespace
 
 }  // namespace nestora

@@ -10,6 +10,7 @@
 #include "game/utils/cache/AssetsCache.h"
 #include "server/http/HttpFront.h"
 #include "tests/game/net/update/UpdateFixture.h"
+#include "vexel/runtime/TestReset.h"
 #include "vexel/text/BitmapFont.h"
 
 namespace nestora {
@@ -20,9 +21,7 @@ namespace fs = std::filesystem;
 class ContentToAssetsFlowTest : public test::UpdateFixture {
 protected:
     void TearDown() override {
-        AssetLoader::resetInstance();
-        AssetLib::reset();
-        vexel::FontRegistry::reset();
+        vexel::resetEverything();  // now, while the hooks that capture the fixture are valid
         UpdateFixture::TearDown();
     }
     // The start-up's hand-over: a new version makes the caches stale, then the start-up group.

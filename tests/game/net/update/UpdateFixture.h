@@ -32,6 +32,7 @@
 #include "vexel/runtime/Clock.h"
 #include "vexel/runtime/FrameLoop.h"
 #include "vexel/runtime/Lifecycle.h"
+#include "vexel/runtime/TestReset.h"
 #include "vexel/services/NativeAlert.h"
 #include "vexel/services/StorageFolder.h"
 #include "vexel/services/StoreDirectory.h"
@@ -49,7 +50,6 @@ protected:
     void SetUp() override {
         clock = std::make_shared<vexel::VirtualClock>(1'700'000'000'000);
         vexel::setClock(clock);
-        resetAll();
         vexel::StorageFolder::instance().configure(tmp / "client", tmp / "documents", true);
         Config::isWeb = true;
         Config::PLATFORM = "web";
@@ -61,26 +61,7 @@ protected:
         pump.reset();
         percentListener.reset();
         textListener.reset();
-        resetAll();
-        vexel::setHttpClient(nullptr);
-        vexel::setClock(nullptr);
-    }
-    static void resetAll() {
-        UpdateManager::resetForTests();
-        UnZip::resetForTests();
-        UrlManager::resetForTests();
-        IpManager::resetForTests();
-        VersionGame::resetForTests();
-        vexel::NativeAlert::reset();
-        VexelGlobalEventDispatcher::resetForTests();
-        GlobalEventDispatcher::resetForTests();
-        CorvaCoreMobile::resetForTests();
-        Config::reset();
-        Log::resetForTests();
-        vexel::StoreDirectory::resetInstance();
-        vexel::StorageFolder::resetInstance();
-        vexel::Lifecycle::resetInstance();
-        vexel::FrameLoop::resetInstance();
+        vexel::resetEverything();  // now, while the hooks that capture the fixture are valid
     }
     void listen() {
         percentListener = VexelGlobalEventDispatcher::instance().addEventListener(

@@ -7,21 +7,15 @@
 #include "game/utils/android/deviceinfo/NativeDeviceInfo.h"
 #include "game/utils/android/deviceinfo/NativeDeviceInfoEvent.h"
 #include "game/utils/android/deviceinfo/NativeDeviceProperties.h"
+#include "vexel/runtime/TestReset.h"
 
 namespace nestora {
 namespace {
 
 class NativeDeviceInfoTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Log::resetForTests();
-        NativeDeviceProperties::clearValues();
-        NativeDeviceInfo::resetForTests();
-    }
     void TearDown() override {
-        NativeDeviceProperties::clearValues();
-        NativeDeviceInfo::resetForTests();
-        Log::resetForTests();
+        vexel::resetEverything();  // now, while the hooks that capture the fixture are valid
     }
     static void parse(const std::string& text) {
         NativeDeviceInfo::fileReader() = [text](const std::string& path) -> std::optional<std::string> {

@@ -1,10 +1,10 @@
-#include "vexel/runtime/AppOptions.h"
+#include "game/mobile/ClientOptions.h"
 
 #include <charconv>
 #include <functional>
 #include <map>
 
-namespace vexel {
+namespace nestora {
 
 namespace {
 constexpr int32_t kMaxSide = 16384;
@@ -16,7 +16,7 @@ bool parseNumber(const std::string& text, T& out) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
-bool parseSize(const std::string& text, AppOptions& o) {
+bool parseSize(const std::string& text, ClientOptions& o) {
     auto x = text.find('x');
     if (x == std::string::npos) return false;
     int32_t w = 0;
@@ -37,59 +37,59 @@ bool isHttpUrl(const std::string& s) {
 }
 
 // Applies a value; returns the complaint about it, empty when it was accepted.
-using Setter = std::function<std::string(const std::string&, AppOptions&)>;
+using Setter = std::function<std::string(const std::string&, ClientOptions&)>;
 
-Setter text(std::string AppOptions::*field) {
-    return [field](const std::string& v, AppOptions& o) -> std::string {
+Setter text(std::string ClientOptions::*field) {
+    return [field](const std::string& v, ClientOptions& o) -> std::string {
         if (v.empty()) return "an empty value";
         o.*field = v;
         return {};
     };
 }
 
-const std::map<std::string, bool AppOptions::*>& flags() {
-    static const std::map<std::string, bool AppOptions::*> table = {
-        {"--help", &AppOptions::help},
-        {"--version", &AppOptions::version},
-        {"--headless", &AppOptions::headless},
-        {"--demo", &AppOptions::demo},
+const std::map<std::string, bool ClientOptions::*>& flags() {
+    static const std::map<std::string, bool ClientOptions::*> table = {
+        {"--help", &ClientOptions::help},
+        {"--version", &ClientOptions::version},
+        {"--headless", &ClientOptions::headless},
+        {"--demo", &ClientOptions::demo},
     };
     return table;
 }
 
 const std::map<std::string, Setter>& valued() {
     static const std::map<std::string, Setter> table = {
-        {"--data-dir", text(&AppOptions::dataDir)},
-        {"--documents-dir", text(&AppOptions::documentsDir)},
-        {"--script", text(&AppOptions::scriptFile)},
-        {"--frame-report", text(&AppOptions::frameReportFile)},
-        {"--device-id", text(&AppOptions::deviceIdSource)},
+        {"--data-dir", text(&ClientOptions::dataDir)},
+        {"--documents-dir", text(&ClientOptions::documentsDir)},
+        {"--script", text(&ClientOptions::scriptFile)},
+        {"--frame-report", text(&ClientOptions::frameReportFile)},
+        {"--device-id", text(&ClientOptions::deviceIdSource)},
         {"--test-social",
-         [](const std::string& v, AppOptions& o) -> std::string {
+         [](const std::string& v, ClientOptions& o) -> std::string {
              const auto colon = v.find(':');
              if (colon == std::string::npos || colon == 0 || colon + 1 == v.size()) return "not CODE:USER_ID";
              o.testSocial = v;
              return {};
          }},
         {"--server",
-         [](const std::string& v, AppOptions& o) -> std::string {
+         [](const std::string& v, ClientOptions& o) -> std::string {
              if (!isHttpUrl(v)) return "not an http:// or https:// address";
              o.serverUrl = v;
              return {};
          }},
         {"--size",
-         [](const std::string& v, AppOptions& o) -> std::string {
+         [](const std::string& v, ClientOptions& o) -> std::string {
              return parseSize(v, o) ? "" : "not WIDTHxHEIGHT with sides from 1 to 16384";
          }},
         {"--seed",
-         [](const std::string& v, AppOptions& o) -> std::string {
+         [](const std::string& v, ClientOptions& o) -> std::string {
              uint64_t seed = 0;
              if (!parseNumber(v, seed)) return "not a whole number from 0 to 18446744073709551615";
              o.seed = seed;
              return {};
          }},
         {"--epoch",
-         [](const std::string& v, AppOptions& o) -> std::string {
+         [](const std::string& v, ClientOptions& o) -> std::string {
              int64_t seconds = 0;
              if (!parseNumber(v, seconds) || seconds < 0) return "not a whole number of seconds from 0";
              o.epochSeconds = seconds;
@@ -100,8 +100,8 @@ const std::map<std::string, Setter>& valued() {
 }
 }  // namespace
 
-AppOptionsResult parseAppOptions(const std::vector<std::string>& args) {
-    AppOptionsResult result;
+ClientOptionsResult parseClientOptions(const std::vector<std::string>& args) {
+    ClientOptionsResult result;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];
         std::optional<std::string> value;
@@ -137,7 +137,7 @@ AppOptionsResult parseAppOptions(const std::vector<std::string>& args) {
     return result;
 }
 
-std::string appUsage(const std::string& program) {
+std::string clientUsage(const std::string& program) {
     return "Usage: " + program +
            " [options]\n"
            "\n"
@@ -161,4 +161,4 @@ std::string appUsage(const std::string& program) {
            "  --test-social CODE:ID  log in to network CODE as user ID through a test back end\n";
 }
 
-}  // namespace vexel
+}  // namespace nestora

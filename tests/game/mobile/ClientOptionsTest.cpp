@@ -1,18 +1,18 @@
-#include "vexel/runtime/AppOptions.h"
+#include "game/mobile/ClientOptions.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
 
-using vexel::parseAppOptions;
+using nestora::parseClientOptions;
 
-TEST(AppOptions, EveryOptionIsReadInBothForms) {
+TEST(ClientOptions, EveryOptionIsReadInBothForms) {
     auto r =
-        parseAppOptions({"--headless", "--data-dir", "/tmp/d", "--documents-dir=/tmp/docs", "--server",
-                         "http://127.0.0.1:8080/game", "--size=640x960", "--seed", "18446744073709551615",
-                         "--epoch=1700000000", "--script", "s.txt", "--frame-report", "f.json", "--demo",
-                         "--device-id", "test-device-1", "--test-social=vkm:1001"});
+        parseClientOptions({"--headless", "--data-dir", "/tmp/d", "--documents-dir=/tmp/docs", "--server",
+                            "http://127.0.0.1:8080/game", "--size=640x960", "--seed", "18446744073709551615",
+                            "--epoch=1700000000", "--script", "s.txt", "--frame-report", "f.json", "--demo",
+                            "--device-id", "test-device-1", "--test-social=vkm:1001"});
     ASSERT_TRUE(r.ok()) << r.error;
     const auto& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -32,17 +32,17 @@ TEST(AppOptions, EveryOptionIsReadInBothForms) {
     EXPECT_EQ(o.testSocial, "vkm:1001");
 }
 
-TEST(AppOptions, NothingGivenKeepsTheDefaults) {
-    auto r = parseAppOptions({});
+TEST(ClientOptions, NothingGivenKeepsTheDefaults) {
+    auto r = parseClientOptions({});
     ASSERT_TRUE(r.ok());
     EXPECT_FALSE(r.options.headless);
     EXPECT_EQ(r.options.width, 0);
     EXPECT_FALSE(r.options.seed.has_value());
-    EXPECT_TRUE(parseAppOptions({"--help"}).options.help);
-    EXPECT_TRUE(parseAppOptions({"--version"}).options.version);
+    EXPECT_TRUE(parseClientOptions({"--help"}).options.help);
+    EXPECT_TRUE(parseClientOptions({"--version"}).options.version);
 }
 
-TEST(AppOptions, BadCommandLinesAreRefusedWithAClearReason) {
+TEST(ClientOptions, BadCommandLinesAreRefusedWithAClearReason) {
     struct Case {
         std::vector<std::string> args;
         std::string error;
@@ -72,14 +72,14 @@ TEST(AppOptions, BadCommandLinesAreRefusedWithAClearReason) {
         {{"--device-id="}, "bad value '' for --device-id: an empty value"},
     };
     for (const auto& c : cases) {
-        auto r = parseAppOptions(c.args);
+        auto r = parseClientOptions(c.args);
         EXPECT_FALSE(r.ok()) << c.args[0];
         EXPECT_THAT(r.error, ::testing::StartsWith(c.error)) << c.args[0];
     }
 }
 
-TEST(AppOptions, UsageNamesEveryOption) {
-    auto usage = vexel::appUsage("nestora");
+TEST(ClientOptions, UsageNamesEveryOption) {
+    auto usage = nestora::clientUsage("nestora");
     EXPECT_THAT(usage, ::testing::StartsWith("Usage: nestora"));
     for (const char* option :
          {"--help", "--version", "--headless", "--data-dir", "--documents-dir", "--server", "--size",

@@ -1,0 +1,26 @@
+#pragma once
+// The registry of resets: each class with process-wide state registers, in its own file, how
+// that state goes back to a fresh start, so every test can begin clean by construction.
+
+#include <cstdint>
+
+namespace vexel {
+
+/// When a reset runs: first what owns the others (the start-up, screens, dialogs), then the
+/// game's services, then what they all share (log, configuration, event buses, assets), last
+/// the platform under them (clock, frame loop, stores).
+enum class ResetStage : std::uint8_t { Owners, Services, Shared, Platform };
+
+/// Registers one reset for the life of the program. Declare one at namespace scope, beside
+/// the state it resets:
+///     const vexel::TestReset resetsConnection{vexel::ResetStage::Services, &Connection::resetForTests};
+class TestReset {
+public:
+    using Fn = void (*)();
+    TestReset(ResetStage stage, Fn reset);
+};
+
+/// Runs every registered reset, stage by stage, each stage in order of registration.
+void resetEverything();
+
+}  // namespace vexel
