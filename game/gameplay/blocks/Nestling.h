@@ -10,7 +10,10 @@ namespace nestora {
 /// special blocks' issue builds its behaviour and look.
 class Nestling : public PlaceholderBlock {
 public:
-    explicit Nestling(const nlohmann::json& record) : PlaceholderBlock(record, BlockType::NESTLING, Kind::Moving) {}
+    explicit Nestling(const nlohmann::json& record)
+        : PlaceholderBlock(record, BlockType::NESTLING, Kind::Moving) {}
+    /// Trembles in the window's top row (still until the nestling is built).
+    virtual void tremor() {}
 };
 
 }  // namespace nestora
