@@ -258,6 +258,11 @@ void Field::start() {
     if (container_) container_->setTouchable(true);
     pause_ = false;
     stop_ = false;
+    // A block that landed while the field was stopped was never told; it is at rest.
+    for (const auto& block : aGameField_)
+        if (block && block->isMoving && !BlocksMoverDown::hasBlock(block.get()) &&
+            !BlocksMoverLeft::hasBlock(block.get()))
+            block->isMoving = false;
     if (movementLogic_) {
         movementLogic_->start();
         movementLogic_->moveAllDown();
@@ -460,7 +465,7 @@ void Field::destroy() {
     DancingPetManager::clear();
     needDoAction_ = false;
     SoundManager::stopInfinitySound();
-    if (UserAmuletes::isHasAmulet(AmuletType::VISIBILITY)) AmuletManager::destroy();
+    if (UserAmuletes::ownsAmulet(AmuletType::VISIBILITY)) AmuletManager::destroy();
     stop_ = true;
     removedList_.clear();
     if (movementLogic_) movementLogic_->destroy();

@@ -78,7 +78,7 @@ void Stone::changeColor(const std::string& color) {
 }
 
 void Stone::setMultiply(int32_t value) {
-    if (value == 2 && UserAmuletes::isHasAmulet(AmuletType::PROSPERITY)) value = 3;
+    if (value == 2 && UserAmuletes::ownsAmulet(AmuletType::PROSPERITY)) value = 3;
     multiply_ = value;
     redraw();
 }
