@@ -30,7 +30,8 @@ std::vector<int32_t> cellsOf(const Block::DeleteList& list) {
 TEST_F(Blocks, AGridIsPeeledFirstAndTheStoneGoesWithTheSecondHit) {
     auto field = fieldOf(levelOf({"........."}));
     for (const std::string who : {"stone", "nippers", "lost"}) {
-        auto stone = BlockFactory::create(nlohmann::json{{"type", "stone"}, {"color", "red"}, {"states", {"grid"}}}, 76);
+        auto stone = BlockFactory::create(
+            nlohmann::json{{"type", "stone"}, {"color", "red"}, {"states", {"grid"}}}, 76);
         field->aGameField()[76] = stone;
         EXPECT_EQ(stone->type(), "grid");
         EXPECT_FALSE(stone->destroy(who)) << who;
@@ -48,7 +49,8 @@ TEST_F(Blocks, ADeleterTheBlockDoesNotListChangesNothing) {
     EXPECT_FALSE(stone->destroy("key"));
     EXPECT_EQ(field->blockAt(72).get(), stone.get());
     EXPECT_FALSE(stone->beeingDeleted);
-    for (const std::string who : {"lost", "stone", "petard", "bomb"}) EXPECT_FALSE(field->blockAt(73)->destroy(who));
+    for (const std::string who : {"lost", "stone", "petard", "bomb"})
+        EXPECT_FALSE(field->blockAt(73)->destroy(who));
     EXPECT_TRUE(field->blockAt(73));
 }
 
@@ -84,7 +86,8 @@ TEST_F(Blocks, RemovingAnEggAnnouncesTheRemovalThenTheHatching) {
     std::vector<std::string> events;
     auto& bus = VexelGlobalEventDispatcher::instance();
     auto a = bus.addEventListener(EngineEvents::DELETE_BLOCK, [&](const GameEvent& e) {
-        events.push_back("delete " + e.data.data["type"].get<std::string>() + " " + e.data.data["index"].dump());
+        events.push_back("delete " + e.data.data["type"].get<std::string>() + " " +
+                         e.data.data["index"].dump());
     });
     auto b = bus.addEventListener(EngineEvents::ADD_ANIMAL, [&](const GameEvent& e) {
         events.push_back("animal " + e.data.data["index"].dump());
@@ -192,8 +195,8 @@ TEST_F(Blocks, RandomSpecialBlocksAreDrawnByWeight) {
 }
 
 TEST_F(Blocks, AGroupIsFoundInFillOrderWithoutTheTouchedStone) {
-    auto field = fieldOf(levelOf({"RRB......", "RRB......", "BBB......", "BBBBBBBBB", "BBBBBBBBB", "BBBBBBBBB",
-                                  "BBBBBBBBB", "BBBBBBBBB", "BBBBBBBBB"}));
+    auto field = fieldOf(levelOf({"RRB......", "RRB......", "BBB......", "BBBBBBBBB", "BBBBBBBBB",
+                                  "BBBBBBBBB", "BBBBBBBBB", "BBBBBBBBB", "BBBBBBBBB"}));
     EXPECT_EQ(cellsOf(field->blockAt(0)->findBlocksForDelete()), (std::vector<int32_t>{1, 10, 9}));
     // A lone stone is a miss.
     resetGameplay();
@@ -217,7 +220,8 @@ TEST_F(Blocks, AGroupStopsAtTheWindowAndAtCoveredStones) {
     EXPECT_FALSE(field->blockAt(81)->findBlocksForDelete());  // its green neighbour is below the window
     // Nothing joins across a row's edge.
     EXPECT_FALSE(field->blockAt(8 + 18)->findBlocksForDelete());
-    auto covered = BlockFactory::create(nlohmann::json{{"type", "stone"}, {"color", "red"}, {"states", {"grid"}}}, 18);
+    auto covered =
+        BlockFactory::create(nlohmann::json{{"type", "stone"}, {"color", "red"}, {"states", {"grid"}}}, 18);
     field->aGameField()[18] = covered;
     EXPECT_FALSE(field->blockAt(9)->findBlocksForDelete());
 }
@@ -316,8 +320,10 @@ TEST_F(Blocks, TheDestructorOfAMovingBlockReleasesBothMovers) {
     auto field = startedField({"R........", ".........", "B........"});
     std::vector<std::string> seen;
     auto& bus = VexelGlobalEventDispatcher::instance();
-    auto a = bus.addEventListener(EngineEvents::MOVE_DOWN_ANIMATION_COMPLETE, [&](const GameEvent&) { seen.push_back("down"); });
-    auto b = bus.addEventListener(EngineEvents::MOVE_LEFT_ANIMATION_COMPLETE, [&](const GameEvent&) { seen.push_back("left"); });
+    auto a = bus.addEventListener(EngineEvents::MOVE_DOWN_ANIMATION_COMPLETE,
+                                  [&](const GameEvent&) { seen.push_back("down"); });
+    auto b = bus.addEventListener(EngineEvents::MOVE_LEFT_ANIMATION_COMPLETE,
+                                  [&](const GameEvent&) { seen.push_back("left"); });
     ASSERT_FALSE(BlocksMoverDown::isEmpty());
     auto falling = field->blockAt(63);
     ASSERT_TRUE(falling);
@@ -365,7 +371,8 @@ TEST_F(Blocks, ATweenSlotTakesTheTimeOutOfTheCallersParameters) {
     BlockAnimation slot(ActionTween::USUAL_LEFT_ANIMATION, AnimationType::FROM_TWEEN, 0, 0, false);
     nlohmann::json params = {{"time", 0.84}, {"x", 50}};
     int finished = 0;
-    slot.execute(stone, [&] { ++finished; }, &params);
+    slot.execute(
+        stone, [&] { ++finished; }, &params);
     EXPECT_EQ(params, (nlohmann::json{{"x", 50}}));
     auto* tween = dynamic_cast<ActionTween*>(slot.animation().get());
     ASSERT_TRUE(tween);

@@ -108,7 +108,8 @@ TEST_F(FieldModel, QueuedScrollsRunOneAfterAnotherWithOneMoveFieldNotice) {
     int moveField = 0, completed = 0;
     auto& bus = VexelGlobalEventDispatcher::instance();
     auto a = bus.addEventListener(EngineEvents::AFTER_MOVE_FIELD, [&](const GameEvent&) { ++moveField; });
-    auto b = bus.addEventListener(EngineEvents::COMPLETE_ANIMATION_FIELD, [&](const GameEvent&) { ++completed; });
+    auto b =
+        bus.addEventListener(EngineEvents::COMPLETE_ANIMATION_FIELD, [&](const GameEvent&) { ++completed; });
     const double y0 = field->container()->y();
     field->moveFieldAnimation(1);
     advanceMs(100);
@@ -128,7 +129,8 @@ TEST_F(FieldModel, QueuedScrollsRunOneAfterAnotherWithOneMoveFieldNotice) {
 TEST_F(FieldModel, StartAndStopToggleInputAndTheAddRowClockOfYellowLevels) {
     std::vector<bool> plays;
     auto listener = VexelGlobalEventDispatcher::instance().addEventListener(
-        EngineEvents::CHANGE_TIMER, [&](const GameEvent& e) { plays.push_back(e.data.data.value("play", false)); });
+        EngineEvents::CHANGE_TIMER,
+        [&](const GameEvent& e) { plays.push_back(e.data.data.value("play", false)); });
     auto field = fieldOf(levelOf(std::vector<std::string>(8, "RBGYPRBGY"), "yellow"));
     ASSERT_TRUE(field->timer());
     EXPECT_TRUE(field->pause());

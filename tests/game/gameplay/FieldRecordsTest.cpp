@@ -25,15 +25,20 @@ TEST_F(FieldRecords, TheGivenTimeAlwaysReplacesTheRecordsTime) {
 TEST_F(FieldRecords, ARecordOfALiveBlockHoldsOnlyWhatTheBlockHas) {
     auto field = fieldOf(levelOf({"RS......."}));
     const auto stone = BlockInfo::createFromBlock(*field->blockAt(72));
-    EXPECT_EQ(stone, (nlohmann::json{{"color", "RED"}, {"colors", {"RED"}}, {"type", "stone"}, {"multiply", 1},
-                                     {"index", 72}, {"oldIndex", 0}}));
+    EXPECT_EQ(stone, (nlohmann::json{{"color", "RED"},
+                                     {"colors", {"RED"}},
+                                     {"type", "stone"},
+                                     {"multiply", 1},
+                                     {"index", 72},
+                                     {"oldIndex", 0}}));
     const auto fixed = BlockInfo::createFromBlock(*field->blockAt(73));
     EXPECT_EQ(fixed, (nlohmann::json{{"type", "static"}, {"index", 73}, {"oldIndex", 0}}));
 }
 
 TEST_F(FieldRecords, ASnapshotTakenBeforeAPeelRebuildsAFreshGrid) {
     auto field = fieldOf(levelOf({"........."}));
-    auto covered = BlockFactory::create(nlohmann::json{{"type", "stone"}, {"color", "blue"}, {"states", {"grid"}}}, 4);
+    auto covered =
+        BlockFactory::create(nlohmann::json{{"type", "stone"}, {"color", "blue"}, {"states", {"grid"}}}, 4);
     field->aGameField()[4] = covered;
     const auto original = covered->currentState();
     const nlohmann::json snapshot = BlockInfo::createFromBlock(*covered);

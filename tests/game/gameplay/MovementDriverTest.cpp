@@ -41,16 +41,16 @@ TEST_F(MovementDriver, GapsSplitByStonesAreClosedFromTheLowestGapAndGapsSplitByA
     EXPECT_EQ(rows(), field9({"R........", "B........", "G........"}));
 
     resetGameplay();
-    auto stopped = startedField(field9({"R........", ".........", "L........", "B........", ".........",
-                                        "G........"}));
+    auto stopped =
+        startedField(field9({"R........", ".........", "L........", "B........", ".........", "G........"}));
     ASSERT_TRUE(settle());
     EXPECT_EQ(rows(), field9({".........", "R........", "L........", ".........", "B........", "G........"}));
 }
 
 TEST_F(MovementDriver, AStackFallsWithRowDelaysAndOnlyItsLowestRowPlaysTheLandingSound) {
     // Stones in rows 5, 4 and 3 of column 0 over the empty rows 6 and 7.
-    auto field = fieldOf(levelOf(field9({"R........", "B........", "G........", ".........", ".........",
-                                         "Y........"})));
+    auto field = fieldOf(
+        levelOf(field9({"R........", "B........", "G........", ".........", ".........", "Y........"})));
     std::map<int32_t, double> landed;  // source row -> time of landing
     double now = 0;
     auto listener = VexelGlobalEventDispatcher::instance().addEventListener(
