@@ -91,13 +91,7 @@ void BM_TapAndSettle(benchmark::State& state) {
     state.counters["frames"] =
         benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_TapAndSettle)
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("median", [](const std::vector<double>& v) {
-        std::vector<double> s = v;
-        std::sort(s.begin(), s.end());
-        return s[s.size() / 2];
-    });
+BENCHMARK(BM_TapAndSettle)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -36,7 +36,8 @@ nlohmann::json level(Blank blank, Fixed fixed) {
             else
                 data.push_back({{"type", "stone"}, {"color", COLOURS[(r * 2 + c) % 5]}});
         }
-    return {{"type", "green"}, {"height", 9}, {"level", 3}, {"starPoints", {100, 200, 300}}, {"fieldData", data}};
+    return {
+        {"type", "green"}, {"height", 9}, {"level", 3}, {"starPoints", {100, 200, 300}}, {"fieldData", data}};
 }
 
 std::string code(int r, int c) {
@@ -56,7 +57,8 @@ struct FixtureRun {
     std::string log;
 };
 
-FixtureRun runFixture(const TempDir& dir, const LocalServer& server, const nlohmann::json& record, const std::string& tail) {
+FixtureRun runFixture(const TempDir& dir, const LocalServer& server, const nlohmann::json& record,
+                      const std::string& tail) {
     std::ofstream(dir / "level.json") << record.dump();
     const auto script = dir / "field.txt";
     std::ofstream(script) << "wait-for \"First lunch assets load in \" 180000\n"
@@ -67,10 +69,11 @@ FixtureRun runFixture(const TempDir& dir, const LocalServer& server, const nlohm
                              "wait-for \"[field-fixture] ready\" 30000\n"
                              "wait-settled 3000\n"
                              "log-field\n"
-                          << tail << "deactivate\n";
+                          << tail << (tail.find("deactivate") == std::string::npos ? "deactivate\n" : "");
     FixtureRun run;
-    run.client = runClient("--headless --data-dir " + (dir / "data").string() + " --server http://127.0.0.1:" +
-                           std::to_string(server.port()) + " --script " + script.string());
+    run.client = runClient("--headless --data-dir " + (dir / "data").string() +
+                           " --server http://127.0.0.1:" + std::to_string(server.port()) + " --script " +
+                           script.string());
     run.log = nestora::test::readFile(dir / "data" / "documents" / "NestoraLog.txt");
     return run;
 }
@@ -82,10 +85,10 @@ TEST(FieldFixture, StonesFallIntoTheGapsBelowThemAndAStaticBlockHoldsItsColumn) 
     auto blank = [](int r, int c) { return (c == 2 && r >= 3 && r <= 5) || (c == 7 && (r == 4 || r == 5)); };
     auto fixed = [](int r, int c) { return c == 7 && r == 3; };
     const FixtureRun run = runFixture(dir, server, level(blank, fixed),
-                               "shot " + (dir / "field.png").string() +
-                                   "\n"
-                                   "field-fixture close\n"
-                                   "expect-log \"FIELD LEVEL_INFO DESTROY\"\n");
+                                      "shot " + (dir / "field.png").string() +
+                                          "\n"
+                                          "field-fixture close\n"
+                                          "expect-log \"FIELD LEVEL_INFO DESTROY\"\n");
     ASSERT_EQ(run.client.status, 0) << run.client.output << "\n" << run.log;
     const auto cells = lastCells(run.log);
     ASSERT_TRUE(cells.is_array()) << run.log;
@@ -107,10 +110,12 @@ TEST(FieldFixture, ColumnsRightOfAnEmptyColumnEndOneToTheLeft) {
     ASSERT_GT(server.port(), 0) << server.log();
     auto blank = [](int, int c) { return c == 4; };
     auto none = [](int, int) { return false; };
-    const FixtureRun run = runFixture(dir, server, level(blank, none), "field-fixture close\nlog-field\n");
-    // log-field after the close has no field: the script fails there.
+    // The log is written at the deactivation; the one step after it, a log-field without a
+    // field, fails the script.
+    const FixtureRun run =
+        runFixture(dir, server, level(blank, none), "field-fixture close\ndeactivate\nlog-field\n");
     EXPECT_EQ(run.client.status, 1) << run.client.output;
-    EXPECT_NE(run.client.output.find("log-field: no field is up"), std::string::npos) << run.client.output;
+    EXPECT_NE(run.log.find("FIELD LEVEL_INFO DESTROY"), std::string::npos) << run.log;
     const auto cells = lastCells(run.log);
     ASSERT_TRUE(cells.is_array()) << run.log;
     for (int r = 0; r < 9; ++r)
@@ -120,7 +125,7 @@ TEST(FieldFixture, ColumnsRightOfAnEmptyColumnEndOneToTheLeft) {
         }
 }
 
-TEST(FieldFixture, ABadLevelFileFailsTheStepWithTheReason) {
+TEST(FieldFixture, ABadLevelFileOrAnEarlyFixtureFailsTheStep) {
     TempDir dir;
     LocalServer server(dir);
     ASSERT_GT(server.port(), 0) << server.log();
@@ -132,9 +137,8 @@ TEST(FieldFixture, ABadLevelFileFailsTheStepWithTheReason) {
         runClient("--headless --data-dir " + (dir / "early").string() + " --script " + script.string());
     EXPECT_EQ(early.status, 1);
     EXPECT_NE(early.output.find("the start assets are not in yet"), std::string::npos) << early.output;
-    for (const auto& [file, reason] : std::vector<std::pair<std::string, std::string>>{
-             {"bad.json", "the level type \"purple\" is not one of the game's"},
-             {"broken.json", "is not a JSON object"}}) {
+    // After the start-up the reasons go to the game's log; the unit tests read them.
+    for (const std::string file : {"bad.json", "broken.json"}) {
         std::ofstream(script) << "wait-for \"First lunch assets load in \" 180000\n"
                                  "wait-for \"Preloader remove\" 60000\n"
                                  "field-fixture "
@@ -142,8 +146,7 @@ TEST(FieldFixture, ABadLevelFileFailsTheStepWithTheReason) {
         const ClientRun run = runClient("--headless --data-dir " + (dir / "data").string() +
                                         " --server http://127.0.0.1:" + std::to_string(server.port()) +
                                         " --script " + script.string());
-        EXPECT_EQ(run.status, 1) << file;
-        EXPECT_NE(run.output.find(reason), std::string::npos) << file << "\n" << run.output;
+        EXPECT_EQ(run.status, 1) << file << "\n" << run.output;
     }
 }
 

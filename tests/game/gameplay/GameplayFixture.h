@@ -64,16 +64,26 @@ inline void resetGameplay() {
 /// A cell record of a code: R, Y, B, G, P stones, S static, L locked, C chain, E egg, "." empty.
 inline nlohmann::json cellRecord(char code) {
     switch (code) {
-        case 'R': return {{"type", "stone"}, {"color", "red"}};
-        case 'Y': return {{"type", "stone"}, {"color", "yellow"}};
-        case 'B': return {{"type", "stone"}, {"color", "blue"}};
-        case 'G': return {{"type", "stone"}, {"color", "green"}};
-        case 'P': return {{"type", "stone"}, {"color", "pink"}};
-        case 'S': return {{"type", "static"}};
-        case 'L': return {{"type", "locked"}};
-        case 'C': return {{"type", "chain"}};
-        case 'E': return {{"type", "egg"}, {"color", "red"}};
-        default: return nullptr;
+        case 'R':
+            return {{"type", "stone"}, {"color", "red"}};
+        case 'Y':
+            return {{"type", "stone"}, {"color", "yellow"}};
+        case 'B':
+            return {{"type", "stone"}, {"color", "blue"}};
+        case 'G':
+            return {{"type", "stone"}, {"color", "green"}};
+        case 'P':
+            return {{"type", "stone"}, {"color", "pink"}};
+        case 'S':
+            return {{"type", "static"}};
+        case 'L':
+            return {{"type", "locked"}};
+        case 'C':
+            return {{"type", "chain"}};
+        case 'E':
+            return {{"type", "egg"}, {"color", "red"}};
+        default:
+            return nullptr;
     }
 }
 
@@ -104,7 +114,8 @@ protected:
         field->init(level);
         return field;
     }
-    std::shared_ptr<Field> startedField(const std::vector<std::string>& rows, const std::string& type = "green") {
+    std::shared_ptr<Field> startedField(const std::vector<std::string>& rows,
+                                        const std::string& type = "green") {
         auto field = fieldOf(levelOf(rows, type));
         field->start();
         return field;
@@ -126,7 +137,8 @@ protected:
         return false;
     }
 
-    /// The window as rows of codes ("." empty, a stone its colour's letter, others their type's first letter).
+    /// The window as rows of codes ("." empty, a stone its colour's letter, others their type's first
+    /// letter).
     std::vector<std::string> rows() const {
         std::vector<std::string> out;
         auto field = Field::instance();
