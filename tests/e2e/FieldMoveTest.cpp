@@ -55,13 +55,13 @@ std::vector<nlohmann::json> fieldLines(const std::string& log) {
     return out;
 }
 
-struct Run {
+struct MoveRun {
     ClientRun client;
     std::string log;
 };
 
-Run runFixture(const TempDir& dir, const LocalServer& server, const nlohmann::json& record,
-               const std::string& steps) {
+MoveRun runFixture(const TempDir& dir, const LocalServer& server, const nlohmann::json& record,
+                   const std::string& steps) {
     std::ofstream(dir / "level.json") << record.dump();
     const auto script = dir / "move.txt";
     std::ofstream(script) << "wait-for \"First lunch assets load in \" 180000\n"
@@ -72,8 +72,10 @@ Run runFixture(const TempDir& dir, const LocalServer& server, const nlohmann::js
                              "wait-for \"[field-fixture] ready\" 30000\n"
                              "wait-settled 3000\n"
                              "log-field\n"
-                          << steps << "deactivate\n";
-    Run run;
+                          // Closed before the end: a level stopped mid-fall would otherwise be torn
+                          // down by the program's exit.
+                          << steps << "field-fixture close\ndeactivate\n";
+    MoveRun run;
     run.client = runClient("--headless --data-dir " + (dir / "data").string() +
                            " --server http://127.0.0.1:" + std::to_string(server.port()) + " --script " +
                            script.string());
@@ -87,17 +89,17 @@ TEST(FieldMove, ATapOnThePinkRowMovesTheColumnsDownAndTheBlueRefillBringsNestlin
     ASSERT_GT(server.port(), 0) << server.log();
     auto pink = [](int r, int c) { return r == 8 && c >= 3 && c <= 5; };
     const auto before = (dir / "before.png").string(), after = (dir / "after.png").string();
-    const Run run = runFixture(dir, server, level("blue", pink, 5),
-                               "shot " + before +
-                                   "\n"
-                                   "tap-cell 0 0\n"
-                                   "wait-settled 3000\n"
-                                   "log-field\n"
-                                   "tap-cell 4 8\n"
-                                   "wait-settled 5000\n"
-                                   "log-field\n"
-                                   "shot " +
-                                   after + "\n");
+    const MoveRun run = runFixture(dir, server, level("blue", pink, 5),
+                                   "shot " + before +
+                                       "\n"
+                                       "tap-cell 0 0\n"
+                                       "wait-settled 3000\n"
+                                       "log-field\n"
+                                       "tap-cell 4 8\n"
+                                       "wait-settled 5000\n"
+                                       "log-field\n"
+                                       "shot " +
+                                       after + "\n");
     ASSERT_EQ(run.client.status, 0) << run.client.output << "\n" << run.log;
     const auto lines = fieldLines(run.log);
     ASSERT_EQ(lines.size(), 3u) << run.log;
@@ -134,9 +136,9 @@ TEST(FieldMove, TheLastMoveEndsTheLevelWithStepsEnded) {
     LocalServer server(dir);
     ASSERT_GT(server.port(), 0) << server.log();
     auto pink = [](int r, int c) { return r == 8 && c >= 3 && c <= 5; };
-    const Run run = runFixture(dir, server, level("blue", pink, 1),
-                               "tap-cell 4 8\n"
-                               "wait-for \"[field-fixture] looseGameEnd\" 5000\n");
+    const MoveRun run = runFixture(dir, server, level("blue", pink, 1),
+                                   "tap-cell 4 8\n"
+                                   "wait-for \"[field-fixture] looseGameEnd\" 5000\n");
     ASSERT_EQ(run.client.status, 0) << run.client.output << "\n" << run.log;
     EXPECT_NE(run.log.find("[field-fixture] looseGameEnd {\"needCheckWin\":true,\"reason\":\"stepsEnded\"}"),
               std::string::npos)
@@ -153,9 +155,9 @@ TEST(FieldMove, APinkLevelHoldingOnlyAPairEndsOnceThePairIsGone) {
                                           : nlohmann::json());
     const nlohmann::json record = {
         {"type", "pink"}, {"height", 9}, {"level", 3}, {"starPoints", {100, 200, 300}}, {"fieldData", data}};
-    const Run run = runFixture(dir, server, record,
-                               "tap-cell 3 8\n"
-                               "wait-for \"[field-fixture] looseGameEnd\" 5000\n");
+    const MoveRun run = runFixture(dir, server, record,
+                                   "tap-cell 0 8\n"  // the pair slid left into the empty columns
+                                   "wait-for \"[field-fixture] looseGameEnd\" 5000\n");
     ASSERT_EQ(run.client.status, 0) << run.client.output << "\n" << run.log;
     EXPECT_NE(run.log.find(
                   "[field-fixture] looseGameEnd {\"needCheckWin\":true,\"reason\":\"hasNotCombinations\"}"),
