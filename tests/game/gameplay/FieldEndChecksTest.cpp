@@ -7,17 +7,6 @@
 namespace nestora::test {
 namespace {
 
-std::vector<std::string> noPairs(int rows = 9) {
-    const std::string colours = "RBYG";
-    std::vector<std::string> out;
-    for (int r = 0; r < rows; ++r) {
-        std::string row;
-        for (int c = 0; c < 9; ++c) row += colours[static_cast<size_t>((r % 2 == 0 ? r + c : r + c + 2) % 4)];
-        out.push_back(row);
-    }
-    return out;
-}
-
 TEST_F(MoveTest, WhatTheWindowOffersAsAMove) {
     struct Case {
         std::string name;

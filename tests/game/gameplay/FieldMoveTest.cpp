@@ -6,18 +6,6 @@
 namespace nestora::test {
 namespace {
 
-// Rows of a window with no two equal neighbours (four colours on diagonals).
-std::vector<std::string> noPairs() {
-    const std::string colours = "RBYG";
-    std::vector<std::string> rows;
-    for (int r = 0; r < 9; ++r) {
-        std::string row;
-        for (int c = 0; c < 9; ++c) row += colours[static_cast<size_t>((r % 2 == 0 ? r + c : r + c + 2) % 4)];
-        rows.push_back(row);
-    }
-    return rows;
-}
-
 TEST_F(MoveTest, StonesOfAColumnBurstOneAfterAnotherAndARowAtOnce) {
     struct Case {
         std::vector<int32_t> cells;

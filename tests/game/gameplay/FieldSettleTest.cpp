@@ -8,20 +8,6 @@
 namespace nestora::test {
 namespace {
 
-std::vector<std::string> noPairs(const std::string& blanks = "") {
-    const std::string colours = "RBYG";
-    std::vector<std::string> rows;
-    for (int r = 0; r < 9; ++r) {
-        std::string row;
-        for (int c = 0; c < 9; ++c) {
-            const bool blank = blanks.find(static_cast<char>('0' + c)) != std::string::npos;
-            row += blank ? '.' : colours[static_cast<size_t>((r % 2 == 0 ? r + c : r + c + 2) % 4)];
-        }
-        rows.push_back(row);
-    }
-    return rows;
-}
-
 bool isNestling(const std::shared_ptr<Block>& b) {
     return b && b->realType() == "nestling";
 }
@@ -67,7 +53,7 @@ TEST_F(MoveTest, TheFirstBlueRefillAlwaysBringsANestlingNoneWhileOneStandsThreeI
 }
 
 TEST_F(MoveTest, TwoEmptyRightColumnsAreRefilledOneAPass) {
-    auto field = fieldOf(levelOf(noPairs("78"), "blue"));
+    auto field = fieldOf(levelOf(noPairs(9, "78"), "blue"));
     field->start();
     for (int32_t r = 0; r < 9; ++r) {
         EXPECT_TRUE(field->blockAt(r * 9 + 7)) << "column 7, row " << r;

@@ -8,13 +8,7 @@ namespace nestora::test {
 namespace {
 
 std::vector<std::string> onePair() {
-    const std::string colours = "RBYG";
-    std::vector<std::string> out;
-    for (int r = 0; r < 9; ++r) {
-        std::string row;
-        for (int c = 0; c < 9; ++c) row += colours[static_cast<size_t>((r % 2 == 0 ? r + c : r + c + 2) % 4)];
-        out.push_back(row);
-    }
+    auto out = noPairs();
     out[8][3] = out[8][4] = 'P';
     return out;
 }

@@ -6,17 +6,6 @@
 namespace nestora::test {
 namespace {
 
-std::vector<std::string> noPairs() {
-    const std::string colours = "RBYG";
-    std::vector<std::string> out;
-    for (int r = 0; r < 9; ++r) {
-        std::string row;
-        for (int c = 0; c < 9; ++c) row += colours[static_cast<size_t>((r % 2 == 0 ? r + c : r + c + 2) % 4)];
-        out.push_back(row);
-    }
-    return out;
-}
-
 std::shared_ptr<Block> nestling() {
     return BlockFactory::create(nlohmann::json{{"type", "nestling"}}, 0);
 }

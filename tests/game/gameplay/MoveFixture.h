@@ -99,6 +99,22 @@ public:
     std::vector<double> delays;
 };
 
+/// Rows of a window with no two equal neighbours (four colours on diagonals); the columns
+/// named by digits in `blankColumns` are empty.
+inline std::vector<std::string> noPairs(int rows = 9, const std::string& blankColumns = "") {
+    const std::string colours = "RBYG";
+    std::vector<std::string> out;
+    for (int r = 0; r < rows; ++r) {
+        std::string row;
+        for (int c = 0; c < 9; ++c) {
+            const bool blank = blankColumns.find(static_cast<char>('0' + c)) != std::string::npos;
+            row += blank ? '.' : colours[static_cast<size_t>((r % 2 == 0 ? r + c : r + c + 2) % 4)];
+        }
+        out.push_back(row);
+    }
+    return out;
+}
+
 class MoveTest : public GameplayTest {
 protected:
     void SetUp() override {
