@@ -15,9 +15,19 @@ public:
     IngameWindow() = delete;
     static std::shared_ptr<vexel::DisplayGroup> getAnimationLayer() { return layer().lock(); }
     static void setAnimationLayer(const std::shared_ptr<vexel::DisplayGroup>& l) { layer() = l; }
-    static void resetForTests() { layer().reset(); }
+    /// The level HUD container (flying scores go there), or null.
+    static std::shared_ptr<vexel::DisplayGroup> gameContainer() { return hud().lock(); }
+    static void setGameContainer(const std::shared_ptr<vexel::DisplayGroup>& g) { hud() = g; }
+    static void resetForTests() {
+        layer().reset();
+        hud().reset();
+    }
 
 private:
+    static std::weak_ptr<vexel::DisplayGroup>& hud() {
+        static std::weak_ptr<vexel::DisplayGroup> held;
+        return held;
+    }
     static std::weak_ptr<vexel::DisplayGroup>& layer() {
         static std::weak_ptr<vexel::DisplayGroup> held;
         return held;
