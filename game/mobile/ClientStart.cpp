@@ -16,6 +16,7 @@
 #include "game/version/BuildInfo.h"
 #include "vexel/app/AppRunner.h"
 #include "vexel/app/Engine.h"
+#include "vexel/native/NativeAlertBox.h"
 #include "vexel/runtime/Clock.h"
 #include "vexel/runtime/Lifecycle.h"
 #include "vexel/runtime/Random.h"
@@ -108,6 +109,8 @@ void applyClientOptions(const vexel::AppOptions& options) {
 void startGame(vexel::Engine& engine) {
     registerHeadlessCommands();
     feedKeyboardAndMouse(engine);
+    // Alerts wait on screen for the player's answer.
+    vexel::installNativeAlertPresenter(engine.nativeStage());
     auto& device = DeviceInfo::platform();
     device.manufacturer = [] { return vexel::Lifecycle::instance().device().manufacturer; };
     device.osDescription = [] { return vexel::Lifecycle::instance().device().os; };
