@@ -1,0 +1,109 @@
+// The real client with none of the test options: its device id, and the alert that waits on
+// screen when the update server is down.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "tests/e2e/ClientRun.h"
+#include "tests/e2e/LocalServer.h"
+#include "tests/support/TempDir.h"
+#include "vexel/textures/ImageDecoder.h"
+
+namespace {
+
+using nestora::test::ClientRun;
+using nestora::test::readFile;
+using nestora::test::runClient;
+using nestora::test::TempDir;
+
+// A port nothing listens on: the update server is down.
+constexpr const char* kNoServer = "http://127.0.0.1:9";
+
+// Runs the client on a fresh data folder until it has its device id; returns that id.
+std::string deviceIdOfFreshInstall(const TempDir& dir, const std::string& name,
+                                   const std::string& machineIdFile) {
+    const auto data = dir / name;
+    const auto script = dir / (name + ".txt");
+    std::ofstream(script) << "wait-for \"UDID(hashed)\" 20000\ndeactivate\n";
+    if (machineIdFile.empty())
+        unsetenv("NESTORA_MACHINE_ID_FILE");
+    else
+        setenv("NESTORA_MACHINE_ID_FILE", machineIdFile.c_str(), 1);
+    const ClientRun run = runClient("--headless --data-dir " + data.string() + " --server " + kNoServer +
+                                    " --script " + script.string());
+    unsetenv("NESTORA_MACHINE_ID_FILE");
+    EXPECT_EQ(run.status, 0) << run.output;
+    std::smatch m;
+    const std::string log = readFile(data / "documents" / "NestoraLog.txt");
+    static const std::regex udid("UDID\\(hashed\\): ([0-9a-f]{32})");
+    EXPECT_TRUE(std::regex_search(log, m, udid)) << log;
+    return m.size() > 1 ? m[1].str() : std::string();
+}
+
+TEST(RunningGame, OneMachineGivesEveryFreshInstallOneDeviceIdAndAnotherMachineAnother) {
+    TempDir dir;
+    const auto machineA = dir / "machine-a";
+    const auto machineB = dir / "machine-b";
+    std::ofstream(machineA) << "5a0c1e2d3f4b5a6978879695a4b3c2d1\n";
+    std::ofstream(machineB) << "0f1e2d3c4b5a69788796a5b4c3d2e1f0\n";
+
+    const std::string first = deviceIdOfFreshInstall(dir, "a1", machineA.string());
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(deviceIdOfFreshInstall(dir, "a2", machineA.string()), first) << "a reinstall keeps the id";
+    EXPECT_NE(deviceIdOfFreshInstall(dir, "b1", machineB.string()), first);
+    // This machine's own id, read from the system.
+    const std::string here = deviceIdOfFreshInstall(dir, "h1", "");
+    EXPECT_EQ(deviceIdOfFreshInstall(dir, "h2", ""), here);
+    EXPECT_NE(here, first);
+}
+
+TEST(RunningGame, WithTheUpdateServerDownTheAlertWaitsOnScreenForThePlayer) {
+    TempDir dir;
+    const auto data = dir / "data";
+    const auto script = dir / "down.txt";
+    const auto shot = dir / "alert.png";
+    std::ofstream(script) << "wait-for \"Connection Error\" 30000\n"
+                             "wait 5000\n"  // nobody answers for five seconds
+                             "shot "
+                          << shot.string()
+                          << "\n"
+                             "expect-name alertButton0\n"
+                             "tap-name alertButton0\n"
+                             "wait-for \"Alert answered: button 0\" 2000\n"
+                             "wait 1000\n"
+                             "deactivate\n";
+    const ClientRun run = runClient("--headless --data-dir " + data.string() + " --server " + kNoServer +
+                                    " --script " + script.string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string log = readFile(data / "documents" / "NestoraLog.txt");
+
+    // Before the answer "update.php" was asked once; the press asked it once more.
+    const std::string answered = "Alert answered: button 0";
+    ASSERT_NE(log.find(answered), std::string::npos) << log;
+    const auto asks = [](const std::string& text) {
+        int n = 0;
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);)
+            n += line.find("UpdateLoader request ") != std::string::npos &&
+                 line.find("update.php") != std::string::npos;
+        return n;
+    };
+    const std::string before = log.substr(0, log.find(answered));
+    EXPECT_EQ(asks(before), 1) << before;
+    EXPECT_EQ(asks(log.substr(log.find(answered))), 1) << log;
+
+    // The alert's panel stands in the middle of the dimmed screen.
+    auto pixels = vexel::ImageDecoder::decodeFile(shot);
+    ASSERT_TRUE(pixels);
+    const uint8_t* panel = pixels->at(pixels->width / 2 - 200, pixels->height / 2);
+    EXPECT_LT(panel[0], 0x40);
+    EXPECT_LT(panel[1], 0x40);
+    EXPECT_LT(panel[2], 0x50);
+}
+
+}  // namespace
