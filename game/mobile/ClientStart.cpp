@@ -6,6 +6,7 @@
 #include "game/mobile/DesktopDevice.h"
 #include "game/mobile/HeadlessCommands.h"
 #include "game/mobile/MobileMain.h"
+#include "game/mobile/PlatformSeams.h"
 #include "game/mobile/PreloaderMobile.h"
 #include "game/net/UrlManager.h"
 #include "game/net/socialapi/Managers/MobileApiManager.h"
@@ -111,9 +112,7 @@ void startGame(vexel::Engine& engine) {
     feedKeyboardAndMouse(engine);
     // Alerts wait on screen for the player's answer.
     vexel::installNativeAlertPresenter(engine.nativeStage());
-    auto& device = DeviceInfo::platform();
-    device.manufacturer = [] { return vexel::Lifecycle::instance().device().manufacturer; };
-    device.osDescription = [] { return vexel::Lifecycle::instance().device().os; };
+    connectPlatformSeams(engine);
     PreloaderMobile::start(engine.nativeStage(), engine.stage());
 }
 

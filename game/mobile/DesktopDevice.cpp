@@ -1,7 +1,6 @@
 #include "game/mobile/DesktopDevice.h"
 
 #include <cstdlib>
-#include <memory>
 
 #include "game/net/version/VersionGame.h"
 #include "game/utils/DeviceInfo.h"
@@ -18,14 +17,10 @@ constexpr bool kTestBuild = false;
 constexpr bool kTestBuild = true;
 #endif
 
-// Made on first use, once the storage folder is configured.
-vexel::DeviceId& desktopDeviceId() {
-    static std::unique_ptr<vexel::DeviceId> id;
-    if (!id)
-        id = std::make_unique<vexel::DeviceId>(
-            vexel::StoreDirectory::instance().open(VersionGame::UINFO_STORE),
-            vexel::MachineIdentity(machineIdPaths()));
-    return *id;
+// Read from the store at each use (the store may be reopened by then); the id is chosen once.
+vexel::DeviceId desktopDeviceId() {
+    return vexel::DeviceId(vexel::StoreDirectory::instance().open(VersionGame::UINFO_STORE),
+                           vexel::MachineIdentity(machineIdPaths()));
 }
 }  // namespace
 

@@ -174,3 +174,15 @@ bool Window::fullScreen() const {
 }
 
 }  // namespace vexel
+
+namespace vexel {
+
+double Window::displayDpi() const {
+    float diagonal = 0;
+    if (!window_ || headless_) return 0;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0) return 0;
+    return diagonal;
+}
+
+}  // namespace vexel

@@ -58,6 +58,8 @@ public:
     int width() const;
     int height() const;
     void resize(int width, int height);
+    /// The diagonal density of the window's display in dots per inch; 0 when the system tells none.
+    double displayDpi() const;
 
     void setPointerShape(PointerShape shape);
     PointerShape pointerShape() const { return pointerShape_; }
