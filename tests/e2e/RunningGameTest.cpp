@@ -106,4 +106,60 @@ TEST(RunningGame, WithTheUpdateServerDownTheAlertWaitsOnScreenForThePlayer) {
     EXPECT_LT(panel[2], 0x50);
 }
 
+// Runs an installed game in a window of `size` to the quit question on the map; `then` follows.
+ClientRun runToTheQuitQuestion(const TempDir& dir, const nestora::test::LocalServer& server,
+                               const std::string& name, const std::string& size, const std::string& then) {
+    const auto data = dir / name;
+    const auto install = dir / (name + "-install.txt");
+    const auto script = dir / (name + ".txt");
+    std::ofstream(install) << "wait-for \"GameScreen initiated\" 120000\nwait 3000\ndeactivate\n";
+    std::ofstream(script) << "wait-for \"GameScreen initiated\" 120000\n"
+                             "wait 3000\n"
+                             "key Escape\n"
+                             "wait-for \"[SHOW DIALOG] SHOW_QUIT\" 2000\n"
+                             "wait 2000\n"
+                          << then << "deactivate\n";
+    const std::string common = "--headless --size " + size + " --data-dir " + data.string() +
+                               " --server http://127.0.0.1:" + std::to_string(server.port()) + " --script ";
+    // The first run plays the first level; the second comes to the map, where Back asks to quit.
+    const ClientRun first = runClient(common + install.string());
+    if (first.status != 0) return first;
+    return runClient(common + script.string());
+}
+
+TEST(RunningGame, ALandscapeWindowPlaysLandscapeAndAResizeGivesThePictureOfAFreshRunAtThatSize) {
+    TempDir dir;
+    nestora::test::LocalServer server(dir);
+    ASSERT_GT(server.port(), 0) << server.log();
+    const auto resized = dir / "resized.png";
+    const auto fresh = dir / "fresh.png";
+    const ClientRun run = runToTheQuitQuestion(dir, server, "wide", "1280x720",
+                                               "resize 1000 640\nwait 500\nshot " + resized.string() + "\n");
+    ASSERT_EQ(run.status, 0) << run.output << "\n--- server ---\n" << server.log();
+    const std::string log = readFile(dir / "wide" / "documents" / "NestoraLog.txt");
+    EXPECT_NE(log.find("Config stage width/height 1280 720"), std::string::npos) << log;
+    EXPECT_NE(log.find("Config orientation landscape"), std::string::npos) << log;
+
+    const ClientRun other =
+        runToTheQuitQuestion(dir, server, "fresh", "1000x640", "shot " + fresh.string() + "\n");
+    ASSERT_EQ(other.status, 0) << other.output;
+    auto a = vexel::ImageDecoder::decodeFile(resized);
+    auto b = vexel::ImageDecoder::decodeFile(fresh);
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(a->width, 1000);
+    ASSERT_EQ(a->height, 640);
+    ASSERT_EQ(b->width, a->width);
+    ASSERT_EQ(b->height, a->height);
+    int differ = 0, lit = 0;
+    for (int y = 0; y < a->height; ++y)
+        for (int x = 0; x < a->width; ++x) {
+            const uint8_t* p = a->at(x, y);
+            const uint8_t* q = b->at(x, y);
+            lit += p[0] + p[1] + p[2] > 60;
+            differ += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 24;
+        }
+    EXPECT_GT(lit, a->width * a->height / 50) << "the quit question is on the picture";
+    EXPECT_LT(differ, a->width * a->height / 100) << differ << " pixels differ";
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "vexel/platform/Window.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "vexel/render/PixelReadback.h"
@@ -49,18 +50,37 @@ bool Window::open(const WindowOptions& options, std::string* error) {
     videoStarted_ = true;
     keepGlLoaded();
 
+    WindowOptions fitted = options;
+    if (options.fitToScreen && !headless_) fitIntoUsableArea(fitted);
     const Uint32 flags =
         (headless_ ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN) | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     const bool tryGl = options.renderer.empty() || options.renderer == "opengl";
     const bool trySoftware = options.renderer.empty() || options.renderer == "software";
     if (!tryGl && !trySoftware) return fail("unknown renderer \"" + options.renderer + "\"");
-    if (!(tryGl && makeRenderer("opengl", flags | SDL_WINDOW_OPENGL, options)) &&
-        !(trySoftware && makeRenderer("software", flags, options)))
+    if (!(tryGl && makeRenderer("opengl", flags | SDL_WINDOW_OPENGL, fitted)) &&
+        !(trySoftware && makeRenderer("software", flags, fitted)))
         return fail("no renderer works here (tried " +
                     (options.renderer.empty() ? "opengl and software" : options.renderer) + ")");
     painter_ = std::make_unique<SdlPainter>(renderer_);
     logLine("window: renderer " + rendererName_ + (headless_ ? " (headless)" : ""));
     return true;
+}
+
+void Window::fitIntoUsableArea(WindowOptions& options) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+    // Room for the title bar and the frame, which the usable area does not count.
+    constexpr int kDecoration = 48;
+    const double scale =
+        std::min({1.0, double(usable.h - kDecoration) / options.height, double(usable.w) / options.width});
+    if (scale >= 1 || scale <= 0) return;
+    const auto fit = [scale](int size) { return std::max(1, static_cast<int>(size * scale)); };
+    options.width = fit(options.width);
+    options.height = fit(options.height);
+    options.designWidth = fit(options.designWidth);
+    options.designHeight = fit(options.designHeight);
+    designWidth_ = options.designWidth;
+    designHeight_ = options.designHeight;
 }
 
 bool Window::makeRenderer(const char* driver, Uint32 windowFlags, const WindowOptions& options) {
@@ -147,6 +167,12 @@ int Window::height() const {
     int h = 0;
     SDL_GetWindowSize(window_, nullptr, &h);
     return h;
+}
+
+void Window::setDesignSize(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    designWidth_ = width;
+    designHeight_ = height;
 }
 
 void Window::resize(int width, int height) {
