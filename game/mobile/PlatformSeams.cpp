@@ -5,6 +5,7 @@
 #include "game/figures/User.h"
 #include "game/gui/DisplayManager.h"
 #include "game/gui/utils/DialogData.h"
+#include "game/mobile/BuiltinPictures.h"
 #include "game/mobile/Config.h"
 #include "game/net/PreLoaderConnect.h"
 #include "game/net/mobserver/ConnectMobServer.h"
@@ -21,6 +22,7 @@
 #include "vexel/runtime/Lifecycle.h"
 #include "vexel/services/NetworkInterfaces.h"
 #include "vexel/services/StoreDirectory.h"
+#include "vexel/textures/ImageDecoder.h"
 
 namespace nestora {
 
@@ -93,6 +95,8 @@ void connectServerOverlays() {
 
 void connectPlatformSeams(vexel::Engine& engine) {
     SpritesUtils::painter = &engine.window().painter();
+    if (auto icon = BuiltinPictures::file("ICON", "HD"))
+        if (auto pixels = vexel::ImageDecoder::decodeFile(*icon)) engine.window().setIcon(*pixels);
     connectDevice(engine);
     connectGameSources();
 }

@@ -48,6 +48,12 @@ bool Window::open(const WindowOptions& options, std::string* error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return fail(std::string("cannot start video: ") + SDL_GetError());
     videoStarted_ = true;
+    // Without a display SDL falls back to drivers that show nothing: a window nobody sees.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!headless_ && (driver.empty() || driver == "offscreen" || driver == "dummy" || driver == "evdev"))
+        return fail(
+            "no display to open a window on (DISPLAY or WAYLAND_DISPLAY is not set); "
+            "--headless runs without one");
     keepGlLoaded();
 
     WindowOptions fitted = options;
@@ -202,6 +208,18 @@ bool Window::fullScreen() const {
 }  // namespace vexel
 
 namespace vexel {
+
+void Window::setIcon(const PixelBuffer& pixels) {
+    if (!window_ || pixels.width <= 0 || pixels.height <= 0 ||
+        pixels.rgba.size() < static_cast<size_t>(pixels.width) * pixels.height * 4)
+        return;
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels.rgba.data()), pixels.width,
+                                           pixels.height, 32, pixels.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+}
 
 double Window::displayDpi() const {
     float diagonal = 0;

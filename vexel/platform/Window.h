@@ -72,6 +72,8 @@ public:
     /// Full screen on the desktop's own resolution, or back to a window.
     void setFullScreen(bool on);
     bool fullScreen() const;
+    /// The picture the desktop shows for the window (RGBA pixels).
+    void setIcon(const PixelBuffer& pixels);
     /// Colour of the bars around the stage (0xRRGGBB).
     void setLetterboxColour(uint32_t rgb) { letterbox_ = rgb; }
 
