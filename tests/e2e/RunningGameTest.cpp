@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/ClientRun.h"
 #include "tests/e2e/LocalServer.h"
@@ -104,6 +107,42 @@ TEST(RunningGame, WithTheUpdateServerDownTheAlertWaitsOnScreenForThePlayer) {
     EXPECT_LT(panel[0], 0x40);
     EXPECT_LT(panel[1], 0x40);
     EXPECT_LT(panel[2], 0x50);
+}
+
+TEST(RunningGame, ADeactivationWithALifeMissingSchedulesTheRemindersAndAnActivationCancelsThem) {
+    TempDir dir;
+    nestora::test::LocalServer server(dir);
+    ASSERT_GT(server.port(), 0) << server.log();
+    const auto data = dir / "data";
+    const auto lose = dir / "lose.txt";
+    const auto back = dir / "back.txt";
+    // The first run plays level 1: losing it costs a life.
+    std::ofstream(lose) << "wait-for \"GameScreen initiated\" 120000\nwait 3000\nend-level lost\nwait 3000\n"
+                           "deactivate\n";
+    std::ofstream(back)
+        << "wait-for \"GameScreen initiated\" 120000\nwait 3000\ndeactivate\nactivate\nwait 500\n";
+    const std::string common = "--headless --data-dir " + data.string() +
+                               " --server http://127.0.0.1:" + std::to_string(server.port()) + " --script ";
+    const auto schedule = [&] {
+        const auto stored =
+            nlohmann::json::parse(readFile(data / "stores" / "as%2Fnotifications.json"), nullptr, false);
+        return stored.is_object() ? stored.value("localNotifications", nlohmann::json::array())
+                                  : nlohmann::json::array();
+    };
+    const ClientRun first = runClient(common + lose.string());
+    ASSERT_EQ(first.status, 0) << first.output << "\n--- server ---\n" << server.log();
+    const auto recorded = schedule();
+    ASSERT_EQ(recorded.size(), 3u) << recorded.dump();
+    std::vector<int> ids;
+    for (const auto& n : recorded) ids.push_back(n.value("id", 0));
+    EXPECT_EQ(ids, (std::vector<int>{100, 110, 130}));
+    for (const auto& n : recorded) {
+        EXPECT_EQ(n.value("title", ""), "Нестора") << "the game's name, not its text key";
+        EXPECT_EQ(n.value("text", "").find("localpush"), std::string::npos) << n.dump();
+    }
+    const ClientRun second = runClient(common + back.string());
+    ASSERT_EQ(second.status, 0) << second.output;
+    EXPECT_TRUE(schedule().empty()) << schedule().dump();
 }
 
 // Runs an installed game in a window of `size` to the quit question on the map; `then` follows.
