@@ -7,6 +7,7 @@
 
 #include "game/config/AmuletType.h"
 #include "game/config/BoosterType.h"
+#include "game/config/BrushesType.h"
 #include "game/config/StateType.h"
 #include "game/events/EngineEvents.h"
 #include "game/events/VexelGlobalEventDispatcher.h"
@@ -389,16 +390,17 @@ AssetLib::Picture AssetLib::getBrushImage(const std::string& type, const std::st
         std::string name;
         double degrees;
     };
-    const std::map<std::string, Brush> brushes{{"current_horizontal_right", {"jelly4_" + color, -90}},
-                                               {"current_horizontal_left", {"jelly4_" + color, 90}},
-                                               {"current_vertical_bottom", {"jelly4_" + color, 0}},
-                                               {"current_vertical_top", {"jelly4_" + color, 180}},
-                                               {"horizontal", {"jelly3_" + color, 90}},
-                                               {"vertical", {"jelly3_" + color, 0}},
-                                               {"left_bottom", {"jelly2_" + color + "2", 0}},
-                                               {"left_top", {"jelly2_" + color, 180}},
-                                               {"right_bottom", {"jelly2_" + color, 0}},
-                                               {"right_top", {"jelly2_" + color + "2", 180}}};
+    using B = BrushesType;
+    const std::map<std::string, Brush> brushes{{B::CURRENT_HORIZONTAL_RIGHT, {"jelly4_" + color, -90}},
+                                               {B::CURRENT_HORIZONTAL_LEFT, {"jelly4_" + color, 90}},
+                                               {B::CURRENT_VERTICAL_BOTTOM, {"jelly4_" + color, 0}},
+                                               {B::CURRENT_VERTICAL_TOP, {"jelly4_" + color, 180}},
+                                               {B::HORIZONTAL, {"jelly3_" + color, 90}},
+                                               {B::VERTICAL, {"jelly3_" + color, 0}},
+                                               {B::LEFT_BOTTOM, {"jelly2_" + color + "2", 0}},
+                                               {B::LEFT_TOP, {"jelly2_" + color, 180}},
+                                               {B::RIGHT_BOTTOM, {"jelly2_" + color, 0}},
+                                               {B::RIGHT_TOP, {"jelly2_" + color + "2", 180}}};
     auto it = brushes.find(type);
     if (it == brushes.end()) return getInGameTexture("");
     auto image = getInGameTexture(upper(it->second.name));

@@ -12,6 +12,11 @@ data_root="${XDG_DATA_HOME:-$HOME/.local/share}/nestora"
 server_dir="$data_root/server"
 mkdir -p "$server_dir"
 port="${NESTORA_PORT:-8707}"
+# Another program on the port would answer the game in our server's place.
+if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+  echo "play.sh: port $port is in use by another program; choose a free one with NESTORA_PORT=..." >&2
+  exit 1
+fi
 
 build/release/server/nestora-server --port "$port" --data-dir "$server_dir" \
   >"$server_dir/server.log" 2>&1 &

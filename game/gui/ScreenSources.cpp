@@ -6,6 +6,9 @@
 #include "game/gui/fabrics/ElementsCreator.h"
 #include "game/gui/fabrics/GameElementCreater.h"
 #include "game/gui/vexel/VexelGuiEffects.h"
+#include "game/net/Connection.h"
+#include "game/net/socialapi/KroSocApi.h"
+#include "game/net/socialapi/NetworkEvent.h"
 #include "game/utils/EnterFramePlayer.h"
 #include "game/utils/LangData.h"
 #include "game/utils/SoundManager.h"
@@ -39,6 +42,14 @@ ScreenSources withNeighbours() {
     s.getMapCross = [](const std::string& name) -> NodePtr { return AssetLib::getMapCross(name); };
     s.getGuiTexture = [](const std::string& name) -> NodePtr { return AssetLib::getGuiTexture(name); };
     s.getSugarDestroy = []() -> NodePtr { return AssetLib::getSugarDestroy(); };
+    // Modal dialogs hear a login on the game server's hub and a logout on the social hub.
+    const auto hearOn = [](EventHub& (*hub)(), const std::string& type) {
+        return [hub, type](std::function<void()> fn) {
+            return hub().addEventListener(type, [fn = std::move(fn)](const GameEvent&) { fn(); });
+        };
+    };
+    s.onLoginOk = hearOn(&Connection::GLOBAL_DISPATCHER, NetworkEvent::LOGIN_OK);
+    s.onLogOut = hearOn(&KroSocApi::GLOBAL_DISPATCHER, NetworkEvent::LOGOUT);
     s.langGet = [](const std::string& key) { return LangData::get(key); };
     s.currentLang = []() { return LangData::getLang(); };
     s.playSound = [](const std::string& name) { SoundManager::playSound(name); };

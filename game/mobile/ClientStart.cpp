@@ -3,8 +3,10 @@
 #include <iostream>
 #include <memory>
 
+#include "game/mobile/DesktopDevice.h"
 #include "game/mobile/HeadlessCommands.h"
 #include "game/mobile/MobileMain.h"
+#include "game/mobile/PlatformSeams.h"
 #include "game/mobile/PreloaderMobile.h"
 #include "game/net/UrlManager.h"
 #include "game/net/socialapi/Managers/MobileApiManager.h"
@@ -15,6 +17,7 @@
 #include "game/version/BuildInfo.h"
 #include "vexel/app/AppRunner.h"
 #include "vexel/app/Engine.h"
+#include "vexel/native/NativeAlertBox.h"
 #include "vexel/runtime/Clock.h"
 #include "vexel/runtime/Lifecycle.h"
 #include "vexel/runtime/Random.h"
@@ -90,8 +93,7 @@ void applyClientOptions(const ClientOptions& options) {
     vexel::StorageFolder::instance().configure(options.dataDir, options.documentsDir, options.headless);
     GameRandom::setRunSeed(options.seed ? *options.seed : vexel::entropySeed());
     UrlManager::setServerUrl(options.serverUrl);
-    if (!options.deviceIdSource.empty())
-        DeviceInfo::platform().desktopIdentifier = [source = options.deviceIdSource] { return source; };
+    installDesktopIdentity(options);
     if (!options.testSocial.empty()) {
         const auto colon = options.testSocial.find(':');
         MobileApiManager::testIdentity = MobileApiManager::TestIdentity{options.testSocial.substr(0, colon),
@@ -108,9 +110,9 @@ void applyClientOptions(const ClientOptions& options) {
 void startGame(vexel::Engine& engine) {
     registerHeadlessCommands();
     feedKeyboardAndMouse(engine);
-    auto& device = DeviceInfo::platform();
-    device.manufacturer = [] { return vexel::Lifecycle::instance().device().manufacturer; };
-    device.osDescription = [] { return vexel::Lifecycle::instance().device().os; };
+    // Alerts wait on screen for the player's answer.
+    vexel::installNativeAlertPresenter(engine.nativeStage());
+    connectPlatformSeams(engine);
     PreloaderMobile::start(engine.nativeStage(), engine.stage());
 }
 

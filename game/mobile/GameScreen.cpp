@@ -12,6 +12,7 @@
 #include "game/mobile/Config.h"
 #include "game/mobile/StartupHooks.h"
 #include "game/net/socialapi/KroSocApi.h"
+#include "game/utils/AssetLoader.h"
 #include "game/utils/GameUtils.h"
 #include "vexel/animation/Animator.h"
 
@@ -99,6 +100,7 @@ void GameScreen::hideMap(std::function<void()> callback, bool isIngame) {
                 removeChild(menu_.get(), true);
                 menu_.reset();
             }
+            if (_isUpdateMap) AssetLoader::instance().unloadMap(true);
             setAlpha(1);
             if (auto cb = std::move(callBackHide)) {
                 callBackHide = nullptr;
@@ -114,7 +116,17 @@ void GameScreen::hideMap(std::function<void()> callback, bool isIngame) {
 void GameScreen::showMap() {
     Config::TEST_LEVEL_REQUEST = false;
     Config::isIngame = false;
-    // The reload of the neighbouring locations comes with the asset loader.
+    if (!_isUpdateMap) {
+        putMapBack();
+        return;
+    }
+    // A map update reloads the locations next to the last played one first.
+    AssetLoader::instance().loadMap([this, alive = weak_from_this()] {
+        if (!alive.expired()) putMapBack();
+    });
+}
+
+void GameScreen::putMapBack() {
     if (_map && !_map->isInited()) _map->init();
     if (_map && !contains(_map.get())) addChildAt(_map, 0);
     menu_ = std::make_shared<MapMenu>();

@@ -54,6 +54,8 @@ public:
 
 private:
     void buildDialogStack();
+    /// The rest of showMap, once the locations are in: the map and a new menu on screen.
+    void putMapBack();
     static void nextFrame(std::function<void()> fn);
 
     std::shared_ptr<MapMenu> menu_;

@@ -44,8 +44,11 @@ void PreloaderMobile::onUncaughtError(const vexel::UncaughtError& error) {
         installErrorHook();
         return;
     }
-    MobileStats::trackError("Uncaught Error",
-                            error.message + (error.where.empty() ? "" : " at " + error.where), "uncaught");
+    const char* title = error.kind == vexel::UncaughtKind::Error        ? "Uncaught Error"
+                        : error.kind == vexel::UncaughtKind::ErrorEvent ? "Uncaught ErrorEvent"
+                                                                        : "Uncaught Undefined Error";
+    MobileStats::trackError(title, error.message + (error.where.empty() ? "" : " at " + error.where),
+                            "uncaught");
 }
 
 void PreloaderMobile::addedToStage() {

@@ -42,6 +42,7 @@ void VexelMain::initVexel(const std::shared_ptr<vexel::NativeStage>& nativeStage
     Config::my_scale = GameUtils::searchScale();
     Config::my_dialog_scale = GameUtils::searchDialogScale();
     Log::add("Config stage width/height", Config::stageWidth, Config::stageHeight);
+    Log::add("Config orientation", Config::isPortrait ? "portrait" : "landscape");
     Log::add("Config scaleFactor", Config::scaleFactor);
     Log::add("Config scale", Config::my_scale);
     EnterFramePlayer::init();
@@ -77,7 +78,7 @@ void VexelMain::onResizeStage() {
     auto& bus = VexelGlobalEventDispatcher::instance();
     bus.dispatchEventWith(EngineEvents::STAGE_RESIZE_STARTED);
     if (stage_) {
-        // The stage keeps its design size inside the window; the engine's view port does the fitting.
+        // The stage follows the window, point for point (the engine resizes it).
         Config::stageWidth = stage_->stageWidth();
         Config::stageHeight = stage_->stageHeight();
     }

@@ -175,6 +175,8 @@ void Log::saveLogToDisk() {
     try {
         if (documentsFolder_.empty()) throw std::runtime_error("no documents folder");
         std::error_code ec;
+        std::filesystem::create_directories(documentsFolder_,
+                                            ec);  // the folder comes with its first document
         std::filesystem::path target = std::filesystem::absolute(documentsFolder_ / FILE_NAME, ec);
         if (ec) target = documentsFolder_ / FILE_NAME;
         // Desktop file systems have no backup exclusion mark; the file is simply written.

@@ -1,5 +1,6 @@
 #include "server/game/GameServices.h"
 
+#include "server/app/InstallFolders.h"
 #include "server/game/GamePages.h"
 #include "server/game/GameServer.h"
 #include "server/mob/MobServer.h"
@@ -24,7 +25,7 @@ std::unique_ptr<GameServices> startGameServices(HttpFront& front, const ServerOp
         return nullptr;
     }
     std::string tablesError;
-    auto figures = GameTables::figuresDirFor(options.contentDir);
+    auto figures = GameTables::figuresDirFor(options.contentDir, installFolders());
     if (auto tables = GameTables::load(figures, tablesError)) {
         services->game = registerGameServer(front, *services->storage, std::move(*tables), settings, log);
     } else {

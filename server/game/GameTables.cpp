@@ -31,12 +31,19 @@ std::string idByName(const nlohmann::json& catalogue, const std::string& name) {
 }
 }  // namespace
 
-fs::path GameTables::figuresDirFor(const fs::path& contentDir) {
+fs::path GameTables::figuresDirFor(const fs::path& contentDir, const std::vector<fs::path>& installFolders) {
     std::error_code ec;
+    const auto holdsTables = [&ec](const fs::path& figures) {
+        return fs::is_regular_file(figures / "boosters.json", ec);
+    };
     // A content folder of packs keeps its figures zipped for the clients: only a folder that
     // holds the tables themselves is read.
-    if (!contentDir.empty() && fs::is_regular_file(contentDir / "data" / "figures" / "boosters.json", ec))
+    if (!contentDir.empty() && holdsTables(contentDir / "data" / "figures"))
         return contentDir / "data" / "figures";
+    // The built asset tree beside the program (its build or its install), whatever the working folder.
+    for (const auto& folder : installFolders)
+        if (holdsTables(folder / "assets" / "data" / "figures"))
+            return folder / "assets" / "data" / "figures";
     return fs::path("content") / "data" / "figures";
 }
 

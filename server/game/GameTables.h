@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace nestora::server {
 
@@ -19,9 +20,11 @@ public:
     /// file is missing or malformed.
     static std::optional<GameTables> load(const std::filesystem::path& figuresDir, std::string& error);
     /// The figures folder to use: `<content>/data/figures` when it holds the tables (a folder of
-    /// packs keeps them zipped there), else `content/data/figures` under the working folder
-    /// (a run from the source tree).
-    static std::filesystem::path figuresDirFor(const std::filesystem::path& contentDir);
+    /// packs keeps them zipped there), else `assets/data/figures` of the first install folder
+    /// that holds them, else `content/data/figures` under the working folder (a run from the
+    /// source tree).
+    static std::filesystem::path figuresDirFor(const std::filesystem::path& contentDir,
+                                               const std::vector<std::filesystem::path>& installFolders = {});
 
     const nlohmann::json& boosters() const { return boosters_; }
     const nlohmann::json& amulets() const { return amulets_; }

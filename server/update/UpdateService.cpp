@@ -1,5 +1,7 @@
 #include "server/update/UpdateService.h"
 
+#include "server/app/InstallFolders.h"
+
 #include <charconv>
 #include <cstdio>
 #include <fstream>
@@ -80,10 +82,11 @@ std::string minimumAppVersion() {
 
 fs::path defaultContentDir() {
     std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec || exe.filename() != "nestora-server") return {};
-    fs::path packs = exe.parent_path().parent_path() / "packs";
-    return fs::exists(packs / "manifest.json", ec) ? packs : fs::path();
+    for (const auto& folder : installFolders()) {
+        const fs::path packs = folder / "packs";
+        if (fs::exists(packs / "manifest.json", ec)) return packs;
+    }
+    return {};
 }
 
 std::shared_ptr<ContentHistory> registerUpdateService(HttpFront& front, const ServerOptions& options,

@@ -2,6 +2,7 @@
 #include <iostream>
 #include <string>
 #include <vector>
+#include "tools/StandardOptions.h"
 
 #include "tools/contact-sheet/lib/ContactSheet.h"
 #include "tools/picture-compiler/lib/PngFile.h"
@@ -22,6 +23,7 @@ const char* kHelp =
 }
 
 int main(int argc, char** argv) {
+    if (auto done = nestora::tools::answerStandardOption(argc, argv, "contact-sheet", kHelp)) return *done;
     std::string out;
     int cell = 256, columns = 4;
     std::vector<std::string> inputs;

@@ -196,6 +196,10 @@ private:
             return;
         }
         std::string name = fs::path(rel).stem().string();
+        // A game started in a landscape window plays every layout in its "_H" form.
+        if (name.size() > 2 && name.compare(name.size() - 2, 2, "_V") == 0 &&
+            !tree_.layouts.count(name.substr(0, name.size() - 2) + "_H"))
+            fail(rel + ": " + name + " has no landscape variant " + name.substr(0, name.size() - 2) + "_H");
         auto problems = LayoutValidator::validate(layout, name);
         for (const auto& p : problems) fail(rel + ": " + p);
         if (!problems.empty()) return;

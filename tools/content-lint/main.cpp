@@ -1,5 +1,6 @@
 // content-lint: checks a built asset tree, or validates and copies the data objects into it.
 
+#include "tools/StandardOptions.h"
 #include "tools/content-lint/ContentLint.h"
 
 #include <fstream>
@@ -21,6 +22,7 @@ const char* kHelp =
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (auto done = nestora::tools::answerStandardOption(argc, argv, "content-lint", kHelp)) return *done;
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 1 && args[0] == "--help") {
         std::cout << kHelp;

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include "tools/StandardOptions.h"
 
 #include "tools/font-baker/lib/FontBaker.h"
 #include "tools/font-baker/lib/FontRecipe.h"
@@ -38,6 +39,7 @@ std::string replaceAll(std::string s, const std::string& from, const std::string
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (auto done = nestora::tools::answerStandardOption(argc, argv, "font-baker", kHelp)) return *done;
     namespace fs = std::filesystem;
     std::string out, faces = "/usr/share/fonts/truetype/dejavu", recipePath, stamp, record;
     auto scales = art::PictureCompiler::standardScales();

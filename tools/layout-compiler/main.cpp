@@ -1,6 +1,7 @@
 // layout-compiler: builds the played frame-clip layouts of the asset tree from their sources,
 // or checks played layouts.
 
+#include "tools/StandardOptions.h"
 #include "tools/layout-compiler/LayoutCompiler.h"
 #include "tools/layout-compiler/LayoutValidator.h"
 
@@ -127,6 +128,7 @@ int compileAll(const fs::path& sourceDir, const fs::path& outDir, const std::str
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (auto done = nestora::tools::answerStandardOption(argc, argv, "layout-compiler", kHelp)) return *done;
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty() || std::find(args.begin(), args.end(), "--help") != args.end()) {
         std::cout << kHelp;

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "tools/StandardOptions.h"
 
 #include "tools/loadtest/LoadPlayer.h"
 
@@ -43,12 +44,14 @@ bool parse(int argc, char** argv, Options& o) {
 
 }  // namespace
 
+const char* kHelp =
+    "Usage: nestora-loadtest [--players N] [--seconds S] [--server URL] [--key SIGNING_KEY]\n";
+
 int main(int argc, char** argv) {
+    if (auto done = nestora::tools::answerStandardOption(argc, argv, "nestora-loadtest", kHelp)) return *done;
     Options options;
     if (!parse(argc, argv, options)) {
-        std::fprintf(
-            stderr,
-            "Usage: nestora-loadtest [--players N] [--seconds S] [--server URL] [--key SIGNING_KEY]\n");
+        std::fputs(kHelp, stderr);
         return 2;
     }
     // Fresh players for every run, so earlier runs do not change the checks.

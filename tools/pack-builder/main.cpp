@@ -1,5 +1,6 @@
 // pack-builder: zips the asset tree into the content packs of the update server.
 
+#include "tools/StandardOptions.h"
 #include "tools/pack-builder/PackBuilder.h"
 
 #include <iostream>
@@ -19,6 +20,7 @@ const char* kHelp =
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (auto done = nestora::tools::answerStandardOption(argc, argv, "pack-builder", kHelp)) return *done;
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 1 && args[0] == "--help") {
         std::cout << kHelp;

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string>
 #include <vector>
+#include "tools/StandardOptions.h"
 
 #include "tools/picture-compiler/lib/OutputRecord.h"
 #include "tools/picture-compiler/lib/PictureCompiler.h"
@@ -28,6 +29,7 @@ const char* kHelp =
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (auto done = nestora::tools::answerStandardOption(argc, argv, "picture-compiler", kHelp)) return *done;
     PictureCompiler::Options options;
     options.scales = PictureCompiler::standardScales();
     std::vector<std::string> recipes;

@@ -1,5 +1,6 @@
 // sound-synth: makes every sound of the sound table as music/<name>.mp3.
 
+#include "tools/StandardOptions.h"
 #include "tools/sound-synth/SoundSynth.h"
 
 #include <sys/wait.h>
@@ -105,6 +106,7 @@ bool make(const std::string& name, const nlohmann::json& recipe, int rate, const
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (auto done = nestora::tools::answerStandardOption(argc, argv, "sound-synth", kHelp)) return *done;
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 1 && args[0] == "--help") {
         std::cout << kHelp;

@@ -1,5 +1,6 @@
 // text-compiler: writes one localisation document per language of the text table.
 
+#include "tools/StandardOptions.h"
 #include "tools/text-compiler/TextTable.h"
 
 #include <filesystem>
@@ -20,6 +21,7 @@ const char* kHelp =
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (auto done = nestora::tools::answerStandardOption(argc, argv, "text-compiler", kHelp)) return *done;
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 1 && args[0] == "--help") {
         std::cout << kHelp;

@@ -61,9 +61,12 @@ int runHeadless(EngineScriptHost& host, const RunOptions& options) {
 EngineOptions engineOptionsFor(const RunOptions& options) {
     EngineOptions e;
     e.window.headless = options.headless;
+    // The stage is the window's size in points, as the screen is on a phone.
     if (options.width > 0 && options.height > 0) {
-        e.window.width = options.width;
-        e.window.height = options.height;
+        e.window.width = e.window.designWidth = options.width;
+        e.window.height = e.window.designHeight = options.height;
+    } else {
+        e.window.fitToScreen = !options.headless;
     }
     e.renderEveryFrame = !options.headless;
     return e;

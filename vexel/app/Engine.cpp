@@ -19,8 +19,9 @@ bool Engine::open(const EngineOptions& options, std::string* error) {
     window_ = Window::create(options.window, error);
     if (!window_) return false;
     renderEveryFrame_ = options.renderEveryFrame;
-    stage_ = std::make_shared<Stage>(options.window.designWidth, options.window.designHeight);
-    nativeStage_ = std::make_shared<NativeStage>(options.window.designWidth, options.window.designHeight);
+    // The window may have been fitted to the screen: its design size is the stage's.
+    stage_ = std::make_shared<Stage>(window_->designWidth(), window_->designHeight());
+    nativeStage_ = std::make_shared<NativeStage>(window_->designWidth(), window_->designHeight());
     pump_ = std::make_unique<EventPump>(*window_);
     pump_->setSink([this](const InputEvent& e) { handleInput(e); });
     FrameLoop& loop = FrameLoop::instance();
@@ -54,6 +55,14 @@ Engine::~Engine() {
     stage_.reset();
     pump_.reset();
     window_.reset();
+}
+
+void Engine::followWindowSize(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    // The stage is the window, point for point: a resize changes what the game lays out in.
+    window_->setDesignSize(width, height);
+    stage_->setStageSize(width, height);
+    nativeStage_->setSize(width, height);
 }
 
 void Engine::updateViewPort() {
@@ -101,6 +110,7 @@ void Engine::handleInput(const InputEvent& event) {
                 life.notifyActivate();
                 break;
             case Kind::Resized:
+                followWindowSize(event.width, event.height);
                 updateViewPort();
                 life.setScreenSize(event.width, event.height);
                 break;

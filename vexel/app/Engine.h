@@ -84,6 +84,7 @@ private:
     void routePointer(const InputEvent& event);
     bool nativeTookPointer(const InputEvent& event, Point stagePoint);
     void updateViewPort();
+    void followWindowSize(int width, int height);
     void paintStage(Painter& painter);
 
     std::unique_ptr<Window> window_;

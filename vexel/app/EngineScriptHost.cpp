@@ -2,6 +2,8 @@
 
 #include <thread>
 
+#include "vexel/native/NativeContainer.h"
+#include "vexel/native/NativeStage.h"
 #include "vexel/runtime/FrameLoop.h"
 #include "vexel/runtime/Lifecycle.h"
 #include "vexel/runtime/LogSink.h"
@@ -19,6 +21,15 @@ DisplayNode* findBelow(DisplayNode& node, const std::string& name, bool touchabl
             if (DisplayNode* found = findBelow(*child, name, touchable)) return found;
     }
     return nullptr;
+}
+// The top-most element of that name on the native stage (it stands above the display list).
+NativeElement* findNativeBelow(NativeElement& element, const std::string& name) {
+    if (!element.visible || element.alpha <= 0 || !element.pointerEnabled) return nullptr;
+    if (auto* container = dynamic_cast<NativeContainer*>(&element)) {
+        for (size_t i = container->numChildren(); i-- > 0;)
+            if (NativeElement* found = findNativeBelow(*container->childAt(i), name)) return found;
+    }
+    return element.name == name && !element.isStage() ? &element : nullptr;
 }
 }  // namespace
 
@@ -69,6 +80,11 @@ void EngineScriptHost::pointerUp(Point window) {
 }
 
 std::optional<Point> EngineScriptHost::findTouchable(const std::string& name) {
+    if (NativeElement* element = findNativeBelow(*engine_.nativeStage(), name)) {
+        const Rect r = element->localBounds();
+        const Point centre = element->toStage().apply(r.x + r.width / 2, r.y + r.height / 2);
+        return engine_.window().pointerViewPort().toOutput(centre);
+    }
     DisplayNode* node = findShownNode(*engine_.stage(), name, true);
     if (!node) return std::nullopt;
     const Rect r = node->getBounds(engine_.stage().get());
@@ -80,6 +96,7 @@ Point EngineScriptHost::stageToWindow(Point stage) {
 }
 
 bool EngineScriptHost::isVisible(const std::string& name) {
+    if (findNativeBelow(*engine_.nativeStage(), name)) return true;
     return findShownNode(*engine_.stage(), name, false) != nullptr;
 }
 

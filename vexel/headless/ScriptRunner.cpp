@@ -1,5 +1,7 @@
 #include "vexel/headless/ScriptRunner.h"
 
+#include <cstdio>
+
 #include "vexel/headless/ScriptExtensions.h"
 #include "vexel/runtime/LogSink.h"
 
@@ -130,7 +132,11 @@ bool ScriptRunner::logContains(const std::string& text, size_t from, size_t* at)
 int runScriptFile(const std::string& path, ScriptHost& host) {
     ScriptRunner runner(host);
     const ScriptResult result = runner.run(loadScript(path));
-    logLine(result.ok ? "script: " + path + " passed" : "script: " + path + " failed: " + result.message);
+    const std::string verdict =
+        result.ok ? "script: " + path + " passed" : "script: " + path + " failed: " + result.message;
+    logLine(verdict);
+    // The game's log may have taken the log over: whoever ran the script must still see why it failed.
+    if (!result.ok && hasLogSink()) std::fprintf(stderr, "%s\n", verdict.c_str());
     return result.exitCode();
 }
 

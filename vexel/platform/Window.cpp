@@ -1,5 +1,6 @@
 #include "vexel/platform/Window.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "vexel/render/PixelReadback.h"
@@ -47,20 +48,45 @@ bool Window::open(const WindowOptions& options, std::string* error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return fail(std::string("cannot start video: ") + SDL_GetError());
     videoStarted_ = true;
+    // Without a display SDL falls back to drivers that show nothing: a window nobody sees.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!headless_ && (driver.empty() || driver == "offscreen" || driver == "dummy" || driver == "evdev"))
+        return fail(
+            "no display to open a window on (DISPLAY or WAYLAND_DISPLAY is not set); "
+            "--headless runs without one");
     keepGlLoaded();
 
+    WindowOptions fitted = options;
+    if (options.fitToScreen && !headless_) fitIntoUsableArea(fitted);
     const Uint32 flags =
         (headless_ ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN) | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     const bool tryGl = options.renderer.empty() || options.renderer == "opengl";
     const bool trySoftware = options.renderer.empty() || options.renderer == "software";
     if (!tryGl && !trySoftware) return fail("unknown renderer \"" + options.renderer + "\"");
-    if (!(tryGl && makeRenderer("opengl", flags | SDL_WINDOW_OPENGL, options)) &&
-        !(trySoftware && makeRenderer("software", flags, options)))
+    if (!(tryGl && makeRenderer("opengl", flags | SDL_WINDOW_OPENGL, fitted)) &&
+        !(trySoftware && makeRenderer("software", flags, fitted)))
         return fail("no renderer works here (tried " +
                     (options.renderer.empty() ? "opengl and software" : options.renderer) + ")");
     painter_ = std::make_unique<SdlPainter>(renderer_);
     logLine("window: renderer " + rendererName_ + (headless_ ? " (headless)" : ""));
     return true;
+}
+
+void Window::fitIntoUsableArea(WindowOptions& options) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+    // Room for the title bar and the frame, which the usable area does not count.
+    constexpr int kDecoration = 48;
+    const double scale =
+        std::min({1.0, double(usable.h - kDecoration) / options.height, double(usable.w) / options.width});
+    if (scale >= 1 || scale <= 0) return;
+    const auto fit = [scale](int size) { return std::max(1, static_cast<int>(size * scale)); };
+    options.width = fit(options.width);
+    options.height = fit(options.height);
+    options.designWidth = fit(options.designWidth);
+    options.designHeight = fit(options.designHeight);
+    designWidth_ = options.designWidth;
+    designHeight_ = options.designHeight;
 }
 
 bool Window::makeRenderer(const char* driver, Uint32 windowFlags, const WindowOptions& options) {
@@ -149,6 +175,12 @@ int Window::height() const {
     return h;
 }
 
+void Window::setDesignSize(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    designWidth_ = width;
+    designHeight_ = height;
+}
+
 void Window::resize(int width, int height) {
     if (width <= 0 || height <= 0) return;
     SDL_SetWindowSize(window_, width, height);
@@ -171,6 +203,30 @@ void Window::setFullScreen(bool on) {
 
 bool Window::fullScreen() const {
     return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+}  // namespace vexel
+
+namespace vexel {
+
+void Window::setIcon(const PixelBuffer& pixels) {
+    if (!window_ || pixels.width <= 0 || pixels.height <= 0 ||
+        pixels.rgba.size() < static_cast<size_t>(pixels.width) * pixels.height * 4)
+        return;
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels.rgba.data()), pixels.width,
+                                           pixels.height, 32, pixels.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+}
+
+double Window::displayDpi() const {
+    float diagonal = 0;
+    if (!window_ || headless_) return 0;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0) return 0;
+    return diagonal;
 }
 
 }  // namespace vexel

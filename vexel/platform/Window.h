@@ -23,6 +23,8 @@ struct WindowOptions {
     std::string title = "Nestora";
     bool headless = false;  // offscreen video driver, nothing shown
     std::string renderer;   // "opengl" or "software" only; empty: OpenGL, else software
+    /// Shrinks the window (keeping its shape) until it fits the display's usable area.
+    bool fitToScreen = false;
 };
 
 /// One window with its renderer and painter. Frames are drawn only when the caller asks
@@ -58,12 +60,20 @@ public:
     int width() const;
     int height() const;
     void resize(int width, int height);
+    /// The stage's size from now on (the window shows it at this size).
+    void setDesignSize(int width, int height);
+    int designWidth() const { return designWidth_; }
+    int designHeight() const { return designHeight_; }
+    /// The diagonal density of the window's display in dots per inch; 0 when the system tells none.
+    double displayDpi() const;
 
     void setPointerShape(PointerShape shape);
     PointerShape pointerShape() const { return pointerShape_; }
     /// Full screen on the desktop's own resolution, or back to a window.
     void setFullScreen(bool on);
     bool fullScreen() const;
+    /// The picture the desktop shows for the window (RGBA pixels).
+    void setIcon(const PixelBuffer& pixels);
     /// Colour of the bars around the stage (0xRRGGBB).
     void setLetterboxColour(uint32_t rgb) { letterbox_ = rgb; }
 
@@ -79,6 +89,7 @@ private:
     bool open(const WindowOptions& options, std::string* error);
     bool makeRenderer(const char* driver, Uint32 windowFlags, const WindowOptions& options);
     void destroyWindow();
+    void fitIntoUsableArea(WindowOptions& options);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

@@ -22,8 +22,8 @@ void setErrorHook(ErrorHookFn hook) {
     installedHook() = std::move(hook);
 }
 
-void reportUncaught(std::string_view where, std::string_view message) {
-    UncaughtError error{std::string(message), std::string(where)};
+void reportUncaught(std::string_view where, std::string_view message, UncaughtKind kind) {
+    UncaughtError error{std::string(message), std::string(where), kind};
     auto hook = installedHook();  // a copy: the hook may replace itself
     if (!hook) {
         logUncaught(error);
@@ -47,7 +47,7 @@ bool guarded(std::string_view where, const std::function<void()>& fn) {
     } catch (const std::exception& e) {
         reportUncaught(where, e.what());
     } catch (...) {
-        reportUncaught(where, "unknown exception");
+        reportUncaught(where, "unknown exception", UncaughtKind::Other);
     }
     return false;
 }

@@ -32,6 +32,10 @@ void setLogSink(LogSinkFn sink) {
     installedSink() = std::move(sink);
 }
 
+bool hasLogSink() {
+    return static_cast<bool>(installedSink());
+}
+
 Subscription addLogObserver(LogSinkFn observer) {
     return observers().add(std::move(observer));
 }

@@ -17,6 +17,8 @@ using LogSinkFn = std::function<void(const std::string& line)>;
 void logLine(const std::string& line);
 /// Installs the sink; an empty function restores standard error.
 void setLogSink(LogSinkFn sink);
+/// True when a sink has taken the lines over from standard error.
+bool hasLogSink();
 
 /// Watches every line of the log without taking the sink's place (the headless driver's
 /// capture, the log window). Dropping the token stops it.

@@ -45,8 +45,4 @@ std::vector<NetworkInterface> listNetworkInterfaces() {
     return out;
 }
 
-bool isUsableHardwareAddress(const std::string& address) {
-    return std::any_of(address.begin(), address.end(), [](char c) { return c != '0' && c != ':'; });
-}
-
 }  // namespace vexel

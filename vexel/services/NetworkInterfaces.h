@@ -17,7 +17,4 @@ struct NetworkInterface {
 /// The interfaces of this machine, sorted by name.
 std::vector<NetworkInterface> listNetworkInterfaces();
 
-/// True when address has at least one byte that is not zero.
-bool isUsableHardwareAddress(const std::string& address);
-
 }  // namespace vexel

@@ -75,7 +75,7 @@ fs::path StorageFolder::documentsDir() {
     if (documentsDir_.empty()) {
         documentsDir_ = headless_ ? dataDir() / "documents" : defaultDocumentsDir(systemEnv);
     }
-    return ensure(documentsDir_);
+    return documentsDir_;
 }
 
 std::optional<uint64_t> StorageFolder::freeSpaceBytes(const fs::path& path) {

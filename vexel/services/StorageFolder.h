@@ -30,7 +30,8 @@ public:
 
     /// The data folder, created when missing (a failure to create it is logged).
     std::filesystem::path dataDir();
-    /// The documents folder, created when missing.
+    /// The documents folder. Not created here: the user's folder is made only by whoever writes
+    /// a document into it.
     std::filesystem::path documentsDir();
 
     /// Free bytes on the disk of path (the data folder when empty), or nothing when the

@@ -85,7 +85,17 @@ void BaseVexelDialog::show(const std::string& stopLabel, Callback callback, cons
 void BaseVexelDialog::listenForResize() {
     if (resize_.active()) return;
     resize_ = VexelGlobalEventDispatcher::instance().addEventListener(
-        EngineEvents::STAGE_RESIZED, [this](const GameEvent&) { resizeDialog(); });
+        EngineEvents::STAGE_RESIZED, [this](const GameEvent&) { onStageResized(); });
+}
+
+void BaseVexelDialog::onStageResized() {
+    // A phone's screen never changes size, but a desktop window does: a dialog open during a
+    // resize is placed again as if it had opened at the new size.
+    if (!Config::isSocialGUI) {
+        setPositionForDialog();
+        stretchDimLayer();
+    }
+    resizeDialog();
 }
 
 void BaseVexelDialog::showActiveState() {

@@ -55,6 +55,7 @@ protected:
     void refreshOnlineMarkers();
 
 private:
+    void onStageResized();
     void listenForResize();
     void stretchDimLayer();
     /// The end of a frame pass at the stop frame; false when the dialog is gone.

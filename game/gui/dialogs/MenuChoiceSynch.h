@@ -5,11 +5,13 @@
 
 #include "game/gui/dialogs/PlaceholderDialog.h"
 #include "game/gui/utils/DialogData.h"
+#include "game/net/mobserver/ConnectMobServer.h"
 
 namespace nestora {
 
 /// The progress choice: a placeholder that shows the layout "MENU_SYNC" (or an empty panel)
-/// and keeps what it was built with; the callback runs when it has closed.
+/// and keeps what it was built with. Closing it is the device's choice: the device's progress
+/// goes to the mob server, then the callback runs.
 class MenuChoiceSynch : public PlaceholderDialog {
 public:
     MenuChoiceSynch(nlohmann::json object, DialogData::Callback callback)
@@ -17,6 +19,7 @@ public:
           object(std::move(object)),
           callback(std::move(callback)) {
         setOnClosed([cb = this->callback] {
+            ConnectMobServer::updateDataUser();
             if (cb) cb("");
         });
     }

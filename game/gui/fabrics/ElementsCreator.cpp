@@ -105,7 +105,6 @@
 #include "game/gui/dialogs/panels/LifePanel.h"
 #include "game/gui/dialogs/panels/MapGamecenter.h"
 #include "game/gui/dialogs/panels/MoneyPanel.h"
-#include "game/gui/fabrics/PendingElement.h"
 #include "game/gui/game/ArrowAnimation.h"
 #include "game/gui/game/VaranHead.h"
 #include "game/gui/game/boosters/TuchaAngry.h"
@@ -125,6 +124,7 @@
 #include "game/gui/map/elements/StarlightAnimation.h"
 #include "game/gui/map/elements/StarsAnimation.h"
 #include "game/gui/map/elements/StarsComplite.h"
+#include "game/gui/utils/DialogObject.h"
 #include "game/mobile/Config.h"
 #include "game/net/socialapi/KroSocApi.h"
 #include "game/tamagotchi/pet/PetKindCodes.h"
@@ -182,10 +182,6 @@ Builder withHead() {
     return [](const Request& r) -> NodePtr { return std::make_shared<T>(r.head); };
 }
 
-Builder pendingWithHead(const char* kind) {
-    return [kind](const Request& r) -> NodePtr { return std::make_shared<PendingElement>(kind, r.head); };
-}
-
 using Table = std::unordered_map<std::string, Builder>;
 
 Table makeTable() {
@@ -200,7 +196,7 @@ Table makeTable() {
     add({C::MAP_GAMECENTERS}, make<MapGamecenter>());
     add({C::SETUP_PANEL_V}, make<SetupPanel>());
     // The map decoration comes with the dialog records.
-    add({C::MAP_VARAN_FROG}, pendingWithHead("DialogObject"));
+    add({C::MAP_VARAN_FROG}, withHead<DialogObject>());
     add({C::SPLASH_STARS_1}, [](const Request&) -> NodePtr {
         if (Config::isSocialGUI) return std::make_shared<SplahStarFx>("egg");
         return std::make_shared<SplahStarFX_MOBILE>();

@@ -172,6 +172,7 @@ void UpdateManager::onVersion(UpdateLoader& loader) {
         return;
     }
     const json& reply = loader.dataJSON;
+    failuresAnswered_ = 0;
     Log::add(kPrefix + std::string("onServerVersionGot: ") + reply.dump());
     serverVersion_ = versionText(reply);
     std::string valid;
@@ -442,18 +443,35 @@ void UpdateManager::onAlertPressed(AfterAlert after) {
     alertShown_ = false;
     if (completed_) return;
     say(" after updates loading");
-    if (after == AfterAlert::VersionAgain) {
-        requestVersion();
+    if (after != AfterAlert::VersionAgain && !networkAvailable()) {
+        afterDelay(NO_NETWORK_RETRY_MS, [this] { connectionAlert(); });
         return;
     }
-    if (!networkAvailable()) {
-        retryDone_.reset();
-        retryDelay_ = std::make_unique<vexel::Timer>(NO_NETWORK_RETRY_MS, 1);
-        retryDone_ = retryDelay_->onComplete([this] { connectionAlert(); });
-        retryDelay_->start();
+    const int delay = retryDelayMs(failuresAnswered_++);
+    auto attempt = [this, after] {
+        if (after == AfterAlert::VersionAgain)
+            requestVersion();
+        else
+            retry();
+    };
+    if (delay == 0) {
+        attempt();
         return;
     }
-    retry();
+    Log::add(kPrefix + std::string("next attempt in ") + std::to_string(delay) + " ms");
+    afterDelay(delay, attempt);
+}
+
+int UpdateManager::retryDelayMs(int failures) {
+    if (failures <= 0) return 0;
+    return failures > 5 ? MAX_RETRY_DELAY_MS : std::min(MAX_RETRY_DELAY_MS, 1000 << (failures - 1));
+}
+
+void UpdateManager::afterDelay(int ms, std::function<void()> then) {
+    retryDone_.reset();
+    retryDelay_ = std::make_unique<vexel::Timer>(ms, 1);
+    retryDone_ = retryDelay_->onComplete(std::move(then));
+    retryDelay_->start();
 }
 
 void UpdateManager::retry() {

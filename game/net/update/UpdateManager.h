@@ -40,6 +40,12 @@ public:
     static constexpr const char* FILE_LOAD_VERSION = "fileVersion.json";
     /// Delay before the alert comes back while the network is still missing.
     static constexpr int NO_NETWORK_RETRY_MS = 2000;
+    /// The longest wait between the player's answer to the alert and the next attempt.
+    static constexpr int MAX_RETRY_DELAY_MS = 30000;
+    /// The wait before the attempt after the player answered `failures` alerts in a row: none
+    /// for the first, then 1 s, doubling up to MAX_RETRY_DELAY_MS, so a server that stays down
+    /// is not asked again at every press.
+    static int retryDelayMs(int failures);
 
     /// Called once, right after the file list is requested.
     using StartFn = std::function<void()>;
@@ -97,6 +103,8 @@ private:
     void connectionAlert(AfterAlert after = AfterAlert::Retry);
     void onAlertPressed(AfterAlert after);
     void retry();
+    /// Runs `then` once after `ms` of game time (replacing a wait already set).
+    void afterDelay(int ms, std::function<void()> then);
     void diskFull();
     void stopDownloads();
     void complete(std::optional<std::string> version);
@@ -126,6 +134,7 @@ private:
     int32_t filesTotal_ = 0;
     int32_t packsUnpacked_ = 0;
     bool alertShown_ = false;
+    int failuresAnswered_ = 0;
     bool diskFull_ = false;
     bool completed_ = false;
     bool haveFileList_ = false;

@@ -33,6 +33,23 @@ TEST(EnumerationsTest, NoTwoValuesOfOneVocabularyAreEqual) {
     }
 }
 
+TEST(EnumerationsTest, EveryVocabularyHasItsValues) {
+    EXPECT_EQ(BrushesType::all().size(), 10u);
+    EXPECT_EQ(BrushesType::all().front(), "current_horizontal_left");
+    EXPECT_EQ(BrushesType::all().back(), "right_bottom");
+    for (const auto& [name, values] : std::vector<std::pair<const char*, std::vector<std::string>>>{
+             {"BlockType", BlockType::all()},
+             {"StoneColor", StoneColor::all()},
+             {"StateType", StateType::all()},
+             {"LevelType", LevelType::all()},
+             {"AnimationType", AnimationType::all()},
+             {"BoosterType", BoosterType::all()},
+             {"AmuletType", AmuletType::all()},
+             {"SoundNames", SoundNames::all()},
+             {"DialogKey", DialogKey::all()}})
+        EXPECT_FALSE(values.empty()) << name;
+}
+
 TEST(EnumerationsTest, ValuesThatDifferFromTheirNamesKeepTheDataSpelling) {
     const std::pair<std::string, std::string> cases[] = {
         {BlockType::MOULD, "chestnut"},

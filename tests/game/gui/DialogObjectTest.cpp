@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/animals/BaseAnimal.h"
+#include "game/gui/fabrics/ElementsCreator.h"
 #include "game/gui/utils/DialogObject.h"
 #include "tests/game/gui/ScreenFixture.h"
 
@@ -32,6 +33,16 @@ TEST_F(DialogObjectTest, PlaysTheBareLayoutWithoutDimLayerAndKeepsItsAnimals) {
         EXPECT_EQ(!animal->isMustRemove, kept) << name;
     }
     EXPECT_EQ(object->dialogPositionH, GuiPosition::DEFAULT);
+}
+
+TEST_F(DialogObjectTest, TheMapDecorationOfTheFactoryIsOne) {
+    addLayout("MAP_VARAN_FROG", layoutOf(2, same(2, {at("FROG_1")}), Json{{"finish", 2}}));
+    addLayout("FROG_1", layoutOf(2, {}));
+    auto made = std::dynamic_pointer_cast<DialogObject>(ElementsCreator::get("MAP_VARAN_FROG"));
+    ASSERT_TRUE(made);
+    onStage(made);
+    frame(1);
+    EXPECT_TRUE(made->part("FROG_1"));
 }
 
 TEST_F(DialogObjectTest, AMissingLayoutThrows) {

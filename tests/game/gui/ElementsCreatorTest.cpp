@@ -202,15 +202,6 @@ Check colourButton(std::string colour) {
     };
 }
 
-// Elements whose classes are still placeholders.
-Check pending(std::string kind, std::string argument = {}) {
-    return [kind, argument](const NodePtr& n) {
-        return n && typeid(*n) == typeid(PendingElement) &&
-               static_cast<const PendingElement&>(*n).pendingKind() == kind &&
-               static_cast<const PendingElement&>(*n).pendingArgument() == argument;
-    };
-}
-
 // A plain container holding one picture.
 Check grassTile() {
     return [](const NodePtr& n) {
@@ -265,7 +256,6 @@ TEST_F(ElementsCreatorTest, EveryHeadBuildsItsClass) {
         {"MAP_INDIKATORS_ADD2", is<MoneyPanel>()},
         {"MAP_GAMECENTERS", is<MapGamecenter>()},
         {"SETUP_PANEL_V", is<SetupPanel>()},
-        {"MAP_VARAN_FROG", pending("DialogObject", "MAP_VARAN_FROG")},
         {"SPLASH_STARS_2", splash("Booster")},
         {"BEAT_HEART2", is<BeatHeart2Sn>()},
         {"GUI_ADD_4", is<GuiAdd>()},

@@ -9,6 +9,8 @@
 #include "game/mobile/Config.h"
 #include "game/mobile/GameScreen.h"
 #include "game/mobile/MobilePreloaderVexel.h"
+#include "game/utils/AssetLoader.h"
+#include "game/utils/Log.h"
 #include "tests/game/mobile/StartupFixture.h"
 #include "vexel/runtime/TestReset.h"
 
@@ -175,6 +177,28 @@ TEST_F(GameScreenTest, HidingTheMapWaitsForThePreloaderThenGoesOnTheNextFrame) {
     EXPECT_TRUE(root->_map->isInited());
     step();
     EXPECT_EQ(seen.back(), "end");
+}
+
+TEST_F(GameScreenTest, AMapUpdateReloadsTheNeighbouringLocationsBeforeTheMapComesBack) {
+    auto root = std::make_shared<GameScreen>();
+    stage->addChild(root);
+    root->init();
+    AssetLoader::playerLocations().lastLocaton = [] { return 1; };
+    std::string order;
+    auto shown = VexelGlobalEventDispatcher::instance().addEventListener(
+        EngineEvents::MAP_SHOW, [&](const GameEvent&) { order = Log::getInstanse().getLog(); });
+    root->updateMap();
+    EXPECT_TRUE(Config::isIngame) << "the update hides the map as a level start does";
+    VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::SHOW_PRELOADER);
+    step();
+    step();
+    ASSERT_FALSE(order.empty()) << "the map came back";
+    // Location 1's neighbour was loaded again before the map showed.
+    EXPECT_NE(order.find("Location 2 assets load in"), std::string::npos) << order;
+    EXPECT_TRUE(root->contains(root->_map.get()));
+    EXPECT_TRUE(root->_map->isInited());
+    EXPECT_FALSE(Config::isIngame);
+    AssetLoader::playerLocations() = {};
 }
 
 struct QueueCase {

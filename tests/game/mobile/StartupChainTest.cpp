@@ -145,6 +145,24 @@ TEST_F(StartupChainTest, AnUnsupportedDeviceGetsTheAlertAndNoUpdate) {
     EXPECT_TRUE(vexel::FrameLoop::instance().exitRequested()) << "the alert's button ends the application";
 }
 
+TEST_F(StartupChainTest, TheReportsTitleSaysWhatWasThrown) {
+    const std::vector<std::pair<vexel::UncaughtKind, std::string>> cases = {
+        {vexel::UncaughtKind::Error, "[MobileStats] Uncaught Error"},
+        {vexel::UncaughtKind::ErrorEvent, "[MobileStats] Uncaught ErrorEvent"},
+        {vexel::UncaughtKind::Other, "[MobileStats] Uncaught Undefined Error"},
+    };
+    for (const auto& [kind, title] : cases) {
+        PreloaderMobile::installErrorHook();
+        vexel::reportUncaught("frame", "thrown " + title, kind);
+        EXPECT_NE(log().find(title + " thrown " + title), std::string::npos) << log();
+    }
+    // Something not derived from std::exception escaping a handler is the third kind.
+    PreloaderMobile::installErrorHook();
+    vexel::guarded("timer", [] { throw 42; });
+    EXPECT_NE(log().find("[MobileStats] Uncaught Undefined Error unknown exception"), std::string::npos)
+        << log();
+}
+
 TEST_F(StartupChainTest, OnlyTheFirstUncaughtErrorIsReported) {
     PreloaderMobile::installErrorHook();
     const auto reports = [this] {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -142,12 +143,23 @@ TEST_F(LogTest, SavingRewritesTheFileEndingWithItsOwnSaveLine) {
 
 TEST_F(LogTest, FailedSaveIsLoggedAndNothingElse) {
     test::TempDir docs;
+    std::ofstream(docs / "plain-file") << "x";
     auto& log = Log::getInstanse();
-    log.setDocumentsFolder(docs / "missing" / "deeper");
+    log.setDocumentsFolder(docs / "plain-file" / "deeper");  // no folder can be made there
     Log::add("kept");
     log.saveLogToDisk();
     EXPECT_NE(log.getLog().find("kept"), std::string::npos);
     EXPECT_EQ(lastLine().rfind("[09:05:03:007] ERROR_SAVE LOG e = ", 0), 0u) << lastLine();
+}
+
+TEST_F(LogTest, TheDocumentsFolderComesWithTheFirstSavedLog) {
+    test::TempDir docs;
+    auto& log = Log::getInstanse();
+    log.setDocumentsFolder(docs / "missing" / "deeper");
+    EXPECT_FALSE(std::filesystem::exists(docs / "missing"));
+    Log::add("kept");
+    log.saveLogToDisk();
+    EXPECT_TRUE(std::filesystem::is_regular_file(docs / "missing" / "deeper" / Log::FILE_NAME));
 }
 
 TEST_F(LogTest, InitStartsAfreshWithTheBuildLineAndTakesThePlatformLines) {

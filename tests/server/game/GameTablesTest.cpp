@@ -34,6 +34,15 @@ TEST(GameTables, TheContentFolderIsReadOnlyWhenItHoldsTheTablesThemselves) {
         EXPECT_EQ(GameTables::figuresDirFor(content), expected) << c.what;
     }
     EXPECT_EQ(GameTables::figuresDirFor({}), fallback);
+
+    // Beside the program: the first install folder whose asset tree holds the tables.
+    const fs::path build = dir / "build", share = dir / "share";
+    fs::create_directories(share / "assets" / "data" / "figures");
+    std::ofstream(share / "assets" / "data" / "figures" / "boosters.json") << "{}";
+    EXPECT_EQ(GameTables::figuresDirFor({}, {build, share}), share / "assets" / "data" / "figures");
+    EXPECT_EQ(GameTables::figuresDirFor(dir / "content2", {build, share}),
+              dir / "content2" / "data" / "figures")
+        << "the content folder given comes first";
 }
 
 }  // namespace

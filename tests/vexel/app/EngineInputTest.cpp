@@ -216,10 +216,13 @@ TEST_F(EngineInputTest, ResizeReachesTheLifecycleAndTheViewPort) {
     EXPECT_EQ(w, 800);
     EXPECT_EQ(h, 512);
     EXPECT_FALSE(vexel::Lifecycle::instance().isPortrait());
-    // 768 x 1024 fitted into 800 x 512: half size, centred.
+    // The stage follows the window point for point: no bars, the whole window is the stage.
     const vexel::Rect area = engine->stage()->viewPort();
-    EXPECT_DOUBLE_EQ(area.width, 384);
-    EXPECT_DOUBLE_EQ(area.x, 208);
+    EXPECT_DOUBLE_EQ(area.width, 800);
+    EXPECT_DOUBLE_EQ(area.x, 0);
+    EXPECT_DOUBLE_EQ(engine->stage()->stageWidth(), 800);
+    EXPECT_DOUBLE_EQ(engine->stage()->stageHeight(), 512);
+    EXPECT_DOUBLE_EQ(engine->nativeStage()->width(), 800);
 }
 
 TEST_F(EngineInputTest, QuitAsksTheLoopToExit) {

@@ -43,7 +43,7 @@ TEST(StorageFolder, DefaultFoldersFollowXdgThenHome) {
     }
 }
 
-TEST(StorageFolder, ChosenFoldersAreCreatedOnFirstUse) {
+TEST(StorageFolder, TheDataFolderIsCreatedOnFirstUseTheDocumentsFolderNever) {
     nestora::test::TempDir tmp;
     StorageFolder folder;
     folder.configure(tmp / "data" / "deep", tmp / "docs", false);
@@ -51,7 +51,7 @@ TEST(StorageFolder, ChosenFoldersAreCreatedOnFirstUse) {
     EXPECT_EQ(folder.dataDir(), tmp / "data" / "deep");
     EXPECT_TRUE(fs::is_directory(tmp / "data" / "deep"));
     EXPECT_EQ(folder.documentsDir(), tmp / "docs");
-    EXPECT_TRUE(fs::is_directory(tmp / "docs"));
+    EXPECT_FALSE(fs::exists(tmp / "docs")) << "only a document written there makes the folder";
 }
 
 TEST(StorageFolder, HeadlessDocumentsStayInsideTheDataFolder) {
@@ -59,7 +59,6 @@ TEST(StorageFolder, HeadlessDocumentsStayInsideTheDataFolder) {
     StorageFolder folder;
     folder.configure(tmp / "data", {}, true);
     EXPECT_EQ(folder.documentsDir(), tmp / "data" / "documents");
-    EXPECT_TRUE(fs::is_directory(tmp / "data" / "documents"));
 }
 
 TEST(StorageFolder, FreeSpaceComesFromTheDiskUnlessATestFillsIt) {

@@ -4,6 +4,7 @@
 #include "game/mobile/Config.h"
 #include "game/net/Connection.h"
 #include "game/net/socialapi/KroSocApi.h"
+#include "game/net/socialapi/NetworkEvent.h"
 #include "game/net/socialapi/Networks/TestSocNetwork.h"
 #include "game/utils/Log.h"
 #include "game/utils/SharedManager.h"
@@ -23,6 +24,20 @@ void MobileApiManager::initLastConnect(std::function<void()> callback) {
         Log::add("[MobileApiManager] no back end for the stored network", stored->get<std::string>(),
                  "; offline");
     startOffline(callback);
+}
+
+void MobileApiManager::LogOut() {
+    if (Config::isOnline() && !KroSocApi::network.empty()) {
+        Config::setIsOnline(false);
+        KroSocApi::GLOBAL_DISPATCHER().dispatchEventWith(NetworkEvent::LOGOUT);
+        SharedManager::setSettingOfflineData(SOC_API_NETWORK, nullptr);
+        KroSocApi::init("");
+        SharedManager::changeNetwork();
+        Connection::connectLocal();
+    } else if (lastConnect) {
+        Log::add("[MobileApiManager] -> LogOut last connect Fail");
+        Connection::connectLocal();
+    }
 }
 
 void MobileApiManager::startOffline(const std::function<void()>& callback) {

@@ -22,6 +22,10 @@ public:
     static void initLastConnect(std::function<void()> callback);
     /// True from initLastConnect until the start-up clears it at its "auth_ok".
     static bool lastConnect;
+    /// Leaves the network: an online player goes offline (the social hub hears "LOG_OUT", the
+    /// stored network is forgotten) and the game continues with the local player; a failed
+    /// resume goes offline the same way. Nothing happens otherwise.
+    static void LogOut();
 
     /// A network code and a user id for the test back end.
     struct TestIdentity {

@@ -222,6 +222,47 @@ TEST_F(UpdateManagerTest, FirstRunFailuresRetryAndFetchOnlyWhatIsNotSaved) {
     EXPECT_EQ(test::readAll(assets() / "b/b.txt"), "B");
 }
 
+TEST_F(UpdateManagerTest, AServerThatStaysDownIsAskedAgainOnlyAfterEachAnswerAndLessOftenEachTime) {
+    vexel::HttpResponse down;
+    down.error = vexel::HttpError::Connect;
+    // Answers the version request in flight with the failure; the alert's answer comes on the
+    // loop's next pass.
+    const auto failVersion = [&] {
+        auto version = heldWith("version");
+        ASSERT_TRUE(version);
+        http->reply(version->id, down);
+        http->poll();
+        step();
+    };
+    begin();
+    failVersion();
+    ASSERT_EQ(vexel::NativeAlert::shown().size(), 1u);
+    EXPECT_EQ(sentWith("version"), 2) << "the first answer tries again at once";
+    int expectedSent = 2;
+    for (int waitMs : {1000, 2000, 4000}) {
+        failVersion();
+        advance(waitMs - 100);
+        EXPECT_EQ(sentWith("version"), expectedSent) << "asked again before " << waitMs << " ms";
+        advance(200);
+        EXPECT_EQ(sentWith("version"), ++expectedSent) << "not asked again after " << waitMs << " ms";
+    }
+    EXPECT_EQ(UpdateManager::retryDelayMs(7), UpdateManager::MAX_RETRY_DELAY_MS);
+    EXPECT_EQ(UpdateManager::retryDelayMs(50), UpdateManager::MAX_RETRY_DELAY_MS);
+}
+
+TEST_F(UpdateManagerTest, WithoutAnAnswerTheFailedVersionIsNotAskedAgain) {
+    vexel::NativeAlert::setPresenter([](const vexel::AlertRequest&, vexel::NativeAlert::Callback) {});
+    begin();
+    vexel::HttpResponse down;
+    down.error = vexel::HttpError::Connect;
+    http->reply(heldWith("version")->id, down);
+    http->poll();
+    for (int i = 0; i < 30; ++i) step();
+    advance(60'000);
+    EXPECT_EQ(sentWith("version"), 1);
+    EXPECT_EQ(vexel::NativeAlert::shown().size(), 1u);
+}
+
 TEST_F(UpdateManagerTest, AProgramKilledMidUpdateFetchesOnlyWhatItHadNotSaved) {
     test::writeZip(tmp / "a.zip", {{"a.txt", "A"}});
     test::writeZip(tmp / "b.zip", {{"b.txt", "B"}});
