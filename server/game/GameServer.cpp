@@ -24,6 +24,18 @@ constexpr std::int64_t kPruneEvery = 100;
 const std::string kResendMarker = "errror";
 constexpr std::int64_t kKeepRepliesSeconds = 24 * 3600;
 
+// The answer to a login from a device the player never logged in from.
+const std::string kLoginRefused = "login_refused";
+
+// The login reply with the player's signing key. Added to the body as it is sent, never to the
+// stored reply: a resend of the login proves itself again before it gets the key.
+std::string withLoginKey(const std::string& body, const std::string& secret) {
+    nlohmann::json reply = nlohmann::json::parse(WireCodec::decodeReply(body), nullptr, false);
+    if (!reply.is_object()) return body;
+    reply["auth_key"] = secret;
+    return WireCodec::encodeReply(reply);
+}
+
 std::string whoSent(const CommandIdentity& who) {
     return "\"" + who.act + "\" rid " + std::to_string(*who.rid) + " of " + who.network + ":" + who.userId;
 }
@@ -40,7 +52,8 @@ GameServer::GameServer(Storage& storage, GameTables tables, GameSettings setting
       tables_(std::move(tables)),
       settings_(std::move(settings)),
       log_(std::move(log)),
-      now_(std::move(now)) {}
+      now_(std::move(now)),
+      loginProof_(storage, log_) {}
 
 GameAnswer GameServer::malformed(const std::string& why, const std::string& remoteAddress) {
     log_("game: refused a command from " + remoteAddress + ": " + why);
@@ -66,18 +79,21 @@ GameAnswer GameServer::handle(const std::string& data, const std::string& remote
     auto command = WireCodec::decodeRecord(data);
     if (!command) return malformed("data is not a command record", remoteAddress);
     const std::string act = textField(*command, "act");
-    if (!WireCodec::verifyRequestSig(*command, settings_.authKey)) {
-        log_("game: wrong signature on \"" + act + "\" from " + remoteAddress);
-        return {200, ""};
-    }
     const auto userId = command->find("user_id");
     const auto social = command->find("social");
     if (userId == command->end() || !userId->is_string() || !isWellFormedId(userId->get<std::string>()) ||
         *userId == "null" || social == command->end() || !social->is_string() ||
         social->get<std::string>().size() > 8)
         return malformed("no player identity in \"" + act + "\"", remoteAddress);
-    // Counted after the signature, so that forged commands cannot use up a player's share.
     const std::string player = social->get<std::string>() + ":" + userId->get<std::string>();
+    const LoginDecision proof = loginProof_.check(*command, act, *social, *userId, now);
+    if (proof.outcome == LoginDecision::Outcome::WrongSignature) {
+        log_("game: wrong signature on \"" + act + "\" of " + player + " from " + remoteAddress);
+        return {200, ""};
+    }
+    if (proof.outcome == LoginDecision::Outcome::NewDevice)
+        return {200, WireCodec::encodeReply({{"error", kLoginRefused}})};
+    // Counted after the signature, so that forged commands cannot use up a player's share.
     if (!withinLimit("player " + player, settings_.gameRequestsPerMinute, now, remoteAddress))
         return {429, kResendMarker};
     if (!findCommandHandler(act)) {
@@ -87,7 +103,9 @@ GameAnswer GameServer::handle(const std::string& data, const std::string& remote
     std::optional<std::int64_t> rid;
     if (auto it = command->find("rid"); it != command->end()) rid = optionalInt(*it);
     try {
-        return {200, apply(*command, act, rid)};
+        std::string body = apply(*command, act, rid);
+        if (proof.issuedSecret) body = withLoginKey(body, *proof.issuedSecret);
+        return {200, std::move(body)};
     } catch (const std::exception& e) {
         // Nothing of the command was kept: a resend may succeed, so the body is the one the
         // client resends on.
@@ -202,11 +220,12 @@ std::shared_ptr<GameServer> registerGameServer(HttpFront& front, Storage& storag
                                                GameSettings settings, LogFn log, NowFn now) {
     auto server = std::make_shared<GameServer>(storage, std::move(tables), std::move(settings),
                                                std::move(log), std::move(now));
-    front.post("/nestora_mobile/index.php", [server](const httplib::Request& req, httplib::Response& res) {
-        GameAnswer answer = server->handle(req.get_param_value("data"), req.remote_addr);
-        res.status = answer.status;
-        res.set_content(answer.body, "text/plain");
-    });
+    front.postForm("/nestora_mobile/index.php",
+                   [server](const httplib::Request& req, httplib::Response& res) {
+                       GameAnswer answer = server->handle(req.get_param_value("data"), req.remote_addr);
+                       res.status = answer.status;
+                       res.set_content(answer.body, "text/plain");
+                   });
     return server;
 }
 

@@ -5,8 +5,9 @@
 namespace nestora::server {
 
 bool GameSettings::isModerator(const std::string& network, const std::string& userId) const {
+    // By network and id: the same id in another network is another player.
     if (userId.empty() || userId == "null") return false;
-    return moderators.count(network + ":" + userId) > 0 || moderators.count(userId) > 0;
+    return moderators.count(network + ":" + userId) > 0;
 }
 
 namespace {
@@ -25,12 +26,11 @@ void readText(const nlohmann::json& config, const char* key, std::string& into) 
 GameSettings gameSettingsFrom(const nlohmann::json& config) {
     GameSettings settings;
     if (!config.is_object()) return settings;
-    if (auto it = config.find("auth_key"); it != config.end() && it->is_string()) settings.authKey = *it;
     if (auto it = config.find("debug"); it != config.end() && it->is_boolean())
         settings.debugDeployment = *it;
     if (auto it = config.find("moderators"); it != config.end() && it->is_array()) {
         for (const auto& id : *it) {
-            if (id.is_string() && !id.get<std::string>().empty())
+            if (id.is_string() && id.get<std::string>().find(':') != std::string::npos)
                 settings.moderators.insert(id.get<std::string>());
         }
     }

@@ -10,11 +10,9 @@
 
 namespace nestora::server {
 
-/// What the operator configures for the game and mob servers. The signing key is a secret:
-/// nothing logs it.
+/// What the operator configures for the game and mob servers. Secrets in it are never logged.
 struct GameSettings {
-    std::string authKey;                        ///< key the client signs commands with; empty by default
-    std::set<std::string> moderators;           ///< "network:id" (or a bare id for any network)
+    std::set<std::string> moderators;           ///< "network:id" ("vk:123"); bare ids are ignored
     bool debugDeployment = false;               ///< sends "moderators" to the client
     std::int64_t maxAdoptedCoins = 100000;      ///< coins a first-contact progress may bring
     int maxFriends = 500;                       ///< ids kept from a friends list
@@ -40,7 +38,7 @@ struct GameSettings {
     bool isModerator(const std::string& network, const std::string& userId) const;
 };
 
-/// The settings inside the config file's JSON object (the keys "auth_key", "moderators",
+/// The settings inside the config file's JSON object (the keys "moderators",
 /// "debug" and the limits); other keys belong to other services and are left alone. A missing
 /// file gives the defaults; an unreadable one is reported in `error`.
 GameSettings readGameSettings(const std::filesystem::path& file, std::string& error);

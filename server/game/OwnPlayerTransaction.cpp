@@ -31,6 +31,15 @@ void OwnPlayerTransaction::setPlayerDevice(std::int64_t, std::optional<std::stri
                                            std::optional<std::string_view>) {
     throw NeedsStore();
 }
+void OwnPlayerTransaction::setLoginSecret(std::int64_t, std::string_view) {
+    throw NeedsStore();
+}
+bool OwnPlayerTransaction::isDeviceKeyBound(std::int64_t, std::string_view) {
+    throw NeedsStore();
+}
+void OwnPlayerTransaction::bindDeviceKey(std::int64_t, std::string_view, std::int64_t) {
+    throw NeedsStore();
+}
 
 PlayerState OwnPlayerTransaction::loadState(std::int64_t) {
     throw NeedsStore();

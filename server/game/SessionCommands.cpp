@@ -3,6 +3,7 @@
 
 #include "server/game/CommandContext.h"
 #include "server/game/JsonValues.h"
+#include "server/game/LocalProgress.h"
 
 namespace nestora::server {
 
@@ -19,12 +20,6 @@ nlohmann::json localProgress(const CommandContext& c) {
     if (!it->is_string()) return nullptr;
     nlohmann::json parsed = nlohmann::json::parse(it->get<std::string>(), nullptr, false);
     return parsed.is_object() ? parsed : nlohmann::json(nullptr);
-}
-
-size_t localLevelCount(const nlohmann::json& progress) {
-    if (!progress.is_object()) return 0;
-    auto it = progress.find("l");
-    return it != progress.end() && it->is_array() ? it->size() : 0;
 }
 
 // A later login brings the levels won while offline (commands are not sent then). A level
@@ -112,7 +107,7 @@ void auth(CommandContext& c) {
 void checkSynch(CommandContext& c) {
     const bool firstContact = c.model.firstContact();
     adoptIfAllowed(c, firstContact, false);
-    const size_t local = localLevelCount(localProgress(c));
+    const size_t local = distinctWonLevels(localProgress(c));
     if (c.model.wonLevels() > local) {
         c.model.regenerateLives();
         putPlayer(c);

@@ -52,8 +52,10 @@ public:
     std::filesystem::path reportsDir() const { return dataDir_ / "bugreports"; }
 
 private:
-    nlohmann::json progressCommand(const std::string& act, const nlohmann::json& command,
-                                   const std::string& udid);
+    /// The reply of a progress command of a device proving `keyHash`; none when the device's
+    /// record is bound to another key.
+    std::optional<nlohmann::json> progressCommand(const std::string& act, const nlohmann::json& command,
+                                                  const std::string& udid, const std::string& keyHash);
     nlohmann::json notification(const nlohmann::json& command);
     MobAnswer refuse(int status, const std::string& why, const std::string& remoteAddress);
 

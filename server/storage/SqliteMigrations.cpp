@@ -120,7 +120,23 @@ ALTER TABLE player_state DROP COLUMN levels;
 ALTER TABLE applied_commands ADD COLUMN packed_reply BLOB;
 )sql";
 
-constexpr std::array<std::string_view, 4> kMigrations = {kVersion1, kVersion2, kVersion3, kVersion4};
+// Version 5: the login proof. Each player id gets the signing key issued at its first login
+// (`login_secret`, the server needs the key itself to check signatures) and the device keys
+// that logged in as it (hashed: a device sends its key only when it asks for the secret
+// again); a mob-server record gets the hash of the device key its requests are signed with.
+constexpr std::string_view kVersion5 = R"sql(
+ALTER TABLE players ADD COLUMN login_secret TEXT;
+CREATE TABLE player_device_keys (
+    player_id INTEGER NOT NULL REFERENCES players (id) ON DELETE CASCADE,
+    key_hash  TEXT NOT NULL,             -- SHA-256 of the device key, hexadecimal
+    bound     INTEGER NOT NULL,
+    PRIMARY KEY (player_id, key_hash)
+) WITHOUT ROWID;
+ALTER TABLE mob_progress ADD COLUMN device_key_hash TEXT;
+)sql";
+
+constexpr std::array<std::string_view, 5> kMigrations = {kVersion1, kVersion2, kVersion3, kVersion4,
+                                                         kVersion5};
 }  // namespace
 
 std::span<const std::string_view> sqliteMigrations() {

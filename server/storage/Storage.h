@@ -33,6 +33,13 @@ public:
     virtual void setPlayerDevice(std::int64_t playerId, std::optional<std::string_view> deviceId,
                                  std::optional<std::string_view> achievementsId) = 0;
 
+    /// Sets the player's signing key (the first login with the proof).
+    virtual void setLoginSecret(std::int64_t playerId, std::string_view secret) = 0;
+    /// True when the device key of this hash logged in as the player before.
+    virtual bool isDeviceKeyBound(std::int64_t playerId, std::string_view keyHash) = 0;
+    /// Binds a device key (by its hash) to the player; binding it again changes nothing.
+    virtual void bindDeviceKey(std::int64_t playerId, std::string_view keyHash, std::int64_t now) = 0;
+
     /// The player's state; groups never saved read as empty objects.
     virtual PlayerState loadState(std::int64_t playerId) = 0;
     virtual void saveState(std::int64_t playerId, PlayerState state, std::int64_t now) = 0;

@@ -20,6 +20,10 @@ struct PlayerRecord {
     std::optional<std::string> deviceId;
     std::optional<std::string> achievementsId;
     std::int64_t created = 0;  ///< seconds since 1970
+    /// The key the player's commands are signed with, issued at the first login; none for a
+    /// player that never logged in with the proof. A secret: never logged or sent but to its
+    /// own player's login.
+    std::optional<std::string> loginSecret;
 };
 
 /// The state the game server keeps for a player, one JSON object per group. A group that was
@@ -53,6 +57,9 @@ struct MobProgress {
     nlohmann::json progress = nlohmann::json::object();  ///< the local-progress record
     bool migrated = false;                               ///< moved into a social network's player
     std::int64_t updated = 0;
+    /// SHA-256 of the key the device signs its requests with, bound by its first signed
+    /// request; none for a record made before requests were signed.
+    std::optional<std::string> deviceKeyHash;
 };
 
 /// A device's push registration.

@@ -85,16 +85,21 @@ struct ServerProcess {
     }
 };
 
-// Signs commands of one player with the server's default (empty) key and posts them.
+// Signs commands of one player as the game does: the login with the device key it carries,
+// the rest with the key the login handed out.
 struct Player {
     std::string userId;
     int port = 0;
     std::int64_t rid = 0;
+    std::string key;
 
     std::string seal(const std::string& act, nlohmann::json fields) {
         fields["rid"] = ++rid;
+        const bool login = act == "auth" && key.empty();
+        if (login) fields["device_key"] = "device-of-" + userId;
         nestora::EnvelopeIdentity identity{std::string("vkm"), userId, 1767225600u};
-        return nestora::WireCodec::sealCommand(act, fields, identity, "").data;
+        return nestora::WireCodec::sealCommand(act, fields, identity, login ? "device-of-" + userId : key)
+            .data;
     }
     // The raw reply body, empty when there was no answer.
     std::string post(const std::string& data) const {
@@ -159,8 +164,10 @@ TEST(ServerCrash, ResendOfACommandAnsweredBeforeKill9GetsTheStoredReply) {
     const int port = first.waitListening();
     ASSERT_GT(port, 0);
     Player player{"crash-buyer", port};
-    ASSERT_TRUE(
-        player.reply(player.seal("auth", {{"friends_list", ""}, {"udid", "crash-buyer"}})).is_object());
+    const nlohmann::json login =
+        player.reply(player.seal("auth", {{"friends_list", ""}, {"udid", "crash-buyer"}}));
+    ASSERT_TRUE(login.contains("auth_key")) << login.dump();
+    player.key = login["auth_key"].get<std::string>();
     const std::string purchase =
         player.seal("buy_booster", {{"booster_id", 1}, {"key", "pack_1"}, {"tutorialItem", 0}});
     const std::string answered = player.post(purchase);

@@ -18,7 +18,6 @@ struct Options {
     int players = 64;
     int seconds = 10;
     std::string server = "http://127.0.0.1:8707";
-    std::string key;
 };
 
 bool parse(int argc, char** argv, Options& o) {
@@ -32,8 +31,6 @@ bool parse(int argc, char** argv, Options& o) {
             o.seconds = std::atoi(value.c_str());
         } else if (name == "--server") {
             o.server = value;
-        } else if (name == "--key") {
-            o.key = value;
         } else {
             return false;
         }
@@ -46,9 +43,7 @@ bool parse(int argc, char** argv, Options& o) {
 int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) {
-        std::fprintf(
-            stderr,
-            "Usage: nestora-loadtest [--players N] [--seconds S] [--server URL] [--key SIGNING_KEY]\n");
+        std::fprintf(stderr, "Usage: nestora-loadtest [--players N] [--seconds S] [--server URL]\n");
         return 2;
     }
     // Fresh players for every run, so earlier runs do not change the checks.
@@ -59,8 +54,7 @@ int main(int argc, char** argv) {
     auto started = std::chrono::steady_clock::now();
     for (int i = 0; i < options.players; ++i) {
         threads.emplace_back([&, i] {
-            nestora::loadtest::LoadPlayer player(options.server, "load" + run + "-" + std::to_string(i),
-                                                 options.key);
+            nestora::loadtest::LoadPlayer player(options.server, "load" + run + "-" + std::to_string(i));
             results[static_cast<size_t>(i)] = player.run(stop);
         });
     }

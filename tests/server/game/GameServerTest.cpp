@@ -177,12 +177,12 @@ TEST_F(GameServerTest, WrongSignatureGetsEmptyBodyAndChangesNothing) {
     EXPECT_EQ(forged.status, 200);
     EXPECT_EQ(forged.body, "");
     EXPECT_TRUE(logged("wrong signature on \"buy_booster\""));
-    EXPECT_FALSE(logged(kKey)) << "the key is never logged";
+    EXPECT_FALSE(logged(secretOf("101"))) << "the key is never logged";
 
     // A field changed after signing fails the same way.
     json fields = {{"booster_id", 1}, {"key", "pack_1"}, {"rid", nextRid()}};
     SealedCommand sealed =
-        WireCodec::sealCommand("buy_booster", fields, {std::string("vkm"), "101", 1}, kKey);
+        WireCodec::sealCommand("buy_booster", fields, {std::string("vkm"), "101", 1}, secretOf("101"));
     json tampered = *WireCodec::decodeRecord(sealed.data);
     tampered["key"] = "pack_3";
     EXPECT_EQ(postData("/nestora_mobile/index.php", WireCodec::encodeRecord(tampered)).body, "");
@@ -420,7 +420,12 @@ TEST_F(GameServerTest, DebugCommandsAreForModeratorsOnly) {
     json reset = send("7", "reset").reply;
     EXPECT_EQ(reset["levels"], json::array());
     EXPECT_EQ(reset["user"]["money"], 300);
-    EXPECT_EQ(send("9", "debug_life").reply.count("error"), 0u) << "a bare id is a moderator in any network";
+    EXPECT_EQ(send("9", "debug_life").reply["error"], "forbidden") << "a bare id names no moderator";
+    // The moderator's id claimed without the moderator's key, or in another network.
+    EXPECT_EQ(send("7", "debug_money", {}, std::nullopt, "a-made-up-key").body, "");
+    network = "okm";
+    EXPECT_EQ(send("7", "debug_money").reply["error"], "forbidden") << "ok:7 is not vk:7";
+    network = "vkm";
     EXPECT_EQ(authWith(*this, "101", 0)["moderators"], json::object());
 }
 
@@ -458,7 +463,7 @@ TEST_F(GameServerTest, MalformedRequestsAreAnsweredWithAnErrorAndLogged) {
 
     // A signed command without a player identity.
     json fields = {{"rid", 1}};
-    SealedCommand anonymous = WireCodec::sealCommand("auth", fields, {std::nullopt, "null", 1}, kKey);
+    SealedCommand anonymous = WireCodec::sealCommand("auth", fields, {std::nullopt, "null", 1}, deviceKey);
     EXPECT_EQ(postData("/nestora_mobile/index.php", anonymous.data).status, 400);
 
     // A body beyond the front's limit is refused before it is read whole.
