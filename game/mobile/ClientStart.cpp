@@ -3,6 +3,7 @@
 #include <iostream>
 #include <memory>
 
+#include "game/mobile/DesktopDevice.h"
 #include "game/mobile/HeadlessCommands.h"
 #include "game/mobile/MobileMain.h"
 #include "game/mobile/PreloaderMobile.h"
@@ -90,8 +91,7 @@ void applyClientOptions(const vexel::AppOptions& options) {
     vexel::StorageFolder::instance().configure(options.dataDir, options.documentsDir, options.headless);
     GameRandom::setRunSeed(options.seed ? *options.seed : vexel::entropySeed());
     UrlManager::setServerUrl(options.serverUrl);
-    if (!options.deviceIdSource.empty())
-        DeviceInfo::platform().desktopIdentifier = [source = options.deviceIdSource] { return source; };
+    installDesktopIdentity(options);
     if (!options.testSocial.empty()) {
         const auto colon = options.testSocial.find(':');
         MobileApiManager::testIdentity = MobileApiManager::TestIdentity{options.testSocial.substr(0, colon),

@@ -29,6 +29,7 @@ DevicePlatform defaultPlatform() {
     p.interfaces = [] { return std::vector<NetworkInterfaceInfo>{}; };
     p.nativeInterfaces = [] { return std::vector<NetworkInterfaceInfo>{}; };
     p.desktopIdentifier = [] { return std::string(); };
+    p.deviceKey = [] { return std::string(); };
     p.loadLowDevice = [] {
         auto value = SharedManager::getSettingOfflineData(SharedManager::LOW_DEVICE);
         return value && value->is_boolean() ? std::optional<bool>(value->get<bool>()) : std::optional<bool>();
@@ -167,7 +168,8 @@ std::string DeviceInfo::desktopSource() {
         source = vexel::DeviceId::randomInstallId();
         Log::add("[DeviceInfo] no device identifier, using a random one for this run");
     }
-    Log::add("hardwareAddress: " + source);
+    // The platform's identifier is the secret the device key is made from: only its start is logged.
+    Log::add("hardwareAddress: " + (source == mac ? source : source.substr(0, 8) + "..."));
     return source;
 }
 

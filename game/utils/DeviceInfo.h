@@ -31,6 +31,7 @@ struct DevicePlatform {
     std::function<std::vector<NetworkInterfaceInfo>()> interfaces;
     std::function<std::vector<NetworkInterfaceInfo>()> nativeInterfaces;  // may throw
     std::function<std::string()> desktopIdentifier;      // the platform's stable id of this install
+    std::function<std::string()> deviceKey;              // the secret that signs this device's requests
     std::function<std::optional<bool>()> loadLowDevice;  // "lowDevice" of the device-wide store
     std::function<void(bool)> storeLowDevice;
     /// Calls the function every frame with the seconds since the previous frame.
@@ -54,6 +55,9 @@ public:
     void init();
     /// MD5 of the platform identifier, 32 lowercase hexadecimal digits; computed once.
     std::string getOpenUDID();
+    /// The key that signs the mob server's requests of this device (empty when the platform
+    /// gives none). Never logged or shown.
+    std::string deviceKey() const { return platform().deviceKey(); }
     /// The Wi-Fi hardware address, empty when none was found.
     std::string getMac();
     bool hasWiFi() const { return false; }

@@ -1,6 +1,7 @@
 #include "vexel/codec/Digest.h"
 
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -47,6 +48,16 @@ Bytes sha1Raw(std::string_view data) {
 }
 std::string sha1Hex(std::string_view data) {
     return toHex(sha1Raw(data));
+}
+
+std::string hmacSha256Hex(std::string_view key, std::string_view data) {
+    Bytes out(EVP_MAX_MD_SIZE);
+    unsigned int len = 0;
+    if (!HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
+              reinterpret_cast<const unsigned char*>(data.data()), data.size(), out.data(), &len))
+        return {};
+    out.resize(len);
+    return toHex(out);
 }
 
 std::uint32_t crc32Of(std::string_view data) {

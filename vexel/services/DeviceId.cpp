@@ -1,8 +1,7 @@
 #include "vexel/services/DeviceId.h"
 
-#include <array>
+#include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <fstream>
 #include <random>
 
@@ -13,23 +12,31 @@
 namespace vexel {
 
 namespace {
-constexpr const char* kHardwarePrefix = "hw:";
+constexpr const char* kMachinePrefix = "machine:";
 constexpr const char* kInstallPrefix = "install:";
+constexpr const char* kDeviceKeyLabel = "nestora/device-key/v1";
 
 bool startsWith(const std::string& text, const char* prefix) {
     return text.rfind(prefix, 0) == 0;
 }
 
+bool isLowerHex(const std::string& s, std::size_t from, std::size_t length) {
+    return s.size() == from + length &&
+           std::all_of(s.begin() + static_cast<std::ptrdiff_t>(from), s.end(), [](char c) {
+               return std::isdigit(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'f');
+           });
+}
+
 // A stored source is outside input: accept only the two shapes this class writes.
 bool isValidSource(const std::string& s) {
-    if (startsWith(s, kHardwarePrefix)) return isUsableHardwareAddress(s.substr(3)) && s.size() < 128;
-    if (startsWith(s, kInstallPrefix)) return s.size() == 8 + 32;
+    if (startsWith(s, kMachinePrefix)) return isLowerHex(s, 8, 64);
+    if (startsWith(s, kInstallPrefix)) return isLowerHex(s, 8, 32);
     return false;
 }
 }  // namespace
 
-DeviceId::DeviceId(KeyValueStore& store, InterfaceList interfaces, InstallIdSource installId)
-    : store_(store), interfaces_(std::move(interfaces)), installId_(std::move(installId)) {}
+DeviceId::DeviceId(KeyValueStore& store, MachineIdentity machine, InstallIdSource installId)
+    : store_(store), machine_(std::move(machine)), installId_(std::move(installId)) {}
 
 const std::string& DeviceId::id() {
     resolve();
@@ -41,9 +48,18 @@ const std::string& DeviceId::source() {
     return bareSource_;
 }
 
-std::string DeviceId::hardwareAddress() {
+bool DeviceId::fromMachine() {
     resolve();
-    return startsWith(source_, kHardwarePrefix) ? bareSource_ : std::string();
+    return startsWith(source_, kMachinePrefix);
+}
+
+std::string DeviceId::deviceKey() {
+    resolve();
+    return deviceKeyOf(bareSource_);
+}
+
+std::string DeviceId::deviceKeyOf(const std::string& source) {
+    return hmacSha256Hex(source, kDeviceKeyLabel);
 }
 
 void DeviceId::resolve() {
@@ -62,14 +78,9 @@ void DeviceId::resolve() {
 }
 
 std::string DeviceId::chooseSource() {
-    for (const auto& nic : interfaces_ ? interfaces_() : std::vector<NetworkInterface>{}) {
-        if (nic.loopback || !isUsableHardwareAddress(nic.hardwareAddress)) continue;
-        std::string address = nic.hardwareAddress;
-        for (char& c : address) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return kHardwarePrefix + address;
-    }
+    if (machine_.hasMachineId()) return kMachinePrefix + machine_.deviceIdSource();
     std::string install = installId_ ? installId_() : randomInstallId();
-    if (install.size() != 32) install = md5Hex(install);
+    if (!isLowerHex(install, 0, 32)) install = md5Hex(install);
     return kInstallPrefix + install;
 }
 
