@@ -12,6 +12,7 @@
 #include "tests/support/TempDir.h"
 #include "vexel/codec/Digest.h"
 #include "vexel/runtime/Clock.h"
+#include "vexel/services/DeviceId.h"
 #include "vexel/services/StorageFolder.h"
 
 namespace {
@@ -75,7 +76,10 @@ TEST(ClientStart, TestIdentitiesAreTakenOnlyWhenNamed) {
     ASSERT_TRUE(plain.start.proceed);
     nestora::applyClientOptions(plain.start.options);
     EXPECT_FALSE(nestora::MobileApiManager::testIdentity) << "no test login by default";
-    EXPECT_EQ(nestora::DeviceInfo::platform().desktopIdentifier(), "") << "the machine's own id by default";
+    const std::string own = nestora::DeviceInfo::platform().desktopIdentifier();
+    EXPECT_EQ(own.size(), 64u) << "the machine's own id by default: " << own;
+    EXPECT_EQ(nestora::DeviceInfo::platform().desktopIdentifier(), own) << "chosen once";
+    EXPECT_EQ(nestora::DeviceInfo::instance().deviceKey(), vexel::DeviceId::deviceKeyOf(own));
 
     // This is a test build: the options are taken (a release build stops with 2 instead).
     auto named =
@@ -87,6 +91,7 @@ TEST(ClientStart, TestIdentitiesAreTakenOnlyWhenNamed) {
     EXPECT_EQ(nestora::MobileApiManager::testIdentity->userId, "42:x");
     EXPECT_EQ(nestora::DeviceInfo::platform().desktopIdentifier(), "bench-7");
     EXPECT_EQ(nestora::DeviceInfo::instance().getOpenUDID(), vexel::md5Hex("bench-7"));
+    EXPECT_EQ(nestora::DeviceInfo::instance().deviceKey(), vexel::DeviceId::deviceKeyOf("bench-7"));
 
     nestora::MobileApiManager::resetForTests();
     nestora::DeviceInfo::resetForTests();
