@@ -59,8 +59,12 @@ bool Connection::isQueuedCommand(std::string_view act) {
 void Connection::sendCommand(const std::string& act, ReplyCallback callback, nlohmann::json fields) {
     if (!Config::isOnline()) return;
     if (!fields.is_object()) fields = nlohmann::json::object();
-    // The id is a field of the command, so it is signed and stays the same on every resend.
-    if (isQueuedCommand(act)) fields["rid"] = RequestId::next();
+    // The id is a field of the command, so it is signed and stays the same on every resend;
+    // the server applies a command once per player, device and id.
+    if (isQueuedCommand(act)) {
+        fields["rid"] = RequestId::next();
+        if (!fields.contains("udid")) fields["udid"] = DeviceInfo::instance().getOpenUDID();
+    }
     _lastCommand = act;
     const std::string key = signingKeyFor(act, fields);
     const SealedCommand sealed = WireCodec::sealCommand(act, fields, currentIdentity(), key);

@@ -36,11 +36,15 @@ struct CommandIdentity {
     std::string act;
     std::optional<std::int64_t> rid;
     std::int64_t now = 0;
+    std::string device;  ///< the `udid` field, empty when the command names none
+
+    /// The key the command is applied once under; valid when it has a request id.
+    RequestKey requestKey() const { return RequestKey(rid.value_or(0), device); }
 };
 
 /// Reads one command (the form field `data`), checks its signature with the player's login
 /// proof (`LoginProof`), applies it once per
-/// (player, `rid`) in one storage transaction and answers with the reply record. Commands are
+/// (player, device, `rid`) in one storage transaction and answers with the reply record. Commands are
 /// limited per address and per player (HTTP 429 with an empty body beyond, which the client
 /// resends later).
 class GameServer {

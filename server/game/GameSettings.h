@@ -24,6 +24,9 @@ struct GameSettings {
     std::int64_t maxBugReportBytes = 2 << 20;   ///< largest accepted log upload
     int gameRequestsPerMinute = 300;            ///< game-server commands per player and minute (0: no limit)
     int gameRequestsPerMinuteByAddress = 6000;  ///< and per address (0: no limit)
+    /// A command without a request id is refused when its `time` is further than this from the
+    /// server's clock (a recorded body played again later); 0 turns the check off.
+    int commandTimeWindowSeconds = 600;
     /// The Odnoklassniki application behind "okAuth.php"; without a secret the code exchange
     /// is not offered. The secret is never logged.
     std::string okAppId, okAppKey, okAppSecret;

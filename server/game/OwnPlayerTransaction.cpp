@@ -50,13 +50,10 @@ void OwnPlayerTransaction::saveState(std::int64_t, PlayerState, std::int64_t) {
 bool OwnPlayerTransaction::savePreparedState(std::int64_t, std::uint64_t, PreparedState&, std::int64_t) {
     throw NeedsStore();
 }
-std::optional<AppliedCommand> OwnPlayerTransaction::findAppliedCommand(std::int64_t, std::int64_t) {
+std::optional<AppliedCommand> OwnPlayerTransaction::findAppliedCommand(std::int64_t, const RequestKey&) {
     throw NeedsStore();
 }
-void OwnPlayerTransaction::recordAppliedCommand(std::int64_t, std::int64_t, const AppliedCommand&) {
-    throw NeedsStore();
-}
-void OwnPlayerTransaction::forgetAppliedCommand(std::int64_t, std::int64_t) {
+void OwnPlayerTransaction::recordAppliedCommand(std::int64_t, const RequestKey&, const AppliedCommand&) {
     throw NeedsStore();
 }
 void OwnPlayerTransaction::forgetAppliedCommandsBefore(std::int64_t) {

@@ -35,10 +35,9 @@ public:
     void saveState(std::int64_t playerId, PlayerState state, std::int64_t now) override;
     bool savePreparedState(std::int64_t playerId, std::uint64_t baseVersion, PreparedState& state,
                            std::int64_t now) override;
-    std::optional<AppliedCommand> findAppliedCommand(std::int64_t playerId, std::int64_t rid) override;
-    void recordAppliedCommand(std::int64_t playerId, std::int64_t rid,
+    std::optional<AppliedCommand> findAppliedCommand(std::int64_t playerId, const RequestKey& key) override;
+    void recordAppliedCommand(std::int64_t playerId, const RequestKey& key,
                               const AppliedCommand& command) override;
-    void forgetAppliedCommand(std::int64_t playerId, std::int64_t rid) override;
     void forgetAppliedCommandsBefore(std::int64_t time) override;
     std::optional<MobProgress> findMobProgressByDevice(std::string_view deviceId) override;
     std::optional<MobProgress> findMobProgressByAchievements(std::string_view achievementsId) override;

@@ -135,8 +135,30 @@ CREATE TABLE player_device_keys (
 ALTER TABLE mob_progress ADD COLUMN device_key_hash TEXT;
 )sql";
 
-constexpr std::array<std::string_view, 5> kMigrations = {kVersion1, kVersion2, kVersion3, kVersion4,
-                                                         kVersion5};
+// Version 6: applied commands keyed by the device too. A request id is a counter of one
+// install; keyed by player and id alone, another device's command with the same id replaced the
+// record, and a resend of the first was then applied again. Records from before have the empty
+// device, as do commands of clients that name none.
+constexpr std::string_view kVersion6 = R"sql(
+CREATE TABLE applied_commands_by_device (
+    player_id    INTEGER NOT NULL REFERENCES players (id) ON DELETE CASCADE,
+    rid          INTEGER NOT NULL,
+    act          TEXT NOT NULL,
+    reply        TEXT NOT NULL,
+    applied      INTEGER NOT NULL,
+    sig          TEXT NOT NULL DEFAULT '',
+    packed_reply BLOB,
+    device       TEXT NOT NULL DEFAULT '',
+    UNIQUE (player_id, rid, device)
+);
+INSERT INTO applied_commands_by_device (player_id, rid, act, reply, applied, sig, packed_reply)
+    SELECT player_id, rid, act, reply, applied, sig, packed_reply FROM applied_commands ORDER BY rowid;
+DROP TABLE applied_commands;
+ALTER TABLE applied_commands_by_device RENAME TO applied_commands;
+)sql";
+
+constexpr std::array<std::string_view, 6> kMigrations = {kVersion1, kVersion2, kVersion3,
+                                                         kVersion4, kVersion5, kVersion6};
 }  // namespace
 
 std::span<const std::string_view> sqliteMigrations() {

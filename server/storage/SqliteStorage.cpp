@@ -272,11 +272,11 @@ public:
             writeLevel(playerId, key, storedJsonText(record));
     }
 
-    std::optional<AppliedCommand> findAppliedCommand(std::int64_t playerId, std::int64_t rid) override {
+    std::optional<AppliedCommand> findAppliedCommand(std::int64_t playerId, const RequestKey& key) override {
         auto& select = db_.statement(
             "SELECT act, reply, applied, sig, packed_reply FROM applied_commands WHERE player_id = ?1 AND "
-            "rid = ?2");
-        select.bind(1, playerId).bind(2, rid);
+            "rid = ?2 AND device = ?3");
+        select.bind(1, playerId).bind(2, key.rid).bind(3, key.device);
         std::optional<AppliedCommand> found;
         if (select.step()) {
             found = AppliedCommand{
@@ -288,17 +288,18 @@ public:
     }
 
     // Long replies are kept packed (`packed_reply`, with `reply` empty), short ones as they are.
-    void recordAppliedCommand(std::int64_t playerId, std::int64_t rid,
+    void recordAppliedCommand(std::int64_t playerId, const RequestKey& key,
                               const AppliedCommand& command) override {
         const bool packs = command.reply.size() >= kPackRepliesFrom;
         std::string packedHere;
         if (packs && command.packedReply.empty()) packedHere = packReply(command.reply);
         const std::string& packed = command.packedReply.empty() ? packedHere : command.packedReply;
         auto& insert = db_.statement(
-            "INSERT INTO applied_commands (player_id, rid, act, reply, applied, sig, packed_reply) "
-            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+            "INSERT INTO applied_commands (player_id, rid, act, reply, applied, sig, packed_reply, device) "
+            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
         insert.bind(1, playerId)
-            .bind(2, rid)
+            .bind(2, key.rid)
+            .bind(8, key.device)
             .bind(3, command.act)
             .bind(5, command.applied)
             .bind(6, command.sig);
@@ -308,15 +309,7 @@ public:
             insert.bind(4, command.reply).bind(7, nullptr);
         }
         insert.run();
-        cache_.noteApplied(playerId, rid, command, group_);
-    }
-
-    void forgetAppliedCommand(std::int64_t playerId, std::int64_t rid) override {
-        cache_.forgetApplied(playerId, rid);
-        db_.statement("DELETE FROM applied_commands WHERE player_id = ?1 AND rid = ?2")
-            .bind(1, playerId)
-            .bind(2, rid)
-            .run();
+        cache_.noteApplied(playerId, key, command, group_);
     }
 
     // Rows follow each other in the order their commands were applied (to within the second a
@@ -567,7 +560,7 @@ std::optional<StateSnapshot> SqliteStorage::snapshot(std::string_view network,
     StateSnapshot snapshot{
         std::move(cached->player), std::move(cached->state), cached->version, std::nullopt, {}, {}};
     if (cached->last) {
-        snapshot.lastRid = cached->last->rid;
+        snapshot.lastRequest = cached->last->key;
         // Only a reply whose group is on the disk may go out again without the writer.
         if (cached->last->group <= durable) {
             snapshot.lastReply = std::move(cached->last->reply);

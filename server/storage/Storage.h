@@ -49,13 +49,12 @@ public:
     virtual bool savePreparedState(std::int64_t playerId, std::uint64_t baseVersion, PreparedState& state,
                                    std::int64_t now) = 0;
 
-    /// The command of this player with this request id, when one was applied.
-    virtual std::optional<AppliedCommand> findAppliedCommand(std::int64_t playerId, std::int64_t rid) = 0;
-    /// Marks the command applied with its reply. A second record of the same id throws.
-    virtual void recordAppliedCommand(std::int64_t playerId, std::int64_t rid,
+    /// The command of this player with this request key, when one was applied.
+    virtual std::optional<AppliedCommand> findAppliedCommand(std::int64_t playerId,
+                                                             const RequestKey& key) = 0;
+    /// Marks the command applied with its reply. A second record of the same key throws.
+    virtual void recordAppliedCommand(std::int64_t playerId, const RequestKey& key,
                                       const AppliedCommand& command) = 0;
-    /// Drops the record of a request id (a new install counting its ids from the start again).
-    virtual void forgetAppliedCommand(std::int64_t playerId, std::int64_t rid) = 0;
     /// Drops records of commands applied before the given time, any player's (no client resends
     /// that late): the oldest first, and at most a batch in one call, so that a call costs
     /// little; called now and then, the calls keep up with the commands.
@@ -82,10 +81,10 @@ struct StateSnapshot {
     PlayerRecord player;
     std::shared_ptr<const PlayerState> state;
     std::uint64_t version = 0;
-    /// The request id of the player's command recorded last, when known: a hint that a command
-    /// carrying it again is a resend (the store's look-up decides).
-    std::optional<std::int64_t> lastRid;
-    /// The reply recorded for `lastRid` and that command's signature, once the reply is on the
+    /// The request key of the player's command recorded last, when known: a hint that a
+    /// command carrying it again is a resend (the store's look-up decides).
+    std::optional<RequestKey> lastRequest;
+    /// The reply recorded for `lastRequest` and that command's signature, once the reply is on the
     /// disk (empty while its commit is still under way, or when the store keeps no copy): a
     /// resend carrying the same signature may be answered with it without a transaction.
     std::shared_ptr<const std::string> lastReply;

@@ -38,6 +38,17 @@ struct PlayerState {
     nlohmann::json extra = nlohmann::json::object();     ///< daily bonus, wheel, bonus tasks, the rest
 };
 
+/// What tells one command of a player from another: the request id (`rid`, a per-install
+/// counter) and the device it came from, so that another device counting the same ids is
+/// applied on its own. A client that names no device has the empty one.
+struct RequestKey {
+    RequestKey(std::int64_t requestId, std::string fromDevice = {})  // NOLINT: a bare id is a key
+        : rid(requestId), device(std::move(fromDevice)) {}
+    std::int64_t rid = 0;
+    std::string device;
+    bool operator==(const RequestKey&) const = default;
+};
+
 /// A command that was applied, with the reply it got, so that a second delivery gets the same.
 struct AppliedCommand {
     std::string act;

@@ -203,15 +203,46 @@ TEST_F(GameServerTest, SameRequestIdIsAppliedOnceAndAnsweredTheSame) {
     Sent third = send("101", "buy_booster", pack);
     EXPECT_EQ(third.reply["user"]["money"], 700);
     EXPECT_EQ(boosterCount(third.reply["user_boosters"], "1"), 6);
-    // The same id on another command (a new install counting from the start) is a new command.
+    // The same id on another command of the same device is never applied on top of the first.
     json other = {{"booster_id", 2}, {"key", "pack_1"}, {"tutorialItem", 0}};
-    Sent reused = send("101", "buy_booster", other, rid);
-    EXPECT_EQ(reused.reply["user"]["money"], 520);
-    EXPECT_TRUE(logged("reuses the id of an older command"));
-    EXPECT_EQ(send("101", "buy_booster", other, rid).body, reused.body);
+    EXPECT_EQ(send("101", "buy_booster", other, rid).body, first.body);
+    EXPECT_TRUE(logged("reuses the id of an older command; its reply sent, nothing applied"));
+    // A fresh install on another device counting the same ids is a command of its own...
+    json fromTablet = other;
+    fromTablet["udid"] = "tablet-2";
+    Sent fresh = send("101", "buy_booster", fromTablet, rid);
+    EXPECT_EQ(fresh.reply["user"]["money"], 520);
+    EXPECT_EQ(send("101", "buy_booster", fromTablet, rid).body, fresh.body);
+    // ...and the first device's resend after it is still answered from the record, not applied.
+    EXPECT_EQ(send("101", "buy_booster", pack, rid).body, first.body);
+    EXPECT_EQ(send("101", "refresh_money").reply["user"]["money"], 520);
     // Request ids belong to one player: another player's rid 'rid' is their own command.
     authWith(*this, "102", 1000);
     EXPECT_EQ(send("102", "buy_booster", pack, rid).reply["user"]["money"], 850);
+}
+
+TEST_F(GameServerTest, ACommandWithoutRequestIdIsTakenOnlyNearTheServersTime) {
+    authWith(*this, "101", 0);
+    struct Case {
+        const char* what;
+        std::int64_t offset;  // of the command's time from the server's
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {"now", 0, 200},
+        {"within the window", -600, 200},
+        {"recorded long ago", -601, 400},
+        {"from the future", 3600, 400},
+    };
+    for (const auto& c : cases) {
+        json fields = {{"udid", "dev-101"}};
+        const EnvelopeIdentity identity{std::string("vkm"), "101",
+                                        static_cast<std::uint32_t>(now + c.offset)};
+        Sent sent = postData("/nestora_mobile/index.php",
+                             WireCodec::sealCommand("updatemsg", fields, identity, secretOf("101")).data);
+        EXPECT_EQ(sent.status, c.status) << c.what;
+    }
+    EXPECT_TRUE(logged("\"updatemsg\" of vk:101 has no request id and a time outside the window"));
 }
 
 TEST_F(GameServerTest, StoredRepliesOlderThanADayAreDropped) {
