@@ -46,6 +46,8 @@ GameSettings gameSettingsFrom(const nlohmann::json& config) {
     readNumber(config, "mob_requests_per_minute_by_address", settings.mobRequestsPerMinuteByAddress);
     readNumber(config, "notifications_per_hour", settings.notificationsPerHour);
     readNumber(config, "max_bug_report_bytes", settings.maxBugReportBytes);
+    readNumber(config, "bug_report_bytes_per_hour_by_address", settings.bugReportBytesPerHourByAddress);
+    readNumber(config, "bug_reports_total_bytes", settings.bugReportsTotalBytes);
     readNumber(config, "game_requests_per_minute", settings.gameRequestsPerMinute);
     readNumber(config, "game_requests_per_minute_by_address", settings.gameRequestsPerMinuteByAddress);
     readNumber(config, "command_time_window_seconds", settings.commandTimeWindowSeconds);

@@ -12,16 +12,19 @@ namespace nestora::server {
 
 /// What the operator configures for the game and mob servers. Secrets in it are never logged.
 struct GameSettings {
-    std::set<std::string> moderators;           ///< "network:id" ("vk:123"); bare ids are ignored
-    bool debugDeployment = false;               ///< sends "moderators" to the client
-    std::int64_t maxAdoptedCoins = 100000;      ///< coins a first-contact progress may bring
-    int maxFriends = 500;                       ///< ids kept from a friends list
-    int maxReceivers = 50;                      ///< ids one request may name
-    int maxNotificationChars = 256;             ///< length cap of a notification text
-    int mobRequestsPerMinute = 30;              ///< mob-server requests per device id and minute
-    int mobRequestsPerMinuteByAddress = 600;    ///< and per address
-    int notificationsPerHour = 60;              ///< notifications one sender may send
-    std::int64_t maxBugReportBytes = 2 << 20;   ///< largest accepted log upload
+    std::set<std::string> moderators;                       ///< "network:id" ("vk:123"); bare ids are ignored
+    bool debugDeployment = false;                           ///< sends "moderators" to the client
+    std::int64_t maxAdoptedCoins = 100000;                  ///< coins a first-contact progress may bring
+    int maxFriends = 500;                                   ///< ids kept from a friends list
+    int maxReceivers = 50;                                  ///< ids one request may name
+    int maxNotificationChars = 256;                         ///< length cap of a notification text
+    int mobRequestsPerMinute = 30;                          ///< mob-server requests per device id and minute
+    int mobRequestsPerMinuteByAddress = 600;                ///< and per address
+    int notificationsPerHour = 60;                          ///< notifications one sender may send
+    std::int64_t maxBugReportBytes = 2 << 20;               ///< largest accepted log upload
+    std::int64_t bugReportBytesPerHourByAddress = 8 << 20;  ///< uploads of one address an hour (0: no limit)
+    std::int64_t bugReportsTotalBytes = 256
+                                        << 20;  ///< disk the reports may take, the oldest go (0: no limit)
     int gameRequestsPerMinute = 300;            ///< game-server commands per player and minute (0: no limit)
     int gameRequestsPerMinuteByAddress = 6000;  ///< and per address (0: no limit)
     /// A command without a request id is refused when its `time` is further than this from the

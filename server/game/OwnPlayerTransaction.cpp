@@ -81,4 +81,11 @@ std::optional<BugReportFile> OwnPlayerTransaction::findBugReport(std::string_vie
     throw NeedsStore();
 }
 
+std::int64_t OwnPlayerTransaction::bugReportBytes() {
+    throw NeedsStore();
+}
+std::optional<BugReportFile> OwnPlayerTransaction::takeOldestBugReport() {
+    throw NeedsStore();
+}
+
 }  // namespace nestora::server

@@ -46,6 +46,8 @@ public:
     std::vector<PushToken> pushTokensOf(std::string_view network, std::string_view networkUserId) override;
     bool addBugReport(const BugReportFile& file) override;
     std::optional<BugReportFile> findBugReport(std::string_view name) override;
+    std::int64_t bugReportBytes() override;
+    std::optional<BugReportFile> takeOldestBugReport() override;
 
 private:
     bool isOwn(std::string_view network, std::string_view networkUserId) const;

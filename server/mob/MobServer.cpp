@@ -255,10 +255,16 @@ MobAnswer MobServer::upload(const std::string& name, const std::string& content,
         log_("mob: bug report refused from " + remoteAddress + ": bad name");
         return {400, "bad name"};
     }
-    if (static_cast<std::int64_t>(content.size()) > settings_.maxBugReportBytes) {
+    const auto size = static_cast<std::int64_t>(content.size());
+    if (size > settings_.maxBugReportBytes) {
         log_("mob: bug report refused from " + remoteAddress + ": too large");
         return {413, "too large"};
     }
+    if (!uploadBytes_.take("addr:" + remoteAddress, size, settings_.bugReportBytesPerHourByAddress, now_())) {
+        log_("mob: bug report refused from " + remoteAddress + ": the address's hourly quota is used up");
+        return {429, "quota"};
+    }
+    if (!makeRoomForReport(size)) return {500, "error"};
     const fs::path file = reportsDir() / name;
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
@@ -284,6 +290,32 @@ MobAnswer MobServer::upload(const std::string& name, const std::string& content,
     }
     log_("mob: bug report stored: " + name);
     return {200, "ok"};
+}
+
+// The reports stay within their disk quota: the oldest go to make room for a new one.
+bool MobServer::makeRoomForReport(std::int64_t bytes) {
+    if (settings_.bugReportsTotalBytes <= 0) return true;
+    std::vector<BugReportFile> dropped;
+    try {
+        storage_.transaction([&](StorageTransaction& tx) {
+            std::int64_t used = tx.bugReportBytes();
+            while (used + bytes > settings_.bugReportsTotalBytes) {
+                auto oldest = tx.takeOldestBugReport();
+                if (!oldest) break;
+                used -= oldest->size;
+                dropped.push_back(*oldest);
+            }
+        });
+    } catch (const std::exception& e) {
+        log_(std::string("mob: no room made for a bug report: ") + e.what());
+        return false;
+    }
+    for (const BugReportFile& file : dropped) {
+        std::error_code ec;
+        fs::remove(reportsDir() / file.name, ec);
+        log_("mob: bug report deleted to stay within the quota: " + file.name);
+    }
+    return true;
 }
 
 MobAnswer MobServer::log(const std::string& nameUnderLogs) {

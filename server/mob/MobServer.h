@@ -12,6 +12,7 @@
 #include "server/game/GameServer.h"
 #include "server/game/GameSettings.h"
 #include "server/http/HttpFront.h"
+#include "server/mob/ByteBudget.h"
 #include "server/mob/RateLimiter.h"
 #include "server/storage/Storage.h"
 
@@ -57,6 +58,9 @@ private:
     std::optional<nlohmann::json> progressCommand(const std::string& act, const nlohmann::json& command,
                                                   const std::string& udid, const std::string& keyHash);
     nlohmann::json notification(const nlohmann::json& command);
+    /// Deletes the oldest reports until one of `bytes` fits the disk quota; false when the
+    /// store failed.
+    bool makeRoomForReport(std::int64_t bytes);
     MobAnswer refuse(int status, const std::string& why, const std::string& remoteAddress);
 
     Storage& storage_;
@@ -66,6 +70,7 @@ private:
     NowFn now_;
     RateLimiter perMinute_{60};
     RateLimiter perHour_{3600};
+    ByteBudget uploadBytes_{3600};  ///< bug-report bytes per address and hour
 };
 
 /// Registers the mob server's pages under "/nestora_mob_server/" ("urlList.json" belongs to

@@ -416,6 +416,27 @@ public:
         return found;
     }
 
+    std::int64_t bugReportBytes() override {
+        auto& select = db_.statement("SELECT coalesce(sum(size), 0) FROM bug_reports");
+        select.step();
+        const std::int64_t bytes = select.columnInt64(0);
+        select.reset();
+        return bytes;
+    }
+
+    std::optional<BugReportFile> takeOldestBugReport() override {
+        auto& select = db_.statement(
+            "DELETE FROM bug_reports WHERE rowid = (SELECT rowid FROM bug_reports ORDER BY uploaded, rowid "
+            "LIMIT 1) "
+            "RETURNING name, size, uploaded");
+        std::optional<BugReportFile> found;
+        if (select.step())
+            found = BugReportFile{select.columnText(0), select.columnInt64(1), select.columnInt64(2)};
+        select.run();
+        select.reset();
+        return found;
+    }
+
 private:
     std::optional<PlayerRecord> remember(std::optional<PlayerRecord> player) {
         if (player) cache_.putPlayer(*player);

@@ -73,6 +73,10 @@ public:
     /// Adds a bug-report file; false (and nothing changed) when the name is taken already.
     virtual bool addBugReport(const BugReportFile& file) = 0;
     virtual std::optional<BugReportFile> findBugReport(std::string_view name) = 0;
+    /// The bytes of every bug report the index holds.
+    virtual std::int64_t bugReportBytes() = 0;
+    /// Takes the oldest bug report out of the index (its file is the caller's to delete).
+    virtual std::optional<BugReportFile> takeOldestBugReport() = 0;
 };
 
 /// A player's state as the store last wrote it, read without a transaction. `version` names

@@ -187,6 +187,32 @@ TEST_F(MobServerTest, BugReportsTakeOnlyTheClientsNamesAndNeverOverwrite) {
 namespace nestora::server::test {
 namespace {
 
+TEST_F(MobServerTest, BugReportsStayWithinAnAddressesQuotaAndTheDiskQuotaOldestFirst) {
+    front->stop();
+    settings.maxBugReportBytes = 100;
+    settings.bugReportBytesPerHourByAddress = 250;
+    settings.bugReportsTotalBytes = 200;
+    start();
+    auto name = [](int n) { return "logs/2026-01-01/101(10-20-" + std::to_string(10 + n) + ").txt"; };
+    auto read = [&](int n) {
+        return client()->Get("/nestora_mob_server/bugreports/backend/" + name(n))->status;
+    };
+    EXPECT_EQ(upload(name(1), std::string(100, 'a'))->status, 200);
+    now += 1;
+    EXPECT_EQ(upload(name(2), std::string(100, 'b'))->status, 200);
+    now += 1;
+    EXPECT_EQ(upload(name(3), std::string(40, 'c'))->status, 200) << "the oldest makes room";
+    EXPECT_EQ(read(1), 404);
+    EXPECT_FALSE(std::filesystem::exists(tmp / "data" / "bugreports" / name(1)));
+    EXPECT_EQ(read(2), 200);
+    EXPECT_EQ(read(3), 200);
+    EXPECT_TRUE(logged("bug report deleted to stay within the quota: " + name(1)));
+    EXPECT_EQ(upload(name(4), std::string(20, 'd'))->status, 429) << "240 of the address's 250 used";
+    EXPECT_EQ(read(4), 404);
+    now += 3600;
+    EXPECT_EQ(upload(name(4), std::string(20, 'd'))->status, 200) << "a new hour";
+}
+
 TEST_F(MobServerTest, ADeviceRecordAnswersOnlyToTheKeyItWasBoundTo) {
     const json fields = {{"loc_data", progressWith(5, 700).dump()}, {"gcid", nullptr}, {"udid", "udid-7"}};
     EXPECT_EQ(sendMob("auth_mob", fields).reply["gc_sync"], json({{"set_user", 1}}));
