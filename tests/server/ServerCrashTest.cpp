@@ -128,9 +128,9 @@ TEST(ServerCrash, AnsweredCommandsSurviveKill9AndResendsApplyOnce) {
     const int port = first.waitListening();
     ASSERT_GT(port, 0);
 
-    const std::string command = kLoadTool.string() +
-                                " --players 8 --seconds 4 --server http://127.0.0.1:" + std::to_string(port) +
-                                " 2>&1";
+    const std::string command =
+        kLoadTool.string() +
+        " --players 8 --seconds 4 --baseline --server http://127.0.0.1:" + std::to_string(port) + " 2>&1";
     FILE* load = popen(command.c_str(), "r");
     ASSERT_NE(load, nullptr);
     // Killed while the players are busy; they resend the same bodies until it is back.
@@ -152,6 +152,8 @@ TEST(ServerCrash, AnsweredCommandsSurviveKill9AndResendsApplyOnce) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << output;
     // lost=0 includes the closing "auth" of every player, answered only by the second server.
     EXPECT_EQ(summary.find("commands_per_s=0 "), std::string::npos) << summary;
+    EXPECT_NE(summary.find(" ratio="), std::string::npos) << summary;
+    EXPECT_EQ(summary.find("baseline_per_s=0 "), std::string::npos) << summary;
 }
 
 // A purchase answered just before the kill is in the store afterwards, and its resend to the
