@@ -42,6 +42,7 @@ struct BenchServer {
         // One player sends far more than a client may: without this every command is refused.
         settings.gameRequestsPerMinute = 0;
         settings.gameRequestsPerMinuteByAddress = 0;
+        settings.minLevelSeconds = 0;  // the bench's clock stands still
         game = std::make_unique<GameServer>(
             *storage, std::move(*tables), settings, [](const std::string&) {}, [] { return kNow; });
         // The login is signed with the device key it carries and hands out the player's key.
@@ -51,6 +52,7 @@ struct BenchServer {
         key = nlohmann::json::parse(WireCodec::decodeReply(login.body)).at("auth_key").get<std::string>();
         send("debug_money", {});  // ignored for a non-moderator; warms the path
         for (int i = 0; i < levels; ++i) {
+            send("new_game", {});
             send("end_game", {{"loc", i / kLevelsInLocation + 1},
                               {"level", i % kLevelsInLocation + 1},
                               {"score", 1000},
@@ -93,6 +95,7 @@ void BM_EndGameOfAWonLevel(benchmark::State& state) {
     BenchServer server(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
+        server.send("new_game", {});
         const std::string data = server.seal(
             "end_game",
             {{"loc", 1}, {"level", 1}, {"score", 900}, {"star", 3}, {"success", 1}, {"friends_list", ""}});

@@ -51,6 +51,7 @@ GameSettings gameSettingsFrom(const nlohmann::json& config) {
     readNumber(config, "game_requests_per_minute", settings.gameRequestsPerMinute);
     readNumber(config, "game_requests_per_minute_by_address", settings.gameRequestsPerMinuteByAddress);
     readNumber(config, "command_time_window_seconds", settings.commandTimeWindowSeconds);
+    readNumber(config, "min_level_seconds", settings.minLevelSeconds);
     readText(config, "ok_app_id", settings.okAppId);
     readText(config, "ok_app_key", settings.okAppKey);
     readText(config, "ok_app_secret", settings.okAppSecret);

@@ -30,6 +30,9 @@ struct GameSettings {
     /// A command without a request id is refused when its `time` is further than this from the
     /// server's clock (a recorded body played again later); 0 turns the check off.
     int commandTimeWindowSeconds = 600;
+    /// The shortest play of a level the server takes (between its "new_game" and "end_game",
+    /// by the commands' `time`); 0 turns the check off (a load run).
+    int minLevelSeconds = 5;
     /// The Odnoklassniki application behind "okAuth.php"; without a secret the code exchange
     /// is not offered. The secret is never logged.
     std::string okAppId, okAppKey, okAppSecret;

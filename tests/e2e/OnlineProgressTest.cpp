@@ -57,7 +57,9 @@ const char* kStart =
 
 TEST(OnlineProgress, PlayAndPurchaseReachTheServerAndComeBackAfterARestartAndAReinstall) {
     TempDir dir;
-    LocalServer server(dir);
+    // The headless client's clock is virtual and runs far ahead of the server's: by the server's
+    // clock every level would look played in an instant. A level still needs its "new_game".
+    LocalServer server(dir, R"({"min_level_seconds": 0})");
     ASSERT_GT(server.port(), 0) << server.log();
     ASSERT_EQ(server.log().find("game server not started"), std::string::npos) << server.log();
 

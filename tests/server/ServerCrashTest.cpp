@@ -32,7 +32,9 @@ struct ServerProcess {
         if (!fs::exists(config)) {
             FILE* file = std::fopen(config.c_str(), "w");
             ASSERT_NE(file, nullptr);
-            std::fputs(R"({"game_requests_per_minute": 0, "game_requests_per_minute_by_address": 0})", file);
+            std::fputs(
+                R"({"game_requests_per_minute": 0, "game_requests_per_minute_by_address": 0, "min_level_seconds": 0})",
+                file);
             std::fclose(file);
         }
         int fds[2];

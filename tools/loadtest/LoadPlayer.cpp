@@ -107,6 +107,9 @@ PlayerResult LoadPlayer::run(const std::atomic<bool>& stop) {
     for (std::int64_t step = 0; !stop.load(std::memory_order_relaxed); ++step) {
         switch (step % 5) {
             case 0: {
+                // A level as the game plays it: started, then ended (the server is run with
+                // "min_level_seconds" 0, so the play may be short).
+                if (!post(seal("new_game", {}), result)) break;
                 std::string data = seal("end_game", {{"loc", loc},
                                                      {"level", level},
                                                      {"score", 1000 + step},

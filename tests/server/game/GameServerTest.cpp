@@ -42,6 +42,16 @@ json authWith(GameServerFixture& f, const std::string& id, std::int64_t coins,
 // The economy runs without the daily bonus's coins and boosters, so that the sums below are
 // the table prices alone (the daily bonus has its own tests).
 class GameServerTest : public GameServerFixture {
+public:
+    // A level played as the client plays it: started ten seconds ago (by its command's time),
+    // ended now.
+    Sent playLevel(const std::string& id, json fields) {
+        sentAgo = 10;
+        send(id, "new_game");
+        sentAgo = 0;
+        return send(id, "end_game", std::move(fields));
+    }
+
 protected:
     void SetUp() override {
         GameServerFixture::SetUp();
@@ -126,7 +136,7 @@ TEST_F(GameServerTest, LevelsWonOfflineAreMergedWithoutInflatingAnything) {
         return json{{"l", l}, {"c", coins}, {"b", boosters}, {"lf", lives}}.dump();
     };
     send("101", "auth", {{"loc_prog", progress({{1, 1}, {1, 2}}, 500, {{"1", 5}, {"2", 4}}, 8)}});
-    send("101", "end_game", {{"loc", 1}, {"level", 3}, {"score", 100}, {"star", 1}, {"success", 1}});
+    playLevel("101", {{"loc", 1}, {"level", 3}, {"score", 100}, {"star", 1}, {"success", 1}});
 
     struct Login {
         const char* what;
@@ -344,7 +354,7 @@ TEST_F(GameServerTest, BoosterGrantsFollowTheirRules) {
               "level_not_reached");  // needs 4
     EXPECT_EQ(send("101", "add_free_booster", {{"booster_id", 4}}).reply["error"], "unknown_item");
     for (int level = 1; level <= 3; ++level)
-        send("101", "end_game", {{"loc", 1}, {"level", level}, {"score", 10}, {"star", 1}, {"success", 1}});
+        playLevel("101", {{"loc", 1}, {"level", level}, {"score", 10}, {"star", 1}, {"success", 1}});
     EXPECT_EQ(boosterCount(send("101", "add_free_booster", {{"booster_id", 1}}).reply["user_boosters"], "1"),
               3);
     EXPECT_EQ(send("101", "add_free_booster", {{"booster_id", 1}}).reply["error"], "already_given");
@@ -358,39 +368,103 @@ TEST_F(GameServerTest, BoosterGrantsFollowTheirRules) {
 
 TEST_F(GameServerTest, EndGameMovesThePlayerAndKeepsTheBestResult) {
     authWith(*this, "101", 0);
-    json won = send("101", "end_game",
-                    {{"loc", 1},
-                     {"level", 1},
-                     {"score", 700},
-                     {"star", 2},
-                     {"success", 1},
-                     {"savepets", 3},
-                     {"friends_list", ""}})
+    json won = playLevel("101", {{"loc", 1},
+                                 {"level", 1},
+                                 {"score", 700},
+                                 {"star", 2},
+                                 {"success", 1},
+                                 {"savepets", 3},
+                                 {"friends_list", ""}})
                    .reply;
     EXPECT_EQ(won["user"]["level"], 2);
     ASSERT_EQ(won["levels"].size(), 1u);
     EXPECT_EQ(won["levels"][0]["score"], 700);
     // A replay with a lower score keeps the best, and does not move the player.
     json replay =
-        send("101", "end_game", {{"loc", 1}, {"level", 1}, {"score", 100}, {"star", 3}, {"success", 1}})
-            .reply;
+        playLevel("101", {{"loc", 1}, {"level", 1}, {"score", 100}, {"star", 3}, {"success", 1}}).reply;
     EXPECT_EQ(replay["levels"][0]["score"], 700);
     EXPECT_EQ(replay["levels"][0]["star"], 3);
     EXPECT_EQ(replay["user"]["level"], 2);
     // A level not reached yet is refused.
     json skipped =
-        send("101", "end_game", {{"loc", 2}, {"level", 1}, {"score", 1}, {"star", 3}, {"success", 1}}).reply;
+        playLevel("101", {{"loc", 2}, {"level", 1}, {"score", 1}, {"star", 3}, {"success", 1}}).reply;
     EXPECT_EQ(skipped["error"], "level_not_reached");
     EXPECT_EQ(skipped["levels"].size(), 1u);
 }
 
+TEST_F(GameServerTest, ALevelEndsOnlyAPlayItsStartBeganLongEnoughAgo) {
+    const json win = {{"loc", 1}, {"level", 1}, {"score", 100}, {"star", 3}, {"success", 1}};
+    struct Case {
+        const char* what;
+        std::function<void(GameServerTest&, const std::string&)> before;  // what the client sent first
+        json end;
+        const char* error;  // nullptr: the win is taken
+    };
+    const std::vector<Case> cases = {
+        {"no new_game", [](GameServerTest&, const std::string&) {}, win, "no_new_game"},
+        {"a new_game without a life",
+         [](GameServerTest& t, const std::string& id) {
+             for (int i = 0; i < 8; ++i) t.playLevel(id, {{"loc", 1}, {"level", 1}, {"success", 0}});
+             t.send(id, "new_game");
+         },
+         win, "no_new_game"},
+        {"faster than the minimum",
+         [](GameServerTest& t, const std::string& id) {
+             t.sentAgo = 2;
+             t.send(id, "new_game");
+             t.sentAgo = 0;
+         },
+         win, "too_fast"},
+        {"a start that claims to come from the future",
+         [](GameServerTest& t, const std::string& id) {
+             t.sentAgo = -3600;
+             t.send(id, "new_game");
+             t.sentAgo = 0;
+         },
+         win, "too_fast"},
+        {"beyond the unlocked level",
+         [](GameServerTest& t, const std::string& id) {
+             t.sentAgo = 60;
+             t.send(id, "new_game");
+             t.sentAgo = 0;
+         },
+         {{"loc", 1}, {"level", 2}, {"score", 100}, {"star", 3}, {"success", 1}},
+         "level_not_reached"},
+        // Played offline: both arrive together from the resend queue, their times a play apart.
+        {"a level played offline, delivered late",
+         [](GameServerTest& t, const std::string& id) {
+             t.now += 3600;
+             t.sentAgo = 3600;
+             t.send(id, "new_game");
+             t.sentAgo = 3500;
+         },
+         win, nullptr},
+    };
+    int player = 200;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string id = std::to_string(++player);
+        authWith(*this, id, 0);
+        c.before(*this, id);
+        json reply = send(id, "end_game", c.end).reply;
+        sentAgo = 0;
+        if (c.error) {
+            EXPECT_EQ(reply["error"], c.error);
+            EXPECT_EQ(reply["levels"].size(), 0u);
+        } else {
+            EXPECT_FALSE(reply.contains("error")) << reply.dump();
+            EXPECT_EQ(reply["levels"].size(), 1u);
+            EXPECT_EQ(send(id, "end_game", win).reply["error"], "no_new_game") << "one play, one end";
+        }
+    }
+}
+
 TEST_F(GameServerTest, LostLevelsCostLivesThatComeBackWithTime) {
     authWith(*this, "101", 0);
-    json lost =
-        send("101", "end_game", {{"loc", 1}, {"level", 1}, {"score", 0}, {"star", 0}, {"success", 0}}).reply;
+    json lost = playLevel("101", {{"loc", 1}, {"level", 1}, {"score", 0}, {"star", 0}, {"success", 0}}).reply;
     EXPECT_EQ(lost["user"]["life"], 7);
     EXPECT_EQ(lost["user"]["my_time"], 1800);
-    for (int i = 0; i < 7; ++i) send("101", "end_game", {{"loc", 1}, {"level", 1}, {"success", 0}});
+    for (int i = 0; i < 7; ++i) playLevel("101", {{"loc", 1}, {"level", 1}, {"success", 0}});
     EXPECT_EQ(send("101", "new_game").reply["new_game"], "no_life");
     EXPECT_EQ(send("101", "recover_life").reply["user"]["life"], 0) << "lives are not given for the asking";
     now += 1800 * 2 + 10;
@@ -410,8 +484,7 @@ TEST_F(GameServerTest, LocationsOpenOnlyAfterTheirLastLevel) {
     EXPECT_EQ(send("7", "just_unlock_location").reply["locked_on_loc"], true);
     send("7", "debug_open_level", {{"loc", 1}, {"level", 15}});
     EXPECT_EQ(send("7", "validOpenLoc").reply["locked_on_loc"], true) << "level 15 is not won yet";
-    json won =
-        send("7", "end_game", {{"loc", 1}, {"level", 15}, {"score", 5}, {"star", 1}, {"success", 1}}).reply;
+    json won = playLevel("7", {{"loc", 1}, {"level", 15}, {"score", 5}, {"star", 1}, {"success", 1}}).reply;
     EXPECT_EQ(won["user"]["loc"], 2);
     EXPECT_EQ(won["user"]["level"], 1);
     json open = send("7", "just_unlock_location").reply;
@@ -515,7 +588,7 @@ TEST_F(GameServerTest, RequestsReachRegisteredFriendsOnceAndGiftsAreTaken) {
     authWith(*this, "102", 0, "101");
     // 104 never played: no mail for it. 105 lists 101, but 101 does not list 105.
     authWith(*this, "105", 0, "101");
-    send("102", "end_game", {{"loc", 1}, {"level", 1}, {"success", 0}});  // 102 has 7 lives
+    playLevel("102", {{"loc", 1}, {"level", 1}, {"success", 0}});  // 102 has 7 lives
 
     json sent =
         send("101", "request", {{"friend_id", "102,104,105"}, {"request_id", 3}, {"value", "life"}}).reply;
@@ -554,8 +627,8 @@ TEST_F(GameServerTest, RequestsReachRegisteredFriendsOnceAndGiftsAreTaken) {
 TEST_F(GameServerTest, FriendsSeeEachOthersPositionsAndTops) {
     authWith(*this, "101", 0, "102");
     authWith(*this, "102", 0, "101");
-    send("102", "end_game", {{"loc", 1}, {"level", 1}, {"score", 900}, {"star", 3}, {"success", 1}});
-    send("101", "end_game", {{"loc", 1}, {"level", 1}, {"score", 400}, {"star", 1}, {"success", 1}});
+    playLevel("102", {{"loc", 1}, {"level", 1}, {"score", 900}, {"star", 3}, {"success", 1}});
+    playLevel("101", {{"loc", 1}, {"level", 1}, {"score", 400}, {"star", 1}, {"success", 1}});
     json auth = send("101", "auth", {{"friends_list", "102"}}).reply;
     EXPECT_EQ(auth["friends_level"], json::array({json{{"user_id", "102"}, {"loc", 1}, {"level", 2}}}));
     ASSERT_EQ(auth["friends_score"].size(), 1u);

@@ -86,7 +86,7 @@ Sent GameServerFixture::send(const std::string& userId, const std::string& act, 
     const bool login = key.empty() && act == "auth";
     if (login) fields["device_key"] = deviceKey;
     const std::string signingKey = !key.empty() ? key : login ? deviceKey : secretOf(userId);
-    EnvelopeIdentity identity{network, userId, static_cast<std::uint32_t>(now.load())};
+    EnvelopeIdentity identity{network, userId, static_cast<std::uint32_t>(now.load() - sentAgo)};
     SealedCommand sealed = WireCodec::sealCommand(act, fields, identity, signingKey);
     Sent sent = postData("/nestora_mobile/index.php", sealed.data);
     if (login && sent.reply.is_object() && sent.reply.contains("auth_key")) {

@@ -44,6 +44,8 @@ public:
 
     /// The network code the client's commands carry ("vkm": the server sees "vk").
     std::string network = "vkm";
+    /// Seconds before the server's clock that the next commands' `time` says they were sent.
+    std::int64_t sentAgo = 0;
     /// Signs and posts a command of player `userId` in `network` with a request id. Without
     /// a `key`, a login is signed with `deviceKey` (which it carries) and keeps the key the
     /// reply hands out; other commands are signed with the player's key (`secretOf`).
