@@ -392,6 +392,60 @@ TEST_F(GameServerTest, EndGameMovesThePlayerAndKeepsTheBestResult) {
     EXPECT_EQ(skipped["levels"].size(), 1u);
 }
 
+json levelsUpTo(int count, int gapAt = 0) {
+    json list = json::array();
+    for (int n = 1; n <= count; ++n)
+        if (n != gapAt)
+            list.push_back(
+                {{"loc", (n - 1) / 15 + 1}, {"level", (n - 1) % 15 + 1}, {"score", 500}, {"star", 2}});
+    return list;
+}
+
+TEST_F(GameServerTest, OfflineProgressIsAdoptedOncePerDeviceAndOnlyWhatPlayCanReach) {
+    struct Case {
+        const char* what;
+        json levels;
+        std::size_t adopted;
+    };
+    const std::vector<Case> cases = {
+        {"levels 1 to 40", levelsUpTo(40), 40u},
+        {"levels 1 to 40 with a gap at 20", levelsUpTo(40, 20), 19u},
+        {"no level 1", levelsUpTo(10, 1), 0u},
+        {"one level many times", json::array({levelsUpTo(1)[0], levelsUpTo(1)[0], levelsUpTo(1)[0]}), 1u},
+        {"four stars", json::array({{{"loc", 1}, {"level", 1}, {"score", 5}, {"star", 4}}}), 0u},
+    };
+    int player = 300;
+    for (const auto& c : cases) {
+        const std::string id = std::to_string(++player);
+        const json reply =
+            send(id, "auth",
+                 {{"loc_prog", json({{"l", c.levels}}).dump()}, {"is_migration", 1}, {"udid", "dev-a"}})
+                .reply;
+        EXPECT_EQ(reply["levels"].size(), c.adopted) << c.what;
+    }
+
+    // Once per device: a player without won levels does not take the same device's offer again.
+    send("400", "auth", {{"loc_prog", json({{"c", 300}, {"l", json::array()}}).dump()}, {"udid", "dev-a"}});
+    json again = send("400", "auth",
+                      {{"loc_prog", json({{"c", 99999}, {"l", levelsUpTo(40)}}).dump()},
+                       {"is_migration", 1},
+                       {"udid", "dev-a"}})
+                     .reply;
+    EXPECT_EQ(again["levels"].size(), 0u);
+    EXPECT_EQ(again["user"]["money"], 300);
+    EXPECT_TRUE(logged("a second migration of a device of vk:400 not adopted"));
+    // Another device's first migration: its won levels merged, the server's coins kept.
+    json other = send("400", "auth",
+                      {{"loc_prog", json({{"c", 99999}, {"l", levelsUpTo(3)}}).dump()},
+                       {"is_migration", 1},
+                       {"udid", "dev-b"}})
+                     .reply;
+    EXPECT_EQ(other["levels"].size(), 3u);
+    EXPECT_EQ(other["user"]["money"], 300);
+    EXPECT_EQ(other["user"]["level"], 4);
+    EXPECT_TRUE(logged("merged the won levels of another device of vk:400 (3 new)"));
+}
+
 TEST_F(GameServerTest, ALevelEndsOnlyAPlayItsStartBeganLongEnoughAgo) {
     const json win = {{"loc", 1}, {"level", 1}, {"score", 100}, {"star", 3}, {"success", 1}};
     struct Case {
