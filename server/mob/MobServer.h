@@ -12,7 +12,6 @@
 #include "server/game/GameServer.h"
 #include "server/game/GameSettings.h"
 #include "server/http/HttpFront.h"
-#include "server/mob/ByteBudget.h"
 #include "server/mob/RateLimiter.h"
 #include "server/storage/Storage.h"
 
@@ -70,7 +69,7 @@ private:
     NowFn now_;
     RateLimiter perMinute_{60};
     RateLimiter perHour_{3600};
-    ByteBudget uploadBytes_{3600};  ///< bug-report bytes per address and hour
+    RateLimiter uploadBytes_{3600};  ///< bug-report bytes per address and hour
 };
 
 /// Registers the mob server's pages under "/nestora_mob_server/" ("urlList.json" belongs to
