@@ -19,7 +19,7 @@ using namespace nestora;
 using namespace nestora::server;
 namespace fs = std::filesystem;
 
-constexpr const char* kKey = "bench-key";
+constexpr const char* kDeviceKey = "bench-device-key";
 constexpr std::int64_t kNow = 1767225600;
 constexpr int kLevelsInLocation = 15;
 
@@ -39,15 +39,20 @@ struct BenchServer {
         auto tables = GameTables::load(fs::path(NESTORA_SOURCE_DIR) / "content" / "data" / "figures", error);
         if (!tables) throw std::runtime_error(error);
         GameSettings settings;
-        settings.authKey = kKey;
         // One player sends far more than a client may: without this every command is refused.
         settings.gameRequestsPerMinute = 0;
         settings.gameRequestsPerMinuteByAddress = 0;
+        settings.minLevelSeconds = 0;  // the bench's clock stands still
         game = std::make_unique<GameServer>(
             *storage, std::move(*tables), settings, [](const std::string&) {}, [] { return kNow; });
-        send("auth", {{"friends_list", ""}, {"udid", "bench"}});
+        // The login is signed with the device key it carries and hands out the player's key.
+        key = kDeviceKey;
+        const GameAnswer login =
+            send("auth", {{"friends_list", ""}, {"udid", "bench"}, {"device_key", kDeviceKey}});
+        key = nlohmann::json::parse(WireCodec::decodeReply(login.body)).at("auth_key").get<std::string>();
         send("debug_money", {});  // ignored for a non-moderator; warms the path
         for (int i = 0; i < levels; ++i) {
+            send("new_game", {});
             send("end_game", {{"loc", i / kLevelsInLocation + 1},
                               {"level", i % kLevelsInLocation + 1},
                               {"score", 1000},
@@ -66,11 +71,12 @@ struct BenchServer {
     std::string seal(const std::string& act, nlohmann::json fields) {
         fields["rid"] = ++rid;
         EnvelopeIdentity identity{std::string("vkm"), "bench-player", static_cast<std::uint32_t>(kNow)};
-        return WireCodec::sealCommand(act, fields, identity, kKey).data;
+        return WireCodec::sealCommand(act, fields, identity, key).data;
     }
     GameAnswer send(const std::string& act, nlohmann::json fields) {
         return game->handle(seal(act, fields), "bench");
     }
+    std::string key;  ///< what commands are signed with
 };
 
 void BM_RefreshMoney(benchmark::State& state) {
@@ -89,6 +95,7 @@ void BM_EndGameOfAWonLevel(benchmark::State& state) {
     BenchServer server(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
+        server.send("new_game", {});
         const std::string data = server.seal(
             "end_game",
             {{"loc", 1}, {"level", 1}, {"score", 900}, {"star", 3}, {"success", 1}, {"friends_list", ""}});

@@ -16,7 +16,8 @@ namespace nestora::fuzz {
 
 namespace {
 
-constexpr const char* kKey = "fuzz-signing-key";
+constexpr const char* kDeviceKey = "fuzz-device-key";
+constexpr int kPlayers = 3;
 
 // Commands the fuzzer may pick by number, so signed inputs reach the handlers.
 constexpr const char* kActs[] = {
@@ -69,14 +70,25 @@ struct Server {
             fail("the game tables do not load: " + error);
             return;
         }
-        server::GameSettings settings;
-        settings.authKey = kKey;
         game = std::make_unique<server::GameServer>(
-            *storage, std::move(*tables), settings, [](const std::string&) {},
+            *storage, std::move(*tables), server::GameSettings{}, [](const std::string&) {},
             [] { return std::int64_t{1767225600}; });
+        for (int i = 0; i < kPlayers; ++i) keys[i] = logIn("p" + std::to_string(i));
+    }
+    // The signing key a login from the fuzzer's device hands out (the same one on every run
+    // over the same scratch store).
+    std::string logIn(const std::string& userId) {
+        nlohmann::json fields = {{"device_key", kDeviceKey}};
+        EnvelopeIdentity identity{std::string("vkm"), userId, 1767225600u};
+        const auto answer =
+            game->handle(WireCodec::sealCommand("auth", fields, identity, kDeviceKey).data, "fuzz");
+        const auto reply = nlohmann::json::parse(WireCodec::decodeReply(answer.body), nullptr, false);
+        if (!reply.is_object() || !reply.contains("auth_key")) fail("the fuzzer's login got no key");
+        return reply.is_object() ? reply.value("auth_key", "") : "";
     }
     std::unique_ptr<server::SqliteStorage> storage;
     std::unique_ptr<server::GameServer> game;
+    std::string keys[kPlayers];
 };
 
 Server& gameServer() {
@@ -118,9 +130,10 @@ int fuzzGameServer(const std::uint8_t* data, std::size_t size) {
     if (!arrived) return 0;
     nlohmann::json fields = std::move(*arrived);
     const std::string act = kActs[(mode / 2) % std::size(kActs)];
-    const std::string userId = "p" + std::to_string((mode / 2) % 3);
+    const int player = (mode / 2) % kPlayers;
+    const std::string userId = "p" + std::to_string(player);
     EnvelopeIdentity identity{std::string("vkm"), userId, 1767225600u};
-    const SealedCommand sealed = WireCodec::sealCommand(act, fields, identity, kKey);
+    const SealedCommand sealed = WireCodec::sealCommand(act, fields, identity, server.keys[player]);
     checkAnswer(server.game->handle(sealed.data, "fuzz"), true);
     return 0;
 }

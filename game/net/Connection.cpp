@@ -8,6 +8,7 @@
 #include "game/net/RequestId.h"
 #include "game/net/ServerLoader.h"
 #include "game/net/socialapi/KroSocApi.h"
+#include "game/utils/DeviceInfo.h"
 #include "game/utils/Log.h"
 #include "protocol/WireCodec.h"
 
@@ -30,6 +31,21 @@ EnvelopeIdentity currentIdentity() {
     return identity;
 }
 
+// The key a command is signed with. A login proves the device: it carries the device key and
+// is signed with it, so that a reinstall on the same machine gets the player's key again. Every
+// other command is signed with the key the login handed out.
+std::string signingKeyFor(const std::string& act, nlohmann::json& fields) {
+    if (act == "auth") {
+        const std::string deviceKey = DeviceInfo::instance().deviceKey();
+        if (!deviceKey.empty()) {
+            fields["device_key"] = deviceKey;
+            return deviceKey;
+        }
+    }
+    KroSocApi::restoreAuthKey();
+    return KroSocApi::auth_key;
+}
+
 }  // namespace
 
 EventHub& Connection::GLOBAL_DISPATCHER() {
@@ -45,10 +61,15 @@ bool Connection::isQueuedCommand(std::string_view act) {
 void Connection::sendCommand(const std::string& act, ReplyCallback callback, nlohmann::json fields) {
     if (!Config::isOnline()) return;
     if (!fields.is_object()) fields = nlohmann::json::object();
-    // The id is a field of the command, so it is signed and stays the same on every resend.
-    if (isQueuedCommand(act)) fields["rid"] = RequestId::next();
+    // The id is a field of the command, so it is signed and stays the same on every resend;
+    // the server applies a command once per player, device and id.
+    if (isQueuedCommand(act)) {
+        fields["rid"] = RequestId::next();
+        if (!fields.contains("udid")) fields["udid"] = DeviceInfo::instance().getOpenUDID();
+    }
     _lastCommand = act;
-    const SealedCommand sealed = WireCodec::sealCommand(act, fields, currentIdentity(), KroSocApi::auth_key);
+    const std::string key = signingKeyFor(act, fields);
+    const SealedCommand sealed = WireCodec::sealCommand(act, fields, currentIdentity(), key);
     Log::add("[" + act + "] ::", sealed.jsonText);
     nlohmann::json params = {{"data", sealed.data}};
     if (sealed.levelRequest) params["additionalParams"] = {{"isLevelRequest", true}};

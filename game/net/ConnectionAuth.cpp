@@ -44,12 +44,22 @@ std::shared_ptr<Map> sagaMap() {
     return screen ? screen->_map : nullptr;
 }
 
-// A reply the login can stand on: a JSON record. "error", nothing and any other text are the
-// failures the transport hands over.
+// A reply the login can stand on: a JSON record that is no refusal. "error", nothing and any
+// other text are the failures the transport hands over; a record with "error" is the server's
+// refusal (a device the player never logged in from is answered "login_refused").
 bool isLoginReply(const std::string& text) {
     if (text.empty() || text == "error" || text == "null") return false;
     const auto parsed = nlohmann::json::parse(text, nullptr, false);
-    return !parsed.is_discarded() && parsed.is_object();
+    return !parsed.is_discarded() && parsed.is_object() && !parsed.contains("error");
+}
+
+// The signing key the login handed out, kept for the commands that follow.
+void keepIssuedKey(const std::string& text) {
+    const auto reply = nlohmann::json::parse(text, nullptr, false);
+    const auto key = reply.is_object() ? reply.find("auth_key") : reply.end();
+    if (key != reply.end() && key->is_string() && !key->get<std::string>().empty() &&
+        key->get<std::string>().size() <= 64)
+        KroSocApi::keepAuthKey(key->get<std::string>());
 }
 
 void announceOnline() {
@@ -163,6 +173,7 @@ void Connection::onAuthCommandCallBack(const std::string& text) {
         // The server knows the player now, also when a resend of an "auth" that failed
         // earlier is answered after the start went on offline.
         if (!Config::isOnline() && KroSocApi::hasNetwork()) Config::setIsOnline(true);
+        keepIssuedKey(text);
         parseResponse(text);
         GLOBAL_DISPATCHER().dispatchEventWith(NetworkEvent::AUTH_OK);
         GLOBAL_DISPATCHER().dispatchEventWith(NetworkEvent::LOGIN_OK);

@@ -53,6 +53,14 @@ bool resendMarker(const std::string& raw, const std::string& decoded) {
     return decoded.empty();
 }
 
+// A refusal the server gives again to the same body (a malformed or forbidden request, a body
+// too large): resending it changes nothing. Transport failures, 408, 429 and the server's own
+// trouble (5xx) are worth another try.
+bool permanentRefusal(const vexel::HttpResponse& response) {
+    return response.transportOk() && response.status >= 400 && response.status < 500 &&
+           response.status != 408 && response.status != 429;
+}
+
 ServerLoader::Addresses defaultAddresses() {
     return {[] { return IpManager::getIndex(); }, [] { return IpManager::getPhpIpServerMob(); },
             [] { return IpManager::isLocal(); }};
@@ -165,6 +173,14 @@ void ServerLoader::onFailure(const vexel::HttpResponse& response) {
         stopClock();
         Connection::GLOBAL_DISPATCHER().dispatchEventWith(EngineEvents::LEVEL_LOAD_ERROR);
         finish();
+        return;
+    }
+    if (permanentRefusal(response)) {
+        // Dropped from the queue like an answered command, so it is not resent for ever.
+        Log::add("[ServerLoader] refused with status", response.status, "comand = ", lasComand);
+        stopClock();
+        if (lasComand != "updatemsg") BadRequest::sendBadAndRemove(_params);
+        handOver(decoded.empty() ? std::string("error") : decoded);
         return;
     }
     ++_tries;

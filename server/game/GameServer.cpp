@@ -1,6 +1,7 @@
 #include "server/game/GameServer.h"
 
 #include <chrono>
+#include <cstdlib>
 
 #include "protocol/WireCodec.h"
 #include "server/game/CommandContext.h"
@@ -24,6 +25,18 @@ constexpr std::int64_t kPruneEvery = 100;
 const std::string kResendMarker = "errror";
 constexpr std::int64_t kKeepRepliesSeconds = 24 * 3600;
 
+// The answer to a login from a device the player never logged in from.
+const std::string kLoginRefused = "login_refused";
+
+// The login reply with the player's signing key. Added to the body as it is sent, never to the
+// stored reply: a resend of the login proves itself again before it gets the key.
+std::string withLoginKey(const std::string& body, const std::string& secret) {
+    nlohmann::json reply = nlohmann::json::parse(WireCodec::decodeReply(body), nullptr, false);
+    if (!reply.is_object()) return body;
+    reply["auth_key"] = secret;
+    return WireCodec::encodeReply(reply);
+}
+
 std::string whoSent(const CommandIdentity& who) {
     return "\"" + who.act + "\" rid " + std::to_string(*who.rid) + " of " + who.network + ":" + who.userId;
 }
@@ -31,7 +44,17 @@ std::string deliveredAgain(const CommandIdentity& who) {
     return "game: " + whoSent(who) + " delivered again; stored reply sent";
 }
 std::string reusedId(const CommandIdentity& who) {
-    return "game: " + whoSent(who) + " reuses the id of an older command";
+    return "game: " + whoSent(who) + " reuses the id of an older command; its reply sent, nothing applied";
+}
+// The log line of a command answered from the record of its request key.
+std::string answeredAgain(const CommandIdentity& who, const std::string& appliedSig) {
+    return appliedSig == who.sig ? deliveredAgain(who) : reusedId(who);
+}
+
+// The device a command names (its `udid`), empty when it names none or an ill-formed one.
+std::string deviceOf(const nlohmann::json& command) {
+    std::string udid = textField(command, "udid");
+    return isWellFormedId(udid) ? udid : std::string();
 }
 }  // namespace
 
@@ -40,7 +63,8 @@ GameServer::GameServer(Storage& storage, GameTables tables, GameSettings setting
       tables_(std::move(tables)),
       settings_(std::move(settings)),
       log_(std::move(log)),
-      now_(std::move(now)) {}
+      now_(std::move(now)),
+      loginProof_(storage, log_) {}
 
 GameAnswer GameServer::malformed(const std::string& why, const std::string& remoteAddress) {
     log_("game: refused a command from " + remoteAddress + ": " + why);
@@ -66,18 +90,21 @@ GameAnswer GameServer::handle(const std::string& data, const std::string& remote
     auto command = WireCodec::decodeRecord(data);
     if (!command) return malformed("data is not a command record", remoteAddress);
     const std::string act = textField(*command, "act");
-    if (!WireCodec::verifyRequestSig(*command, settings_.authKey)) {
-        log_("game: wrong signature on \"" + act + "\" from " + remoteAddress);
-        return {200, ""};
-    }
     const auto userId = command->find("user_id");
     const auto social = command->find("social");
     if (userId == command->end() || !userId->is_string() || !isWellFormedId(userId->get<std::string>()) ||
         *userId == "null" || social == command->end() || !social->is_string() ||
         social->get<std::string>().size() > 8)
         return malformed("no player identity in \"" + act + "\"", remoteAddress);
-    // Counted after the signature, so that forged commands cannot use up a player's share.
     const std::string player = social->get<std::string>() + ":" + userId->get<std::string>();
+    const LoginDecision proof = loginProof_.check(*command, act, *social, *userId, now);
+    if (proof.outcome == LoginDecision::Outcome::WrongSignature) {
+        log_("game: wrong signature on \"" + act + "\" of " + player + " from " + remoteAddress);
+        return {200, ""};
+    }
+    if (proof.outcome == LoginDecision::Outcome::NewDevice)
+        return {200, WireCodec::encodeReply({{"error", kLoginRefused}})};
+    // Counted after the signature, so that forged commands cannot use up a player's share.
     if (!withinLimit("player " + player, settings_.gameRequestsPerMinute, now, remoteAddress))
         return {429, kResendMarker};
     if (!findCommandHandler(act)) {
@@ -86,8 +113,15 @@ GameAnswer GameServer::handle(const std::string& data, const std::string& remote
     }
     std::optional<std::int64_t> rid;
     if (auto it = command->find("rid"); it != command->end()) rid = optionalInt(*it);
+    // Without a request id nothing tells a delivery from a replay but its time.
+    if (!rid && settings_.commandTimeWindowSeconds > 0 &&
+        std::abs(intField(*command, "time", 0) - now) > settings_.commandTimeWindowSeconds)
+        return malformed("\"" + act + "\" of " + player + " has no request id and a time outside the window",
+                         remoteAddress);
     try {
-        return {200, apply(*command, act, rid)};
+        std::string body = apply(*command, act, rid);
+        if (proof.issuedSecret) body = withLoginKey(body, *proof.issuedSecret);
+        return {200, std::move(body)};
     } catch (const std::exception& e) {
         // Nothing of the command was kept: a resend may succeed, so the body is the one the
         // client resends on.
@@ -103,7 +137,8 @@ std::string GameServer::apply(const nlohmann::json& command, const std::string& 
                               textField(command, "sig"),
                               act,
                               rid,
-                              now_()};
+                              now_(),
+                              deviceOf(command)};
     if (auto body = applyOnSnapshot(command, who)) return *body;
     return applyInStore(command, who);
 }
@@ -118,9 +153,9 @@ std::optional<std::string> GameServer::applyOnSnapshot(const nlohmann::json& com
     if (!snapshot) return std::nullopt;
     // A resend of the last command is answered with its reply, from memory once that is on the
     // disk, else from the store: no use running it again.
-    if (who.rid && snapshot->lastRid == who.rid) {
-        if (!snapshot->lastReply || snapshot->lastSig != who.sig) return std::nullopt;
-        log_(deliveredAgain(who));
+    if (who.rid && snapshot->lastRequest == who.requestKey()) {
+        if (!snapshot->lastReply) return std::nullopt;
+        log_(answeredAgain(who, snapshot->lastSig));
         return *snapshot->lastReply;
     }
     std::vector<std::string> lines;  // kept until the outcome is known: a rerun logs again
@@ -143,16 +178,12 @@ std::optional<std::string> GameServer::applyOnSnapshot(const nlohmann::json& com
     std::string packed = who.rid && body.size() >= kPackRepliesFrom ? packReply(body) : std::string();
     const std::int64_t playerId = snapshot->player.id;
     auto sent = storage_.transact([&](StorageTransaction& tx) -> std::optional<std::string> {
-        const auto applied = who.rid ? tx.findAppliedCommand(playerId, *who.rid) : std::nullopt;
-        if (applied && applied->sig == who.sig) {
-            lines = {deliveredAgain(who)};
+        const auto applied = who.rid ? tx.findAppliedCommand(playerId, who.requestKey()) : std::nullopt;
+        if (applied) {
+            lines = {answeredAgain(who, applied->sig)};
             return applied->reply;
         }
         if (!tx.savePreparedState(playerId, snapshot->version, prepared, who.now)) return std::nullopt;
-        if (applied) {
-            lines.insert(lines.begin(), reusedId(who));
-            tx.forgetAppliedCommand(playerId, *who.rid);
-        }
         recordReply(tx, playerId, who, body, std::move(packed));
         return body;
     });
@@ -164,15 +195,12 @@ std::optional<std::string> GameServer::applyOnSnapshot(const nlohmann::json& com
 std::string GameServer::applyInStore(const nlohmann::json& command, const CommandIdentity& who) {
     return storage_.transact([&](StorageTransaction& tx) -> std::string {
         PlayerRecord player = tx.findOrCreatePlayerByNetwork(who.network, who.userId, who.now);
+        // A command is applied once per request key, whatever comes in between; the same key
+        // with another body is answered the same too (never applied on top).
         if (who.rid) {
-            if (auto applied = tx.findAppliedCommand(player.id, *who.rid)) {
-                if (applied->sig == who.sig) {
-                    log_(deliveredAgain(who));
-                    return applied->reply;
-                }
-                // Same id, another command: the device counts its ids afresh (a new install).
-                log_(reusedId(who));
-                tx.forgetAppliedCommand(player.id, *who.rid);
+            if (auto applied = tx.findAppliedCommand(player.id, who.requestKey())) {
+                log_(answeredAgain(who, applied->sig));
+                return applied->reply;
             }
         }
         PlayerState state = tx.loadState(player.id);
@@ -192,7 +220,7 @@ std::string GameServer::applyInStore(const nlohmann::json& command, const Comman
 void GameServer::recordReply(StorageTransaction& tx, std::int64_t playerId, const CommandIdentity& who,
                              const std::string& body, std::string packed) {
     if (!who.rid) return;
-    tx.recordAppliedCommand(playerId, *who.rid,
+    tx.recordAppliedCommand(playerId, who.requestKey(),
                             AppliedCommand{who.act, body, who.now, who.sig, std::move(packed)});
     // A client resends for seconds, not days: old replies are dropped now and then.
     if (*who.rid % kPruneEvery == 0) tx.forgetAppliedCommandsBefore(who.now - kKeepRepliesSeconds);
@@ -202,11 +230,12 @@ std::shared_ptr<GameServer> registerGameServer(HttpFront& front, Storage& storag
                                                GameSettings settings, LogFn log, NowFn now) {
     auto server = std::make_shared<GameServer>(storage, std::move(tables), std::move(settings),
                                                std::move(log), std::move(now));
-    front.post("/nestora_mobile/index.php", [server](const httplib::Request& req, httplib::Response& res) {
-        GameAnswer answer = server->handle(req.get_param_value("data"), req.remote_addr);
-        res.status = answer.status;
-        res.set_content(answer.body, "text/plain");
-    });
+    front.postForm("/nestora_mobile/index.php",
+                   [server](const httplib::Request& req, httplib::Response& res) {
+                       GameAnswer answer = server->handle(req.get_param_value("data"), req.remote_addr);
+                       res.status = answer.status;
+                       res.set_content(answer.body, "text/plain");
+                   });
     return server;
 }
 

@@ -10,6 +10,7 @@
 
 #include "server/game/GameSettings.h"
 #include "server/game/GameTables.h"
+#include "server/game/LoginProof.h"
 #include "server/http/HttpFront.h"
 #include "server/mob/RateLimiter.h"
 #include "server/storage/Storage.h"
@@ -35,10 +36,15 @@ struct CommandIdentity {
     std::string act;
     std::optional<std::int64_t> rid;
     std::int64_t now = 0;
+    std::string device;  ///< the `udid` field, empty when the command names none
+
+    /// The key the command is applied once under; valid when it has a request id.
+    RequestKey requestKey() const { return RequestKey(rid.value_or(0), device); }
 };
 
-/// Reads one command (the form field `data`), checks its signature, applies it once per
-/// (player, `rid`) in one storage transaction and answers with the reply record. Commands are
+/// Reads one command (the form field `data`), checks its signature with the player's login
+/// proof (`LoginProof`), applies it once per
+/// (player, device, `rid`) in one storage transaction and answers with the reply record. Commands are
 /// limited per address and per player (HTTP 429 with an empty body beyond, which the client
 /// resends later).
 class GameServer {
@@ -70,6 +76,7 @@ private:
     NowFn now_;
     RateLimiter perMinute_{60};
     RateLimiter perHour_{3600};  ///< what handlers limit by the hour (messages to friends)
+    LoginProof loginProof_;
 };
 
 /// Registers POST ".../nestora_mobile/index.php" on the front. The server object lives as

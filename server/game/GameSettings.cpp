@@ -5,8 +5,9 @@
 namespace nestora::server {
 
 bool GameSettings::isModerator(const std::string& network, const std::string& userId) const {
+    // By network and id: the same id in another network is another player.
     if (userId.empty() || userId == "null") return false;
-    return moderators.count(network + ":" + userId) > 0 || moderators.count(userId) > 0;
+    return moderators.count(network + ":" + userId) > 0;
 }
 
 namespace {
@@ -25,12 +26,11 @@ void readText(const nlohmann::json& config, const char* key, std::string& into) 
 GameSettings gameSettingsFrom(const nlohmann::json& config) {
     GameSettings settings;
     if (!config.is_object()) return settings;
-    if (auto it = config.find("auth_key"); it != config.end() && it->is_string()) settings.authKey = *it;
     if (auto it = config.find("debug"); it != config.end() && it->is_boolean())
         settings.debugDeployment = *it;
     if (auto it = config.find("moderators"); it != config.end() && it->is_array()) {
         for (const auto& id : *it) {
-            if (id.is_string() && !id.get<std::string>().empty())
+            if (id.is_string() && id.get<std::string>().find(':') != std::string::npos)
                 settings.moderators.insert(id.get<std::string>());
         }
     }
@@ -46,8 +46,12 @@ GameSettings gameSettingsFrom(const nlohmann::json& config) {
     readNumber(config, "mob_requests_per_minute_by_address", settings.mobRequestsPerMinuteByAddress);
     readNumber(config, "notifications_per_hour", settings.notificationsPerHour);
     readNumber(config, "max_bug_report_bytes", settings.maxBugReportBytes);
+    readNumber(config, "bug_report_bytes_per_hour_by_address", settings.bugReportBytesPerHourByAddress);
+    readNumber(config, "bug_reports_total_bytes", settings.bugReportsTotalBytes);
     readNumber(config, "game_requests_per_minute", settings.gameRequestsPerMinute);
     readNumber(config, "game_requests_per_minute_by_address", settings.gameRequestsPerMinuteByAddress);
+    readNumber(config, "command_time_window_seconds", settings.commandTimeWindowSeconds);
+    readNumber(config, "min_level_seconds", settings.minLevelSeconds);
     readText(config, "ok_app_id", settings.okAppId);
     readText(config, "ok_app_key", settings.okAppKey);
     readText(config, "ok_app_secret", settings.okAppSecret);

@@ -10,22 +10,29 @@
 
 namespace nestora::server {
 
-/// What the operator configures for the game and mob servers. The signing key is a secret:
-/// nothing logs it.
+/// What the operator configures for the game and mob servers. Secrets in it are never logged.
 struct GameSettings {
-    std::string authKey;                        ///< key the client signs commands with; empty by default
-    std::set<std::string> moderators;           ///< "network:id" (or a bare id for any network)
-    bool debugDeployment = false;               ///< sends "moderators" to the client
-    std::int64_t maxAdoptedCoins = 100000;      ///< coins a first-contact progress may bring
-    int maxFriends = 500;                       ///< ids kept from a friends list
-    int maxReceivers = 50;                      ///< ids one request may name
-    int maxNotificationChars = 256;             ///< length cap of a notification text
-    int mobRequestsPerMinute = 30;              ///< mob-server requests per device id and minute
-    int mobRequestsPerMinuteByAddress = 600;    ///< and per address
-    int notificationsPerHour = 60;              ///< notifications one sender may send
-    std::int64_t maxBugReportBytes = 2 << 20;   ///< largest accepted log upload
+    std::set<std::string> moderators;                       ///< "network:id" ("vk:123"); bare ids are ignored
+    bool debugDeployment = false;                           ///< sends "moderators" to the client
+    std::int64_t maxAdoptedCoins = 100000;                  ///< coins a first-contact progress may bring
+    int maxFriends = 500;                                   ///< ids kept from a friends list
+    int maxReceivers = 50;                                  ///< ids one request may name
+    int maxNotificationChars = 256;                         ///< length cap of a notification text
+    int mobRequestsPerMinute = 30;                          ///< mob-server requests per device id and minute
+    int mobRequestsPerMinuteByAddress = 600;                ///< and per address
+    int notificationsPerHour = 60;                          ///< notifications one sender may send
+    std::int64_t maxBugReportBytes = 2 << 20;               ///< largest accepted log upload
+    std::int64_t bugReportBytesPerHourByAddress = 8 << 20;  ///< uploads of one address an hour (0: no limit)
+    std::int64_t bugReportsTotalBytes = 256
+                                        << 20;  ///< disk the reports may take, the oldest go (0: no limit)
     int gameRequestsPerMinute = 300;            ///< game-server commands per player and minute (0: no limit)
     int gameRequestsPerMinuteByAddress = 6000;  ///< and per address (0: no limit)
+    /// A command without a request id is refused when its `time` is further than this from the
+    /// server's clock (a recorded body played again later); 0 turns the check off.
+    int commandTimeWindowSeconds = 600;
+    /// The shortest play of a level the server takes (between its "new_game" and "end_game",
+    /// by the commands' `time`); 0 turns the check off (a load run).
+    int minLevelSeconds = 5;
     /// The Odnoklassniki application behind "okAuth.php"; without a secret the code exchange
     /// is not offered. The secret is never logged.
     std::string okAppId, okAppKey, okAppSecret;
@@ -40,7 +47,7 @@ struct GameSettings {
     bool isModerator(const std::string& network, const std::string& userId) const;
 };
 
-/// The settings inside the config file's JSON object (the keys "auth_key", "moderators",
+/// The settings inside the config file's JSON object (the keys "moderators",
 /// "debug" and the limits); other keys belong to other services and are left alone. A missing
 /// file gives the defaults; an unreadable one is reported in `error`.
 GameSettings readGameSettings(const std::filesystem::path& file, std::string& error);

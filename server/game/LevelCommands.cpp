@@ -13,6 +13,12 @@ int fullLevel(int loc, int level) {
     return (loc - 1) * L + level;
 }
 
+// When the command was sent (its `time`, the server's time as the client keeps it), never
+// later than now: a level played offline arrives late, its commands' times say when.
+std::int64_t sentAt(const CommandContext& c) {
+    return std::min(intField(c.command, "time", c.now), c.now);
+}
+
 void newGame(CommandContext& c) {
     c.model.regenerateLives();
     if (c.model.life() <= 0) {
@@ -20,6 +26,8 @@ void newGame(CommandContext& c) {
         c.reply["user"] = c.model.userView();
         return;
     }
+    // The play an "end_game" may end.
+    c.state().extra["play"] = {{"started", sentAt(c)}};
     c.reply["new_game"] = {{"data", nlohmann::json::object()},
                            {"location", c.model.loc()},
                            {"level", c.model.level()},
@@ -49,15 +57,28 @@ void endGame(CommandContext& c) {
                        *level <= L &&
                        fullLevel(static_cast<int>(*loc), static_cast<int>(*level)) <=
                            fullLevel(c.model.loc(), c.model.level());
+    const auto play = c.state().extra.find("play");
+    const std::int64_t played =
+        play == c.state().extra.end() ? -1 : sentAt(c) - intField(*play, "started", 0);
     if (!valid) {
         c.log("game: end_game refused for " + c.network + ":" + c.userId + ": level not reached");
         c.reply["error"] = "level_not_reached";
+    } else if (played < 0) {
+        // Every level ends a play its "new_game" started with a life.
+        c.log("game: end_game refused for " + c.network + ":" + c.userId + ": no level started");
+        c.reply["error"] = "no_new_game";
+    } else if (played < c.settings.minLevelSeconds) {
+        c.log("game: end_game refused for " + c.network + ":" + c.userId + ": played " +
+              std::to_string(played) + " s");
+        c.reply["error"] = "too_fast";
     } else if (intField(c.command, "success", 0) == 1) {
         const int star = static_cast<int>(intField(c.command, "star", 1));
         c.model.recordWin(static_cast<int>(*loc), static_cast<int>(*level), intField(c.command, "score", 0),
                           star, intField(c.command, "savepets", 0), intField(c.command, "boostUse", 0));
         advanceAfterWin(c, static_cast<int>(*loc), static_cast<int>(*level));
+        c.state().extra.erase("play");
     } else {
+        c.state().extra.erase("play");
         c.model.loseLife();
         if (*loc == c.model.loc() && *level == c.model.level()) {
             auto& user = c.state().user;

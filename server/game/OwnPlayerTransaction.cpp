@@ -31,6 +31,15 @@ void OwnPlayerTransaction::setPlayerDevice(std::int64_t, std::optional<std::stri
                                            std::optional<std::string_view>) {
     throw NeedsStore();
 }
+void OwnPlayerTransaction::setLoginSecret(std::int64_t, std::string_view) {
+    throw NeedsStore();
+}
+bool OwnPlayerTransaction::isDeviceKeyBound(std::int64_t, std::string_view) {
+    throw NeedsStore();
+}
+void OwnPlayerTransaction::bindDeviceKey(std::int64_t, std::string_view, std::int64_t) {
+    throw NeedsStore();
+}
 
 PlayerState OwnPlayerTransaction::loadState(std::int64_t) {
     throw NeedsStore();
@@ -41,13 +50,10 @@ void OwnPlayerTransaction::saveState(std::int64_t, PlayerState, std::int64_t) {
 bool OwnPlayerTransaction::savePreparedState(std::int64_t, std::uint64_t, PreparedState&, std::int64_t) {
     throw NeedsStore();
 }
-std::optional<AppliedCommand> OwnPlayerTransaction::findAppliedCommand(std::int64_t, std::int64_t) {
+std::optional<AppliedCommand> OwnPlayerTransaction::findAppliedCommand(std::int64_t, const RequestKey&) {
     throw NeedsStore();
 }
-void OwnPlayerTransaction::recordAppliedCommand(std::int64_t, std::int64_t, const AppliedCommand&) {
-    throw NeedsStore();
-}
-void OwnPlayerTransaction::forgetAppliedCommand(std::int64_t, std::int64_t) {
+void OwnPlayerTransaction::recordAppliedCommand(std::int64_t, const RequestKey&, const AppliedCommand&) {
     throw NeedsStore();
 }
 void OwnPlayerTransaction::forgetAppliedCommandsBefore(std::int64_t) {
@@ -72,6 +78,13 @@ bool OwnPlayerTransaction::addBugReport(const BugReportFile&) {
     throw NeedsStore();
 }
 std::optional<BugReportFile> OwnPlayerTransaction::findBugReport(std::string_view) {
+    throw NeedsStore();
+}
+
+std::int64_t OwnPlayerTransaction::bugReportBytes() {
+    throw NeedsStore();
+}
+std::optional<BugReportFile> OwnPlayerTransaction::takeOldestBugReport() {
     throw NeedsStore();
 }
 

@@ -28,14 +28,16 @@ public:
     std::optional<PlayerRecord> findPlayer(std::int64_t playerId) override;
     void setPlayerDevice(std::int64_t playerId, std::optional<std::string_view> deviceId,
                          std::optional<std::string_view> achievementsId) override;
+    void setLoginSecret(std::int64_t playerId, std::string_view secret) override;
+    bool isDeviceKeyBound(std::int64_t playerId, std::string_view keyHash) override;
+    void bindDeviceKey(std::int64_t playerId, std::string_view keyHash, std::int64_t now) override;
     PlayerState loadState(std::int64_t playerId) override;
     void saveState(std::int64_t playerId, PlayerState state, std::int64_t now) override;
     bool savePreparedState(std::int64_t playerId, std::uint64_t baseVersion, PreparedState& state,
                            std::int64_t now) override;
-    std::optional<AppliedCommand> findAppliedCommand(std::int64_t playerId, std::int64_t rid) override;
-    void recordAppliedCommand(std::int64_t playerId, std::int64_t rid,
+    std::optional<AppliedCommand> findAppliedCommand(std::int64_t playerId, const RequestKey& key) override;
+    void recordAppliedCommand(std::int64_t playerId, const RequestKey& key,
                               const AppliedCommand& command) override;
-    void forgetAppliedCommand(std::int64_t playerId, std::int64_t rid) override;
     void forgetAppliedCommandsBefore(std::int64_t time) override;
     std::optional<MobProgress> findMobProgressByDevice(std::string_view deviceId) override;
     std::optional<MobProgress> findMobProgressByAchievements(std::string_view achievementsId) override;
@@ -44,6 +46,8 @@ public:
     std::vector<PushToken> pushTokensOf(std::string_view network, std::string_view networkUserId) override;
     bool addBugReport(const BugReportFile& file) override;
     std::optional<BugReportFile> findBugReport(std::string_view name) override;
+    std::int64_t bugReportBytes() override;
+    std::optional<BugReportFile> takeOldestBugReport() override;
 
 private:
     bool isOwn(std::string_view network, std::string_view networkUserId) const;

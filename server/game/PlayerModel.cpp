@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "server/game/JsonValues.h"
+#include "server/game/LocalProgress.h"
 
 namespace nestora::server {
 
@@ -206,15 +207,7 @@ void PlayerModel::adoptLocalProgress(const nlohmann::json& progress, std::int64_
         }
     }
     if (auto it = progress.find("l"); it != progress.end() && it->is_array()) {
-        for (const auto& record : *it) {
-            int loc = static_cast<int>(intField(record, "loc", 0));
-            int level = static_cast<int>(intField(record, "level", 0));
-            int star = static_cast<int>(intField(record, "star", 0));
-            if (loc < 1 || loc > maxLocation() || level < 1 || level > kLevelsInLocation || star < 1)
-                continue;
-            recordWin(loc, level, intField(record, "score", 0), star, intField(record, "savepets", 0), 0);
-        }
-        positionFromLevels();
+        mergeWonLevels(progress);
     }
     if (progress.contains("c"))
         setMoney(std::clamp<std::int64_t>(intField(progress, "c", money()), 0, maxCoins));
@@ -227,6 +220,17 @@ void PlayerModel::adoptLocalProgress(const nlohmann::json& progress, std::int64_
             if (tables_.booster(id)) state_.extra["free_given"][id] = true;
         }
     }
+}
+
+int PlayerModel::mergeWonLevels(const nlohmann::json& progress) {
+    const std::size_t before = wonLevels();
+    // Only what play can have reached: from level 1 on, without a gap.
+    for (const auto& record : contiguousWonLevels(progress, kLevelsInLocation, maxLocation()))
+        recordWin(static_cast<int>(intField(record, "loc", 0)),
+                  static_cast<int>(intField(record, "level", 0)), intField(record, "score", 0),
+                  static_cast<int>(intField(record, "star", 1)), intField(record, "savepets", 0), 0);
+    positionFromLevels();
+    return static_cast<int>(wonLevels() - before);
 }
 
 int PlayerModel::mergeLocalProgress(const nlohmann::json& progress, int maxNewLevels) {

@@ -74,6 +74,10 @@ public:
     /// Takes a local-progress record (first contact or migration), each value checked against
     /// the catalogues and the plausible ranges: unknown ids and impossible levels are dropped.
     void adoptLocalProgress(const nlohmann::json& progress, std::int64_t maxCoins);
+    /// Merges the won levels of a record that play can have reached (from level 1 without a
+    /// gap), level by level keeping the best score and stars, and moves the position past the
+    /// highest; the count of levels new to the server is returned.
+    int mergeWonLevels(const nlohmann::json& progress);
     /// Merges the local progress of a later login (levels won while offline): won levels are
     /// taken only in order from the player's position, at most `maxNewLevels` of them; the
     /// scores and stars the server knows, the coins and the amulets stay the server's. When the

@@ -3,6 +3,7 @@
 
 #include "server/game/CommandContext.h"
 #include "server/game/JsonValues.h"
+#include "server/game/LocalProgress.h"
 
 namespace nestora::server {
 
@@ -10,6 +11,7 @@ namespace {
 constexpr size_t kMaxInvitedKept = 100;
 constexpr std::int64_t kSecondsPerLevel = 60;
 constexpr std::int64_t kMaxLevelsPerLogin = 45;
+constexpr size_t kMaxAdoptingDevices = 20;
 
 // The local-progress record inside a command (JSON text in `loc_prog`), or null.
 nlohmann::json localProgress(const CommandContext& c) {
@@ -19,12 +21,6 @@ nlohmann::json localProgress(const CommandContext& c) {
     if (!it->is_string()) return nullptr;
     nlohmann::json parsed = nlohmann::json::parse(it->get<std::string>(), nullptr, false);
     return parsed.is_object() ? parsed : nlohmann::json(nullptr);
-}
-
-size_t localLevelCount(const nlohmann::json& progress) {
-    if (!progress.is_object()) return 0;
-    auto it = progress.find("l");
-    return it != progress.end() && it->is_array() ? it->size() : 0;
 }
 
 // A later login brings the levels won while offline (commands are not sent then). A level
@@ -41,19 +37,39 @@ void mergeIfAhead(CommandContext& c, const nlohmann::json& progress) {
               c.userId);
 }
 
-// Local progress is taken only when the server has none of its own to protect: the player's
-// first contact, or a migration onto a server record without won levels.
+// Notes that the device's offline progress was offered once; false when it was before.
+bool firstOfferOfDevice(CommandContext& c) {
+    auto& offered = c.state().extra["adopted_from"];
+    if (!offered.is_array()) offered = nlohmann::json::array();
+    const nlohmann::json device = textField(c.command, "udid");
+    if (std::find(offered.begin(), offered.end(), device) != offered.end()) return false;
+    if (offered.size() < kMaxAdoptingDevices) offered.push_back(device);
+    return true;
+}
+
+// Offline progress is adopted at most once per player and device: whole (coins, boosters and
+// amulets too) only at the player's first contact, and a later device's first migration only
+// by its won levels, merged level by level. Anything else is a later login,
+// whose levels won offline are merged at a play's pace.
 bool adoptIfAllowed(CommandContext& c, bool firstContact, bool mergeLater) {
     nlohmann::json progress = localProgress(c);
     if (!progress.is_object()) return false;
     const bool migration = intField(c.command, "is_migration", 0) == 1;
-    if (!firstContact && !(migration && c.model.wonLevels() == 0)) {
+    if (!(firstContact || migration) || !firstOfferOfDevice(c)) {
         if (mergeLater) mergeIfAhead(c, progress);
+        if (migration && !firstContact)
+            c.log("game: a second migration of a device of " + c.network + ":" + c.userId + " not adopted");
         return false;
     }
-    c.model.adoptLocalProgress(progress, c.settings.maxAdoptedCoins);
-    c.log("game: adopted local progress of " + c.network + ":" + c.userId + " (" +
-          std::to_string(c.model.wonLevels()) + " won levels)");
+    if (firstContact) {
+        c.model.adoptLocalProgress(progress, c.settings.maxAdoptedCoins);
+        c.log("game: adopted local progress of " + c.network + ":" + c.userId + " (" +
+              std::to_string(c.model.wonLevels()) + " won levels)");
+    } else {
+        const int added = c.model.mergeWonLevels(progress);
+        c.log("game: merged the won levels of another device of " + c.network + ":" + c.userId + " (" +
+              std::to_string(added) + " new)");
+    }
     return true;
 }
 
@@ -112,7 +128,7 @@ void auth(CommandContext& c) {
 void checkSynch(CommandContext& c) {
     const bool firstContact = c.model.firstContact();
     adoptIfAllowed(c, firstContact, false);
-    const size_t local = localLevelCount(localProgress(c));
+    const size_t local = distinctWonLevels(localProgress(c));
     if (c.model.wonLevels() > local) {
         c.model.regenerateLives();
         putPlayer(c);

@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace nestora::server {
 
@@ -58,6 +59,32 @@ void HttpFront::get(const std::string& pattern, Handler handler) {
 }
 void HttpFront::post(const std::string& pattern, Handler handler) {
     server_.Post(pattern, std::move(handler));
+}
+
+void HttpFront::postForm(const std::string& pattern, Handler handler) {
+    server_.Post(pattern, [handler = std::move(handler)](const httplib::Request& req, httplib::Response& res,
+                                                         const httplib::ContentReader& reader) {
+        // Bounded here: httplib leaves the body of a reading handler unbounded.
+        if (std::strtoull(req.get_header_value("Content-Length").c_str(), nullptr, 10) > kMaxBodyBytes) {
+            res.status = 413;
+            return;
+        }
+        std::string body;
+        bool tooLarge = false;
+        reader([&body, &tooLarge](const char* data, size_t length) {
+            tooLarge = body.size() + length > kMaxBodyBytes;
+            if (!tooLarge) body.append(data, length);
+            return !tooLarge;
+        });
+        if (tooLarge) {
+            res.status = 413;
+            return;
+        }
+        httplib::Request form = req;
+        httplib::detail::parse_query_text(body, form.params);
+        form.body = std::move(body);
+        handler(form, res);
+    });
 }
 
 int HttpFront::start(const std::string& host, int port) {

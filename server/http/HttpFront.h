@@ -33,6 +33,10 @@ public:
 
     void get(const std::string& pattern, Handler handler);
     void post(const std::string& pattern, Handler handler);
+    /// A POST route of URL-encoded forms up to `kMaxBodyBytes`: the handler finds the fields
+    /// in `params` as with `post`. (httplib's own form reading stops at 8 KiB, a limit fixed
+    /// when the library was built; a long-time player's login is larger.)
+    void postForm(const std::string& pattern, Handler handler);
 
     /// Binds host:port (0 picks a free port) and starts serving. Returns the bound port, or -1.
     int start(const std::string& host, int port);

@@ -8,6 +8,8 @@
 
 #include "protocol/WireCodec.h"
 #include "server/game/JsonValues.h"
+#include "server/game/LocalProgress.h"
+#include "server/game/LoginProof.h"
 
 namespace nestora::server {
 
@@ -37,9 +39,17 @@ bool isPrintable(const std::string& text, size_t cap) {
 }
 
 size_t levelCount(const nlohmann::json& progress) {
-    if (!progress.is_object()) return 0;
-    auto it = progress.find("l");
-    return it != progress.end() && it->is_array() ? it->size() : 0;
+    return distinctWonLevels(progress);
+}
+
+// The hash of the device key a request carries (`device_key`) and is signed with; none when it
+// carries none or the signature does not hold.
+std::optional<std::string> provenDeviceKeyHash(const nlohmann::json& command) {
+    const std::string key = textField(command, "device_key");
+    if (key.empty() || key.size() > LoginProof::kMaxDeviceKeyChars ||
+        !WireCodec::verifyRequestSig(command, key))
+        return std::nullopt;
+    return sha256Hex(key);
 }
 
 nlohmann::json parseProgress(const nlohmann::json& command) {
@@ -87,25 +97,40 @@ MobAnswer MobServer::command(const std::string& data, const std::string& remoteA
         if (auto gcid = achievementsId(*command);
             gcid && !perMinute_.allow("gcid:" + *gcid, settings_.mobRequestsPerMinute, now))
             return refuse(429, "too many requests of one achievements id", remoteAddress);
-        return {200, WireCodec::encodeReply(progressCommand(act, *command, udid))};
+        const auto keyHash = provenDeviceKeyHash(*command);
+        if (!keyHash) return refuse(403, "\"" + act + "\" not signed with a device key", remoteAddress);
+        auto reply = progressCommand(act, *command, udid, *keyHash);
+        if (!reply) return refuse(403, "\"" + act + "\" not signed with the device's key", remoteAddress);
+        return {200, WireCodec::encodeReply(*reply)};
     } catch (const std::exception& e) {
         log_("mob: \"" + act + "\" failed: " + e.what());
         return {500, ""};
     }
 }
 
-nlohmann::json MobServer::progressCommand(const std::string& act, const nlohmann::json& command,
-                                          const std::string& udid) {
+std::optional<nlohmann::json> MobServer::progressCommand(const std::string& act,
+                                                         const nlohmann::json& command,
+                                                         const std::string& udid,
+                                                         const std::string& keyHash) {
     const std::int64_t now = now_();
     const nlohmann::json local = parseProgress(command);
     const auto gcid = achievementsId(command);
-    return storage_.transact([&](StorageTransaction& tx) -> nlohmann::json {
+    return storage_.transact([&](StorageTransaction& tx) -> std::optional<nlohmann::json> {
         auto stored = tx.findMobProgressByDevice(udid);
+        // A record answers only to the key it was bound to; one without (made before requests
+        // were signed) is bound by its first signed request.
+        if (stored && stored->deviceKeyHash && !sameSecret(*stored->deviceKeyHash, keyHash))
+            return std::nullopt;
+        if (stored && !stored->deviceKeyHash) {
+            stored->deviceKeyHash = keyHash;
+            tx.saveMobProgress(*stored);
+            log_("mob: a device's record bound to its device key");
+        }
         if ((!stored || levelCount(stored->progress) == 0) && gcid)
             stored = tx.findMobProgressByAchievements(*gcid);
         const size_t storedLevels = stored ? levelCount(stored->progress) : 0;
         auto save = [&](const nlohmann::json& progress) {
-            tx.saveMobProgress(MobProgress{udid, gcid, progress, stored && stored->migrated, now});
+            tx.saveMobProgress(MobProgress{udid, gcid, progress, stored && stored->migrated, now, keyHash});
         };
         if (act == "auth_mob") {
             nlohmann::json sync = nlohmann::json::object();
@@ -123,19 +148,19 @@ nlohmann::json MobServer::progressCommand(const std::string& act, const nlohmann
             }
             log_("mob: auth_mob of a device (" + std::to_string(storedLevels) + " stored won levels, " +
                  std::to_string(levelCount(local)) + " on the device)");
-            return {{"gc_sync", sync}};
+            return nlohmann::json({{"gc_sync", sync}});
         }
         if (act == "update_data_user") {
             // A device never wipes more progress than it brings.
             if (levelCount(local) >= storedLevels) save(local);
-            return {{"gc_sync", {{"use_local", 1}}}};
+            return nlohmann::json({{"gc_sync", {{"use_local", 1}}}});
         }
         if (act == "sendNEwUser") {
             if (storedLevels == 0) save(local);
             return nlohmann::json::object();
         }
         if (act == "clear_gc_data") {
-            tx.saveMobProgress(MobProgress{udid, gcid, nlohmann::json::object(), false, now});
+            tx.saveMobProgress(MobProgress{udid, gcid, nlohmann::json::object(), false, now, keyHash});
             return nlohmann::json::object();
         }
         if (act == "migrationToSoc") {
@@ -143,6 +168,7 @@ nlohmann::json MobServer::progressCommand(const std::string& act, const nlohmann
                 stored->migrated = true;
                 stored->deviceId = udid;
                 stored->updated = now;
+                stored->deviceKeyHash = keyHash;
                 tx.saveMobProgress(*stored);
             }
             return nlohmann::json::object();
@@ -229,10 +255,16 @@ MobAnswer MobServer::upload(const std::string& name, const std::string& content,
         log_("mob: bug report refused from " + remoteAddress + ": bad name");
         return {400, "bad name"};
     }
-    if (static_cast<std::int64_t>(content.size()) > settings_.maxBugReportBytes) {
+    const auto size = static_cast<std::int64_t>(content.size());
+    if (size > settings_.maxBugReportBytes) {
         log_("mob: bug report refused from " + remoteAddress + ": too large");
         return {413, "too large"};
     }
+    if (!uploadBytes_.take("addr:" + remoteAddress, size, settings_.bugReportBytesPerHourByAddress, now_())) {
+        log_("mob: bug report refused from " + remoteAddress + ": the address's hourly quota is used up");
+        return {429, "quota"};
+    }
+    if (!makeRoomForReport(size)) return {500, "error"};
     const fs::path file = reportsDir() / name;
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
@@ -260,6 +292,32 @@ MobAnswer MobServer::upload(const std::string& name, const std::string& content,
     return {200, "ok"};
 }
 
+// The reports stay within their disk quota: the oldest go to make room for a new one.
+bool MobServer::makeRoomForReport(std::int64_t bytes) {
+    if (settings_.bugReportsTotalBytes <= 0) return true;
+    std::vector<BugReportFile> dropped;
+    try {
+        storage_.transaction([&](StorageTransaction& tx) {
+            std::int64_t used = tx.bugReportBytes();
+            while (used + bytes > settings_.bugReportsTotalBytes) {
+                auto oldest = tx.takeOldestBugReport();
+                if (!oldest) break;
+                used -= oldest->size;
+                dropped.push_back(*oldest);
+            }
+        });
+    } catch (const std::exception& e) {
+        log_(std::string("mob: no room made for a bug report: ") + e.what());
+        return false;
+    }
+    for (const BugReportFile& file : dropped) {
+        std::error_code ec;
+        fs::remove(reportsDir() / file.name, ec);
+        log_("mob: bug report deleted to stay within the quota: " + file.name);
+    }
+    return true;
+}
+
 MobAnswer MobServer::log(const std::string& nameUnderLogs) {
     const std::string name = "logs/" + nameUnderLogs;
     if (!isReportName(name)) return {404, "not found"};
@@ -277,10 +335,10 @@ std::shared_ptr<MobServer> registerMobServer(HttpFront& front, Storage& storage,
         res.status = answer.status;
         res.set_content(answer.body, answer.contentType);
     };
-    front.post("/nestora_mob_server/index.php",
-               [server, send](const httplib::Request& req, httplib::Response& res) {
-                   send(res, server->command(req.get_param_value("data"), req.remote_addr));
-               });
+    front.postForm("/nestora_mob_server/index.php",
+                   [server, send](const httplib::Request& req, httplib::Response& res) {
+                       send(res, server->command(req.get_param_value("data"), req.remote_addr));
+                   });
     front.get("/nestora_mob_server/tokenSave.php",
               [server, send](const httplib::Request& req, httplib::Response& res) {
                   auto p = [&](const char* key) { return req.get_param_value(key); };

@@ -52,9 +52,14 @@ public:
     std::filesystem::path reportsDir() const { return dataDir_ / "bugreports"; }
 
 private:
-    nlohmann::json progressCommand(const std::string& act, const nlohmann::json& command,
-                                   const std::string& udid);
+    /// The reply of a progress command of a device proving `keyHash`; none when the device's
+    /// record is bound to another key.
+    std::optional<nlohmann::json> progressCommand(const std::string& act, const nlohmann::json& command,
+                                                  const std::string& udid, const std::string& keyHash);
     nlohmann::json notification(const nlohmann::json& command);
+    /// Deletes the oldest reports until one of `bytes` fits the disk quota; false when the
+    /// store failed.
+    bool makeRoomForReport(std::int64_t bytes);
     MobAnswer refuse(int status, const std::string& why, const std::string& remoteAddress);
 
     Storage& storage_;
@@ -64,6 +69,7 @@ private:
     NowFn now_;
     RateLimiter perMinute_{60};
     RateLimiter perHour_{3600};
+    RateLimiter uploadBytes_{3600};  ///< bug-report bytes per address and hour
 };
 
 /// Registers the mob server's pages under "/nestora_mob_server/" ("urlList.json" belongs to

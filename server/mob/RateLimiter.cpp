@@ -2,8 +2,7 @@
 
 namespace nestora::server {
 
-RateLimiter::Decision RateLimiter::decide(const std::string& key, int limit, std::int64_t now) {
-    std::lock_guard lock(mutex_);
+RateLimiter::Window& RateLimiter::windowOf(const std::string& key, std::int64_t now) {
     const std::int64_t start = now - now % window_;
     // Old windows are dropped now and then so the table stays small.
     if (windows_.size() > 100000) {
@@ -12,6 +11,12 @@ RateLimiter::Decision RateLimiter::decide(const std::string& key, int limit, std
     }
     Window& w = windows_[key];
     if (w.start != start) w = Window{start, 0};
+    return w;
+}
+
+RateLimiter::Decision RateLimiter::decide(const std::string& key, int limit, std::int64_t now) {
+    std::lock_guard lock(mutex_);
+    Window& w = windowOf(key, now);
     if (w.count < limit) {
         ++w.count;
         return Decision::Allowed;
@@ -21,6 +26,15 @@ RateLimiter::Decision RateLimiter::decide(const std::string& key, int limit, std
         return Decision::FirstRefusal;
     }
     return Decision::Refused;
+}
+
+bool RateLimiter::take(const std::string& key, std::int64_t amount, std::int64_t limit, std::int64_t now) {
+    if (limit <= 0) return true;
+    std::lock_guard lock(mutex_);
+    Window& w = windowOf(key, now);
+    if (w.count + amount > limit) return false;
+    w.count += amount;
+    return true;
 }
 
 }  // namespace nestora::server

@@ -1,5 +1,5 @@
 #pragma once
-// Counts requests per key in fixed time windows, for the limits of the mob server.
+// Counts requests (or bytes) per key in fixed time windows, for the limits of the servers.
 
 #include <cstdint>
 #include <mutex>
@@ -25,12 +25,17 @@ public:
     bool allow(const std::string& key, int limit, std::int64_t now) {
         return decide(key, limit, now) == Decision::Allowed;
     }
+    /// Counts `amount` (bytes, say) against the key's `limit` of its window when it fits; false,
+    /// and nothing counted, otherwise. A limit of 0 or less is no limit.
+    bool take(const std::string& key, std::int64_t amount, std::int64_t limit, std::int64_t now);
 
 private:
     struct Window {
         std::int64_t start = 0;
-        int count = 0;
+        std::int64_t count = 0;
     };
+    /// The key's window of `now` (a new one when the last has passed); the mutex is held.
+    Window& windowOf(const std::string& key, std::int64_t now);
     std::int64_t window_;
     std::mutex mutex_;
     std::unordered_map<std::string, Window> windows_;

@@ -65,26 +65,20 @@ std::optional<PlayerCache::Snapshot> PlayerCache::snapshot(std::string_view netw
                     last == lastCommands_.end() ? std::nullopt : std::optional<LastCommand>(last->second)};
 }
 
-void PlayerCache::noteApplied(std::int64_t playerId, std::int64_t rid, const AppliedCommand& command,
+void PlayerCache::noteApplied(std::int64_t playerId, const RequestKey& key, const AppliedCommand& command,
                               std::uint64_t group) {
     auto reply = std::make_shared<const std::string>(command.reply);
     std::lock_guard lock(mutex_);
     if (!lastCommands_.count(playerId)) makeRoom();
     LastCommand& last = lastCommands_[playerId];
     if (last.reply) replyBytes_ -= last.reply->size();
-    last = LastCommand{rid, command.sig, command.applied, std::move(reply), group};
+    last = LastCommand{key, command.sig, command.applied, std::move(reply), group};
     replyBytes_ += last.reply->size();
     if (replyBytes_ > maxReplyBytes_) {
         // Past the budget the replies go, the ids stay: a resend then reads the stored reply.
         for (auto& [id, kept] : lastCommands_) kept.reply.reset();
         replyBytes_ = 0;
     }
-}
-
-void PlayerCache::forgetApplied(std::int64_t playerId, std::int64_t rid) {
-    std::lock_guard lock(mutex_);
-    auto last = lastCommands_.find(playerId);
-    if (last != lastCommands_.end() && last->second.rid == rid) eraseLast(last);
 }
 
 void PlayerCache::forgetAppliedBefore(std::int64_t time) {

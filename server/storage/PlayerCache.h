@@ -35,7 +35,7 @@ public:
     /// The command recorded last for a player, with its reply while the cache keeps it.
     /// `group` is the store's number of the group of commands that recorded it.
     struct LastCommand {
-        std::int64_t rid = 0;
+        RequestKey key{0};
         std::string sig;
         std::int64_t applied = 0;
         std::shared_ptr<const std::string> reply;  // null once dropped to stay within the budget
@@ -64,10 +64,8 @@ public:
     /// Remembers the command just recorded for the player, in the store's group `group`, with
     /// its reply (all replies together stay within the byte budget: past it they are dropped,
     /// the request ids stay).
-    void noteApplied(std::int64_t playerId, std::int64_t rid, const AppliedCommand& command,
+    void noteApplied(std::int64_t playerId, const RequestKey& key, const AppliedCommand& command,
                      std::uint64_t group);
-    /// Forgets the player's last command when it is `rid`.
-    void forgetApplied(std::int64_t playerId, std::int64_t rid);
     /// Forgets every player's last command applied before `time`.
     void forgetAppliedBefore(std::int64_t time);
 

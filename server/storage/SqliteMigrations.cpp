@@ -120,7 +120,45 @@ ALTER TABLE player_state DROP COLUMN levels;
 ALTER TABLE applied_commands ADD COLUMN packed_reply BLOB;
 )sql";
 
-constexpr std::array<std::string_view, 4> kMigrations = {kVersion1, kVersion2, kVersion3, kVersion4};
+// Version 5: the login proof. Each player id gets the signing key issued at its first login
+// (`login_secret`, the server needs the key itself to check signatures) and the device keys
+// that logged in as it (hashed: a device sends its key only when it asks for the secret
+// again); a mob-server record gets the hash of the device key its requests are signed with.
+constexpr std::string_view kVersion5 = R"sql(
+ALTER TABLE players ADD COLUMN login_secret TEXT;
+CREATE TABLE player_device_keys (
+    player_id INTEGER NOT NULL REFERENCES players (id) ON DELETE CASCADE,
+    key_hash  TEXT NOT NULL,             -- SHA-256 of the device key, hexadecimal
+    bound     INTEGER NOT NULL,
+    PRIMARY KEY (player_id, key_hash)
+) WITHOUT ROWID;
+ALTER TABLE mob_progress ADD COLUMN device_key_hash TEXT;
+)sql";
+
+// Version 6: applied commands keyed by the device too. A request id is a counter of one
+// install; keyed by player and id alone, another device's command with the same id replaced the
+// record, and a resend of the first was then applied again. Records from before have the empty
+// device, as do commands of clients that name none.
+constexpr std::string_view kVersion6 = R"sql(
+CREATE TABLE applied_commands_by_device (
+    player_id    INTEGER NOT NULL REFERENCES players (id) ON DELETE CASCADE,
+    rid          INTEGER NOT NULL,
+    act          TEXT NOT NULL,
+    reply        TEXT NOT NULL,
+    applied      INTEGER NOT NULL,
+    sig          TEXT NOT NULL DEFAULT '',
+    packed_reply BLOB,
+    device       TEXT NOT NULL DEFAULT '',
+    UNIQUE (player_id, rid, device)
+);
+INSERT INTO applied_commands_by_device (player_id, rid, act, reply, applied, sig, packed_reply)
+    SELECT player_id, rid, act, reply, applied, sig, packed_reply FROM applied_commands ORDER BY rowid;
+DROP TABLE applied_commands;
+ALTER TABLE applied_commands_by_device RENAME TO applied_commands;
+)sql";
+
+constexpr std::array<std::string_view, 6> kMigrations = {kVersion1, kVersion2, kVersion3,
+                                                         kVersion4, kVersion5, kVersion6};
 }  // namespace
 
 std::span<const std::string_view> sqliteMigrations() {

@@ -19,7 +19,7 @@ namespace nestora::server {
 
 namespace {
 constexpr std::string_view kPlayerColumns =
-    "id, network, network_user_id, device_id, achievements_id, created";
+    "id, network, network_user_id, device_id, achievements_id, created, login_secret";
 
 PlayerRecord readPlayer(const SqliteStatement& row) {
     PlayerRecord player;
@@ -29,6 +29,7 @@ PlayerRecord readPlayer(const SqliteStatement& row) {
     player.deviceId = row.columnOptionalText(3);
     player.achievementsId = row.columnOptionalText(4);
     player.created = row.columnInt64(5);
+    player.loginSecret = row.columnOptionalText(6);
     return player;
 }
 
@@ -47,6 +48,7 @@ MobProgress readMobProgress(const SqliteStatement& row) {
     progress.progress = readObject(row.columnText(2), "mob-server progress of a device");
     progress.migrated = row.columnInt64(3) != 0;
     progress.updated = row.columnInt64(4);
+    progress.deviceKeyHash = row.columnOptionalText(5);
     return progress;
 }
 
@@ -118,6 +120,32 @@ public:
         cache_.dropPlayer(playerId);
         update.bind(1, playerId).bind(2, deviceId).bind(3, achievementsId).run();
         if (update.changes() != 1) throw StorageError("no player " + std::to_string(playerId));
+    }
+
+    void setLoginSecret(std::int64_t playerId, std::string_view secret) override {
+        auto& update = db_.statement("UPDATE players SET login_secret = ?2 WHERE id = ?1");
+        cache_.dropPlayer(playerId);
+        update.bind(1, playerId).bind(2, secret).run();
+        if (update.changes() != 1) throw StorageError("no player " + std::to_string(playerId));
+    }
+
+    bool isDeviceKeyBound(std::int64_t playerId, std::string_view keyHash) override {
+        auto& select =
+            db_.statement("SELECT 1 FROM player_device_keys WHERE player_id = ?1 AND key_hash = ?2");
+        select.bind(1, playerId).bind(2, keyHash);
+        const bool bound = select.step();
+        select.reset();
+        return bound;
+    }
+
+    void bindDeviceKey(std::int64_t playerId, std::string_view keyHash, std::int64_t now) override {
+        db_.statement(
+               "INSERT INTO player_device_keys (player_id, key_hash, bound) VALUES (?1, ?2, ?3) "
+               "ON CONFLICT DO NOTHING")
+            .bind(1, playerId)
+            .bind(2, keyHash)
+            .bind(3, now)
+            .run();
     }
 
     PlayerState loadState(std::int64_t playerId) override {
@@ -244,11 +272,11 @@ public:
             writeLevel(playerId, key, storedJsonText(record));
     }
 
-    std::optional<AppliedCommand> findAppliedCommand(std::int64_t playerId, std::int64_t rid) override {
+    std::optional<AppliedCommand> findAppliedCommand(std::int64_t playerId, const RequestKey& key) override {
         auto& select = db_.statement(
             "SELECT act, reply, applied, sig, packed_reply FROM applied_commands WHERE player_id = ?1 AND "
-            "rid = ?2");
-        select.bind(1, playerId).bind(2, rid);
+            "rid = ?2 AND device = ?3");
+        select.bind(1, playerId).bind(2, key.rid).bind(3, key.device);
         std::optional<AppliedCommand> found;
         if (select.step()) {
             found = AppliedCommand{
@@ -260,17 +288,18 @@ public:
     }
 
     // Long replies are kept packed (`packed_reply`, with `reply` empty), short ones as they are.
-    void recordAppliedCommand(std::int64_t playerId, std::int64_t rid,
+    void recordAppliedCommand(std::int64_t playerId, const RequestKey& key,
                               const AppliedCommand& command) override {
         const bool packs = command.reply.size() >= kPackRepliesFrom;
         std::string packedHere;
         if (packs && command.packedReply.empty()) packedHere = packReply(command.reply);
         const std::string& packed = command.packedReply.empty() ? packedHere : command.packedReply;
         auto& insert = db_.statement(
-            "INSERT INTO applied_commands (player_id, rid, act, reply, applied, sig, packed_reply) "
-            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+            "INSERT INTO applied_commands (player_id, rid, act, reply, applied, sig, packed_reply, device) "
+            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
         insert.bind(1, playerId)
-            .bind(2, rid)
+            .bind(2, key.rid)
+            .bind(8, key.device)
             .bind(3, command.act)
             .bind(5, command.applied)
             .bind(6, command.sig);
@@ -280,15 +309,7 @@ public:
             insert.bind(4, command.reply).bind(7, nullptr);
         }
         insert.run();
-        cache_.noteApplied(playerId, rid, command, group_);
-    }
-
-    void forgetAppliedCommand(std::int64_t playerId, std::int64_t rid) override {
-        cache_.forgetApplied(playerId, rid);
-        db_.statement("DELETE FROM applied_commands WHERE player_id = ?1 AND rid = ?2")
-            .bind(1, playerId)
-            .bind(2, rid)
-            .run();
+        cache_.noteApplied(playerId, key, command, group_);
     }
 
     // Rows follow each other in the order their commands were applied (to within the second a
@@ -310,7 +331,8 @@ public:
 
     std::optional<MobProgress> findMobProgressByDevice(std::string_view deviceId) override {
         auto& select = db_.statement(
-            "SELECT device_id, achievements_id, progress, migrated, updated FROM mob_progress WHERE "
+            "SELECT device_id, achievements_id, progress, migrated, updated, device_key_hash FROM "
+            "mob_progress WHERE "
             "device_id = ?1");
         select.bind(1, deviceId);
         return takeMobProgress(select);
@@ -318,7 +340,8 @@ public:
 
     std::optional<MobProgress> findMobProgressByAchievements(std::string_view achievementsId) override {
         auto& select = db_.statement(
-            "SELECT device_id, achievements_id, progress, migrated, updated FROM mob_progress "
+            "SELECT device_id, achievements_id, progress, migrated, updated, device_key_hash FROM "
+            "mob_progress "
             "WHERE achievements_id = ?1 ORDER BY updated DESC LIMIT 1");
         select.bind(1, achievementsId);
         return takeMobProgress(select);
@@ -326,15 +349,18 @@ public:
 
     void saveMobProgress(const MobProgress& progress) override {
         auto& upsert = db_.statement(
-            "INSERT INTO mob_progress (device_id, achievements_id, progress, migrated, updated) "
-            "VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT (device_id) DO UPDATE SET "
+            "INSERT INTO mob_progress (device_id, achievements_id, progress, migrated, updated, "
+            "device_key_hash) "
+            "VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT (device_id) DO UPDATE SET "
             "achievements_id = excluded.achievements_id, progress = excluded.progress, "
-            "migrated = excluded.migrated, updated = excluded.updated");
+            "migrated = excluded.migrated, updated = excluded.updated, device_key_hash = "
+            "excluded.device_key_hash");
         upsert.bind(1, progress.deviceId)
             .bind(2, progress.achievementsId)
             .bind(3, storedJsonText(progress.progress))
             .bind(4, progress.migrated)
             .bind(5, progress.updated)
+            .bind(6, progress.deviceKeyHash)
             .run();
     }
 
@@ -386,6 +412,27 @@ public:
         std::optional<BugReportFile> found;
         if (select.step())
             found = BugReportFile{select.columnText(0), select.columnInt64(1), select.columnInt64(2)};
+        select.reset();
+        return found;
+    }
+
+    std::int64_t bugReportBytes() override {
+        auto& select = db_.statement("SELECT coalesce(sum(size), 0) FROM bug_reports");
+        select.step();
+        const std::int64_t bytes = select.columnInt64(0);
+        select.reset();
+        return bytes;
+    }
+
+    std::optional<BugReportFile> takeOldestBugReport() override {
+        auto& select = db_.statement(
+            "DELETE FROM bug_reports WHERE rowid = (SELECT rowid FROM bug_reports ORDER BY uploaded, rowid "
+            "LIMIT 1) "
+            "RETURNING name, size, uploaded");
+        std::optional<BugReportFile> found;
+        if (select.step())
+            found = BugReportFile{select.columnText(0), select.columnInt64(1), select.columnInt64(2)};
+        select.run();
         select.reset();
         return found;
     }
@@ -534,7 +581,7 @@ std::optional<StateSnapshot> SqliteStorage::snapshot(std::string_view network,
     StateSnapshot snapshot{
         std::move(cached->player), std::move(cached->state), cached->version, std::nullopt, {}, {}};
     if (cached->last) {
-        snapshot.lastRid = cached->last->rid;
+        snapshot.lastRequest = cached->last->key;
         // Only a reply whose group is on the disk may go out again without the writer.
         if (cached->last->group <= durable) {
             snapshot.lastReply = std::move(cached->last->reply);

@@ -33,6 +33,13 @@ public:
     virtual void setPlayerDevice(std::int64_t playerId, std::optional<std::string_view> deviceId,
                                  std::optional<std::string_view> achievementsId) = 0;
 
+    /// Sets the player's signing key (the first login with the proof).
+    virtual void setLoginSecret(std::int64_t playerId, std::string_view secret) = 0;
+    /// True when the device key of this hash logged in as the player before.
+    virtual bool isDeviceKeyBound(std::int64_t playerId, std::string_view keyHash) = 0;
+    /// Binds a device key (by its hash) to the player; binding it again changes nothing.
+    virtual void bindDeviceKey(std::int64_t playerId, std::string_view keyHash, std::int64_t now) = 0;
+
     /// The player's state; groups never saved read as empty objects.
     virtual PlayerState loadState(std::int64_t playerId) = 0;
     virtual void saveState(std::int64_t playerId, PlayerState state, std::int64_t now) = 0;
@@ -42,13 +49,12 @@ public:
     virtual bool savePreparedState(std::int64_t playerId, std::uint64_t baseVersion, PreparedState& state,
                                    std::int64_t now) = 0;
 
-    /// The command of this player with this request id, when one was applied.
-    virtual std::optional<AppliedCommand> findAppliedCommand(std::int64_t playerId, std::int64_t rid) = 0;
-    /// Marks the command applied with its reply. A second record of the same id throws.
-    virtual void recordAppliedCommand(std::int64_t playerId, std::int64_t rid,
+    /// The command of this player with this request key, when one was applied.
+    virtual std::optional<AppliedCommand> findAppliedCommand(std::int64_t playerId,
+                                                             const RequestKey& key) = 0;
+    /// Marks the command applied with its reply. A second record of the same key throws.
+    virtual void recordAppliedCommand(std::int64_t playerId, const RequestKey& key,
                                       const AppliedCommand& command) = 0;
-    /// Drops the record of a request id (a new install counting its ids from the start again).
-    virtual void forgetAppliedCommand(std::int64_t playerId, std::int64_t rid) = 0;
     /// Drops records of commands applied before the given time, any player's (no client resends
     /// that late): the oldest first, and at most a batch in one call, so that a call costs
     /// little; called now and then, the calls keep up with the commands.
@@ -67,6 +73,10 @@ public:
     /// Adds a bug-report file; false (and nothing changed) when the name is taken already.
     virtual bool addBugReport(const BugReportFile& file) = 0;
     virtual std::optional<BugReportFile> findBugReport(std::string_view name) = 0;
+    /// The bytes of every bug report the index holds.
+    virtual std::int64_t bugReportBytes() = 0;
+    /// Takes the oldest bug report out of the index (its file is the caller's to delete).
+    virtual std::optional<BugReportFile> takeOldestBugReport() = 0;
 };
 
 /// A player's state as the store last wrote it, read without a transaction. `version` names
@@ -75,10 +85,10 @@ struct StateSnapshot {
     PlayerRecord player;
     std::shared_ptr<const PlayerState> state;
     std::uint64_t version = 0;
-    /// The request id of the player's command recorded last, when known: a hint that a command
-    /// carrying it again is a resend (the store's look-up decides).
-    std::optional<std::int64_t> lastRid;
-    /// The reply recorded for `lastRid` and that command's signature, once the reply is on the
+    /// The request key of the player's command recorded last, when known: a hint that a
+    /// command carrying it again is a resend (the store's look-up decides).
+    std::optional<RequestKey> lastRequest;
+    /// The reply recorded for `lastRequest` and that command's signature, once the reply is on the
     /// disk (empty while its commit is still under way, or when the store keeps no copy): a
     /// resend carrying the same signature may be answered with it without a transaction.
     std::shared_ptr<const std::string> lastReply;

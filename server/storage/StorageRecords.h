@@ -20,6 +20,10 @@ struct PlayerRecord {
     std::optional<std::string> deviceId;
     std::optional<std::string> achievementsId;
     std::int64_t created = 0;  ///< seconds since 1970
+    /// The key the player's commands are signed with, issued at the first login; none for a
+    /// player that never logged in with the proof. A secret: never logged or sent but to its
+    /// own player's login.
+    std::optional<std::string> loginSecret;
 };
 
 /// The state the game server keeps for a player, one JSON object per group. A group that was
@@ -32,6 +36,17 @@ struct PlayerState {
     nlohmann::json pet = nlohmann::json::object();       ///< the pet
     nlohmann::json social = nlohmann::json::object();    ///< mail, friend locks, thanks
     nlohmann::json extra = nlohmann::json::object();     ///< daily bonus, wheel, bonus tasks, the rest
+};
+
+/// What tells one command of a player from another: the request id (`rid`, a per-install
+/// counter) and the device it came from, so that another device counting the same ids is
+/// applied on its own. A client that names no device has the empty one.
+struct RequestKey {
+    RequestKey(std::int64_t requestId, std::string fromDevice = {})  // NOLINT: a bare id is a key
+        : rid(requestId), device(std::move(fromDevice)) {}
+    std::int64_t rid = 0;
+    std::string device;
+    bool operator==(const RequestKey&) const = default;
 };
 
 /// A command that was applied, with the reply it got, so that a second delivery gets the same.
@@ -53,6 +68,9 @@ struct MobProgress {
     nlohmann::json progress = nlohmann::json::object();  ///< the local-progress record
     bool migrated = false;                               ///< moved into a social network's player
     std::int64_t updated = 0;
+    /// SHA-256 of the key the device signs its requests with, bound by its first signed
+    /// request; none for a record made before requests were signed.
+    std::optional<std::string> deviceKeyHash;
 };
 
 /// A device's push registration.

@@ -29,12 +29,18 @@ inline std::string readFile(const std::filesystem::path& path) {
 /// source folder's price tables, the game page.
 class LocalServer {
 public:
-    explicit LocalServer(const TempDir& dir) : logFile_(dir / "server.log") {
+    /// `config`: the text of a settings file for the server; none when empty.
+    explicit LocalServer(const TempDir& dir, const std::string& config = {}) : logFile_(dir / "server.log") {
+        std::string configOption;
+        if (!config.empty()) {
+            std::ofstream(dir / "server.json") << config;
+            configOption = " --config " + (dir / "server.json").string();
+        }
         // From the source folder, where the game page finds its price tables (content/data/figures).
         const std::string command = "cd " NESTORA_SOURCE_DIR " && " + std::string(NESTORA_SERVER_PROGRAM) +
                                     " --port 0 --data-dir " + (dir / "server").string() +
-                                    " --content " NESTORA_BINARY_DIR "/packs > " + logFile_.string() +
-                                    " 2>&1 & echo $!";
+                                    " --content " NESTORA_BINARY_DIR "/packs" + configOption + " > " +
+                                    logFile_.string() + " 2>&1 & echo $!";
         FILE* pipe = popen(command.c_str(), "r");
         if (!pipe) return;
         char line[64] = {};

@@ -22,8 +22,14 @@ using nestora::test::wonLevel;
 constexpr int kPackCount = 3;
 constexpr int kPackPrice = 150;
 
-std::string player(long epoch) {
-    return "--test-social vkm:5001 --device-id e2e-tablet --epoch " + std::to_string(epoch);
+std::string player(long epoch, const std::string& machine = "e2e-tablet") {
+    return "--test-social vkm:5001 --device-id " + machine + " --epoch " + std::to_string(epoch);
+}
+
+size_t countOf(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+    return count;
 }
 
 const char* kPlayAndBuy =
@@ -35,6 +41,14 @@ const char* kPlayAndBuy =
     "wait-for \"[Response act= buy_booster\" 20000\n"
     "log-progress\n"
     "deactivate\n";
+// Another machine claiming the player: refused, it plays on offline with its own progress.
+const char* kStranger =
+    "wait-for \"the server did not take the login\" 120000\n"
+    "wait-for \"[PlayWindow] level 1 location 1 built\" 60000\n"
+    "end-level won 900 2\n"
+    "wait-for \"[addLevel]\" 20000\n"
+    "log-progress\n"
+    "deactivate\n";
 const char* kStart =
     "wait-for \"[Connection.onAuthCommandCallBack]\" 120000\n"
     "wait-for \"Preloader remove\" 60000\n"
@@ -43,7 +57,9 @@ const char* kStart =
 
 TEST(OnlineProgress, PlayAndPurchaseReachTheServerAndComeBackAfterARestartAndAReinstall) {
     TempDir dir;
-    LocalServer server(dir);
+    // The headless client's clock is virtual and runs far ahead of the server's: by the server's
+    // clock every level would look played in an instant. A level still needs its "new_game".
+    LocalServer server(dir, R"({"min_level_seconds": 0})");
     ASSERT_GT(server.port(), 0) << server.log();
     ASSERT_EQ(server.log().find("game server not started"), std::string::npos) << server.log();
 
@@ -58,6 +74,11 @@ TEST(OnlineProgress, PlayAndPurchaseReachTheServerAndComeBackAfterARestartAndARe
         << "a player with a network does not sync with the mob server";
     EXPECT_NE(server.log().find("game: adopted local progress of vk:5001"), std::string::npos)
         << server.log();
+    // The login proof: the first login got the player's key, every command was signed with it,
+    // and the key never reached the game's log.
+    EXPECT_NE(server.log().find("game: login key issued to vk:5001"), std::string::npos) << server.log();
+    EXPECT_EQ(server.log().find("wrong signature"), std::string::npos) << server.log();
+    EXPECT_EQ(first.lastRecordAfter("[Response act= auth")["auth_key"], "***") << first.log;
 
     // The level's end went out with its fields, and the server booked it.
     const auto endGame = first.lastRecordAfter("[end_game] ::");
@@ -89,7 +110,20 @@ TEST(OnlineProgress, PlayAndPurchaseReachTheServerAndComeBackAfterARestartAndARe
     EXPECT_EQ(played["c"], coinsBeforePurchase - kPackPrice);
     EXPECT_EQ(played["b"]["1"], kPackCount);
 
-    // A restart on the same folder, and a reinstall with the same identity: the server's state.
+    const ProgressRun stranger =
+        runScript(dir / "stranger", server, kStranger, player(1'700'001'800, "e2e-other"));
+    ASSERT_EQ(stranger.run.status, 0) << stranger.run.output << "\n--- server ---\n" << server.log();
+    EXPECT_NE(server.log().find("game: login of vk:5001 from a device it never logged in from refused"),
+              std::string::npos)
+        << server.log();
+    EXPECT_EQ(countOf(stranger.log, "[auth] ::"), 1u) << "a refused login is not sent again\n"
+                                                      << stranger.log;
+    const auto offline = wonLevel(stranger.progress(), 1, 1);
+    ASSERT_TRUE(offline.is_object()) << stranger.log;
+    EXPECT_EQ(offline["score"], 900) << "the stranger's own play stays on its machine";
+
+    // A restart on the same folder, and a reinstall with the same identity: the server's state
+    // (nothing of the stranger's).
     struct Restart {
         const char* what;
         const char* folder;
@@ -109,6 +143,9 @@ TEST(OnlineProgress, PlayAndPurchaseReachTheServerAndComeBackAfterARestartAndARe
         EXPECT_EQ(level["score"], 1500) << r.what;
         EXPECT_EQ(level["star"], 3) << r.what;
     }
+    EXPECT_NE(server.log().find("game: login key issued again to vk:5001"), std::string::npos)
+        << "the reinstall on the same machine got the player's key again\n"
+        << server.log();
 }
 
 }  // namespace

@@ -32,7 +32,9 @@ struct ServerProcess {
         if (!fs::exists(config)) {
             FILE* file = std::fopen(config.c_str(), "w");
             ASSERT_NE(file, nullptr);
-            std::fputs(R"({"game_requests_per_minute": 0, "game_requests_per_minute_by_address": 0})", file);
+            std::fputs(
+                R"({"game_requests_per_minute": 0, "game_requests_per_minute_by_address": 0, "min_level_seconds": 0})",
+                file);
             std::fclose(file);
         }
         int fds[2];
@@ -85,16 +87,21 @@ struct ServerProcess {
     }
 };
 
-// Signs commands of one player with the server's default (empty) key and posts them.
+// Signs commands of one player as the game does: the login with the device key it carries,
+// the rest with the key the login handed out.
 struct Player {
     std::string userId;
     int port = 0;
     std::int64_t rid = 0;
+    std::string key;
 
     std::string seal(const std::string& act, nlohmann::json fields) {
         fields["rid"] = ++rid;
+        const bool login = act == "auth" && key.empty();
+        if (login) fields["device_key"] = "device-of-" + userId;
         nestora::EnvelopeIdentity identity{std::string("vkm"), userId, 1767225600u};
-        return nestora::WireCodec::sealCommand(act, fields, identity, "").data;
+        return nestora::WireCodec::sealCommand(act, fields, identity, login ? "device-of-" + userId : key)
+            .data;
     }
     // The raw reply body, empty when there was no answer.
     std::string post(const std::string& data) const {
@@ -123,9 +130,9 @@ TEST(ServerCrash, AnsweredCommandsSurviveKill9AndResendsApplyOnce) {
     const int port = first.waitListening();
     ASSERT_GT(port, 0);
 
-    const std::string command = kLoadTool.string() +
-                                " --players 8 --seconds 4 --server http://127.0.0.1:" + std::to_string(port) +
-                                " 2>&1";
+    const std::string command =
+        kLoadTool.string() +
+        " --players 8 --seconds 4 --baseline --server http://127.0.0.1:" + std::to_string(port) + " 2>&1";
     FILE* load = popen(command.c_str(), "r");
     ASSERT_NE(load, nullptr);
     // Killed while the players are busy; they resend the same bodies until it is back.
@@ -147,6 +154,8 @@ TEST(ServerCrash, AnsweredCommandsSurviveKill9AndResendsApplyOnce) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << output;
     // lost=0 includes the closing "auth" of every player, answered only by the second server.
     EXPECT_EQ(summary.find("commands_per_s=0 "), std::string::npos) << summary;
+    EXPECT_NE(summary.find(" ratio="), std::string::npos) << summary;
+    EXPECT_EQ(summary.find("baseline_per_s=0 "), std::string::npos) << summary;
 }
 
 // A purchase answered just before the kill is in the store afterwards, and its resend to the
@@ -159,8 +168,10 @@ TEST(ServerCrash, ResendOfACommandAnsweredBeforeKill9GetsTheStoredReply) {
     const int port = first.waitListening();
     ASSERT_GT(port, 0);
     Player player{"crash-buyer", port};
-    ASSERT_TRUE(
-        player.reply(player.seal("auth", {{"friends_list", ""}, {"udid", "crash-buyer"}})).is_object());
+    const nlohmann::json login =
+        player.reply(player.seal("auth", {{"friends_list", ""}, {"udid", "crash-buyer"}}));
+    ASSERT_TRUE(login.contains("auth_key")) << login.dump();
+    player.key = login["auth_key"].get<std::string>();
     const std::string purchase =
         player.seal("buy_booster", {{"booster_id", 1}, {"key", "pack_1"}, {"tutorialItem", 0}});
     const std::string answered = player.post(purchase);

@@ -41,8 +41,8 @@ void account(std::int64_t difference, PlayerResult& result) {
 }
 }  // namespace
 
-LoadPlayer::LoadPlayer(const std::string& server, std::string userId, std::string key)
-    : client_(server), userId_(std::move(userId)), key_(std::move(key)) {
+LoadPlayer::LoadPlayer(const std::string& server, std::string userId)
+    : client_(server), userId_(std::move(userId)), deviceKey_("load-device-of-" + userId_) {
     client_.set_keep_alive(true);
     client_.set_tcp_nodelay(true);
     client_.set_connection_timeout(5, 0);
@@ -53,6 +53,17 @@ std::string LoadPlayer::seal(const std::string& act, nlohmann::json fields) {
     fields["rid"] = ++rid_;
     EnvelopeIdentity identity{std::string("vkm"), userId_, static_cast<std::uint32_t>(std::time(nullptr))};
     return WireCodec::sealCommand(act, fields, identity, key_).data;
+}
+
+std::optional<nlohmann::json> LoadPlayer::login(PlayerResult& result) {
+    nlohmann::json fields = {
+        {"friends_list", ""}, {"udid", userId_}, {"type_connect", "mobile"}, {"device_key", deviceKey_}};
+    fields["rid"] = ++rid_;
+    EnvelopeIdentity identity{std::string("vkm"), userId_, static_cast<std::uint32_t>(std::time(nullptr))};
+    auto reply = post(WireCodec::sealCommand("auth", fields, identity, deviceKey_).data, result);
+    if (!reply || !reply->contains("auth_key") || !(*reply)["auth_key"].is_string()) return std::nullopt;
+    key_ = (*reply)["auth_key"].get<std::string>();
+    return reply;
 }
 
 std::optional<nlohmann::json> LoadPlayer::post(const std::string& data, PlayerResult& result) {
@@ -84,9 +95,11 @@ std::optional<nlohmann::json> LoadPlayer::post(const std::string& data, PlayerRe
 // after a lost answer; the second delivery must change nothing.
 PlayerResult LoadPlayer::run(const std::atomic<bool>& stop) {
     PlayerResult result;
-    auto first =
-        post(seal("auth", {{"friends_list", ""}, {"udid", userId_}, {"type_connect", "mobile"}}), result);
-    if (!first) return result;
+    auto first = login(result);
+    if (!first) {
+        ++result.lost;
+        return result;
+    }
     std::int64_t boosters = boosterCount(*first).value_or(0);
     std::optional<std::int64_t> perPack;
     int loc = 1, level = 1;
@@ -94,6 +107,9 @@ PlayerResult LoadPlayer::run(const std::atomic<bool>& stop) {
     for (std::int64_t step = 0; !stop.load(std::memory_order_relaxed); ++step) {
         switch (step % 5) {
             case 0: {
+                // A level as the game plays it: started, then ended (the server is run with
+                // "min_level_seconds" 0, so the play may be short).
+                if (!post(seal("new_game", {}), result)) break;
                 std::string data = seal("end_game", {{"loc", loc},
                                                      {"level", level},
                                                      {"score", 1000 + step},

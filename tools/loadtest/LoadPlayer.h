@@ -25,7 +25,8 @@ struct PlayerResult {
 /// command exactly once (won levels, booster count).
 class LoadPlayer {
 public:
-    LoadPlayer(const std::string& server, std::string userId, std::string key);
+    /// A player of the id, logging in with its own device key.
+    LoadPlayer(const std::string& server, std::string userId);
     PlayerResult run(const std::atomic<bool>& stop);
 
 private:
@@ -33,10 +34,14 @@ private:
     /// was never answered.
     std::optional<nlohmann::json> post(const std::string& data, PlayerResult& result);
     std::string seal(const std::string& act, nlohmann::json fields);
+    /// Logs in with the device key (the first login creates the player's key); the reply,
+    /// none when it never came or held no key.
+    std::optional<nlohmann::json> login(PlayerResult& result);
 
     httplib::Client client_;
     std::string userId_;
-    std::string key_;
+    std::string deviceKey_;
+    std::string key_;  ///< the signing key the login handed out
     std::int64_t rid_ = 0;
 };
 

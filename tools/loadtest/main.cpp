@@ -1,5 +1,6 @@
 // nestora-loadtest: drives signed game-server commands from many simulated players and prints
-// commands_per_s, p99_ms, lost and duplicated on its last line.
+// commands_per_s, p99_ms, lost and duplicated on its last line; with --baseline also the
+// throughput of a bare endpoint of the same HTTP library and the server's ratio to it.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <vector>
 #include "tools/StandardOptions.h"
 
+#include "tools/loadtest/BareEndpoint.h"
 #include "tools/loadtest/LoadPlayer.h"
 
 namespace {
@@ -19,12 +21,16 @@ struct Options {
     int players = 64;
     int seconds = 10;
     std::string server = "http://127.0.0.1:8707";
-    std::string key;
+    bool baseline = false;
 };
 
 bool parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         std::string name = argv[i];
+        if (name == "--baseline") {
+            o.baseline = true;
+            continue;
+        }
         if (i + 1 >= argc) return false;
         std::string value = argv[++i];
         if (name == "--players") {
@@ -33,8 +39,6 @@ bool parse(int argc, char** argv, Options& o) {
             o.seconds = std::atoi(value.c_str());
         } else if (name == "--server") {
             o.server = value;
-        } else if (name == "--key") {
-            o.key = value;
         } else {
             return false;
         }
@@ -45,7 +49,7 @@ bool parse(int argc, char** argv, Options& o) {
 }  // namespace
 
 const char* kHelp =
-    "Usage: nestora-loadtest [--players N] [--seconds S] [--server URL] [--key SIGNING_KEY]\n";
+    "Usage: nestora-loadtest [--players N] [--seconds S] [--server URL] [--baseline]\n";
 
 int main(int argc, char** argv) {
     if (auto done = nestora::tools::answerStandardOption(argc, argv, "nestora-loadtest", kHelp)) return *done;
@@ -62,8 +66,7 @@ int main(int argc, char** argv) {
     auto started = std::chrono::steady_clock::now();
     for (int i = 0; i < options.players; ++i) {
         threads.emplace_back([&, i] {
-            nestora::loadtest::LoadPlayer player(options.server, "load" + run + "-" + std::to_string(i),
-                                                 options.key);
+            nestora::loadtest::LoadPlayer player(options.server, "load" + run + "-" + std::to_string(i));
             results[static_cast<size_t>(i)] = player.run(stop);
         });
     }
@@ -90,8 +93,15 @@ int main(int argc, char** argv) {
     }
     std::printf("players=%d seconds=%.1f answered=%lld\n", options.players, elapsed,
                 static_cast<long long>(answered));
-    std::printf("commands_per_s=%.0f p99_ms=%.1f lost=%lld duplicated=%lld\n",
-                static_cast<double>(answered) / elapsed, p99, static_cast<long long>(lost),
-                static_cast<long long>(duplicated));
+    const double perSecond = static_cast<double>(answered) / elapsed;
+    std::printf("commands_per_s=%.0f p99_ms=%.1f lost=%lld duplicated=%lld", perSecond, p99,
+                static_cast<long long>(lost), static_cast<long long>(duplicated));
+    if (options.baseline) {
+        // Measured after the server's run, on the same machine, with as many clients.
+        const auto bare = nestora::loadtest::measureBareEndpoint(options.players, options.seconds);
+        std::printf(" baseline_per_s=%.0f ratio=%.2f", bare.perSecond(),
+                    bare.perSecond() > 0 ? perSecond / bare.perSecond() : 0.0);
+    }
+    std::printf("\n");
     return lost == 0 && duplicated == 0 ? 0 : 1;
 }

@@ -122,6 +122,12 @@ void ConnectMobServer::send(const std::string& command, nlohmann::json fields, b
     fields["pl"] = (Config::isWeb || Config::PLATFORM.empty()) ? std::string("ios") : Config::PLATFORM;
     fields["isint"] = 0;
     fields["act"] = command;
+    // The device's record answers only to its device key: every request carries it and is
+    // signed with it (the log masks both).
+    if (const std::string key = DeviceInfo::instance().deviceKey(); !key.empty()) {
+        fields["device_key"] = key;
+        fields["sig"] = WireCodec::calcRequestSig(fields, key);
+    }
     Log::add("[" + command + " mob_server] ::", jsonText(fields));
     const nlohmann::json params = {{"data", WireCodec::encodeRecord(fields)}};
     const auto& page = ServerLoader::addresses().mobServer;

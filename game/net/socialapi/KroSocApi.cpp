@@ -25,4 +25,25 @@ namespace {
 const vexel::TestReset resetsKroSocApi{vexel::ResetStage::Services, &KroSocApi::resetForTests};
 }  // namespace
 
+namespace {
+// One record per network: the key belongs to the player id it was handed out to.
+std::string authKeyStore() {
+    return SharedManager::NETWORK_STORE_PREFIX + KroSocApi::network + "_auth_key";
+}
+}  // namespace
+
+void KroSocApi::keepAuthKey(const std::string& key) {
+    auth_key = key;
+    if (!hasNetwork()) return;
+    SharedManager::setSettingOfflineData(authKeyStore(), {{"user_id", network_user_id}, {"auth_key", key}});
+    SharedManager::flush();
+}
+
+void KroSocApi::restoreAuthKey() {
+    if (!auth_key.empty() || !hasNetwork()) return;
+    const auto stored = SharedManager::getSettingOfflineData(authKeyStore());
+    if (!stored || !stored->is_object() || JsonValue::textAt(*stored, "user_id") != network_user_id) return;
+    auth_key = JsonValue::textAt(*stored, "auth_key");
+}
+
 }  // namespace nestora

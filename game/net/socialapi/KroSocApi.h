@@ -20,8 +20,8 @@ public:
     static std::string network;
     /// The player's user id as the back end reports it; "null" while no back end exists.
     static std::string network_user_id;
-    /// The key every game-server command is signed with; empty unless a network supplied one.
-    /// A secret: never written to the log.
+    /// The key every game-server command is signed with: the one the game server handed out at
+    /// the player's login (or a network supplied). A secret: never written to the log.
     static std::string auth_key;
 
     /// The active back end; none before the first login.
@@ -33,6 +33,13 @@ public:
     /// Stores the player's network id under "soc_" + network + "_id" in the offline store,
     /// unless that key already holds an id: the first id of each network is kept for good.
     static void saveSocUserData();
+
+    /// Keeps the signing key the game server handed out for the active network's player, in
+    /// the offline store of this install, and uses it from now on.
+    static void keepAuthKey(const std::string& key);
+    /// Takes the stored signing key of the active network's player, when one is kept and
+    /// `auth_key` is still empty.
+    static void restoreAuthKey();
 
     /// Starts the facade on a network: an empty code leaves none (offline). Only the offline
     /// back end exists in this build; the networks' own back ends come with the social layer.

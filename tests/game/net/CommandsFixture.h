@@ -79,9 +79,9 @@ protected:
         return acts;
     }
 
-    /// A command without its envelope and request id: the fields of the command itself.
+    /// A command without its envelope, request id and device: the fields of the command itself.
     static nlohmann::json ownFields(nlohmann::json command) {
-        for (const char* key : {"act", "user_id", "social", "time", "sig", "rid"}) command.erase(key);
+        for (const char* key : {"act", "user_id", "social", "time", "sig", "rid", "udid"}) command.erase(key);
         return command;
     }
 

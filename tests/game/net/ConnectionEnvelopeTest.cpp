@@ -5,7 +5,10 @@
 
 #include <optional>
 
+#include "game/utils/SharedManager.h"
 #include "tests/game/net/NetFixture.h"
+#include "tests/support/TempDir.h"
+#include "vexel/services/StoreDirectory.h"
 
 namespace nestora::test {
 namespace {
@@ -76,6 +79,43 @@ TEST_F(ConnectionEnvelopeTest, TheSignatureUsesTheSocialLayersKey) {
     EXPECT_THAT(Log::getInstanse().getLog(), HasSubstr("[new_game] ::"));
 }
 
+TEST_F(ConnectionEnvelopeTest, TheLoginProvesTheDeviceAndItsKeySignsWhatFollows) {
+    test::TempDir dir;
+    vexel::StoreDirectory stores(dir.path());
+    SharedManager::useDirectory(&stores);
+    const std::string deviceKey(64, 'd');
+    DeviceInfo::platform().deviceKey = [deviceKey] { return deviceKey; };
+    KroSocApi::network = "vkm";
+    KroSocApi::network_user_id = "5001";
+    http->respond(indexUrl(), okReply());
+
+    Connection::sendCommand("auth", {}, {{"friends_list", ""}});
+    advance(50);
+    ASSERT_EQ(http->sent().size(), 1u);
+    const auto login = commandOf(http->sent()[0].request);
+    EXPECT_EQ(login["device_key"], deviceKey);
+    EXPECT_TRUE(WireCodec::verifyRequestSig(login, deviceKey));
+
+    // The key the login hands out is kept for this player and signs the next commands.
+    const std::string issued = "00112233445566778899aabbccddeeff";
+    KroSocApi::keepAuthKey(issued);
+    KroSocApi::auth_key.clear();  // as after a restart
+    Connection::sendCommand("buy_life");
+    advance(50);
+    ASSERT_EQ(http->sent().size(), 2u);
+    const auto command = commandOf(http->sent().back().request);
+    EXPECT_FALSE(command.contains("device_key"));
+    EXPECT_TRUE(WireCodec::verifyRequestSig(command, issued));
+    // Another player of the network does not sign with it.
+    KroSocApi::auth_key.clear();
+    KroSocApi::network_user_id = "5002";
+    KroSocApi::restoreAuthKey();
+    EXPECT_EQ(KroSocApi::auth_key, "");
+    for (const std::string& secret : {deviceKey, issued})
+        EXPECT_THAT(Log::getInstanse().getLog(), Not(HasSubstr(secret)));
+    SharedManager::resetForTests();
+}
+
 TEST_F(ConnectionEnvelopeTest, QueuedCommandsCarryAnIncreasingRequestIdAndPollsNone) {
     for (const char* act : {"buy_life", "updatemsg", "check_synch"}) {
         Connection::sendCommand(act);
@@ -93,6 +133,7 @@ TEST_F(ConnectionEnvelopeTest, QueuedCommandsCarryAnIncreasingRequestIdAndPollsN
     EXPECT_FALSE(byAct["updatemsg"].contains("rid"));
     EXPECT_FALSE(byAct["check_synch"].contains("rid"));
     ASSERT_TRUE(byAct["buy_life"]["rid"].is_number_integer());
+    EXPECT_EQ(byAct["buy_life"]["udid"], DeviceInfo::instance().getOpenUDID()) << "ids count per device";
     EXPECT_EQ(byAct["buy_moves"]["rid"].get<int64_t>(), byAct["buy_life"]["rid"].get<int64_t>() + 1);
     // The id is signed like every other field.
     EXPECT_TRUE(WireCodec::verifyRequestSig(byAct["buy_moves"], ""));

@@ -155,6 +155,20 @@ TEST_F(ResendQueueTest, ASuccessfulReplyIsHandedOverWhateverItSays) {
     EXPECT_TRUE(BadRequest::bedRequst().empty());
 }
 
+TEST_F(ResendQueueTest, APermanentRefusalIsHandedOverOnceAndDropped) {
+    for (int refusal : {400, 403, 413}) {
+        replies.clear();
+        const auto before = http->sent().size();
+        http->respond(indexUrl(), status(refusal, Base64::Encode(R"({"error":"refused"})")));
+        Connection::sendCommand("buy_life", record("a"));
+        advance(130000);
+        EXPECT_THAT(replies, ElementsAre(R"(a:{"error":"refused"})")) << refusal;
+        EXPECT_EQ(http->sent().size(), before + 1) << refusal << ": never sent again";
+        EXPECT_TRUE(BadRequest::bedRequst().empty()) << refusal;
+        EXPECT_EQ(BadRequest::armedRetryPauseMs(), 0) << refusal;
+    }
+}
+
 TEST_F(ResendQueueTest, TheClockEndingDuringAResendPauseHandsOverErrorOnce) {
     ServerLoader::create("http://poll.test/index.php", record("x"), {{"data", "e30="}}, "post", false,
                          "updatemsg");
@@ -168,7 +182,7 @@ TEST_F(ResendQueueTest, TheClockEndingDuringAResendPauseHandsOverErrorOnce) {
 }
 
 TEST_F(ResendQueueTest, AHeadThatKeepsFailingIsResentAfterAGrowingCappedPauseOneCopyAtATime) {
-    http->respond(indexUrl(), status(400, Base64::Encode("refused")));
+    http->respond(indexUrl(), status(503, Base64::Encode("refused")));
     Connection::sendCommand("buy_life", record("a"));
     advance(50);
     std::vector<int64_t> pauses;

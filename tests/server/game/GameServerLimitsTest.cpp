@@ -10,6 +10,52 @@ using nlohmann::json;
 
 class GameServerLimitsTest : public GameServerFixture {};
 
+// The local progress of a player who has won every level, with every store full, as the
+// client's record holds it.
+json longTimePlayer() {
+    json levels = json::array();
+    for (int loc = 1; loc <= 13; ++loc)
+        for (int level = 1; level <= 15; ++level)
+            levels.push_back({{"loc", loc},
+                              {"level", level},
+                              {"score", 123456},
+                              {"star", 3},
+                              {"savepets", 12},
+                              {"smart", 3},
+                              {"repeat", 2}});
+    json boosters = json::object(), amulets = json::object(), free = json::array();
+    for (int id = 1; id <= 40; ++id) {
+        boosters[std::to_string(id)] = 9999;
+        amulets[std::to_string(id)] = "1";
+        free.push_back(id);
+    }
+    return {{"a", amulets}, {"b", boosters},       {"l", levels},        {"qst", json::object()},
+            {"lf", 8},      {"lf_tm", 1767225600}, {"lf_count_time", 0}, {"max_lf", 8},
+            {"c", 99999},   {"ts", 585},           {"free_boost", free}};
+}
+
+TEST_F(GameServerLimitsTest, ALongTimePlayersLoginAndBackupAreTakenWhole) {
+    start();
+    const json progress = longTimePlayer();
+    std::string friends;
+    for (int i = 0; i < 500; ++i) friends += (i ? "," : "") + std::to_string(900000 + i);
+    const json fields = {
+        {"loc_prog", progress.dump()}, {"is_migration", 1}, {"friends_list", friends}, {"udid", "dev-195"}};
+    Sent login = send("195", "auth", fields);
+    ASSERT_EQ(login.status, 200) << "a form of " << login.body.size() << " bytes";
+    EXPECT_EQ(login.reply["levels"].size(), 195u);
+    Sent check =
+        send("195", "check_synch", {{"loc_prog", progress.dump()}, {"is_migration", 0}, {"udid", "dev-195"}});
+    ASSERT_EQ(check.status, 200);
+    EXPECT_EQ(check.reply["update_soc_prog"], true);
+    Sent backup =
+        sendMob("auth_mob", {{"loc_data", progress.dump()}, {"gcid", nullptr}, {"udid", "dev-195"}});
+    ASSERT_EQ(backup.status, 200);
+    EXPECT_TRUE(backup.reply.contains("gc_sync"));
+    EXPECT_GT(WireCodec::encodeRecord(fields).size(), 8192u)
+        << "larger than the library's default form limit";
+}
+
 TEST_F(GameServerLimitsTest, CommandsAreLimitedPerPlayerAndPerAddress) {
     settings.gameRequestsPerMinute = 5;
     settings.gameRequestsPerMinuteByAddress = 8;

@@ -42,6 +42,16 @@ json authWith(GameServerFixture& f, const std::string& id, std::int64_t coins,
 // The economy runs without the daily bonus's coins and boosters, so that the sums below are
 // the table prices alone (the daily bonus has its own tests).
 class GameServerTest : public GameServerFixture {
+public:
+    // A level played as the client plays it: started ten seconds ago (by its command's time),
+    // ended now.
+    Sent playLevel(const std::string& id, json fields) {
+        sentAgo = 10;
+        send(id, "new_game");
+        sentAgo = 0;
+        return send(id, "end_game", std::move(fields));
+    }
+
 protected:
     void SetUp() override {
         GameServerFixture::SetUp();
@@ -126,7 +136,7 @@ TEST_F(GameServerTest, LevelsWonOfflineAreMergedWithoutInflatingAnything) {
         return json{{"l", l}, {"c", coins}, {"b", boosters}, {"lf", lives}}.dump();
     };
     send("101", "auth", {{"loc_prog", progress({{1, 1}, {1, 2}}, 500, {{"1", 5}, {"2", 4}}, 8)}});
-    send("101", "end_game", {{"loc", 1}, {"level", 3}, {"score", 100}, {"star", 1}, {"success", 1}});
+    playLevel("101", {{"loc", 1}, {"level", 3}, {"score", 100}, {"star", 1}, {"success", 1}});
 
     struct Login {
         const char* what;
@@ -177,12 +187,12 @@ TEST_F(GameServerTest, WrongSignatureGetsEmptyBodyAndChangesNothing) {
     EXPECT_EQ(forged.status, 200);
     EXPECT_EQ(forged.body, "");
     EXPECT_TRUE(logged("wrong signature on \"buy_booster\""));
-    EXPECT_FALSE(logged(kKey)) << "the key is never logged";
+    EXPECT_FALSE(logged(secretOf("101"))) << "the key is never logged";
 
     // A field changed after signing fails the same way.
     json fields = {{"booster_id", 1}, {"key", "pack_1"}, {"rid", nextRid()}};
     SealedCommand sealed =
-        WireCodec::sealCommand("buy_booster", fields, {std::string("vkm"), "101", 1}, kKey);
+        WireCodec::sealCommand("buy_booster", fields, {std::string("vkm"), "101", 1}, secretOf("101"));
     json tampered = *WireCodec::decodeRecord(sealed.data);
     tampered["key"] = "pack_3";
     EXPECT_EQ(postData("/nestora_mobile/index.php", WireCodec::encodeRecord(tampered)).body, "");
@@ -203,15 +213,46 @@ TEST_F(GameServerTest, SameRequestIdIsAppliedOnceAndAnsweredTheSame) {
     Sent third = send("101", "buy_booster", pack);
     EXPECT_EQ(third.reply["user"]["money"], 700);
     EXPECT_EQ(boosterCount(third.reply["user_boosters"], "1"), 6);
-    // The same id on another command (a new install counting from the start) is a new command.
+    // The same id on another command of the same device is never applied on top of the first.
     json other = {{"booster_id", 2}, {"key", "pack_1"}, {"tutorialItem", 0}};
-    Sent reused = send("101", "buy_booster", other, rid);
-    EXPECT_EQ(reused.reply["user"]["money"], 520);
-    EXPECT_TRUE(logged("reuses the id of an older command"));
-    EXPECT_EQ(send("101", "buy_booster", other, rid).body, reused.body);
+    EXPECT_EQ(send("101", "buy_booster", other, rid).body, first.body);
+    EXPECT_TRUE(logged("reuses the id of an older command; its reply sent, nothing applied"));
+    // A fresh install on another device counting the same ids is a command of its own...
+    json fromTablet = other;
+    fromTablet["udid"] = "tablet-2";
+    Sent fresh = send("101", "buy_booster", fromTablet, rid);
+    EXPECT_EQ(fresh.reply["user"]["money"], 520);
+    EXPECT_EQ(send("101", "buy_booster", fromTablet, rid).body, fresh.body);
+    // ...and the first device's resend after it is still answered from the record, not applied.
+    EXPECT_EQ(send("101", "buy_booster", pack, rid).body, first.body);
+    EXPECT_EQ(send("101", "refresh_money").reply["user"]["money"], 520);
     // Request ids belong to one player: another player's rid 'rid' is their own command.
     authWith(*this, "102", 1000);
     EXPECT_EQ(send("102", "buy_booster", pack, rid).reply["user"]["money"], 850);
+}
+
+TEST_F(GameServerTest, ACommandWithoutRequestIdIsTakenOnlyNearTheServersTime) {
+    authWith(*this, "101", 0);
+    struct Case {
+        const char* what;
+        std::int64_t offset;  // of the command's time from the server's
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {"now", 0, 200},
+        {"within the window", -600, 200},
+        {"recorded long ago", -601, 400},
+        {"from the future", 3600, 400},
+    };
+    for (const auto& c : cases) {
+        json fields = {{"udid", "dev-101"}};
+        const EnvelopeIdentity identity{std::string("vkm"), "101",
+                                        static_cast<std::uint32_t>(now + c.offset)};
+        Sent sent = postData("/nestora_mobile/index.php",
+                             WireCodec::sealCommand("updatemsg", fields, identity, secretOf("101")).data);
+        EXPECT_EQ(sent.status, c.status) << c.what;
+    }
+    EXPECT_TRUE(logged("\"updatemsg\" of vk:101 has no request id and a time outside the window"));
 }
 
 TEST_F(GameServerTest, StoredRepliesOlderThanADayAreDropped) {
@@ -313,7 +354,7 @@ TEST_F(GameServerTest, BoosterGrantsFollowTheirRules) {
               "level_not_reached");  // needs 4
     EXPECT_EQ(send("101", "add_free_booster", {{"booster_id", 4}}).reply["error"], "unknown_item");
     for (int level = 1; level <= 3; ++level)
-        send("101", "end_game", {{"loc", 1}, {"level", level}, {"score", 10}, {"star", 1}, {"success", 1}});
+        playLevel("101", {{"loc", 1}, {"level", level}, {"score", 10}, {"star", 1}, {"success", 1}});
     EXPECT_EQ(boosterCount(send("101", "add_free_booster", {{"booster_id", 1}}).reply["user_boosters"], "1"),
               3);
     EXPECT_EQ(send("101", "add_free_booster", {{"booster_id", 1}}).reply["error"], "already_given");
@@ -327,39 +368,157 @@ TEST_F(GameServerTest, BoosterGrantsFollowTheirRules) {
 
 TEST_F(GameServerTest, EndGameMovesThePlayerAndKeepsTheBestResult) {
     authWith(*this, "101", 0);
-    json won = send("101", "end_game",
-                    {{"loc", 1},
-                     {"level", 1},
-                     {"score", 700},
-                     {"star", 2},
-                     {"success", 1},
-                     {"savepets", 3},
-                     {"friends_list", ""}})
+    json won = playLevel("101", {{"loc", 1},
+                                 {"level", 1},
+                                 {"score", 700},
+                                 {"star", 2},
+                                 {"success", 1},
+                                 {"savepets", 3},
+                                 {"friends_list", ""}})
                    .reply;
     EXPECT_EQ(won["user"]["level"], 2);
     ASSERT_EQ(won["levels"].size(), 1u);
     EXPECT_EQ(won["levels"][0]["score"], 700);
     // A replay with a lower score keeps the best, and does not move the player.
     json replay =
-        send("101", "end_game", {{"loc", 1}, {"level", 1}, {"score", 100}, {"star", 3}, {"success", 1}})
-            .reply;
+        playLevel("101", {{"loc", 1}, {"level", 1}, {"score", 100}, {"star", 3}, {"success", 1}}).reply;
     EXPECT_EQ(replay["levels"][0]["score"], 700);
     EXPECT_EQ(replay["levels"][0]["star"], 3);
     EXPECT_EQ(replay["user"]["level"], 2);
     // A level not reached yet is refused.
     json skipped =
-        send("101", "end_game", {{"loc", 2}, {"level", 1}, {"score", 1}, {"star", 3}, {"success", 1}}).reply;
+        playLevel("101", {{"loc", 2}, {"level", 1}, {"score", 1}, {"star", 3}, {"success", 1}}).reply;
     EXPECT_EQ(skipped["error"], "level_not_reached");
     EXPECT_EQ(skipped["levels"].size(), 1u);
 }
 
+json levelsUpTo(int count, int gapAt = 0) {
+    json list = json::array();
+    for (int n = 1; n <= count; ++n)
+        if (n != gapAt)
+            list.push_back(
+                {{"loc", (n - 1) / 15 + 1}, {"level", (n - 1) % 15 + 1}, {"score", 500}, {"star", 2}});
+    return list;
+}
+
+TEST_F(GameServerTest, OfflineProgressIsAdoptedOncePerDeviceAndOnlyWhatPlayCanReach) {
+    struct Case {
+        const char* what;
+        json levels;
+        std::size_t adopted;
+    };
+    const std::vector<Case> cases = {
+        {"levels 1 to 40", levelsUpTo(40), 40u},
+        {"levels 1 to 40 with a gap at 20", levelsUpTo(40, 20), 19u},
+        {"no level 1", levelsUpTo(10, 1), 0u},
+        {"one level many times", json::array({levelsUpTo(1)[0], levelsUpTo(1)[0], levelsUpTo(1)[0]}), 1u},
+        {"four stars", json::array({{{"loc", 1}, {"level", 1}, {"score", 5}, {"star", 4}}}), 0u},
+    };
+    int player = 300;
+    for (const auto& c : cases) {
+        const std::string id = std::to_string(++player);
+        const json reply =
+            send(id, "auth",
+                 {{"loc_prog", json({{"l", c.levels}}).dump()}, {"is_migration", 1}, {"udid", "dev-a"}})
+                .reply;
+        EXPECT_EQ(reply["levels"].size(), c.adopted) << c.what;
+    }
+
+    // Once per device: a player without won levels does not take the same device's offer again.
+    send("400", "auth", {{"loc_prog", json({{"c", 300}, {"l", json::array()}}).dump()}, {"udid", "dev-a"}});
+    json again = send("400", "auth",
+                      {{"loc_prog", json({{"c", 99999}, {"l", levelsUpTo(40)}}).dump()},
+                       {"is_migration", 1},
+                       {"udid", "dev-a"}})
+                     .reply;
+    EXPECT_EQ(again["levels"].size(), 0u);
+    EXPECT_EQ(again["user"]["money"], 300);
+    EXPECT_TRUE(logged("a second migration of a device of vk:400 not adopted"));
+    // Another device's first migration: its won levels merged, the server's coins kept.
+    json other = send("400", "auth",
+                      {{"loc_prog", json({{"c", 99999}, {"l", levelsUpTo(3)}}).dump()},
+                       {"is_migration", 1},
+                       {"udid", "dev-b"}})
+                     .reply;
+    EXPECT_EQ(other["levels"].size(), 3u);
+    EXPECT_EQ(other["user"]["money"], 300);
+    EXPECT_EQ(other["user"]["level"], 4);
+    EXPECT_TRUE(logged("merged the won levels of another device of vk:400 (3 new)"));
+}
+
+TEST_F(GameServerTest, ALevelEndsOnlyAPlayItsStartBeganLongEnoughAgo) {
+    const json win = {{"loc", 1}, {"level", 1}, {"score", 100}, {"star", 3}, {"success", 1}};
+    struct Case {
+        const char* what;
+        std::function<void(GameServerTest&, const std::string&)> before;  // what the client sent first
+        json end;
+        const char* error;  // nullptr: the win is taken
+    };
+    const std::vector<Case> cases = {
+        {"no new_game", [](GameServerTest&, const std::string&) {}, win, "no_new_game"},
+        {"a new_game without a life",
+         [](GameServerTest& t, const std::string& id) {
+             for (int i = 0; i < 8; ++i) t.playLevel(id, {{"loc", 1}, {"level", 1}, {"success", 0}});
+             t.send(id, "new_game");
+         },
+         win, "no_new_game"},
+        {"faster than the minimum",
+         [](GameServerTest& t, const std::string& id) {
+             t.sentAgo = 2;
+             t.send(id, "new_game");
+             t.sentAgo = 0;
+         },
+         win, "too_fast"},
+        {"a start that claims to come from the future",
+         [](GameServerTest& t, const std::string& id) {
+             t.sentAgo = -3600;
+             t.send(id, "new_game");
+             t.sentAgo = 0;
+         },
+         win, "too_fast"},
+        {"beyond the unlocked level",
+         [](GameServerTest& t, const std::string& id) {
+             t.sentAgo = 60;
+             t.send(id, "new_game");
+             t.sentAgo = 0;
+         },
+         {{"loc", 1}, {"level", 2}, {"score", 100}, {"star", 3}, {"success", 1}},
+         "level_not_reached"},
+        // Played offline: both arrive together from the resend queue, their times a play apart.
+        {"a level played offline, delivered late",
+         [](GameServerTest& t, const std::string& id) {
+             t.now += 3600;
+             t.sentAgo = 3600;
+             t.send(id, "new_game");
+             t.sentAgo = 3500;
+         },
+         win, nullptr},
+    };
+    int player = 200;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string id = std::to_string(++player);
+        authWith(*this, id, 0);
+        c.before(*this, id);
+        json reply = send(id, "end_game", c.end).reply;
+        sentAgo = 0;
+        if (c.error) {
+            EXPECT_EQ(reply["error"], c.error);
+            EXPECT_EQ(reply["levels"].size(), 0u);
+        } else {
+            EXPECT_FALSE(reply.contains("error")) << reply.dump();
+            EXPECT_EQ(reply["levels"].size(), 1u);
+            EXPECT_EQ(send(id, "end_game", win).reply["error"], "no_new_game") << "one play, one end";
+        }
+    }
+}
+
 TEST_F(GameServerTest, LostLevelsCostLivesThatComeBackWithTime) {
     authWith(*this, "101", 0);
-    json lost =
-        send("101", "end_game", {{"loc", 1}, {"level", 1}, {"score", 0}, {"star", 0}, {"success", 0}}).reply;
+    json lost = playLevel("101", {{"loc", 1}, {"level", 1}, {"score", 0}, {"star", 0}, {"success", 0}}).reply;
     EXPECT_EQ(lost["user"]["life"], 7);
     EXPECT_EQ(lost["user"]["my_time"], 1800);
-    for (int i = 0; i < 7; ++i) send("101", "end_game", {{"loc", 1}, {"level", 1}, {"success", 0}});
+    for (int i = 0; i < 7; ++i) playLevel("101", {{"loc", 1}, {"level", 1}, {"success", 0}});
     EXPECT_EQ(send("101", "new_game").reply["new_game"], "no_life");
     EXPECT_EQ(send("101", "recover_life").reply["user"]["life"], 0) << "lives are not given for the asking";
     now += 1800 * 2 + 10;
@@ -379,8 +538,7 @@ TEST_F(GameServerTest, LocationsOpenOnlyAfterTheirLastLevel) {
     EXPECT_EQ(send("7", "just_unlock_location").reply["locked_on_loc"], true);
     send("7", "debug_open_level", {{"loc", 1}, {"level", 15}});
     EXPECT_EQ(send("7", "validOpenLoc").reply["locked_on_loc"], true) << "level 15 is not won yet";
-    json won =
-        send("7", "end_game", {{"loc", 1}, {"level", 15}, {"score", 5}, {"star", 1}, {"success", 1}}).reply;
+    json won = playLevel("7", {{"loc", 1}, {"level", 15}, {"score", 5}, {"star", 1}, {"success", 1}}).reply;
     EXPECT_EQ(won["user"]["loc"], 2);
     EXPECT_EQ(won["user"]["level"], 1);
     json open = send("7", "just_unlock_location").reply;
@@ -420,7 +578,12 @@ TEST_F(GameServerTest, DebugCommandsAreForModeratorsOnly) {
     json reset = send("7", "reset").reply;
     EXPECT_EQ(reset["levels"], json::array());
     EXPECT_EQ(reset["user"]["money"], 300);
-    EXPECT_EQ(send("9", "debug_life").reply.count("error"), 0u) << "a bare id is a moderator in any network";
+    EXPECT_EQ(send("9", "debug_life").reply["error"], "forbidden") << "a bare id names no moderator";
+    // The moderator's id claimed without the moderator's key, or in another network.
+    EXPECT_EQ(send("7", "debug_money", {}, std::nullopt, "a-made-up-key").body, "");
+    network = "okm";
+    EXPECT_EQ(send("7", "debug_money").reply["error"], "forbidden") << "ok:7 is not vk:7";
+    network = "vkm";
     EXPECT_EQ(authWith(*this, "101", 0)["moderators"], json::object());
 }
 
@@ -458,7 +621,7 @@ TEST_F(GameServerTest, MalformedRequestsAreAnsweredWithAnErrorAndLogged) {
 
     // A signed command without a player identity.
     json fields = {{"rid", 1}};
-    SealedCommand anonymous = WireCodec::sealCommand("auth", fields, {std::nullopt, "null", 1}, kKey);
+    SealedCommand anonymous = WireCodec::sealCommand("auth", fields, {std::nullopt, "null", 1}, deviceKey);
     EXPECT_EQ(postData("/nestora_mobile/index.php", anonymous.data).status, 400);
 
     // A body beyond the front's limit is refused before it is read whole.
@@ -479,7 +642,7 @@ TEST_F(GameServerTest, RequestsReachRegisteredFriendsOnceAndGiftsAreTaken) {
     authWith(*this, "102", 0, "101");
     // 104 never played: no mail for it. 105 lists 101, but 101 does not list 105.
     authWith(*this, "105", 0, "101");
-    send("102", "end_game", {{"loc", 1}, {"level", 1}, {"success", 0}});  // 102 has 7 lives
+    playLevel("102", {{"loc", 1}, {"level", 1}, {"success", 0}});  // 102 has 7 lives
 
     json sent =
         send("101", "request", {{"friend_id", "102,104,105"}, {"request_id", 3}, {"value", "life"}}).reply;
@@ -518,8 +681,8 @@ TEST_F(GameServerTest, RequestsReachRegisteredFriendsOnceAndGiftsAreTaken) {
 TEST_F(GameServerTest, FriendsSeeEachOthersPositionsAndTops) {
     authWith(*this, "101", 0, "102");
     authWith(*this, "102", 0, "101");
-    send("102", "end_game", {{"loc", 1}, {"level", 1}, {"score", 900}, {"star", 3}, {"success", 1}});
-    send("101", "end_game", {{"loc", 1}, {"level", 1}, {"score", 400}, {"star", 1}, {"success", 1}});
+    playLevel("102", {{"loc", 1}, {"level", 1}, {"score", 900}, {"star", 3}, {"success", 1}});
+    playLevel("101", {{"loc", 1}, {"level", 1}, {"score", 400}, {"star", 1}, {"success", 1}});
     json auth = send("101", "auth", {{"friends_list", "102"}}).reply;
     EXPECT_EQ(auth["friends_level"], json::array({json{{"user_id", "102"}, {"loc", 1}, {"level", 2}}}));
     ASSERT_EQ(auth["friends_score"].size(), 1u);

@@ -29,27 +29,32 @@ public:
     test::LogLines log;
 };
 
-TEST_F(GameServicesTest, ProgramServesTheGameAndMobPagesWithTheConfiguredKey) {
-    ServerApp app(options(R"({"auth_key": "k-123", "update": {"other": "service"}})"), collect());
+TEST_F(GameServicesTest, ProgramServesTheGameAndMobPagesAndIssuesALoginKey) {
+    ServerApp app(options(R"({"update": {"other": "service"}})"), collect());
     ASSERT_TRUE(app.start()) << app.error();
     httplib::Client client("127.0.0.1", app.port());
-    json fields = {{"rid", 1}};
-    auto sealed = WireCodec::sealCommand("auth", fields, {std::string("okm"), "55", 1}, "k-123");
+    json fields = {{"rid", 1}, {"device_key", "dk-123"}};
+    auto sealed = WireCodec::sealCommand("auth", fields, {std::string("okm"), "55", 1}, "dk-123");
     auto res = client.Post("/nestora_mobile/index.php?XDEBUG_SESSION_START=netbeans-xdebug",
                            httplib::Params{{"data", sealed.data}});
     ASSERT_TRUE(res);
     json reply = json::parse(WireCodec::decodeReply(res->body));
     EXPECT_EQ(reply["user"]["user_id"], "55");
+    const std::string secret = reply.value("auth_key", "");
+    EXPECT_EQ(secret.size(), 32u) << "a 128-bit key";
     EXPECT_EQ(client.Get("/nestora_mob_server/tokenSave.php?token=t&uid=55")->body, "ok");
     // The store is on disk: a restarted server still knows the player.
     app.stop();
-    ServerApp again(options(R"({"auth_key": "k-123"})"), collect());
+    ServerApp again(options("{}"), collect());
     ASSERT_TRUE(again.start()) << again.error();
     httplib::Client client2("127.0.0.1", again.port());
     auto repeated = client2.Post("/nestora_mobile/index.php", httplib::Params{{"data", sealed.data}});
     ASSERT_TRUE(repeated);
     EXPECT_EQ(repeated->body, res->body) << "the resend after the restart gets the stored reply";
-    for (const auto& line : log.all()) EXPECT_EQ(line.find("k-123"), std::string::npos) << line;
+    for (const auto& line : log.all()) {
+        EXPECT_EQ(line.find("dk-123"), std::string::npos) << line;
+        EXPECT_EQ(line.find(secret), std::string::npos) << line;
+    }
 }
 
 TEST_F(GameServicesTest, PlainPagesOfTheGameServer) {

@@ -183,3 +183,91 @@ TEST_F(MobServerTest, BugReportsTakeOnlyTheClientsNamesAndNeverOverwrite) {
 
 }  // namespace
 }  // namespace nestora::server::test
+
+namespace nestora::server::test {
+namespace {
+
+TEST_F(MobServerTest, BugReportsStayWithinAnAddressesQuotaAndTheDiskQuotaOldestFirst) {
+    front->stop();
+    settings.maxBugReportBytes = 100;
+    settings.bugReportBytesPerHourByAddress = 250;
+    settings.bugReportsTotalBytes = 200;
+    start();
+    auto name = [](int n) { return "logs/2026-01-01/101(10-20-" + std::to_string(10 + n) + ").txt"; };
+    auto read = [&](int n) {
+        return client()->Get("/nestora_mob_server/bugreports/backend/" + name(n))->status;
+    };
+    EXPECT_EQ(upload(name(1), std::string(100, 'a'))->status, 200);
+    now += 1;
+    EXPECT_EQ(upload(name(2), std::string(100, 'b'))->status, 200);
+    now += 1;
+    EXPECT_EQ(upload(name(3), std::string(40, 'c'))->status, 200) << "the oldest makes room";
+    EXPECT_EQ(read(1), 404);
+    EXPECT_FALSE(std::filesystem::exists(tmp / "data" / "bugreports" / name(1)));
+    EXPECT_EQ(read(2), 200);
+    EXPECT_EQ(read(3), 200);
+    EXPECT_TRUE(logged("bug report deleted to stay within the quota: " + name(1)));
+    EXPECT_EQ(upload(name(4), std::string(20, 'd'))->status, 429) << "240 of the address's 250 used";
+    EXPECT_EQ(read(4), 404);
+    now += 3600;
+    EXPECT_EQ(upload(name(4), std::string(20, 'd'))->status, 200) << "a new hour";
+}
+
+TEST_F(MobServerTest, ADeviceRecordAnswersOnlyToTheKeyItWasBoundTo) {
+    const json fields = {{"loc_data", progressWith(5, 700).dump()}, {"gcid", nullptr}, {"udid", "udid-7"}};
+    EXPECT_EQ(sendMob("auth_mob", fields).reply["gc_sync"], json({{"set_user", 1}}));
+    struct Case {
+        const char* what;
+        std::string act;
+        json fields;
+    };
+    const json bare = {{"gcid", nullptr}, {"udid", "udid-7"}};
+    const std::vector<Case> cases = {
+        {"a read",
+         "auth_mob",
+         {{"loc_data", progressWith(0, 0).dump()}, {"gcid", nullptr}, {"udid", "udid-7"}}},
+        {"an overwrite", "update_data_user", fields},
+        {"a clear", "clear_gc_data", bare},
+        {"a migration", "migrationToSoc", bare},
+    };
+    for (const auto& c : cases) {
+        Sent sent = sendMob(c.act, c.fields, "a-stranger's-key");
+        EXPECT_EQ(sent.status, 403) << c.what;
+        EXPECT_FALSE(sent.reply.contains("gc_sync")) << c.what;
+    }
+    // Unsigned, the way requests came before they were signed.
+    json unsigned_ = bare;
+    unsigned_["pl"] = "ios";
+    unsigned_["isint"] = 0;
+    unsigned_["act"] = "clear_gc_data";
+    EXPECT_EQ(postData("/nestora_mob_server/index.php", WireCodec::encodeRecord(unsigned_)).status, 403);
+    EXPECT_TRUE(logged("not signed with the device's key"));
+
+    // The owner's reinstall on the same machine (same key) still gets its progress back.
+    json restored = device("auth_mob", "udid-7", progressWith(0, 300))["gc_sync"];
+    ASSERT_TRUE(restored.contains("server_prog"));
+    EXPECT_EQ(restored["server_prog"]["l"].size(), 5u);
+}
+
+TEST_F(MobServerTest, ARecordFromBeforeSignedRequestsIsBoundByItsFirstSignedRequest) {
+    storage->transaction([&](StorageTransaction& tx) {
+        tx.saveMobProgress(MobProgress{"udid-old", std::nullopt, progressWith(4, 100), false, now});
+    });
+    EXPECT_EQ(device("auth_mob", "udid-old", progressWith(0, 0))["gc_sync"]["server_prog"]["l"].size(), 4u);
+    EXPECT_EQ(sendMob("auth_mob", {{"udid", "udid-old"}}, "later-key").status, 403) << "bound now";
+}
+
+TEST_F(MobServerTest, CopiesOfOneLevelCountOnce) {
+    device("update_data_user", "udid-8", progressWith(5, 700));
+    json copies = progressWith(1, 900);
+    for (int i = 0; i < 5; ++i) copies["l"].push_back(copies["l"][0]);
+    json reply = device("auth_mob", "udid-8", copies)["gc_sync"];
+    ASSERT_TRUE(reply.contains("server_prog")) << "six copies of level 1 are one won level, fewer than five";
+    EXPECT_EQ(reply["server_prog"]["c"], 700);
+    device("update_data_user", "udid-8", copies);
+    EXPECT_EQ(device("auth_mob", "udid-8", progressWith(0, 0))["gc_sync"]["server_prog"]["c"], 700)
+        << "the copies did not overwrite the five";
+}
+
+}  // namespace
+}  // namespace nestora::server::test

@@ -533,7 +533,7 @@ TEST_F(SqliteStorageTest, DeviceSetOnAPlayerIsSeenByTheNextLookUp) {
 namespace {
 
 // A snapshot shows the reply of the player's last recorded command once it is durable; whatever
-// takes that record away (a forgotten id, an undone command, pruning) takes the copy too.
+// takes that record away (an undone command, pruning) takes the copy too.
 TEST_F(SqliteStorageTest, SnapshotCarriesTheLastRecordedReplyUntilItIsForgotten) {
     struct Case {
         const char* then;
@@ -543,16 +543,14 @@ TEST_F(SqliteStorageTest, SnapshotCarriesTheLastRecordedReplyUntilItIsForgotten)
     };
     const std::vector<Case> cases = {
         {"nothing", [](SqliteStorage&, std::int64_t) {}, true, true},
-        {"the id forgotten",
+        {"the same id from another device recorded",
          [](SqliteStorage& storage, std::int64_t id) {
-             storage.transaction([&](StorageTransaction& tx) { tx.forgetAppliedCommand(id, 7); });
+             storage.transaction([&](StorageTransaction& tx) {
+                 tx.recordAppliedCommand(id, RequestKey(7, "device-b"),
+                                         AppliedCommand{"buy_life", "reply-of-b", 100, "sig-b"});
+             });
          },
-         false, false},
-        {"another id forgotten",
-         [](SqliteStorage& storage, std::int64_t id) {
-             storage.transaction([&](StorageTransaction& tx) { tx.forgetAppliedCommand(id, 6); });
-         },
-         true, true},
+         false, true},
         {"older commands pruned",
          [](SqliteStorage& storage, std::int64_t id) {
              storage.transaction([&](StorageTransaction& tx) { tx.forgetAppliedCommandsBefore(200); });
@@ -579,12 +577,12 @@ TEST_F(SqliteStorageTest, SnapshotCarriesTheLastRecordedReplyUntilItIsForgotten)
             const auto snapshot = storage.snapshot("vk", "1");  // none once the cache was emptied
             if (c.kept) {
                 ASSERT_TRUE(snapshot);
-                EXPECT_EQ(snapshot->lastRid, 7);
+                EXPECT_EQ(snapshot->lastRequest, RequestKey(7));
                 ASSERT_TRUE(snapshot->lastReply);
                 EXPECT_EQ(*snapshot->lastReply, "reply-of-7");
                 EXPECT_EQ(snapshot->lastSig, "sig-7");
             } else {
-                EXPECT_FALSE(snapshot && snapshot->lastReply);
+                EXPECT_FALSE(snapshot && snapshot->lastRequest == RequestKey(7) && snapshot->lastReply);
             }
             const auto stored =
                 storage.transact([&](StorageTransaction& tx) { return tx.findAppliedCommand(id, 7); });
@@ -603,7 +601,7 @@ TEST_F(SqliteStorageTest, SnapshotTakenDuringTheRecordingTransactionHasNoReply) 
         during = storage.snapshot("vk", "1");
     });
     ASSERT_TRUE(during);
-    EXPECT_EQ(during->lastRid, 3);
+    EXPECT_EQ(during->lastRequest, RequestKey(3));
     EXPECT_FALSE(during->lastReply);
     const auto after = storage.snapshot("vk", "1");
     ASSERT_TRUE(after && after->lastReply);

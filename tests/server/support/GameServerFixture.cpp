@@ -1,14 +1,13 @@
 #include "tests/server/support/GameServerFixture.h"
 
 #include "protocol/WireCodec.h"
+#include "server/game/LoginProof.h"
 
 #include <fstream>
 
 namespace nestora::server::test {
 
-void GameServerFixture::SetUp() {
-    settings.authKey = kKey;
-}
+void GameServerFixture::SetUp() {}
 
 void GameServerFixture::start() {
     LogFn log = log_.writer();
@@ -62,19 +61,48 @@ Sent GameServerFixture::postData(const std::string& path, const std::string& dat
     return readAnswer(client()->Post(path, params));
 }
 
+std::string GameServerFixture::secretOf(const std::string& userId) {
+    const std::string social = WireCodec::socialField(network).get<std::string>();
+    std::string& secret = secrets_[social + ":" + userId];
+    if (secret.empty()) {
+        secret = newLoginSecret();
+        storage->transaction([&](StorageTransaction& tx) {
+            const PlayerRecord player = tx.findOrCreatePlayerByNetwork(social, userId, now.load());
+            if (player.loginSecret) {
+                secret = *player.loginSecret;
+                return;
+            }
+            tx.setLoginSecret(player.id, secret);
+            tx.bindDeviceKey(player.id, sha256Hex(deviceKey), now.load());
+        });
+    }
+    return secret;
+}
+
 Sent GameServerFixture::send(const std::string& userId, const std::string& act, nlohmann::json fields,
                              std::optional<std::int64_t> rid, const std::string& key) {
     if (!fields.is_object()) fields = nlohmann::json::object();
     fields["rid"] = rid ? *rid : nextRid();
-    EnvelopeIdentity identity{network, userId, static_cast<std::uint32_t>(now.load())};
-    SealedCommand sealed = WireCodec::sealCommand(act, fields, identity, key);
-    return postData("/nestora_mobile/index.php", sealed.data);
+    const bool login = key.empty() && act == "auth";
+    if (login) fields["device_key"] = deviceKey;
+    const std::string signingKey = !key.empty() ? key : login ? deviceKey : secretOf(userId);
+    EnvelopeIdentity identity{network, userId, static_cast<std::uint32_t>(now.load() - sentAgo)};
+    SealedCommand sealed = WireCodec::sealCommand(act, fields, identity, signingKey);
+    Sent sent = postData("/nestora_mobile/index.php", sealed.data);
+    if (login && sent.reply.is_object() && sent.reply.contains("auth_key")) {
+        const std::string social = WireCodec::socialField(network).get<std::string>();
+        secrets_[social + ":" + userId] = sent.reply["auth_key"].get<std::string>();
+    }
+    return sent;
 }
 
-Sent GameServerFixture::sendMob(const std::string& act, nlohmann::json fields) {
+Sent GameServerFixture::sendMob(const std::string& act, nlohmann::json fields, const std::string& key) {
     fields["pl"] = "ios";
     fields["isint"] = 0;
     fields["act"] = act;
+    const std::string signingKey = key.empty() ? deviceKey : key;
+    fields["device_key"] = signingKey;
+    fields["sig"] = WireCodec::calcRequestSig(fields, signingKey);
     return postData("/nestora_mob_server/index.php", WireCodec::encodeRecord(fields));
 }
 

@@ -29,7 +29,8 @@ struct Sent {
 
 class GameServerFixture : public ::testing::Test {
 public:
-    static constexpr const char* kKey = "test-signing-key";
+    /// The device key the fixture's logins carry.
+    static constexpr const char* kDeviceKey = "test-device-key";
     static constexpr std::int64_t kStart = 1767225600;  // 2026-01-01 00:00:00 UTC
 
     void SetUp() override;
@@ -43,14 +44,24 @@ public:
 
     /// The network code the client's commands carry ("vkm": the server sees "vk").
     std::string network = "vkm";
-    /// Signs and posts a command of player `userId` in `network` with a request id.
+    /// Seconds before the server's clock that the next commands' `time` says they were sent.
+    std::int64_t sentAgo = 0;
+    /// Signs and posts a command of player `userId` in `network` with a request id. Without
+    /// a `key`, a login is signed with `deviceKey` (which it carries) and keeps the key the
+    /// reply hands out; other commands are signed with the player's key (`secretOf`).
     Sent send(const std::string& userId, const std::string& act,
               nlohmann::json fields = nlohmann::json::object(),
-              std::optional<std::int64_t> rid = std::nullopt, const std::string& key = kKey);
+              std::optional<std::int64_t> rid = std::nullopt, const std::string& key = {});
+    /// The player's signing key: the one a login handed out, else one the fixture binds in
+    /// the store (a player who logged in before the test).
+    std::string secretOf(const std::string& userId);
+    /// The device key of the fixture's logins.
+    std::string deviceKey = kDeviceKey;
     /// Posts a form field `data` as it stands.
     Sent postData(const std::string& path, const std::string& data);
-    /// Posts an unsigned mob-server command.
-    Sent sendMob(const std::string& act, nlohmann::json fields);
+    /// Posts a mob-server command carrying the device key (`deviceKey` unless one is given)
+    /// and signed with it.
+    Sent sendMob(const std::string& act, nlohmann::json fields, const std::string& key = {});
     /// The next request id (unique for each command of a test).
     std::int64_t nextRid() { return ++rid_; }
 
@@ -67,6 +78,7 @@ public:
 
 private:
     std::int64_t rid_ = 0;
+    std::map<std::string, std::string> secrets_;  ///< "network:id" -> signing key
 };
 
 }  // namespace nestora::server::test
