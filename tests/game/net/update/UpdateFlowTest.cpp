@@ -28,7 +28,7 @@ protected:
         UpdateFixture::TearDown();
     }
     // Five packs; an SD client gets four of them.
-    void writeContent(const std::string& music, int version, bool damagedMusic = false) {
+    void writeContent(const std::string& music, int version) {
         packs.clear();
         packs
             .zip("data/figures/figures.zip", {{"money.json", "{\"coins\":300}"},
@@ -39,11 +39,7 @@ protected:
             .zip("textures/HD/gui_mob/gui_mob.zip", {{"GUI_1_HD.png", "hd pixels"}}, "HD")
             .zip("localization/localization.zip",
                  {{"ru.xml", "<LocalizationText/>"}, {"eng.xml", "<LocalizationText/>"}});
-        if (damagedMusic) {
-            packs.raw("music/music.zip", "PK this is no zip at all");
-        } else {
-            packs.zip("music/music.zip", {{"MAIN_THEME.mp3", music}});
-        }
+        packs.zip("music/music.zip", {{"MAIN_THEME.mp3", music}});
         packs.write(version);
     }
     // A server start: publishes the content build when it is new.
@@ -168,8 +164,12 @@ TEST_F(UpdateFlowTest, ADamagedPackFailsIsForgottenAndIsFetchedAgainNextTime) {
     update();  // version 1 installed
     ASSERT_TRUE(result->has_value());
 
-    writeContent("music two", 1, /*damagedMusic=*/true);
+    // The service refuses a build with a damaged pack, so the damage comes on the way.
+    writeContent("music two", 1);
     restartServer();
+    auto served = history->packFile(2, "music/music.zip");
+    ASSERT_TRUE(served);
+    test::writeAll(*served, "PK this is no zip at all");
     restart();
     update();
     EXPECT_FALSE(result->has_value());  // content is there: the game starts with what it has
