@@ -30,6 +30,9 @@ class UnZip;
 /// version. "fileVersion.json" in the storage folder records every saved download, so a run
 /// that is killed halfway fetches nothing twice. On the first run (no content) every failure
 /// shows the connection alert and retries; with content installed a failure skips the update.
+/// A version reply outside what the service can publish is refused like a failed reply, a
+/// download that stalls is a failed download, and a data folder that cannot be written is told
+/// to the player as such and ends the update for this run.
 class UpdateManager {
 public:
     static constexpr const char* UPDATES_FOLDER = "assets";
@@ -40,6 +43,8 @@ public:
     static constexpr const char* FILE_LOAD_VERSION = "fileVersion.json";
     /// Delay before the alert comes back while the network is still missing.
     static constexpr int NO_NETWORK_RETRY_MS = 2000;
+    /// Setting: a pack download that receives nothing for this long is abandoned as failed.
+    static inline int downloadStallMs = 20'000;
 
     /// Called once, right after the file list is requested.
     using StartFn = std::function<void()>;
@@ -92,12 +97,15 @@ private:
     void unpackQueue();
     void onUnpacked();
     void onUnpackFailed(const std::filesystem::path& file);
+    void forgetPack(const std::filesystem::path& file);
     void countInstalled();
     std::string installedVersionText() const;
     void connectionAlert(AfterAlert after = AfterAlert::Retry);
     void onAlertPressed(AfterAlert after);
     void retry();
     void diskFull();
+    void diskFailure(const std::string& what);
+    bool haltedByDisk() const { return diskFull_ || diskFailed_; }
     void stopDownloads();
     void complete(std::optional<std::string> version);
     void readRecord();
@@ -127,6 +135,7 @@ private:
     int32_t packsUnpacked_ = 0;
     bool alertShown_ = false;
     bool diskFull_ = false;
+    bool diskFailed_ = false;  // the data folder could not be written: nothing more this run
     bool completed_ = false;
     bool haveFileList_ = false;
     nlohmann::json fileList_;

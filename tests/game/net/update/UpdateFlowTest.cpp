@@ -186,6 +186,66 @@ TEST_F(UpdateFlowTest, ADamagedPackFailsIsForgottenAndIsFetchedAgainNextTime) {
     EXPECT_EQ(requestsFor("UpdateLoader request " + music), 1);
 }
 
+// A data folder that cannot take a file (a file stands where a folder must be, which no
+// permission of the test's user can get round).
+TEST_F(UpdateFlowTest, ADataFolderThatCannotBeWrittenIsToldOnceAndNothingIsFetchedAgain) {
+    struct Case {
+        const char* what;
+        const char* blocked;  // made a file (or a folder) so that writing there fails
+        bool asFolder;
+        const char* pack;
+    };
+    const Case cases[] = {
+        {"saving the downloaded pack", "data", false, "data/figures/figures.zip"},
+        {"unpacking the pack", "localization/ru.xml", true, "localization/localization.zip"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        Log::resetForTests();
+        vexel::NativeAlert::reset();
+        vexel::FrameLoop::resetInstance();
+        pump = vexel::FrameLoop::instance().addPump([] { vexel::httpClient().poll(); });
+        fs::remove_all(assets());
+        fs::remove(tmp / "client" / "fileVersion.json");
+        if (c.asFolder) {
+            fs::create_directories(assets() / c.blocked);
+        } else {
+            test::writeAll(assets() / c.blocked, "a file where a folder belongs");
+        }
+        begin(IpManager::getUpdateIp());
+        for (int i = 0; i < 600 && vexel::NativeAlert::shown().empty(); ++i) step();
+        for (int i = 0; i < 60; ++i) step();
+        ASSERT_EQ(vexel::NativeAlert::shown().size(), 1u);
+        EXPECT_EQ(vexel::NativeAlert::shown()[0].title, "Cannot save the game files");
+        EXPECT_NE(log().find("local disk failure, no more downloads this run"), std::string::npos);
+        EXPECT_EQ(log().find("Connection Error"), std::string::npos);
+        EXPECT_EQ(requestsFor("UpdateLoader request " + IpManager::getUpdateIp() + "web/v.1.4.2.1/" + c.pack),
+                  1);
+        for (const auto& url : record()) EXPECT_EQ(url.get<std::string>().find(c.pack), std::string::npos);
+        EXPECT_EQ(count("unzip") == 4, false);  // the bar never shows full
+        EXPECT_FALSE(result.has_value());       // nothing to start on: the alert ends the program
+        EXPECT_TRUE(vexel::FrameLoop::instance().exitRequested());
+        EXPECT_EQ(VersionGame::getContentVersion(), 0);
+    }
+}
+
+TEST_F(UpdateFlowTest, WithContentInstalledADiskFailureStartsTheGameOnItAtOnce) {
+    update();  // version 1 installed
+    writeContent("music two", 1);
+    restartServer();
+    restart();
+    fs::remove_all(assets() / "music");
+    test::writeAll(assets() / "music", "a file where a folder belongs");
+    update();
+    EXPECT_FALSE(result->has_value());
+    EXPECT_EQ(VersionGame::getContentVersion(), 1);
+    ASSERT_EQ(vexel::NativeAlert::shown().size(), 1u);
+    EXPECT_EQ(vexel::NativeAlert::shown()[0].title, "Cannot save the game files");
+    for (int i = 0; i < 30; ++i) step();
+    EXPECT_FALSE(vexel::FrameLoop::instance().exitRequested());
+}
+
 TEST_F(UpdateFlowTest, FullDiskSavesNothingAndItsAlertEndsTheProgram) {
     vexel::StorageFolder::instance().setFreeSpaceOverride(100);  // smaller than any pack
     begin(IpManager::getUpdateIp());

@@ -318,6 +318,58 @@ TEST_F(UpdateManagerTest, APackWithoutAnnouncedSizeIsAFailedDownload) {
     EXPECT_EQ(record().size(), 0u);
 }
 
+TEST_F(UpdateManagerTest, AVersionTheServiceCannotPublishIsRefusedAndALaterGoodOneApplies) {
+    const json refused[] = {99999999999, 1000000000,    -1,           2.5, 1e30, "abc",
+                            "12abc",     "99999999999", json::array()};
+    for (const auto& version : refused) {
+        installContent(3);
+        restart();
+        http = std::make_shared<vexel::FakeHttpClient>();
+        vexel::setHttpClient(http);
+        http->respondText(std::string(kBase) + "update.php", json{{"contentVersion", version}}.dump());
+        begin();
+        for (int i = 0; i < 5 && !result; ++i) step();
+        ASSERT_TRUE(result) << version;
+        EXPECT_FALSE(result->has_value()) << version;  // the game starts on what it has
+        EXPECT_EQ(sentWith("fileList"), 0) << version;
+        EXPECT_NE(log().find("refused content version"), std::string::npos) << version;
+        VersionGame::resetForTests();
+        VersionGame::setAppVersionForTests("1.4.2");
+        EXPECT_EQ(VersionGame::getContentVersion(), 3) << version;  // as stored, never raised
+    }
+    // The next start meets a good reply and updates.
+    restart();
+    http = std::make_shared<vexel::FakeHttpClient>();
+    vexel::setHttpClient(http);
+    begin();
+    answerJson(heldWith("version")->id, {{"contentVersion", 999999999}});
+    step();
+    answerJson(heldWith("fileList")->id, json::object());
+    step();
+    ASSERT_TRUE(result && result->has_value());
+    EXPECT_EQ((**result)["version"], "999999999");
+    EXPECT_EQ(VersionGame::getContentVersion(), 999999999);
+}
+
+TEST_F(UpdateManagerTest, ADownloadThatStopsSendingIsGivenUpAfterTheStallTime) {
+    installContent(1);
+    begin();
+    answerJson(heldWith("version")->id, {{"contentVersion", 2}});
+    step();
+    answerJson(heldWith("fileList")->id, {{"2_1", "a.zip"}});
+    step();
+    ASSERT_EQ(http->held().size(), 1u);  // the pack, never answered
+    advance(UpdateManager::downloadStallMs - 1'500);
+    EXPECT_FALSE(result);
+    advance(2'500);  // the stall is checked once a second
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(result->has_value());  // the installed content starts at once
+    EXPECT_TRUE(http->held().empty());
+    EXPECT_NE(log().find("UpdateLoader no data for 20 s, given up"), std::string::npos);
+    EXPECT_NE(log().find("Error=Stalled"), std::string::npos);
+    EXPECT_TRUE(vexel::NativeAlert::shown().empty());
+}
+
 TEST(UpdateManagerLocalFile, FolderNamesOfPlatformsAndScalesAreLeftOutUnsafePathsRefused) {
     const fs::path root = vexel::StorageFolder::instance().dataDir() / "assets";
     struct Case {
