@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -53,6 +54,48 @@ TEST(DialogKey, OpensByKeyAnswersItsButtonAndClosesOnBack) {
     EXPECT_EQ(count(log, "[Key down Back]"), 1u) << log;
     EXPECT_EQ(count(log, "[SHOW DIALOG] SHOW_QUIT"), 2u) << log;
     EXPECT_EQ(count(log, "[NOT SHOW DIALOG]"), 0u) << log;
+}
+
+TEST(DialogKey, ADeletedNestedLayoutLeavesItsPartEmptyAndTheDialogOpensAndCloses) {
+    TempDir dir;
+    LocalServer server(dir);
+    ASSERT_GT(server.port(), 0) << server.log();
+    const std::string client = "--headless --data-dir " + (dir / "data").string() +
+                               " --server http://127.0.0.1:" + std::to_string(server.port()) + " --script ";
+    const auto install = dir / "install.txt";
+    std::ofstream(install) << "wait-for \"First lunch assets load in \" 180000\n"
+                              "wait-for \"Preloader remove\" 60000\n";
+    ASSERT_EQ(runClient(client + install.string()).status, 0);
+
+    // The close button's own layout goes; the cache of the group goes with it.
+    for (const char* side : {"_V", "_H"})
+        std::filesystem::remove(dir / "data" / "assets" / "anim_mob" / "gui" /
+                                (std::string("BTN_CLOSE") + side + ".json"));
+    std::filesystem::remove_all(dir / "data" / "cache");
+    const auto shot = dir / "quit.png";
+    const auto script = dir / "quit.txt";
+    std::ofstream(script) << "wait-for \"First lunch assets load in \" 180000\n"
+                             "wait-for \"Preloader remove\" 60000\n"
+                             "open-dialog SHOW_QUIT\n"
+                             "wait-for \"[SHOW DIALOG] SHOW_QUIT\" 1000\n"
+                             "frames 12\n"
+                             "expect-name MENU_QUIT\n"
+                             "expect-name QUIT_BODY\n"
+                             "shot "
+                          << shot.string()
+                          << "\n"
+                             "key Escape\n"
+                             "frames 20\n"
+                             "expect-no-name MENU_QUIT\n"
+                             "deactivate\n";
+    const ClientRun run = runClient(client + script.string());
+    ASSERT_EQ(run.status, 0) << run.output << "\n--- server ---\n" << server.log();
+    const std::string log = nestora::test::readFile(dir / "data" / "documents" / "NestoraLog.txt");
+    EXPECT_EQ(count(log, "[ElementsCreator] BTN_CLOSE built empty: layout \"BTN_CLOSE_V\" is not loaded"), 1u)
+        << log;
+    EXPECT_EQ(count(log, "Uncaught"), 0u) << log;
+    EXPECT_EQ(count(log, "[SHOW DIALOG] SHOW_QUIT"), 1u) << log;
+    EXPECT_GT(std::filesystem::file_size(shot), 0u);
 }
 
 TEST(DialogKey, OpenDialogBeforeTheManagerExistsFailsTheScript) {
