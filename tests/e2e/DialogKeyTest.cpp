@@ -18,6 +18,15 @@ using nestora::test::LocalServer;
 using nestora::test::runClient;
 using nestora::test::TempDir;
 
+// From the start to the quit dialog shown.
+constexpr const char* kOpenQuit =
+    "wait-for \"First lunch assets load in \" 180000\n"
+    "wait-for \"Preloader remove\" 60000\n"
+    "open-dialog SHOW_QUIT\n"
+    "wait-for \"[SHOW DIALOG] SHOW_QUIT\" 1000\n"
+    "frames 12\n"
+    "expect-name MENU_QUIT\n";
+
 size_t count(const std::string& text, const std::string& what) {
     size_t n = 0;
     for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
@@ -29,13 +38,8 @@ TEST(DialogKey, OpensByKeyAnswersItsButtonAndClosesOnBack) {
     LocalServer server(dir);
     ASSERT_GT(server.port(), 0) << server.log();
     const auto script = dir / "dialog.txt";
-    std::ofstream(script) << "wait-for \"First lunch assets load in \" 180000\n"
-                             "wait-for \"Preloader remove\" 60000\n"
-                             "open-dialog SHOW_QUIT\n"
-                             "wait-for \"[SHOW DIALOG] SHOW_QUIT\" 1000\n"
-                             "frames 12\n"
-                             "expect-name MENU_QUIT\n"
-                             "tap-name BTN_QUIT_STAY\n"
+    std::ofstream(script) << kOpenQuit
+                          << "tap-name BTN_QUIT_STAY\n"
                              "expect-log \"[MenuQuit] tapped BTN_QUIT_STAY\"\n"
                              "key Escape\n"
                              "frames 20\n"
@@ -74,13 +78,8 @@ TEST(DialogKey, ADeletedNestedLayoutLeavesItsPartEmptyAndTheDialogOpensAndCloses
     std::filesystem::remove_all(dir / "data" / "cache");
     const auto shot = dir / "quit.png";
     const auto script = dir / "quit.txt";
-    std::ofstream(script) << "wait-for \"First lunch assets load in \" 180000\n"
-                             "wait-for \"Preloader remove\" 60000\n"
-                             "open-dialog SHOW_QUIT\n"
-                             "wait-for \"[SHOW DIALOG] SHOW_QUIT\" 1000\n"
-                             "frames 12\n"
-                             "expect-name MENU_QUIT\n"
-                             "expect-name QUIT_BODY\n"
+    std::ofstream(script) << kOpenQuit
+                          << "expect-name QUIT_BODY\n"
                              "shot "
                           << shot.string()
                           << "\n"

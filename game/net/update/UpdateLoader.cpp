@@ -37,12 +37,9 @@ void UpdateLoader::load() {
     auto request = vexel::HttpRequest::get(url_, std::move(fields));
     request.timeoutMs = timeoutMs;
     std::weak_ptr<UpdateLoader> weak = weak_from_this();
-    vexel::HttpProgressFn onBytes;
-    if (kind_ == BINARY) {  // only pack downloads make up the progress sum
-        onBytes = [weak](int64_t received, int64_t total) {
-            if (auto self = weak.lock()) self->progress(received, total);
-        };
-    }
+    vexel::HttpProgressFn onBytes = [weak](int64_t received, int64_t total) {
+        if (auto self = weak.lock()) self->progress(received, total);
+    };
     request_ = vexel::httpClient().send(
         std::move(request),
         [weak](const vexel::HttpResponse& reply) {
@@ -87,6 +84,7 @@ void UpdateLoader::progress(int64_t received, int64_t total) {
         bytesSoFar_ = received;
         lastBytesMs_ = vexel::clock().nowMs();
     }
+    if (kind_ != BINARY) return;  // only pack downloads make up the progress sum
     totalFile -= oneFile;
     double fraction = total > 0 ? static_cast<double>(received) / static_cast<double>(total) : NAN;
     if (std::isfinite(fraction)) oneFile = fraction;

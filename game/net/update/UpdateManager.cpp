@@ -234,6 +234,7 @@ void UpdateManager::requestFileList() {
                                       {"platform", Config::PLATFORM},
                                       {"textures", Config::assetScaleKey()}});
     listLoader_->timeoutMs = kListTimeoutMs;
+    listLoader_->stallMs = downloadStallMs;
     listLoader_->load();
     if (onStart_) onStart_();
 }

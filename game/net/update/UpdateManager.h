@@ -43,7 +43,8 @@ public:
     static constexpr const char* FILE_LOAD_VERSION = "fileVersion.json";
     /// Delay before the alert comes back while the network is still missing.
     static constexpr int NO_NETWORK_RETRY_MS = 2000;
-    /// Setting: a pack download that receives nothing for this long is abandoned as failed.
+    /// Setting: a download (a pack or the file list) that receives nothing for this long is
+    /// abandoned as failed.
     static inline int downloadStallMs = 20'000;
 
     /// Called once, right after the file list is requested.

@@ -48,6 +48,15 @@ protected:
         return n;
     }
     void advance(int64_t ms) { vexel::FrameLoop::instance().advance(ms); }
+    // Content 1 installed, the server has 2 with one pack, whose download is now held.
+    void startOnePackUpdate() {
+        installContent(1);
+        begin();
+        answerJson(heldWith("version")->id, {{"contentVersion", 2}});
+        step();
+        answerJson(heldWith("fileList")->id, {{"2_1", "a.zip"}});
+        step();
+    }
     void begin() { UpdateFixture::begin(kBase); }
 
     std::shared_ptr<vexel::FakeHttpClient> http;
@@ -299,12 +308,7 @@ TEST_F(UpdateManagerTest, EverythingListedAlreadyUnpackedCompletesAtOnce) {
 }
 
 TEST_F(UpdateManagerTest, APackWithoutAnnouncedSizeIsAFailedDownload) {
-    installContent(1);
-    begin();
-    answerJson(heldWith("version")->id, {{"contentVersion", 2}});
-    step();
-    answerJson(heldWith("fileList")->id, {{"2_1", "a.zip"}});
-    step();
+    startOnePackUpdate();
     auto pack = http->held();
     ASSERT_EQ(pack.size(), 1u);
     vexel::HttpResponse reply;
@@ -352,22 +356,31 @@ TEST_F(UpdateManagerTest, AVersionTheServiceCannotPublishIsRefusedAndALaterGoodO
 }
 
 TEST_F(UpdateManagerTest, ADownloadThatStopsSendingIsGivenUpAfterTheStallTime) {
-    installContent(1);
-    begin();
-    answerJson(heldWith("version")->id, {{"contentVersion", 2}});
-    step();
-    answerJson(heldWith("fileList")->id, {{"2_1", "a.zip"}});
-    step();
-    ASSERT_EQ(http->held().size(), 1u);  // the pack, never answered
-    advance(UpdateManager::downloadStallMs - 1'500);
-    EXPECT_FALSE(result);
-    advance(2'500);  // the stall is checked once a second
-    ASSERT_TRUE(result);
-    EXPECT_FALSE(result->has_value());  // the installed content starts at once
-    EXPECT_TRUE(http->held().empty());
-    EXPECT_NE(log().find("UpdateLoader no data for 20 s, given up"), std::string::npos);
-    EXPECT_NE(log().find("Error=Stalled"), std::string::npos);
-    EXPECT_TRUE(vexel::NativeAlert::shown().empty());
+    for (const bool atThePack : {true, false}) {
+        SCOPED_TRACE(atThePack ? "the pack" : "the file list");
+        restart();
+        Log::resetForTests();
+        http = std::make_shared<vexel::FakeHttpClient>();
+        vexel::setHttpClient(http);
+        if (atThePack) {
+            startOnePackUpdate();
+        } else {
+            installContent(1);
+            begin();
+            answerJson(heldWith("version")->id, {{"contentVersion", 2}});
+            step();
+        }
+        ASSERT_EQ(http->held().size(), 1u);  // never answered, no byte ever comes
+        advance(UpdateManager::downloadStallMs - 1'500);
+        EXPECT_FALSE(result);
+        advance(2'500);  // the stall is checked once a second
+        ASSERT_TRUE(result);
+        EXPECT_FALSE(result->has_value());  // the installed content starts at once
+        EXPECT_TRUE(http->held().empty());
+        EXPECT_NE(log().find("UpdateLoader no data for 20 s, given up"), std::string::npos);
+        EXPECT_NE(log().find("Error=Stalled"), std::string::npos);
+        EXPECT_TRUE(vexel::NativeAlert::shown().empty());
+    }
 }
 
 TEST(UpdateManagerLocalFile, FolderNamesOfPlatformsAndScalesAreLeftOutUnsafePathsRefused) {
