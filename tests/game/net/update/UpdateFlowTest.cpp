@@ -223,8 +223,12 @@ TEST_F(UpdateFlowTest, ADataFolderThatCannotBeWrittenIsToldOnceAndNothingIsFetch
         EXPECT_EQ(requestsFor("UpdateLoader request " + IpManager::getUpdateIp() + "web/v.1.4.2.1/" + c.pack),
                   1);
         for (const auto& url : record()) EXPECT_EQ(url.get<std::string>().find(c.pack), std::string::npos);
-        EXPECT_EQ(count("unzip") == 4, false);  // the bar never shows full
-        EXPECT_FALSE(result.has_value());       // nothing to start on: the alert ends the program
+        for (const auto& n : notices) {  // the bar never shows full
+            if (n.kind == "unzip") {
+                EXPECT_LT(n.value, 1.0);
+            }
+        }
+        EXPECT_FALSE(result.has_value());  // nothing to start on: the alert ends the program
         EXPECT_TRUE(vexel::FrameLoop::instance().exitRequested());
         EXPECT_EQ(VersionGame::getContentVersion(), 0);
     }
