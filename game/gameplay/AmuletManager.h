@@ -11,6 +11,8 @@ public:
 
     /// Every stone of the running level scores triple; nothing without a field.
     static void calcMultiply() {}
+    /// Ends the visibility amulet's effects on the field (none are built yet).
+    static void destroy() {}
 };
 
 }  // namespace nestora

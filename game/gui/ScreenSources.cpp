@@ -4,6 +4,7 @@
 #include "game/gui/dialogs/BaseConstructor.h"
 #include "game/gui/dialogs/elements/JelTitleSubstrate.h"
 #include "game/gui/fabrics/ElementsCreator.h"
+#include "game/gui/fabrics/GameElementCreater.h"
 #include "game/gui/vexel/VexelGuiEffects.h"
 #include "game/utils/EnterFramePlayer.h"
 #include "game/utils/LangData.h"
@@ -48,6 +49,9 @@ ScreenSources withNeighbours() {
         auto* title = dynamic_cast<JelTitleSubstrate*>(&plate);
         if (title) title->textTileData = text;
         return title != nullptr;
+    };
+    s.gameElementCreaterGet = [](const std::string& name) -> NodePtr {
+        return GameElementCreater::get(name);
     };
     s.elementsCreatorGet = [](const std::string& name, const std::string& state) -> NodePtr {
         // A dialog whose state label is not set yet asks without one.

@@ -11,6 +11,7 @@
 #include "game/gui/dialogs/DataBooster.h"
 #include "game/gui/utils/DialogData.h"
 #include "game/mobile/Config.h"
+#include "game/mobile/FieldFixture.h"
 #include "game/net/Connection.h"
 #include "game/utils/Log.h"
 #include "protocol/JsonText.h"
@@ -79,6 +80,7 @@ void registerHeadlessCommands() {
     vexel::ScriptExtensions::add("end-level", {"end-level won|lost [SCORE STARS]", true, endLevelCommand});
     vexel::ScriptExtensions::add("buy-booster", {"buy-booster BOOSTER_ID [PACK]", true, buyBooster});
     vexel::ScriptExtensions::add("log-progress", {"log-progress", false, logProgress});
+    FieldFixture::registerCommands();
 }
 
 }  // namespace nestora

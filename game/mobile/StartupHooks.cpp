@@ -1,5 +1,6 @@
 #include "game/mobile/StartupHooks.h"
 
+#include "game/gameplay/Field.h"
 #include "game/gui/DisplayManager.h"
 #include "game/gui/tutorial/TutorialBase.h"
 #include "game/gui/utils/WindowMonitor.h"
@@ -27,10 +28,17 @@ StartupHooks defaults() {
     h.friendsNotInGame = [] { return 0; };
     h.tutorialShown = [] { return TutorialBase::instance != nullptr; };
     h.settingsPanelShown = [] { return false; };
-    h.fieldPresent = [] { return false; };
-    h.fieldPaused = [] { return true; };
-    h.stopField = [] {};
-    h.startField = [] {};
+    h.fieldPresent = [] { return Field::instance() != nullptr; };
+    h.fieldPaused = [] {
+        auto field = Field::instance();
+        return !field || field->pause();
+    };
+    h.stopField = [] {
+        if (auto field = Field::instance()) field->stop();
+    };
+    h.startField = [] {
+        if (auto field = Field::instance()) field->start();
+    };
     h.changeDebugId = [] {};
     h.updateMsg = [] { Connection::updateMsg(); };
     h.debugOpenLevel = [](int32_t n) { Connection::debugOpenLevel(n); };

@@ -155,7 +155,7 @@ ScriptParse parseScript(const std::string& text) {
         const auto it = grammar().find(name);
         if (it == grammar().end()) {
             if (const auto* extension = ScriptExtensions::find(name)) {
-                if (extension->needsArguments == rest.empty()) {
+                if (!extension->optionalArguments && extension->needsArguments == rest.empty()) {
                     result.errorLine = lineNo;
                     result.error = "line " + std::to_string(lineNo) + ": \"" + line + "\" does not read as " +
                                    extension->usage;

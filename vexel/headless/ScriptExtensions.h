@@ -7,6 +7,8 @@
 
 namespace vexel {
 
+class ScriptHost;
+
 /// Commands by name, each with its usage and a handler given the rest of the line (quotes
 /// kept). A handler answers an empty text on success, otherwise why the step failed. The
 /// built-in commands keep their names: an extension of the same name is never asked.
@@ -14,10 +16,14 @@ class ScriptExtensions final {
 public:
     ScriptExtensions() = delete;
     using Handler = std::function<std::string(const std::string& arguments)>;
+    /// A handler that runs frames itself (through the host), such as a command that waits.
+    using HostHandler = std::function<std::string(const std::string& arguments, ScriptHost& host)>;
     struct Command {
         std::string usage;  // e.g. "open-dialog KEY"
         bool needsArguments = true;
         Handler handler;
+        HostHandler hostHandler;         // used instead of `handler` when set
+        bool optionalArguments = false;  // takes arguments or none (`needsArguments` unused)
     };
 
     /// Adds or replaces the command `name`.

@@ -93,6 +93,7 @@ std::string ScriptRunner::step(const ScriptCommand& cmd, bool& stop) {
             return {};
         case Op::Extension: {
             const auto* extension = ScriptExtensions::find(cmd.name);
+            if (extension && extension->hostHandler) return extension->hostHandler(cmd.text, host_);
             if (!extension || !extension->handler) return "no command \"" + cmd.name + "\"";
             return extension->handler(cmd.text);
         }

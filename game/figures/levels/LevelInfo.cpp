@@ -96,10 +96,10 @@ void LevelInfo::announceCreated() const {
 }
 
 void LevelInfo::listen(const std::string& eventType, std::function<void(const vexel::Payload&)> fn) {
-    listeners_.push_back(VexelGlobalEventDispatcher::instance().addEventListener(
-        eventType, [alive = alive_, fn = std::move(fn)](const GameEvent& e) {
-            if (*alive) fn(e.data);
-        }));
+    listeners_.push_back({eventType, VexelGlobalEventDispatcher::instance().addEventListener(
+                                         eventType, [alive = alive_, fn = std::move(fn)](const GameEvent& e) {
+                                             if (*alive) fn(e.data);
+                                         })});
 }
 
 void LevelInfo::send(const std::string& eventType, const nlohmann::json& data) {
@@ -114,6 +114,10 @@ std::string LevelInfo::ownTypeOfLost(const vexel::Payload& payload) {
         return b.contains("realType") ? JsonValue::textAt(b, "realType") : JsonValue::textAt(b, "type");
     }
     return JsonValue::textAt(d, "type");
+}
+
+void LevelInfo::stopCountingNewBlocks() {
+    std::erase_if(listeners_, [](const Listener& l) { return l.type == EngineEvents::ADD_BLOCK; });
 }
 
 void LevelInfo::destroy() {

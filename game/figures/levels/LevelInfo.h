@@ -39,6 +39,9 @@ public:
     virtual int32_t eggsCount() const { return 0; }
     virtual int32_t eggsSaveCount() const { return 0; }
     virtual void destroy();
+    /// Stops counting the blocks put on the field ("addBlock"): the level's counts then hold
+    /// only the blocks of the initial field.
+    void stopCountingNewBlocks();
     virtual bool isAddingRowsByInterval() const { return false; }
     virtual bool isRocketAvailable() const { return hasRocket; }
     virtual bool isStepAvailable() const { return true; }
@@ -95,7 +98,11 @@ protected:
     void announceCreated() const;
 
 private:
-    std::vector<vexel::Subscription> listeners_;
+    struct Listener {
+        std::string type;
+        vexel::Subscription token;
+    };
+    std::vector<Listener> listeners_;
     // Cleared by destroy(): a delivery that began before still skips this object.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     bool rocketActive_ = false;
