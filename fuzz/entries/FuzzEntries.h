@@ -45,6 +45,10 @@ int fuzzImage(const std::uint8_t* data, std::size_t size);
 int fuzzAtlasXml(const std::uint8_t* data, std::size_t size);
 /// The address list reply of the content servers.
 int fuzzUrlList(const std::uint8_t* data, std::size_t size);
+/// The manifest of a content build, as the update service reads it.
+int fuzzContentManifest(const std::uint8_t* data, std::size_t size);
+/// The font style table of the layouts, with the labels laid out at its sizes.
+int fuzzFontStyles(const std::uint8_t* data, std::size_t size);
 
 /// Every target above, in a fixed order.
 const std::vector<FuzzTarget>& allTargets();

@@ -410,7 +410,11 @@ std::shared_ptr<BaseVexelDialog> DisplayManager::buildOutOfCombinations(const st
     return nullptr;
 }
 
+// Each result key books its level once the dialog object exists, then shows it; a dialog
+// that cannot be built (its layout is damaged) still books the level and lets the level
+// screen go. A record seen before books nothing again.
 std::shared_ptr<BaseVexelDialog> DisplayManager::buildWon(const DialogDataPtr& r) {
+    if (bookedBefore(SHOW_WIN_GAME, r)) return nullptr;
     const int32_t location = r->location, level = r->level, stars = r->stars, newScore = r->score;
     const int32_t oldBest = Userlevels::myScoreInLevel(level, location);
     const nlohmann::json friends =
@@ -418,23 +422,60 @@ std::shared_ptr<BaseVexelDialog> DisplayManager::buildWon(const DialogDataPtr& r
     const std::string passedFriend = overtakenFriend(friends, oldBest, newScore);
     if (Config::iam) Config::iam->oldLevel = Config::iam->currentLvl();
     const bool reward = Userlevels::isGetMoneyByLevel(location, level, stars);
+    std::shared_ptr<MenuWon> dialog;
+    std::string failure;
+    try {
+        dialog = std::make_shared<MenuWon>(r->levelInfo, r->callback, stars, passedFriend, reward);
+    } catch (const LayoutError& e) {
+        failure = e.what();
+    }
     // The rule object counts the nestlings really saved in the level.
     const int32_t savedPets = r->levelInfo ? r->levelInfo->eggsSaveCount() : r->savePets;
     Userlevels::addLevel(location, level, newScore, stars, savedPets);
+    booked_ = r;
     if (auto& end = neighbours().endGame)
         end(location, level, newScore, stars, 1, "", r->countLineDestroy, 0, savedPets);
     MenuWon::index = GameUtils::getTargetForLevel(location, level);
-    auto dialog = make<MenuWon>(r->levelInfo, r->callback, stars, passedFriend, reward);
     sendEndGameData(*r, true);
+    if (!dialog) {
+        continueWithout(SHOW_WIN_GAME, r, failure);
+        return nullptr;
+    }
+    dialog->start();
     return dialog;
 }
 
 std::shared_ptr<BaseVexelDialog> DisplayManager::buildLost(const DialogDataPtr& r) {
+    if (bookedBefore(SHOW_LOSE_GAME, r)) return nullptr;
+    std::shared_ptr<MenuLevelFailed> dialog;
+    std::string failure;
+    try {
+        dialog = std::make_shared<MenuLevelFailed>(r->levelInfo, r->callback);
+    } catch (const LayoutError& e) {
+        failure = e.what();
+    }
+    booked_ = r;
     if (auto& end = neighbours().endGame)
         end(r->location, r->level, r->score, r->stars, 0, "", r->countLineDestroy, 0, r->savePets);
-    auto dialog = make<MenuLevelFailed>(r->levelInfo, r->callback);
     sendEndGameData(*r, false);
+    if (!dialog) {
+        continueWithout(SHOW_LOSE_GAME, r, failure);
+        return nullptr;
+    }
+    dialog->start();
     return dialog;
+}
+
+bool DisplayManager::bookedBefore(const std::string& key, const DialogDataPtr& record) {
+    if (!record || booked_.lock() != record) return false;
+    Log::add("[NOT SHOW DIALOG] " + key + " (this level end is booked already)");
+    return true;
+}
+
+void DisplayManager::continueWithout(const std::string& key, const DialogDataPtr& record,
+                                     const std::string& why) {
+    Log::add("[ERROR] dialog " + key + ": " + why + "; the level ends without it");
+    if (record->callback) record->callback("");
 }
 
 // ----- the list

@@ -166,6 +166,11 @@ private:
     void onOpenDialog(const GuiEvent& event);
     std::shared_ptr<BaseVexelDialog> buildWon(const DialogDataPtr& record);
     std::shared_ptr<BaseVexelDialog> buildLost(const DialogDataPtr& record);
+    /// True (logged) when this level end was booked already: its record came back.
+    bool bookedBefore(const std::string& key, const DialogDataPtr& record);
+    /// A result dialog that could not be built: its record's continuation runs all the same,
+    /// so the level screen is torn down.
+    static void continueWithout(const std::string& key, const DialogDataPtr& record, const std::string& why);
     std::shared_ptr<BaseVexelDialog> buildOutOfCombinations(const std::string& key,
                                                             const DialogDataPtr& record);
     void addToList(const std::string& key, const std::shared_ptr<BaseVexelDialog>& dialog);
@@ -184,6 +189,8 @@ private:
     EventHub events_;
     vexel::Subscription openListener_;
     std::map<BaseVexelDialog*, Watch> watches_;
+    // The record of the last level end booked by a result key.
+    std::weak_ptr<DialogData> booked_;
 };
 
 }  // namespace nestora

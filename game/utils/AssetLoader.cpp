@@ -95,7 +95,28 @@ std::vector<std::string> locationFolders(int32_t n) {
             "data/levels/" + location};
 }
 
+// Sounds, pictures and everything else are filed apart, so two files of one name and one of
+// these slots leave a single entry in a cache.
+int slotOf(const std::string& extension) {
+    return extension == "mp3" ? 0 : isPictureExtension(extension) ? 1 : 2;
+}
+
 }  // namespace
+
+std::optional<std::string> AssetLoader::firstUncached(const AssetsCache& cache,
+                                                      const std::deque<Named>& files) {
+    std::set<std::string> urls;
+    std::set<std::pair<std::string, int>> slots;
+    for (const auto& entry : cache.getAll()) {
+        urls.insert(entry.url);
+        slots.insert({entry.name, slotOf(extensionOf(entry.url))});
+    }
+    for (const auto& file : files) {
+        if (urls.count(file.url) || slots.count({file.name, slotOf(extensionOf(file.url))})) continue;
+        return file.url;
+    }
+    return std::nullopt;
+}
 
 AssetLoader& AssetLoader::instance() {
     auto& loader = slot();
@@ -308,6 +329,7 @@ void AssetLoader::handOver(std::function<void()> step) {
 void AssetLoader::onRead(ReadResult result) {
     const bool failed = isPictureExtension(result.extension) ? !result.pixels : !result.bytes;
     if (failed) {
+        ++unreadFiles_;
         Log::add("[AssetLoader] event =(onIoError)");
         Log::add("[AssetLoader] skipped", result.asset.url, result.error);
     } else {
@@ -333,6 +355,7 @@ void AssetLoader::takeIn(ReadResult& result) {
             auto value = vexel::parseJson(
                 std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), &error);
             if (!value) {
+                ++unreadFiles_;
                 Log::add("[AssetLoader] skipped malformed JSON", asset.url, error);
                 return;
             }
@@ -345,6 +368,7 @@ void AssetLoader::takeIn(ReadResult& result) {
             std::string error;
             std::shared_ptr<pugi::xml_document> doc = vexel::loadXml(*bytes, &error);
             if (!doc) {
+                ++unreadFiles_;
                 Log::add("[AssetLoader] skipped malformed XML", asset.url, error);
                 return;
             }
@@ -386,7 +410,15 @@ void AssetLoader::finishRead(uint64_t id) {
 }
 
 void AssetLoader::complete() {
-    if (cache_ && !cache_->isCached()) cache_->write();
+    if (cache_ && !cache_->isCached()) {
+        // A cache without a file would keep it missing on every later run, repaired or not.
+        if (unreadFiles_ == 0) {
+            cache_->write();
+        } else {
+            Log::add("[AssetLoader] cache " + cache_->name() +
+                     " not written: " + std::to_string(unreadFiles_) + " file(s) could not be read");
+        }
+    }
     processXmls();
     AssetLib::updateAtlasCounts();
     Callback callback = std::move(callback_);
@@ -402,6 +434,7 @@ void AssetLoader::complete() {
 }
 
 void AssetLoader::resetGroup() {
+    unreadFiles_ = 0;
     cache_.reset();
     callback_ = nullptr;
     queue_.clear();
@@ -532,15 +565,26 @@ void AssetLoader::startGroup(std::function<void()> start) {
 
 void AssetLoader::loadGroup(std::unique_ptr<AssetsCache> cache, const std::vector<std::string>& folders,
                             Callback callback) {
+    const size_t recordedBefore = recorded_.size();
+    for (const auto& folder : folders) add(fs::path(folder));
     if (cache->isCached()) {
-        if (cache->read()) return loadFromCache(std::move(cache), std::move(callback));
-        // A damaged file would fail on every run: drop it and rebuild it from the files.
+        std::string why = "unreadable cache " + cache->name();
+        if (cache->read()) {
+            const auto missing = firstUncached(*cache, queue_);
+            if (!missing) {
+                // The cache has the whole group: the listing was only for that check.
+                queue_.clear();
+                recorded_.resize(recordedBefore);
+                return loadFromCache(std::move(cache), std::move(callback));
+            }
+            why = "cache " + cache->name() + " without " + *missing + ",";
+        }
+        // A damaged or short cache would fail on every run: drop it and rebuild it from the files.
         std::error_code ec;
         fs::remove(cache->getFile(), ec);
-        Log::add("[AssetLoader] unreadable cache " + cache->name() + " deleted; reading its files");
+        Log::add("[AssetLoader] " + why + " deleted; reading its files");
         cache->destroy();
     }
-    for (const auto& folder : folders) add(fs::path(folder));
     cache_ = std::move(cache);
     load(std::move(callback));
 }

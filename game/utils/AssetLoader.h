@@ -29,8 +29,9 @@ enum class AssetKind { Sound, Picture, Json, Xml, Bytes };
 /// one group per map location, and the in-level group around each level. A group comes from
 /// its disk cache when there is one; otherwise its files are read, at most three at a time,
 /// the last queued first, each read completing on a later pass of the frame loop, and the
-/// cache is written when the group is complete. A read that fails is logged and skipped, so
-/// every group completes.
+/// cache is written when the group is complete and every one of its files was read. A read
+/// that fails is logged and skipped, so every group completes. A cache that lacks a file the
+/// group's folders hold is rebuilt from the files.
 class AssetLoader {
 public:
     using Callback = std::function<void()>;
@@ -166,6 +167,8 @@ private:
     void startGroup(std::function<void()> start);
     void loadGroup(std::unique_ptr<AssetsCache> cache, const std::vector<std::string>& folders,
                    Callback callback);
+    /// The first file of the listing that the cache holds nothing for, if any.
+    static std::optional<std::string> firstUncached(const AssetsCache& cache, const std::deque<Named>& files);
     void loadLocation(int32_t location, Callback callback);
     void nextLocation(std::shared_ptr<std::deque<int32_t>> left, Callback callback, LocationCallback each);
     void postRestoreStep();
@@ -188,6 +191,8 @@ private:
     int peakRunning_ = 0;
     uint64_t nextReadId_ = 1;
     bool drainPosted_ = false;
+    // Files of the group under way that could not be read or parsed: its cache is not written.
+    int unreadFiles_ = 0;
     // Hand-overs held while a device application is in the background.
     std::vector<std::function<void()>> heldBack_;
     vexel::Subscription activation_;

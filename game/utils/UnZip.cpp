@@ -44,10 +44,10 @@ void UnZip::unpack() {
     auto reader = vexel::ZipReader::openFile(pack_, &error);
     if (!reader) {
         Log::add("UnZip I/O error: " + error + " - " + pack_.string());
-        finish(false);
+        finish(Outcome::Damaged);
         return;
     }
-    bool ok = true;
+    bool damaged = false, diskFailed = false;
     const fs::path folder = pack_.parent_path();
     for (const auto& entry : reader->entries()) {
         if (entry.isDirectory || entry.name.find('.') == std::string::npos) continue;
@@ -59,17 +59,17 @@ void UnZip::unpack() {
         auto data = reader->extract(entry.name, &error);
         if (!data) {
             Log::add("UnZip I/O error: " + error);
-            ok = false;
+            damaged = true;
             continue;
         }
         std::string bytes(data->begin(), data->end());
         if (writeEntry(entry.name, bytes)) {
             bytesWritten_ += bytes.size();
         } else {
-            ok = false;
+            diskFailed = true;
         }
     }
-    finish(ok);
+    finish(diskFailed ? Outcome::DiskFailed : damaged ? Outcome::Damaged : Outcome::Unpacked);
 }
 
 bool UnZip::writeEntry(const std::string& name, const std::string& data) {
@@ -89,14 +89,16 @@ bool UnZip::writeEntry(const std::string& name, const std::string& data) {
     }
 }
 
-void UnZip::finish(bool ok) {
+void UnZip::finish(Outcome outcome) {
     auto keep = shared_from_this();
     Log::add("ZipManager > ZIP_COMPLETE: " + std::to_string(bytesWritten_) + "/" +
              std::to_string(totalBytes_) + " - " + pack_.string());
-    dispatchEventWith(ok ? ZIP_COMPLETE : ZIP_FAILED);
+    dispatchEventWith(outcome == Outcome::Unpacked  ? ZIP_COMPLETE
+                      : outcome == Outcome::Damaged ? ZIP_FAILED
+                                                    : ZIP_DISK_FAILED);
     clearZip();
     deleteZip();
-    if (!ok) return;
+    if (outcome != Outcome::Unpacked) return;
     ++unpacked_;
     int32_t total = UpdateManager::instance().filesTotal();
     double percent = total > 0 ? static_cast<double>(unpacked_) / total : 1.0;

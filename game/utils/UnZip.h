@@ -13,13 +13,14 @@ namespace nestora {
 /// Unpacks a zip pack of the content update in place, deletes it and reports the end with
 /// "zipComplete". Needs more free space than twice the pack. Entries without a "." in their
 /// name (folders) are skipped, so are absolute names and names with "..". A pack that cannot
-/// be read, or one whose entries could not all be written, ends with "zipFailed" instead and
-/// is deleted all the same, so that the update can fetch it again.
+/// be read (damaged) ends with "zipFailed" instead, and one whose files could not all be
+/// written to the disk with "zipDiskFailed"; either way it is deleted all the same.
 class UnZip final : public GameEventDispatcher, public std::enable_shared_from_this<UnZip> {
 public:
     static constexpr int ZIP_FACTOR = 2;
     static inline const std::string ZIP_COMPLETE = "zipComplete";
     static inline const std::string ZIP_FAILED = "zipFailed";
+    static inline const std::string ZIP_DISK_FAILED = "zipDiskFailed";
 
     explicit UnZip(std::filesystem::path pack);
 
@@ -40,7 +41,8 @@ public:
 private:
     bool dispatchThrough(GameEvent& event) override { return deliver(event); }
     void unpack();
-    void finish(bool ok);
+    enum class Outcome { Unpacked, Damaged, DiskFailed };
+    void finish(Outcome outcome);
     bool writeEntry(const std::string& name, const std::string& data);
 
     std::filesystem::path pack_;

@@ -9,6 +9,10 @@
 #include <set>
 #include <system_error>
 
+#include "protocol/ContentLimits.h"
+#include "server/update/ContentManifest.h"
+#include "server/update/PackCheck.h"
+
 namespace nestora::server {
 
 namespace fs = std::filesystem;
@@ -33,21 +37,6 @@ std::string md5Hex(const std::string& bytes) {
         out += hex[digest[i] & 15];
     }
     return out;
-}
-
-// A pack path from a manifest or a request: relative, "/"-separated, no "." or ".." parts.
-bool safePath(const std::string& path) {
-    if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos ||
-        path.find(':') != std::string::npos)
-        return false;
-    size_t start = 0;
-    while (true) {
-        size_t slash = path.find('/', start);
-        std::string part = path.substr(start, slash - start);
-        if (part.empty() || part == "." || part == "..") return false;
-        if (slash == std::string::npos) return true;
-        start = slash + 1;
-    }
 }
 
 bool writeAtomically(const fs::path& file, const std::string& text) {
@@ -79,13 +68,25 @@ ContentHistory::Version fromJson(const json& j) {
     v.buildVersion = j.value("buildVersion", 0);
     v.treeMd5 = j.value("treeMd5", "");
     for (const auto& [path, p] : j.at("packs").items()) {
-        if (!safePath(path)) continue;
+        if (!isSafePackPath(path)) continue;
         v.packs[path] = {path, p.value("scale", ""), p.value("size", uint64_t{0}), p.value("md5", ""),
                          p.value("since", v.version)};
     }
     v.changed = j.value("changed", std::vector<std::string>{});
     v.removed = j.value("removed", std::vector<std::string>{});
     return v;
+}
+
+// Why a pack the build brings is refused: bytes not as the manifest says, or bad files inside.
+// `bytes` receives the pack as read.
+std::optional<std::string> checkNewPack(const fs::path& packsDir, const ContentManifest::Pack& listed,
+                                        std::string& bytes) {
+    auto read = readFile(packsDir / listed.path);
+    if (!read) return listed.path + ": missing";
+    if (md5Hex(*read) != listed.md5) return listed.path + ": md5 is not as the manifest says";
+    if (read->size() != listed.size) return listed.path + ": size is not as the manifest says";
+    bytes = std::move(*read);
+    return checkPack(packsDir / listed.path, listed.path);
 }
 
 }  // namespace
@@ -128,55 +129,44 @@ bool ContentHistory::publish(const fs::path& packsDir) {
         log_("no content manifest in " + packsDir.string());
         return false;
     }
-    json manifest;
-    try {
-        manifest = json::parse(*text);
-    } catch (const std::exception& error) {
-        log_("content manifest unreadable: " + std::string(error.what()));
+    std::string error;
+    auto manifest = ContentManifest::parse(*text, &error);
+    if (!manifest) {
+        log_("content build refused: manifest.json: " + error);
         return false;
     }
-    if (!manifest.contains("packs") || !manifest["packs"].is_array()) {
-        log_("content manifest has no packs");
-        return false;
-    }
-    int32_t buildVersion = manifest.value("contentVersion", 0);
-    std::string treeMd5 = manifest.value("treeMd5", "");
     const Version* newest = versions_.empty() ? nullptr : &versions_.back();
-    if (newest && newest->buildVersion == buildVersion && newest->treeMd5 == treeMd5) return true;
+    if (newest && newest->buildVersion == manifest->contentVersion && newest->treeMd5 == manifest->treeMd5)
+        return true;
+    if (newest && newest->version >= protocol::kMaxContentVersion) {
+        log_("content build refused: no content version is left above " + std::to_string(newest->version));
+        return false;
+    }
 
     Version next;
-    next.version = std::max(buildVersion, newest ? newest->version + 1 : 1);
-    next.buildVersion = buildVersion;
-    next.treeMd5 = treeMd5;
+    next.version = std::max(manifest->contentVersion, newest ? newest->version + 1 : 1);
+    next.buildVersion = manifest->contentVersion;
+    next.treeMd5 = manifest->treeMd5;
     std::vector<std::pair<fs::path, std::string>> copies;  // source -> bytes checked
-    for (const auto& entry : manifest["packs"]) {
-        std::string path = entry.value("path", "");
-        if (!safePath(path)) {
-            log_("content manifest names an unsafe pack path: " + path);
-            return false;
-        }
-        Pack pack{
-            path,
-            entry.contains("scale") && entry["scale"].is_string() ? entry["scale"].get<std::string>() : "",
-            entry.value("size", uint64_t{0}), entry.value("md5", ""), next.version};
+    for (const auto& listed : manifest->packs) {
+        Pack pack{listed.path, listed.scale, listed.size, listed.md5, next.version};
         const Pack* old = nullptr;
         if (newest) {
-            auto it = newest->packs.find(path);
+            auto it = newest->packs.find(listed.path);
             if (it != newest->packs.end()) old = &it->second;
         }
         if (old && old->md5 == pack.md5) {
             pack.since = old->since;
         } else {
-            auto bytes = readFile(packsDir / path);
-            if (!bytes || md5Hex(*bytes) != pack.md5) {
-                log_("content pack missing or not as its manifest says: " + path);
+            std::string bytes;
+            if (auto refusal = checkNewPack(packsDir, listed, bytes)) {
+                log_("content build refused: " + *refusal);
                 return false;
             }
-            pack.size = bytes->size();
-            copies.emplace_back(path, std::move(*bytes));
-            next.changed.push_back(path);
+            copies.emplace_back(listed.path, std::move(bytes));
+            next.changed.push_back(listed.path);
         }
-        next.packs[path] = std::move(pack);
+        next.packs[listed.path] = std::move(pack);
     }
     if (newest) {
         for (const auto& [path, p] : newest->packs) {
@@ -217,7 +207,7 @@ std::optional<ContentHistory::Version> ContentHistory::at(int32_t version) const
 }
 
 std::optional<fs::path> ContentHistory::packFile(int32_t version, const std::string& path) const {
-    if (!safePath(path)) return std::nullopt;
+    if (!isSafePackPath(path)) return std::nullopt;
     auto v = at(version);
     if (!v) return std::nullopt;
     auto it = v->packs.find(path);

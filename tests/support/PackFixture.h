@@ -19,15 +19,16 @@ namespace nestora::test {
 
 using ZipEntries = std::vector<std::pair<std::string, std::string>>;  // name -> bytes, in order
 
-/// Writes a zip archive with the entries (names taken as they are, unsafe ones included).
-inline bool writeZip(const std::filesystem::path& file, const ZipEntries& entries) {
+/// Writes a zip archive with the entries (names taken as they are, unsafe ones included);
+/// `stored` leaves them uncompressed, so a test can damage an entry's bytes in place.
+inline bool writeZip(const std::filesystem::path& file, const ZipEntries& entries, bool stored = false) {
     std::filesystem::create_directories(file.parent_path());
     zipFile zf = zipOpen64(file.string().c_str(), APPEND_STATUS_CREATE);
     if (!zf) return false;
     for (const auto& [name, bytes] : entries) {
         zip_fileinfo info{};
-        if (zipOpenNewFileInZip64(zf, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6,
-                                  0) != ZIP_OK)
+        if (zipOpenNewFileInZip64(zf, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                  stored ? 0 : Z_DEFLATED, stored ? 0 : 6, 0) != ZIP_OK)
             return zipClose(zf, nullptr), false;
         if (!bytes.empty()) zipWriteInFileInZip(zf, bytes.data(), static_cast<unsigned>(bytes.size()));
         zipCloseFileInZip(zf);

@@ -65,10 +65,13 @@ void goodTree(const fs::path& a) {
     put(a / "anim_mob/gui/MENU_V.json", R"({"info":{"totalF":1},"data":{"1":[
         {"BTN_OK":{"X":0,"Y":0,"XS":100,"YS":100,"R":0}},{"GUI_BUSTER__2":{"X":0,"Y":0,"XS":100,"YS":100,"R":0}},
         {"STAR__1":{"X":0,"Y":0,"XS":100,"YS":100,"R":0}},{"TEXT_TITLE":{"X":0,"Y":0,"XS":100,"YS":100,"R":0}},
-        {"ELEMENT":{"X":0,"Y":0,"XS":100,"YS":100,"R":0}}]}})");
+        {"ELEMENT":{"X":0,"Y":0,"XS":100,"YS":100,"R":0}},{"PANEL":{"X":0,"Y":0,"XS":100,"YS":100,"R":0}}]}})");
     put(a / "anim_mob/gui/MENU_H.json", R"({"info":{"totalF":1},"data":{"1":[
         {"BTN_OK":{"X":0,"Y":0,"XS":100,"YS":100,"R":0}}]}})");
     put(a / "anim_mob/gui/ELEMENT.json", R"({"info":{"totalF":1},"data":{"1":[]}})");
+    // A nested element that phones fetch by orientation.
+    put(a / "anim_mob/gui/PANEL_V.json", R"({"info":{"totalF":1},"data":{"1":[]}})");
+    put(a / "anim_mob/gui/PANEL_H.json", R"({"info":{"totalF":1},"data":{"1":[]}})");
     put(a / "music/pop.mp3", "ID3....");
     put(a / "music/menu3_1.mp3", "\xFF\xFB\x90\x00");
 }

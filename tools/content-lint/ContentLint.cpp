@@ -208,7 +208,10 @@ private:
             for (const auto& entry : entries) parts.insert(entry.begin().key());
         for (const auto& part : parts) {
             std::string asset = LayoutValidator::assetName(part);
-            if (tree_.layouts.count(asset)) continue;  // a nested element played from its own layout
+            // A nested element played from its own layout (phones fetch it by orientation).
+            if (tree_.layouts.count(asset) || tree_.layouts.count(asset + "_V") ||
+                tree_.layouts.count(asset + "_H"))
+                continue;
             if (pictureOrClipExists(asset)) continue;
             if (LayoutValidator::isLabelName(part)) {
                 if (!textExists(part))

@@ -1,6 +1,7 @@
 #include "vexel/text/TextLayout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "vexel/text/Utf8.h"
 
@@ -122,6 +123,32 @@ bool fits(const Measured& m, double width, double height) {
     return (width <= 0 || m.widest <= width + kSlack) && (height <= 0 || m.height <= height + kSlack);
 }
 
+// The largest of size, size - 1, size - 2, ... (never below 1) at which the text fits, found
+// by halving the steps: a few dozen measures whatever the size, where stepping down one
+// point at a time would take millions (or never end, once a step no longer changes a huge size).
+void shrinkToFit(const BitmapFont& font, const std::vector<std::vector<const BitmapGlyph*>>& paras,
+                 double width, double height, const TextFormat& format, double& size, Measured& m) {
+    constexpr int kMaxSteps = 80;
+    const double from = size;
+    auto sizeAt = [from](double steps) { return std::max(1.0, from - steps); };
+    double fitting = std::ceil(from - 1);  // steps to size 1, which is taken whether it fits or not
+    double failing = 0;
+    Measured best = measure(font, paras, sizeAt(fitting) / font.size(), width, format);
+    for (int i = 0; i < kMaxSteps && fitting - failing > 1; ++i) {
+        const double mid = std::floor(failing + (fitting - failing) / 2);
+        if (mid <= failing || mid >= fitting) break;
+        Measured tried = measure(font, paras, sizeAt(mid) / font.size(), width, format);
+        if (fits(tried, width, height)) {
+            fitting = mid;
+            best = std::move(tried);
+        } else {
+            failing = mid;
+        }
+    }
+    size = sizeAt(fitting);
+    m = std::move(best);
+}
+
 }  // namespace
 
 TextLayoutResult layoutText(const BitmapFont& font, const std::string& text, double width, double height,
@@ -130,12 +157,8 @@ TextLayoutResult layoutText(const BitmapFont& font, const std::string& text, dou
     double size = format.size > 0 ? format.size : font.size();
     const auto paras = paragraphs(font, text);
     Measured m = measure(font, paras, size / font.size(), width, format);
-    if (format.autoScale) {
-        while (size > 1 && !fits(m, width, height)) {
-            size = std::max(1.0, size - 1);
-            m = measure(font, paras, size / font.size(), width, format);
-        }
-    }
+    if (format.autoScale && size > 1 && !fits(m, width, height))
+        shrinkToFit(font, paras, width, height, format, size, m);
     const double scale = size / font.size();
     const double lineHeight = font.lineHeight() * scale;
     result.size = size;

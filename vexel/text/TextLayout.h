@@ -19,7 +19,8 @@ struct TextFormat {
     double size = 0;
     HAlign hAlign = HAlign::Center;
     VAlign vAlign = VAlign::Center;
-    /// Shrink the size a point at a time until the text fits the box (never grow).
+    /// Shrink the size in steps of a point until the text fits the box (never grow, never
+    /// below 1); the fitting step is found by halving, so any size is laid out in bounded time.
     bool autoScale = false;
     /// Break lines at spaces (inside a word that is longer than the line).
     bool wordWrap = true;

@@ -6,6 +6,7 @@
 #include "game/gui/ScreenSources.h"
 #include "game/gui/dialogs/fonts/FontManager.h"
 #include "game/gui/dialogs/fonts/RasterText.h"
+#include "protocol/Utf16.h"
 #include "vexel/animation/Animator.h"
 #include "vexel/display/TextLabel.h"
 
@@ -101,9 +102,10 @@ std::string TextDialogCreater::wrapTips(const std::string& text) {
         else
             words.back() += c;
     }
-    int count = 0;
+    int64_t count = 0;
     for (size_t i = 0; i < words.size(); ++i) {
-        count += 23 * static_cast<int>(words[i].size());
+        // Characters as the text's 16-bit units count them, not bytes: a Cyrillic letter is one.
+        count += 23 * static_cast<int64_t>(protocol::toUtf16(words[i]).size());
         if (count >= 650) {
             if (i > 0) words[i - 1] += '\n';
             count = 0;

@@ -12,6 +12,7 @@
 #include "game/gui/buttons/BtnMenuBooster.h"
 #include "game/gui/buttons/BtnShopAmulet.h"
 #include "game/gui/buttons/BtnShopBoosters.h"
+#include "game/gui/dialogs/FrameLayout.h"
 #include "game/gui/dialogs/amulethPanel/AmuletIcons.h"
 #include "game/gui/dialogs/amulethPanel/BaseAmulethPanel.h"
 #include "game/gui/dialogs/boosterPanel/IngameBoosterPanel.h"
@@ -140,6 +141,7 @@
 #include "game/tamagotchi/view/elements/TamagotchiGladIndikator.h"
 #include "game/tamagotchi/view/elements/TamagotchiPet.h"
 #include "game/tamagotchi/view/elements/TamagotchiRightPanel.h"
+#include "game/utils/Log.h"
 #include "game/wheel/BtnringIcon.h"
 #include "game/wheel/Ring.h"
 #include "game/wheel/RingAdd.h"
@@ -405,9 +407,16 @@ ElementsCreator::NodePtr ElementsCreator::get(const std::string& name,
         tail = name.substr(from, name.find("__", from) - from);
     }
     const auto& table = mapping();
-    if (auto it = table.find(head); it != table.end())
-        return it->second(Request{head, std::move(tail), state});
-    if (isLocationRoad(name, head)) return std::make_shared<LevelRoad>(head);
+    try {
+        if (auto it = table.find(head); it != table.end())
+            return it->second(Request{head, std::move(tail), state});
+        if (isLocationRoad(name, head)) return std::make_shared<LevelRoad>(head);
+    } catch (const LayoutError& error) {
+        // A part whose own layout is missing or malformed stands empty; the screen around it
+        // still shows, closes and answers Back. Its part is made once, so this is said once.
+        Log::add("[ElementsCreator] " + name + " built empty: " + error.what());
+        return std::make_shared<vexel::DisplayGroup>();
+    }
     return nullptr;
 }
 

@@ -12,8 +12,9 @@ namespace nestora {
 /// The first source the layout players ask for a part that is not on screen yet: a known
 /// head (the name before "__") gives a new element, owned by the caller; an unknown head
 /// gives null and the caller goes on to its other sources. The tail after the first "__"
-/// reaches the few classes that take it. Static and stateless; it also holds the vocabulary
-/// of part names that element classes use as their layout keys.
+/// reaches the few classes that take it. An element whose own layout is missing or malformed
+/// is logged and given as an empty container. Static and stateless; it also holds the
+/// vocabulary of part names that element classes use as their layout keys.
 class ElementsCreator final {
 public:
     ElementsCreator() = delete;

@@ -6,6 +6,7 @@
 #include "vexel/codec/Json.h"
 #include "vexel/net/HttpClient.h"
 #include "vexel/runtime/Clock.h"
+#include "vexel/runtime/Timer.h"
 
 namespace nestora {
 
@@ -17,6 +18,7 @@ UpdateLoader::UpdateLoader(std::string kind, std::string url, Callback onComplet
       fields_(std::move(fields)) {}
 
 UpdateLoader::~UpdateLoader() {
+    stallTick_.reset();
     request_.reset();
 }
 
@@ -35,21 +37,41 @@ void UpdateLoader::load() {
     auto request = vexel::HttpRequest::get(url_, std::move(fields));
     request.timeoutMs = timeoutMs;
     std::weak_ptr<UpdateLoader> weak = weak_from_this();
-    vexel::HttpProgressFn onBytes;
-    if (kind_ == BINARY) {  // only pack downloads make up the progress sum
-        onBytes = [weak](int64_t received, int64_t total) {
-            if (auto self = weak.lock()) self->progress(received, total);
-        };
-    }
+    vexel::HttpProgressFn onBytes = [weak](int64_t received, int64_t total) {
+        if (auto self = weak.lock()) self->progress(received, total);
+    };
     request_ = vexel::httpClient().send(
         std::move(request),
         [weak](const vexel::HttpResponse& reply) {
             if (auto self = weak.lock()) self->onReply(reply);
         },
         std::move(onBytes));
+    if (stallMs > 0) watchForStall();
+}
+
+// Checked once a second of game time: a transfer that has gone quiet for the stall time is
+// given up, so a server that stops sending cannot hold the start for the whole time-out.
+void UpdateLoader::watchForStall() {
+    lastBytesMs_ = vexel::clock().nowMs();
+    stallCheck_ = std::make_unique<vexel::Timer>(1000, 0);
+    std::weak_ptr<UpdateLoader> weak = weak_from_this();
+    stallTick_ = stallCheck_->onTick([weak] {
+        if (auto self = weak.lock()) self->checkStall();
+    });
+    stallCheck_->start();
+}
+
+void UpdateLoader::checkStall() {
+    if (!request_.active() || vexel::clock().nowMs() - lastBytesMs_ < stallMs) return;
+    auto keep = shared_from_this();
+    Log::add("UpdateLoader no data for " + std::to_string(stallMs / 1000) + " s, given up: " + url_);
+    stallTick_.reset();
+    request_.reset();
+    fail("Stalled");
 }
 
 void UpdateLoader::stop() {
+    stallTick_.reset();
     totalFile -= oneFile;
     oneFile = 0;
     request_.reset();
@@ -58,6 +80,11 @@ void UpdateLoader::stop() {
 }
 
 void UpdateLoader::progress(int64_t received, int64_t total) {
+    if (received > bytesSoFar_) {
+        bytesSoFar_ = received;
+        lastBytesMs_ = vexel::clock().nowMs();
+    }
+    if (kind_ != BINARY) return;  // only pack downloads make up the progress sum
     totalFile -= oneFile;
     double fraction = total > 0 ? static_cast<double>(received) / static_cast<double>(total) : NAN;
     if (std::isfinite(fraction)) oneFile = fraction;
@@ -70,6 +97,7 @@ void UpdateLoader::progress(int64_t received, int64_t total) {
 
 void UpdateLoader::onReply(const vexel::HttpResponse& reply) {
     request_.release();  // the request is over; nothing left to cancel
+    stallTick_.reset();
     auto keep = shared_from_this();
     if (!reply.transportOk()) return fail(vexel::httpErrorName(reply.error));
     if (!reply.succeeded()) return fail("HttpStatus" + std::to_string(reply.status));

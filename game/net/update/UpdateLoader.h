@@ -12,6 +12,10 @@
 #include "vexel/events/Subscription.h"
 #include "vexel/net/HttpTypes.h"
 
+namespace vexel {
+class Timer;
+}
+
 namespace nestora {
 
 /// Performs one request of the content update ("text", "json" or "binary") and keeps what came
@@ -43,6 +47,9 @@ public:
     std::function<void()> onProgress;
     /// Whole-transfer limit of the request in ms (0: none).
     int timeoutMs = 0;
+    /// A download that receives no byte for this long (ms of the game clock) is abandoned as a
+    /// failure ("Error=Stalled"); 0: never.
+    int stallMs = 0;
 
     /// The anti-cache number: ms since the epoch / 7200 - 1,000,000, whole part.
     static int64_t rev();
@@ -62,6 +69,8 @@ private:
     void onReply(const vexel::HttpResponse& reply);
     void fail(const std::string& kindName);
     void progress(int64_t received, int64_t total);
+    void watchForStall();
+    void checkStall();
 
     std::string kind_;
     std::string url_;
@@ -69,6 +78,10 @@ private:
     std::vector<vexel::HttpField> fields_;
     vexel::Subscription request_;
     int64_t startedMs_ = 0;
+    int64_t lastBytesMs_ = 0;
+    int64_t bytesSoFar_ = -1;
+    std::unique_ptr<vexel::Timer> stallCheck_;
+    vexel::Subscription stallTick_;
 };
 
 }  // namespace nestora

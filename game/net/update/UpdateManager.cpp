@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <fstream>
 #include <system_error>
 
@@ -14,6 +15,7 @@
 #include "game/utils/LangData.h"
 #include "game/utils/Log.h"
 #include "game/utils/UnZip.h"
+#include "protocol/ContentLimits.h"
 #include "vexel/codec/Json.h"
 #include "vexel/codec/ZipReader.h"
 #include "vexel/runtime/Lifecycle.h"
@@ -43,18 +45,30 @@ void say(const std::string& line) {
     Log::add(kPrefix + line);
 }
 
-// "contentVersion" as text: a number or a text; absent, 0 or empty is "0".
-std::string versionText(const json& reply) {
-    if (!reply.contains("contentVersion")) return "0";
+// "contentVersion" as a whole number: a number or a text of digits; absent, null, 0 or empty
+// is 0. Nothing for any other value, and for one above what the service can publish.
+std::optional<int64_t> contentVersionOf(const json& reply) {
+    if (!reply.contains("contentVersion")) return 0;
     const json& v = reply["contentVersion"];
-    std::string text;
-    if (v.is_string())
-        text = v.get<std::string>();
-    else if (v.is_number_integer())
-        text = std::to_string(v.get<int64_t>());
-    else if (v.is_number())
-        text = std::to_string(static_cast<int64_t>(v.get<double>()));
-    return text.empty() ? "0" : text;
+    std::optional<int64_t> value;
+    if (v.is_null()) {
+        value = 0;
+    } else if (v.is_number_unsigned()) {
+        value = static_cast<int64_t>(std::min<uint64_t>(v.get<uint64_t>(), INT64_MAX));
+    } else if (v.is_number_integer()) {
+        value = v.get<int64_t>();
+    } else if (v.is_number_float()) {
+        const double d = v.get<double>();
+        if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) <= 1e15) value = static_cast<int64_t>(d);
+    } else if (v.is_string()) {
+        const std::string& text = v.get_ref<const std::string&>();
+        const bool digits = text.size() <= 15 && std::all_of(text.begin(), text.end(), [](unsigned char c) {
+                                return std::isdigit(c) != 0;
+                            });
+        if (digits) value = text.empty() ? 0 : std::stoll(text);
+    }
+    if (value && !protocol::isPublishableContentVersion(*value)) return std::nullopt;
+    return value;
 }
 
 // The whole-number value of a version text (leading digits; anything else counts 0).
@@ -174,7 +188,14 @@ void UpdateManager::onVersion(UpdateLoader& loader) {
     const json& reply = loader.dataJSON;
     failuresAnswered_ = 0;
     Log::add(kPrefix + std::string("onServerVersionGot: ") + reply.dump());
-    serverVersion_ = versionText(reply);
+    const auto version = contentVersionOf(reply);
+    if (!version) {
+        // One bad reply must never lift the installed version out of reach of later updates.
+        say("refused content version " + reply.value("contentVersion", json()).dump());
+        connectionAlert();
+        return;
+    }
+    serverVersion_ = std::to_string(*version);
     std::string valid;
     if (reply.contains("validAppVersion")) {
         const json& v = reply["validAppVersion"];
@@ -215,6 +236,7 @@ void UpdateManager::requestFileList() {
                                       {"platform", Config::PLATFORM},
                                       {"textures", Config::assetScaleKey()}});
     listLoader_->timeoutMs = kListTimeoutMs;
+    listLoader_->stallMs = downloadStallMs;
     listLoader_->load();
     if (onStart_) onStart_();
 }
@@ -272,7 +294,7 @@ void UpdateManager::listFiles(bool fromReply) {
 // --- downloads -------------------------------------------------------------------------------
 
 void UpdateManager::fillSlots() {
-    if (completed_ || diskFull_) return;
+    if (completed_ || haltedByDisk()) return;
     while (!downloads_.empty() && inFlight_.size() < static_cast<size_t>(DOWNLOAD_THREADS)) {
         Item item = downloads_.front();
         downloads_.pop_front();
@@ -280,6 +302,7 @@ void UpdateManager::fillSlots() {
                                                      [this](UpdateLoader& l) { onDownload(l); });
         loader->itemData = {{"url", item.url}, {"file", item.file.string()}};
         loader->timeoutMs = kPackTimeoutMs;
+        loader->stallMs = downloadStallMs;
         loader->onProgress = [this] { onDownloadProgress(); };
         inFlight_.push_back(loader);
         loader->load();
@@ -288,14 +311,14 @@ void UpdateManager::fillSlots() {
 }
 
 void UpdateManager::onDownloadProgress() {
-    if (completed_ || diskFull_ || filesTotal_ <= 0) return;
+    if (completed_ || haltedByDisk() || filesTotal_ <= 0) return;
     VexelGlobalEventDispatcher::instance().dispatchEventWith(
         EngineEvents::LOADER_PERCENT_CHANGE, false,
         json{{"percent", UpdateLoader::totalFile / filesTotal_}, {"type", "zip"}});
 }
 
 void UpdateManager::onDownload(UpdateLoader& loader) {
-    if (completed_ || diskFull_) return;
+    if (completed_ || haltedByDisk()) return;
     if (!loader.success || loader.oneFile < 1) {
         // The failed download keeps its slot until the retry.
         if (loader.success) say("incomplete download " + loader.url());
@@ -338,12 +361,7 @@ void UpdateManager::saveFile(UpdateLoader& loader) {
             file.string());
     } catch (const std::exception& error) {
         Log::add(kPrefix + std::string("ERROR on Save File, trace:") + " " + error.what());
-        // Without content the game cannot start: a failed save is retried like a failed download.
-        if (VersionGame::getContentVersion() == 0) {
-            connectionAlert();
-        } else {
-            complete(std::nullopt);
-        }
+        diskFailure(error.what());
         return;
     }
     if (file.extension() == ".zip") {
@@ -362,7 +380,7 @@ void UpdateManager::stopDownloads() {
 // --- unpacking -------------------------------------------------------------------------------
 
 void UpdateManager::unpackQueue() {
-    if (completed_ || diskFull_) return;
+    if (completed_ || haltedByDisk()) return;
     auto queue = std::exchange(unpackQueue_, {});
     for (const auto& file : queue) {
         if (!fs::exists(file)) continue;
@@ -379,6 +397,12 @@ void UpdateManager::unpackQueue() {
         unzipListeners_.push_back(
             unzip->addEventListener(UnZip::ZIP_FAILED, [this, alive, file](const GameEvent&) {
                 if (alive.lock()) onUnpackFailed(file);
+            }));
+        unzipListeners_.push_back(
+            unzip->addEventListener(UnZip::ZIP_DISK_FAILED, [this, alive, file](const GameEvent&) {
+                if (!alive.lock()) return;
+                forgetPack(file);
+                diskFailure("cannot write the files of " + file.string());
             }));
         unzips_.push_back(unzip);
         unzip->start();
@@ -401,15 +425,8 @@ std::string UpdateManager::installedVersionText() const {
 
 // A pack that cannot be unpacked is forgotten, so that the next attempt downloads it again.
 void UpdateManager::onUnpackFailed(const fs::path& file) {
-    auto it = addressOf_.find(file);
-    std::string url = it == addressOf_.end() ? std::string() : it->second;
     say("pack could not be unpacked, fetched again next time: " + file.string());
-    record_.erase(std::remove(record_.begin(), record_.end(), url), record_.end());
-    try {
-        writeRecord();
-    } catch (const std::exception& error) {
-        Log::add(kPrefix + std::string("ERROR on Save File, trace:") + " " + error.what());
-    }
+    forgetPack(file);
     if (completed_) return;
     if (VersionGame::getContentVersion() == 0) {
         connectionAlert();
@@ -419,6 +436,18 @@ void UpdateManager::onUnpackFailed(const fs::path& file) {
 }
 
 // --- failures --------------------------------------------------------------------------------
+
+// Takes a pack out of the record, so that a later attempt downloads it again.
+void UpdateManager::forgetPack(const fs::path& file) {
+    auto it = addressOf_.find(file);
+    std::string url = it == addressOf_.end() ? std::string() : it->second;
+    record_.erase(std::remove(record_.begin(), record_.end(), url), record_.end());
+    try {
+        writeRecord();
+    } catch (const std::exception& error) {
+        Log::add(kPrefix + std::string("ERROR on Save File, trace:") + " " + error.what());
+    }
+}
 
 void UpdateManager::connectionAlert(AfterAlert after) {
     say("Connection Error");
@@ -493,6 +522,23 @@ void UpdateManager::diskFull() {
     stopDownloads();
     vexel::NativeAlert::show(LangData::getEmbed("TitleSpaceError"), LangData::getEmbed("MsgSpaceError"),
                              {"OK"}, [](int) { vexel::Lifecycle::instance().requestExit(); });
+}
+
+// The data folder cannot be written (unwritable, full, or an unpack that failed to write): the
+// player is told so, not that the connection failed, and nothing is fetched again before the
+// next start. With content installed the game starts on it at once; without, the alert ends
+// the program, as there is nothing to start on.
+void UpdateManager::diskFailure(const std::string& what) {
+    if (haltedByDisk() || completed_) return;
+    diskFailed_ = true;
+    say("local disk failure, no more downloads this run: " + what);
+    stopDownloads();
+    const bool installed = VersionGame::getContentVersion() != 0;
+    vexel::NativeAlert::show(LangData::getEmbed("TitleDiskError"), LangData::getEmbed("MsgDiskError"), {"OK"},
+                             [installed](int) {
+                                 if (!installed) vexel::Lifecycle::instance().requestExit();
+                             });
+    if (installed) complete(std::nullopt);
 }
 
 void UpdateManager::complete(std::optional<std::string> version) {

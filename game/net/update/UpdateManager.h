@@ -30,6 +30,9 @@ class UnZip;
 /// version. "fileVersion.json" in the storage folder records every saved download, so a run
 /// that is killed halfway fetches nothing twice. On the first run (no content) every failure
 /// shows the connection alert and retries; with content installed a failure skips the update.
+/// A version reply outside what the service can publish is refused like a failed reply, a
+/// download that stalls is a failed download, and a data folder that cannot be written is told
+/// to the player as such and ends the update for this run.
 class UpdateManager {
 public:
     static constexpr const char* UPDATES_FOLDER = "assets";
@@ -46,6 +49,9 @@ public:
     /// for the first, then 1 s, doubling up to MAX_RETRY_DELAY_MS, so a server that stays down
     /// is not asked again at every press.
     static int retryDelayMs(int failures);
+    /// Setting: a download (a pack or the file list) that receives nothing for this long is
+    /// abandoned as failed.
+    static inline int downloadStallMs = 20'000;
 
     /// Called once, right after the file list is requested.
     using StartFn = std::function<void()>;
@@ -98,6 +104,7 @@ private:
     void unpackQueue();
     void onUnpacked();
     void onUnpackFailed(const std::filesystem::path& file);
+    void forgetPack(const std::filesystem::path& file);
     void countInstalled();
     std::string installedVersionText() const;
     void connectionAlert(AfterAlert after = AfterAlert::Retry);
@@ -106,6 +113,8 @@ private:
     /// Runs `then` once after `ms` of game time (replacing a wait already set).
     void afterDelay(int ms, std::function<void()> then);
     void diskFull();
+    void diskFailure(const std::string& what);
+    bool haltedByDisk() const { return diskFull_ || diskFailed_; }
     void stopDownloads();
     void complete(std::optional<std::string> version);
     void readRecord();
@@ -136,6 +145,7 @@ private:
     bool alertShown_ = false;
     int failuresAnswered_ = 0;
     bool diskFull_ = false;
+    bool diskFailed_ = false;  // the data folder could not be written: nothing more this run
     bool completed_ = false;
     bool haveFileList_ = false;
     nlohmann::json fileList_;

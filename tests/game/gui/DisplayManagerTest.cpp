@@ -10,6 +10,7 @@
 #include "game/gui/dialogs/MenuNotEnough.h"
 #include "game/gui/dialogs/MenuStart.h"
 #include "game/gui/dialogs/PlaceholderDialog.h"
+#include "game/gui/fabrics/ElementsCreator.h"
 #include "game/mobile/GameScreen.h"
 #include "tests/game/gui/DialogsFixture.h"
 
@@ -213,6 +214,53 @@ TEST_F(DisplayManagerTest, ClosingUnlistsAtTheStartAndPlaysTheClosingSound) {
     frame(3);
     EXPECT_FALSE(child("MENU_QUIT")) << "gone at the end of its closing";
     EXPECT_TRUE(quit->isDestroyed());
+}
+
+TEST_F(DisplayManagerTest, ADialogWhoseNestedElementHasNoUsableLayoutStillShowsAndCloses) {
+    using nlohmann::json;
+    const json quit = {{"info", {{"totalF", 4}, {"states", {{{"finish", 2}}}}}},
+                       {"data",
+                        {{"1", {{{"BTN_CLOSE", {{"X", 0}, {"Y", 0}, {"XS", 100}, {"YS", 100}, {"R", 0}}}}}},
+                         {"2", {{{"BTN_CLOSE", {{"X", 0}, {"Y", 0}, {"XS", 100}, {"YS", 100}, {"R", 0}}}}}},
+                         {"3", json::array()},
+                         {"4", json::array()}}}};
+    struct Case {
+        const char* what;
+        std::optional<json> nested;  // the close button's own layout, none when deleted
+    };
+    const Case cases[] = {{"deleted", std::nullopt}, {"malformed", json{{"info", {{"totalF", 0}}}}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Log::resetForTests();
+        auto nested = c.nested;
+        ScreenSources::get().getObject = [quit,
+                                          nested](const std::string& name) -> std::shared_ptr<const json> {
+            if (name == "MENU_QUIT_V") return std::make_shared<const json>(quit);
+            if (name == "BTN_CLOSE_V" && nested) return std::make_shared<const json>(*nested);
+            return nullptr;
+        };
+        ScreenSources::get().elementsCreatorGet = [](const std::string& name, const std::string& state) {
+            return ElementsCreator::get(name, state);
+        };
+        DisplayManager::openDialog("SHOW_QUIT");
+        frame(4);
+        auto dialog = child<BaseVexelDialog>("MENU_QUIT");
+        ASSERT_TRUE(dialog);
+        auto part = dialog->part("BTN_CLOSE");
+        ASSERT_TRUE(part) << "built, empty";
+        EXPECT_EQ(std::dynamic_pointer_cast<vexel::DisplayGroup>(part->object())->numChildren(), 0);
+        EXPECT_FALSE(dialog->isPlaying()) << "it reached its resting frame";
+        DisplayManager::closeLastDialog();  // Back
+        frame(4);
+        EXPECT_FALSE(child("MENU_QUIT"));
+        EXPECT_TRUE(listedKeys().empty());
+        const std::string text = log();
+        size_t lines = 0;
+        for (size_t at = text.find("[ElementsCreator] BTN_CLOSE built empty"); at != std::string::npos;
+             at = text.find("[ElementsCreator] BTN_CLOSE built empty", at + 1))
+            ++lines;
+        EXPECT_EQ(lines, 1u);
+    }
 }
 
 TEST_F(DisplayManagerTest, TheLizardHeadLeavesTheListWhenItLeavesTheStage) {

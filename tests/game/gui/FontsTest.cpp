@@ -3,6 +3,7 @@
 #include "game/gui/dialogs/TextDialogCreater.h"
 #include "game/gui/dialogs/fonts/FontManager.h"
 #include "game/gui/dialogs/fonts/RasterText.h"
+#include "game/utils/Log.h"
 #include "tests/game/gui/ScreenFixture.h"
 #include "tests/game/gui/TestPlayers.h"
 #include "vexel/display/TextLabel.h"
@@ -119,6 +120,32 @@ TEST_F(FontTest, TipsWrapping) {
     EXPECT_EQ(TextDialogCreater::wrapTips(w14 + " " + w14 + " cc " + w14 + " " + w14 + " dd"),
               w14 + " " + w14 + "\n cc " + w14 + " " + w14 + "\n dd");
     EXPECT_EQ(TextDialogCreater::wrapTips(longWord + " dd"), longWord + " dd");
+    // Characters, not bytes: two 14-letter Russian words fit one line as ASCII ones do.
+    const std::string ru14 = "Достопримечате";  // 14 letters, 28 bytes
+    EXPECT_EQ(TextDialogCreater::wrapTips(ru14 + " " + ru14), ru14 + " " + ru14);
+    EXPECT_EQ(TextDialogCreater::wrapTips(ru14 + " " + ru14 + " cc"), ru14 + " " + ru14 + "\n cc");
+}
+
+TEST_F(FontTest, SizesOutsideTheSaneRangeAreClampedAndLaidOutInBoundedTime) {
+    struct Case {
+        double size, kept;
+    };
+    const Case cases[] = {{1e20, 512}, {3e6, 512}, {0, 1}, {-4, 1}, {512, 512}, {1, 1}, {24.5, 24.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        Log::resetForTests();
+        addLayout("FONTS_MOB",
+                  Json{{"data", {{"K", {{{"TEXT_A", {{"NAME", "blockheavy"}, {"SIZE", c.size}}}}}}}}});
+        FontManager::init();
+        EXPECT_EQ(FontManager::getStyle("K", "TEXT_A").SIZE, c.kept);
+        const bool clamped = c.kept != c.size;
+        EXPECT_EQ(Log::getInstanse().getLog().find("[FontManager] size") != std::string::npos, clamped);
+        // A long text in a small box shrinks from the clamped size down to one that fits.
+        auto label =
+            FontManager::createLabelForDialogs("a long text that has to shrink a lot", "TEXT_A", "K", 60, 20);
+        EXPECT_LE(label->layout().size, c.kept);
+        EXPECT_GE(label->layout().size, 1);
+    }
 }
 
 class TextModeTest : public FontTest {

@@ -57,6 +57,42 @@ TEST_F(LevelFlowTest, ASecondWinWhileTheWonDialogIsListedRecordsNothing) {
     EXPECT_EQ(call.boostUse, 0);
 }
 
+TEST_F(LevelFlowTest, AResultDialogThatCannotBeBuiltStillEndsTheLevelAndBooksItOnce) {
+    struct Case {
+        const char* key;
+        const char* layout;
+        int success;
+    };
+    for (const auto& c : {Case{"win_game", "MENU_WON", 1}, Case{"lose_game", "MENU_LEVEL_FAILED", 0}}) {
+        SCOPED_TRACE(c.key);
+        endGames.clear();
+        const std::string damaged = std::string(c.layout) + "_V";
+        ScreenSources::get().getObject =
+            [damaged](const std::string& name) -> std::shared_ptr<const nlohmann::json> {
+            if (name != damaged) return nullptr;
+            return std::make_shared<const nlohmann::json>(
+                nlohmann::json{{"info", {{"totalF", "eight"}}}, {"data", nlohmann::json::object()}});
+        };
+        auto r = result(1, 4, 900, 2);
+        int teardowns = 0;
+        r->callback = [&teardowns](const std::string&) { ++teardowns; };
+        DisplayManager::openDialog(c.key, r);
+        EXPECT_EQ(teardowns, 1);  // the level screen goes all the same
+        EXPECT_TRUE(DisplayManager::addedDIalogs().empty());
+        ASSERT_EQ(endGames.size(), 1u);
+        EXPECT_EQ(endGames[0].success, c.success);
+        EXPECT_NE(log().find(std::string("[ERROR] dialog ") + c.key), std::string::npos);
+        // The same level end again (nothing is listed to refuse it): booked once only.
+        DisplayManager::openDialog(c.key, r);
+        EXPECT_EQ(endGames.size(), 1u);
+        EXPECT_EQ(teardowns, 1);
+        EXPECT_NE(
+            log().find(std::string("[NOT SHOW DIALOG] ") + c.key + " (this level end is booked already)"),
+            std::string::npos);
+    }
+    EXPECT_EQ(Userlevels::list().size(), 1u);
+}
+
 struct FriendCase {
     const char* name;
     int32_t oldBest;  // 0: never won

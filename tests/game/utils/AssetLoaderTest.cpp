@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -8,7 +9,9 @@
 #include "game/AssetLib.h"
 #include "game/mobile/Config.h"
 #include "game/utils/AssetLoader.h"
+#include "game/utils/Log.h"
 #include "tests/game/AssetTestTree.h"
+#include "vexel/assets/FileBytes.h"
 #include "vexel/runtime/FrameLoop.h"
 #include "vexel/runtime/Lifecycle.h"
 #include "vexel/services/NativeAlert.h"
@@ -92,6 +95,12 @@ protected:
         tree.writeText("data/figures/prices.json", "{\"life\": 90}");
         tree.writeText("data/levels/test/location-0-level-0.json", "{\"steps\": 5}");
         tree.writeBytes("sounds/click.mp3", {1, 2, 3, 4});
+    }
+
+    // A new start of the program, with an empty log.
+    static void freshRun() {
+        AssetTestTree::newRun();
+        Log::resetForTests();
     }
 
     bool loadBegin() {
@@ -284,6 +293,66 @@ TEST_F(AssetLoaderTest, AnUnreadableCacheIsDeletedAndTheGroupReadFromItsFiles) {
     ASSERT_TRUE(loadBegin());
     EXPECT_NE(AssetTestTree::log().find("Read launch_game cache"), std::string::npos);
     EXPECT_NE(store().getTextureAtlas("GUI_1_SD"), nullptr);
+}
+
+TEST_F(AssetLoaderTest, AGroupWithAnUnreadableFileIsNotCachedSoTheRepairedFileShowsNextRun) {
+    struct Case {
+        const char* what;
+        std::function<void(AssetTestTree&)> damage;
+    };
+    const Case cases[] = {
+        {"a truncated picture",
+         [](AssetTestTree& t) {
+             t.writePng("textures/gui_mob/PHOTO.png", 4, 4, 0x00FF00);
+             auto bytes = vexel::readFileBytes(t.content() / "textures/gui_mob/PHOTO.png");
+             bytes->resize(bytes->size() / 2);
+             t.writeBytes("textures/gui_mob/PHOTO.png", *bytes);
+         }},
+        {"a malformed data object",
+         [](AssetTestTree& t) { t.writeText("data/figures/PHOTO.json", "{\"life\": "); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshRun();
+        std::filesystem::remove_all(tree.content());
+        std::filesystem::remove_all(tree.data() / "cache");
+        writeStartUp();
+        c.damage(tree);
+        ASSERT_TRUE(loadBegin());
+        EXPECT_FALSE(store().getTexture("PHOTO") || store().getObject("PHOTO"));
+        EXPECT_FALSE(std::filesystem::exists(tree.data() / "cache/launch_game.bin"));
+        EXPECT_NE(AssetTestTree::log().find("cache launch_game not written: 1 file(s) could not be read"),
+                  std::string::npos);
+
+        // Repaired: the next run reads it and caches the whole group, and the run after that
+        // takes it from the cache.
+        tree.writePng("textures/gui_mob/PHOTO.png", 4, 4, 0x00FF00);
+        std::filesystem::remove(tree.content() / "data/figures/PHOTO.json");
+        freshRun();
+        ASSERT_TRUE(loadBegin());
+        EXPECT_NE(store().getTexture("PHOTO"), nullptr);
+        EXPECT_TRUE(std::filesystem::exists(tree.data() / "cache/launch_game.bin"));
+        freshRun();
+        ASSERT_TRUE(loadBegin());
+        EXPECT_NE(AssetTestTree::log().find("Read launch_game cache"), std::string::npos);
+        EXPECT_NE(store().getTexture("PHOTO"), nullptr);
+    }
+}
+
+TEST_F(AssetLoaderTest, ACacheThatLacksAFileOfItsFoldersIsRebuilt) {
+    writeStartUp();
+    ASSERT_TRUE(loadBegin());
+    // A file that came after the cache was written (an older cache, or one a bug left short).
+    tree.writePng("textures/gui_mob/PHOTO.png", 4, 4, 0x00FF00);
+    freshRun();
+    ASSERT_TRUE(loadBegin());
+    EXPECT_NE(store().getTexture("PHOTO"), nullptr);
+    EXPECT_NE(AssetTestTree::log().find("PHOTO.png, deleted; reading its files"), std::string::npos);
+    freshRun();
+    ASSERT_TRUE(loadBegin());
+    EXPECT_NE(AssetTestTree::log().find("Read launch_game cache"), std::string::npos);
+    EXPECT_EQ(AssetTestTree::log().find("deleted; reading its files"), std::string::npos);
+    EXPECT_NE(store().getTexture("PHOTO"), nullptr);
 }
 
 TEST_F(AssetLoaderTest, FullDiskLeavesTheGroupCompleteAndUncached) {

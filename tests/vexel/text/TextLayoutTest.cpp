@@ -116,6 +116,15 @@ TEST(TextLayout, AutoScaleShrinksUntilTheTextFits) {
     EXPECT_DOUBLE_EQ(wrapping.size, 20);  // wraps into two lines of 40 at size 20 and fits as is
     EXPECT_EQ(wrapping.lineCount, 2);
 
+    // Any starting size ends on the largest whole step that fits, even where a step of one
+    // point no longer changes the size.
+    for (double huge : {3e6, 1e20}) {
+        f.size = huge;
+        EXPECT_DOUBLE_EQ(layoutText(*font, "ABABABABAB", 50, 50, f).size, huge > 1e15 ? 1 : 5) << huge;
+    }
+    f.size = 10.5;  // fractional sizes step down by whole points
+    EXPECT_DOUBLE_EQ(layoutText(*font, "ABABABABAB", 50, 50, f).size, 4.5);
+
     f.size = 10;
     auto small = layoutText(*font, "A", 500, 500, f);
     EXPECT_DOUBLE_EQ(small.size, 10);  // never grows

@@ -1,5 +1,6 @@
 #include "game/gui/dialogs/fonts/FontManager.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
@@ -7,6 +8,8 @@
 #include "game/gui/dialogs/fonts/RasterText.h"
 #include "game/mobile/Config.h"
 #include "game/utils/Log.h"
+#include "game/utils/LogText.h"
+#include "protocol/ContentLimits.h"
 #include "vexel/runtime/TestReset.h"
 #include "vexel/text/BitmapFont.h"
 
@@ -19,8 +22,37 @@ std::shared_ptr<const nlohmann::json>& FontManager::table() {
 
 void FontManager::init() {
     const char* name = Config::isMobile ? "FONTS_MOB" : "FONTS_SN";
-    table() = ScreenSources::object(name);
-    if (!table()) Log::add("[FontManager] no style table", name);
+    auto loaded = ScreenSources::object(name);
+    if (!loaded) {
+        table().reset();
+        Log::add("[FontManager] no style table", name);
+        return;
+    }
+    useTable(*loaded);
+}
+
+void FontManager::useTable(nlohmann::json styles) {
+    auto data = styles.is_object() ? styles.find("data") : styles.end();
+    if (data != styles.end() && data->is_object()) {
+        for (auto& [key, list] : data->items()) {
+            if (!list.is_array()) continue;
+            for (auto& entry : list) {
+                if (!entry.is_object()) continue;
+                for (auto& [part, record] : entry.items()) {
+                    if (!record.is_object()) continue;
+                    auto size = record.find("SIZE");
+                    if (size == record.end() || !size->is_number()) continue;
+                    const double points = size->get<double>();
+                    const double kept = std::clamp(points, protocol::kMinFontSize, protocol::kMaxFontSize);
+                    if (kept == points) continue;
+                    Log::add("[FontManager] size " + LogText::number(points) + " of " + key + "/" + part +
+                             " clamped to " + LogText::number(kept));
+                    *size = kept;
+                }
+            }
+        }
+    }
+    table() = std::make_shared<const nlohmann::json>(std::move(styles));
 }
 
 void FontManager::reset() {

@@ -31,6 +31,10 @@ public:
 
     /// Reads the style table from the asset library.
     static void init();
+    /// Keeps a style table (downloaded content): every "SIZE" outside 1 to 512 points is
+    /// clamped into that range, with one log line each, so no label is laid out at a size
+    /// that takes for ever.
+    static void useTable(nlohmann::json table);
     /// Forgets the table (tests).
     static void reset();
 

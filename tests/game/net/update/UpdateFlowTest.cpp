@@ -28,7 +28,7 @@ protected:
         UpdateFixture::TearDown();
     }
     // Five packs; an SD client gets four of them.
-    void writeContent(const std::string& music, int version, bool damagedMusic = false) {
+    void writeContent(const std::string& music, int version) {
         packs.clear();
         packs
             .zip("data/figures/figures.zip", {{"money.json", "{\"coins\":300}"},
@@ -39,11 +39,7 @@ protected:
             .zip("textures/HD/gui_mob/gui_mob.zip", {{"GUI_1_HD.png", "hd pixels"}}, "HD")
             .zip("localization/localization.zip",
                  {{"ru.xml", "<LocalizationText/>"}, {"eng.xml", "<LocalizationText/>"}});
-        if (damagedMusic) {
-            packs.raw("music/music.zip", "PK this is no zip at all");
-        } else {
-            packs.zip("music/music.zip", {{"MAIN_THEME.mp3", music}});
-        }
+        packs.zip("music/music.zip", {{"MAIN_THEME.mp3", music}});
         packs.write(version);
     }
     // A server start: publishes the content build when it is new.
@@ -168,8 +164,12 @@ TEST_F(UpdateFlowTest, ADamagedPackFailsIsForgottenAndIsFetchedAgainNextTime) {
     update();  // version 1 installed
     ASSERT_TRUE(result->has_value());
 
-    writeContent("music two", 1, /*damagedMusic=*/true);
+    // The service refuses a build with a damaged pack, so the damage comes on the way.
+    writeContent("music two", 1);
     restartServer();
+    auto served = history->packFile(2, "music/music.zip");
+    ASSERT_TRUE(served);
+    test::writeAll(*served, "PK this is no zip at all");
     restart();
     update();
     EXPECT_FALSE(result->has_value());  // content is there: the game starts with what it has
@@ -184,6 +184,70 @@ TEST_F(UpdateFlowTest, ADamagedPackFailsIsForgottenAndIsFetchedAgainNextTime) {
     Log::resetForTests();
     update();
     EXPECT_EQ(requestsFor("UpdateLoader request " + music), 1);
+}
+
+// A data folder that cannot take a file (a file stands where a folder must be, which no
+// permission of the test's user can get round).
+TEST_F(UpdateFlowTest, ADataFolderThatCannotBeWrittenIsToldOnceAndNothingIsFetchedAgain) {
+    struct Case {
+        const char* what;
+        const char* blocked;  // made a file (or a folder) so that writing there fails
+        bool asFolder;
+        const char* pack;
+    };
+    const Case cases[] = {
+        {"saving the downloaded pack", "data", false, "data/figures/figures.zip"},
+        {"unpacking the pack", "localization/ru.xml", true, "localization/localization.zip"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        Log::resetForTests();
+        vexel::NativeAlert::reset();
+        vexel::FrameLoop::resetInstance();
+        pump = vexel::FrameLoop::instance().addPump([] { vexel::httpClient().poll(); });
+        fs::remove_all(assets());
+        fs::remove(tmp / "client" / "fileVersion.json");
+        if (c.asFolder) {
+            fs::create_directories(assets() / c.blocked);
+        } else {
+            test::writeAll(assets() / c.blocked, "a file where a folder belongs");
+        }
+        begin(IpManager::getUpdateIp());
+        for (int i = 0; i < 600 && vexel::NativeAlert::shown().empty(); ++i) step();
+        for (int i = 0; i < 60; ++i) step();
+        ASSERT_EQ(vexel::NativeAlert::shown().size(), 1u);
+        EXPECT_EQ(vexel::NativeAlert::shown()[0].title, "Cannot save the game files");
+        EXPECT_NE(log().find("local disk failure, no more downloads this run"), std::string::npos);
+        EXPECT_EQ(log().find("Connection Error"), std::string::npos);
+        EXPECT_EQ(requestsFor("UpdateLoader request " + IpManager::getUpdateIp() + "web/v.1.4.2.1/" + c.pack),
+                  1);
+        for (const auto& url : record()) EXPECT_EQ(url.get<std::string>().find(c.pack), std::string::npos);
+        for (const auto& n : notices) {  // the bar never shows full
+            if (n.kind == "unzip") {
+                EXPECT_LT(n.value, 1.0);
+            }
+        }
+        EXPECT_FALSE(result.has_value());  // nothing to start on: the alert ends the program
+        EXPECT_TRUE(vexel::FrameLoop::instance().exitRequested());
+        EXPECT_EQ(VersionGame::getContentVersion(), 0);
+    }
+}
+
+TEST_F(UpdateFlowTest, WithContentInstalledADiskFailureStartsTheGameOnItAtOnce) {
+    update();  // version 1 installed
+    writeContent("music two", 1);
+    restartServer();
+    restart();
+    fs::remove_all(assets() / "music");
+    test::writeAll(assets() / "music", "a file where a folder belongs");
+    update();
+    EXPECT_FALSE(result->has_value());
+    EXPECT_EQ(VersionGame::getContentVersion(), 1);
+    ASSERT_EQ(vexel::NativeAlert::shown().size(), 1u);
+    EXPECT_EQ(vexel::NativeAlert::shown()[0].title, "Cannot save the game files");
+    for (int i = 0; i < 30; ++i) step();
+    EXPECT_FALSE(vexel::FrameLoop::instance().exitRequested());
 }
 
 TEST_F(UpdateFlowTest, FullDiskSavesNothingAndItsAlertEndsTheProgram) {

@@ -48,6 +48,15 @@ protected:
         return n;
     }
     void advance(int64_t ms) { vexel::FrameLoop::instance().advance(ms); }
+    // Content 1 installed, the server has 2 with one pack, whose download is now held.
+    void startOnePackUpdate() {
+        installContent(1);
+        begin();
+        answerJson(heldWith("version")->id, {{"contentVersion", 2}});
+        step();
+        answerJson(heldWith("fileList")->id, {{"2_1", "a.zip"}});
+        step();
+    }
     void begin() { UpdateFixture::begin(kBase); }
 
     std::shared_ptr<vexel::FakeHttpClient> http;
@@ -340,12 +349,7 @@ TEST_F(UpdateManagerTest, EverythingListedAlreadyUnpackedCompletesAtOnce) {
 }
 
 TEST_F(UpdateManagerTest, APackWithoutAnnouncedSizeIsAFailedDownload) {
-    installContent(1);
-    begin();
-    answerJson(heldWith("version")->id, {{"contentVersion", 2}});
-    step();
-    answerJson(heldWith("fileList")->id, {{"2_1", "a.zip"}});
-    step();
+    startOnePackUpdate();
     auto pack = http->held();
     ASSERT_EQ(pack.size(), 1u);
     vexel::HttpResponse reply;
@@ -357,6 +361,67 @@ TEST_F(UpdateManagerTest, APackWithoutAnnouncedSizeIsAFailedDownload) {
     ASSERT_TRUE(result);
     EXPECT_FALSE(result->has_value());
     EXPECT_EQ(record().size(), 0u);
+}
+
+TEST_F(UpdateManagerTest, AVersionTheServiceCannotPublishIsRefusedAndALaterGoodOneApplies) {
+    const json refused[] = {99999999999, 1000000000,    -1,           2.5, 1e30, "abc",
+                            "12abc",     "99999999999", json::array()};
+    for (const auto& version : refused) {
+        installContent(3);
+        restart();
+        http = std::make_shared<vexel::FakeHttpClient>();
+        vexel::setHttpClient(http);
+        http->respondText(std::string(kBase) + "update.php", json{{"contentVersion", version}}.dump());
+        begin();
+        for (int i = 0; i < 5 && !result; ++i) step();
+        ASSERT_TRUE(result) << version;
+        EXPECT_FALSE(result->has_value()) << version;  // the game starts on what it has
+        EXPECT_EQ(sentWith("fileList"), 0) << version;
+        EXPECT_NE(log().find("refused content version"), std::string::npos) << version;
+        VersionGame::resetForTests();
+        VersionGame::setAppVersionForTests("1.4.2");
+        EXPECT_EQ(VersionGame::getContentVersion(), 3) << version;  // as stored, never raised
+    }
+    // The next start meets a good reply and updates.
+    restart();
+    http = std::make_shared<vexel::FakeHttpClient>();
+    vexel::setHttpClient(http);
+    begin();
+    answerJson(heldWith("version")->id, {{"contentVersion", 999999999}});
+    step();
+    answerJson(heldWith("fileList")->id, json::object());
+    step();
+    ASSERT_TRUE(result && result->has_value());
+    EXPECT_EQ((**result)["version"], "999999999");
+    EXPECT_EQ(VersionGame::getContentVersion(), 999999999);
+}
+
+TEST_F(UpdateManagerTest, ADownloadThatStopsSendingIsGivenUpAfterTheStallTime) {
+    for (const bool atThePack : {true, false}) {
+        SCOPED_TRACE(atThePack ? "the pack" : "the file list");
+        restart();
+        Log::resetForTests();
+        http = std::make_shared<vexel::FakeHttpClient>();
+        vexel::setHttpClient(http);
+        if (atThePack) {
+            startOnePackUpdate();
+        } else {
+            installContent(1);
+            begin();
+            answerJson(heldWith("version")->id, {{"contentVersion", 2}});
+            step();
+        }
+        ASSERT_EQ(http->held().size(), 1u);  // never answered, no byte ever comes
+        advance(UpdateManager::downloadStallMs - 1'500);
+        EXPECT_FALSE(result);
+        advance(2'500);  // the stall is checked once a second
+        ASSERT_TRUE(result);
+        EXPECT_FALSE(result->has_value());  // the installed content starts at once
+        EXPECT_TRUE(http->held().empty());
+        EXPECT_NE(log().find("UpdateLoader no data for 20 s, given up"), std::string::npos);
+        EXPECT_NE(log().find("Error=Stalled"), std::string::npos);
+        EXPECT_TRUE(vexel::NativeAlert::shown().empty());
+    }
 }
 
 TEST(UpdateManagerLocalFile, FolderNamesOfPlatformsAndScalesAreLeftOutUnsafePathsRefused) {
