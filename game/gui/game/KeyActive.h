@@ -1,0 +1,14 @@
+#pragma once
+// The active key block's look.
+
+#include "game/gui/game/JsonAnimatedBlock.h"
+
+namespace nestora {
+
+/// The active key's look ("KEY_ACTIVE_INGAME"); a grey cover crumbles off it once at the start.
+class KeyActive : public JsonAnimatedBlock {
+public:
+    KeyActive();
+};
+
+}  // namespace nestora
