@@ -9,6 +9,7 @@
 #include "game/events/EngineEvents.h"
 #include "game/events/VexelGlobalEventDispatcher.h"
 #include "game/figures/UserAmuletes.h"
+#include "game/figures/levels/GoldenLevel.h"
 #include "game/figures/levels/LevelInfo.h"
 #include "game/gameplay/AmuletManager.h"
 #include "game/gameplay/BlocksHighlighter.h"
@@ -88,6 +89,10 @@ void Field::installFieldHelpers() {
         };
         return &state;
     };
+    GoldenLevel::figureOnFloor = [] {
+        auto field = instance();
+        return field && field->kinetField && field->kinetField->win;
+    };
     LevelInfo::lostBlockRealType = [](const vexel::Payload& payload) -> std::string {
         if (auto block = Block::fromPayload(payload)) return block->realType();
         return payload.data.is_object() ? payload.data.value("realType", std::string()) : std::string();
@@ -158,7 +163,7 @@ void Field::createGameField() {
         specJaba = std::make_shared<vexel::DisplayGroup>();
         specJaba->addChild(std::make_shared<SpecJaba>());
         container_->addChild(specJaba);
-        kinetField = std::make_unique<KinetPhysicsField>(*this);
+        kinetField = KinetPhysicsField::create(*this);
     }
 }
 
