@@ -150,7 +150,8 @@ b2Body* KinetPhysicsField::createLegOrArm(double width, double height, double x,
     tags_[limb] = Tag::Limb;
     // Hung by the middle of its top edge; the ball and its limb never collide.
     b2RevoluteJointDef pivot;
-    pivot.Initialize(jaba_, limb, b2Vec2(static_cast<float>(metres(x)), static_cast<float>(metres(y - height / 2))));
+    pivot.Initialize(jaba_, limb,
+                     b2Vec2(static_cast<float>(metres(x)), static_cast<float>(metres(y - height / 2))));
     pivot.collideConnected = false;
     world_->CreateJoint(&pivot);
     return limb;
@@ -205,7 +206,9 @@ void KinetPhysicsField::reCreateBlocks() {
 void KinetPhysicsField::renderKinet() {
     if (destroyed_ || !world_ || field_->pause()) return;
     auto pin = shared_from_this();
-    if (handJoint_) handJoint_->SetTarget(b2Vec2(static_cast<float>(metres(mouseX_)), static_cast<float>(metres(mouseY_))));
+    if (handJoint_)
+        handJoint_->SetTarget(
+            b2Vec2(static_cast<float>(metres(mouseX_)), static_cast<float>(metres(mouseY_))));
     synchronize();
     world_->Step(static_cast<float>(STEP_S), VELOCITY_ITERATIONS, POSITION_ITERATIONS);
     contactListener_->sendCollected();

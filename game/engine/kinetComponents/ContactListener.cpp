@@ -17,7 +17,8 @@ void ContactListener::BeginContact(b2Contact* contact) {
 }
 
 void ContactListener::PreSolve(b2Contact* contact, const b2Manifold*) {
-    contact->SetRestitution(contact->GetFixtureA()->GetRestitution() * contact->GetFixtureB()->GetRestitution());
+    contact->SetRestitution(contact->GetFixtureA()->GetRestitution() *
+                            contact->GetFixtureB()->GetRestitution());
 }
 
 void ContactListener::sendCollected() {

@@ -14,7 +14,8 @@ public:
     static constexpr int VERTICAL = 1;
     static constexpr int HORIZONTAL = 2;
 
-    explicit Spring(const nlohmann::json& record) : PlaceholderBlock(record, BlockType::SPRING, Kind::Moving) {}
+    explicit Spring(const nlohmann::json& record)
+        : PlaceholderBlock(record, BlockType::SPRING, Kind::Moving) {}
 };
 
 }  // namespace nestora

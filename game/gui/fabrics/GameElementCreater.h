@@ -77,7 +77,8 @@ public:
     static inline const std::string GREEN_DESTROY = "BUBBLE_GREEN_DESTROY";
     static inline const std::string PINK_DESTROY = "BUBBLE_PINK_DESTROY";
 
-    static std::shared_ptr<vexel::DisplayNode> get(const std::string& name, int kind = 2, bool infinite = true);
+    static std::shared_ptr<vexel::DisplayNode> get(const std::string& name, int kind = 2,
+                                                   bool infinite = true);
 
 private:
     static std::shared_ptr<vexel::DisplayNode> fromTable(const std::string& name);

@@ -6,7 +6,8 @@
 
 namespace nestora {
 
-BlockGlassStatic::BlockGlassStatic(std::string color) : BlockGlassStatic("BLOCK_GLASS_STATIC", std::move(color)) {}
+BlockGlassStatic::BlockGlassStatic(std::string color)
+    : BlockGlassStatic("BLOCK_GLASS_STATIC", std::move(color)) {}
 
 BlockGlassStatic::BlockGlassStatic(const std::string& key, std::string color)
     : JsonAnimatedBlock(key, Lookup::Exact), color_(std::move(color)) {}
@@ -15,7 +16,8 @@ bool BlockGlassStatic::elementIsEnabledToAdd(const std::string& partName) {
     return ColourParts::onlyOwn(partName, ColourParts::STONE_COLOURS, "", "_JELLY_GLASS", color_);
 }
 
-BlockGlassActive::BlockGlassActive(std::string color) : BlockGlassStatic("BLOCK_GLASS_DRAW", std::move(color)) {}
+BlockGlassActive::BlockGlassActive(std::string color)
+    : BlockGlassStatic("BLOCK_GLASS_DRAW", std::move(color)) {}
 
 bool BlockGlassActive::elementIsEnabledToAdd(const std::string& partName) {
     return BlockGlassStatic::elementIsEnabledToAdd(partName) &&

@@ -14,7 +14,8 @@ std::shared_ptr<const nlohmann::json> exactLayout(const std::string& key) {
 }
 
 JsonAnimatedBlock::JsonAnimatedBlock(const std::string& key, Lookup lookup, bool loopedFlag)
-    : BaseVexelGameElement(key, lookup == Lookup::Exact ? exactLayout(key) : nullptr, true, loopedFlag, true, true) {
+    : BaseVexelGameElement(key, lookup == Lookup::Exact ? exactLayout(key) : nullptr, true, loopedFlag, true,
+                           true) {
     setDialogPosition();
     listenForResizes();
     // The block detaches its look on every redraw; only the owner's destructor frees it.
@@ -28,8 +29,8 @@ std::string JsonAnimatedBlock::head(const std::string& partName) {
 }
 
 void JsonAnimatedBlock::listenForResizes() {
-    resizes_ = VexelGlobalEventDispatcher::instance().addEventListener(EngineEvents::STAGE_RESIZED,
-                                                                       [this](const GameEvent&) { resizeDialog(); });
+    resizes_ = VexelGlobalEventDispatcher::instance().addEventListener(
+        EngineEvents::STAGE_RESIZED, [this](const GameEvent&) { resizeDialog(); });
 }
 
 void JsonAnimatedBlock::setDialogPosition(bool) {

@@ -8,7 +8,8 @@
 
 namespace nestora {
 
-/// Placeholder of the small bird on the field (its name given, cage parts off): an empty container. The owner's class replaces this file.
+/// Placeholder of the small bird on the field (its name given, cage parts off): an empty container. The
+/// owner's class replaces this file.
 class LilBird : public PendingElement {
 public:
     explicit LilBird(std::string name) : PendingElement("LilBird", std::move(name)) {}

@@ -20,8 +20,8 @@ void ManyColorsBallDestroy::onNewElementAdded(const std::string& partName) {
     auto holder = part(partName);
     auto object = holder ? holder->object() : nullptr;
     if (!dynamic_cast<BaseVexelGameElement*>(object.get())) return;
-    bubbles_.push_back(
-        object->addEventListener(EngineEvents::FINISH_ANIMATION, [this](vexel::Event&) { onBubbleFinished(); }));
+    bubbles_.push_back(object->addEventListener(EngineEvents::FINISH_ANIMATION,
+                                                [this](vexel::Event&) { onBubbleFinished(); }));
 }
 
 void ManyColorsBallDestroy::onBubbleFinished() {

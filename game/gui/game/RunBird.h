@@ -8,7 +8,8 @@
 
 namespace nestora {
 
-/// Placeholder of the running or freed bird (its name given): an empty container. The owner's class replaces this file.
+/// Placeholder of the running or freed bird (its name given): an empty container. The owner's class replaces
+/// this file.
 class RunBird : public PendingElement {
 public:
     explicit RunBird(std::string name) : PendingElement("RunBird", std::move(name)) {}

@@ -4,6 +4,7 @@
 #include "game/events/VexelGlobalEventDispatcher.h"
 #include "game/gui/ScreenSources.h"
 #include "game/gui/game/JsonAnimatedBlock.h"
+#include "game/utils/Log.h"
 #include "vexel/animation/Animator.h"
 
 namespace nestora {
@@ -20,6 +21,15 @@ SpecJaba::SpecJaba() : ElementIngame("SPECJABA", exactLayout("SPECJABA"), true, 
                                                                            bounds_.reset();
                                                                            resize();
                                                                        });
+}
+
+std::shared_ptr<SpecJaba> SpecJaba::create() {
+    try {
+        return std::make_shared<SpecJaba>();
+    } catch (const LayoutError& e) {
+        Log::add("[SpecJaba] " + std::string(e.what()));
+        return nullptr;
+    }
 }
 
 bool SpecJaba::hasElemAtNextFrame(const std::string& partName) {

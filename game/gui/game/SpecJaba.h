@@ -33,6 +33,8 @@ public:
     static const std::array<Limb, 4> LIMBS;
 
     SpecJaba();
+    /// A new frog, or none (logged) when its layout is not loaded.
+    static std::shared_ptr<SpecJaba> create();
 
     bool hasElemAtNextFrame(const std::string& partName) override;
     void tick() override;

@@ -5,7 +5,8 @@
 
 namespace nestora {
 
-StageCentredClip::StageCentredClip(const std::string& key) : ElementIngame(key, exactLayout(key), true, true) {}
+StageCentredClip::StageCentredClip(const std::string& key)
+    : ElementIngame(key, exactLayout(key), true, true) {}
 
 BubbleDestroy::BubbleDestroy(const std::string& color)
     : StageCentredClip("BUBBLE_" + upperCase(color) + "_DESTROY") {}

@@ -5,7 +5,8 @@
 
 namespace nestora {
 
-/// Placeholder of the dark cube under a cloud strike: an empty container. The owner's class replaces this file.
+/// Placeholder of the dark cube under a cloud strike: an empty container. The owner's class replaces this
+/// file.
 class BlockCubeGreyDark : public PendingElement {
 public:
     BlockCubeGreyDark() : PendingElement("BlockCubeGreyDark") {}

@@ -5,7 +5,8 @@
 
 namespace nestora {
 
-/// Placeholder of the rainbow booster's action clip: an empty container. The owner's class replaces this file.
+/// Placeholder of the rainbow booster's action clip: an empty container. The owner's class replaces this
+/// file.
 class BusterActionRainbow : public PendingElement {
 public:
     BusterActionRainbow() : PendingElement("BusterActionRainbow") {}

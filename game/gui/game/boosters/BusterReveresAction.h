@@ -5,7 +5,8 @@
 
 namespace nestora {
 
-/// Placeholder of the step-cancel booster's action clip: an empty container. The owner's class replaces this file.
+/// Placeholder of the step-cancel booster's action clip: an empty container. The owner's class replaces this
+/// file.
 class BusterReveresAction : public PendingElement {
 public:
     BusterReveresAction() : PendingElement("BusterReveresAction") {}
