@@ -54,7 +54,11 @@ void SpecJaba::tick() {
 }
 
 void SpecJaba::centreAndBuildLimbs() {
-    bounds_ = getBounds(this);
+    // Limbs placed for an earlier stage size would skew the measure.
+    removeLimbs();
+    if (!gameElement_) return;
+    // The picture's layer only: the player's empty dialog layer is no part of it.
+    bounds_ = gameElement_->getBounds(this);
     setX(-bounds_->x - WIDTH * scaleX() / 2);
     setY(-bounds_->y - HEIGHT * scaleY() / 2);
     buildLimbs();
