@@ -20,6 +20,8 @@ void ManyColorsBallDestroy::onNewElementAdded(const std::string& partName) {
     auto holder = part(partName);
     auto object = holder ? holder->object() : nullptr;
     if (!dynamic_cast<BaseVexelGameElement*>(object.get())) return;
+    // A bubble lays its parts out around its own point: the part's place is its place.
+    object->setPosition(0, 0);
     bubbles_.push_back(object->addEventListener(EngineEvents::FINISH_ANIMATION,
                                                 [this](vexel::Event&) { onBubbleFinished(); }));
 }

@@ -16,6 +16,8 @@
 #include "game/utils/DeviceInfo.h"
 #include "game/utils/Log.h"
 #include "tests/game/gui/BuiltIngameFixture.h"
+#include "tests/support/HeadlessWindow.h"
+#include "tests/support/StageShot.h"
 #include "vexel/animation/Animator.h"
 #include "vexel/display/FrameClip.h"
 
@@ -279,6 +281,83 @@ TEST_F(BlockClipsTest, TheBallHitManyColourStoneEndsWithItsFirstBubble) {
     EXPECT_EQ(*ended, 1);
     EXPECT_TRUE(destroy->isDestroyed());
     destroy->removeFromParent();
+}
+
+// Every clip of the block family in every colour at its first frame, one per cell, written to
+// build/<preset>/screenshots/block_clips.png.
+TEST_F(BlockClipsTest, EveryClipAtItsFirstFrameOnOneSheet) {
+    std::string why;
+    auto window = openHeadlessWindow(768, 1024, why);
+    if (!window) GTEST_SKIP() << "no renderer on this machine: " << why;
+    struct Entry {
+        std::string name;
+        int kind;
+        // Where its block puts it: the cell's centre, its corner, or (the spring's destroy clip)
+        // half the stage inside the cell.
+        enum { Centre, Corner, HalfStage } place;
+    };
+    std::vector<Entry> entries;
+    const std::vector<std::string> colours = {"RED", "YELLOW", "BLUE", "GREEN", "PINK"};
+    for (const auto& c : colours)
+        for (const std::string& n :
+             {"BUSTER_PRUJINKA_STATIC_" + c, "BUSTER_PRUJINKA_VERTICAL_STATIC_" + c, "BLOCK_GLASS_" + c,
+              "BLOCK_GLASS_ACTIVE_" + c, "BLOCK_GLASS_DESTROY_" + c, "EGG_STATIC_" + c,
+              "BUBBLE_" + c + "_STATIC", "BUBBLE_" + c + "_DESTROY", "BLOCK_" + c + "_DESTROY"})
+            entries.push_back({n, 2, Entry::Centre});
+    for (const auto& c : colours)
+        for (const std::string& n : {"BUSTER_PRUJINKA_ACTIVE_" + c, "BUSTER_PRUJINKA_VERTICAL_ACTIVE_" + c})
+            entries.push_back({n, 2, Entry::HalfStage});
+    for (const std::string n :
+         {"EGG_DESTROY", "BLOCK_ZAMOK_STATIC", "BLOCK_ZAMOK_OPEN", "MOULD_BLOCK_STATIC", "MOULDBLOCKDESTROY",
+          "FROG_STATIC", "FLOWER_STATIC", "FLOWER_ACTION", "KEY_ACTIVE"})
+        entries.push_back({n, 2, Entry::Centre});
+    entries.push_back({"FROG_ACTION", 2, Entry::Corner});
+    for (size_t i = 0; i < colours.size(); ++i) {
+        const std::string pair =
+            R"([")" + colours[i] + R"(",")" + colours[(i + 2) % colours.size()] + R"("])";
+        for (const std::string type : {"STATIC", "BALL_DESTROY", "DESTROY"})
+            entries.push_back({R"({"type":")" + type + R"(","params":)" + pair + "}", 7, Entry::Centre});
+    }
+    ASSERT_LE(entries.size(), 80u);
+    stage->addChild(std::make_shared<vexel::ColorQuad>(768, 1024, 0xFF00FF));
+    std::vector<std::shared_ptr<vexel::DisplayNode>> made;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const auto& e = entries[i];
+        auto node = GameElementCreater::get(e.name, e.kind);
+        ASSERT_TRUE(node) << e.name;
+        if (auto* player = dynamic_cast<BaseConstructor*>(node.get())) player->setCurFrame(1);
+        const double cx = 48 + static_cast<double>(i % 8) * 96, cy = 56 + static_cast<double>(i / 8) * 100;
+        if (e.place == Entry::Centre)
+            node->setPosition(cx, cy);
+        else if (e.place == Entry::Corner)
+            node->setPosition(cx - 35, cy - 35);
+        else
+            node->setPosition(cx - 35 + 384, cy - 35 + 512);
+        stage->addChild(node);
+        made.push_back(node);
+    }
+    loopFrames(1);
+    // Nested clips (the bubbles of a ball-hit stone) draw their first frame a frame after their
+    // holder: the first frame is drawn once more for everyone.
+    for (auto& node : made)
+        if (auto* player = dynamic_cast<BaseConstructor*>(node.get())) player->setCurFrame(1);
+    loopFrames(1);
+    const auto out = std::filesystem::path(NESTORA_BINARY_DIR) / "screenshots";
+    std::filesystem::create_directories(out);
+    auto pixels = shootStage(*window, *stage, out / "block_clips.png");
+    ASSERT_FALSE(pixels.empty());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const int cx = 48 + static_cast<int>(i % 8) * 96, cy = 56 + static_cast<int>(i / 8) * 100;
+        int drawn = 0;
+        for (int y = cy - 30; y <= cy + 30; y += 3)
+            for (int x = cx - 30; x <= cx + 30; x += 3)
+                drawn += !nearColour(rgbAt(pixels, x, y), 0xFF00FF, 8);
+        EXPECT_GT(drawn, 20) << entries[i].name;
+    }
+    for (auto& node : made) {
+        if (auto* d = dynamic_cast<IAnimationDestructing*>(node.get())) d->destructor();
+        node->removeFromParent();
+    }
 }
 
 }  // namespace
