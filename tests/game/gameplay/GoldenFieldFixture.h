@@ -5,79 +5,47 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "game/figures/UserAmuletes.h"
-#include "game/figures/levels/LevelInfo.h"
-#include "game/gameplay/Field.h"
 #include "game/gameplay/KinetPhysicsField.h"
-#include "game/gameplay/LevelCompleteSystem.h"
-#include "game/gameplay/blocks/Block.h"
-#include "game/gameplay/movement/BlockActivator.h"
-#include "game/gameplay/movement/BlocksMoverDown.h"
-#include "game/gameplay/movement/BlocksMoverLeft.h"
-#include "game/gameplay/movement/StateCreator.h"
-#include "game/utils/EnterFramePlayer.h"
-#include "game/utils/GameUtils.h"
+#include "game/gui/ScreenSources.h"
+#include "tests/game/gameplay/GameplayFixture.h"
 #include "tests/game/gui/ScreenFixture.h"
+#include "vexel/display/Stage.h"
 
 namespace nestora::test {
 
-/// A nine-row golden field: eight empty rows over the bottom row given, one code per column
-/// ('R', 'B': stones, 'S': a static block, '.': empty).
-class GoldenFieldFixture : public ScreenFixture {
+/// A nine-row golden field: eight empty rows over the bottom row given (cell codes of
+/// GameplayFixture), drawn on a stage, with a frog of one part.
+class GoldenFieldFixture : public GameplayTest {
 protected:
     void SetUp() override {
-        ScreenFixture::SetUp();
-        resetField();
+        GameplayTest::SetUp();
+        ScreenSources::reset();
+        stage = std::make_shared<vexel::Stage>(768, 1024);
         Config::vexelStage = stage;
         GameUtils::rndColor = {"RED", "BLUE", "PINK", "YELLOW", "GREEN"};
         UserAmuletes::setDataAmulet(nlohmann::json::array({{{"id", 1}, {"name", "visibility"}}}));
         // A frog of one part; the built frog has its own tests.
-        objects["SPECJABA"] = std::make_shared<Json>(layoutOf(2, same(2, {at("SPECJABA_BODY")})));
+        auto frog = std::make_shared<const nlohmann::json>(layoutOf(2, same(2, {at("SPECJABA_BODY")})));
+        ScreenSources::get().getObject = [frog](const std::string& name) {
+            return name == "SPECJABA" ? frog : nullptr;
+        };
     }
 
     void TearDown() override {
-        resetField();
-        Config::vexelStage.reset();
-        UserAmuletes::resetForTests();
-        ScreenFixture::TearDown();
-    }
-
-    static void resetField() {
         Field::resetForTests();
-        LevelCompleteSystem::resetForTests();
-        EnterFramePlayer::resetForTests();
-        BlocksMoverDown::resetForTests();
-        BlocksMoverLeft::resetForTests();
-        StateCreator::resetForTests();
-        BlockActivator::resetForTests();
-        Block::resetForTests();
-    }
-
-    static nlohmann::json cell(char code) {
-        if (code == 'R') return {{"type", "stone"}, {"color", "red"}};
-        if (code == 'B') return {{"type", "stone"}, {"color", "blue"}};
-        if (code == 'S') return {{"type", "static"}};
-        return nullptr;
+        Config::vexelStage.reset();
+        stage.reset();
+        ScreenSources::reset();
+        GameplayTest::TearDown();
     }
 
     /// Builds and starts the field; its block container is on the stage.
-    KinetPhysicsField& build(const std::string& bottomRow, int rows = 9) {
-        nlohmann::json cells = nlohmann::json::array();
-        for (int i = 0; i < (rows - 1) * 9; ++i) cells.push_back(nullptr);
-        for (char c : bottomRow) cells.push_back(cell(c));
-        nlohmann::json record = {{"type", "golden"},
-                                 {"height", rows},
-                                 {"level", 1},
-                                 {"steps", 20},
-                                 {"starPoints", {100, 200, 300}},
-                                 {"fieldData", cells}};
-        field = Field::create();
-        field->init(LevelInfo::create(record));
+    KinetPhysicsField& build(const std::string& bottomRow) {
+        field = startedField({".........", ".........", ".........", ".........", ".........", ".........",
+                              ".........", ".........", bottomRow},
+                             "golden");
         stage->addChild(field);
         stage->addChild(field->container());
-        field->start();
         return *field->kinetField;
     }
 
@@ -92,7 +60,7 @@ protected:
         return {at.x * KinetPhysicsField::PIXELS_PER_METRE, at.y * KinetPhysicsField::PIXELS_PER_METRE};
     }
 
-    /// Moves the ball and its limbs by (dx, dy) pixels at rest.
+    /// Moves the ball and its limbs by (dx, dy) pixels, at rest.
     void shiftFrog(double dx, double dy) {
         auto& kinet = *field->kinetField;
         const b2Vec2 d(static_cast<float>(dx / KinetPhysicsField::PIXELS_PER_METRE),
@@ -106,6 +74,13 @@ protected:
         }
     }
 
+    void resetField() {
+        Field::resetForTests();
+        LevelCompleteSystem::resetForTests();
+        EnterFramePlayer::resetForTests();
+    }
+
+    std::shared_ptr<vexel::Stage> stage;
     std::shared_ptr<Field> field;
 };
 
