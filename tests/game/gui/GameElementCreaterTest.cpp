@@ -117,6 +117,19 @@ TEST_F(GameElementCreaterTest, EveryNameOfTheTableGivesItsClass) {
         0);
 }
 
+TEST_F(GameElementCreaterTest, TheOrientedLooksHaveBothVariantsBuilt) {
+    for (bool portrait : {true, false}) {
+        Config::isPortrait = portrait;
+        for (const std::string name : {"BUSTER_PRUJINKA_STATIC_RED", "BUSTER_PRUJINKA_VERTICAL_STATIC_RED",
+                                       "BUSTER_PRUJINKA_ACTIVE_RED", "BUSTER_PRUJINKA_VERTICAL_ACTIVE_RED"})
+            EXPECT_TRUE(GameElementCreater::get(name)) << name << (portrait ? " portrait" : " landscape");
+        for (const std::string type : {"STATIC", "BALL_DESTROY"})
+            EXPECT_TRUE(
+                GameElementCreater::get(R"({"type":")" + type + R"("})", AnimationType::CONSTRUCT_BLOCKS))
+                << type << (portrait ? " portrait" : " landscape");
+    }
+}
+
 TEST_F(GameElementCreaterTest, NamesAndDescriptionsOutsideTheTableGiveNone) {
     for (const std::string name :
          {"MOULD_BLOCK_DESTROY", "BLOCK_BOMB", "ROAD_POINT_FX1", "BLOCK_BOMB_EXPLODE",
