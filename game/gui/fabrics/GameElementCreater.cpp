@@ -56,8 +56,8 @@
 #include "game/gui/game/boosters/fx/BubbleSplash1.h"
 #include "game/gui/game/boosters/fx/Bubble_Fx2.h"
 #include "game/gui/game/boosters/fx/Bubble_Fx21.h"
+#include "game/utils/GameUtils.h"
 #include "game/utils/Log.h"
-#include "game/utils/TextCase.h"
 
 namespace nestora {
 
@@ -169,7 +169,7 @@ NodePtr GameElementCreater::get(const std::string& name, int kind, bool infinite
 }
 
 NodePtr GameElementCreater::fromTable(const std::string& name) {
-    const std::string key = upperCase(name.substr(0, name.find("__")));
+    const std::string key = GameUtils::upperCase(name.substr(0, name.find("__")));
     auto it = table().find(key);
     if (it == table().end()) return nullptr;
     return guarded(name, it->second);

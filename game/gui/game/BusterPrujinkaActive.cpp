@@ -1,13 +1,13 @@
 #include "game/gui/game/BusterPrujinkaActive.h"
 
 #include "game/gui/game/BusterPrujinkaStatic.h"
-#include "game/utils/TextCase.h"
+#include "game/utils/GameUtils.h"
 
 namespace nestora {
 
 BusterPrujinkaActive::BusterPrujinkaActive(const std::string& color, int orientation)
     : BaseVexelGameElement(BusterPrujinkaStatic::layoutKey("ACTIVE", orientation), nullptr, true),
-      color_(upperCase(color)) {
+      color_(GameUtils::upperCase(color)) {
     gameElement_->setPosition(LAYER_X, LAYER_Y);
 }
 

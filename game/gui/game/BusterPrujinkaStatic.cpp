@@ -1,7 +1,7 @@
 #include "game/gui/game/BusterPrujinkaStatic.h"
 
 #include "game/gameplay/blocks/Spring.h"
-#include "game/utils/TextCase.h"
+#include "game/utils/GameUtils.h"
 
 namespace nestora {
 
@@ -19,7 +19,8 @@ bool BusterPrujinkaStatic::showsPart(const std::string& partName, const std::str
 }
 
 BusterPrujinkaStatic::BusterPrujinkaStatic(const std::string& color, int orientation)
-    : JsonAnimatedBlock(layoutKey("STATIC", orientation), Lookup::Suffixed), color_(upperCase(color)) {}
+    : JsonAnimatedBlock(layoutKey("STATIC", orientation), Lookup::Suffixed),
+      color_(GameUtils::upperCase(color)) {}
 
 bool BusterPrujinkaStatic::elementIsEnabledToAdd(const std::string& partName) {
     return showsPart(partName, color_);

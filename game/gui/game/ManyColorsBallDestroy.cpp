@@ -1,14 +1,14 @@
 #include "game/gui/game/ManyColorsBallDestroy.h"
 
 #include "game/events/EngineEvents.h"
-#include "game/utils/TextCase.h"
+#include "game/utils/GameUtils.h"
 
 namespace nestora {
 
 ManyColorsBallDestroy::ManyColorsBallDestroy(const std::string& first, const std::string& second)
     : JsonAnimatedBlock("BUBBLE_COLOR_DESTROY", Lookup::Suffixed, false),
-      first_(upperCase(first)),
-      second_(upperCase(second)) {}
+      first_(GameUtils::upperCase(first)),
+      second_(GameUtils::upperCase(second)) {}
 
 bool ManyColorsBallDestroy::elementIsEnabledToAdd(const std::string& partName) {
     if (partName.find("__1") != std::string::npos)

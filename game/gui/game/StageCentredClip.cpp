@@ -1,7 +1,7 @@
 #include "game/gui/game/StageCentredClip.h"
 
 #include "game/gui/game/JsonAnimatedBlock.h"
-#include "game/utils/TextCase.h"
+#include "game/utils/GameUtils.h"
 
 namespace nestora {
 
@@ -9,9 +9,9 @@ StageCentredClip::StageCentredClip(const std::string& key)
     : ElementIngame(key, exactLayout(key), true, true) {}
 
 BubbleDestroy::BubbleDestroy(const std::string& color)
-    : StageCentredClip("BUBBLE_" + upperCase(color) + "_DESTROY") {}
+    : StageCentredClip("BUBBLE_" + GameUtils::upperCase(color) + "_DESTROY") {}
 
 BlockDestroy::BlockDestroy(const std::string& color)
-    : StageCentredClip("BLOCK_" + upperCase(color) + "_DESTROY") {}
+    : StageCentredClip("BLOCK_" + GameUtils::upperCase(color) + "_DESTROY") {}
 
 }  // namespace nestora
