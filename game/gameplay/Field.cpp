@@ -9,6 +9,7 @@
 #include "game/events/EngineEvents.h"
 #include "game/events/VexelGlobalEventDispatcher.h"
 #include "game/figures/UserAmuletes.h"
+#include "game/figures/levels/GoldenLevel.h"
 #include "game/figures/levels/LevelInfo.h"
 #include "game/gameplay/AmuletManager.h"
 #include "game/gameplay/BlocksHighlighter.h"
@@ -96,6 +97,10 @@ void Field::installFieldHelpers() {
         return &state;
     };
     LevelInfo::handleGameEnd = [] { LevelCompleteSystem::handleGameEnd(); };
+    GoldenLevel::figureOnFloor = [] {
+        auto field = instance();
+        return field && field->kinetField && field->kinetField->win;
+    };
     LevelInfo::lostBlockRealType = [](const vexel::Payload& payload) -> std::string {
         if (auto block = Block::fromPayload(payload)) return block->realType();
         return payload.data.is_object() ? payload.data.value("realType", std::string()) : std::string();
@@ -166,9 +171,10 @@ void Field::createGameField() {
     }
     if (levelInfo_->type == LevelType::GOLDEN) {
         specJaba = std::make_shared<vexel::DisplayGroup>();
-        specJaba->addChild(std::make_shared<SpecJaba>());
+        // Without its picture the frog still falls: the level stays playable.
+        if (auto frog = SpecJaba::create()) specJaba->addChild(frog);
         container_->addChild(specJaba);
-        kinetField = std::make_unique<KinetPhysicsField>(*this);
+        kinetField = KinetPhysicsField::create(*this);
         updateCursorBlock();
     }
 }

@@ -182,7 +182,7 @@ public:
     static void resetForTests();
 
     /// The physics field and the frog figure's holder of golden levels, else null.
-    std::unique_ptr<KinetPhysicsField> kinetField;
+    std::shared_ptr<KinetPhysicsField> kinetField;
     std::shared_ptr<vexel::DisplayGroup> specJaba;
 
 private:

@@ -124,7 +124,7 @@ void Field::autoRemove(const std::shared_ptr<Block>& block) {
 bool Field::checkGameEnd() {
     if (isPlayFieldUpAnimation_ || !levelInfo_) return false;
     auto keep = std::static_pointer_cast<Field>(shared_from_this());
-    if (levelInfo_->type == LevelType::GOLDEN && kinetField && kinetField->win()) return true;
+    if (levelInfo_->type == LevelType::GOLDEN && kinetField && kinetField->win) return true;
     if (levelInfo_->isAddingRowsByInterval()) return false;
     if (!fieldHaveAnyBlocks()) return true;
     if (isPetsOnBottom()) return false;

@@ -15,6 +15,7 @@
 #include "game/figures/levels/LevelInfo.h"
 #include "game/gameplay/Field.h"
 #include "game/gameplay/IngameWindow.h"
+#include "game/gameplay/KinetPhysicsField.h"
 #include "game/gameplay/blocks/Block.h"
 #include "game/gameplay/blocks/Stone.h"
 #include "game/mobile/Config.h"
@@ -175,14 +176,19 @@ std::string FieldFixture::fieldJson() {
     nlohmann::json moves = nullptr;
     if (const auto* limited = dynamic_cast<const IStepsLimited*>(level.get()))
         moves = static_cast<int64_t>(limited->stepsDoing());
-    return nlohmann::json{{"begin", field->begin()},
-                          {"end", field->end()},
-                          {"realHeight", level ? level->realHeight : 0},
-                          {"moves", moves},
-                          {"score", level ? level->realPoints : 0},
-                          {"eggs", level ? level->eggsSaveCount() : 0},
-                          {"cells", cells}}
-        .dump();
+    nlohmann::json out{{"begin", field->begin()},
+                       {"end", field->end()},
+                       {"realHeight", level ? level->realHeight : 0},
+                       {"moves", moves},
+                       {"score", level ? level->realPoints : 0},
+                       {"eggs", level ? level->eggsSaveCount() : 0},
+                       {"cells", cells}};
+    // Golden levels: where the frog's holder stands in the block container.
+    if (field->specJaba)
+        out["frog"] = {{"x", field->specJaba->x()},
+                       {"y", field->specJaba->y()},
+                       {"win", field->kinetField && field->kinetField->win}};
+    return out.dump();
 }
 
 std::string FieldFixture::logField(const std::string&) {

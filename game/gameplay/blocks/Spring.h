@@ -10,6 +10,10 @@ namespace nestora {
 /// special blocks' issue builds its behaviour and look.
 class Spring : public PlaceholderBlock {
 public:
+    /// Orientations of a spring (0 counts as horizontal).
+    static constexpr int VERTICAL = 1;
+    static constexpr int HORIZONTAL = 2;
+
     explicit Spring(const nlohmann::json& record)
         : PlaceholderBlock(record, BlockType::SPRING, Kind::Moving) {}
 };

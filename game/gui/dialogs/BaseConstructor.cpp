@@ -41,7 +41,7 @@ BaseConstructor::BaseConstructor(std::string key, std::shared_ptr<const nlohmann
     if (!layout) {
         std::string name = Config::isSocialGUI ? dialogKey : dialogKey + (Config::isPortrait ? "_V" : "_H");
         layout = ScreenSources::object(name);
-        if (!layout) throw LayoutError("layout \"" + name + "\" is not loaded");
+        if (!layout) throw LayoutError::missing(name);
         layout_ = FrameLayout::parse(layout, name);
     } else {
         layout_ = FrameLayout::parse(layout, dialogKey);

@@ -16,6 +16,17 @@ namespace nestora {
 class LayoutError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    /// A layout that is not loaded at all, under that key.
+    static LayoutError missing(const std::string& key) {
+        LayoutError e("layout \"" + key + "\" is not loaded");
+        e.missingKey_ = key;
+        return e;
+    }
+    /// The key of a missing layout ("" for a malformed one).
+    const std::string& missingKey() const { return missingKey_; }
+
+private:
+    std::string missingKey_;
 };
 
 /// One part's values in one frame.

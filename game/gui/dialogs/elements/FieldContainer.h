@@ -10,6 +10,9 @@ namespace nestora {
 class FieldContainer : public PendingElement {
 public:
     FieldContainer() : PendingElement("FieldContainer") {}
+
+    /// The scale the field is drawn at (1 until the HUD sets it).
+    static inline double activeScale = 1;
 };
 
 }  // namespace nestora

@@ -1,0 +1,14 @@
+#pragma once
+// Stands where a star particle effect will be until it is built.
+
+#include "game/gui/fabrics/PendingElement.h"
+
+namespace nestora {
+
+/// Placeholder of a star particle effect: an empty container. The owner's class replaces this file.
+class BubbleFx12Add : public PendingElement {
+public:
+    BubbleFx12Add() : PendingElement("BubbleFx12Add") {}
+};
+
+}  // namespace nestora

@@ -1,0 +1,14 @@
+#pragma once
+// Stands where a star particle effect will be until it is built.
+
+#include "game/gui/fabrics/PendingElement.h"
+
+namespace nestora {
+
+/// Placeholder of a star particle effect: an empty container. The owner's class replaces this file.
+class Bubble_Fx21 : public PendingElement {
+public:
+    Bubble_Fx21() : PendingElement("Bubble_Fx21") {}
+};
+
+}  // namespace nestora
