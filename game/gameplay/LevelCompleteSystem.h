@@ -1,6 +1,8 @@
 #pragma once
 // Placeholder of the level completion.
 
+#include <cstdint>
+
 namespace nestora {
 
 /// The one entry for ending a level by the state of the field. Placeholder: counts the
@@ -11,6 +13,8 @@ public:
     LevelCompleteSystem() = delete;
     static void handleGameEnd() { ++checks_; }
     static int checks() { return checks_; }
+    /// Saved nestlings still running off the field (none until the register exists).
+    static int32_t numOfNestlings() { return 0; }
     static void resetForTests() { checks_ = 0; }
 
 private:

@@ -70,7 +70,8 @@ std::string endLevelCommand(const std::string& arguments) {
     if (!DisplayManager::exists()) return "the dialog manager is not up yet";
     const auto& level = DisplayManager::getInstance().playWindow;
     if (!level) return "no level is being played";
-    if (level->record() || level->tornDown()) return "the level has ended already";
+    if (!level->playing() || level->tornDown())
+        return "the level is not in play (not begun or ended already)";
     level->finishLevel(won, score, stars);
     return {};
 }
