@@ -140,6 +140,8 @@ void PlayWindow::createIngame() {
     addChild(screen);
     Config::gameIsOver = false;
     playing_ = true;
+    Log::add("[PlayWindow] level " + std::to_string(level_) + " location " + std::to_string(location_) +
+             " built");
 }
 
 void PlayWindow::listenToPlay() {

@@ -12,6 +12,7 @@
 #include "game/gui/utils/DialogData.h"
 #include "game/mobile/Config.h"
 #include "game/mobile/FieldFixture.h"
+#include "game/mobile/LevelCommands.h"
 #include "game/net/Connection.h"
 #include "game/utils/Log.h"
 #include "protocol/JsonText.h"
@@ -82,6 +83,7 @@ void registerHeadlessCommands() {
     vexel::ScriptExtensions::add("buy-booster", {"buy-booster BOOSTER_ID [PACK]", true, buyBooster});
     vexel::ScriptExtensions::add("log-progress", {"log-progress", false, logProgress});
     FieldFixture::registerCommands();
+    LevelCommands::registerCommands();
 }
 
 }  // namespace nestora
