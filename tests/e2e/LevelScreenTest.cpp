@@ -1,0 +1,89 @@
+// A level played on its screen by a headless script against a local server: the start dialog's
+// play button, the goal notice before play, the level's own end booking the level.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/e2e/ProgressRun.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using nestora::test::LocalServer;
+using nestora::test::ProgressRun;
+using nestora::test::runScript;
+using nestora::test::TempDir;
+using nestora::test::wonLevel;
+
+// A blue level of 7 moves: a red group of 20 stones, a blue one of 8, the rest a chequer of
+// yellow and green that holds no pair.
+nlohmann::json blueLevel() {
+    nlohmann::json cells = nlohmann::json::array();
+    for (int r = 0; r < 9; ++r)
+        for (int c = 0; c < 9; ++c) {
+            std::string colour = (r + c) % 2 == 0 ? "yellow" : "green";
+            if (r == 6 || r == 7 || (r == 5 && c < 2)) colour = "red";
+            if (r == 4 && c < 8) colour = "blue";
+            cells.push_back({{"type", "stone"}, {"color", colour}});
+        }
+    return {{"type", "blue"},       {"height", 9},       {"steps", 7},
+            {"eggsCount", 0},       {"starPoints", {4500, 3000, 1000}}, {"fieldData", cells}};
+}
+
+const char* const START = "wait-for \"Preloader remove\" 60000\n";
+
+class LevelScreenE2E : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_GT(server.port(), 0) << server.log();
+        std::ofstream(levelFile) << blueLevel().dump();
+    }
+    ProgressRun run(const std::string& script) {
+        return runScript(dir / "data", server, std::string(START) + script + "log-progress\ndeactivate\n", "");
+    }
+
+    TempDir dir;
+    LocalServer server{dir};
+    std::string levelFile = (dir / "level.json").string();
+};
+
+TEST_F(LevelScreenE2E, PlayBeginsAfterTheNoticeAndTheLevelsOwnEndBooksIt) {
+    const auto shot = dir / "play.png";
+    const ProgressRun r = run("play-level 1 " + levelFile + "\nlog-field\nshot " + shot.string() +
+                              "\nend-level won 4640 3\nexpect-level-end won\nwait 3000\n");
+    ASSERT_EQ(r.run.status, 0) << r.run.output << "\n" << r.log;
+    const auto notice = r.log.find("[SHOW DIALOG] menuInformation");
+    const auto start = r.log.rfind("Field.start()");
+    ASSERT_NE(notice, std::string::npos);
+    ASSERT_NE(start, std::string::npos);
+    EXPECT_LT(notice, start) << "a 9-row level shows its notice before play";
+    const nlohmann::json field = r.lastRecordAfter("[field] ");
+    EXPECT_EQ(field["moves"], 7);
+    EXPECT_EQ(field["cells"][6][0], "R");
+    EXPECT_EQ(field["cells"][4][7], "B");
+    EXPECT_TRUE(std::filesystem::exists(shot));
+    EXPECT_TRUE(r.has("Вы выиграли!!!"));
+    const nlohmann::json booked = wonLevel(r.progress(), 1, 1);
+    ASSERT_TRUE(booked.is_object()) << r.progress().dump();
+    EXPECT_EQ(booked["score"], 4640);
+    EXPECT_EQ(booked["star"], 3);
+}
+
+TEST_F(LevelScreenE2E, ALostLevelEndsRedAndAWrongExpectationFailsTheScript) {
+    const ProgressRun r = run("play-level 1 " + levelFile + "\nend-level lost\nexpect-level-end won 3000\n");
+    EXPECT_EQ(r.run.status, 1);
+    EXPECT_NE(r.run.output.find("the level ended lost"), std::string::npos) << r.run.output;
+}
+
+TEST_F(LevelScreenE2E, ABadLevelFileFailsTheStepWithWhy) {
+    std::ofstream(dir / "bad.json") << R"({"type": "purple", "height": 9})";
+    const ProgressRun r = run("play-level 1 " + (dir / "bad.json").string() + "\n");
+    EXPECT_EQ(r.run.status, 1);
+    EXPECT_NE(r.run.output.find("has no level type of the game"), std::string::npos) << r.run.output;
+}
+
+}  // namespace
