@@ -61,6 +61,11 @@ bool UserAmuletes::isHasAmulet(const std::string& name) {
     return false;
 }
 
+bool UserAmuletes::ownsAmulet(const std::string& name) {
+    const auto* e = getAmuletByName(name);
+    return e && e->contains("id") && isHasAmulet(name);
+}
+
 bool UserAmuletes::thereIsAmulByName(const std::string& name) {
     const int32_t id = getAmuletIdByName(name);
     if (id == 0) return false;

@@ -21,6 +21,9 @@ public:
     static void setList(const nlohmann::json& owned);
     static const nlohmann::json& getUserAmuletsArray() { return owned_; }
     static bool isHasAmulet(const std::string& name);
+    /// Like isHasAmulet, but false for a name the catalogue lacks (the level field asks before
+    /// or without a catalogue).
+    static bool ownsAmulet(const std::string& name);
     static bool thereIsAmulByName(const std::string& name);
     static int32_t thereIsAmuletByUser(int32_t id);
     static int32_t getAmuletByIdUser(const std::string& userId);

@@ -82,8 +82,10 @@ void Field::installFieldHelpers() {
             auto f = instance();
             auto b = f ? f->blockAt(i) : nullptr;
             if (!b) return std::nullopt;
-            GameUtils::FieldBlock out{b->type(), b->realType(), b->currentState() != nullptr, {}, b->oldIndex()};
-            if (const auto* coloured = dynamic_cast<const IActivatingByColor*>(b.get())) out.color = coloured->color();
+            GameUtils::FieldBlock out{
+                b->type(), b->realType(), b->currentState() != nullptr, {}, b->oldIndex()};
+            if (const auto* coloured = dynamic_cast<const IActivatingByColor*>(b.get()))
+                out.color = coloured->color();
             return out;
         };
         return &state;
@@ -138,7 +140,8 @@ void Field::createGameField() {
     const auto& data = levelInfo_->fieldData;
     const int32_t length = static_cast<int32_t>(aGameField_.size());
     if (!data || data->empty()) {
-        for (int32_t i = 0; i < length; ++i) aGameField_[static_cast<size_t>(i)] = BlockFactory::create(nullptr, i);
+        for (int32_t i = 0; i < length; ++i)
+            aGameField_[static_cast<size_t>(i)] = BlockFactory::create(nullptr, i);
     } else {
         int32_t bad = 0;
         for (int32_t i = prepended; i < length; ++i) {
@@ -152,7 +155,8 @@ void Field::createGameField() {
             }
             aGameField_[static_cast<size_t>(i)] = BlockFactory::create(&datum, i);
         }
-        if (bad > 0) Log::add("[Field] " + std::to_string(bad) + " cells of the level data are not block records");
+        if (bad > 0)
+            Log::add("[Field] " + std::to_string(bad) + " cells of the level data are not block records");
     }
     if (levelInfo_->type == LevelType::GOLDEN) {
         specJaba = std::make_shared<vexel::DisplayGroup>();
@@ -166,8 +170,8 @@ void Field::listenToBus() {
     auto& bus = VexelGlobalEventDispatcher::instance();
     std::weak_ptr<Field> weak = std::static_pointer_cast<Field>(shared_from_this());
     // What these events do belongs to the move, the refill and the pet services.
-    for (const auto* type : {&EngineEvents::LOST_BLOCK, &EngineEvents::DO_STEP, &EngineEvents::RETURN_LOST_PET_REQUEST,
-                             &EngineEvents::CANCELED_BOOSTER})
+    for (const auto* type : {&EngineEvents::LOST_BLOCK, &EngineEvents::DO_STEP,
+                             &EngineEvents::RETURN_LOST_PET_REQUEST, &EngineEvents::CANCELED_BOOSTER})
         busListeners_.push_back(bus.addEventListener(*type, [weak](const GameEvent&) {}));
 }
 
@@ -205,7 +209,8 @@ void Field::init(std::shared_ptr<LevelInfo> levelInfo) {
         timerTick_ = timer_->onTick([] {});
     }
     auto& bus = VexelGlobalEventDispatcher::instance();
-    for (const auto* type : {&EngineEvents::ADD_ANIMAL, &EngineEvents::EGG_END_RUN, &EngineEvents::ADD_POINTS_TO_USER})
+    for (const auto* type :
+         {&EngineEvents::ADD_ANIMAL, &EngineEvents::EGG_END_RUN, &EngineEvents::ADD_POINTS_TO_USER})
         busListeners_.push_back(bus.addEventListener(*type, [](const GameEvent&) {}));
 
     // Only the blocks of the initial field count among the level's blocks.
@@ -225,6 +230,11 @@ void Field::start() {
     if (container_) container_->setTouchable(true);
     pause_ = false;
     stop_ = false;
+    // A block that landed while the field was stopped was never told; it is at rest.
+    for (const auto& block : aGameField_)
+        if (block && block->isMoving && !BlocksMoverDown::hasBlock(block.get()) &&
+            !BlocksMoverLeft::hasBlock(block.get()))
+            block->isMoving = false;
     if (movementLogic_) {
         movementLogic_->start();
         movementLogic_->moveAllDown();
@@ -265,11 +275,12 @@ void Field::attachTouch(const std::shared_ptr<Block>& block) {
     if (block->hasTouchListener()) return;
     std::weak_ptr<Field> weakField = std::static_pointer_cast<Field>(shared_from_this());
     std::weak_ptr<Block> weakBlock = block;
-    block->setTouchListener(block->addEventListener(vexel::EventType::Touch, [weakField, weakBlock](vexel::Event&) {
-        auto field = weakField.lock();
-        auto b = weakBlock.lock();
-        if (field && b) field->touchHandler(b);
-    }));
+    block->setTouchListener(
+        block->addEventListener(vexel::EventType::Touch, [weakField, weakBlock](vexel::Event&) {
+            auto field = weakField.lock();
+            auto b = weakBlock.lock();
+            if (field && b) field->touchHandler(b);
+        }));
 }
 
 void Field::touchHandler(const std::shared_ptr<Block>&) {
@@ -375,7 +386,8 @@ void Field::nextScrollStep() {
         if (!field || !field->container_) return;
         const auto& c = *field->container_;
         const double moved = c.y() - startY;
-        const double scale = c.parent() ? c.parent()->localToGlobal({0, 1}).y - c.parent()->localToGlobal({0, 0}).y : 1;
+        const double scale =
+            c.parent() ? c.parent()->localToGlobal({0, 1}).y - c.parent()->localToGlobal({0, 0}).y : 1;
         BoosterManager::fieldCoordYChanged(moved * scale);
     });
     tween->onComplete([weak] {
@@ -415,7 +427,7 @@ void Field::destroy() {
     busListeners_.clear();
     needDoAction_ = false;
     SoundManager::stopInfinitySound();
-    if (UserAmuletes::isHasAmulet(AmuletType::VISIBILITY)) AmuletManager::destroy();
+    if (UserAmuletes::ownsAmulet(AmuletType::VISIBILITY)) AmuletManager::destroy();
     stop_ = true;
     removedList_.clear();
     if (movementLogic_) movementLogic_->destroy();

@@ -27,7 +27,8 @@ public:
     static inline const std::string LOST = "lost";
     static inline const std::string NESTLING_SAVE = "nestling_save";
     static inline const std::string SINGLETON_ERROR =
-        "Вы не можете создавать экземпляры класса при помощи конструктора. Для доступа к экземпляру используйте "
+        "Вы не можете создавать экземпляры класса при помощи конструктора. Для доступа к экземпляру "
+        "используйте "
         "Singleton.instance.";
 
     /// The running field, or null.

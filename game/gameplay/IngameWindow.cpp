@@ -26,6 +26,11 @@ std::weak_ptr<vexel::DisplayGroup>& IngameWindow::standIn() {
     return held;
 }
 
+std::weak_ptr<vexel::DisplayGroup>& IngameWindow::hudStandIn() {
+    static std::weak_ptr<vexel::DisplayGroup> held;
+    return held;
+}
+
 IngameWindow::IngameWindow(PassKey) {
     setName("IngameWindow");
 }
@@ -84,6 +89,20 @@ std::shared_ptr<vexel::DisplayGroup> IngameWindow::getAnimationLayer() {
     return standIn().lock();
 }
 
+std::shared_ptr<MenuInGame> IngameWindow::menuInGame() {
+    const auto& screen = slot();
+    return screen ? screen->gameContainer_ : nullptr;
+}
+
+std::shared_ptr<vexel::DisplayGroup> IngameWindow::gameContainer() {
+    if (auto hud = menuInGame()) return hud;
+    return hudStandIn().lock();
+}
+
+void IngameWindow::setGameContainer(const std::shared_ptr<vexel::DisplayGroup>& container) {
+    hudStandIn() = container;
+}
+
 void IngameWindow::setAnimationLayer(const std::shared_ptr<vexel::DisplayGroup>& layer) {
     standIn() = layer;
 }
@@ -92,6 +111,7 @@ void IngameWindow::resetForTests() {
     if (auto screen = slot()) screen->destroy();
     slot().reset();
     standIn().reset();
+    hudStandIn().reset();
     Y_SHIFT = 0;
 }
 

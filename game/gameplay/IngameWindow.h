@@ -29,7 +29,12 @@ public:
 
     /// Builds the level screen: the start report, the random colours, the field, the HUD.
     void startGame(const std::vector<std::string>& colors, const std::shared_ptr<LevelInfo>& levelInfo);
-    const std::shared_ptr<MenuInGame>& gameContainer() const { return gameContainer_; }
+    /// The HUD container of the level screen, null while there is none.
+    static std::shared_ptr<MenuInGame> menuInGame();
+    /// The HUD container ("gameContainer", flying score texts go there), or the one a bare
+    /// field fixture set; null while neither exists.
+    static std::shared_ptr<vexel::DisplayGroup> gameContainer();
+    static void setGameContainer(const std::shared_ptr<vexel::DisplayGroup>& container);
     /// Takes the level screen down: the HUD, the field, the resize listener, the instance.
     void destroy();
 
@@ -50,6 +55,7 @@ private:
     void onResizeIngame();
     static std::shared_ptr<IngameWindow>& slot();
     static std::weak_ptr<vexel::DisplayGroup>& standIn();
+    static std::weak_ptr<vexel::DisplayGroup>& hudStandIn();
 
     std::shared_ptr<MenuInGame> gameContainer_;
     vexel::Subscription resize_;

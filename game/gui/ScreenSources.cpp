@@ -50,7 +50,9 @@ ScreenSources withNeighbours() {
         if (title) title->textTileData = text;
         return title != nullptr;
     };
-    s.gameElementCreaterGet = [](const std::string& name) -> NodePtr { return GameElementCreater::get(name); };
+    s.gameElementCreaterGet = [](const std::string& name) -> NodePtr {
+        return GameElementCreater::get(name);
+    };
     s.elementsCreatorGet = [](const std::string& name, const std::string& state) -> NodePtr {
         // A dialog whose state label is not set yet asks without one.
         return ElementsCreator::get(name, state.empty() ? std::nullopt : std::optional<std::string>(state));

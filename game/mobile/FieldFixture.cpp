@@ -68,7 +68,8 @@ std::string readLevel(const std::string& argument, nlohmann::json& record) {
     std::stringstream text;
     text << in.rdbuf();
     record = nlohmann::json::parse(text.str(), nullptr, false);
-    if (record.is_discarded() || !record.is_object()) return "the level file " + argument + " is not a JSON object";
+    if (record.is_discarded() || !record.is_object())
+        return "the level file " + argument + " is not a JSON object";
     return {};
 }
 
@@ -148,7 +149,8 @@ std::string FieldFixture::fieldFixture(const std::string& arguments) {
     }
     auto level = LevelInfo::create(record);
     if (!level) {
-        const std::string why = "the level type \"" + JsonValue::textAt(record, "type") + "\" is not one of the game's";
+        const std::string why =
+            "the level type \"" + JsonValue::textAt(record, "type") + "\" is not one of the game's";
         Log::add("[field-fixture] " + why);
         return why;
     }
@@ -194,14 +196,16 @@ std::string FieldFixture::waitSettled(const std::string& arguments, vexel::Scrip
     int64_t limit = DEFAULT_SETTLE_MS;
     if (!arguments.empty()) {
         std::istringstream in(arguments);
-        if (!(in >> limit) || limit < 0 || !(in >> std::ws).eof()) return "the time limit is a whole number of ms";
+        if (!(in >> limit) || limit < 0 || !(in >> std::ws).eof())
+            return "the time limit is a whole number of ms";
     }
     // Frames are counted, as wait-for does, so 30 frames are exactly 1000 ms.
     for (int64_t frames = 0;; ++frames) {
         auto field = Field::instance();
         if (!field) return "no field is up";
         if (field->isSettled()) return {};
-        if (frames * 1000 >= limit * 30) return "the field did not settle within " + std::to_string(limit) + " ms";
+        if (frames * 1000 >= limit * 30)
+            return "the field did not settle within " + std::to_string(limit) + " ms";
         host.waitForIo();
         host.advanceFrames(1);
     }

@@ -62,8 +62,8 @@ std::string readLevelFile(const std::string& path, nlohmann::json& record) {
 }
 
 bool playBegun() {
-    auto screen = IngameWindow::current();
-    return screen && screen->gameContainer() && screen->gameContainer()->gameReady();
+    auto hud = IngameWindow::menuInGame();
+    return hud && hud->gameReady();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "game/utils/GameUtils.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -181,6 +182,11 @@ uint32_t GameUtils::getColor(const std::string& c) {
     if (c == "GREEN") return 0x61D800;
     if (c == "BLACK") return 0x5B5B5B;
     return 0xFFFFFF;
+}
+
+std::string GameUtils::upperCase(std::string text) {
+    for (auto& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
 }
 
 bool GameUtils::getValidShowBarPets() {

@@ -88,6 +88,8 @@ public:
     }
 
     static uint32_t getColor(const std::string& colour);
+    /// The text with its ASCII letters in upper case.
+    static std::string upperCase(std::string text);
 
     // The running level.
     static bool getValidShowBarPets();

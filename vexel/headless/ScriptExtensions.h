@@ -22,7 +22,7 @@ public:
         std::string usage;  // e.g. "open-dialog KEY"
         bool needsArguments = true;
         Handler handler;
-        HostHandler hostHandler;  // used instead of `handler` when set
+        HostHandler hostHandler;         // used instead of `handler` when set
         bool optionalArguments = false;  // takes arguments or none (`needsArguments` unused)
     };
 

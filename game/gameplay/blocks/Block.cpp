@@ -18,8 +18,8 @@
 #include "game/gameplay/interfaces/IActivatingByColor.h"
 #include "game/gameplay/interfaces/IFindingWhenDelete.h"
 #include "game/gameplay/states/StateBox.h"
-#include "game/gui/game/ActionBlock.h"
 #include "game/gameplay/states/StateGrid.h"
+#include "game/gui/game/ActionBlock.h"
 #include "game/mobile/Config.h"
 #include "game/utils/Log.h"
 #include "game/utils/SoundManager.h"
@@ -55,7 +55,8 @@ std::shared_ptr<Block> Block::self() {
 }
 
 vexel::Payload Block::payloadOf(Block& block) {
-    vexel::Payload p(nlohmann::json{{"index", block.index()}, {"type", block.type()}, {"realType", block.realType()}});
+    vexel::Payload p(
+        nlohmann::json{{"index", block.index()}, {"type", block.type()}, {"realType", block.realType()}});
     p.setRef("block", block.self());
     return p;
 }
@@ -105,7 +106,8 @@ void Block::addAnimation(AnimationInfo info) {
 }
 
 std::optional<AnimationInfo> Block::getAnimationInfo(const std::string& type) {
-    auto it = std::find_if(animations.begin(), animations.end(), [&](const AnimationInfo& a) { return a.type == type; });
+    auto it = std::find_if(animations.begin(), animations.end(),
+                           [&](const AnimationInfo& a) { return a.type == type; });
     if (it == animations.end()) return std::nullopt;
     AnimationInfo info = std::move(*it);
     animations.erase(it);
@@ -145,7 +147,8 @@ BlockAnimation* Block::slotFor(const std::string& type) const {
 void Block::play(const std::string& type, nlohmann::json params) {
     if (!params.is_object()) params = nlohmann::json::object();
     if (type == AnimationType::ADD_STATE) {
-        if (params.contains("state") && params["state"].is_string()) addState(params["state"].get<std::string>());
+        if (params.contains("state") && params["state"].is_string())
+            addState(params["state"].get<std::string>());
         onFinish();
         return;
     }
@@ -182,7 +185,8 @@ void Block::play(const std::string& type, nlohmann::json params) {
         };
     } else if (type == AnimationType::LOST) {
         params["y"] = y() + Config::stageHeight - 50;
-        if (params.contains("time") && params["time"].is_number()) params["time"] = params["time"].get<double>() * 2;
+        if (params.contains("time") && params["time"].is_number())
+            params["time"] = params["time"].get<double>() * 2;
     }
     slot->execute(self(), std::move(finish), &params);
 }
@@ -218,7 +222,8 @@ Block::DeleteList Block::findBlocksForDelete(bool notExpanding) {
 bool Block::destroy(const std::string& who, double delay) {
     if (!isDeletingAvailable(who)) return false;
     if (who == "lost") {
-        SoundManager::playSound(type() == BlockType::NESTLING ? SoundNames::BIRD_LOST : SoundNames::JELLY_LOST);
+        SoundManager::playSound(type() == BlockType::NESTLING ? SoundNames::BIRD_LOST
+                                                              : SoundNames::JELLY_LOST);
         if (losting && !currentState_) {
             beeingDeleted = true;
             removeTouchListeners();
@@ -231,7 +236,8 @@ bool Block::destroy(const std::string& who, double delay) {
         }
     }
     if (currentState_) {
-        if (currentState_->type() == StateType::GRID && who == "nippers") currentState_->dropDeleteAnimation();
+        if (currentState_->type() == StateType::GRID && who == "nippers")
+            currentState_->dropDeleteAnimation();
         removeState(currentState_->type());
         return false;
     }
@@ -243,19 +249,20 @@ bool Block::destroy(const std::string& who, double delay) {
     if (!emptied) return false;
     markInFlight(true);
     auto field = Field::instance();
-    if (realType() == BlockType::BOMB && !(field && field->isFieldHaveActiveBombs())) SoundManager::stopInfinitySound();
+    if (realType() == BlockType::BOMB && !(field && field->isFieldHaveActiveBombs()))
+        SoundManager::stopInfinitySound();
     const bool frog = realType() == BlockType::IRON;
     if ((who != "petard" && who != "rocket") || frog) {
         if (who == "bomb" && !frog) {
-            replaceDeleteSlot(std::make_unique<BlockAnimation>("BLOCK_BOMB_EXPLODE", AnimationType::FROM_MOVIE, -70,
-                                                               -60, false));
+            replaceDeleteSlot(std::make_unique<BlockAnimation>("BLOCK_BOMB_EXPLODE",
+                                                               AnimationType::FROM_MOVIE, -70, -60, false));
         } else if (who == "ball") {
             if (realType() == BlockType::STONE_MANY_COLORS) {
                 const auto* coloured = dynamic_cast<IActivatingByColor*>(this);
                 nlohmann::json d = {{"type", "BALL_DESTROY"}, {"params", nlohmann::json::array()}};
                 if (coloured) d["params"] = coloured->colors();
-                replaceDeleteSlot(std::make_unique<BlockAnimation>(d.dump(), AnimationType::CONSTRUCT_BLOCKS, 35, 35,
-                                                                   false));
+                replaceDeleteSlot(std::make_unique<BlockAnimation>(d.dump(), AnimationType::CONSTRUCT_BLOCKS,
+                                                                   35, 35, false));
             } else {
                 const auto* coloured = dynamic_cast<IActivatingByColor*>(this);
                 replaceDeleteSlot(std::make_unique<BlockAnimation>(
@@ -396,8 +403,8 @@ bool Block::removeState(const std::string& name) {
 
 bool Block::isDeletingAvailable(const std::string& who) const {
     if (currentState_) return currentState_->isDeletingAvailable(who);
-    return deletingAvailable_ &&
-           std::find(deletingAvailable_->begin(), deletingAvailable_->end(), who) != deletingAvailable_->end();
+    return deletingAvailable_ && std::find(deletingAvailable_->begin(), deletingAvailable_->end(), who) !=
+                                     deletingAvailable_->end();
 }
 
 std::string Block::type() const {
@@ -488,9 +495,10 @@ void Block::destructor() {
     destroyed = true;
     onMoveDownAnimFinish();
     onMoveLeftAnimFinish();
-    for (auto* slot : {&downAnimation, &leftAnimation, &deleteAnimation, &lostAnimation, &activateAnimation,
-                       &clickAnimation, &fallAnimation, &staticAnimation, &changeColorAnimation, &createAnimation,
-                       &fallFromTopAnimation, &jellyAnimation, &freeAnimation, &chestnuttingAnimation}) {
+    for (auto* slot :
+         {&downAnimation, &leftAnimation, &deleteAnimation, &lostAnimation, &activateAnimation,
+          &clickAnimation, &fallAnimation, &staticAnimation, &changeColorAnimation, &createAnimation,
+          &fallFromTopAnimation, &jellyAnimation, &freeAnimation, &chestnuttingAnimation}) {
         if (*slot) (*slot)->destructor();
         slot->reset();
     }

@@ -59,7 +59,8 @@ public:
 
     // Animation queue.
     void addAnimation(AnimationInfo info);
-    void playAnimationByType(const std::string& type, const nlohmann::json& extra = nullptr, double delay = 0);
+    void playAnimationByType(const std::string& type, const nlohmann::json& extra = nullptr,
+                             double delay = 0);
     std::optional<AnimationInfo> getAnimationInfo(const std::string& type);
     bool hasQueuedAnimations() const { return !animations.empty(); }
     void setRightCoords();
@@ -128,9 +129,9 @@ public:
     std::unique_ptr<LostingAlgorithm> losting;
     std::unique_ptr<FindingAlgorithm> finding;
 
-    std::unique_ptr<BlockAnimation> downAnimation, leftAnimation, deleteAnimation, lostAnimation, activateAnimation,
-        clickAnimation, fallAnimation, staticAnimation, changeColorAnimation, createAnimation, fallFromTopAnimation,
-        jellyAnimation, freeAnimation, chestnuttingAnimation;
+    std::unique_ptr<BlockAnimation> downAnimation, leftAnimation, deleteAnimation, lostAnimation,
+        activateAnimation, clickAnimation, fallAnimation, staticAnimation, changeColorAnimation,
+        createAnimation, fallFromTopAnimation, jellyAnimation, freeAnimation, chestnuttingAnimation;
 
     std::deque<AnimationInfo> animations;
     bool mayPlayJelly = false;
@@ -143,7 +144,9 @@ public:
     std::shared_ptr<vexel::DisplayGroup> graphicsContainer;
 
 protected:
-    void setDeletingAvailable(std::optional<std::vector<std::string>> list) { deletingAvailable_ = std::move(list); }
+    void setDeletingAvailable(std::optional<std::vector<std::string>> list) {
+        deletingAvailable_ = std::move(list);
+    }
     virtual void play(const std::string& type, nlohmann::json params = nullptr);
     virtual void playDestroyAnimation(nlohmann::json params = nullptr);
     void destroyAnimation(const nlohmann::json& params);

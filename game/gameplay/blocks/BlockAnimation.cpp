@@ -43,8 +43,8 @@ void BlockAnimation::execute(const std::shared_ptr<vexel::DisplayGroup>& target,
         return;
     }
     if (!isInfinite_)
-        finishListener_ =
-            animation_->addEventListener(EngineEvents::FINISH_ANIMATION, [this](vexel::Event&) { onFinish(); });
+        finishListener_ = animation_->addEventListener(EngineEvents::FINISH_ANIMATION,
+                                                       [this](vexel::Event&) { onFinish(); });
     if (!target) {
         if (auto layer = IngameWindow::getAnimationLayer()) layer->addChild(animation_);
         return;
@@ -86,7 +86,8 @@ void BlockAnimation::destructor() {
     finishFunction_ = nullptr;
     if (!animation_) return;
     if (auto* d = dynamic_cast<IAnimationDestructing*>(animation_.get())) d->destructor();
-    if (auto* group = dynamic_cast<vexel::DisplayGroup*>(animation_.get())) group->removeChildren(0, -1, true);
+    if (auto* group = dynamic_cast<vexel::DisplayGroup*>(animation_.get()))
+        group->removeChildren(0, -1, true);
     animation_->removeFromParent(true);
     animation_.reset();
 }

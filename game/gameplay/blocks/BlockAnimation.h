@@ -25,8 +25,8 @@ public:
 
     /// Places and starts the visual. Parameters of a tween slot lose their "time" to it; a
     /// "state" key keeps the block's own drawing under a clip.
-    void execute(const std::shared_ptr<vexel::DisplayGroup>& target = nullptr, std::function<void()> finish = nullptr,
-                 nlohmann::json* params = nullptr);
+    void execute(const std::shared_ptr<vexel::DisplayGroup>& target = nullptr,
+                 std::function<void()> finish = nullptr, nlohmann::json* params = nullptr);
     /// Takes the visual out of its parent without disposing it.
     void stop();
     void killAll();

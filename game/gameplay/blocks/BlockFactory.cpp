@@ -35,11 +35,6 @@ namespace nestora {
 
 namespace {
 
-std::string upper(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return s;
-}
-
 const nlohmann::json RED_STONE = {{"color", "red"}, {"type", "stone"}};
 
 std::shared_ptr<LevelInfo> runningLevel() {
@@ -71,9 +66,9 @@ std::optional<nlohmann::json> specialInsteadOfStone(int32_t index) {
 void BlockFactory::normaliseColours(nlohmann::json& record) {
     if (record.contains("colors") && record["colors"].is_array())
         for (auto& c : record["colors"])
-            if (c.is_string()) c = upper(c.get<std::string>());
+            if (c.is_string()) c = GameUtils::upperCase(c.get<std::string>());
     if (record.contains("color") && record["color"].is_string()) {
-        std::string c = upper(record["color"].get<std::string>());
+        std::string c = GameUtils::upperCase(record["color"].get<std::string>());
         if (c == "ORANGE") c = "YELLOW";
         record["color"] = c;
         if (!record.contains("colors")) record["colors"] = nlohmann::json::array({c});
@@ -109,7 +104,8 @@ void BlockFactory::applyStates(Block& block, const nlohmann::json& record) {
         if (hasStates)
             for (const auto& s : *states)
                 if (s.is_string())
-                    if (auto state = Block::createState(s.get<std::string>())) block.stackForFill().push_back(state);
+                    if (auto state = Block::createState(s.get<std::string>()))
+                        block.stackForFill().push_back(state);
         if (auto state = Block::createState(current->get<std::string>())) block.setCurrentState(state);
         return;
     }
@@ -171,8 +167,9 @@ int32_t BlockFactory::getRandomBlockIndex(const nlohmann::json& entries) {
     };
     auto& random = GameRandom::gameplay();
     if (!chanceOf(entries[0]))
-        return std::min(static_cast<int32_t>(entries.size()) - 1,
-                        static_cast<int32_t>(std::floor(random.unit() * static_cast<double>(entries.size()))));
+        return std::min(
+            static_cast<int32_t>(entries.size()) - 1,
+            static_cast<int32_t>(std::floor(random.unit() * static_cast<double>(entries.size()))));
     int32_t best = 0;
     double bestRoll = 0;
     int64_t sum = 0;
@@ -191,7 +188,8 @@ int32_t BlockFactory::getRandomBlockIndex(const nlohmann::json& entries) {
 
 nlohmann::json BlockFactory::getRandomBlocObjectInIndex(int32_t i) {
     auto level = runningLevel();
-    if (i == -1 || !level || !level->randomBlock || i < 0 || i >= static_cast<int32_t>(level->randomBlock->size()))
+    if (i == -1 || !level || !level->randomBlock || i < 0 ||
+        i >= static_cast<int32_t>(level->randomBlock->size()))
         return RED_STONE;
     const auto& entry = (*level->randomBlock)[static_cast<size_t>(i)];
     return entry.is_object() && entry.contains("data") ? entry["data"] : entry;

@@ -31,7 +31,8 @@ public:
     static nlohmann::json getRandomBlocObjectInIndex(int32_t i);
 
 private:
-    static std::shared_ptr<Block> byType(const std::string& type, const nlohmann::json& record, int32_t index);
+    static std::shared_ptr<Block> byType(const std::string& type, const nlohmann::json& record,
+                                         int32_t index);
     static void normaliseColours(nlohmann::json& record);
     static void applyStates(Block& block, const nlohmann::json& record);
 };

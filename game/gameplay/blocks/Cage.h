@@ -10,7 +10,8 @@ namespace nestora {
 /// special blocks' issue builds its behaviour and look.
 class Cage : public PlaceholderBlock {
 public:
-    explicit Cage(const nlohmann::json& record) : PlaceholderBlock(record, BlockType::EMPTY_BOX, Kind::Moving) {}
+    explicit Cage(const nlohmann::json& record)
+        : PlaceholderBlock(record, BlockType::EMPTY_BOX, Kind::Moving) {}
 };
 
 }  // namespace nestora

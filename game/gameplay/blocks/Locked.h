@@ -10,7 +10,8 @@ namespace nestora {
 /// special blocks' issue builds its behaviour and look.
 class Locked : public PlaceholderBlock {
 public:
-    explicit Locked(const nlohmann::json& record) : PlaceholderBlock(record, BlockType::LOCKED, Kind::Fixed) {}
+    explicit Locked(const nlohmann::json& record)
+        : PlaceholderBlock(record, BlockType::LOCKED, Kind::Fixed) {}
 };
 
 }  // namespace nestora

@@ -10,7 +10,8 @@ namespace nestora {
 /// special blocks' issue builds its behaviour and look.
 class Nestling : public PlaceholderBlock {
 public:
-    explicit Nestling(const nlohmann::json& record) : PlaceholderBlock(record, BlockType::NESTLING, Kind::Moving) {}
+    explicit Nestling(const nlohmann::json& record)
+        : PlaceholderBlock(record, BlockType::NESTLING, Kind::Moving) {}
 };
 
 }  // namespace nestora

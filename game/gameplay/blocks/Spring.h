@@ -10,7 +10,8 @@ namespace nestora {
 /// special blocks' issue builds its behaviour and look.
 class Spring : public PlaceholderBlock {
 public:
-    explicit Spring(const nlohmann::json& record) : PlaceholderBlock(record, BlockType::SPRING, Kind::Moving) {}
+    explicit Spring(const nlohmann::json& record)
+        : PlaceholderBlock(record, BlockType::SPRING, Kind::Moving) {}
 };
 
 }  // namespace nestora

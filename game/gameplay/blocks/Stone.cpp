@@ -27,7 +27,8 @@ std::unique_ptr<BlockAnimation> tween(const std::string& name) {
 }  // namespace
 
 std::unique_ptr<BlockAnimation> Stone::destroyMovie(const std::string& color) {
-    return std::make_unique<BlockAnimation>("BLOCK_" + color + "_DESTROY", AnimationType::FROM_MOVIE, -70, -30, false);
+    return std::make_unique<BlockAnimation>("BLOCK_" + color + "_DESTROY", AnimationType::FROM_MOVIE, -70,
+                                            -30, false);
 }
 
 Stone::Stone(const nlohmann::json& record) {
@@ -67,8 +68,9 @@ void Stone::setColor(const std::string& color) {
 }
 
 bool Stone::isEqualByColors(const std::vector<std::string>& list) const {
-    return std::any_of(colors_.begin(), colors_.end(),
-                       [&](const std::string& c) { return std::find(list.begin(), list.end(), c) != list.end(); });
+    return std::any_of(colors_.begin(), colors_.end(), [&](const std::string& c) {
+        return std::find(list.begin(), list.end(), c) != list.end();
+    });
 }
 
 void Stone::changeColor(const std::string& color) {
@@ -78,7 +80,7 @@ void Stone::changeColor(const std::string& color) {
 }
 
 void Stone::setMultiply(int32_t value) {
-    if (value == 2 && UserAmuletes::isHasAmulet(AmuletType::PROSPERITY)) value = 3;
+    if (value == 2 && UserAmuletes::ownsAmulet(AmuletType::PROSPERITY)) value = 3;
     multiply_ = value;
     redraw();
 }

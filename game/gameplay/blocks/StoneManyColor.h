@@ -10,7 +10,8 @@ namespace nestora {
 /// special blocks' issue builds its behaviour and look.
 class StoneManyColor : public PlaceholderBlock {
 public:
-    explicit StoneManyColor(const nlohmann::json& record) : PlaceholderBlock(record, BlockType::STONE_MANY_COLORS, Kind::Moving) {}
+    explicit StoneManyColor(const nlohmann::json& record)
+        : PlaceholderBlock(record, BlockType::STONE_MANY_COLORS, Kind::Moving) {}
 };
 
 }  // namespace nestora

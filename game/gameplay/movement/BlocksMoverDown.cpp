@@ -7,7 +7,6 @@
 #include "game/events/VexelGlobalEventDispatcher.h"
 #include "game/gameplay/Field.h"
 #include "game/gameplay/blocks/Block.h"
-#include "game/gameplay/movement/MoverWatchdog.h"
 #include "game/gameplay/movement/StateCreator.h"
 #include "game/mobile/Config.h"
 
@@ -23,8 +22,6 @@ void BlocksMoverDown::init() {
 
 void BlocksMoverDown::destroy() {
     listener_.reset();
-    for (auto& e : registry_)
-        if (e.watchdog) e.watchdog->cancel();
     registry_.clear();
 }
 
@@ -44,9 +41,8 @@ void BlocksMoverDown::playAnimations(const std::vector<std::shared_ptr<Block>>& 
         const int32_t r = block->oldIndex() / 9;
         const double delay = Config::DOWN_PAUSE_FIRST_S + Config::DOWN_PAUSE_S * (r0 - r);
         nlohmann::json extra = r == r0 ? nlohmann::json{{"jellyMusic", true}} : nlohmann::json();
-        auto watchdog = startMoverWatchdog(block, delay, queuedTime(*block, AnimationType::DOWN),
-                                           [](const std::shared_ptr<Block>& late) { onComplete(late); });
-        registry_.push_back({block, watchdog});
+        registry_.add(block, delay, MoverRegistry::queuedTime(*block, AnimationType::DOWN),
+                      [](const std::shared_ptr<Block>& late) { onComplete(late); });
         block->isMoving = true;
         block->playAnimationByType(AnimationType::DOWN, extra, delay);
     }
@@ -57,25 +53,19 @@ void BlocksMoverDown::playDownAnimation(Block& block, double time) {
 }
 
 bool BlocksMoverDown::hasBlock(const Block* block) {
-    if (!block) return false;
-    return std::any_of(registry_.begin(), registry_.end(),
-                       [&](const Entry& e) { return e.block->index() == block->index(); });
+    return registry_.hasBlock(block);
 }
 
 bool BlocksMoverDown::isEmpty() {
-    return registry_.empty();
+    return registry_.isEmpty();
 }
 
 void BlocksMoverDown::onComplete(const std::shared_ptr<Block>& block) {
     if (!hasBlock(block.get())) return;
-    auto it = std::find_if(registry_.begin(), registry_.end(), [&](const Entry& e) { return e.block == block; });
     auto& bus = VexelGlobalEventDispatcher::instance();
-    if (it != registry_.end()) {
-        if (it->watchdog) it->watchdog->cancel();
-        registry_.erase(it);
+    if (registry_.remove(block.get()))
         bus.dispatchEventWith(EngineEvents::SINGLE_BLOCK_DOWN, false, Block::payloadOf(*block));
-    }
-    if (!registry_.empty()) return;
+    if (!registry_.isEmpty()) return;
     if (auto field = Field::instance()) field->sortBlocks();
     registry_.clear();
     StateCreator::addStatesToBlocks();

@@ -7,7 +7,6 @@
 #include "game/events/VexelGlobalEventDispatcher.h"
 #include "game/gameplay/Field.h"
 #include "game/gameplay/blocks/Block.h"
-#include "game/gameplay/movement/MoverWatchdog.h"
 
 namespace nestora {
 
@@ -25,8 +24,6 @@ void BlocksMoverLeft::init() {
 
 void BlocksMoverLeft::destroy() {
     listener_.reset();
-    for (auto& e : registry_)
-        if (e.watchdog) e.watchdog->cancel();
     registry_.clear();
 }
 
@@ -40,37 +37,31 @@ void BlocksMoverLeft::moveBlocksAnimations(std::vector<std::shared_ptr<Block>> b
     for (const auto& block : blocks) {
         if (!block || hasBlock(block.get())) continue;
         const double delay = COLUMN_PAUSE_S * (block->index() % 9 - c0);
-        auto watchdog = startMoverWatchdog(block, delay, queuedTime(*block, AnimationType::LEFT),
-                                           [](const std::shared_ptr<Block>& late) { onComplete(late); });
-        registry_.push_back({block, watchdog});
+        registry_.add(block, delay, MoverRegistry::queuedTime(*block, AnimationType::LEFT),
+                      [](const std::shared_ptr<Block>& late) { onComplete(late); });
         block->isMoving = true;
         block->playAnimationByType(AnimationType::LEFT, nullptr, delay);
     }
 }
 
 bool BlocksMoverLeft::remove(const Block* block) {
-    auto it = std::find_if(registry_.begin(), registry_.end(), [&](const Entry& e) { return e.block.get() == block; });
-    if (it == registry_.end()) return false;
-    if (it->watchdog) it->watchdog->cancel();
-    registry_.erase(it);
-    return true;
+    return registry_.remove(block);
 }
 
 bool BlocksMoverLeft::hasBlock(const Block* block) {
-    if (!block) return false;
-    return std::any_of(registry_.begin(), registry_.end(),
-                       [&](const Entry& e) { return e.block->index() == block->index(); });
+    return registry_.hasBlock(block);
 }
 
 bool BlocksMoverLeft::isEmpty() {
-    return registry_.empty();
+    return registry_.isEmpty();
 }
 
 void BlocksMoverLeft::onComplete(const std::shared_ptr<Block>& block) {
     if (!hasBlock(block.get())) return;
     auto& bus = VexelGlobalEventDispatcher::instance();
-    if (remove(block.get())) bus.dispatchEventWith(EngineEvents::SINGLE_BLOCK_LEFT, false, Block::payloadOf(*block));
-    if (!registry_.empty()) return;
+    if (remove(block.get()))
+        bus.dispatchEventWith(EngineEvents::SINGLE_BLOCK_LEFT, false, Block::payloadOf(*block));
+    if (!registry_.isEmpty()) return;
     if (auto field = Field::instance()) field->sortBlocks();
     registry_.clear();
     bus.dispatchEventWith(EngineEvents::ALL_BLOCKS_LEFT);

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "vexel/animation/DelayedCall.h"
+#include "game/gameplay/movement/MoverRegistry.h"
 #include "vexel/events/Subscription.h"
 
 namespace nestora {
@@ -27,12 +27,8 @@ public:
     static void resetForTests() { destroy(); }
 
 private:
-    struct Entry {
-        std::shared_ptr<Block> block;
-        std::shared_ptr<vexel::DelayedCall> watchdog;
-    };
     static void onComplete(const std::shared_ptr<Block>& block);
-    static inline std::vector<Entry> registry_;
+    static inline MoverRegistry registry_;
     static inline vexel::Subscription listener_;
 };
 

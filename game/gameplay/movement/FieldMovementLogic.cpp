@@ -42,8 +42,10 @@ void FieldMovementLogic::start() {
             if (auto self = weak.lock()) handler(*self, e);
         });
     };
-    allDown_ = on(EngineEvents::ALL_BLOCKS_DOWN, [](FieldMovementLogic& s, const GameEvent&) { s.onAllBlocksDown(); });
-    allLeft_ = on(EngineEvents::ALL_BLOCKS_LEFT, [](FieldMovementLogic& s, const GameEvent&) { s.onAllBlocksLeft(); });
+    allDown_ = on(EngineEvents::ALL_BLOCKS_DOWN,
+                  [](FieldMovementLogic& s, const GameEvent&) { s.onAllBlocksDown(); });
+    allLeft_ = on(EngineEvents::ALL_BLOCKS_LEFT,
+                  [](FieldMovementLogic& s, const GameEvent&) { s.onAllBlocksLeft(); });
     singleDown_ = on(EngineEvents::SINGLE_BLOCK_DOWN, [](FieldMovementLogic& s, const GameEvent& e) {
         s.onSingleBlockDown(Block::fromPayload(e.data));
     });
@@ -82,7 +84,8 @@ std::vector<int32_t> FieldMovementLogic::keptGaps(const std::vector<int32_t>& ce
         }
         if (keep && std::find(kept.begin(), kept.end(), c) == kept.end()) kept.push_back(c);
     }
-    std::sort(kept.begin(), kept.end(), [](int32_t a, int32_t b) { return a % 9 != b % 9 ? a % 9 < b % 9 : a < b; });
+    std::sort(kept.begin(), kept.end(),
+              [](int32_t a, int32_t b) { return a % 9 != b % 9 ? a % 9 < b % 9 : a < b; });
     return kept;
 }
 

@@ -33,7 +33,8 @@ public:
     int32_t moveLeft(int32_t) { return -1; }
     void addAnimation(AnimationInfo info) { animations_.push_back(std::move(info)); }
     bool hasAnimation() const { return !animations_.empty(); }
-    void playAnimationByType(Block& block, const std::string& kind, const nlohmann::json& params, double delay);
+    void playAnimationByType(Block& block, const std::string& kind, const nlohmann::json& params,
+                             double delay);
     /// The peel: the block is redrawn without this layer, may wobble again when uncovered,
     /// and "removeState" {index} goes out.
     void playDestroyAnimation(Block& block, const nlohmann::json& params = nullptr);

@@ -10,7 +10,8 @@ namespace nestora {
 class StateGrid : public StateBase {
 public:
     StateGrid()
-        : StateBase(StateType::GRID, {"petard", "spring", "bomb", "rocket", "pick", "nippers", "lost", "stone", "ball"}) {}
+        : StateBase(StateType::GRID,
+                    {"petard", "spring", "bomb", "rocket", "pick", "nippers", "lost", "stone", "ball"}) {}
 };
 
 }  // namespace nestora

@@ -6,7 +6,8 @@
 
 namespace nestora {
 
-std::shared_ptr<vexel::DisplayNode> GameElementCreater::get(const std::string& name, int kind, bool infinite) {
+std::shared_ptr<vexel::DisplayNode> GameElementCreater::get(const std::string& name, int kind,
+                                                            bool infinite) {
     if (kind == AnimationType::FROM_MOVIE) return std::make_shared<ActionBlock>(name, infinite);
     if (kind == AnimationType::FROM_TWEEN) return std::make_shared<ActionTween>(name);
     return nullptr;

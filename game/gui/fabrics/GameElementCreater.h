@@ -14,7 +14,8 @@ namespace nestora {
 class GameElementCreater final {
 public:
     GameElementCreater() = delete;
-    static std::shared_ptr<vexel::DisplayNode> get(const std::string& name, int kind = 2, bool infinite = true);
+    static std::shared_ptr<vexel::DisplayNode> get(const std::string& name, int kind = 2,
+                                                   bool infinite = true);
 };
 
 }  // namespace nestora

@@ -1,7 +1,5 @@
 #include "game/gui/game/ActionBlock.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "game/AssetLib.h"
@@ -9,25 +7,20 @@
 #include "game/gui/fabrics/ReelFactory.h"
 #include "game/mobile/Config.h"
 #include "game/utils/GameRandom.h"
+#include "game/utils/GameUtils.h"
 #include "game/utils/Log.h"
 #include "vexel/animation/Animator.h"
 #include "vexel/events/EventType.h"
 
 namespace nestora {
 
-namespace {
-std::string upper(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return s;
-}
-}  // namespace
-
 std::shared_ptr<vexel::FrameClip> ActionBlock::findMovie(const std::string& name) {
     if (auto movie = AssetLib::getGameElement(name)) return movie;
-    return std::dynamic_pointer_cast<vexel::FrameClip>(ReelFactory::get(upper(name)));
+    return std::dynamic_pointer_cast<vexel::FrameClip>(ReelFactory::get(GameUtils::upperCase(name)));
 }
 
-ActionBlock::ActionBlock(const std::string& name, bool isInfinite) : name_(upper(name)), isInfinite_(isInfinite) {
+ActionBlock::ActionBlock(const std::string& name, bool isInfinite)
+    : name_(GameUtils::upperCase(name)), isInfinite_(isInfinite) {
     movie_ = findMovie(name);
     if (!movie_) return;
     if (name_.find(RUN) != std::string::npos) movie_->setScaleX(-1);
@@ -35,7 +28,8 @@ ActionBlock::ActionBlock(const std::string& name, bool isInfinite) : name_(upper
         movie_->setLoop(true);
         const int n = movie_->numFrames();
         if (n > 1)
-            movie_->setCurrentFrame(static_cast<int>(std::floor(GameRandom::cosmetic().unit() * (n - 1) + 1)));
+            movie_->setCurrentFrame(
+                static_cast<int>(std::floor(GameRandom::cosmetic().unit() * (n - 1) + 1)));
     }
 }
 
@@ -65,7 +59,8 @@ void ActionBlock::execute() {
     addChild(movie_);
     if (!vexel::Animator::shared().contains(movie_.get())) vexel::Animator::shared().add(movie_);
     if (!isInfinite_)
-        completion_ = movie_->addEventListener(vexel::EventType::Complete, [this](vexel::Event&) { onMovieComplete(); });
+        completion_ = movie_->addEventListener(vexel::EventType::Complete,
+                                               [this](vexel::Event&) { onMovieComplete(); });
 }
 
 void ActionBlock::onMovieComplete() {

@@ -13,7 +13,7 @@ namespace {
 
 class LevelStartTest : public LevelScreenFixture {
 protected:
-    MenuInGame& hud() { return *IngameWindow::current()->gameContainer(); }
+    MenuInGame& hud() { return *IngameWindow::menuInGame(); }
 };
 
 TEST_F(LevelStartTest, TheCurtainLeavesOneSecondAfterTheFieldHasItsSize) {

@@ -10,8 +10,8 @@ namespace nestora {
 class BoxDeleteAnimation : public AnimationAlgorithm {
 public:
     static inline const std::string CAGE_PICTURE = "BOX_DELETE_CAGE";
-    void execute(const Target& target, double time, const nlohmann::json* props, std::function<void()> onComplete,
-                 bool keepLastTween = false) override;
+    void execute(const Target& target, double time, const nlohmann::json* props,
+                 std::function<void()> onComplete, bool keepLastTween = false) override;
 };
 
 }  // namespace nestora

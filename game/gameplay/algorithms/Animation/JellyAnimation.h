@@ -11,8 +11,8 @@ namespace nestora {
 /// "isHorizontal" picks the side wobble. The holder always ends at 70 x 76 at (0, 0).
 class JellyAnimation : public AnimationAlgorithm {
 public:
-    void execute(const Target& target, double time, const nlohmann::json* props, std::function<void()> onComplete,
-                 bool keepLastTween = false) override;
+    void execute(const Target& target, double time, const nlohmann::json* props,
+                 std::function<void()> onComplete, bool keepLastTween = false) override;
     void stop() override;
     bool isPlaying() const { return playing_; }
 

@@ -5,8 +5,8 @@
 
 namespace nestora {
 
-void LostAnimation::execute(const Target& target, double, const nlohmann::json*, std::function<void()> onComplete,
-                            bool) {
+void LostAnimation::execute(const Target& target, double, const nlohmann::json*,
+                            std::function<void()> onComplete, bool) {
     if (!target) return;
     onComplete_ = std::move(onComplete);
     std::weak_ptr<vexel::DisplayNode> weak = target;

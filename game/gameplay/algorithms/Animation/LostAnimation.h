@@ -9,8 +9,8 @@ namespace nestora {
 /// closes, the block is taken away and disposed, then the completion runs.
 class LostAnimation : public AnimationAlgorithm {
 public:
-    void execute(const Target& target, double time, const nlohmann::json* props, std::function<void()> onComplete,
-                 bool keepLastTween = false) override;
+    void execute(const Target& target, double time, const nlohmann::json* props,
+                 std::function<void()> onComplete, bool keepLastTween = false) override;
 };
 
 }  // namespace nestora

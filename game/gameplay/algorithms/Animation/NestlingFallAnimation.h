@@ -10,8 +10,8 @@ namespace nestora {
 /// The base tween over the bird; the bird's running clip belongs to the nestling.
 class NestlingFallAnimation : public AnimationAlgorithm {
 public:
-    void execute(const Target& target, double time, const nlohmann::json* props, std::function<void()> onComplete,
-                 bool keepLastTween = false) override {
+    void execute(const Target& target, double time, const nlohmann::json* props,
+                 std::function<void()> onComplete, bool keepLastTween = false) override {
         block_ = target;
         AnimationAlgorithm::execute(target, time, props, std::move(onComplete));
     }

@@ -9,8 +9,8 @@ namespace nestora {
 /// takes the target off its parent and disposes it.
 class UsualDeleteAnimation : public AnimationAlgorithm {
 public:
-    void execute(const Target& target, double time, const nlohmann::json* props, std::function<void()> onComplete,
-                 bool keepLastTween = false) override;
+    void execute(const Target& target, double time, const nlohmann::json* props,
+                 std::function<void()> onComplete, bool keepLastTween = false) override;
 };
 
 }  // namespace nestora

@@ -22,7 +22,8 @@ bool DeletingAlgorithm::execute(int32_t index) {
     field->aGameField()[static_cast<size_t>(index)] = nullptr;
     auto& bus = VexelGlobalEventDispatcher::instance();
     const std::string type = block->type();
-    bus.dispatchEventWith(EngineEvents::DELETE_BLOCK, false, nlohmann::json{{"index", index}, {"type", type}});
+    bus.dispatchEventWith(EngineEvents::DELETE_BLOCK, false,
+                          nlohmann::json{{"index", index}, {"type", type}});
     if (block->realType() == BlockType::EGG)
         bus.dispatchEventWith(EngineEvents::ADD_ANIMAL, false, nlohmann::json{{"index", index}});
     return true;
