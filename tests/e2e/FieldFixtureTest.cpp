@@ -12,6 +12,7 @@
 #include "tests/e2e/ClientRun.h"
 #include "tests/e2e/LocalServer.h"
 #include "tests/support/TempDir.h"
+#include "vexel/textures/ImageDecoder.h"
 
 namespace {
 
@@ -101,7 +102,18 @@ TEST(FieldFixture, StonesFallIntoTheGapsBelowThemAndAStaticBlockHoldsItsColumn) 
             EXPECT_EQ(cells[r][c], expected) << "row " << r << " column " << c;
         }
     EXPECT_NE(run.log.find("[field-fixture] ready"), std::string::npos);
-    EXPECT_TRUE(std::filesystem::exists(dir / "field.png"));
+    // The shot shows the stones' pictures: blue and green cells are blue and green at the
+    // side of their emblem (the missing-picture square would be red).
+    const auto shot = vexel::ImageDecoder::decodeFile(dir / "field.png");
+    ASSERT_TRUE(shot && shot->width == 768 && shot->height == 1024);
+    for (int r = 0; r < 9; ++r)
+        for (int c = 0; c < 9; ++c) {
+            const std::string cell = cells[r][c];
+            if (cell != "B" && cell != "G") continue;
+            const uint8_t* px = shot->at(69 + c * 70 + 10, 197 + r * 70 + 40);
+            const int channel = cell == "B" ? 2 : 1;
+            EXPECT_GT(px[channel], px[0]) << cell << " at row " << r << " column " << c;
+        }
 }
 
 TEST(FieldFixture, ColumnsRightOfAnEmptyColumnEndOneToTheLeft) {
