@@ -19,23 +19,20 @@ using nestora::test::runScript;
 using nestora::test::TempDir;
 using nestora::test::wonLevel;
 
-// A blue level of 7 moves: a red group of 20 stones, a blue one of 8, the rest a chequer of
-// yellow and green that holds no pair.
-nlohmann::json blueLevel() {
+// A blue level of `moves` moves: a red group of 20 stones at the bottom (rows 7 and 8, and
+// row 6 in columns 0 and 1), a blue group of 8 above it in columns 2 to 8 (row 3, and row 2 in
+// column 2), which falls as one when the red group goes; the rest a chequer of yellow and green.
+nlohmann::json blueLevel(int moves = 7) {
     nlohmann::json cells = nlohmann::json::array();
     for (int r = 0; r < 9; ++r)
         for (int c = 0; c < 9; ++c) {
             std::string colour = (r + c) % 2 == 0 ? "yellow" : "green";
-            if (r == 6 || r == 7 || (r == 5 && c < 2)) colour = "red";
-            if (r == 4 && c < 8) colour = "blue";
+            if (r >= 7 || (r == 6 && c < 2)) colour = "red";
+            if ((r == 3 && c >= 2) || (r == 2 && c == 2)) colour = "blue";
             cells.push_back({{"type", "stone"}, {"color", colour}});
         }
-    return {{"type", "blue"},
-            {"height", 9},
-            {"steps", 7},
-            {"eggsCount", 0},
-            {"starPoints", {4500, 3000, 1000}},
-            {"fieldData", cells}};
+    return {{"type", "blue"},       {"height", 9},       {"steps", moves},
+            {"eggsCount", 0},       {"starPoints", {4500, 3000, 1000}}, {"fieldData", cells}};
 }
 
 const char* const START = "wait-for \"Preloader remove\" 60000\n";
@@ -68,8 +65,8 @@ TEST_F(LevelScreenE2E, PlayBeginsAfterTheNoticeAndTheLevelsOwnEndBooksIt) {
     EXPECT_LT(notice, start) << "a 9-row level shows its notice before play";
     const nlohmann::json field = r.lastRecordAfter("[field] ");
     EXPECT_EQ(field["moves"], 7);
-    EXPECT_EQ(field["cells"][6][0], "R");
-    EXPECT_EQ(field["cells"][4][7], "B");
+    EXPECT_EQ(field["cells"][7][0], "R");
+    EXPECT_EQ(field["cells"][3][8], "B");
     EXPECT_TRUE(std::filesystem::exists(shot));
     EXPECT_TRUE(r.has("Вы выиграли!!!"));
     const nlohmann::json booked = wonLevel(r.progress(), 1, 1);

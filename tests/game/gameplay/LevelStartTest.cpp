@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/gui/dialogs/Bg/AllBg.h"
 #include "game/gui/dialogs/MenuInGame.h"
 #include "tests/game/gameplay/LevelScreenFixture.h"
 
@@ -15,6 +16,17 @@ class LevelStartTest : public LevelScreenFixture {
 protected:
     MenuInGame& hud() { return *IngameWindow::menuInGame(); }
 };
+
+TEST_F(LevelStartTest, TheFieldStandsOnTheLocationsBackgroundWithTheEffectsLayerAboveIt) {
+    Config::iam->setLastLocaton(1);
+    play(levelRecord("green"));
+    auto background = std::dynamic_pointer_cast<AllBg>(hud().children().front());
+    ASSERT_TRUE(background);
+    const auto& holder = hud().fContainer();
+    ASSERT_EQ(holder->numChildren(), 2);
+    EXPECT_EQ(holder->children()[0], Field::instance()->container());
+    EXPECT_EQ(holder->children()[1], IngameWindow::getAnimationLayer());
+}
 
 TEST_F(LevelStartTest, TheCurtainLeavesOneSecondAfterTheFieldHasItsSize) {
     record({EngineEvents::CALCSIZE, EngineEvents::ADDITIONAL_ASSETS_LOAD_END});
