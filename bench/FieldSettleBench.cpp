@@ -1,9 +1,10 @@
-// One tap on a full stone field of 9 x 20 cells: the group finding, the removals with their
-// column delays, the fall pass and the virtual frames (no drawing) until the field settles.
+// One tap on a full stone field of 9 x 20 cells through the field's touch handler: the group
+// finding, the removals with their column delays, the settling (applyMovement) and the virtual
+// frames (no drawing) until the field settles.
 
 #include <benchmark/benchmark.h>
 
-#include <map>
+#include <algorithm>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -16,9 +17,11 @@
 #include "game/gameplay/movement/BlocksMoverLeft.h"
 #include "game/gameplay/movement/FieldMovementLogic.h"
 #include "game/mobile/Config.h"
+#include "game/utils/EnterFramePlayer.h"
 #include "game/utils/GameRandom.h"
 #include "game/utils/Log.h"
 #include "vexel/animation/Animator.h"
+#include "vexel/events/TouchEvent.h"
 
 namespace {
 
@@ -45,6 +48,7 @@ std::shared_ptr<Field> freshField(const nlohmann::json& record) {
     VexelGlobalEventDispatcher::resetForTests();
     vexel::Animator::resetShared();
     Block::resetForTests();
+    EnterFramePlayer::resetForTests();
     GameRandom::setRunSeed(1);
     auto field = Field::create();
     field->init(LevelInfo::create(record));
@@ -52,23 +56,15 @@ std::shared_ptr<Field> freshField(const nlohmann::json& record) {
     return field;
 }
 
-// What a tap removes: the group, the touched stone, each column's stones 0.02 s apart.
+// A player's tap on the cell: the touch handler finds the group, removes it with its column
+// delays and settles the field (applyMovement); the move's "doStep" waits in the frame queue.
 void tap(Field& field) {
     auto touched = field.blockAt(TAP_CELL);
-    auto list = touched->findBlocksForDelete();
-    if (!list) return;
-    list->emplace_back(TAP_CELL, touched->type());
-    std::map<int32_t, int> perColumn;
-    std::vector<int32_t> removed;
-    for (const auto& d : *list) {
-        auto block = field.blockAt(d.blocksIndex);
-        if (!block) continue;
-        const double delay = perColumn[d.blocksIndex % 9]++ * Config::DESTROY_PAUSE;
-        if (block->destroy(d.whoDeleting, delay)) removed.push_back(d.blocksIndex);
-    }
-    auto& logic = *field.movementLogic();
-    logic.moveAllDown(removed);
-    if (logic.allMovedToDown()) logic.moveAllLeft();
+    vexel::Touch touch;
+    touch.phase = vexel::TouchPhase::Ended;
+    touch.target = touched;
+    vexel::TouchEvent event({touch});
+    field.touchHandler(touched, event);
 }
 
 void BM_TapAndSettle(benchmark::State& state) {
@@ -82,6 +78,7 @@ void BM_TapAndSettle(benchmark::State& state) {
         tap(*field);
         int n = 0;
         while (!field->isSettled() && n < 600) {
+            EnterFramePlayer::onEnterFrame();
             vexel::Animator::shared().advanceTime(1000.0 / 30.0);
             ++n;
         }

@@ -1,22 +1,44 @@
 #pragma once
-// Placeholder of the idle hint.
+// The idle hint: a removable group marked after a while without a move.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "vexel/events/Subscription.h"
 
 namespace nestora {
 
-/// Shows a removable group after 5 s without a move. Placeholder: keeps only whether it runs;
-/// the hints are built with the rest of the move loop.
+class WaitingTimer;
+
+/// After 5000 ms without "clickUser" it picks a removable group at random and sends
+/// "highlightBlocks" (once, even with an empty group); the next move ("fieldAction") takes
+/// the hint away and the wait begins again. Gone on "looseGameEnd" and with the field.
 class BlocksHighlighter final {
 public:
     BlocksHighlighter() = delete;
-    static void init() { running_ = true; }
-    static void destroy() { running_ = false; }
-    static void removeHighlight() {}
-    static bool isHighlight() { return false; }
-    static bool running() { return running_; }
-    static void resetForTests() { running_ = false; }
+    static void init();
+    /// Stops waiting; the next "fieldAction" restarts the wait.
+    static void pause();
+    static void go();
+    static void removeHighlight();
+    static void destroy();
+    static bool isHighlight() { return isHighlight_; }
+    static bool isHighlightedBlock(int32_t cell);
+    /// Whether a wait or a shown hint exists (the timer is there).
+    static bool running() { return static_cast<bool>(waitingTimer_); }
+    static void resetForTests() { destroy(); }
 
 private:
-    static inline bool running_ = false;
+    static void onWaitEnded();
+    static void onFieldAction();
+    static std::vector<int32_t> chooseGroup();
+
+    static inline std::shared_ptr<WaitingTimer> waitingTimer_;
+    static inline bool isHighlight_ = false;
+    static inline std::optional<std::vector<int32_t>> blocksList_;
+    static inline vexel::Subscription gameEnd_, fieldAction_, complete_;
 };
 
 }  // namespace nestora

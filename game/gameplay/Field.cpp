@@ -13,9 +13,11 @@
 #include "game/gameplay/AmuletManager.h"
 #include "game/gameplay/BlocksHighlighter.h"
 #include "game/gameplay/BoosterManager.h"
+#include "game/gameplay/DancingPetManager.h"
 #include "game/gameplay/GameHint.h"
 #include "game/gameplay/HintMouseOver.h"
 #include "game/gameplay/KinetPhysicsField.h"
+#include "game/gameplay/LevelCompleteSystem.h"
 #include "game/gameplay/blocks/Block.h"
 #include "game/gameplay/blocks/BlockFactory.h"
 #include "game/gameplay/interfaces/IActivating.h"
@@ -25,6 +27,9 @@
 #include "game/gameplay/movement/BlocksMoverLeft.h"
 #include "game/gameplay/movement/FieldMovementLogic.h"
 #include "game/gameplay/movement/StateCreator.h"
+#include "game/gui/DisplayManager.h"
+#include "game/gui/dialogs/MenuYesNo.h"
+#include "game/gui/game/LilBird.h"
 #include "game/gui/game/SpecJaba.h"
 #include "game/utils/EnterFramePlayer.h"
 #include "game/utils/GameUtils.h"
@@ -90,6 +95,7 @@ void Field::installFieldHelpers() {
         };
         return &state;
     };
+    LevelInfo::handleGameEnd = [] { LevelCompleteSystem::handleGameEnd(); };
     LevelInfo::lostBlockRealType = [](const vexel::Payload& payload) -> std::string {
         if (auto block = Block::fromPayload(payload)) return block->realType();
         return payload.data.is_object() ? payload.data.value("realType", std::string()) : std::string();
@@ -163,16 +169,25 @@ void Field::createGameField() {
         specJaba->addChild(std::make_shared<SpecJaba>());
         container_->addChild(specJaba);
         kinetField = std::make_unique<KinetPhysicsField>(*this);
+        updateCursorBlock();
     }
 }
 
 void Field::listenToBus() {
     auto& bus = VexelGlobalEventDispatcher::instance();
     std::weak_ptr<Field> weak = std::static_pointer_cast<Field>(shared_from_this());
-    // What these events do belongs to the move, the refill and the pet services.
-    for (const auto* type : {&EngineEvents::LOST_BLOCK, &EngineEvents::DO_STEP,
-                             &EngineEvents::RETURN_LOST_PET_REQUEST, &EngineEvents::CANCELED_BOOSTER})
-        busListeners_.push_back(bus.addEventListener(*type, [weak](const GameEvent&) {}));
+    auto on = [&](const std::string& type, void (*handler)(Field&, const GameEvent&)) {
+        busListeners_.push_back(bus.addEventListener(type, [weak, handler](const GameEvent& e) {
+            if (auto field = weak.lock()) handler(*field, e);
+        }));
+    };
+    // The lizard's head laughs at every lost block (the dialog manager shows one at a time).
+    on(EngineEvents::LOST_BLOCK,
+       [](Field&, const GameEvent&) { DisplayManager::openDialog(DisplayManager::SHOW_VARAN_HED); });
+    on(EngineEvents::DO_STEP, [](Field& f, const GameEvent&) { f.doActionEveryStep(); });
+    on(EngineEvents::RETURN_LOST_PET_REQUEST,
+       [](Field& f, const GameEvent& e) { f.onReturnLostPetRequest(e); });
+    on(EngineEvents::CANCELED_BOOSTER, [](Field& f, const GameEvent&) { f.onCanceledBooster(); });
 }
 
 void Field::init(std::shared_ptr<LevelInfo> levelInfo) {
@@ -205,13 +220,26 @@ void Field::init(std::shared_ptr<LevelInfo> levelInfo) {
 
     if (levelInfo_->isAddingRowsByInterval()) {
         timer_ = std::make_unique<vexel::Timer>(ADD_ROW_TICK_MS);
-        // The tick adds a row every ADD_ROW_INTERVAL ticks; rows are added with the refill.
-        timerTick_ = timer_->onTick([] {});
+        std::weak_ptr<Field> weakTick = std::static_pointer_cast<Field>(shared_from_this());
+        timerTick_ = timer_->onTick([weakTick] {
+            if (auto field = weakTick.lock()) field->onAddRowTick();
+        });
     }
     auto& bus = VexelGlobalEventDispatcher::instance();
-    for (const auto* type :
-         {&EngineEvents::ADD_ANIMAL, &EngineEvents::EGG_END_RUN, &EngineEvents::ADD_POINTS_TO_USER})
-        busListeners_.push_back(bus.addEventListener(*type, [](const GameEvent&) {}));
+    std::weak_ptr<Field> weak = std::static_pointer_cast<Field>(shared_from_this());
+    busListeners_.push_back(bus.addEventListener(EngineEvents::ADD_ANIMAL, [weak](const GameEvent& e) {
+        auto field = weak.lock();
+        if (field && e.data.data.is_object() && e.data.data.contains("index") &&
+            e.data.data["index"].is_number_integer())
+            field->waitingAnimalsToAdd_.push_back(e.data.data["index"].get<int32_t>());
+    }));
+    busListeners_.push_back(bus.addEventListener(EngineEvents::EGG_END_RUN, [weak](const GameEvent& e) {
+        if (auto field = weak.lock()) field->onEggEndRun(e);
+    }));
+    busListeners_.push_back(
+        bus.addEventListener(EngineEvents::ADD_POINTS_TO_USER, [weak](const GameEvent& e) {
+            if (auto field = weak.lock()) field->onAddPointsToUser(e);
+        }));
 
     // Only the blocks of the initial field count among the level's blocks.
     levelInfo_->stopCountingNewBlocks();
@@ -276,15 +304,11 @@ void Field::attachTouch(const std::shared_ptr<Block>& block) {
     std::weak_ptr<Field> weakField = std::static_pointer_cast<Field>(shared_from_this());
     std::weak_ptr<Block> weakBlock = block;
     block->setTouchListener(
-        block->addEventListener(vexel::EventType::Touch, [weakField, weakBlock](vexel::Event&) {
+        block->addEventListener(vexel::EventType::Touch, [weakField, weakBlock](vexel::Event& e) {
             auto field = weakField.lock();
             auto b = weakBlock.lock();
-            if (field && b) field->touchHandler(b);
+            if (field && b) field->touchHandler(b, e);
         }));
-}
-
-void Field::touchHandler(const std::shared_ptr<Block>&) {
-    // The player's move is built with the rest of the move loop.
 }
 
 void Field::drawField(bool all) {
@@ -399,8 +423,8 @@ void Field::nextScrollStep() {
             field->nextScrollStep();
             return;
         }
-        // What follows a scroll (lost blocks, then settling) comes with the rising rows.
         field->isPlayFieldUpAnimation_ = false;
+        field->afterScroll();
     });
 }
 
@@ -416,7 +440,9 @@ bool Field::isFieldHaveActiveBombs() const {
 bool Field::isSettled() const {
     return BlocksMoverDown::isEmpty() && BlocksMoverLeft::isEmpty() && !isPlayFieldUpAnimation_ &&
            freeAnimations_.empty() && !needDoAction_ && EnterFramePlayer::queuedCount() == 0 &&
-           Block::clipsInFlight() == 0;
+           Block::clipsInFlight() == 0 &&
+           std::none_of(autoRemovals_.begin(), autoRemovals_.end(),
+                        [](const auto& call) { return call && !call->isFinished(); });
 }
 
 void Field::destroy() {
@@ -425,6 +451,18 @@ void Field::destroy() {
     // Clearing the singleton at the end must not free the field while this runs.
     auto keepAlive = std::static_pointer_cast<Field>(shared_from_this());
     busListeners_.clear();
+    endPetPlacement();
+    keyFinished_.reset();
+    becameChestnut_.reset();
+    goldenRecoloured_.reset();
+    blockLostContinue_.reset();
+    petResponse_.reset();
+    for (auto& pending : autoRemovals_)
+        if (pending) pending->cancel();
+    autoRemovals_.clear();
+    // Nestlings still dancing belong to this level: their late notices find nothing to end.
+    LevelCompleteSystem::clear();
+    DancingPetManager::clear();
     needDoAction_ = false;
     SoundManager::stopInfinitySound();
     if (UserAmuletes::ownsAmulet(AmuletType::VISIBILITY)) AmuletManager::destroy();
@@ -457,9 +495,13 @@ void Field::destroy() {
     currentBeginRow_ = begin_ = end_ = 0;
     waitingAnimalsToAdd_.clear();
     freeAnimations_.clear();
+    if (savedPaint_) savedPaint_->dispose();
+    savedPaint_.reset();
     for (auto& b : blocksToPaint_)
         if (b) b->dispose();
     blocksToPaint_.clear();
+    activeBlock_.reset();
+    blockKey_.reset();
     BlocksHighlighter::destroy();
     BlocksMoverDown::destroy();
     BlocksMoverLeft::destroy();

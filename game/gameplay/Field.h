@@ -3,17 +3,29 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "game/gameplay/data/DeleteObject.h"
+#include "vexel/animation/DelayedCall.h"
 #include "vexel/display/DisplayGroup.h"
 #include "vexel/events/Subscription.h"
+#include "vexel/geom/Geometry.h"
 #include "vexel/runtime/Timer.h"
+
+namespace vexel {
+class Event;
+}
 
 namespace nestora {
 
+class GameEvent;
 class Block;
 class FieldMovementLogic;
+class LilBird;
 class KinetPhysicsField;
 class LevelInfo;
 
@@ -57,13 +69,86 @@ public:
     static bool isAnotherLeftRow(int32_t index) { return (index + 1) % 9 == 0 && index > 0; }
     static bool isAnotherRightRow(int32_t index) { return index % 9 == 0 && index > 0; }
 
-    // What the move, the refill and the level end add (they do nothing yet).
-    void touchHandler(const std::shared_ptr<Block>& block);
-    void doActionEveryStep() {}
-    void fillEmptyCells() {}
-    void setNestlingTremor() {}
-    void addAnimals() {}
+    // The player's move (FieldMove.cpp).
+    using DeleteList = std::optional<std::vector<DeleteObject>>;
+    /// The touch listener of every block on the field.
+    void touchHandler(const std::shared_ptr<Block>& block, vexel::Event& event);
+    /// The group a touch on the block removes, the block last of its own group; none is a miss.
+    DeleteList getListForRemove(const std::shared_ptr<Block>& block);
+    /// Adds what the chain-reacting blocks among `entries` (all of `list` when null) remove, depth first.
+    std::vector<DeleteObject>& findAllBlocksToDelete(std::vector<DeleteObject>& list,
+                                                     const std::vector<DeleteObject>* entries = nullptr);
+    /// First entry of each cell, without cells whose block slides left now.
+    std::vector<DeleteObject> createUniqList(const std::vector<DeleteObject>& list) const;
+    /// Destroys the listed blocks, reports "addPoints" and, with movement, settles the field.
+    void removeStones(DeleteList list, const std::string& deleter = "", bool unused = true,
+                      bool withMovement = true, int32_t unusedIndex = -1,
+                      const std::shared_ptr<Block>& deletingBlock = nullptr);
+    /// The per-step action: at most one stone turns into mould per move.
+    void doActionEveryStep();
+    void setScoreText(double x, double y, int32_t points, const std::string& colour);
+    void missClick(const std::shared_ptr<Block>& block);
+
+    // Settling, refill and rising rows (FieldSettle.cpp).
+    void applyMovement();
+    void fillEmptyCells();
+    void addAnimals();
+    void setNestlingTremor();
+    int32_t numNestlingsOnField() const;
+    /// On a touch that ends: the add-row clock from 0, a row, the clock running.
+    void addRowManual(vexel::Event& event);
+    void addRow();
+    /// Drops the window's top row as lost (stopped by a key animation in its column).
+    void move();
+    void moveField(bool lost = true);
+    int32_t lostNestlings() const { return lostNestlings_; }
+    int32_t lostBlocks() const { return lostBlocks_; }
+
+    // Dead-field and game-end checks (FieldEndChecks.cpp).
+    bool hasCombinations(int32_t from = -1, int32_t to = -1, const std::string& typeFilter = "");
+    bool checkGameEnd();
+    bool fieldHaveAnyBlocks() const;
+    bool fieldHaveStoneBlocks() const;
+    bool fieldHaveOnlyNestling() const;
+    /// Window row r, counted from 1 at the top, holds a chain.
+    bool isRowHaveChains(int32_t r) const;
+    bool shouldAddBlocks() const;
+    bool isRowEmpty(int32_t r) const;
+    bool isUpAvailable() const;
+    bool isPetsOnBottom() const;
+    bool fieldHaveBlocksForCloud() const;
+    bool hasEmptyCells() const;
+    bool normalCountBlockInField() const;
     bool isFieldHaveActiveBombs() const;
+    size_t pendingAutoRemovals() const { return autoRemovals_.size(); }
+
+    // Services for the tutorial, boosters and pets (FieldServices.cpp).
+    std::optional<std::vector<int32_t>> returnBlockPos(const std::string& type,
+                                                       const std::optional<std::vector<std::string>>& colours,
+                                                       int32_t groupSize, int32_t count,
+                                                       bool toTheEnd = false);
+    std::optional<std::vector<std::shared_ptr<Block>>> getMaskBlockForTutorial(
+        const std::string& type, const std::optional<std::vector<std::string>>& colours, int32_t groupSize,
+        int32_t count);
+    std::vector<std::shared_ptr<Block>> rowMaskBlockForTutorial(int32_t n, bool byRow);
+    std::vector<std::shared_ptr<Block>> fullFieldMaskForTutorial();
+    std::vector<std::shared_ptr<Block>> blockByIndex(int32_t i);
+    const std::shared_ptr<Block>& activeBlock() const { return activeBlock_; }
+    void continueOutCombinations();
+    bool validShuffelIndex(int32_t i) const;
+    /// One record per shuffle candidate of the window ({nomber, contenerIndex, X, Y, index} and
+    /// the block), in a random order.
+    std::vector<std::pair<nlohmann::json, std::shared_ptr<Block>>> getRandomBlocks();
+    const std::shared_ptr<Block>& savedPaint() const { return savedPaint_; }
+    void setSavedPaint(std::shared_ptr<Block> paint) { savedPaint_ = std::move(paint); }
+    std::vector<std::shared_ptr<Block>>& blocksToPaint() { return blocksToPaint_; }
+    void setBlocksToPaint(std::vector<std::shared_ptr<Block>> list) { blocksToPaint_ = std::move(list); }
+    void updateCursorBlock();
+    const std::string& curCursorBlockColor() const { return curCursorBlockColor_; }
+    std::shared_ptr<Block> getAnyBlock() const;
+    void changeDebugId();
+    const std::shared_ptr<LilBird>& savedBird() const { return savedBird_; }
+    vexel::Point lastMousePoint;
 
     // Accessors.
     std::vector<std::shared_ptr<Block>>& aGameField() { return aGameField_; }
@@ -107,6 +192,36 @@ public:
     explicit Field(PassKey);
 
 private:
+    // The move.
+    void moveOnBlock(const std::shared_ptr<Block>& block);
+    void goldenMove(const std::shared_ptr<Block>& stone);
+    void endPaintDrag();
+    void keyMove(const std::shared_ptr<Block>& key, const std::vector<DeleteObject>& group);
+    void onKeyAnimationEnd();
+    void queueStep();
+    void breakNets();
+    void onBecameChestnut(const GameEvent& event);
+    void onAddPointsToUser(const GameEvent& event);
+    void onEggEndRun(const GameEvent& event);
+    // Settling.
+    void onAddRowTick();
+    void afterScroll();
+    void settleAfterScroll();
+    void dropTopRowOfDeadField();
+    std::shared_ptr<Block> newRefillBlock(int32_t cell);
+    // End checks.
+    /// The automatic removal of a won green or pink level's last special blocks, a second later.
+    void scheduleAutoRemoval(const std::shared_ptr<Block>& block, int32_t from, int32_t to);
+    void autoRemove(const std::shared_ptr<Block>& block);
+    bool isActivatingMove(const Block& b, bool keysToo) const;
+    // Services.
+    std::pair<int32_t, int32_t> extendedWindow() const;
+    void onReturnLostPetRequest(const GameEvent& event);
+    void onPetTouch(vexel::Event& event);
+    void placePet(int32_t index);
+    void endPetPlacement();
+    void onCanceledBooster();
+
     void createGameField();
     void attachTouch(const std::shared_ptr<Block>& block);
     void nextScrollStep();
@@ -134,6 +249,19 @@ private:
     std::vector<int32_t> waitingAnimalsToAdd_;
     std::vector<vexel::Subscription> busListeners_;
     bool destroyed_ = false;
+
+    std::shared_ptr<Block> activeBlock_;
+    std::shared_ptr<Block> savedPaint_;
+    std::shared_ptr<LilBird> savedBird_;
+    std::shared_ptr<Block> blockKey_;
+    bool isChestnutKilledInThisStep_ = false;
+    std::string whoDeleting_;
+    std::string curCursorBlockColor_;
+    int32_t lostNestlings_ = 0;
+    int32_t lostBlocks_ = 0;
+    vexel::Subscription keyFinished_, becameChestnut_, goldenRecoloured_, blockLostContinue_, petResponse_,
+        petStageTouch_;
+    std::vector<std::shared_ptr<vexel::DelayedCall>> autoRemovals_;
 };
 
 }  // namespace nestora

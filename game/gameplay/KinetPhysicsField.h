@@ -11,6 +11,8 @@ class KinetPhysicsField {
 public:
     explicit KinetPhysicsField(Field&) {}
     void reCreateBlocks() {}
+    /// The figure has reached the floor (never yet).
+    bool win() const { return false; }
     void destroy() {}
 };
 

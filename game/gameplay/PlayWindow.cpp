@@ -58,7 +58,12 @@ void queueOneShot(std::function<void()> fn) {
 // What the field still holds, for the refined reason of a dead field.
 DeadFieldState deadFieldState() {
     DeadFieldState state;
-    // The field's dead-field queries come with the move loop; until then the plain reason holds.
+    auto field = Field::instance();
+    if (!field) return state;
+    state.anyBlocks = field->fieldHaveAnyBlocks();
+    state.chainInTopRow = field->isRowHaveChains(1);
+    state.onlyNestlings = field->fieldHaveOnlyNestling();
+    state.stoneBlocks = field->fieldHaveStoneBlocks();
     return state;
 }
 

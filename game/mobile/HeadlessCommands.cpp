@@ -13,6 +13,7 @@
 #include "game/mobile/Config.h"
 #include "game/mobile/FieldFixture.h"
 #include "game/mobile/LevelCommands.h"
+#include "game/mobile/TapCellCommand.h"
 #include "game/net/Connection.h"
 #include "game/utils/Log.h"
 #include "protocol/JsonText.h"
@@ -84,6 +85,7 @@ void registerHeadlessCommands() {
     vexel::ScriptExtensions::add("log-progress", {"log-progress", false, logProgress});
     FieldFixture::registerCommands();
     LevelCommands::registerCommands();
+    TapCellCommand::registerCommand();
 }
 
 }  // namespace nestora

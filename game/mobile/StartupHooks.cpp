@@ -39,7 +39,9 @@ StartupHooks defaults() {
     h.startField = [] {
         if (auto field = Field::instance()) field->start();
     };
-    h.changeDebugId = [] {};
+    h.changeDebugId = [] {
+        if (auto field = Field::instance()) field->changeDebugId();
+    };
     h.updateMsg = [] { Connection::updateMsg(); };
     h.debugOpenLevel = [](int32_t n) { Connection::debugOpenLevel(n); };
     h.debugMoney = [] { Connection::debugMoney(); };

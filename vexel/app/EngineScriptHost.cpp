@@ -75,6 +75,10 @@ std::optional<Point> EngineScriptHost::findTouchable(const std::string& name) {
     return engine_.window().pointerViewPort().toOutput(Point{r.x + r.width / 2, r.y + r.height / 2});
 }
 
+Point EngineScriptHost::stageToWindow(Point stage) {
+    return engine_.window().pointerViewPort().toOutput(stage);
+}
+
 bool EngineScriptHost::isVisible(const std::string& name) {
     return findShownNode(*engine_.stage(), name, false) != nullptr;
 }

@@ -26,6 +26,7 @@ public:
     void pointerMove(Point window) override;
     void pointerUp(Point window) override;
     std::optional<Point> findTouchable(const std::string& name) override;
+    Point stageToWindow(Point stage) override;
     bool isVisible(const std::string& name) override;
     void key(const std::string& name) override;
     void text(const std::string& text) override;

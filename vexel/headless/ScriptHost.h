@@ -28,6 +28,8 @@ public:
     virtual void pointerUp(Point window) = 0;
     /// The centre, in window coordinates, of a visible touchable object of that name.
     virtual std::optional<Point> findTouchable(const std::string& name) = 0;
+    /// A stage point in window coordinates (the same by default).
+    virtual Point stageToWindow(Point stage) { return stage; }
     /// Whether an object of that name is on the stage and visible.
     virtual bool isVisible(const std::string& name) = 0;
 

@@ -350,6 +350,13 @@ void Block::redrawIfOnField() {
     playAnimationByType(head.type, head.params);
 }
 
+void Block::changeByChestnut() {
+    auto field = Field::instance();
+    if (!field || field->blockAt(index_).get() != this) return;
+    if (type() != BlockType::STONE && type() != BlockType::STONE_MANY_COLORS) return;
+    sendOwnEvent(EngineEvents::BLOCK_IS_BECAME_CHESTNUT);
+}
+
 int32_t Block::moveBottom() {
     if (currentState_) return currentState_->moveBottom(index_);
     return movingBottom ? movingBottom->execute(index_) : -1;

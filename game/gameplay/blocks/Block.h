@@ -71,6 +71,8 @@ public:
     virtual bool destroy(const std::string& who, double delay = 0);
     int32_t moveBottom();
     int32_t moveLeft();
+    /// Announces "blockIsBecameChestnut" while its cell holds it as a stone or many-colour stone.
+    void changeByChestnut();
 
     // Overlay states.
     void addState(const std::string& name);

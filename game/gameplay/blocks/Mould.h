@@ -11,6 +11,10 @@ namespace nestora {
 class Mould : public PlaceholderBlock {
 public:
     explicit Mould(const nlohmann::json& record) : PlaceholderBlock(record, BlockType::MOULD, Kind::Moving) {}
+    /// The diagonal neighbours it may spread to (none until the mould is built).
+    virtual std::vector<DeleteObject> getBlocksForInfection() { return {}; }
+    /// The block it grows over, removed once its growing clip has played.
+    std::shared_ptr<Block> userChange;
 };
 
 }  // namespace nestora

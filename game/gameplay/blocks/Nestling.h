@@ -12,6 +12,8 @@ class Nestling : public PlaceholderBlock {
 public:
     explicit Nestling(const nlohmann::json& record)
         : PlaceholderBlock(record, BlockType::NESTLING, Kind::Moving) {}
+    /// Trembles in the window's top row (still until the nestling is built).
+    virtual void tremor() {}
 };
 
 }  // namespace nestora

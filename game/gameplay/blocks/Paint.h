@@ -11,6 +11,11 @@ namespace nestora {
 class Paint : public PlaceholderBlock {
 public:
     explicit Paint(const nlohmann::json& record) : PlaceholderBlock(record, BlockType::PAINT, Kind::Moving) {}
+    /// Switches the armed look (nothing to switch until the paint is built).
+    virtual void setActive(bool) {}
+    /// First call starts the drag, the second recolours the dragged stones.
+    virtual void click() {}
+    bool isPainted = false;
 };
 
 }  // namespace nestora

@@ -11,6 +11,8 @@ namespace nestora {
 class Ruby : public PlaceholderBlock {
 public:
     explicit Ruby(const nlohmann::json& record) : PlaceholderBlock(record, BlockType::RUBY, Kind::Moving) {}
+    /// Plays its use sound (silent until the ruby is built).
+    virtual void click() {}
 };
 
 }  // namespace nestora

@@ -3,11 +3,9 @@
 #include "game/config/LevelType.h"
 #include "game/events/EngineEvents.h"
 #include "game/events/VexelGlobalEventDispatcher.h"
-#include "game/figures/User.h"
 #include "game/figures/levels/LevelInfo.h"
 #include "game/gameplay/Field.h"
 #include "game/gui/DisplayManager.h"
-#include "game/gui/dialogs/Bg/AllBg.h"
 #include "game/gui/utils/DialogData.h"
 #include "game/mobile/Config.h"
 #include "game/utils/Log.h"
@@ -24,9 +22,6 @@ constexpr double CELL = 70;
 }  // namespace
 
 MenuInGame::MenuInGame(const std::shared_ptr<Field>& field) : field_(field) {
-    // The location's background lies beneath every part.
-    const int32_t location = Config::iam ? Config::iam->lastLocaton() : 1;
-    addChild(std::make_shared<AllBg>(AllBg::keyFor(location)));
     holder_ = std::make_shared<vexel::DisplayGroup>();
     holder_->setName("GAME_FIELD");
     holder_->setPosition(FIELD_X, FIELD_Y);

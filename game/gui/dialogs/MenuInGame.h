@@ -10,8 +10,8 @@ namespace nestora {
 
 class Field;
 
-/// The in-level screen around the field. Placeholder: no layout, panels or intro scroll; over
-/// the location's background (`AllBg`) it holds the field's block container in a clipped holder at the design position of the field
+/// The in-level screen around the field. Placeholder: no layout, background, panels or intro
+/// scroll; it holds the field's block container in a clipped holder at the design position of the field
 /// (scale 1) with the animation layer above, reports "calcsize" once placed, and on
 /// "removePreloader" runs the start of the level: the goal notice ("menuInformation") before
 /// the field is shown at its play window for levels under 17 rows, after it for taller ones,

@@ -23,6 +23,9 @@ public:
         });
     }
 
+    /// The dead field may still fire the automatic rocket; cleared when a panel is cancelled.
+    static inline bool needCheck = true;
+
     std::optional<std::string> boosterName;
     DialogData::Callback callback;
     bool isSpecBlock;

@@ -28,6 +28,8 @@ public:
     std::function<void()> callback;
     std::weak_ptr<vexel::DisplayNode> target;
     int32_t closedSteps = 0;
+    /// The step has no mask (no block to point at); set by the step's data.
+    bool emptyMask = false;
     bool finished = false;
 };
 

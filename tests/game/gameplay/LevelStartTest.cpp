@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "game/gui/dialogs/Bg/AllBg.h"
 #include "game/gui/dialogs/MenuInGame.h"
 #include "tests/game/gameplay/LevelScreenFixture.h"
 
@@ -17,11 +16,8 @@ protected:
     MenuInGame& hud() { return *IngameWindow::menuInGame(); }
 };
 
-TEST_F(LevelStartTest, TheFieldStandsOnTheLocationsBackgroundWithTheEffectsLayerAboveIt) {
-    Config::iam->setLastLocaton(1);
+TEST_F(LevelStartTest, TheFieldsBlocksLieInTheHolderWithTheEffectsLayerAboveThem) {
     play(levelRecord("green"));
-    auto background = std::dynamic_pointer_cast<AllBg>(hud().children().front());
-    ASSERT_TRUE(background);
     const auto& holder = hud().fContainer();
     ASSERT_EQ(holder->numChildren(), 2);
     EXPECT_EQ(holder->children()[0], Field::instance()->container());

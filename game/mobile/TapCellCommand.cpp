@@ -1,0 +1,36 @@
+#include "game/mobile/TapCellCommand.h"
+
+#include <sstream>
+
+#include "game/gameplay/Field.h"
+#include "vexel/headless/ScriptExtensions.h"
+#include "vexel/headless/ScriptHost.h"
+
+namespace nestora {
+
+namespace {
+constexpr int32_t W = 9;
+constexpr double CELL = 70;
+}  // namespace
+
+void TapCellCommand::registerCommand() {
+    vexel::ScriptExtensions::Command tap{"tap-cell COL ROW", true, nullptr, tapCell};
+    vexel::ScriptExtensions::add("tap-cell", tap);
+}
+
+std::string TapCellCommand::tapCell(const std::string& arguments, vexel::ScriptHost& host) {
+    std::istringstream in(arguments);
+    int32_t column = -1, row = -1;
+    if (!(in >> column >> row) || !(in >> std::ws).eof()) return "the cell is two whole numbers, COL ROW";
+    if (column < 0 || column >= W || row < 0 || row >= W) return "the cell is off the 9 x 9 window";
+    auto field = Field::instance();
+    if (!field || !field->container()) return "no field is up";
+    const vexel::Point centre = field->container()->localToGlobal(
+        {(column + 0.5) * CELL, (field->currentBeginRow() + row) * CELL + CELL / 2});
+    const vexel::Point at = host.stageToWindow(centre);
+    host.pointerDown(at);
+    host.pointerUp(at);
+    return {};
+}
+
+}  // namespace nestora
