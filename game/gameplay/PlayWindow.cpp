@@ -267,13 +267,18 @@ void PlayWindow::failLevel(const GameEndReason& why, double delayMs) {
     // hear a second end of a rescued level.
     gameEnd_.reset();
     addPoints_.reset();
+    recordLoss();
+    showMenuNotEnough(delayMs, why.offer ? why.reason : std::string());
+}
+
+// A failed level's record reports no score.
+void PlayWindow::recordLoss() {
     auto& r = dialogData();
     r->colorType = MenuNotEnough::RED;
     r->text = MenuNotEnough::LEVEL_FAILED;
     r->score = 0;
     r->levelInfo = levelInfo_;
     r->callback = teardownCallback();
-    showMenuNotEnough(delayMs, why.offer ? why.reason : std::string());
 }
 
 void PlayWindow::debugWin(const nlohmann::json& request) {
@@ -346,12 +351,7 @@ void PlayWindow::onBuyMovesResult(const GameEvent& event) {
         playing_ = true;
         return;
     }
-    auto& r = dialogData();
-    r->colorType = MenuNotEnough::RED;
-    r->text = MenuNotEnough::LEVEL_FAILED;
-    r->score = 0;
-    r->levelInfo = levelInfo_;
-    r->callback = teardownCallback();
+    recordLoss();
     showMenuNotEnough(0, {});
 }
 

@@ -66,6 +66,7 @@ private:
     void debugWin(const nlohmann::json& request);
     void winLevel(int32_t score, double delayMs);
     void failLevel(const GameEndReason& why, double delayMs);
+    void recordLoss();
     void showMenuNotEnough(double delayMs, const std::string& reason);
     void onBuyMovesResult(const GameEvent& event);
     void butMovesNotFinishGame(bool isBuy);

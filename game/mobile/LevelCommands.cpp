@@ -1,7 +1,5 @@
 #include "game/mobile/LevelCommands.h"
 
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "game/figures/JsonValue.h"
@@ -15,6 +13,7 @@
 #include "game/gui/dialogs/MenuStart.h"
 #include "game/gui/utils/DialogData.h"
 #include "game/mobile/Config.h"
+#include "game/mobile/FieldFixture.h"
 #include "vexel/app/FrameMarks.h"
 #include "vexel/headless/ScriptExtensions.h"
 #include "vexel/headless/ScriptHost.h"
@@ -27,7 +26,6 @@ constexpr int64_t FRAMES_PER_SECOND = 30;
 constexpr int64_t PLAY_LIMIT_FRAMES = 60 * FRAMES_PER_SECOND;
 constexpr int64_t CLOSE_LIMIT_FRAMES = 5 * FRAMES_PER_SECOND;
 constexpr int64_t DEFAULT_END_MS = 10000;
-constexpr std::uintmax_t MAX_LEVEL_FILE = 1 << 20;
 
 // Runs frames until `done` holds or the frames run out; true when it held.
 template <class Done>
@@ -47,16 +45,7 @@ std::shared_ptr<MenuStart> openStartDialog() {
 }
 
 std::string readLevelFile(const std::string& path, nlohmann::json& record) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) return "cannot read the level file " + path;
-    if (size > MAX_LEVEL_FILE) return "the level file " + path + " is larger than 1 MiB";
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    record = nlohmann::json::parse(text.str(), nullptr, false);
-    if (record.is_discarded() || !record.is_object())
-        return "the level file " + path + " is not a JSON object";
+    if (auto why = FieldFixture::readLevelFile(path, record); !why.empty()) return why;
     if (!LevelInfo::create(record)) return "the level file " + path + " has no level type of the game";
     return {};
 }
