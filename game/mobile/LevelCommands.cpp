@@ -70,7 +70,12 @@ std::string LevelCommands::playLevel(const std::string& arguments, vexel::Script
     in >> which >> file;
     if (!(in >> std::ws).eof()) return "too many arguments";
     if (!DisplayManager::exists() || !Config::iam) return "the game is not up yet";
-    if (DisplayManager::getInstance().playWindow) return "a level is being played already";
+    if (const auto& up = DisplayManager::getInstance().playWindow; up && !up->tornDown())
+        return "a level is being played already";
+    // A level on its way out (ended, or without data) is let go first.
+    if (!runUntil(host, CLOSE_LIMIT_FRAMES,
+                  [] { return !DisplayManager::getInstance().playWindow && !Config::isIngame; }))
+        return "the level on screen did not go";
     int32_t mapLevel = 1;
     if (which == "test") {
         Config::TEST_LEVEL_REQUEST = true;

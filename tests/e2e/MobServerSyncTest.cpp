@@ -24,10 +24,9 @@ std::string device(const std::string& id, long epoch) {
 }
 
 // The first run starts the first level behind the preloader; without its data the map comes
-// back, and the script plays the test level in its place and wins it.
+// back (play-level lets it go), and the script plays the test level in its place and wins it.
 const char* kWinTheFirstLevel =
     "wait-for \"[auth_mob mob_server] ::\" 120000\n"
-    "wait-for \"[PlayWindow] no level data for location 1 level 1\" 60000\n"
     "play-level test\n"
     "end-level won 1200 3\n"
     "wait-for \"[SHOW DIALOG] win_game\" 20000\n"

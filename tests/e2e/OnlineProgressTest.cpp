@@ -28,7 +28,6 @@ std::string player(long epoch) {
 
 const char* kPlayAndBuy =
     "wait-for \"[Connection.onAuthCommandCallBack]\" 120000\n"
-    "wait-for \"[PlayWindow] no level data for location 1 level 1\" 60000\n"
     "play-level test\n"
     "end-level won 1500 3\n"
     "wait-for \"[Response act= end_game\" 20000\n"
