@@ -2,19 +2,20 @@
 
 #include <cstdlib>
 
+#include "game/mobile/ClientOptions.h"
 #include "game/net/version/VersionGame.h"
 #include "game/utils/DeviceInfo.h"
-#include "vexel/runtime/AppOptions.h"
 #include "vexel/services/DeviceId.h"
 #include "vexel/services/StoreDirectory.h"
 
 namespace nestora {
 
 namespace {
-#ifdef NDEBUG
-constexpr bool kTestBuild = false;
-#else
+// Only a build that takes the test identities lets a run name its own machine-id file.
+#ifdef NESTORA_TEST_IDENTITIES
 constexpr bool kTestBuild = true;
+#else
+constexpr bool kTestBuild = false;
 #endif
 
 // Read from the store at each use (the store may be reopened by then); the id is chosen once.
@@ -29,7 +30,7 @@ std::vector<std::string> machineIdPaths() {
     return vexel::MachineIdentity::defaultMachineIdPaths();
 }
 
-void installDesktopIdentity(const vexel::AppOptions& options) {
+void installDesktopIdentity(const ClientOptions& options) {
     auto& device = DeviceInfo::platform();
     if (!options.deviceIdSource.empty()) {
         device.desktopIdentifier = [source = options.deviceIdSource] { return source; };

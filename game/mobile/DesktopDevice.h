@@ -4,11 +4,9 @@
 #include <string>
 #include <vector>
 
-namespace vexel {
-struct AppOptions;
-}
-
 namespace nestora {
+
+struct ClientOptions;
 
 /// The files the machine id is read from: the system's, or in test builds the one file named
 /// by NESTORA_MACHINE_ID_FILE (so end-to-end runs can play several machines).
@@ -17,6 +15,6 @@ std::vector<std::string> machineIdPaths();
 /// Installs the device identity of this machine and user into DeviceInfo::platform(): the
 /// stable identifier kept in "as/uinfo" and the device key made from it. A test build's
 /// `--device-id` stands in for the identifier (and its key) instead.
-void installDesktopIdentity(const vexel::AppOptions& options);
+void installDesktopIdentity(const ClientOptions& options);
 
 }  // namespace nestora
