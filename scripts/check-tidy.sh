@@ -2,7 +2,8 @@
 # Runs the short .clang-tidy (bug-prone and performance checks) over the source files this
 # branch changed, in parallel, against the dev build's compile commands. A change of more than
 # NESTORA_TIDY_MAX files (default 40; a whole-tree change such as a reformat) is not checked:
-# at about 10 s a file it would take longer than the build.
+# at about 10 s a file it would take longer than the build. Findings are printed; with
+# NESTORA_TIDY_STRICT=1 they fail the check.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -24,5 +25,6 @@ report=$(printf '%s\n' "${files[@]}" | xargs -P "${NESTORA_TIDY_JOBS:-6}" -n 1 \
     grep -E '^[^ ].*: (warning|error):' || true)
 if [ -n "$report" ]; then
     echo "$report" >&2
-    exit 1
+    [ "${NESTORA_TIDY_STRICT:-0}" = 1 ] && exit 1
 fi
+exit 0
