@@ -25,7 +25,7 @@ void Animator::resetShared() {
     sharedSlot() = std::make_unique<Animator>();
 }
 
-void Animator::add(std::shared_ptr<Animatable> object) {
+void Animator::add(const std::shared_ptr<Animatable>& object) {
     if (!object || contains(object.get())) return;
     Entry entry;
     entry.raw = object.get();

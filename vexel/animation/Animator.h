@@ -29,7 +29,7 @@ public:
     /// Replaces the shared animator by an empty one (tests start clean).
     static void resetShared();
 
-    void add(std::shared_ptr<Animatable> object);
+    void add(const std::shared_ptr<Animatable>& object);
     void remove(const Animatable* object);
     bool contains(const Animatable* object) const;
 

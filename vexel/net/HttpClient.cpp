@@ -31,7 +31,7 @@ std::string HttpResponse::header(std::string_view name) const {
     return {};
 }
 
-std::string describeException(std::exception_ptr error) {
+std::string describeException(const std::exception_ptr& error) {
     try {
         if (error) std::rethrow_exception(error);
     } catch (const std::exception& e) {

@@ -43,7 +43,7 @@ private:
 };
 
 /// The text of an exception (what() when it is a std::exception).
-std::string describeException(std::exception_ptr error);
+std::string describeException(const std::exception_ptr& error);
 
 /// The client in use (a CurlHttpClient created on first use).
 HttpClient& httpClient();
