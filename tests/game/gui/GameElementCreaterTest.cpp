@@ -21,6 +21,7 @@
 #include "game/gui/game/FrogAction.h"
 #include "game/gui/game/FrogStatic.h"
 #include "game/gui/game/KeyActive.h"
+#include "game/gui/game/LilBird.h"
 #include "game/gui/game/ManyColorsBallDestroy.h"
 #include "game/gui/game/ManyColorsDestroy.h"
 #include "game/gui/game/ManyColorsStatic.h"
@@ -152,8 +153,9 @@ TEST_F(GameElementCreaterTest, KindsAndSpellings) {
     ASSERT_TRUE(is<BubbleStatic>()(ball));
     EXPECT_EQ(std::static_pointer_cast<BubbleStatic>(ball)->dialogKey, "BUBBLE_RED_STATIC");
     auto bird = GameElementCreater::get("BIRD_SMALL_OWL", AnimationType::FROM_JSON_LIL);
-    ASSERT_TRUE(pending("LilBird")(bird));
-    EXPECT_EQ(static_cast<PendingElement&>(*bird).pendingArgument(), "BIRD_SMALL_OWL");
+    ASSERT_TRUE(is<LilBird>()(bird));
+    EXPECT_EQ(static_cast<LilBird&>(*bird).birdName(), "BIRD_SMALL_OWL");
+    EXPECT_FALSE(static_cast<LilBird&>(*bird).cage());
     EXPECT_TRUE(pending("RunBird")(
         GameElementCreater::get("BIRD_SMALL_RUN_OWL", AnimationType::FROM_JSON_BIRDS_RUN)));
     EXPECT_TRUE(is<ManyColorsStatic>()(GameElementCreater::get(R"({"type":"STATIC"})", 7)));
