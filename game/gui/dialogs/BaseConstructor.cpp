@@ -85,7 +85,7 @@ void BaseConstructor::setDialogPosition(bool) {
 }
 
 void BaseConstructor::ResetFrameData(std::shared_ptr<const nlohmann::json> layout) {
-    if (!layout) throw LayoutError("layout \"" + dialogKey + "\" is not loaded");
+    if (!layout) throw LayoutError::missing(dialogKey);
     layout_ = FrameLayout::parse(layout, dialogKey);
     totalFrame = layout_->totalFrames();
 }

@@ -15,7 +15,7 @@ namespace nestora {
 /// player looking its layout up by key does.
 inline std::shared_ptr<const nlohmann::json> exactLayout(const std::string& name) {
     auto layout = ScreenSources::object(name);
-    if (!layout) throw LayoutError("layout \"" + name + "\" is not loaded");
+    if (!layout) throw LayoutError::missing(name);
     return layout;
 }
 

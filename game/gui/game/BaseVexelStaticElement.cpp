@@ -15,7 +15,7 @@ namespace nestora {
 BaseVexelStaticElement::BaseVexelStaticElement(std::string key, std::shared_ptr<const nlohmann::json> layout,
                                                std::function<void()> callback)
     : dialogKey(std::move(key)), callback_(std::move(callback)) {
-    if (!layout) throw LayoutError("layout \"" + dialogKey + "\" is not loaded");
+    if (!layout) throw LayoutError::missing(dialogKey);
     layout_ = FrameLayout::parse(layout, dialogKey);
     dialog_ = std::make_shared<vexel::DisplayGroup>();
     addChild(dialog_);

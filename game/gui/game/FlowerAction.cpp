@@ -1,5 +1,6 @@
 #include "game/gui/game/FlowerAction.h"
 
+#include "game/gui/dialogs/ExactLayout.h"
 #include "game/gui/game/JsonAnimatedBlock.h"
 #include "game/utils/DeviceInfo.h"
 

@@ -3,15 +3,10 @@
 #include "game/events/EngineEvents.h"
 #include "game/events/VexelGlobalEventDispatcher.h"
 #include "game/gui/ScreenSources.h"
+#include "game/gui/dialogs/ExactLayout.h"
 #include "game/utils/GameRandom.h"
 
 namespace nestora {
-
-std::shared_ptr<const nlohmann::json> exactLayout(const std::string& key) {
-    auto layout = ScreenSources::object(key);
-    if (!layout) throw LayoutError::missing(key);
-    return layout;
-}
 
 JsonAnimatedBlock::JsonAnimatedBlock(const std::string& key, Lookup lookup, bool loopedFlag)
     : BaseVexelGameElement(key, lookup == Lookup::Exact ? exactLayout(key) : nullptr, true, loopedFlag, true,

@@ -37,7 +37,4 @@ private:
     vexel::Subscription resizes_;
 };
 
-/// The layout object under exactly this key; throws LayoutError when it is not loaded.
-std::shared_ptr<const nlohmann::json> exactLayout(const std::string& key);
-
 }  // namespace nestora

@@ -3,6 +3,7 @@
 #include "game/events/EngineEvents.h"
 #include "game/events/VexelGlobalEventDispatcher.h"
 #include "game/gui/ScreenSources.h"
+#include "game/gui/dialogs/ExactLayout.h"
 #include "game/gui/game/JsonAnimatedBlock.h"
 #include "game/utils/Log.h"
 #include "vexel/animation/Animator.h"

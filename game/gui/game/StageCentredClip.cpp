@@ -1,5 +1,6 @@
 #include "game/gui/game/StageCentredClip.h"
 
+#include "game/gui/dialogs/ExactLayout.h"
 #include "game/gui/game/JsonAnimatedBlock.h"
 #include "game/utils/GameUtils.h"
 

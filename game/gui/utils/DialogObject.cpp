@@ -10,7 +10,7 @@ namespace {
 
 std::shared_ptr<const nlohmann::json> bareLayout(const std::string& name) {
     auto layout = ScreenSources::object(name);
-    if (!layout) throw LayoutError("layout \"" + name + "\" is not loaded");
+    if (!layout) throw LayoutError::missing(name);
     return layout;
 }
 
