@@ -23,10 +23,11 @@ std::string device(const std::string& id, long epoch) {
     return "--device-id " + id + " --epoch " + std::to_string(epoch);
 }
 
-// The first run plays the first level behind the preloader; the script wins it.
+// The first run starts the first level behind the preloader; without its data the map comes
+// back (play-level lets it go), and the script plays the test level in its place and wins it.
 const char* kWinTheFirstLevel =
     "wait-for \"[auth_mob mob_server] ::\" 120000\n"
-    "wait-for \"[PlayWindow] level 1 location 1 built\" 60000\n"
+    "play-level test\n"
     "end-level won 1200 3\n"
     "wait-for \"[SHOW DIALOG] win_game\" 20000\n"
     "log-progress\n"

@@ -34,7 +34,7 @@ size_t countOf(const std::string& text, const std::string& part) {
 
 const char* kPlayAndBuy =
     "wait-for \"[Connection.onAuthCommandCallBack]\" 120000\n"
-    "wait-for \"[PlayWindow] level 1 location 1 built\" 60000\n"
+    "play-level test\n"
     "end-level won 1500 3\n"
     "wait-for \"[Response act= end_game\" 20000\n"
     "buy-booster 1\n"

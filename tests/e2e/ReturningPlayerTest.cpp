@@ -42,12 +42,14 @@ size_t count(const std::string& text, const std::string& what) {
     return n;
 }
 
-/// Script lines that end the level being played (`outcome` won or lost) and take its screen
+/// Script lines that wait for the started level 1 to go back to the map (it has no data), play
+/// the test level in its place, end it (`outcome` won or lost) and take its screen
 /// down with the Back key on the result dialog.
 std::string endTheLevel(const std::string& outcome) {
     const std::string key = outcome == "won" ? "win_game" : "lose_game";
     const std::string dialog = outcome == "won" ? "MENU_WON" : "MENU_LEVEL_FAILED";
-    return "wait-for \"[PlayWindow] level 1 location 1 built\" 30000\n"
+    return "wait-for \"[PlayWindow] no level data for location 1 level 1\" 30000\n"
+           "play-level test\n"
            "end-level " +
            outcome +
            "\n"
