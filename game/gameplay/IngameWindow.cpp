@@ -9,6 +9,7 @@
 #include "game/statistics/MobileStats.h"
 #include "game/utils/GameRandom.h"
 #include "game/utils/GameUtils.h"
+#include "vexel/runtime/TestReset.h"
 
 namespace nestora {
 
@@ -114,5 +115,9 @@ void IngameWindow::resetForTests() {
     hudStandIn().reset();
     Y_SHIFT = 0;
 }
+
+namespace {
+const vexel::TestReset resetsIngameWindow{vexel::ResetStage::Owners, &IngameWindow::resetForTests};
+}  // namespace
 
 }  // namespace nestora

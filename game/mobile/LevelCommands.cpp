@@ -14,6 +14,7 @@
 #include "game/gui/utils/DialogData.h"
 #include "game/mobile/Config.h"
 #include "game/mobile/FieldFixture.h"
+#include "game/mobile/GameScreen.h"
 #include "vexel/app/FrameMarks.h"
 #include "vexel/headless/ScriptExtensions.h"
 #include "vexel/headless/ScriptHost.h"
@@ -50,6 +51,11 @@ std::string readLevelFile(const std::string& path, nlohmann::json& record) {
     return {};
 }
 
+bool gameScreenUp() {
+    const auto* root = GameScreen::getInstance();
+    return DisplayManager::exists() && Config::iam && root && root->hasInited();
+}
+
 bool playBegun() {
     auto hud = IngameWindow::menuInGame();
     return hud && hud->gameReady();
@@ -69,7 +75,8 @@ std::string LevelCommands::playLevel(const std::string& arguments, vexel::Script
     std::string which, file;
     in >> which >> file;
     if (!(in >> std::ws).eof()) return "too many arguments";
-    if (!DisplayManager::exists() || !Config::iam) return "the game is not up yet";
+    // The first run starts level 1 itself as the root screen comes up: that start goes first.
+    if (!runUntil(host, PLAY_LIMIT_FRAMES, gameScreenUp)) return "the game did not come up within 60 s";
     if (const auto& up = DisplayManager::getInstance().playWindow; up && !up->tornDown())
         return "a level is being played already";
     // A level on its way out (ended, or without data) is let go first.

@@ -9,45 +9,24 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/e2e/LevelFile.h"
 #include "tests/e2e/ProgressRun.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
+using nestora::test::blueLevel;
 using nestora::test::LocalServer;
 using nestora::test::ProgressRun;
 using nestora::test::runScript;
 using nestora::test::TempDir;
 using nestora::test::wonLevel;
 
-// A blue level of `moves` moves: a red group of 20 stones at the bottom (rows 7 and 8, and
-// row 6 in columns 0 and 1), a blue group of 8 above it in columns 2 to 8 (row 3, and row 2 in
-// column 2), which falls as one when the red group goes; the rest a chequer of yellow and green.
-nlohmann::json blueLevel(int moves = 7) {
-    nlohmann::json cells = nlohmann::json::array();
-    for (int r = 0; r < 9; ++r)
-        for (int c = 0; c < 9; ++c) {
-            std::string colour = (r + c) % 2 == 0 ? "yellow" : "green";
-            if (r >= 7 || (r == 6 && c < 2)) colour = "red";
-            if ((r == 3 && c >= 2) || (r == 2 && c == 2)) colour = "blue";
-            cells.push_back({{"type", "stone"}, {"color", colour}});
-        }
-    return {{"type", "blue"},
-            {"height", 9},
-            {"steps", moves},
-            {"eggsCount", 0},
-            {"starPoints", {4500, 3000, 1000}},
-            {"fieldData", cells}};
-}
-
 const char* const START = "wait-for \"Preloader remove\" 60000\n";
 
 class LevelScreenE2E : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_GT(server.port(), 0) << server.log();
-        std::ofstream(levelFile) << blueLevel().dump();
-    }
+    void SetUp() override { ASSERT_GT(server.port(), 0) << server.log(); }
     ProgressRun run(const std::string& script) {
         return runScript(dir / "data", server, std::string(START) + script + "log-progress\ndeactivate\n",
                          "");
@@ -55,7 +34,7 @@ protected:
 
     TempDir dir;
     LocalServer server{dir};
-    std::string levelFile = (dir / "level.json").string();
+    std::string levelFile = nestora::test::writeBlueLevel(dir / "level.json");
 };
 
 // The "[field] " records the script logged, in order.
