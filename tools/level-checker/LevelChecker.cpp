@@ -27,6 +27,7 @@ int32_t roundDown(int32_t value) {
 void checkFrame(LevelFigures& figures, const nlohmann::json& record) {
     const auto* frame = tutorialFrameOf(figures.fullLevel);
     if (!frame || figures.location < 1) return;
+    figures.tutorial = frame->lesson;
     LevelGame game(record, 1, figures.smart);
     auto check = checkTutorialFrame(*frame, record, game);
     for (auto& m : check.missing) figures.faults.push_back(std::move(m));

@@ -42,7 +42,8 @@ struct LevelFigures {
     int32_t level = 0;      // within the location
     int32_t fullLevel = 0;  // over the whole game
     std::string type;
-    int32_t smart = 0;  // the difficulty the games were played at
+    int32_t smart = 0;     // the difficulty the games were played at
+    std::string tutorial;  // what the level's tutorial teaches, or empty
     nlohmann::json starPoints;
     std::vector<std::string> faults;   // each one line: why the level fails the check
     std::vector<std::string> pending;  // tutorial content that waits for blocks not built yet

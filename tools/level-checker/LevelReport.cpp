@@ -142,15 +142,11 @@ nlohmann::json jsonReport(const std::vector<LevelFigures>& levels) {
     for (const auto& l : levels) {
         nlohmann::json players = nlohmann::json::array();
         for (const auto& p : l.players) players.push_back(playerJson(p));
-        nlohmann::json record{{"name", l.name},
-                              {"location", l.location},
-                              {"level", l.level},
-                              {"fullLevel", l.fullLevel},
-                              {"type", l.type},
-                              {"smart", l.smart},
-                              {"starPoints", l.starPoints},
-                              {"faults", l.faults},
-                              {"pending", l.pending},
+        nlohmann::json record{{"name", l.name},         {"location", l.location},
+                              {"level", l.level},       {"fullLevel", l.fullLevel},
+                              {"type", l.type},         {"smart", l.smart},
+                              {"tutorial", l.tutorial}, {"starPoints", l.starPoints},
+                              {"faults", l.faults},     {"pending", l.pending},
                               {"players", players}};
         if (auto proposal = proposeStars(l)) record["proposedStarPoints"] = *proposal;
         list.push_back(std::move(record));

@@ -12,177 +12,83 @@ namespace nestora::levelcheck {
 
 namespace {
 
-TutorialFrame frame(int32_t level, std::string lesson) {
-    TutorialFrame f;
-    f.level = level;
-    f.lesson = std::move(lesson);
-    return f;
-}
-
+// The tutorial's framings, level by level (the step's own script holds the holes and tips).
 std::vector<TutorialFrame> makeFrames() {
-    std::vector<TutorialFrame> all;
-    auto add = [&all](TutorialFrame f) { all.push_back(std::move(f)); };
-    {
-        auto f = frame(1, "first play: a green group of exactly 14");
-        f.type = "green";
-        f.groups = {{"GREEN", 14, 1}};
-        add(f);
-    }
-    {
-        auto f = frame(2, "the green goal, try a click: a yellow group of exactly 16");
-        f.type = "green";
-        f.groups = {{"YELLOW", 16, 1}};
-        add(f);
-    }
-    {
-        auto f = frame(3, "the pink goal, save the pets: a green group of 4 and a 3rd nestling");
-        f.type = "pink";
-        f.groups = {{"GREEN", 4, 1}};
-        f.blockType = "nestling";
-        f.blockOrdinal = 3;
-        add(f);
-    }
-    {
-        auto f = frame(4, "doubled stones: a red group of exactly 6 holding 3 red stones");
-        f.groups = {{"RED", 6, 3}};
-        add(f);
-    }
-    {
-        auto f = frame(5, "the cloud: a blue group of exactly 15, the rocket on");
-        f.groups = {{"BLUE", 15, 1}};
-        f.rocket = true;
-        add(f);
-    }
-    {
-        auto f = frame(8, "the blue goal (moves panel)");
-        f.type = "blue";
-        add(f);
-    }
-    {
-        auto f = frame(9, "the spoon booster on a green stone");
-        f.groups = {{"GREEN", 1, 1}};
-        f.booster = "pick";
-        add(f);
-    }
-    {
-        auto f = frame(12, "the bomb: a red pair (5th red stone in pairs) and a 3rd bomb");
-        f.groups = {{"RED", 2, 5}};
-        f.blockType = "bomb";
-        f.blockOrdinal = 3;
-        add(f);
-    }
-    {
-        auto f = frame(14, "the ball block");
-        f.blockType = "ball";
-        f.blockOrdinal = 1;
-        add(f);
-    }
-    {
-        auto f = frame(16, "the sugar net: 5 blocks under a grid");
-        f.grids = 5;
-        add(f);
-    }
-    {
-        auto f = frame(19, "the ball booster on the 12th red stone");
-        f.groups = {{"RED", 1, 12}};
-        f.booster = "ball";
-        add(f);
-    }
-    {
-        auto f = frame(22, "the nippers on 5 grids");
-        f.grids = 5;
-        f.booster = "nippers";
-        add(f);
-    }
-    {
-        auto f = frame(24, "the egg: a 2nd egg and 5 grids");
-        f.blockType = "egg";
-        f.blockOrdinal = 2;
-        f.grids = 5;
-        add(f);
-    }
-    {
-        auto f = frame(27, "the cloud booster");
-        f.booster = "petard";
-        add(f);
-    }
-    {
-        auto f = frame(31, "the key block");
-        f.blockType = "key";
-        f.blockOrdinal = 1;
-        add(f);
-    }
-    {
-        auto f = frame(36, "the key booster on a 5th chain");
-        f.blockType = "chain";
-        f.blockOrdinal = 5;
-        f.booster = "key";
-        add(f);
-    }
-    {
-        auto f = frame(39, "the yellow goal (rising rows)");
-        f.type = "yellow";
-        add(f);
-    }
-    {
-        auto f = frame(40, "the spring: a 4th spring");
-        f.blockType = "spring";
-        f.blockOrdinal = 4;
-        add(f);
-    }
-    {
-        auto f = frame(43, "the golden frog: a 3rd frog block");
-        f.type = "golden";
-        f.blockType = "iron";
-        f.blockOrdinal = 3;
-        add(f);
-    }
-    {
-        auto f = frame(48, "the spring booster");
-        f.booster = "spring";
-        add(f);
-    }
-    {
-        auto f = frame(53, "the step back: a red pair");
-        f.groups = {{"RED", 2, 1}};
-        f.booster = "stepCancel";
-        add(f);
-    }
-    {
-        auto f = frame(63, "the rainbow booster");
-        f.booster = "rainbow";
-        add(f);
-    }
-    {
-        auto f = frame(76, "the upright spring: a 2nd spring");
-        f.blockType = "spring";
-        f.blockOrdinal = 2;
-        add(f);
-    }
-    {
-        auto f = frame(91, "the many-colour group: a green group of exactly 33");
-        f.groups = {{"GREEN", 33, 1}};
-        add(f);
-    }
-    {
-        auto f = frame(121, "doubled stones under grids: yellow and blue groups of 5, 15 grids");
-        f.groups = {{"YELLOW", 5, 1}, {"BLUE", 5, 1}};
-        f.grids = 15;
-        add(f);
-    }
-    {
-        auto f = frame(151, "the mould: 3 moulds");
-        f.blockType = "chestnut";
-        f.blockOrdinal = 3;
-        add(f);
-    }
-    {
-        auto f = frame(166, "the paint: a 2nd paint");
-        f.blockType = "paint";
-        f.blockOrdinal = 2;
-        add(f);
-    }
-    return all;
+    return {
+        {.level = 1,
+         .lesson = "first play: a green group of exactly 14",
+         .type = "green",
+         .groups = {{"GREEN", 14, 1}}},
+        {.level = 2,
+         .lesson = "the green goal, try a click: a yellow group of exactly 16",
+         .type = "green",
+         .groups = {{"YELLOW", 16, 1}}},
+        {.level = 3,
+         .lesson = "the pink goal, save the pets: a green group of 4 and a 3rd nestling",
+         .type = "pink",
+         .groups = {{"GREEN", 4, 1}},
+         .blockType = "nestling",
+         .blockOrdinal = 3},
+        {.level = 4,
+         .lesson = "doubled stones: a red group of exactly 6 holding 3 red stones",
+         .groups = {{"RED", 6, 3}}},
+        {.level = 5,
+         .lesson = "the cloud: a blue group of exactly 15, the rocket on",
+         .groups = {{"BLUE", 15, 1}},
+         .rocket = true},
+        {.level = 8, .lesson = "the blue goal (moves panel)", .type = "blue"},
+        {.level = 9,
+         .lesson = "the spoon booster on a green stone",
+         .groups = {{"GREEN", 1, 1}},
+         .booster = "pick"},
+        {.level = 12,
+         .lesson = "the bomb: a red pair (5th red stone in pairs) and a 3rd bomb",
+         .groups = {{"RED", 2, 5}},
+         .blockType = "bomb",
+         .blockOrdinal = 3},
+        {.level = 14, .lesson = "the ball block", .blockType = "ball", .blockOrdinal = 1},
+        {.level = 16, .lesson = "the sugar net: 5 blocks under a grid", .grids = 5},
+        {.level = 19,
+         .lesson = "the ball booster on the 12th red stone",
+         .groups = {{"RED", 1, 12}},
+         .booster = "ball"},
+        {.level = 22, .lesson = "the nippers on 5 grids", .grids = 5, .booster = "nippers"},
+        {.level = 24,
+         .lesson = "the egg: a 2nd egg and 5 grids",
+         .blockType = "egg",
+         .blockOrdinal = 2,
+         .grids = 5},
+        {.level = 27, .lesson = "the cloud booster", .booster = "petard"},
+        {.level = 31, .lesson = "the key block", .blockType = "key", .blockOrdinal = 1},
+        {.level = 36,
+         .lesson = "the key booster on a 5th chain",
+         .blockType = "chain",
+         .blockOrdinal = 5,
+         .booster = "key"},
+        {.level = 39, .lesson = "the yellow goal (rising rows)", .type = "yellow"},
+        {.level = 40, .lesson = "the spring: a 4th spring", .blockType = "spring", .blockOrdinal = 4},
+        {.level = 43,
+         .lesson = "the golden frog: a 3rd frog block",
+         .type = "golden",
+         .blockType = "iron",
+         .blockOrdinal = 3},
+        {.level = 48, .lesson = "the spring booster", .booster = "spring"},
+        {.level = 53,
+         .lesson = "the step back: a red pair",
+         .groups = {{"RED", 2, 1}},
+         .booster = "stepCancel"},
+        {.level = 63, .lesson = "the rainbow booster", .booster = "rainbow"},
+        {.level = 76, .lesson = "the upright spring: a 2nd spring", .blockType = "spring", .blockOrdinal = 2},
+        {.level = 91,
+         .lesson = "the many-colour group: a green group of exactly 33",
+         .groups = {{"GREEN", 33, 1}}},
+        {.level = 121,
+         .lesson = "doubled stones under grids: yellow and blue groups of 5, 15 grids",
+         .groups = {{"YELLOW", 5, 1}, {"BLUE", 5, 1}},
+         .grids = 15},
+        {.level = 151, .lesson = "the mould: 3 moulds", .blockType = "chestnut", .blockOrdinal = 3},
+        {.level = 166, .lesson = "the paint: a 2nd paint", .blockType = "paint", .blockOrdinal = 2},
+    };
 }
 
 int32_t gridsInRecord(const nlohmann::json& record) {
