@@ -132,6 +132,7 @@ LevelFigures checkLevel(const std::string& name, nlohmann::json record, const Ch
         checkFrame(figures, record);
         std::vector<PlayerKind> kinds{PlayerKind::Greedy};
         if (options.randomPlayer) kinds.push_back(PlayerKind::Random);
+        if (options.lookAheadPlayer) kinds.push_back(PlayerKind::LookAhead);
         for (PlayerKind kind : kinds) {
             PlayerFigures p;
             p.kind = kind;

@@ -19,6 +19,7 @@ struct CheckOptions {
     uint64_t firstSeed = 1;
     bool randomPlayer = true;
     std::optional<int32_t> smart;  // the difficulty in force; none: LevelGame::CHECKED_SMART
+    bool lookAheadPlayer = false;  // slow: each move replays the game a few times
 };
 
 /// One player's games on a level.

@@ -111,13 +111,14 @@ std::vector<LevelFile> readLevelFiles(const std::vector<fs::path>& paths) {
 std::string textTable(const std::vector<LevelFigures>& levels, bool withProposals) {
     std::ostringstream out;
     char line[512];
-    std::snprintf(line, sizeof line, "%-22s %-7s %6s %6s %7s %6s %5s %-17s %s\n", "level", "type", "greedy",
-                  "random", "score", "moves", "stars", "starPoints",
+    std::snprintf(line, sizeof line, "%-22s %-7s %6s %6s %6s %7s %6s %5s %-17s %s\n", "level", "type",
+                  "greedy", "random", "ahead", "score", "moves", "stars", "starPoints",
                   withProposals ? "proposed / notes" : "notes");
     out << line;
     for (const auto& l : levels) {
         const auto* greedy = l.player(PlayerKind::Greedy);
         const auto* random = l.player(PlayerKind::Random);
+        const auto* ahead = l.player(PlayerKind::LookAhead);
         int32_t stars = 0;
         for (const auto& p : l.players) stars = std::max(stars, p.bestStars());
         std::string notes;
@@ -127,9 +128,10 @@ std::string textTable(const std::vector<LevelFigures>& levels, bool withProposal
                         std::to_string((*proposal)[2]) + " ";
         for (const auto& f : l.faults) notes += "FAIL: " + f + "; ";
         for (const auto& p : l.pending) notes += "waits: " + p + "; ";
-        std::snprintf(line, sizeof line, "%-22s %-7s %6s %6s %7d %6d %5d %-17s %s\n", l.name.c_str(),
+        std::snprintf(line, sizeof line, "%-22s %-7s %6s %6s %6s %7d %6d %5d %-17s %s\n", l.name.c_str(),
                       l.type.c_str(), greedy ? percent(greedy->winRate()).c_str() : "-",
-                      random ? percent(random->winRate()).c_str() : "-", greedy ? greedy->medianScore() : 0,
+                      random ? percent(random->winRate()).c_str() : "-",
+                      ahead ? percent(ahead->winRate()).c_str() : "-", greedy ? greedy->medianScore() : 0,
                       greedy ? greedy->medianMoves() : 0, stars, thresholds(l.starPoints).c_str(),
                       notes.c_str());
         out << line;

@@ -9,8 +9,14 @@
 
 namespace nestora::levelcheck {
 
-/// The kinds of player: greedy (the best move now, goal-aware) and seeded random.
-enum class PlayerKind { Greedy, Random };
+/// The kinds of player: greedy (the best move now, goal-aware), seeded random, and look-ahead
+/// (the greedy's best few moves each tried a few moves deep).
+enum class PlayerKind { Greedy, Random, LookAhead };
+
+/// How far the look-ahead player looks: the greedy's best `LOOK_AHEAD_WIDTH` moves, each
+/// followed by `LOOK_AHEAD_DEPTH` greedy moves.
+constexpr size_t LOOK_AHEAD_WIDTH = 4;
+constexpr int32_t LOOK_AHEAD_DEPTH = 2;
 
 std::string playerName(PlayerKind kind);
 

@@ -28,6 +28,8 @@ constexpr const char* HELP =
     "  --seeds N        games per player and level (1 to 1000, default 5)\n"
     "  --seed S         first seed (default 1)\n"
     "  --greedy-only    no random player\n"
+    "  --look-ahead     also the look-ahead player (the greedy's best 4 moves, each tried 2 greedy\n"
+    "                   moves deep by replaying the game; slow)\n"
     "  --smart N        the difficulty in force, 0 to 100: the chance a new stone's colour is\n"
     "                   unlike its neighbours' (default 50, the automatic difficulty's floor)\n"
     "  --moves LEVEL    print the greedy player's taps on level LEVEL (counted over the whole\n"
@@ -66,6 +68,8 @@ std::string parse(int argc, char** argv, Options& o) {
             o.calibrate = true;
         } else if (a == "--write") {
             o.write = true;
+        } else if (a == "--look-ahead") {
+            o.play.lookAheadPlayer = true;
         } else if (a == "--greedy-only") {
             o.play.randomPlayer = false;
         } else if (a == "--seeds") {

@@ -126,6 +126,20 @@ TEST_F(LevelCheckerTest, TheSameSeedDealsAndPlaysTheSameGame) {
     EXPECT_EQ(a.end, b.end);
 }
 
+TEST_F(LevelCheckerTest, TheLookAheadPlayerFindsTheMoveThatJoinsTwoGroups) {
+    // Greedy takes the first pair (all four score 40) and ends with 160; removing the blue pair
+    // first joins four reds (160 at once) and ends with 240.
+    const auto record = green(bottomRow("RRBBRRGRR"), 50, {230, 200, 150});
+    const auto greedy = playGame(record, PlayerKind::Greedy, 1, 50);
+    const auto ahead = playGame(record, PlayerKind::LookAhead, 1, 50);
+    EXPECT_EQ(greedy.score, 160);
+    EXPECT_EQ(greedy.stars, 1);
+    EXPECT_EQ(ahead.score, 240);
+    EXPECT_EQ(ahead.stars, 3);
+    ASSERT_FALSE(ahead.taps.empty());
+    EXPECT_EQ(ahead.taps.front().col, 2);
+}
+
 TEST_F(LevelCheckerTest, AFieldWithNoPairAndNoRefillFailsTheCheck) {
     const auto figures = checkLevel("location-2-level-6", green(noPairs(), 10), {2, 1, true, std::nullopt});
     ASSERT_FALSE(figures.faults.empty());
