@@ -106,14 +106,26 @@ std::optional<std::array<int32_t, 2>> levelOfName(const std::string& name) {
     return std::array<int32_t, 2>{std::stoi(m[1].str()), std::stoi(m[2].str())};
 }
 
+std::optional<int32_t> fullLevelOf(const std::string& name) {
+    const auto n = levelOfName(name);
+    if (!n) return std::nullopt;
+    return (*n)[0] < 1 ? 0 : ((*n)[0] - 1) * LEVELS_IN_ONE_LOCATION + (*n)[1];
+}
+
+nlohmann::json handedOut(nlohmann::json record, const std::array<int32_t, 2>& locationAndLevel) {
+    record["location"] = locationAndLevel[0];
+    record["loc"] = locationAndLevel[0];
+    record["level"] = locationAndLevel[1];
+    return record;
+}
+
 LevelFigures checkLevel(const std::string& name, nlohmann::json record, const CheckOptions& options) {
     LevelFigures figures;
     figures.name = name;
     if (auto numbers = levelOfName(name)) {
         figures.location = (*numbers)[0];
         figures.level = (*numbers)[1];
-        if (figures.location > 0)
-            figures.fullLevel = (figures.location - 1) * LEVELS_IN_ONE_LOCATION + figures.level;
+        figures.fullLevel = *fullLevelOf(name);
     } else {
         figures.faults.push_back("the name is not \"location-L-level-n\"");
     }
@@ -123,10 +135,7 @@ LevelFigures checkLevel(const std::string& name, nlohmann::json record, const Ch
     figures.type = record.value("type", "");
     figures.smart = options.smart.value_or(LevelGame::CHECKED_SMART);
     figures.starPoints = record["starPoints"];
-    // What the game writes into a record as it hands it out.
-    record["location"] = figures.location;
-    record["loc"] = figures.location;
-    record["level"] = figures.level;
+    record = handedOut(std::move(record), {figures.location, figures.level});
 
     try {
         checkFrame(figures, record);

@@ -58,6 +58,12 @@ struct LevelFigures {
 /// The location and level a level's name ("location-L-level-n") gives, if it is one.
 std::optional<std::array<int32_t, 2>> levelOfName(const std::string& name);
 
+/// A level's number over the whole game ((L - 1) x 15 + n; 0 for the test location 0).
+std::optional<int32_t> fullLevelOf(const std::string& name);
+
+/// The record as the game hands it out under its name: "location", "loc" and "level" written in.
+nlohmann::json handedOut(nlohmann::json record, const std::array<int32_t, 2>& locationAndLevel);
+
 /// Checks a record under its name: the record's own rules first (a bad record is not played),
 /// then the tutorial frame on the initial field, then every player's games.
 LevelFigures checkLevel(const std::string& name, nlohmann::json record, const CheckOptions& options);

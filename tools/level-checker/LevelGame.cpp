@@ -4,7 +4,6 @@
 #include <set>
 #include <stdexcept>
 
-#include "game/AssetLib.h"
 #include "game/events/EngineEvents.h"
 #include "game/events/VexelGlobalEventDispatcher.h"
 #include "game/figures/levels/IGetPercent.h"

@@ -95,20 +95,10 @@ std::string parse(int argc, char** argv, Options& o) {
     return {};
 }
 
-int32_t fullLevelOf(const std::string& name) {
-    auto n = levelOfName(name);
-    if (!n || (*n)[0] < 1) return n ? 0 : -1;
-    return ((*n)[0] - 1) * 15 + (*n)[1];
-}
-
 int printMoves(const std::vector<LevelFile>& files, const Options& o) {
     for (const auto& f : files) {
-        if (!f.error.empty() || fullLevelOf(f.name) != o.movesOf) continue;
-        auto record = f.record;
-        const auto n = levelOfName(f.name);
-        record["location"] = (*n)[0];
-        record["loc"] = (*n)[0];
-        record["level"] = (*n)[1];
+        if (!f.error.empty() || fullLevelOf(f.name) != std::optional<int32_t>(o.movesOf)) continue;
+        const auto record = handedOut(f.record, *levelOfName(f.name));
         const int32_t smart = o.play.smart.value_or(LevelGame::CHECKED_SMART);
         LevelGame game(record, o.play.firstSeed, smart);
         while (!game.over()) {
