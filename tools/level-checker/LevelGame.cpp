@@ -12,11 +12,11 @@
 #include "game/gameplay/IngameWindow.h"
 #include "game/gameplay/blocks/Block.h"
 #include "game/gameplay/blocks/Stone.h"
+#include "game/gameplay/score/RemovalScore.h"
 #include "game/mobile/Config.h"
 #include "game/utils/EnterFramePlayer.h"
 #include "game/utils/GameRandom.h"
 #include "game/utils/GameUtils.h"
-#include "tools/level-checker/RemovalPoints.h"
 #include "vexel/display/Stage.h"
 #include "vexel/events/TouchEvent.h"
 #include "vexel/runtime/Clock.h"
@@ -93,7 +93,7 @@ LevelGame::LevelGame(const nlohmann::json& record, uint64_t seed, int32_t smart)
     // The level screen's part: each removal the field reports becomes the level's points.
     listeners_.push_back(bus.addEventListener(EngineEvents::ADD_POINTS, [](const GameEvent& e) {
         vexel::Payload scored = e.data;
-        scored.data = {{"points", removalPoints(e.data.data)},
+        scored.data = {{"points", RemovalScore::of(e.data.data).points},
                        {"blocksCount", e.data.data.value("blocksCount", 0)},
                        {"blocks", e.data.data.value("blocks", nlohmann::json::array())}};
         VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::ADD_POINTS_TO_USER, false,
@@ -149,7 +149,7 @@ std::vector<MoveOption> LevelGame::options() const {
         MoveOption option;
         option.cell = cell;
         option.tap = {(cell - field_->begin()) % 9, (cell - field_->begin()) / 9};
-        option.points = removalPoints({{"colors", colourTable(*field_, group)}});
+        option.points = RemovalScore::of({{"colors", colourTable(*field_, group)}}).points;
         option.nestlingsAbove = nestlingsAboveGroup(*field_, group);
         option.group = std::move(group);
         out.push_back(std::move(option));

@@ -53,6 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScoreCase{"threeDoubled", group({{"PINK", {{"2", 3}}}}), 1620, 3, "jelly_many", ""},
         ScoreCase{"twoTripled", group({{"PINK", {{"3", 2}}}}), 640, 2, "collect", ""},
         ScoreCase{"plainAndPaintedApart", group({{"RED", {{"1", 3}, {"2", 2}}}}), 410, 5, "collect", ""},
+        ScoreCase{"twoColoursEachSquared", group({{"RED", {{"1", 2}}}, {"BLUE", {{"1", 3}}}}), 130, 5,
+                  "collect", ""},
         ScoreCase{"boosterWithFrogs", group({{"RED", {{"1", 12}}}}, true, 2), 280, 12, "collect", ""},
         ScoreCase{"boosterOfFifty", group({{"RED", {{"1", 30}}}, {"BLUE", {{"2", 20}}}}, true), 1000, 50,
                   "jelly_many", ""},

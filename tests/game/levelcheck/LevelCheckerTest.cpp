@@ -13,7 +13,6 @@
 #include "tools/level-checker/LevelChecker.h"
 #include "tools/level-checker/LevelGame.h"
 #include "tools/level-checker/LevelReport.h"
-#include "tools/level-checker/RemovalPoints.h"
 #include "vexel/runtime/TestReset.h"
 
 namespace nestora::levelcheck {
@@ -52,28 +51,6 @@ class LevelCheckerTest : public ::testing::Test {
 protected:
     void TearDown() override { vexel::resetEverything(); }
 };
-
-TEST(RemovalPoints, ScoresEachReportAsTheLevelScreenDoes) {
-    struct Case {
-        const char* report;
-        int32_t points;
-    };
-    const Case cases[] = {
-        {R"({"colors":{"RED":{"1":2}}})", 40},
-        {R"({"colors":{"RED":{"1":20}}})", 4000},
-        {R"({"colors":{"RED":{"2":3}}})", 1620},
-        {R"({"colors":{"RED":{"3":2}}})", 640},
-        {R"({"colors":{"RED":{"1":3,"2":2}}})", 410},
-        {R"({"colors":{"RED":{"1":2},"BLUE":{"1":3}}})", 130},
-        {R"({"colors":{"RED":{"1":12}},"isBooster":true,"irons":2})", 280},
-        {R"({"colors":{"RED":{"1":9}},"isRuby":true})", 1000},
-        {R"({"colors":{"RED":{"1":9}},"isBomb":true})", 300},
-        {R"({"colors":{"RED":{"3":100000}}})", 2147483647},
-        {R"({"colors":{"RED":{"1":-4,"2":"x"}},"irons":-3})", 0},
-        {R"([1,2])", 0},
-    };
-    for (const auto& c : cases) EXPECT_EQ(removalPoints(json::parse(c.report)), c.points) << c.report;
-}
 
 TEST_F(LevelCheckerTest, AGameOffersEachGroupOnceAndPlaysItThroughTheField) {
     LevelGame game(green(bottomRow("RRRBB...."), 100), 1, 0);
