@@ -46,6 +46,8 @@ struct GameSettings {
     /// when the server stops (for load measurements; off by default).
     bool storageStageTimes = false;
 
+    /// Gifts that credit a life or coins one player may accept in a UTC day (0: no limit).
+    int giftsAcceptedPerDay = 100;
     /// Bounds on the HTTP front's connections (all services share it).
     ConnectionLimits connections;
 
