@@ -64,26 +64,35 @@ std::chrono::milliseconds BoundedSocketStream::readWait() const {
 bool BoundedSocketStream::waitForRequest(const std::function<bool()>& stopping) {
     auto until = Clock::now() + std::chrono::seconds(limits_.idleSeconds);
     while (!hasBuffered()) {
-        if (stopping() || Clock::now() >= until) return false;
-        if (waitFor(sock_, POLLIN, kStopCheck) && !receive()) return false;
+        Received got = tryReceive();
+        if (got == Received::Closed) return false;
+        if (got == Received::Nothing) {
+            if (stopping() || Clock::now() >= until) return false;
+            waitFor(sock_, POLLIN, kStopCheck);
+        }
     }
     startRequest();
     return true;
 }
 
 bool BoundedSocketStream::fill(std::chrono::milliseconds wait) {
-    return wait.count() > 0 && waitFor(sock_, POLLIN, wait) && receive();
+    if (wait.count() <= 0) return false;  // the request's deadline has passed
+    // Most reads find their bytes there already: ask first, wait only when there are none.
+    Received got = tryReceive();
+    if (got != Received::Nothing) return got == Received::Data;
+    return waitFor(sock_, POLLIN, wait) && tryReceive() == Received::Data;
 }
 
-bool BoundedSocketStream::receive() {
+BoundedSocketStream::Received BoundedSocketStream::tryReceive() {
     ssize_t got;
     do {
-        got = ::recv(sock_, readBuffer_, sizeof readBuffer_, 0);
+        got = ::recv(sock_, readBuffer_, sizeof readBuffer_, MSG_DONTWAIT);
     } while (got < 0 && errno == EINTR);
-    if (got <= 0) return false;
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return Received::Nothing;
+    if (got <= 0) return Received::Closed;
     readPos_ = 0;
     readEnd_ = static_cast<size_t>(got);
-    return true;
+    return Received::Data;
 }
 
 bool BoundedSocketStream::is_readable() const {
@@ -125,10 +134,13 @@ bool BoundedSocketStream::flush() {
 
 bool BoundedSocketStream::sendAll(const char* data, size_t size) {
     while (size > 0) {
-        if (!waitFor(sock_, POLLOUT, std::chrono::seconds(limits_.stalledSeconds))) return false;
-        ssize_t sent = ::send(sock_, data, size, MSG_NOSIGNAL);
+        // The socket's buffer usually takes a reply whole: wait only when it is full.
+        ssize_t sent = ::send(sock_, data, size, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (sent < 0 && errno == EINTR) continue;
-        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!waitFor(sock_, POLLOUT, std::chrono::seconds(limits_.stalledSeconds))) return false;
+            continue;
+        }
         if (sent <= 0) return false;
         data += sent;
         size -= static_cast<size_t>(sent);
@@ -142,11 +154,16 @@ void BoundedSocketStream::get_remote_ip_and_port(std::string& ip, int& port) con
 }
 
 void BoundedSocketStream::get_local_ip_and_port(std::string& ip, int& port) const {
-    sockaddr_storage addr{};
-    socklen_t len = sizeof addr;
-    ip.clear();
-    port = 0;
-    if (::getsockname(sock_, reinterpret_cast<sockaddr*>(&addr), &len) == 0) describe(addr, ip, port);
+    // Asked for by every request: the connection's own address does not change.
+    if (!localKnown_) {
+        sockaddr_storage addr{};
+        socklen_t len = sizeof addr;
+        if (::getsockname(sock_, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
+            describe(addr, localAddress_, localPort_);
+        localKnown_ = true;
+    }
+    ip = localAddress_;
+    port = localPort_;
 }
 
 bool peerAddressOf(socket_t sock, std::string& ip, int& port) {

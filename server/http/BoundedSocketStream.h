@@ -53,8 +53,9 @@ private:
     /// Reads what the socket has into the buffer, waiting at most `wait`. False on a closed or
     /// failed socket or when nothing came in time.
     bool fill(std::chrono::milliseconds wait);
-    /// Reads what the socket has (it is readable) into the empty buffer.
-    bool receive();
+    enum class Received { Data, Nothing, Closed };
+    /// Reads what the socket has into the empty buffer, without waiting.
+    Received tryReceive();
     std::chrono::milliseconds readWait() const;
     bool sendAll(const char* data, size_t size);
 
@@ -67,6 +68,9 @@ private:
     size_t readPos_ = 0, readEnd_ = 0;
     std::string pending_;
     bool broken_ = false;
+    mutable bool localKnown_ = false;
+    mutable std::string localAddress_;
+    mutable int localPort_ = 0;
 };
 
 }  // namespace nestora::server
