@@ -7,7 +7,10 @@ namespace nestora::server {
 /// "stalled_connection_seconds"); a 0 turns the first two off.
 struct ConnectionLimits {
     /// Connections one address may have open at once; beyond it a new one is closed unanswered.
-    int perAddress = 32;
+    /// Half the front's workers: one address never takes them all, and a client fetching its
+    /// content over many connections at once (while old ones wait out their idle time) is
+    /// not cut.
+    int perAddress = 64;
     /// A request (head and body) must arrive whole within this many seconds of its first byte.
     int requestReadSeconds = 60;
     /// A read or write that waits longer than this closes the connection (at least 1).
