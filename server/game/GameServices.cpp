@@ -15,6 +15,7 @@ std::unique_ptr<GameServices> startGameServices(HttpFront& front, const ServerOp
     auto services = std::make_unique<GameServices>();
     GameSettings settings = readGameSettings(options.configFile, error);
     if (!error.empty()) return nullptr;
+    front.setConnectionLimits(settings.connections);
     try {
         SqliteStorageOptions storageOptions{
             options.dataDir, settings.storageSyncNormal ? SqliteSync::Normal : SqliteSync::Full};

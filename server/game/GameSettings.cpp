@@ -52,6 +52,10 @@ GameSettings gameSettingsFrom(const nlohmann::json& config) {
     readNumber(config, "game_requests_per_minute_by_address", settings.gameRequestsPerMinuteByAddress);
     readNumber(config, "command_time_window_seconds", settings.commandTimeWindowSeconds);
     readNumber(config, "min_level_seconds", settings.minLevelSeconds);
+    readNumber(config, "gifts_accepted_per_day", settings.giftsAcceptedPerDay);
+    readNumber(config, "connections_per_address", settings.connections.perAddress);
+    readNumber(config, "request_read_seconds", settings.connections.requestReadSeconds);
+    readNumber(config, "stalled_connection_seconds", settings.connections.stalledSeconds);
     readText(config, "ok_app_id", settings.okAppId);
     readText(config, "ok_app_key", settings.okAppKey);
     readText(config, "ok_app_secret", settings.okAppSecret);

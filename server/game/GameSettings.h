@@ -8,6 +8,8 @@
 #include <set>
 #include <string>
 
+#include "server/http/ConnectionLimits.h"
+
 namespace nestora::server {
 
 /// What the operator configures for the game and mob servers. Secrets in it are never logged.
@@ -43,6 +45,11 @@ struct GameSettings {
     /// "storage_stage_times": true writes histograms of where the store's time went to stderr
     /// when the server stops (for load measurements; off by default).
     bool storageStageTimes = false;
+
+    /// Gifts that credit a life or coins one player may accept in a UTC day (0: no limit).
+    int giftsAcceptedPerDay = 100;
+    /// Bounds on the HTTP front's connections (all services share it).
+    ConnectionLimits connections;
 
     bool isModerator(const std::string& network, const std::string& userId) const;
 };

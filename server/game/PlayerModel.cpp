@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "server/game/AdoptionBudget.h"
 #include "server/game/JsonValues.h"
 #include "server/game/LocalProgress.h"
 
@@ -194,23 +195,46 @@ void PlayerModel::addAmulet(const std::string& id, std::int64_t petId) {
     }
 }
 
-void PlayerModel::adoptLocalProgress(const nlohmann::json& progress, std::int64_t maxCoins) {
-    if (!progress.is_object()) return;
+std::vector<std::string> PlayerModel::adoptLocalProgress(const nlohmann::json& progress,
+                                                         std::int64_t maxCoins) {
+    std::vector<std::string> cuts;
+    if (!progress.is_object()) return cuts;
+    if (auto it = progress.find("l"); it != progress.end() && it->is_array()) mergeWonLevels(progress);
+    std::int64_t left = AdoptionBudget(tables_, static_cast<int>(wonLevels())).total();
     if (auto it = progress.find("a"); it != progress.end() && it->is_object()) {
         for (const auto& [id, owned] : it->items()) {
-            if (tables_.amulet(id) && !ownsAmulet(id)) addAmulet(id, 0);
+            const auto* entry = tables_.amulet(id);
+            if (!entry || ownsAmulet(id)) continue;
+            const std::int64_t value = AdoptionBudget::amuletValue(*entry);
+            if (value > left) {
+                cuts.push_back("amulet " + id);
+                continue;
+            }
+            left -= value;
+            addAmulet(id, 0);
         }
     }
     if (auto it = progress.find("b"); it != progress.end() && it->is_object()) {
         for (const auto& [id, count] : it->items()) {
-            if (tables_.booster(id)) setBoosters(id, intValue(count, 0));
+            const auto* entry = tables_.booster(id);
+            if (!entry) continue;
+            const std::int64_t claimed = std::max<std::int64_t>(intValue(count, 0), 0);
+            const std::int64_t value = AdoptionBudget::boosterValue(*entry);
+            const std::int64_t taken = std::min(claimed, left / value);
+            if (taken < claimed)
+                cuts.push_back("booster " + id + " from " + std::to_string(claimed) + " to " +
+                               std::to_string(taken));
+            left -= taken * value;
+            setBoosters(id, static_cast<int>(taken));
         }
     }
-    if (auto it = progress.find("l"); it != progress.end() && it->is_array()) {
-        mergeWonLevels(progress);
+    if (progress.contains("c")) {
+        const std::int64_t claimed = std::max<std::int64_t>(intField(progress, "c", money()), 0);
+        const std::int64_t taken = std::min({claimed, left, maxCoins});
+        if (taken < claimed)
+            cuts.push_back("coins from " + std::to_string(claimed) + " to " + std::to_string(taken));
+        setMoney(taken);
     }
-    if (progress.contains("c"))
-        setMoney(std::clamp<std::int64_t>(intField(progress, "c", money()), 0, maxCoins));
     if (progress.contains("lf")) setLife(static_cast<int>(intField(progress, "lf", life())));
     if (progress.contains("lf_tm"))
         user()["life_time"] = std::clamp(intField(progress, "lf_tm", now_), std::int64_t{0}, now_);
@@ -220,6 +244,7 @@ void PlayerModel::adoptLocalProgress(const nlohmann::json& progress, std::int64_
             if (tables_.booster(id)) state_.extra["free_given"][id] = true;
         }
     }
+    return cuts;
 }
 
 int PlayerModel::mergeWonLevels(const nlohmann::json& progress) {

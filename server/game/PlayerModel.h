@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "server/game/GameTables.h"
 #include "server/storage/StorageRecords.h"
@@ -71,9 +72,11 @@ public:
     /// Adds an amulet with its effect on lives ("life", "regeneration").
     void addAmulet(const std::string& id, std::int64_t petId);
 
-    /// Takes a local-progress record (first contact or migration), each value checked against
-    /// the catalogues and the plausible ranges: unknown ids and impossible levels are dropped.
-    void adoptLocalProgress(const nlohmann::json& progress, std::int64_t maxCoins);
+    /// Takes a first contact's local-progress record, each value checked against the
+    /// catalogues and the plausible ranges: unknown ids and impossible levels are dropped, and
+    /// amulets, boosters and coins (in that order) are taken only within what offline play can
+    /// have earned (`AdoptionBudget`) and `maxCoins`. Returns one line for each item cut.
+    std::vector<std::string> adoptLocalProgress(const nlohmann::json& progress, std::int64_t maxCoins);
     /// Merges the won levels of a record that play can have reached (from level 1 without a
     /// gap), level by level keeping the best score and stars, and moves the position past the
     /// highest; the count of levels new to the server is returned.

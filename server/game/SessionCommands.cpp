@@ -62,7 +62,9 @@ bool adoptIfAllowed(CommandContext& c, bool firstContact, bool mergeLater) {
         return false;
     }
     if (firstContact) {
-        c.model.adoptLocalProgress(progress, c.settings.maxAdoptedCoins);
+        for (const std::string& cut : c.model.adoptLocalProgress(progress, c.settings.maxAdoptedCoins))
+            c.log("game: adopted progress of " + c.network + ":" + c.userId + " cut: " + cut +
+                  " (more than play could have earned)");
         c.log("game: adopted local progress of " + c.network + ":" + c.userId + " (" +
               std::to_string(c.model.wonLevels()) + " won levels)");
     } else {

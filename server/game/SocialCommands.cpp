@@ -99,6 +99,23 @@ void markTaken(CommandContext& c, const std::string& senderId, const std::string
     c.tx.saveState(sender->id, theirs, c.now);
 }
 
+// Whether the gift is one that credits the receiver (a life or coins).
+bool creditsReceiver(std::int64_t requestId) {
+    return requestId == 2 || requestId == 3 || requestId == 6 || requestId == 7;
+}
+
+// Counts a crediting gift against the receiver's share of this UTC day; false when it is used up.
+bool takeDailyGift(CommandContext& c) {
+    if (c.settings.giftsAcceptedPerDay <= 0) return true;
+    auto& taken = c.state().extra["gifts_today"];
+    const std::string today = utcDate(c.now);
+    if (!taken.is_object() || textField(taken, "day") != today) taken = {{"day", today}, {"count", 0}};
+    const std::int64_t count = intField(taken, "count", 0);
+    if (count >= c.settings.giftsAcceptedPerDay) return false;
+    taken["count"] = count + 1;
+    return true;
+}
+
 void applyGift(CommandContext& c, const nlohmann::json& mail) {
     const std::int64_t requestId = intField(mail, "request_id", 0);
     const std::string from = textField(mail, "user_id");
@@ -138,6 +155,11 @@ void acceptGift(CommandContext& c) {
     if (found == in.end()) {
         c.log("game: accept_gift refused for " + c.network + ":" + c.userId + ": no such mail");
         c.reply["error"] = "no_such_mail";
+    } else if (creditsReceiver(intField(*found, "request_id", 0)) && !takeDailyGift(c)) {
+        // The mail stays: it can be taken on another day.
+        c.log("game: accept_gift refused for " + c.network + ":" + c.userId + ": the day's " +
+              std::to_string(c.settings.giftsAcceptedPerDay) + " gifts are taken");
+        c.reply["error"] = "gift_limit";
     } else {
         nlohmann::json mail = *found;
         in.erase(found);

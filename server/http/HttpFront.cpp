@@ -8,8 +8,6 @@
 namespace nestora::server {
 
 HttpFront::HttpFront(LogFn log) : log_(std::move(log)) {
-    // A worker notices stop() only when its kept-alive connection goes quiet: keep that short.
-    server_.set_keep_alive_timeout(1);
     // httplib closes a kept-alive connection after a handful of requests by default; every
     // reconnect costs a handshake and, when many clients reconnect at once, a full accept queue
     // (a refused connection attempt is retried only a second later).
@@ -27,6 +25,7 @@ HttpFront::HttpFront(LogFn log) : log_(std::move(log)) {
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
     if (!log_) log_ = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+    server_.setLog(log_);
     server_.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
         log_(req.remote_addr + " " + req.method + " " + req.path + " " + std::to_string(res.status) + " " +
              std::to_string(res.body.size()));
@@ -95,6 +94,7 @@ int HttpFront::start(const std::string& host, int port) {
         return -1;
     }
     if (port != 0) port_ = port;
+    server_.setAcceptQueue(kAcceptQueue);
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     // stop() only takes effect once the loop runs.
     while (!server_.is_running()) std::this_thread::yield();

@@ -3,6 +3,8 @@
 
 #include <httplib.h>
 
+#include "server/http/BoundedHttpServer.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +27,9 @@ public:
     static constexpr size_t kWorkers = 128;
     /// Requests served on one kept-alive connection before the server closes it.
     static constexpr size_t kKeepAliveRequests = 10000;
+    /// Connection attempts the listening socket queues: a crowd of clients reconnecting at once
+    /// must not overflow it (a refused attempt is retried only a second later).
+    static constexpr int kAcceptQueue = 1024;
 
     explicit HttpFront(LogFn log = {});
     ~HttpFront();
@@ -38,6 +43,11 @@ public:
     /// when the library was built; a long-time player's login is larger.)
     void postForm(const std::string& pattern, Handler handler);
 
+    /// Bounds on each connection; takes effect for connections accepted afterwards.
+    void setConnectionLimits(const ConnectionLimits& limits) { server_.setLimits(limits); }
+    /// The accept queue the system gave the listening socket (-1 before start()).
+    int acceptQueue() const { return server_.acceptQueue(); }
+
     /// Binds host:port (0 picks a free port) and starts serving. Returns the bound port, or -1.
     int start(const std::string& host, int port);
     /// Stops serving and waits for the serving thread; safe to call twice.
@@ -46,7 +56,7 @@ public:
     int port() const { return port_; }
 
 private:
-    httplib::Server server_;
+    BoundedHttpServer server_;
     std::thread thread_;
     LogFn log_;
     int port_ = -1;

@@ -126,8 +126,16 @@ std::optional<nlohmann::json> MobServer::progressCommand(const std::string& act,
             tx.saveMobProgress(*stored);
             log_("mob: a device's record bound to its device key");
         }
-        if ((!stored || levelCount(stored->progress) == 0) && gcid)
-            stored = tx.findMobProgressByAchievements(*gcid);
+        if ((!stored || levelCount(stored->progress) == 0) && gcid) {
+            // Nothing proves who holds an achievements id: another device's record is given
+            // only to the machine it was bound to (its device id changed), never to anyone
+            // who names the id.
+            auto named = tx.findMobProgressByAchievements(*gcid);
+            if (named && named->deviceKeyHash && sameSecret(*named->deviceKeyHash, keyHash))
+                stored = named;
+            else if (named)
+                log_("mob: progress of an achievements id not given to another device's key");
+        }
         const size_t storedLevels = stored ? levelCount(stored->progress) : 0;
         auto save = [&](const nlohmann::json& progress) {
             tx.saveMobProgress(MobProgress{udid, gcid, progress, stored && stored->migrated, now, keyHash});
@@ -178,8 +186,8 @@ std::optional<nlohmann::json> MobServer::progressCommand(const std::string& act,
     });
 }
 
-// Reaches only registered players whom the sender lists as friends; there is no push service
-// behind it yet, so the answer says how many registered push tokens it would reach.
+// Signed by the sender's login key; reaches only registered players whom the sender lists as friends; there
+// is no push service behind it yet, so the answer says how many registered push tokens it would reach.
 nlohmann::json MobServer::notification(const nlohmann::json& command) {
     const std::string soc = textField(command, "soc");
     const std::string sender = textField(command, "user_id");
@@ -187,12 +195,18 @@ nlohmann::json MobServer::notification(const nlohmann::json& command) {
     if (!isWellFormedId(sender) || soc.empty() || soc.size() > 8) return {{"error", "no sender"}};
     if (message.empty() || static_cast<int>(message.size()) > settings_.maxNotificationChars)
         return {{"error", "message length"}};
-    if (!perHour_.allow("notify:" + soc + ":" + sender, settings_.notificationsPerHour, now_()))
-        return {{"error", "too many notifications"}};
     const std::string network = WireCodec::socialField(soc).get<std::string>();
     return storage_.transact([&](StorageTransaction& tx) -> nlohmann::json {
         auto player = tx.findPlayerByNetwork(network, sender);
         if (!player) return {{"error", "sender not registered"}};
+        // The sender is who signed it with their login's key, as on the game server; counted
+        // only then, so that forged requests cannot use up a player's share.
+        if (!player->loginSecret || !WireCodec::verifyRequestSig(command, *player->loginSecret)) {
+            log_("mob: notification of " + network + ":" + sender + " not signed with the sender's key");
+            return {{"error", "bad_signature"}};
+        }
+        if (!perHour_.allow("notify:" + soc + ":" + sender, settings_.notificationsPerHour, now_()))
+            return {{"error", "too many notifications"}};
         PlayerState state = tx.loadState(player->id);
         const auto friends = state.social.value("friends", nlohmann::json::array());
         int receivers = 0, tokens = 0;

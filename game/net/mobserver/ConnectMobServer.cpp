@@ -117,14 +117,18 @@ nlohmann::json ConnectMobServer::progressFields() {
     return fields;
 }
 
-void ConnectMobServer::send(const std::string& command, nlohmann::json fields, bool handleReply) {
+void ConnectMobServer::send(const std::string& command, nlohmann::json fields, bool handleReply,
+                            SignedBy signer) {
     // The desktop build stands in for an iOS device; the international edition is not built.
     fields["pl"] = (Config::isWeb || Config::PLATFORM.empty()) ? std::string("ios") : Config::PLATFORM;
     fields["isint"] = 0;
     fields["act"] = command;
     // The device's record answers only to its device key: every request carries it and is
     // signed with it (the log masks both).
-    if (const std::string key = DeviceInfo::instance().deviceKey(); !key.empty()) {
+    if (signer == SignedBy::LoginKey) {
+        // It speaks for the player: signed with the key the player's login handed out.
+        fields["sig"] = WireCodec::calcRequestSig(fields, KroSocApi::auth_key);
+    } else if (const std::string key = DeviceInfo::instance().deviceKey(); !key.empty()) {
         fields["device_key"] = key;
         fields["sig"] = WireCodec::calcRequestSig(fields, key);
     }
@@ -179,11 +183,14 @@ void ConnectMobServer::migrationToSoc() {
 }
 
 void ConnectMobServer::sendNotification(const std::string& toUserIds, const std::string& message) {
-    if (!KroSocApi::hasNetwork()) return;
-    send(SEND_NOTIFICATION, {{"message", Connection::encodeMessage(message)},
-                             {"user_id", KroSocApi::network_user_id},
-                             {"to_user_id", toUserIds},
-                             {"soc", KroSocApi::network}});
+    // Without a login's key the server could not tell the sender: nothing to send.
+    if (!KroSocApi::hasNetwork() || KroSocApi::auth_key.empty()) return;
+    send(SEND_NOTIFICATION,
+         {{"message", Connection::encodeMessage(message)},
+          {"user_id", KroSocApi::network_user_id},
+          {"to_user_id", toUserIds},
+          {"soc", KroSocApi::network}},
+         true, SignedBy::LoginKey);
 }
 
 void ConnectMobServer::onReply(const std::string& text) {

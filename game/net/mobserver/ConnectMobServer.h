@@ -81,7 +81,10 @@ public:
     static void resetForTests();
 
 private:
-    static void send(const std::string& command, nlohmann::json fields, bool handleReply = true);
+    /// Which key signs a request: the device's (its record's) or the player's login key.
+    enum class SignedBy { DeviceKey, LoginKey };
+    static void send(const std::string& command, nlohmann::json fields, bool handleReply = true,
+                     SignedBy signer = SignedBy::DeviceKey);
     static nlohmann::json progressFields();
     static nlohmann::json deviceFields();
     static void onReply(const std::string& text);

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "game/events/EngineEvents.h"
+#include "protocol/WireCodec.h"
 #include "tests/game/net/NetFixture.h"
 #include "vexel/display/Stage.h"
 #include "vexel/runtime/Random.h"
@@ -312,13 +313,19 @@ TEST_F(ConnectMobServerTest, UpdatesGoOnlyWithoutANetworkAndOnline) {
     EXPECT_THAT(Log::getInstanse().getLog(), HasSubstr("[UPDATE GC DATA!!!!!!!!!!!!!!!]"));
 }
 
-TEST_F(ConnectMobServerTest, NotificationsCarryTheTextUrlEncodedAndOnlyWithANetwork) {
+TEST_F(ConnectMobServerTest, NotificationsCarryTheTextUrlEncodedSignedWithTheLoginKeyAndOnlyAfterALogin) {
     ConnectMobServer::sendNotification("1,2", "hi");
-    EXPECT_TRUE(http->sent().empty());
     KroSocApi::network = "vkm";
     KroSocApi::network_user_id = "900";
+    ConnectMobServer::sendNotification("1,2", "no login key yet");
+    EXPECT_TRUE(http->sent().empty());
+    KroSocApi::auth_key = "login-key-of-900";
     ConnectMobServer::sendNotification("11,12", "Привет, друг!");
-    const auto command = mobCommands().at(0);
+    auto command = mobCommands().at(0);
+    EXPECT_FALSE(command.contains("device_key")) << "it speaks for the player, not the device";
+    const std::string sig = command["sig"];
+    command.erase("sig");
+    EXPECT_EQ(sig, WireCodec::calcRequestSig(command, "login-key-of-900"));
     EXPECT_EQ(command["act"], "send_notification");
     EXPECT_EQ(command["message"], "%D0%9F%D1%80%D0%B8%D0%B2%D0%B5%D1%82%2C%20%D0%B4%D1%80%D1%83%D0%B3%21");
     EXPECT_EQ(command["to_user_id"], "11,12");

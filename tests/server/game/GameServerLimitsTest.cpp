@@ -123,5 +123,30 @@ TEST_F(GameServerLimitsTest, MessagesToFriendsReachOnlyPlayingFriendsWithinLimit
     EXPECT_EQ(send("101", "send_api_request", {{"users_id", "102"}, {"message", "hi"}}).reply["sent"], 1);
 }
 
+TEST_F(GameServerLimitsTest, GiftsThatCreditAreTakenWithinTheDaysLimitAndTheRestWaits) {
+    settings.giftsAcceptedPerDay = 2;
+    start();
+    send("104", "auth", {{"friends_list", "101,102,103"}});
+    for (const char* sender : {"101", "102", "103"}) {
+        send(sender, "auth", {{"friends_list", "104"}});
+        ASSERT_FALSE(send(sender, "request", {{"friend_id", "104"}, {"request_id", 6}, {"value", "money"}})
+                         .reply.contains("error"));
+    }
+    const std::int64_t coins = send("104", "refresh_money").reply["user"]["money"];
+    const std::int64_t gift = 30;  // "request_money" of the tables
+    auto accept = [&](const char* from) {
+        return send("104", "accept_gift", {{"request_id", 6}, {"friend_id", from}}).reply;
+    };
+    EXPECT_EQ(accept("101")["user"]["money"], coins + gift);
+    EXPECT_EQ(accept("102")["user"]["money"], coins + 2 * gift);
+    json third = accept("103");
+    EXPECT_EQ(third["error"], "gift_limit");
+    EXPECT_EQ(third["user"]["money"], coins + 2 * gift);
+    EXPECT_EQ(third["mail_in"].size(), 1u) << "the mail waits for another day";
+    EXPECT_TRUE(logged("accept_gift refused for vk:104: the day's 2 gifts are taken"));
+    now += 24 * 3600;
+    EXPECT_EQ(accept("103")["user"]["money"], coins + 3 * gift);
+}
+
 }  // namespace
 }  // namespace nestora::server::test

@@ -26,17 +26,20 @@ json levelsRecord(std::initializer_list<std::pair<int, int>> won) {
     return list;
 }
 
-// A first auth that brings the given coins, so purchases have something to pay with.
+// A first auth, then the given coins in the player's store (more than a first contact may
+// bring), so purchases have something to pay with.
 json authWith(GameServerFixture& f, const std::string& id, std::int64_t coins,
               const std::string& friends = "") {
-    json progress = {{"c", coins}, {"l", json::array()}};
-    return f
-        .send(id, "auth",
-              {{"loc_prog", progress.dump()},
-               {"is_migration", 0},
-               {"friends_list", friends},
-               {"udid", "dev-" + id}})
-        .reply;
+    json progress = {{"c", 0}, {"l", json::array()}};
+    json reply = f.send(id, "auth",
+                        {{"loc_prog", progress.dump()},
+                         {"is_migration", 0},
+                         {"friends_list", friends},
+                         {"udid", "dev-" + id}})
+                     .reply;
+    f.setCoins(id, coins);
+    reply["user"]["money"] = coins;
+    return reply;
 }
 
 // The economy runs without the daily bonus's coins and boosters, so that the sums below are
@@ -106,22 +109,26 @@ TEST_F(GameServerTest, LocalProgressIsAdoptedOnFirstContactWithinBounds) {
                      {"a", {{"2", "1"}, {"77", "1"}}},
                      {"lf", 3}};
     json r = send("101", "auth", {{"loc_prog", progress.dump()}, {"is_migration", 1}}).reply;
-    EXPECT_EQ(r["user"]["money"], 100000) << "coins are capped";
     ASSERT_EQ(r["levels"].size(), 2u) << "impossible levels are dropped";
     EXPECT_EQ(r["user"]["loc"], 1);
     EXPECT_EQ(r["user"]["level"], 3);
+    // Offline play of two levels can have earned 300 + 777 + 2 x 500 coins' worth: the
+    // amulet (2,500) does not fit, the 5 boosters (40 each in the largest pack) do, and the
+    // coins are what is left.
+    EXPECT_EQ(r["users_amuletes"], json::array());
+    EXPECT_EQ(r["user"]["time_regeneration"], 1800);
     EXPECT_EQ(boosterCount(r["user_boosters"], "1"), 5);
     EXPECT_EQ(boosterCount(r["user_boosters"], "99"), 0);
-    ASSERT_EQ(r["users_amuletes"].size(), 1u);
-    EXPECT_EQ(r["users_amuletes"][0]["amulete_id"], 2);
-    EXPECT_EQ(r["user"]["time_regeneration"], 1200);
+    EXPECT_EQ(r["user"]["money"], 2077 - 5 * 40) << "coins are capped";
+    EXPECT_TRUE(logged("game: adopted progress of vk:101 cut: amulet 2 (more than play could have earned)"));
+    EXPECT_TRUE(logged("cut: coins from 1000000000 to 1877"));
     EXPECT_EQ(r["user"]["life"], 3);
     EXPECT_EQ(r["first_synch"], true);
 
     // Later contacts keep the server's state whatever the device claims.
     json more = {{"c", 90000}, {"l", levelsRecord({{1, 1}, {1, 2}, {1, 3}, {1, 4}})}, {"b", {{"1", 50}}}};
     json again = send("101", "auth", {{"loc_prog", more.dump()}, {"is_migration", 1}}).reply;
-    EXPECT_EQ(again["user"]["money"], 100000);
+    EXPECT_EQ(again["user"]["money"], 1877);
     EXPECT_EQ(again["levels"].size(), 2u);
     EXPECT_EQ(boosterCount(again["user_boosters"], "1"), 5);
     EXPECT_FALSE(again.contains("first_load"));

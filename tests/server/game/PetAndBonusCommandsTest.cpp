@@ -16,10 +16,12 @@ public:
         figureOverrides["dailyBonuses"] = {{"1", {{"money", 0}, {"bonusId", 0}, {"bonusId2", 0}}}};
         start();
     }
-    // A first login bringing coins and boosters (food 11 apple, 14 cake; toy 15 bubbles).
+    // A first login bringing boosters (food 11 apple, 14 cake; toy 15 bubbles), then the coins
+    // in the store (more than a first contact may bring).
     void login(const std::string& id, std::int64_t coins) {
-        json progress = {{"c", coins}, {"b", {{"11", 3}, {"14", 1}, {"15", 1}}}};
+        json progress = {{"c", 0}, {"b", {{"11", 3}, {"14", 1}, {"15", 1}}}};
         send(id, "auth", {{"loc_prog", progress.dump()}});
+        setCoins(id, coins);
     }
     json pet(const json& reply) { return reply["tamagotchi"][0]; }
 };

@@ -68,13 +68,34 @@ TEST_F(MobServerTest, AKnownDeviceKeepsItsProgressBeforeItsFirstWin) {
     EXPECT_EQ(device("auth_mob", "udid-2", progressWith(0, 300))["gc_sync"], json({{"set_user", 1}}));
 }
 
-TEST_F(MobServerTest, AchievementsIdFindsProgressOfAnotherDevice) {
+TEST_F(MobServerTest, AchievementsIdGivesAnotherDevicesProgressOnlyToTheMachineItWasBoundTo) {
     device("auth_mob", "phone-a", progressWith(4, 100), "G:123");
-    json other = device("auth_mob", "phone-b", progressWith(0, 0), "G:123")["gc_sync"];
-    ASSERT_TRUE(other.contains("server_prog"));
-    EXPECT_EQ(other["server_prog"]["l"].size(), 4u);
-    EXPECT_FALSE(
-        device("auth_mob", "phone-c", progressWith(0, 0), "G:999")["gc_sync"].contains("server_prog"));
+    storage->transaction([&](StorageTransaction& tx) {
+        tx.saveMobProgress(MobProgress{"phone-old", "G:456", progressWith(3, 100), false, now});
+    });
+    struct Case {
+        const char* what;
+        std::string udid, gcid, key;
+        size_t restoredLevels;
+    };
+    const std::vector<Case> cases = {
+        {"the same machine under a new device id", "phone-b", "G:123", "", 4},
+        {"another machine naming the id", "phone-c", "G:123", "a-stranger's-key", 0},
+        {"an id nobody holds", "phone-d", "G:999", "", 0},
+        {"a record from before keys, by its id", "phone-e", "G:456", "", 0},
+    };
+    for (const auto& c : cases) {
+        json sync =
+            sendMob("auth_mob", {{"loc_data", progressWith(0, 0).dump()}, {"gcid", c.gcid}, {"udid", c.udid}},
+                    c.key)
+                .reply["gc_sync"];
+        EXPECT_EQ(sync.contains("server_prog") ? sync["server_prog"]["l"].size() : 0u, c.restoredLevels)
+            << c.what;
+    }
+    EXPECT_TRUE(logged("mob: progress of an achievements id not given to another device's key"));
+    // The owner's record is untouched by the refused ones.
+    EXPECT_EQ(
+        device("auth_mob", "phone-a", progressWith(0, 0), "G:123")["gc_sync"]["server_prog"]["l"].size(), 4u);
 }
 
 TEST_F(MobServerTest, ClearAndMigrationChangeTheStoredRecord) {
@@ -115,23 +136,32 @@ TEST_F(MobServerTest, NotificationsReachOnlyRegisteredFriendsWithinLimits) {
     send("101", "auth", {{"friends_list", "102,103"}});
     send("102", "auth", {});
     send("104", "auth", {});
+    auto notifyAs = [&](const std::string& sender, const std::string& key, const std::string& to,
+                        const std::string& text) {
+        json fields = {{"message", WireCodec::encodeMessage(text)},
+                       {"user_id", sender},
+                       {"to_user_id", to},
+                       {"soc", "vkm"},
+                       {"pl", "ios"},
+                       {"isint", 0},
+                       {"act", "send_notification"}};
+        fields["sig"] = WireCodec::calcRequestSig(fields, key);
+        return postData("/nestora_mob_server/index.php", WireCodec::encodeRecord(fields)).reply;
+    };
     auto notify = [&](const std::string& to, const std::string& text) {
-        return sendMob("send_notification", {{"message", WireCodec::encodeMessage(text)},
-                                             {"user_id", "101"},
-                                             {"to_user_id", to},
-                                             {"soc", "vkm"}})
-            .reply;
+        return notifyAs("101", secretOf("101"), to, text);
     };
     json reply = notify("102,103,104", "Лови жизнь!");
     EXPECT_EQ(reply["sent"], 1) << "103 never played, 104 is no friend";
     EXPECT_FALSE(reply.contains("gc_sync"));
     EXPECT_EQ(notify("102", std::string(41, 'x'))["error"], "message length");
-    EXPECT_EQ(sendMob("send_notification",
-                      {{"message", "hi"}, {"user_id", "999"}, {"to_user_id", "101"}, {"soc", "vkm"}})
-                  .reply["error"],
-              "sender not registered");
+    EXPECT_EQ(notifyAs("999", "any", "101", "hi")["error"], "sender not registered");
+    // Another player naming 101 as the sender: with its own key, with the device key, unsigned.
+    for (const std::string& key : {secretOf("102"), deviceKey, std::string()})
+        EXPECT_EQ(notifyAs("101", key, "102", "from me")["error"], "bad_signature");
+    EXPECT_TRUE(logged("mob: notification of vk:101 not signed with the sender's key"));
     notify("102", "a");
-    notify("102", "b");
+    EXPECT_EQ(notify("102", "b")["sent"], 1) << "forged ones used none of the sender's share";
     EXPECT_EQ(notify("102", "c")["error"], "too many notifications");
 }
 

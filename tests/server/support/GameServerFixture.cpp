@@ -79,6 +79,16 @@ std::string GameServerFixture::secretOf(const std::string& userId) {
     return secret;
 }
 
+void GameServerFixture::setCoins(const std::string& userId, std::int64_t coins) {
+    const std::string social = WireCodec::socialField(network).get<std::string>();
+    storage->transaction([&](StorageTransaction& tx) {
+        const PlayerRecord player = tx.findOrCreatePlayerByNetwork(social, userId, now.load());
+        PlayerState state = tx.loadState(player.id);
+        state.user["money"] = coins;
+        tx.saveState(player.id, std::move(state), now.load());
+    });
+}
+
 Sent GameServerFixture::send(const std::string& userId, const std::string& act, nlohmann::json fields,
                              std::optional<std::int64_t> rid, const std::string& key) {
     if (!fields.is_object()) fields = nlohmann::json::object();

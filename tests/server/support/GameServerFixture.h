@@ -55,6 +55,8 @@ public:
     /// The player's signing key: the one a login handed out, else one the fixture binds in
     /// the store (a player who logged in before the test).
     std::string secretOf(const std::string& userId);
+    /// Sets a registered player's coins in the store (as if earned before the test).
+    void setCoins(const std::string& userId, std::int64_t coins);
     /// The device key of the fixture's logins.
     std::string deviceKey = kDeviceKey;
     /// Posts a form field `data` as it stands.

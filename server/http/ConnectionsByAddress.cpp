@@ -1,0 +1,43 @@
+#include "server/http/ConnectionsByAddress.h"
+
+namespace nestora::server {
+
+ConnectionsByAddress::Slot::~Slot() {
+    if (owner_) owner_->close(address_);
+}
+
+void ConnectionsByAddress::setLimit(int limit) {
+    std::lock_guard lock(mutex_);
+    limit_ = limit;
+}
+
+ConnectionsByAddress::Attempt ConnectionsByAddress::tryOpen(const std::string& address) {
+    std::lock_guard lock(mutex_);
+    Count& count = counts_[address];
+    if (limit_ > 0 && count.open >= limit_) {
+        bool first = !count.refusedSinceRoom;
+        count.refusedSinceRoom = true;
+        return {Slot{}, first};
+    }
+    ++count.open;
+    return {Slot{this, address}, false};
+}
+
+int ConnectionsByAddress::openOf(const std::string& address) const {
+    std::lock_guard lock(mutex_);
+    auto it = counts_.find(address);
+    return it == counts_.end() ? 0 : it->second.open;
+}
+
+void ConnectionsByAddress::close(const std::string& address) {
+    std::lock_guard lock(mutex_);
+    auto it = counts_.find(address);
+    if (it == counts_.end()) return;
+    // Addresses with nothing open are forgotten: the map holds only live connections.
+    if (--it->second.open <= 0)
+        counts_.erase(it);
+    else
+        it->second.refusedSinceRoom = false;
+}
+
+}  // namespace nestora::server

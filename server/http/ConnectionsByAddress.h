@@ -1,0 +1,55 @@
+#pragma once
+// Counts the open connections of each peer address.
+
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace nestora::server {
+
+/// Open connections per address, bounded by a limit (0: no limit). Thread-safe.
+class ConnectionsByAddress {
+public:
+    /// Holds one connection of an address until destroyed.
+    class Slot {
+    public:
+        Slot() = default;
+        Slot(ConnectionsByAddress* owner, std::string address)
+            : owner_(owner), address_(std::move(address)) {}
+        Slot(Slot&& other) noexcept : owner_(other.owner_), address_(std::move(other.address_)) {
+            other.owner_ = nullptr;
+        }
+        Slot& operator=(Slot&&) = delete;
+        Slot(const Slot&) = delete;
+        ~Slot();
+        explicit operator bool() const { return owner_ != nullptr; }
+
+    private:
+        ConnectionsByAddress* owner_ = nullptr;
+        std::string address_;
+    };
+
+    /// The result of a connection attempt: a slot when the address is under its limit, and
+    /// whether this refusal is the first since the address last had room (to log it once).
+    struct Attempt {
+        Slot slot;
+        bool firstRefusal = false;
+    };
+
+    void setLimit(int limit);
+    Attempt tryOpen(const std::string& address);
+    int openOf(const std::string& address) const;
+
+private:
+    void close(const std::string& address);
+
+    struct Count {
+        int open = 0;
+        bool refusedSinceRoom = false;
+    };
+    mutable std::mutex mutex_;
+    std::map<std::string, Count> counts_;
+    int limit_ = 0;
+};
+
+}  // namespace nestora::server

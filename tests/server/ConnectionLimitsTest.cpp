@@ -1,0 +1,247 @@
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "server/app/ServerApp.h"
+#include "server/http/HttpFront.h"
+#include "tests/server/support/LogLines.h"
+#include "tests/support/TempDir.h"
+
+namespace nestora::server {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+/// A client socket on loopback that sends bytes as the test says, however slowly.
+class RawConnection {
+public:
+    explicit RawConnection(int port) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(static_cast<uint16_t>(port));
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    }
+    ~RawConnection() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    bool connected() const { return connected_; }
+    bool send(const std::string& bytes) {
+        return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+    }
+    /// Reads until `wanted` came `times` times or the server closed the connection, for at most
+    /// `wait`. Returns everything read.
+    std::string readUntil(const std::string& wanted, int times = 1, std::chrono::milliseconds wait = 5000ms) {
+        auto until = Clock::now() + wait;
+        while (occurrences(wanted) < times && !closed_ && Clock::now() < until) readSome(until);
+        return received_;
+    }
+    int occurrences(const std::string& wanted) const {
+        int n = 0;
+        for (size_t at = received_.find(wanted); at != std::string::npos; at = received_.find(wanted, at + 1))
+            ++n;
+        return n;
+    }
+    /// True once the server closed the connection (within `wait`).
+    bool closedWithin(std::chrono::milliseconds wait) {
+        auto until = Clock::now() + wait;
+        while (!closed_ && Clock::now() < until) readSome(until);
+        return closed_;
+    }
+    const std::string& received() const { return received_; }
+
+private:
+    void readSome(Clock::time_point until) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
+        pollfd fd{fd_, POLLIN, 0};
+        if (::poll(&fd, 1, static_cast<int>(std::max<long>(left.count(), 0))) <= 0) return;
+        char buffer[4096];
+        ssize_t got = ::recv(fd_, buffer, sizeof buffer, 0);
+        if (got <= 0)
+            closed_ = true;
+        else
+            received_.append(buffer, static_cast<size_t>(got));
+    }
+
+    int fd_ = -1;
+    bool connected_ = false;
+    bool closed_ = false;
+    std::string received_;
+};
+
+const std::string kPing = "GET /ping HTTP/1.1\r\nHost: t\r\n\r\n";
+const std::string kPingHead = "GET /ping HTTP/1.1\r\n";
+
+class ConnectionLimitsTest : public ::testing::Test {
+protected:
+    /// A front with a "/ping" and an "/echo" route under `limits`.
+    int start(const ConnectionLimits& limits) {
+        front.setConnectionLimits(limits);
+        front.get("/ping", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("pong", "text/plain");
+        });
+        front.post("/echo", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(std::to_string(req.body.size()), "text/plain");
+        });
+        return front.start("127.0.0.1", 0);
+    }
+    /// A connection that has been answered once (so a worker serves it) and has begun its next
+    /// request, which holds its worker while it reads.
+    std::unique_ptr<RawConnection> busyConnection(int port) {
+        auto connection = std::make_unique<RawConnection>(port);
+        EXPECT_TRUE(connection->send(kPing));
+        EXPECT_NE(connection->readUntil("pong").find("pong"), std::string::npos);
+        EXPECT_TRUE(connection->send(kPingHead));
+        return connection;
+    }
+
+    test::LogLines log;
+    HttpFront front{log.writer()};
+};
+
+TEST_F(ConnectionLimitsTest, ConnectionsBeyondTheAddressLimitAreClosedUnansweredUntilOneCloses) {
+    ConnectionLimits limits;
+    limits.perAddress = 2;
+    int port = start(limits);
+    ASSERT_GT(port, 0);
+    auto first = busyConnection(port);
+    auto second = busyConnection(port);
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        RawConnection over(port);
+        ASSERT_TRUE(over.connected());
+        over.send(kPing);
+        EXPECT_TRUE(over.closedWithin(5000ms));
+        EXPECT_EQ(over.received(), "");
+    }
+    // One line while the address stays at its limit, naming the address and the setting.
+    EXPECT_EQ(log.count("http: connections from 127.0.0.1 refused: 2 are open (connections_per_address)"), 1);
+
+    // The held connections are still served.
+    ASSERT_TRUE(first->send("Host: t\r\n\r\n"));
+    EXPECT_NE(first->readUntil("pong").find("pong"), std::string::npos);
+
+    second.reset();
+    // Once one closes (the server notices within its stop check), a new one is served.
+    bool served = false;
+    for (auto until = Clock::now() + 5s; !served && Clock::now() < until; std::this_thread::sleep_for(50ms)) {
+        RawConnection again(port);
+        again.send(kPing);
+        served = again.readUntil("pong").find("pong") != std::string::npos;
+    }
+    EXPECT_TRUE(served);
+}
+
+struct SlowSender {
+    const char* name;
+    int requestReadSeconds;
+    int stalledSeconds;
+    std::chrono::milliseconds dripEvery;  ///< 0: sends the head's first line, then nothing
+};
+
+class SlowSenderTest : public ConnectionLimitsTest, public ::testing::WithParamInterface<SlowSender> {};
+
+TEST_P(SlowSenderTest, IsCutAndItsWorkerServesOthers) {
+    const SlowSender& c = GetParam();
+    ConnectionLimits limits;
+    limits.perAddress = 0;
+    limits.requestReadSeconds = c.requestReadSeconds;
+    limits.stalledSeconds = c.stalledSeconds;
+    int port = start(limits);
+    ASSERT_GT(port, 0);
+
+    RawConnection slow(port);
+    ASSERT_TRUE(slow.send(kPingHead));
+    auto started = Clock::now();
+    bool cut = false;
+    // Each dripped header line comes well within the stall limit; only the request's deadline
+    // can end this one. The drip would go on for 8 s.
+    while (!cut && Clock::now() - started < 8s) {
+        if (c.dripEvery.count() > 0) {
+            cut = slow.closedWithin(c.dripEvery) || !slow.send("X-Drip: 1\r\n");
+        } else {
+            cut = slow.closedWithin(8s);
+        }
+    }
+    EXPECT_TRUE(cut);
+    EXPECT_LT(Clock::now() - started, 5s);
+    EXPECT_EQ(slow.received().find("pong"), std::string::npos);
+
+    RawConnection other(port);
+    other.send(kPing);
+    EXPECT_NE(other.readUntil("pong").find("pong"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SlowSenderTest,
+                         ::testing::Values(SlowSender{"DripsPastTheRequestDeadline", 1, 5, 200ms},
+                                           SlowSender{"StallsWithNoDeadline", 0, 1, 0ms}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(ConnectionLimitsTest, PipelinedRequestsAndAnAwaitedContinueAreAnswered) {
+    int port = start(ConnectionLimits{});
+    ASSERT_GT(port, 0);
+    RawConnection pipelined(port);
+    // Both requests in one packet: the second must not be lost with the first's read buffer.
+    ASSERT_TRUE(pipelined.send(kPing + kPing));
+    pipelined.readUntil("pong", 2);
+    EXPECT_EQ(pipelined.occurrences("HTTP/1.1 200 OK"), 2) << pipelined.received();
+
+    RawConnection awaiting(port);
+    ASSERT_TRUE(
+        awaiting.send("POST /echo HTTP/1.1\r\nHost: t\r\nContent-Type: text/plain\r\n"
+                      "Content-Length: 5\r\nExpect: 100-continue\r\n\r\n"));
+    // The client sends its body only after the interim answer: gathering it would hang both.
+    EXPECT_NE(awaiting.readUntil("100 Continue").find("HTTP/1.1 100 Continue"), std::string::npos);
+    ASSERT_TRUE(awaiting.send("hello"));
+    EXPECT_NE(awaiting.readUntil("\r\n\r\n5").find("\r\n\r\n5"), std::string::npos) << awaiting.received();
+}
+
+TEST_F(ConnectionLimitsTest, TheAcceptQueueIsTheOneAskedForWithinTheSystemsCap) {
+    ASSERT_GT(start(ConnectionLimits{}), 0);
+    int cap = HttpFront::kAcceptQueue;
+    std::ifstream somaxconn("/proc/sys/net/core/somaxconn");
+    int system = 0;
+    if (somaxconn >> system) cap = std::min(cap, system);
+    // httplib alone listens with a queue of 5.
+    EXPECT_EQ(front.acceptQueue(), cap);
+}
+
+TEST(ConnectionLimitsConfigTest, TheServersConfigFileSetsTheLimit) {
+    nestora::test::TempDir tmp;
+    {
+        std::ofstream config(tmp / "server.json");
+        config << R"({"connections_per_address": 1})";
+    }
+    ServerOptions options;
+    options.port = 0;
+    options.dataDir = tmp / "data";
+    options.configFile = tmp / "server.json";
+    test::LogLines log;
+    ServerApp app(options, log.writer());
+    ASSERT_TRUE(app.start()) << app.error();
+
+    RawConnection held(app.port());
+    ASSERT_TRUE(held.send("GET /health HTTP/1.1\r\nHost: t\r\n\r\n"));
+    ASSERT_NE(held.readUntil("\"ok\"").find("\"ok\""), std::string::npos);
+    ASSERT_TRUE(held.send("GET /health HTTP/1.1\r\n"));
+    RawConnection over(app.port());
+    over.send("GET /health HTTP/1.1\r\nHost: t\r\n\r\n");
+    EXPECT_TRUE(over.closedWithin(5000ms));
+    EXPECT_EQ(over.received(), "");
+}
+
+}  // namespace
+}  // namespace nestora::server
