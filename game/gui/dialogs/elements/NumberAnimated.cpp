@@ -21,13 +21,6 @@ constexpr double WIDTH_BORDER = 7;
 constexpr double HEIGHT_BORDER = 3;
 constexpr double PHOTO_LENGTH = 164;
 
-std::shared_ptr<vexel::DisplayNode> childNamed(const vexel::DisplayGroup& container,
-                                               const std::string& name) {
-    for (const auto& c : container.children())
-        if (c->name() == name) return c;
-    return nullptr;
-}
-
 // The drawn object of a part container (the part itself when it holds nothing).
 std::shared_ptr<vexel::DisplayNode> drawnObject(const std::shared_ptr<vexel::DisplayNode>& part) {
     if (auto group = std::dynamic_pointer_cast<vexel::DisplayGroup>(part); group && group->numChildren() > 0)
@@ -48,7 +41,7 @@ NumberAnimated::NumberAnimated(std::shared_ptr<vexel::DisplayGroup> container, c
         return;
     }
     for (int i = 0; i < 3; ++i) {
-        pieces_[i].part = childNamed(*container_, PIECE_NAMES[i]);
+        pieces_[i].part = container_->getChildByName(PIECE_NAMES[i]);
         if (!pieces_[i].part) {
             stopAddScore = true;
             return;
@@ -72,7 +65,7 @@ double NumberAnimated::barLength(const vexel::DisplayGroup* container, const std
     if (barName == "PHOTO_POSITION") return PHOTO_LENGTH;
     if (barName == "INGAME_PANEL_YELLOW_SHADOW") return Config::isSocialGUI ? 105 : 150;
     if (!container) return 0;
-    auto bar = childNamed(*container, barName);
+    auto bar = container->getChildByName(barName);
     if (!bar) return 0;
     if (barName == "SUBSTRATE_SCORE_BAR_PAN") return bar->height() - HEIGHT_BORDER;
     return bar->width() - WIDTH_BORDER;
