@@ -6,6 +6,8 @@
 #include "game/figures/levels/LevelInfo.h"
 #include "game/gameplay/Field.h"
 #include "game/gui/DisplayManager.h"
+#include "game/gui/dialogs/FrameLayout.h"
+#include "game/gui/dialogs/elements/IngameScoreBar.h"
 #include "game/gui/utils/DialogData.h"
 #include "game/mobile/Config.h"
 #include "game/utils/Log.h"
@@ -19,6 +21,7 @@ constexpr double FIELD_X = 69;
 constexpr double FIELD_Y = 197;
 constexpr double WINDOW_SIDE = 9 * 70;
 constexpr double CELL = 70;
+constexpr double SCORE_PANEL_Y = 100;
 }  // namespace
 
 MenuInGame::MenuInGame(const std::shared_ptr<Field>& field) : field_(field) {
@@ -31,6 +34,7 @@ MenuInGame::MenuInGame(const std::shared_ptr<Field>& field) : field_(field) {
     layerAnimation_ = std::make_shared<vexel::DisplayGroup>();
     layerAnimation_->setName("layerAnimation");
     holder_->addChild(layerAnimation_);
+    addScorePanel();
     removePreloader_ = VexelGlobalEventDispatcher::instance().addEventListener(
         EngineEvents::REMOVE_PRELOADER, [this](const GameEvent&) { onRemovePreloader(); });
     std::weak_ptr<bool> alive = alive_;
@@ -45,6 +49,18 @@ MenuInGame::MenuInGame(const std::shared_ptr<Field>& field) : field_(field) {
 
 MenuInGame::~MenuInGame() {
     *alive_ = false;
+}
+
+// Until the screen plays its own layout, the score panel stands at its design place above the
+// field. Without its layout (a build without the in-level content) the level plays without it.
+void MenuInGame::addScorePanel() {
+    try {
+        auto panel = std::make_shared<IngameScoreBar>();
+        panel->setPosition(Config::stageWidth / 2.0, SCORE_PANEL_Y);
+        addChild(panel);
+    } catch (const LayoutError& e) {
+        Log::add("[MenuInGame] no score panel: ", e.what());
+    }
 }
 
 void MenuInGame::onRemovePreloader() {

@@ -10,12 +10,12 @@ namespace nestora {
 
 class Field;
 
-/// The in-level screen around the field. Placeholder: no layout, background, panels or intro
-/// scroll; it holds the field's block container in a clipped holder at the design position of the field
-/// (scale 1) with the animation layer above, reports "calcsize" once placed, and on
-/// "removePreloader" runs the start of the level: the goal notice ("menuInformation") before
-/// the field is shown at its play window for levels under 17 rows, after it for taller ones,
-/// then `Field.start()`.
+/// The in-level screen around the field. Placeholder: no layout, background, booster carousel
+/// or intro scroll; the score panel stands above the field, and it holds the field's block container in a
+/// clipped holder at the design position of the field (scale 1) with the animation layer above, reports
+/// "calcsize" once placed, and on "removePreloader" runs the start of the level: the goal notice
+/// ("menuInformation") before the field is shown at its play window for levels under 17 rows, after it for
+/// taller ones, then `Field.start()`.
 class MenuInGame : public vexel::DisplayGroup {
 public:
     explicit MenuInGame(const std::shared_ptr<Field>& field);
@@ -31,6 +31,7 @@ public:
     void destructor();
 
 private:
+    void addScorePanel();
     void onRemovePreloader();
     void openNotice(std::function<void()> then);
     void showPlayWindow();

@@ -227,16 +227,20 @@ std::string kindOf(const NodePtr& n) {
 class ElementsCreatorTest : public ::testing::Test {
 protected:
     void SetUp() override { loadBuiltInterfaceLayouts(); }
-    // The elements that play a layout of their own need it loaded: the built interface layouts.
+    // The elements that play a layout of their own need it loaded: the built interface and
+    // in-level layouts.
     static void loadBuiltInterfaceLayouts() {
-        const std::filesystem::path folder =
-            std::filesystem::path(NESTORA_BINARY_DIR) / "assets/anim_mob/gui";
-        ASSERT_TRUE(std::filesystem::is_directory(folder)) << folder;
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-            if (entry.path().extension() != ".json") continue;
-            std::ifstream in(entry.path());
-            AssetLib::getAssetManager().addObject(
-                entry.path().stem().string(), std::make_shared<nlohmann::json>(nlohmann::json::parse(in)));
+        for (const char* group : {"gui", "ingame"}) {
+            const std::filesystem::path folder =
+                std::filesystem::path(NESTORA_BINARY_DIR) / "assets/anim_mob" / group;
+            ASSERT_TRUE(std::filesystem::is_directory(folder)) << folder;
+            for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+                if (entry.path().extension() != ".json") continue;
+                std::ifstream in(entry.path());
+                AssetLib::getAssetManager().addObject(
+                    entry.path().stem().string(),
+                    std::make_shared<nlohmann::json>(nlohmann::json::parse(in)));
+            }
         }
     }
     void TearDown() override {

@@ -1,15 +1,31 @@
 #pragma once
-// Stands where the in-level HUD's element will be until it is built.
+// One star of the in-level score bar.
 
-#include "game/gui/fabrics/PendingElement.h"
+#include <string>
+
+#include "game/gui/dialogs/elements/OneLayoutElement.h"
 
 namespace nestora {
 
-/// Placeholder of the in-level HUD's element for "INGAME_SCOREBAR_TARGET": an empty container that keeps what
-/// the element factory gives it. The owner's class replaces this file.
-class IngameScoreBarTarget : public PendingElement {
+/// A star of the score bar ("INGAME_SCOREBAR_TARGET"): grey at "pause1", gold with its splash
+/// at "pause2". Parts it lacks are skipped; a low-end device builds no splash.
+class IngameScoreBarTarget : public OneLayoutElement {
 public:
-    IngameScoreBarTarget() : PendingElement("IngameScoreBarTarget") {}
+    static inline const std::string KEY = "INGAME_SCOREBAR_TARGET";
+
+    IngameScoreBarTarget();
+
+    /// Lights the star.
+    void goActive();
+    /// Puts the star out again.
+    void goDeactive();
+    bool elementIsEnabledToAdd(const std::string& partName) override;
+
+protected:
+    void onShown() override;
+
+private:
+    void showPart(const std::string& partName, bool on);
 };
 
 }  // namespace nestora
