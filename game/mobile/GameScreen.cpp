@@ -7,12 +7,14 @@
 #include "game/events/VexelGlobalEventDispatcher.h"
 #include "game/figures/User.h"
 #include "game/figures/UserMail.h"
+#include "game/figures/Userlevels.h"
 #include "game/gui/map/Map.h"
 #include "game/gui/map/MapMenu.h"
 #include "game/mobile/Config.h"
 #include "game/mobile/StartupHooks.h"
 #include "game/net/socialapi/KroSocApi.h"
 #include "game/utils/AssetLoader.h"
+#include "game/utils/DataSave.h"
 #include "game/utils/GameUtils.h"
 #include "vexel/animation/Animator.h"
 
@@ -28,7 +30,10 @@ GameScreen::GameScreen() {
 }
 
 GameScreen::~GameScreen() {
-    if (g_instance == this) g_instance = nullptr;
+    if (g_instance != this) return;
+    g_instance = nullptr;
+    DataSave::saveMapScale = nullptr;
+    Userlevels::showMapAfresh = nullptr;
 }
 
 GameScreen* GameScreen::getInstance() {
@@ -44,6 +49,14 @@ void GameScreen::init() {
     _map = std::make_shared<Map>();
     addChild(_map);
     _map->init();
+    // The saved view is written when the application goes to the background.
+    DataSave::saveMapScale = [this] {
+        if (_map) _map->saveScale();
+    };
+    Userlevels::showMapAfresh = [this] {
+        if (_map && _map->isInited()) _map->clear();
+        if (_map) _map->init();
+    };
     menu_ = std::make_shared<MapMenu>();
     addChild(menu_);
     preloaderRemoved_ = VexelGlobalEventDispatcher::instance().addEventListener(
