@@ -9,9 +9,7 @@
 namespace nestora {
 
 GrassTile::GrassTile(int32_t location, const Map& map)
-    : location_(location),
-      map_(map),
-      locUpperY(map.getLocationUpperY(location)) {
+    : location_(location), map_(map), locUpperY(map.getLocationUpperY(location)) {
     clear();
 }
 

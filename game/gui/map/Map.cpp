@@ -293,7 +293,8 @@ void Map::pinch(const vexel::TouchEvent& event) {
 
 void Map::moveMapToLevel(int32_t level, int32_t location, bool immediate) {
     const vexel::Point p = MapRoadPointsCoords::getCoordsForLevel(level);
-    const double y = -(mapTilesNum_ - location) * 1024.0 * zoom() - (512 + p.y) * zoom() + Config::stageHeight * 0.5;
+    const double y =
+        -(mapTilesNum_ - location) * 1024.0 * zoom() - (512 + p.y) * zoom() + Config::stageHeight * 0.5;
     mapYGo(y, immediate);
     const int32_t x = whole(whole(whole(-710 - p.x) * zoom()) + Config::stageWidth * 0.5);
     mapXGo(x, immediate);
@@ -390,7 +391,8 @@ void Map::init() {
     setMaxY();
     auto& bus = VexelGlobalEventDispatcher::instance();
     dialogShow_ = bus.addEventListener(EngineEvents::DIALOG_SHOW, [this](const GameEvent&) { stopAnim(); });
-    dialogClose_ = bus.addEventListener(EngineEvents::DIALOG_CLOSE, [this](const GameEvent&) { startAnim(); });
+    dialogClose_ =
+        bus.addEventListener(EngineEvents::DIALOG_CLOSE, [this](const GameEvent&) { startAnim(); });
     _isInited = true;
     centreOnLastLevel();
     updateLocationsVisibility();

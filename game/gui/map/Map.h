@@ -69,6 +69,8 @@ public:
     void moveMapToLevel(int32_t level, int32_t location, bool immediate = false);
     void startAnim();
     void stopAnim();
+    /// The highest container y: the view never goes beyond the player's own location.
+    void setMaxY();
 
     const std::shared_ptr<vexel::DisplayGroup>& islandContainer() const { return islandContainer_; }
     int32_t mapTargetX() const { return mapTargetX_; }
@@ -87,7 +89,6 @@ private:
     void create();
     void setAdditionalZoomMultiplier();
     void setMapBounds();
-    void setMaxY();
     void restoreView();
     int32_t clampX(double value) const;
     int32_t clampY(double value) const;

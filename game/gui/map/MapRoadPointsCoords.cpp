@@ -44,7 +44,8 @@ void MapRoadPointsCoords::init() {
             if (cut == std::string::npos) continue;
             const int32_t n = JsonValue::toInt(name.substr(cut + 2), 0);
             if (n < 1 || n > Config::LEVELS_IN_ONE_LOCATION) continue;
-            table()[static_cast<size_t>(n - 1)] = vexel::Point{numberAt(placement, "X"), numberAt(placement, "Y")};
+            table()[static_cast<size_t>(n - 1)] =
+                vexel::Point{numberAt(placement, "X"), numberAt(placement, "Y")};
         }
     }
 }

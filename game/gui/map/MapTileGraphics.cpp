@@ -47,9 +47,11 @@ const std::vector<std::string>& MapTileGraphics::animalsOf(int32_t location) {
         {9, {"BIRD_GROUSE", "GRASS3_LEVEL9", "GRASS2_LEVEL9"}},
         {10, {"BIRD_KUKU_BG"}},
         {11,
-         {"BIRD_SEAHEN_STAY", "FISH1_LEVEL11", "FISH3_LEVEL11", "FISH4_LEVEL11", "FISH5_LEVEL11", "KALMAR0_LEVEL11",
-          "KALMAR16_LEVEL11", "KALMAR17_LEVEL11"}},
-        {12, {"BIRD_SWAN_MAP", "LEVEL12_ANIM7", "LEVEL12_ANIM6", "LEVEL12_ANIM3", "LEVEL12_ANIM2", "LEVEL12_ANIM1"}},
+         {"BIRD_SEAHEN_STAY", "FISH1_LEVEL11", "FISH3_LEVEL11", "FISH4_LEVEL11", "FISH5_LEVEL11",
+          "KALMAR0_LEVEL11", "KALMAR16_LEVEL11", "KALMAR17_LEVEL11"}},
+        {12,
+         {"BIRD_SWAN_MAP", "LEVEL12_ANIM7", "LEVEL12_ANIM6", "LEVEL12_ANIM3", "LEVEL12_ANIM2",
+          "LEVEL12_ANIM1"}},
         {13, {"FIREBIRD_LEVEL13"}},
     };
     static const std::vector<std::string> none;
@@ -103,7 +105,8 @@ std::shared_ptr<vexel::DisplayNode> MapTileGraphics::build(const std::string& na
         name == "LEV" + std::to_string(location_) + "_ROAD";
     if (fromElements) return src.elementsCreatorGet ? src.elementsCreatorGet(name, "") : nullptr;
     const auto& animals = animalsOf(location_);
-    if (std::find(animals.begin(), animals.end(), base) != animals.end() || base.find("ANIM") != std::string::npos)
+    if (std::find(animals.begin(), animals.end(), base) != animals.end() ||
+        base.find("ANIM") != std::string::npos)
         return AnimalsCreator::get(name);
     auto still = ScreenSources::ask(src.getMovieInAllAtlas, base);
     if (auto clip = std::dynamic_pointer_cast<vexel::FrameClip>(still)) clip->stop();

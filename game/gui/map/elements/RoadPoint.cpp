@@ -44,8 +44,8 @@ std::string lightOf(const std::string& colourKey) {
 }  // namespace
 
 const std::vector<int32_t> RoadPoint::_EXCEPTIONS_OF_AVATAR_POSITION = {
-    16, 18, 31, 32, 35, 46, 47, 49, 50, 61, 64, 65, 76, 77, 91, 92, 106, 107, 108, 121, 122, 123, 136, 137, 151, 152,
-    153, 154, 166, 181};
+    16, 18,  31,  32,  35,  46,  47,  49,  50,  61,  64,  65,  76,  77,  91,
+    92, 106, 107, 108, 121, 122, 123, 136, 137, 151, 152, 153, 154, 166, 181};
 const std::vector<int32_t> RoadPoint::EXPTION_FIREN_DEFAULT = {157};
 
 RoadPoint::PhotoSide RoadPoint::photoSide(int32_t location, int32_t level) {
@@ -91,7 +91,8 @@ int RoadPoint::decideState() const {
     if (activePosition == myPosition && !user.isAnotherLvl && user.lastLevelwasWon) {
         if (user.isLockedOnLocation) return LONG;
         const bool nextIsLast = activePosition + 1 == user.totalLevels();
-        if (nextIsLast && _level < Config::LEVELS_IN_ONE_LOCATION && Userlevels::getLevelById(_location, _level + 1))
+        if (nextIsLast && _level < Config::LEVELS_IN_ONE_LOCATION &&
+            Userlevels::getLevelById(_location, _level + 1))
             return LONG;
         return PASSED;
     }
@@ -100,25 +101,33 @@ int RoadPoint::decideState() const {
 
 void RoadPoint::setUp() {
     _levelColor = (_type == LOCK ? std::string("GREY") : _levelColor) + "_CANDY";
-    const bool justOpened = _type == CAN_PLAY && Config::iam && Config::iam->lastLevelwasWon && !Config::iam->isAnotherLvl;
+    const bool justOpened =
+        _type == CAN_PLAY && Config::iam && Config::iam->lastLevelwasWon && !Config::iam->isAnotherLvl;
     switch (_type) {
         case PASSED:
             _isPassed = true;
-            show("stars_completed", [this] {
-                setOnComplete(nullptr);
-                addPhotos(true, true);
-                if (Config::iam && (Config::iam->isLockedOnLocation || Config::iam->buyOpenLocation)) {
-                    Config::iam->buyOpenLocation = false;
-                    VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::ANIMAION_STARS_COMPLETE);
-                }
-            }, "new_level_stop");
+            show(
+                "stars_completed",
+                [this] {
+                    setOnComplete(nullptr);
+                    addPhotos(true, true);
+                    if (Config::iam && (Config::iam->isLockedOnLocation || Config::iam->buyOpenLocation)) {
+                        Config::iam->buyOpenLocation = false;
+                        VexelGlobalEventDispatcher::instance().dispatchEventWith(
+                            EngineEvents::ANIMAION_STARS_COMPLETE);
+                    }
+                },
+                "new_level_stop");
             break;
         case NEW_LOCATION:
-            show("stars_completed", [this] {
-                setOnComplete(nullptr);
-                swapNumberAndLight();
-                addPhotos(true, false);
-            }, "new_level_stop");
+            show(
+                "stars_completed",
+                [this] {
+                    setOnComplete(nullptr);
+                    swapNumberAndLight();
+                    addPhotos(true, false);
+                },
+                "new_level_stop");
             break;
         case CAN_PLAY:
             if (justOpened) {
@@ -127,7 +136,8 @@ void RoadPoint::setUp() {
                     addPhotos(false, false);
                     flattenIfAllowed();
                     newLevelOver_ = VexelGlobalEventDispatcher::instance().addEventListener(
-                        EngineEvents::MAP_MOVEMENT_TO_NEW_LEVEL_OVER, [this](const GameEvent&) { onNewLevelReached(); });
+                        EngineEvents::MAP_MOVEMENT_TO_NEW_LEVEL_OVER,
+                        [this](const GameEvent&) { onNewLevelReached(); });
                 });
             } else {
                 const int frame = getFrameByLabel("new_level_stop");
@@ -136,11 +146,14 @@ void RoadPoint::setUp() {
             }
             break;
         case LONG:
-            show("stars_completed", [this] {
-                setOnComplete(nullptr);
-                addPhotos(false, false);
-                flattenIfAllowed();
-            }, "new_level_stop");
+            show(
+                "stars_completed",
+                [this] {
+                    setOnComplete(nullptr);
+                    addPhotos(false, false);
+                    flattenIfAllowed();
+                },
+                "new_level_stop");
             break;
         default:
             show("pause", [this] {
@@ -156,18 +169,21 @@ void RoadPoint::onNewLevelReached() {
     newLevelOver_.reset();
     unflatten();
     if (Config::iam) Config::iam->lastLevelwasWon = false;
-    show("new_level_stop", [this] {
-        setOnComplete(nullptr);
-        flattenIfAllowed();
-        const auto* holder = parent();
-        const vexel::Point offset = photoOffset();
-        vexel::Payload payload(nlohmann::json{{"x", holder ? holder->x() : 0},
-                                              {"y", holder ? holder->y() : 0},
-                                              {"offset", {{"x", offset.x}, {"y", offset.y}}}});
-        payload.setRef("container", std::static_pointer_cast<RoadPoint>(shared_from_this()));
-        VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::ROAD_POINT_FINISH_ANIMATION, false,
-                                                                 payload);
-    }, "new_level_animation");
+    show(
+        "new_level_stop",
+        [this] {
+            setOnComplete(nullptr);
+            flattenIfAllowed();
+            const auto* holder = parent();
+            const vexel::Point offset = photoOffset();
+            vexel::Payload payload(nlohmann::json{{"x", holder ? holder->x() : 0},
+                                                  {"y", holder ? holder->y() : 0},
+                                                  {"offset", {{"x", offset.x}, {"y", offset.y}}}});
+            payload.setRef("container", std::static_pointer_cast<RoadPoint>(shared_from_this()));
+            VexelGlobalEventDispatcher::instance().dispatchEventWith(
+                EngineEvents::ROAD_POINT_FINISH_ANIMATION, false, payload);
+        },
+        "new_level_animation");
 }
 
 void RoadPoint::swapNumberAndLight() {
@@ -220,7 +236,8 @@ bool RoadPoint::elementIsEnabledToAdd(const std::string& name) {
     if (std::find(std::begin(kCandies), std::end(kCandies), name) != std::end(kCandies))
         return name == _levelColor || (isGolden() && name == "YELLOW_CANDY");
     if (name.rfind("BASE_", 0) == 0 && name != "BASE_CANDY_GREY" &&
-        std::any_of(std::begin(kCandies), std::end(kCandies), [&](const std::string& c) { return name == "BASE_" + c; }))
+        std::any_of(std::begin(kCandies), std::end(kCandies),
+                    [&](const std::string& c) { return name == "BASE_" + c; }))
         return name.find(_levelColor) != std::string::npos || (isGolden() && name == "BASE_YELLOW_CANDY");
     if (std::find(std::begin(kLights), std::end(kLights), name) != std::end(kLights))
         return isCurrentLevel() && name == lightOf(_levelColor);

@@ -15,7 +15,8 @@ const std::string kCandies[] = {"GREEN_CANDY", "PINK_CANDY", "BLUE_CANDY", "YELL
 
 }  // namespace
 
-RoadPoint2::RoadPoint2() : BaseVexelDialog(KEY, nullptr, false, false, GuiPosition::DEFAULT, GuiPosition::DEFAULT) {
+RoadPoint2::RoadPoint2()
+    : BaseVexelDialog(KEY, nullptr, false, false, GuiPosition::DEFAULT, GuiPosition::DEFAULT) {
     if (Config::iam) {
         User& user = *Config::iam;
         levelText = std::to_string(user.lastLvl());
@@ -40,7 +41,8 @@ bool RoadPoint2::elementIsEnabledToAdd(const std::string& partName) {
 
 void RoadPoint2::onNewElementAdded(const std::string& partName) {
     if (partName == "TEXT_CANDY_LEVEL")
-        TextDialogCreater::setText(dialog().get(), dialogKey, partName, "", levelText, TextDialogCreater::SET_THIS);
+        TextDialogCreater::setText(dialog().get(), dialogKey, partName, "", levelText,
+                                   TextDialogCreater::SET_THIS);
 }
 
 }  // namespace nestora

@@ -9,8 +9,8 @@ namespace nestora {
 
 void StarAnimation::setAnimation(const std::shared_ptr<vexel::DisplayNode>& star) {
     if (!star) return;
-    const bool known = std::any_of(entries_.begin(), entries_.end(),
-                                   [&](const Entry& e) { return e.star.lock() == star; });
+    const bool known =
+        std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.star.lock() == star; });
     if (!known) entries_.push_back(Entry{star, TIME, true, star->y()});
     leg(entries_.size() - 1);
 }

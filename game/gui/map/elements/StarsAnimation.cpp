@@ -47,7 +47,8 @@ void StarsAnimation::startAnimated() {
         VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::ANIMAION_STARS_COMPLETE);
         return;
     }
-    show(label(colStars) + "_stop", [this] { floatStars(); }, label(colStars));
+    show(
+        label(colStars) + "_stop", [this] { floatStars(); }, label(colStars));
 }
 
 void StarsAnimation::activeNotAnimationStars(int count) {
