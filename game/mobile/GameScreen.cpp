@@ -8,6 +8,7 @@
 #include "game/figures/User.h"
 #include "game/figures/UserMail.h"
 #include "game/figures/Userlevels.h"
+#include "game/gui/dialogs/FrameLayout.h"
 #include "game/gui/map/Map.h"
 #include "game/gui/map/MapMenu.h"
 #include "game/mobile/Config.h"
@@ -16,6 +17,7 @@
 #include "game/utils/AssetLoader.h"
 #include "game/utils/DataSave.h"
 #include "game/utils/GameUtils.h"
+#include "game/utils/Log.h"
 #include "vexel/animation/Animator.h"
 
 namespace nestora {
@@ -57,8 +59,7 @@ void GameScreen::init() {
         if (_map && _map->isInited()) _map->clear();
         if (_map) _map->init();
     };
-    menu_ = std::make_shared<MapMenu>();
-    addChild(menu_);
+    addMenu();
     preloaderRemoved_ = VexelGlobalEventDispatcher::instance().addEventListener(
         EngineEvents::PRELOADER_REMOVED, [this](const GameEvent&) { buildDialogStack(); });
 }
@@ -142,8 +143,7 @@ void GameScreen::showMap() {
 void GameScreen::putMapBack() {
     if (_map && !_map->isInited()) _map->init();
     if (_map && !contains(_map.get())) addChildAt(_map, 0);
-    menu_ = std::make_shared<MapMenu>();
-    addChild(menu_);
+    addMenu();
     auto& bus = VexelGlobalEventDispatcher::instance();
     bus.dispatchEventWith(EngineEvents::SAVE_PROGRESS);
     nextFrame([] {
@@ -152,6 +152,18 @@ void GameScreen::putMapBack() {
         b.dispatchEventWith(EngineEvents::ADDITIONAL_ASSETS_LOAD_END);
     });
     _isUpdateMap = false;
+}
+
+void GameScreen::addMenu() {
+    try {
+        menu_ = std::make_shared<MapMenu>();
+    } catch (const LayoutError& error) {
+        // Downloaded content without the menu: the map still shows and plays.
+        Log::add(std::string("[GameScreen] no map menu: ") + error.what());
+        menu_.reset();
+        return;
+    }
+    addChild(menu_);
 }
 
 void GameScreen::updateMap() {

@@ -12,6 +12,7 @@
 #include "game/gui/utils/DialogData.h"
 #include "game/mobile/Config.h"
 #include "game/mobile/FieldFixture.h"
+#include "game/mobile/PinchCommand.h"
 #include "game/mobile/TapCellCommand.h"
 #include "game/net/Connection.h"
 #include "game/utils/Log.h"
@@ -83,6 +84,7 @@ void registerHeadlessCommands() {
     vexel::ScriptExtensions::add("log-progress", {"log-progress", false, logProgress});
     FieldFixture::registerCommands();
     TapCellCommand::registerCommand();
+    PinchCommand::registerCommand();
 }
 
 }  // namespace nestora
