@@ -51,13 +51,18 @@ void MapSetup::showButtons(bool openShown) {
 void MapSetup::open() {
     if (isShowed) return;
     isShowed = true;
-    show("pause2", [this] { showButtons(false); });
+    show("pause2", [this] {
+        setOnComplete(nullptr);
+        showButtons(false);
+    });
 }
 
 void MapSetup::close() {
     if (!isShowed) return;
     isShowed = false;
     show("repeat", [this] {
+        // Cleared first: going back to "pause" reaches a stop again.
+        setOnComplete(nullptr);
         showButtons(true);
         const int frame = getFrameByLabel(KEY_PAUSE);
         if (frame > 0) seekAndStop(frame);
