@@ -62,6 +62,14 @@ void GameScreen::init() {
     addMenu();
     preloaderRemoved_ = VexelGlobalEventDispatcher::instance().addEventListener(
         EngineEvents::PRELOADER_REMOVED, [this](const GameEvent&) { buildDialogStack(); });
+    // A resized desktop window gets the menu a fresh run at that size would build.
+    resized_ = VexelGlobalEventDispatcher::instance().addEventListener(EngineEvents::STAGE_RESIZED,
+                                                                       [this](const GameEvent&) {
+                                                                           if (!menu_) return;
+                                                                           removeChild(menu_.get(), true);
+                                                                           menu_.reset();
+                                                                           addMenu();
+                                                                       });
 }
 
 void GameScreen::buildDialogStack() {

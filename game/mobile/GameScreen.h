@@ -67,6 +67,7 @@ private:
     std::function<void()> callBackHide;
     vexel::Subscription preloaderRemoved_;
     vexel::Subscription showPreloader_;
+    vexel::Subscription resized_;
 };
 
 }  // namespace nestora

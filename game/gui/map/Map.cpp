@@ -418,9 +418,18 @@ void Map::clear() {
 }
 
 void Map::onResize() {
+    // A phone's screen keeps its size; a desktop window does not. The map takes the zoom a run
+    // started at the new size would take, so a resized window shows what a fresh one shows.
+    scaleYSlot().reset();
+    mapZoom = Config::isSocialNetwork ? SOCIAL_MAP_ZOOM : _MOBILE_MAP_ZOOM();
     setAdditionalZoomMultiplier();
+    islandContainer_->setScaleX(zoom());
+    islandContainer_->setScaleY(zoom());
     setMapBounds();
-    if (islandContainer_->parent() == this) centreOnLastLevel();
+    if (islandContainer_->parent() == this) {
+        centreOnLastLevel();
+        updateLocationsVisibility();
+    }
     for (auto& t : _mapTiles) t->resizeElement();
 }
 
