@@ -7,13 +7,17 @@
 #include "game/events/VexelGlobalEventDispatcher.h"
 #include "game/figures/User.h"
 #include "game/figures/UserMail.h"
+#include "game/figures/Userlevels.h"
+#include "game/gui/dialogs/FrameLayout.h"
 #include "game/gui/map/Map.h"
 #include "game/gui/map/MapMenu.h"
 #include "game/mobile/Config.h"
 #include "game/mobile/StartupHooks.h"
 #include "game/net/socialapi/KroSocApi.h"
 #include "game/utils/AssetLoader.h"
+#include "game/utils/DataSave.h"
 #include "game/utils/GameUtils.h"
+#include "game/utils/Log.h"
 #include "vexel/animation/Animator.h"
 
 namespace nestora {
@@ -28,7 +32,10 @@ GameScreen::GameScreen() {
 }
 
 GameScreen::~GameScreen() {
-    if (g_instance == this) g_instance = nullptr;
+    if (g_instance != this) return;
+    g_instance = nullptr;
+    DataSave::saveMapScale = nullptr;
+    Userlevels::showMapAfresh = nullptr;
 }
 
 GameScreen* GameScreen::getInstance() {
@@ -44,10 +51,25 @@ void GameScreen::init() {
     _map = std::make_shared<Map>();
     addChild(_map);
     _map->init();
-    menu_ = std::make_shared<MapMenu>();
-    addChild(menu_);
+    // The saved view is written when the application goes to the background.
+    DataSave::saveMapScale = [this] {
+        if (_map) _map->saveScale();
+    };
+    Userlevels::showMapAfresh = [this] {
+        if (_map && _map->isInited()) _map->clear();
+        if (_map) _map->init();
+    };
+    addMenu();
     preloaderRemoved_ = VexelGlobalEventDispatcher::instance().addEventListener(
         EngineEvents::PRELOADER_REMOVED, [this](const GameEvent&) { buildDialogStack(); });
+    // A resized desktop window gets the menu a fresh run at that size would build.
+    resized_ = VexelGlobalEventDispatcher::instance().addEventListener(EngineEvents::STAGE_RESIZED,
+                                                                       [this](const GameEvent&) {
+                                                                           if (!menu_) return;
+                                                                           removeChild(menu_.get(), true);
+                                                                           menu_.reset();
+                                                                           addMenu();
+                                                                       });
 }
 
 void GameScreen::buildDialogStack() {
@@ -129,8 +151,7 @@ void GameScreen::showMap() {
 void GameScreen::putMapBack() {
     if (_map && !_map->isInited()) _map->init();
     if (_map && !contains(_map.get())) addChildAt(_map, 0);
-    menu_ = std::make_shared<MapMenu>();
-    addChild(menu_);
+    addMenu();
     auto& bus = VexelGlobalEventDispatcher::instance();
     bus.dispatchEventWith(EngineEvents::SAVE_PROGRESS);
     nextFrame([] {
@@ -139,6 +160,18 @@ void GameScreen::putMapBack() {
         b.dispatchEventWith(EngineEvents::ADDITIONAL_ASSETS_LOAD_END);
     });
     _isUpdateMap = false;
+}
+
+void GameScreen::addMenu() {
+    try {
+        menu_ = std::make_shared<MapMenu>();
+    } catch (const LayoutError& error) {
+        // Downloaded content without the menu: the map still shows and plays.
+        Log::add(std::string("[GameScreen] no map menu: ") + error.what());
+        menu_.reset();
+        return;
+    }
+    addChild(menu_);
 }
 
 void GameScreen::updateMap() {

@@ -56,6 +56,8 @@ private:
     void buildDialogStack();
     /// The rest of showMap, once the locations are in: the map and a new menu on screen.
     void putMapBack();
+    /// A new map menu on top (none when the content lacks its layout).
+    void addMenu();
     static void nextFrame(std::function<void()> fn);
 
     std::shared_ptr<MapMenu> menu_;
@@ -65,6 +67,7 @@ private:
     std::function<void()> callBackHide;
     vexel::Subscription preloaderRemoved_;
     vexel::Subscription showPreloader_;
+    vexel::Subscription resized_;
 };
 
 }  // namespace nestora

@@ -2,6 +2,7 @@
 
 #include "game/gameplay/Field.h"
 #include "game/gui/DisplayManager.h"
+#include "game/gui/map/MapSetup.h"
 #include "game/gui/tutorial/TutorialBase.h"
 #include "game/gui/utils/WindowMonitor.h"
 #include "game/net/Connection.h"
@@ -29,7 +30,7 @@ StartupHooks defaults() {
     h.wheelSpinUsed = [] { return true; };
     h.friendsNotInGame = [] { return 0; };
     h.tutorialShown = [] { return TutorialBase::instance != nullptr; };
-    h.settingsPanelShown = [] { return false; };
+    h.settingsPanelShown = [] { return MapSetup::isShowed; };
     h.fieldPresent = [] { return Field::instance() != nullptr; };
     h.fieldPaused = [] {
         auto field = Field::instance();

@@ -153,11 +153,13 @@ TEST(FirstRun, ReachesTheRootScreenAndTheNextRunStartsFromWhatIsInstalled) {
     EXPECT_LT(second.at("preloaderFinish"), second.at("[Key down Back]"));
     EXPECT_LT(second.at("[Key down Back]"), second.at("[SHOW DIALOG] SHOW_QUIT"));
 
-    // With the preloader gone the title art no longer covers the root screen.
+    // With the preloader gone the title art no longer covers the root screen: the map's grass
+    // lies at the centre where the title and its sky were.
     auto pixels = vexel::ImageDecoder::decodeFile(dir / "second.png");
     ASSERT_TRUE(pixels);
-    EXPECT_EQ(rgbAt(*pixels, 5, 5), 0x000000u) << "the preloader still covers the screen";
-    EXPECT_EQ(rgbAt(*pixels, 384, 512), 0x000000u);
+    const uint8_t* centre = pixels->at(384, 512);
+    EXPECT_GT(centre[1], centre[0]) << "the preloader still covers the screen";
+    EXPECT_GT(centre[1], centre[2]) << "the preloader still covers the screen";
 }
 
 }  // namespace

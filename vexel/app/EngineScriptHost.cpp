@@ -61,9 +61,10 @@ void EngineScriptHost::waitForIo() {
     }
 }
 
-void EngineScriptHost::pointer(InputEvent::Kind kind, Point window) {
+void EngineScriptHost::pointer(InputEvent::Kind kind, Point window, int touchId) {
     InputEvent e;
     e.kind = kind;
+    e.touchId = touchId;
     e.window = window;
     e.stage = engine_.window().pointerViewPort().toStage(window);
     engine_.handleInput(e);
@@ -77,6 +78,13 @@ void EngineScriptHost::pointerMove(Point window) {
 }
 void EngineScriptHost::pointerUp(Point window) {
     pointer(InputEvent::Kind::PointerEnded, window);
+}
+
+void EngineScriptHost::finger(int id, FingerStep step, Point window) {
+    const auto kind = step == FingerStep::Down   ? InputEvent::Kind::PointerBegan
+                      : step == FingerStep::Move ? InputEvent::Kind::PointerMoved
+                                                 : InputEvent::Kind::PointerEnded;
+    pointer(kind, window, id);
 }
 
 std::optional<Point> EngineScriptHost::findTouchable(const std::string& name) {

@@ -25,6 +25,7 @@ public:
     void pointerDown(Point window) override;
     void pointerMove(Point window) override;
     void pointerUp(Point window) override;
+    void finger(int id, FingerStep step, Point window) override;
     std::optional<Point> findTouchable(const std::string& name) override;
     Point stageToWindow(Point stage) override;
     bool isVisible(const std::string& name) override;
@@ -39,7 +40,7 @@ public:
     bool quitRequested() const { return quit_; }
 
 private:
-    void pointer(InputEvent::Kind kind, Point window);
+    void pointer(InputEvent::Kind kind, Point window, int touchId = 0);
 
     Engine& engine_;
     std::vector<std::string> lines_;

@@ -26,6 +26,18 @@ public:
     virtual void pointerDown(Point window) = 0;
     virtual void pointerMove(Point window) = 0;
     virtual void pointerUp(Point window) = 0;
+    /// One step of finger `id` (0 is the pointer above); a host without several fingers moves
+    /// only finger 0.
+    enum class FingerStep { Down, Move, Up };
+    virtual void finger(int id, FingerStep step, Point window) {
+        if (id != 0) return;
+        if (step == FingerStep::Down)
+            pointerDown(window);
+        else if (step == FingerStep::Move)
+            pointerMove(window);
+        else
+            pointerUp(window);
+    }
     /// The centre, in window coordinates, of a visible touchable object of that name.
     virtual std::optional<Point> findTouchable(const std::string& name) = 0;
     /// A stage point in window coordinates (the same by default).

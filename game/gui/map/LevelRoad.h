@@ -1,19 +1,17 @@
 #pragma once
-// Stands where the saga map's element will be until it is built.
+// The road picture of one location.
 
 #include <string>
-#include <utility>
 
-#include "game/gui/fabrics/PendingElement.h"
+#include "game/gui/game/BaseVexelStaticElement.h"
 
 namespace nestora {
 
-/// Placeholder of the saga map's element for the location roads ("LEV", a location number, "_ROAD"): an empty
-/// container that keeps what the element factory gives it. The owner's class replaces this file.
-class LevelRoad : public PendingElement {
+/// The flattened road of a location: frame 1 of the layout named like its part ("LEV", the
+/// location number, "_ROAD"), built at once and drawn as one batch.
+class LevelRoad : public BaseVexelStaticElement {
 public:
-    explicit LevelRoad(std::string layoutKey)
-        : PendingElement("LevelRoad"), layoutKey(std::move(layoutKey)) {}
+    explicit LevelRoad(const std::string& layoutKey);
 
     /// Its layout key, the road layout of one location.
     std::string layoutKey;

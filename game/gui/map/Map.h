@@ -1,36 +1,131 @@
 #pragma once
-// The saga map, as far as the root screen needs it until the map itself is built.
+// The saga map: a column of location tiles the player drags and pinches, holding tiles and
+// assets only for the locations near the view.
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "vexel/display/DisplayGroup.h"
+#include "vexel/events/Subscription.h"
+#include "vexel/events/TouchEvent.h"
 
 namespace nestora {
 
-/// Placeholder of the saga map: it keeps the map's state flags and logs its two
-/// transitions; tiles, touch handling, music and location loading come with the map.
+class MapTile;
+
+/// The map screen and its camera. Location 1 lies at the bottom; each tile sits at
+/// x 0, y `getLocationUpperY(L)` in `islandContainer`, whose scale is `zoom` and whose
+/// position is the camera. The map sprite's own transform is the pinch (and the saved view).
 class Map : public vexel::DisplayGroup {
 public:
     /// While set, dragging, zooming and road-point taps are ignored.
     static bool IS_BLOCKED;
     /// Set when the player has moved on to a new level or location: the next show of the map
-    /// plays the avatar's move there (and clears the flag).
+    /// plays the move there (and clears the flag).
     static bool MOVE_TO_NEW_LEVEL_REQUEST;
-    /// Clears both flags, for tests.
-    static void resetForTests() {
-        IS_BLOCKED = false;
-        MOVE_TO_NEW_LEVEL_REQUEST = false;
-    }
-    /// Shows the map afresh for the current player position.
+
+    static constexpr double SOCIAL_MAP_ZOOM = 0.7;
+    /// Design pixels that may be shown above the top of the player's location.
+    static constexpr int32_t upperVisibleZone = 250;
+    static constexpr double _MAX_SCALE_LIMIT = 2;
+    /// The share of the screen one location and its upper zone span, computed once.
+    static double _SCALE_Y();
+    static double _MOBILE_MAP_ZOOM() { return _SCALE_Y() * 1.1; }
+    static double _MIN_SCALE_LIMIT() { return _SCALE_Y() / _MOBILE_MAP_ZOOM(); }
+
+    /// Clears both flags and the once-computed scale, for tests.
+    static void resetForTests();
+
+    /// The allowed range of the container's position (whole numbers).
+    struct Bounds {
+        int32_t left = 0, right = 0, top = 0, bottom = 0;
+    };
+
+    Map();
+    ~Map() override;
+
+    /// Shows the map for the current player position.
     void init();
-    /// Removes what init built.
+    /// Hides what init built; tiles, camera and saved view stay.
     void clear();
-    bool isInited() const { return isInited_; }
-    void updateLocationsVisibility() {}
+    bool isInited() const { return _isInited; }
+    void updateLocationsVisibility();
+
+    double zoom() const;
+    /// The pinch scale (the map sprite's scaleX).
+    double mapScale() const { return scaleX(); }
+    /// Writes the map sprite's transform under "mapScale" in the default store.
+    void saveScale();
+
+    int32_t getLocationUpperY(int32_t location) const;
+    int32_t getLocationBottomY(int32_t location) const { return getLocationUpperY(location) + 1024; }
+    /// Whether a span of design pixels lies in the screen plus half a location above and below.
+    bool mustBeOnScreen(int32_t upperY, int32_t lowerY) const;
+
+    void mapXGo(double value, bool immediate = false);
+    void mapYGo(double value, bool immediate = false);
+    /// Centres the camera on a level's road point.
+    void moveMapToLevel(int32_t level, int32_t location, bool immediate = false);
+    void startAnim();
+    void stopAnim();
+    /// The highest container y: the view never goes beyond the player's own location.
+    void setMaxY();
+
+    const std::shared_ptr<vexel::DisplayGroup>& islandContainer() const { return islandContainer_; }
+    int32_t mapTargetX() const { return mapTargetX_; }
+    int32_t mapTargetY() const { return mapTargetY_; }
+    const Bounds& mapBounds() const { return mapBounds_; }
+    int32_t maxY() const { return maxY_; }
+    int32_t mapTilesNum() const { return mapTilesNum_; }
+    /// The tile of a location (1-based), or null.
+    MapTile* tile(int32_t location) const;
+    /// A location batch is loading (vertical easing waits).
+    bool isLoading() const { return _isLoading; }
+
     int32_t lastUserLocation = 1;
 
 private:
-    bool isInited_ = false;
+    void create();
+    void setAdditionalZoomMultiplier();
+    void setMapBounds();
+    void restoreView();
+    int32_t clampX(double value) const;
+    int32_t clampY(double value) const;
+    void easeFrame();
+    void movementOver();
+    void updateEasing();
+    void onTouchMap(const vexel::TouchEvent& event);
+    void pinch(const vexel::TouchEvent& event);
+    void loadWaitingLocations();
+    void onLocationLoaded(int32_t location);
+    void addTile(MapTile& tile);
+    void onResize();
+    void centreOnLastLevel();
+    bool touchesBlocked() const;
+
+    double mapZoom = 1;
+    double additionalZoomMultiplier = 1;
+    int32_t mapTilesNum_ = 0;
+    int32_t mapTargetX_ = 0;
+    int32_t mapTargetY_ = 0;
+    Bounds mapBounds_;
+    int32_t maxY_ = 0;
+    bool easingX_ = false;
+    bool easingY_ = false;
+    std::shared_ptr<vexel::DisplayGroup> islandContainer_;
+    std::vector<std::shared_ptr<MapTile>> _mapTiles;
+    std::vector<bool> _isInitLocation;
+    std::vector<int32_t> _stackOfLoadingLocs;
+    bool _isLoading = false;
+    int32_t _topTargetYforUpdateMap = 0;
+    int32_t _bottomTargetYforUpdateMap = 0;
+    bool _isInited = false;
+    vexel::Subscription easing_;
+    vexel::Subscription resize_;
+    vexel::Subscription dialogShow_;
+    vexel::Subscription dialogClose_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace nestora

@@ -1,15 +1,33 @@
 #pragma once
-// Stands where the saga map's element will be until it is built.
+// The indicator panel of the saga map (and of the pet screen).
 
-#include "game/gui/fabrics/PendingElement.h"
+#include <string>
+
+#include "game/gui/dialogs/BaseVexelDialog.h"
+#include "vexel/events/Subscription.h"
 
 namespace nestora {
 
-/// Placeholder of the saga map's element for "MAP_INDIKATORS1", "MAP_INDIKATORS2": an empty container that
-/// keeps what the element factory gives it. The owner's class replaces this file.
-class MapIndicators : public PendingElement {
+/// The layout "MAP_INDIKATORS1": the lives and money panels, the mail, shop, bonus-task, pet,
+/// wheel and leaderboard buttons as the player's level, network and screen allow, and the sale
+/// sign "ANIMATED_TABLE" while the long-time-no-purchase sale runs.
+class MapIndicators : public BaseVexelDialog {
 public:
-    MapIndicators() : PendingElement("MapIndicators") {}
+    static inline const std::string KEY = "MAP_INDIKATORS1";
+
+    MapIndicators();
+
+    bool elementIsEnabledToAdd(const std::string& partName) override;
+    void onNewElementAdded(const std::string& partName) override;
+    void onTouchHeader(const std::string& partName) override;
+    void destructor() override;
+
+private:
+    void updateMailVisibility();
+    void jelly(const std::string& partName);
+
+    vexel::Subscription statusOnline_;
+    vexel::Subscription saleFinished_;
 };
 
 }  // namespace nestora

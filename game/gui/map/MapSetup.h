@@ -1,15 +1,39 @@
 #pragma once
-// Stands where the saga map's element will be until it is built.
+// The settings menu of the saga map.
 
-#include "game/gui/fabrics/PendingElement.h"
+#include <memory>
+#include <string>
+
+#include "game/gui/dialogs/BaseVexelDialog.h"
+#include "vexel/events/Subscription.h"
 
 namespace nestora {
 
-/// Placeholder of the saga map's element for "MAP_SETUP": an empty container that keeps what the
-/// element factory gives it. The owner's class replaces this file.
-class MapSetup : public PendingElement {
+/// The fold-out settings of the map (layout "MAP_SETUP": "pause" closed, "pause2" open,
+/// "repeat" closing): sound and music switches, the log upload and the log-out. While it is
+/// open the Back key closes it ("closeSeteng").
+class MapSetup : public BaseVexelDialog {
 public:
-    MapSetup() : PendingElement("MapSetup") {}
+    static inline const std::string KEY = "MAP_SETUP";
+    /// The menu is open.
+    static inline bool isShowed = false;
+
+    MapSetup();
+
+    void onNewElementAdded(const std::string& partName) override;
+    void onTouchHeader(const std::string& partName) override;
+    void destructor() override;
+    void open();
+    void close();
+
+private:
+    void showButtons(bool openShown);
+    void toggle(const std::string& partName, bool on);
+    std::shared_ptr<vexel::DisplayNode> clipOf(const std::string& partName) const;
+
+    std::shared_ptr<vexel::DisplayNode> _btnShow;
+    std::shared_ptr<vexel::DisplayNode> _btnHide;
+    vexel::Subscription closeSeteng_;
 };
 
 }  // namespace nestora

@@ -230,11 +230,12 @@ protected:
     // The elements that play a layout of their own need it loaded: the built interface and
     // in-level layouts.
     static void loadBuiltInterfaceLayouts() {
-        for (const char* group : {"gui", "ingame"}) {
+        // The map's elements and the location roads play layouts of their own too.
+        for (const char* sub : {"gui", "ingame", "map/elements", "map/locations"}) {
             const std::filesystem::path folder =
-                std::filesystem::path(NESTORA_BINARY_DIR) / "assets/anim_mob" / group;
+                std::filesystem::path(NESTORA_BINARY_DIR) / "assets/anim_mob" / sub;
             ASSERT_TRUE(std::filesystem::is_directory(folder)) << folder;
-            for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
                 if (entry.path().extension() != ".json") continue;
                 std::ifstream in(entry.path());
                 AssetLib::getAssetManager().addObject(
@@ -505,6 +506,11 @@ TEST_F(ElementsCreatorTest, NamesWithoutARowGiveNull) {
 }
 
 TEST_F(ElementsCreatorTest, LocationRoadsAreFoundByTheirTwoWordsInEitherOrder) {
+    // Names no location uses still build a road; they get a layout of one frame here.
+    for (const char* name : {"ROAD_LEV2", "LEVROAD"})
+        AssetLib::getAssetManager().addObject(
+            name, std::make_shared<nlohmann::json>(
+                      nlohmann::json{{"info", {{"totalF", 1}}}, {"data", {{"1", nlohmann::json::array()}}}}));
     for (const char* name : {"LEV3_ROAD", "LEV13_ROAD", "ROAD_LEV2", "LEVROAD"}) {
         SCOPED_TRACE(name);
         auto road = std::dynamic_pointer_cast<LevelRoad>(ElementsCreator::get(name, std::nullopt));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/AssetLib.h"
 #include "game/figures/User.h"
 #include "game/figures/UserMail.h"
 #include "game/figures/Userlevels.h"
@@ -126,6 +127,11 @@ TEST_F(MobilePreloaderVexelTest, ItCoversTheStageCentred) {
 class GameScreenTest : public test::StartupFixture {};
 
 TEST_F(GameScreenTest, TheStartUpQueueIsBuiltAtTheFirstPreloaderRemovalAndOpensOneDialogAtATime) {
+    // The map menu plays a layout of its own; an empty one will do here.
+    for (const char* key : {"MENU_MAP_V", "MENU_MAP_H"})
+        AssetLib::getAssetManager().addObject(
+            key, std::make_shared<nlohmann::json>(
+                     nlohmann::json{{"info", {{"totalF", 1}}}, {"data", {{"1", nlohmann::json::array()}}}}));
     auto root = std::make_shared<GameScreen>();
     EXPECT_EQ(GameScreen::getInstance(), root.get());
     std::vector<std::string> opened;

@@ -1,15 +1,17 @@
 #pragma once
-// Stands where the saga map's element will be until it is built.
+// The stars flying around the player's current road point.
 
-#include "game/gui/fabrics/PendingElement.h"
+#include <string>
+
+#include "game/gui/dialogs/BaseVexelDialog.h"
 
 namespace nestora {
 
-/// Placeholder of the saga map's element for "FLYSTARS": an empty container that keeps what the
-/// element factory gives it. The owner's class replaces this file.
-class Flystars : public PendingElement {
+/// Loops the layout "FLYSTARS" from construction; its road point pauses, resumes and destroys it.
+class Flystars : public BaseVexelDialog {
 public:
-    Flystars() : PendingElement("Flystars") {}
+    static inline const std::string KEY = "FLYSTARS";
+    Flystars();
 };
 
 }  // namespace nestora

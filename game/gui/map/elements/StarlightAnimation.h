@@ -1,20 +1,18 @@
 #pragma once
-// Stands where the saga map's element will be until it is built.
+// The looping light around the player's current road point.
 
 #include <string>
-#include <utility>
 
-#include "game/gui/fabrics/PendingElement.h"
+#include "game/gui/dialogs/BaseVexelDialog.h"
 
 namespace nestora {
 
-/// Placeholder of the saga map's element for "BLUELIGHT_ANIMATION", "GREENLIGHT_ANIMATION",
-/// "PINKLIGHT_ANIMATION", "YELLOWLIGHT_ANIMATION": an empty container that keeps what the element factory
-/// gives it. The owner's class replaces this file.
-class StarlightAnimation : public PendingElement {
+/// Loops the layout named like its part ("BLUELIGHT_ANIMATION", "GREENLIGHT_ANIMATION",
+/// "PINKLIGHT_ANIMATION", "YELLOWLIGHT_ANIMATION") from construction; its road point pauses,
+/// resumes and destroys it.
+class StarlightAnimation : public BaseVexelDialog {
 public:
-    explicit StarlightAnimation(std::string layoutKey)
-        : PendingElement("StarlightAnimation"), layoutKey(std::move(layoutKey)) {}
+    explicit StarlightAnimation(const std::string& layoutKey);
 
     /// Its layout key.
     std::string layoutKey;

@@ -1,15 +1,19 @@
 #pragma once
-// Stands where the saga map's element will be until it is built.
+// The star badge of a completed level.
 
-#include "game/gui/fabrics/PendingElement.h"
+#include <string>
+
+#include "game/gui/dialogs/BaseVexelDialog.h"
 
 namespace nestora {
 
-/// Placeholder of the saga map's element for "STARS_COMPLETED": an empty container that keeps what the
-/// element factory gives it. The owner's class replaces this file.
-class StarsComplite : public PendingElement {
+/// The layout "STARS_COMPLETED": `setStar(n)` plays it to the label "stars" + n. Without a
+/// count it plays no frame.
+class StarsComplite : public BaseVexelDialog {
 public:
-    StarsComplite() : PendingElement("StarsComplite") {}
+    static inline const std::string KEY = "STARS_COMPLETED";
+    StarsComplite();
+    void setStar(int count);
 };
 
 }  // namespace nestora
