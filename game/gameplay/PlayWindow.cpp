@@ -373,6 +373,16 @@ void PlayWindow::onOutOfCombinationsBoosterActivated() {
 
 // ----- teardown
 
+void PlayWindow::withdraw() {
+    if (tornDown_) return;
+    Log::add("[PlayWindow] level " + std::to_string(level_) + " location " + std::to_string(location_) +
+             " withdrawn");
+    playing_ = false;
+    if (auto field = Field::instance()) field->stop();
+    if (Config::iam) Config::iam->clearReservLife();
+    destroyLevel();
+}
+
 void PlayWindow::destroyLevel() {
     if (tornDown_) return;
     tornDown_ = true;

@@ -40,6 +40,10 @@ public:
     void finishLevel(bool won, int32_t score, int32_t stars);
     /// Starts the teardown (the curtain, then the screen, the rule object, the assets).
     void destroyLevel();
+    /// Takes a level off the screen without an end, as one without data goes: the reserved
+    /// life is given back, nothing is booked or sent (the headless `play-level` replacing the
+    /// level the first run started by itself).
+    void withdraw();
     void rotateScreen() {}
 
     int32_t location() const { return location_; }

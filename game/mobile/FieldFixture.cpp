@@ -19,6 +19,7 @@
 #include "game/gameplay/blocks/Block.h"
 #include "game/gameplay/blocks/Stone.h"
 #include "game/mobile/Config.h"
+#include "game/mobile/LevelCommands.h"
 #include "game/utils/AssetLoader.h"
 #include "game/utils/GameRandom.h"
 #include "game/utils/GameUtils.h"
@@ -136,7 +137,15 @@ std::string FieldFixture::readLevelFile(const std::string& path, nlohmann::json&
 }
 
 void FieldFixture::registerCommands() {
-    vexel::ScriptExtensions::add("field-fixture", {"field-fixture FILE|test|close", true, fieldFixture});
+    // A bare field wants the stage to itself: the level the first run started goes first.
+    vexel::ScriptExtensions::add(
+        "field-fixture", {"field-fixture FILE|test|close", true, nullptr,
+                          [](const std::string& arguments, vexel::ScriptHost& host) {
+                              if (arguments != "close")
+                                  if (auto why = LevelCommands::withdrawLevelOfTheGame(host); !why.empty())
+                                      return why;
+                              return fieldFixture(arguments);
+                          }});
     vexel::ScriptExtensions::add("log-field", {"log-field", false, logField});
     vexel::ScriptExtensions::Command wait{"wait-settled [MS]", false, nullptr, waitSettled};
     wait.optionalArguments = true;

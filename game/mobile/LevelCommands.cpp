@@ -45,6 +45,12 @@ std::shared_ptr<MenuStart> openStartDialog() {
     return nullptr;
 }
 
+// The level the last play-level started (a level the game started by itself is not it).
+std::weak_ptr<PlayWindow>& scriptLevel() {
+    static std::weak_ptr<PlayWindow> level;
+    return level;
+}
+
 std::string readLevelFile(const std::string& path, nlohmann::json& record) {
     if (auto why = FieldFixture::readLevelFile(path, record); !why.empty()) return why;
     if (!LevelInfo::create(record)) return "the level file " + path + " has no level type of the game";
@@ -77,12 +83,10 @@ std::string LevelCommands::playLevel(const std::string& arguments, vexel::Script
     if (!(in >> std::ws).eof()) return "too many arguments";
     // The first run starts level 1 itself as the root screen comes up: that start goes first.
     if (!runUntil(host, PLAY_LIMIT_FRAMES, gameScreenUp)) return "the game did not come up within 60 s";
-    if (const auto& up = DisplayManager::getInstance().playWindow; up && !up->tornDown())
+    if (const auto& up = DisplayManager::getInstance().playWindow;
+        up && !up->tornDown() && scriptLevel().lock() == up)
         return "a level is being played already";
-    // A level on its way out (ended, or without data) is let go first.
-    if (!runUntil(host, CLOSE_LIMIT_FRAMES,
-                  [] { return !DisplayManager::getInstance().playWindow && !Config::isIngame; }))
-        return "the level on screen did not go";
+    if (auto why = withdrawLevelOfTheGame(host); !why.empty()) return why;
     int32_t mapLevel = 1;
     if (which == "test") {
         Config::TEST_LEVEL_REQUEST = true;
@@ -111,6 +115,22 @@ std::string LevelCommands::playLevel(const std::string& arguments, vexel::Script
     if (!start) return "the start dialog did not open";
     start->initGame();
     if (!runUntil(host, PLAY_LIMIT_FRAMES, playBegun)) return "the level's play did not begin within 60 s";
+    scriptLevel() = DisplayManager::getInstance().playWindow;
+    return {};
+}
+
+std::string LevelCommands::withdrawLevelOfTheGame(vexel::ScriptHost& host) {
+    if (!DisplayManager::exists()) return {};
+    if (const auto& up = DisplayManager::getInstance().playWindow;
+        up && !up->tornDown() && scriptLevel().lock() != up) {
+        if (!runUntil(host, PLAY_LIMIT_FRAMES, playBegun))
+            return "the level on screen did not begin within 60 s";
+        up->withdraw();
+    }
+    // A level on its way out (ended, withdrawn, or without data) is let go first.
+    if (!runUntil(host, CLOSE_LIMIT_FRAMES,
+                  [] { return !DisplayManager::getInstance().playWindow && !Config::isIngame; }))
+        return "the level on screen did not go";
     return {};
 }
 

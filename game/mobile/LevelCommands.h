@@ -25,6 +25,10 @@ public:
     static std::string playLevel(const std::string& arguments, vexel::ScriptHost& host);
     static std::string expectLevelEnd(const std::string& arguments, vexel::ScriptHost& host);
     static std::string frameMark(const std::string& text);
+    /// Takes back the level the first run started by itself, once its play has begun, and runs
+    /// frames until it has gone; "" when done or when no such level is up, else why not. A level
+    /// a script started is left alone (the caller refuses to start another over it).
+    static std::string withdrawLevelOfTheGame(vexel::ScriptHost& host);
 };
 
 }  // namespace nestora
