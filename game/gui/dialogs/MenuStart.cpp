@@ -75,43 +75,54 @@ void MenuStart::play() {
         initGame();
         return;
     }
-    stepAside([] { DisplayManager::openDialog(DisplayManager::SHOW_NO_MORE_LIVES); });
+    waitForNoLivesDialog();
 }
 
-void MenuStart::stepAside(std::function<void()> step) {
+void MenuStart::slideOut() {
     closing_ = true;
     buyBooster_.reset();
-    auto self = std::static_pointer_cast<BaseConstructor>(shared_from_this());
-    std::weak_ptr<BaseConstructor> weak = self;
-    auto showAgain = [weak] {
+    not_visible([] { WindowMonitor::activedialog(); });
+}
+
+std::function<void()> MenuStart::showAgain() {
+    std::weak_ptr<vexel::DisplayNode> weak = shared_from_this();
+    return [weak] {
         if (auto dialog = std::dynamic_pointer_cast<MenuStart>(weak.lock())) dialog->showRequest();
     };
-    WindowMonitor::addStack(nullptr, [step, weak, showAgain] {
+}
+
+void MenuStart::waitForNoLivesDialog() {
+    // The no-lives dialog queues itself: the show request goes in behind it.
+    std::weak_ptr<BaseConstructor> weak = std::static_pointer_cast<BaseConstructor>(shared_from_this());
+    WindowMonitor::addStack(nullptr, [weak, again = showAgain()] {
         WindowMonitor::removeStack();
-        step();
-        if (auto dialog = weak.lock()) WindowMonitor::addStack(dialog, showAgain);
+        DisplayManager::openDialog(DisplayManager::SHOW_NO_MORE_LIVES);
+        if (auto dialog = weak.lock()) WindowMonitor::addStack(dialog, again);
     });
-    not_visible([] { WindowMonitor::activedialog(); });
+    slideOut();
+}
+
+void MenuStart::waitForShop(const std::string& key, DialogDataPtr record) {
+    // The shop is not queued: its step stays the head until the shop hides and moves the queue on.
+    WindowMonitor::addStack(nullptr, [key, record] { DisplayManager::openDialog(key, record); });
+    WindowMonitor::addStack(std::static_pointer_cast<BaseConstructor>(shared_from_this()), showAgain());
+    slideOut();
 }
 
 void MenuStart::onBuyBooster(const std::string& type) {
     if (closing_ || isDestroyed()) return;
     WindowMonitor::removeStack();
-    stepAside([type] {
-        auto record = std::make_shared<DialogData>();
-        record->boosterName = type;
-        DisplayManager::openDialog(DisplayManager::SHOW_SHOP_BOOSTER, record);
-    });
+    auto record = std::make_shared<DialogData>();
+    record->boosterName = type;
+    waitForShop(DisplayManager::SHOW_SHOP_BOOSTER, record);
 }
 
 void MenuStart::onBuyAmulet(const std::string& name) {
     if (closing_ || isDestroyed() || UserAmuletes::isHasAmulet(name)) return;
     WindowMonitor::removeStack();
-    stepAside([name] {
-        auto record = std::make_shared<DialogData>();
-        record->amuletName = name;
-        DisplayManager::openDialog(DisplayManager::SHOW_MENU_BUY_AMULET, record);
-    });
+    auto record = std::make_shared<DialogData>();
+    record->amuletName = name;
+    waitForShop(DisplayManager::SHOW_MENU_BUY_AMULET, record);
 }
 
 void MenuStart::initGame() {

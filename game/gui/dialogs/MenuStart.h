@@ -2,6 +2,7 @@
 // The dialog between the map and a level: the level's goals, stars and shops, and play.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "game/figures/levels/LevelInfo.h"
 #include "game/gui/dialogInterface/IStartGame.h"
 #include "game/gui/dialogs/BaseVexelDialog.h"
+#include "game/gui/utils/DialogData.h"
 #include "vexel/events/Subscription.h"
 
 namespace nestora {
@@ -44,9 +46,12 @@ public:
 private:
     void showRequest();
     void play();
-    /// Leaves the queue for a while: `step` runs first when the queue gets to it, then the
-    /// dialog's own show request; the dialog slides out, staying on the stage.
-    void stepAside(std::function<void()> step);
+    // Stepping aside: the dialog leaves the queue's head for a dialog that sells something and
+    // comes back through its own show request; meanwhile it slides out, staying on the stage.
+    void waitForNoLivesDialog();
+    void waitForShop(const std::string& key, DialogDataPtr record);
+    void slideOut();
+    std::function<void()> showAgain();
     void onBuyBooster(const std::string& type);
     void onBuyAmulet(const std::string& name);
     void releaseLevelInfo();
