@@ -39,7 +39,7 @@ protected:
         s.getDialogElement = [this](const std::string& name) -> ScreenSources::NodePtr {
             if (name == "ICON_TARGET") return clip(3);
             if (name.find("BTN") != std::string::npos || name.find("BODY") != std::string::npos ||
-                name.find("POPUP") != std::string::npos)
+                name.find("POPUP") != std::string::npos || name.find("STAR") != std::string::npos)
                 return std::make_shared<vexel::ColorQuad>(40, 20, 0x336699);
             return nullptr;
         };
@@ -69,6 +69,13 @@ protected:
         auto layout = std::make_shared<const Json>(
             Json{{"info", {{"totalF", frames}, {"states", Json::array({states})}}}, {"data", data}});
         layouts[key + "_V"] = layouts[key + "_H"] = layout;
+    }
+
+    /// A tap at a stage point.
+    void tap(double x, double y) {
+        stage->touchProcessor().touchBegan(1, x, y);
+        stage->touchProcessor().advanceTime(100);
+        stage->touchProcessor().touchEnded(1, x, y);
     }
 
     /// The text of a label part, or "<none>".
