@@ -38,6 +38,7 @@ protected:
         };
         s.getDialogElement = [this](const std::string& name) -> ScreenSources::NodePtr {
             if (name == "ICON_TARGET") return clip(3);
+            if (name.find("TEXT_") != std::string::npos) return nullptr;
             if (name.find("BTN") != std::string::npos || name.find("BODY") != std::string::npos ||
                 name.find("POPUP") != std::string::npos || name.find("STAR") != std::string::npos)
                 return std::make_shared<vexel::ColorQuad>(40, 20, 0x336699);
