@@ -29,6 +29,7 @@ void MobileStats::trackEndMission(const std::string& result, int32_t level, int3
 void MobileStats::trackADX(const std::string& name, const std::string& data, const std::string& currency) {
     Log::add("[MobileStats] ADX " + name + " data " + data + " currency " + currency);
 }
+void MobileStats::trackStartMission(int32_t, int32_t, const std::string&) {}
 
 void MobileStats::trackLaunch() {
     auto& uinfo = vexel::StoreDirectory::instance().open(VersionGame::UINFO_STORE);

@@ -29,6 +29,8 @@ public:
     /// An install-tracking event (no tracker on the desktop: logged).
     static void trackADX(const std::string& name, const std::string& data = "",
                          const std::string& currency = "");
+    /// The start of a level: its number on the map, difficulty and type (not reported yet).
+    static void trackStartMission(int32_t mapLevel, int32_t smart, const std::string& type);
     /// Records the device id in "as/uinfo" ("udid") when it is missing there and counts the
     /// launch; the launch reports to the collectors come with analytics.
     static void trackLaunch();
