@@ -13,6 +13,7 @@
 #include "game/mobile/Config.h"
 #include "game/mobile/FieldFixture.h"
 #include "game/mobile/LevelCommands.h"
+#include "game/mobile/StartDialogCommand.h"
 #include "game/mobile/TapCellCommand.h"
 #include "game/net/Connection.h"
 #include "game/utils/Log.h"
@@ -86,6 +87,7 @@ void registerHeadlessCommands() {
     FieldFixture::registerCommands();
     LevelCommands::registerCommands();
     TapCellCommand::registerCommand();
+    StartDialogCommand::registerCommand();
 }
 
 }  // namespace nestora
