@@ -53,6 +53,7 @@ ScreenSources withNeighbours() {
     s.langGet = [](const std::string& key) { return LangData::get(key); };
     s.currentLang = []() { return LangData::getLang(); };
     s.playSound = [](const std::string& name) { SoundManager::playSound(name); };
+    s.playSoundPausingMusic = [](const std::string& name) { SoundManager::playSound(name, 0, true); };
     s.setSoundEnabled = [](bool on) { SoundManager::setSoundEnabled(on); };
     s.setMusicEnabled = [](bool on) { SoundManager::setMusicEnabled(on); };
     s.addSingleExecFunc = [](std::function<void()> fn) {
@@ -113,6 +114,11 @@ std::string ScreenSources::language() {
 void ScreenSources::sound(const std::string& name) {
     auto& s = get();
     if (s.playSound) s.playSound(name);
+}
+
+void ScreenSources::soundPausingMusic(const std::string& name) {
+    auto& s = get();
+    if (s.playSoundPausingMusic) s.playSoundPausingMusic(name);
 }
 
 namespace {

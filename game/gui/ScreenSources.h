@@ -46,6 +46,7 @@ struct ScreenSources {
 
     // Sound.
     std::function<void(const std::string& name)> playSound;
+    std::function<void(const std::string& name)> playSoundPausingMusic;  // the music stops first
     std::function<void(bool)> setSoundEnabled;
     std::function<void(bool)> setMusicEnabled;
 
@@ -86,6 +87,7 @@ struct ScreenSources {
     static std::string text(const std::string& key);
     static std::string language();
     static void sound(const std::string& name);
+    static void soundPausingMusic(const std::string& name);
 };
 
 }  // namespace nestora

@@ -57,6 +57,8 @@ public:
     }
     /// Checks the quests against the counters; the quest table is not built yet.
     void refresh() { ++refreshes; }
+    /// Submits the total score to the leaderboard; without a logged-in service only counted.
+    void refreshUserScore() { ++scoreRefreshes; }
 
     int64_t counter(const std::string& type, const std::string& target, const std::string& action,
                     const std::string& name = "") const {
@@ -66,6 +68,7 @@ public:
     std::map<CounterKey, int64_t> counters;
     int eventsSent = 0;
     int refreshes = 0;
+    int scoreRefreshes = 0;
 
 private:
     QuestManager() = default;

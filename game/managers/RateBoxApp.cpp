@@ -27,9 +27,15 @@ void RateBoxApp::resetRateBox() {
     Log::add("RateBox => ", "Reset ratebox.");
 }
 
+void RateBoxApp::incrementEventCounter() {
+    ++events_;
+    Log::add("RateBox => ", "event " + std::to_string(events_));
+}
+
 void RateBoxApp::resetForTests() {
     initialized_ = false;
     launches_ = 0;
+    events_ = 0;
 }
 
 namespace {

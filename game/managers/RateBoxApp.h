@@ -15,6 +15,9 @@ public:
     static void LaunchRateBox();
     /// Resets the prompt's conditions where it is supported (logs "RateBox => " "Reset ratebox.").
     static void resetRateBox();
+    /// Counts one significant event of the player (a won map level); nothing to prompt here.
+    static void incrementEventCounter();
+    static int events() { return events_; }
 
     static bool supported();
     static bool initialized() { return initialized_; }
@@ -24,6 +27,7 @@ public:
 private:
     static inline bool initialized_ = false;
     static inline int launches_ = 0;
+    static inline int events_ = 0;
 };
 
 }  // namespace nestora

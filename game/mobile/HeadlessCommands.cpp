@@ -14,6 +14,7 @@
 #include "game/mobile/FieldFixture.h"
 #include "game/mobile/LevelCommands.h"
 #include "game/mobile/PinchCommand.h"
+#include "game/mobile/StartDialogCommand.h"
 #include "game/mobile/TapCellCommand.h"
 #include "game/net/Connection.h"
 #include "game/utils/Log.h"
@@ -88,6 +89,7 @@ void registerHeadlessCommands() {
     LevelCommands::registerCommands();
     TapCellCommand::registerCommand();
     PinchCommand::registerCommand();
+    StartDialogCommand::registerCommand();
 }
 
 }  // namespace nestora

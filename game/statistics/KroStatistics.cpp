@@ -18,6 +18,13 @@ void KroStatistics::trackCustom(const std::string&) {
     notInitialized();
 }
 
+std::string KroStatistics::customTutorLevelComplete(int32_t n) {
+    // The funnel's order numbers: ten times each step's place in the list of 45 steps.
+    static const int32_t place[] = {4, 7, 12, 15, 22, 23, 24, 27, 32, 33, 34, 39, 40, 43, 44};
+    if (n < 1 || n > 15) return {};
+    return "tutor__" + std::to_string(n) + "_lvlcomplete__" + std::to_string(place[n - 1] * 10);
+}
+
 std::string KroStatistics::app_key;
 
 namespace {

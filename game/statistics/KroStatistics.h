@@ -14,7 +14,11 @@ class KroStatistics final {
 public:
     KroStatistics() = delete;
     static inline const std::string MISSION_TYPE_STARTED = "started";
+    static inline const std::string MISSION_TYPE_WON = "won";
+    static inline const std::string MISSION_TYPE_FAILED = "failed";
     static inline const std::string CUSTOM_TUTOR_WELCOME_SHOW = "tutor__welcome_show__0";
+    /// CUSTOM_TUTOR_<n>_LVLCOMPLETE of the tutorial funnel, n from 1 to 15 (empty otherwise).
+    static std::string customTutorLevelComplete(int32_t n);
 
     /// A payment in eggs: price, count, the player's level, a flag, the item and its source.
     static void trackPayment(int32_t, int32_t, int32_t, bool, const std::string&, const std::string&) {}

@@ -20,6 +20,15 @@ void MobileStats::trackPayment(int32_t, const std::string&, const std::string&, 
 
 void MobileStats::trackUse(const std::string&, const std::string&) {}
 
+void MobileStats::trackEndMission(const std::string& result, int32_t level, int32_t smart,
+                                  const std::string& type, int32_t percent) {
+    Log::add("[MobileStats] EndMission " + result + " level " + std::to_string(level) + " smart " +
+             std::to_string(smart) + " type " + type + " percent " + std::to_string(percent));
+}
+
+void MobileStats::trackADX(const std::string& name, const std::string& data, const std::string& currency) {
+    Log::add("[MobileStats] ADX " + name + " data " + data + " currency " + currency);
+}
 void MobileStats::trackStartMission(int32_t, int32_t, const std::string&) {}
 
 void MobileStats::trackLaunch() {

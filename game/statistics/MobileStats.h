@@ -22,6 +22,13 @@ public:
                              int32_t count = 1);
     /// A use of a booster or an item at the player's level (not reported yet).
     static void trackUse(const std::string& kind, const std::string& name);
+    /// The end of a map level: the result ("won", "failed"), the full level, the difficulty,
+    /// the level type and the completion percent (-1: none). Logged until the collectors exist.
+    static void trackEndMission(const std::string& result, int32_t level, int32_t smart,
+                                const std::string& type, int32_t percent = -1);
+    /// An install-tracking event (no tracker on the desktop: logged).
+    static void trackADX(const std::string& name, const std::string& data = "",
+                         const std::string& currency = "");
     /// The start of a level: its number on the map, difficulty and type (not reported yet).
     static void trackStartMission(int32_t mapLevel, int32_t smart, const std::string& type);
     /// Records the device id in "as/uinfo" ("udid") when it is missing there and counts the

@@ -6,11 +6,13 @@
 
 #include "game/gui/dialogs/PlaceholderDialog.h"
 #include "game/gui/utils/DialogData.h"
+#include "game/gui/utils/WindowMonitor.h"
 
 namespace nestora {
 
 /// The booster shop: a placeholder that shows the layout "MENU_BUY_BUSTER2" (or an empty panel)
-/// and keeps what it was built with; the callback runs when it has closed.
+/// and keeps what it was built with; when it has closed the callback runs and the dialog
+/// queue goes on.
 class MenuBuyBooster : public PlaceholderDialog {
 public:
     MenuBuyBooster(std::optional<std::string> boosterName, DialogData::Callback callback, bool restartGame,
@@ -23,6 +25,9 @@ public:
           typeStore(std::move(typeStore)) {
         setOnClosed([cb = this->callback] {
             if (cb) cb("");
+            // Whatever waits in the dialog queue (a start dialog that stepped aside) comes back.
+            WindowMonitor::removeStack();
+            WindowMonitor::activedialog();
         });
     }
 

@@ -18,6 +18,9 @@ public:
     }
 
     DialogData::Callback callback;
+    /// The won dialog has opened the offer since the application started.
+    static inline bool shownInThisSession = false;
+    static void resetForTests() { shownInThisSession = false; }
 };
 
 }  // namespace nestora

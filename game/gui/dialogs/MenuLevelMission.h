@@ -1,23 +1,30 @@
 #pragma once
-// Placeholder of the level mission banner (the dialog itself is not built yet).
+// The READY/GO splash of a level start.
 
-#include "game/gui/dialogs/PlaceholderDialog.h"
+#include "game/gui/dialogs/BaseVexelDialog.h"
 #include "game/gui/utils/DialogData.h"
 
 namespace nestora {
 
-/// The level mission banner: a placeholder that shows the layout "MENU_LEVEL_MISSION" (or an empty panel)
-/// and keeps what it was built with; the callback runs when it has closed.
-class MenuLevelMission : public PlaceholderDialog {
+/// A non-modal, scaled splash: plays its clip from frame 1 to "finish" (the last frame without
+/// labels), saying "redy" at frame 5 and "go" at frame 45. When the clip stops it starts its
+/// closing and runs its callback at once; its close button closes it without the callback.
+class MenuLevelMission : public BaseVexelDialog {
 public:
-    explicit MenuLevelMission(DialogData::Callback callback)
-        : PlaceholderDialog("MenuLevelMission", "MENU_LEVEL_MISSION", false), callback(std::move(callback)) {
-        setOnClosed([cb = this->callback] {
-            if (cb) cb("");
-        });
-    }
+    static constexpr int READY_FRAME = 5;
+    static constexpr int GO_FRAME = 45;
 
-    DialogData::Callback callback;
+    explicit MenuLevelMission(DialogData::Callback callback);
+
+    void start();
+    void tick() override;
+    void onTouchHeader(const std::string& partName) override;
+    void closeDialog() override;
+
+private:
+    void onPlayed();
+
+    DialogData::Callback callback_;
 };
 
 }  // namespace nestora

@@ -1,30 +1,66 @@
 #pragma once
-// Placeholder of the level-start dialog (the dialog itself is not built yet).
+// The dialog between the map and a level: the level's goals, stars and shops, and play.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "game/figures/levels/LevelInfo.h"
 #include "game/gui/dialogInterface/IStartGame.h"
-#include "game/gui/dialogs/PlaceholderDialog.h"
+#include "game/gui/dialogs/BaseVexelDialog.h"
+#include "game/gui/utils/DialogData.h"
+#include "vexel/events/Subscription.h"
 
 namespace nestora {
 
-/// The level-start dialog: a placeholder that shows the layout "MENU_START" (or an empty
-/// panel). It queues itself in the dialog queue and empties the queue when destroyed; its
-/// `initGame` (its play button "BTN_PINK") closes it and, once closed, starts its level through
-/// the dialog manager.
-class MenuStart : public PlaceholderDialog, public IStartGame {
+/// The level start dialog. It waits in the dialog queue, opens to "pause" and shows the level
+/// number, its goals, the points of the next star to win and the stars won. Play starts the
+/// level when a life is left, else it steps aside for the no-lives dialog; the booster and
+/// amulet carousels step aside for their shops the same way, and the queue brings the dialog
+/// back. Destroying it empties the dialog queue.
+class MenuStart : public BaseVexelDialog, public IStartGame {
 public:
-    MenuStart(int32_t location, int32_t level)
-        : PlaceholderDialog("MenuStart", "MENU_START"), location(location), level(level) {}
+    MenuStart(int32_t location, int32_t level);
 
-    void start() override { startQueued(); }
+    /// Queues the dialog with its show request and ends a tutorial overlay that is up.
+    void start();
+    /// Releases the level record, empties the queue, closes and starts the level.
     void initGame() override;
-    /// The play button ("BTN_PINK") starts the level; other parts are logged.
+    void closeDialog() override;
     void onTouchHeader(const std::string& partName) override;
+    bool elementIsEnabledToAdd(const std::string& partName) override;
+    void onNewElementAdded(const std::string& partName) override;
+    void login() override;
     void destructor() override;
 
-    int32_t location;
-    int32_t level;
+    int32_t location;  // from 1
+    int32_t level;     // in its location, 1 to 15
+    const std::shared_ptr<LevelInfo>& levelInfo() const { return levelInfo_; }
+    /// Set on destruction: a show request that comes later does nothing.
+    bool destroyed() const { return isDestroyed(); }
+    /// Whether the dialog hears booster taps of its carousel now.
+    bool listensForBoosters() const { return buyBooster_.active(); }
+
+private:
+    void showRequest();
+    void play();
+    // Stepping aside: the dialog leaves the queue's head for a dialog that sells something and
+    // comes back through its own show request; meanwhile it slides out, staying on the stage.
+    void waitForNoLivesDialog();
+    void waitForShop(const std::string& key, DialogDataPtr record);
+    void slideOut();
+    std::function<void()> showAgain();
+    void onBuyBooster(const std::string& type);
+    void onBuyAmulet(const std::string& name);
+    void releaseLevelInfo();
+    int32_t starsWon() const;
+
+    std::shared_ptr<LevelInfo> levelInfo_;
+    bool closing_ = false;
+    vexel::Subscription buyBooster_;
+    std::vector<vexel::Subscription> amulets_;
 };
 
 }  // namespace nestora

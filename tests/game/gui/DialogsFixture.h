@@ -52,7 +52,7 @@ protected:
         Config::vexelStage = stage;
         newPlayer();
         auto& s = ScreenSources::get();
-        s.getObject = [](const std::string&) { return nullptr; };
+        s.getObject = [](const std::string& name) { return levelFlowLayout(name); };
         s.playSound = [](const std::string&) {};
         s.addSingleExecFunc = [this](std::function<void()> fn) { frameQueue.push_back(std::move(fn)); };
         auto& n = DisplayManager::neighbours();
@@ -77,6 +77,24 @@ protected:
         vexel::resetEverything();  // now, while the hooks that capture the fixture are valid
         stage.reset();
         ProfileFixture::TearDown();
+    }
+
+    /// The level flow's dialogs play their own layouts: a small one with both labels stands
+    /// for each (portrait and landscape), so that they open and close in a few frames.
+    static std::shared_ptr<const nlohmann::json> levelFlowLayout(const std::string& name) {
+        static const char* keys[] = {"MENU_START",         "MENU_LEVEL_MISSION", "MENU_NOTENOUGH",
+                                     "MENU_WON",           "MENU_LEVEL_FAILED",  "MENU_TIPS",
+                                     "STARS_ANIMATION_WON"};
+        for (const char* key : keys) {
+            const std::string k = key;
+            if (name != k + "_V" && name != k + "_H") continue;
+            nlohmann::json frames = nlohmann::json::object();
+            for (int f = 1; f <= 4; ++f) frames[std::to_string(f)] = nlohmann::json::array();
+            return std::make_shared<const nlohmann::json>(nlohmann::json{
+                {"info", {{"totalF", 4}, {"states", nlohmann::json::array({{{"pause", 2}, {"finish", 3}}})}}},
+                {"data", frames}});
+        }
+        return nullptr;
     }
 
     static void resetDialogs() {

@@ -7,8 +7,12 @@
 
 #include "game/gui/dialogs/MenuBuyBooster.h"
 #include "game/gui/dialogs/MenuChoiceSynch.h"
+#include "game/gui/dialogs/MenuLevelFailed.h"
+#include "game/gui/dialogs/MenuLevelMission.h"
 #include "game/gui/dialogs/MenuNotEnough.h"
 #include "game/gui/dialogs/MenuStart.h"
+#include "game/gui/dialogs/MenuTips.h"
+#include "game/gui/dialogs/MenuWon.h"
 #include "game/gui/dialogs/PlaceholderDialog.h"
 #include "game/gui/fabrics/ElementsCreator.h"
 #include "game/mobile/GameScreen.h"
@@ -34,6 +38,19 @@ void PrintTo(const KeyCase& c, std::ostream* os) {
 
 class DialogKeyTable : public DisplayManagerTest, public ::testing::WithParamInterface<KeyCase> {};
 
+// The class a dialog was built as: a placeholder names the class it stands for.
+std::string classNameOf(const std::shared_ptr<BaseVexelDialog>& dialog) {
+    if (auto placeholder = std::dynamic_pointer_cast<PlaceholderDialog>(dialog))
+        return placeholder->className();
+    if (std::dynamic_pointer_cast<MenuStart>(dialog)) return "MenuStart";
+    if (std::dynamic_pointer_cast<MenuLevelFailed>(dialog)) return "MenuLevelFailed";
+    if (std::dynamic_pointer_cast<MenuWon>(dialog)) return "MenuWon";
+    if (std::dynamic_pointer_cast<MenuNotEnough>(dialog)) return "MenuNotEnough";
+    if (std::dynamic_pointer_cast<MenuLevelMission>(dialog)) return "MenuLevelMission";
+    if (std::dynamic_pointer_cast<MenuTips>(dialog)) return "MenuTips";
+    return "?";
+}
+
 TEST_P(DialogKeyTable, BuildsItsClassListsAnnouncesAndPlaysTheOpeningSound) {
     const KeyCase c = GetParam();
     Config::setIsOnline(true);  // the notification centre opens only online
@@ -42,9 +59,7 @@ TEST_P(DialogKeyTable, BuildsItsClassListsAnnouncesAndPlaysTheOpeningSound) {
     ASSERT_EQ(listedKeys(), std::vector<std::string>{c.key});
     const auto& entry = DisplayManager::addedDIalogs().front();
     EXPECT_EQ(entry.dialogKey, c.layoutKey);
-    auto placeholder = std::dynamic_pointer_cast<PlaceholderDialog>(entry.window);
-    ASSERT_TRUE(placeholder);
-    EXPECT_EQ(placeholder->className(), c.className);
+    EXPECT_EQ(classNameOf(entry.window), c.className);
     EXPECT_EQ(child(c.layoutKey), entry.window) << "on the stage under its layout key";
     EXPECT_EQ(stage->getChildAt(stage->numChildren() - 1), entry.window) << "the topmost child";
     EXPECT_NE(log().find(std::string("[SHOW DIALOG] ") + c.key), std::string::npos);

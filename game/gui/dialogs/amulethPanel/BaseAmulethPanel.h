@@ -1,6 +1,8 @@
 #pragma once
 // Stands where the shop's element will be until it is built.
 
+#include <string>
+
 #include "game/gui/fabrics/PendingElement.h"
 
 namespace nestora {
@@ -10,6 +12,11 @@ namespace nestora {
 class BaseAmulethPanel : public PendingElement {
 public:
     BaseAmulethPanel() : PendingElement("BaseAmulethPanel") {}
+
+    /// A tap on an amulet announces "buyAmulet" {name} on the carousel instead of buying.
+    bool buyAmuletDialogOnClick = false;
+    /// The origin its buy buttons report.
+    std::string strBuyFrom;
 };
 
 }  // namespace nestora

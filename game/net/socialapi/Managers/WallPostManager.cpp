@@ -1,5 +1,6 @@
 #include "game/net/socialapi/Managers/WallPostManager.h"
 
+#include "game/utils/Log.h"
 #include "vexel/runtime/TestReset.h"
 
 namespace nestora {
@@ -13,6 +14,22 @@ WallPostManager& WallPostManager::instance() {
     auto& slot = instanceSlot();
     if (!slot) slot.reset(new WallPostManager());
     return *slot;
+}
+
+void WallPostManager::levelComplete(int32_t level, int32_t stars, int32_t score, std::function<void()> done) {
+    Log::add("[WallPost] levelComplete level " + std::to_string(level) + " stars " + std::to_string(stars) +
+             " score " + std::to_string(score) + " (no social back end)");
+    if (done) done();
+}
+
+void WallPostManager::locationOpen(int32_t location, std::function<void()> done) {
+    Log::add("[WallPost] locationOpen " + std::to_string(location) + " (no social back end)");
+    if (done) done();
+}
+
+void WallPostManager::lastLevel(std::function<void()> done) {
+    Log::add("[WallPost] lastLevel (no social back end)");
+    if (done) done();
 }
 
 void WallPostManager::resetForTests() {

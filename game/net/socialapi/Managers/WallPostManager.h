@@ -1,6 +1,7 @@
 #pragma once
 // The wording of wall posts and friend requests, as far as the server commands use it.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +19,14 @@ public:
     void requesAddFriend(const std::string& friendId, const std::string& text) {
         if (sendRequest) sendRequest(friendId, text);
     }
+
+    /// Posts a won level (full level, stars, score) on the player's wall. No back end posts
+    /// here: the post is logged and reported done at once.
+    void levelComplete(int32_t level, int32_t stars, int32_t score, std::function<void()> done);
+    /// Posts a newly opened location; logged and done at once, as above.
+    void locationOpen(int32_t location, std::function<void()> done);
+    /// Posts the last level of the game; logged and done at once, as above.
+    void lastLevel(std::function<void()> done);
 
     /// The active back end's request to the given ids with a text.
     std::function<void(const std::string& ids, const std::string& text)> sendRequest;
