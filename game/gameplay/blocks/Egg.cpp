@@ -1,0 +1,56 @@
+#include "game/gameplay/blocks/Egg.h"
+
+#include "game/config/AnimationType.h"
+#include "game/config/BlockType.h"
+#include "game/config/SoundNames.h"
+#include "game/gameplay/algorithms/Finding/FindingForBlockAlgorithm.h"
+#include "game/gameplay/blocks/ColourRecord.h"
+#include "game/gui/fabrics/GameElementCreater.h"
+#include "game/gui/game/ActionTween.h"
+#include "game/utils/GameUtils.h"
+#include "game/utils/SoundManager.h"
+
+namespace nestora {
+
+Egg::Egg(const nlohmann::json& record) {
+    Block::setType(BlockType::EGG);
+    setDeletingAvailable(std::vector<std::string>{"ball", "pick", "petard", "spring", "bomb", "rocket",
+                                                  "stone", "egg", "lost", "stone_many_colors"});
+    auto colours = ColourRecord::of(record);
+    color_ = colours.color;
+    colors_ = colours.colors;
+    useUsualStrategies();
+    finding = std::make_unique<FindingForBlockAlgorithm>();
+    useUsualMoveSlots(ActionTween::LOST_ANIMATION, ActionTween::USUAL_FALL_FROM_TOP_ANIMATION);
+    deleteAnimation = clipSlot(GameElementCreater::EGG_DESTROY, AnimationType::FROM_JSON, 35, 39, false);
+    staticAnimation =
+        clipSlot(GameElementCreater::EGG_STATIC_ + color_, AnimationType::FROM_JSON, 35, 39, true);
+    redraw();
+}
+
+void Egg::setColor(const std::string& color) {
+    color_ = color;
+    colors_ = {color};
+    redraw();
+}
+
+bool Egg::isEqualByColors(const std::vector<std::string>& list) const {
+    return ColourRecord::shareAColour(colors_, list);
+}
+
+bool Egg::destroy(const std::string& who, double) {
+    const bool removed = Block::destroy(who);
+    if (removed) SoundManager::playSound(SoundNames::EGG_READY);
+    return removed;
+}
+
+void Egg::simpleGraphics() {
+    drawSquare(GameUtils::getColor(color_));
+}
+
+void Egg::destructor() {
+    Block::destructor();
+    colors_.clear();
+}
+
+}  // namespace nestora
