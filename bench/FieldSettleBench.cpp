@@ -30,15 +30,22 @@ using namespace nestora;
 constexpr int ROWS = 20;
 constexpr int TAP_CELL = 72;  // the window's bottom-left cell
 
-// Four colours in diagonals (no two neighbours alike) and a red group: the window's bottom
-// row from column 0 to 4 and the column 4 above it up to row 5.
+// Four colours in diagonals (no two neighbours alike), a red group (the window's bottom row
+// from column 0 to 4 and the column 4 above it up to row 5) and a pink pair in the top-right
+// corner that no fall touches. Without that pair the field would be dead after the tap and
+// drop its top rows one 0.9 s scroll at a time until nine remain: the designed end of a dead
+// tall level, not the settling of a move.
 nlohmann::json levelRecord() {
     const char* colours[] = {"blue", "green", "yellow", "pink"};
     nlohmann::json data = nlohmann::json::array();
     for (int r = 0; r < ROWS; ++r)
         for (int c = 0; c < 9; ++c) {
             const bool red = (r == 8 && c <= 4) || (c == 4 && r >= 5 && r <= 8);
-            data.push_back({{"type", "stone"}, {"color", red ? "red" : colours[(r + c) % 4]}});
+            const bool pink = r == 0 && c == 8;  // (0, 7) is pink already
+            data.push_back({{"type", "stone"},
+                            {"color", red    ? "red"
+                                      : pink ? "pink"
+                                             : colours[(r + c) % 4]}});
         }
     return {{"type", "green"}, {"height", ROWS}, {"starPoints", {1, 2, 3}}, {"fieldData", data}};
 }

@@ -182,7 +182,8 @@ std::string FieldFixture::fieldJson() {
                        {"moves", moves},
                        {"score", level ? level->realPoints : 0},
                        {"eggs", level ? level->eggsSaveCount() : 0},
-                       {"cells", cells}};
+                       {"cells", cells},
+                       {"settled", field->isSettled()}};
     // Golden levels: where the frog's holder stands in the block container.
     if (field->specJaba)
         out["frog"] = {{"x", field->specJaba->x()},

@@ -5,6 +5,7 @@
 #include "game/events/GlobalEventDispatcher.h"
 #include "game/events/VexelGlobalEventDispatcher.h"
 #include "game/figures/TimerLife.h"
+#include "game/gameplay/Field.h"
 #include "game/gui/DisplayManager.h"
 #include "game/gui/ScreenSources.h"
 #include "game/gui/dialogs/fonts/FontManager.h"
@@ -68,6 +69,10 @@ MobileMain* MobileMain::current() {
 }
 
 void MobileMain::shutdown() {
+    // A level still up goes while the stage and the animator exist: its movers hold falling
+    // blocks whose clips leave the animator as they are freed, which at the program's exit
+    // would come after the animator has gone.
+    if (auto field = Field::instance()) field->destroy();
     DisplayManager::shutdown();
     slot().reset();
     Config::stage.reset();

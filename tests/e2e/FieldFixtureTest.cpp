@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/e2e/ClientRun.h"
+#include "tests/e2e/FieldScript.h"
 #include "tests/e2e/LocalServer.h"
 #include "tests/support/TempDir.h"
 #include "vexel/textures/ImageDecoder.h"
@@ -17,8 +18,10 @@
 namespace {
 
 using nestora::test::ClientRun;
+using nestora::test::FieldRun;
 using nestora::test::LocalServer;
 using nestora::test::runClient;
+using nestora::test::runSettledField;
 using nestora::test::TempDir;
 
 const char* const COLOURS[] = {"red", "blue", "green", "yellow", "pink"};
@@ -47,36 +50,8 @@ std::string code(int r, int c) {
 
 // The "cells" of the last "[field] " line in the log.
 nlohmann::json lastCells(const std::string& log) {
-    const auto at = log.rfind("[field] {");
-    if (at == std::string::npos) return nullptr;
-    const auto end = log.find('\n', at);
-    return nlohmann::json::parse(log.substr(at + 8, end - at - 8), nullptr, false)["cells"];
-}
-
-struct FixtureRun {
-    ClientRun client;
-    std::string log;
-};
-
-FixtureRun runFixture(const TempDir& dir, const LocalServer& server, const nlohmann::json& record,
-                      const std::string& tail) {
-    std::ofstream(dir / "level.json") << record.dump();
-    const auto script = dir / "field.txt";
-    std::ofstream(script) << "wait-for \"First lunch assets load in \" 180000\n"
-                             "wait-for \"Preloader remove\" 60000\n"
-                             "field-fixture "
-                          << (dir / "level.json").string()
-                          << "\n"
-                             "wait-for \"[field-fixture] ready\" 30000\n"
-                             "wait-settled 3000\n"
-                             "log-field\n"
-                          << tail << (tail.find("deactivate") == std::string::npos ? "deactivate\n" : "");
-    FixtureRun run;
-    run.client = runClient("--headless --data-dir " + (dir / "data").string() +
-                           " --server http://127.0.0.1:" + std::to_string(server.port()) + " --script " +
-                           script.string());
-    run.log = nestora::test::readFile(dir / "data" / "documents" / "NestoraLog.txt");
-    return run;
+    const auto lines = nestora::test::fieldLines(log);
+    return lines.empty() ? nullptr : lines.back()["cells"];
 }
 
 TEST(FieldFixture, StonesFallIntoTheGapsBelowThemAndAStaticBlockHoldsItsColumn) {
@@ -85,11 +60,11 @@ TEST(FieldFixture, StonesFallIntoTheGapsBelowThemAndAStaticBlockHoldsItsColumn) 
     ASSERT_GT(server.port(), 0) << server.log();
     auto blank = [](int r, int c) { return (c == 2 && r >= 3 && r <= 5) || (c == 7 && (r == 4 || r == 5)); };
     auto fixed = [](int r, int c) { return c == 7 && r == 3; };
-    const FixtureRun run = runFixture(dir, server, level(blank, fixed),
-                                      "shot " + (dir / "field.png").string() +
-                                          "\n"
-                                          "field-fixture close\n"
-                                          "expect-log \"FIELD LEVEL_INFO DESTROY\"\n");
+    const FieldRun run = runSettledField(dir, server, level(blank, fixed),
+                                         "shot " + (dir / "field.png").string() +
+                                             "\n"
+                                             "field-fixture close\n"
+                                             "expect-log \"FIELD LEVEL_INFO DESTROY\"\n");
     ASSERT_EQ(run.client.status, 0) << run.client.output << "\n" << run.log;
     const auto cells = lastCells(run.log);
     ASSERT_TRUE(cells.is_array()) << run.log;
@@ -124,8 +99,8 @@ TEST(FieldFixture, ColumnsRightOfAnEmptyColumnEndOneToTheLeft) {
     auto none = [](int, int) { return false; };
     // The log is written at the deactivation; the one step after it, a log-field without a
     // field, fails the script.
-    const FixtureRun run =
-        runFixture(dir, server, level(blank, none), "field-fixture close\ndeactivate\nlog-field\n");
+    const FieldRun run =
+        runSettledField(dir, server, level(blank, none), "field-fixture close\ndeactivate\nlog-field\n");
     EXPECT_EQ(run.client.status, 1) << run.client.output;
     EXPECT_NE(run.log.find("FIELD LEVEL_INFO DESTROY"), std::string::npos) << run.log;
     const auto cells = lastCells(run.log);

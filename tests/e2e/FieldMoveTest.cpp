@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/e2e/ClientRun.h"
+#include "tests/e2e/FieldScript.h"
 #include "tests/e2e/LocalServer.h"
 #include "tests/support/TempDir.h"
 #include "vexel/textures/ImageDecoder.h"
@@ -20,8 +21,11 @@
 namespace {
 
 using nestora::test::ClientRun;
+using nestora::test::fieldLines;
+using nestora::test::FieldRun;
 using nestora::test::LocalServer;
 using nestora::test::runClient;
+using nestora::test::runSettledField;
 using nestora::test::TempDir;
 
 const char* const COLOURS[] = {"red", "blue", "yellow", "green"};
@@ -45,61 +49,23 @@ nlohmann::json level(const std::string& type, Pink pink, int steps) {
     return record;
 }
 
-// Every "[field] " line's JSON, in order.
-std::vector<nlohmann::json> fieldLines(const std::string& log) {
-    std::vector<nlohmann::json> out;
-    for (size_t at = log.find("[field] {"); at != std::string::npos; at = log.find("[field] {", at + 1)) {
-        const auto end = log.find('\n', at);
-        out.push_back(nlohmann::json::parse(log.substr(at + 8, end - at - 8), nullptr, false));
-    }
-    return out;
-}
-
-struct MoveRun {
-    ClientRun client;
-    std::string log;
-};
-
-MoveRun runFixture(const TempDir& dir, const LocalServer& server, const nlohmann::json& record,
-                   const std::string& steps) {
-    std::ofstream(dir / "level.json") << record.dump();
-    const auto script = dir / "move.txt";
-    std::ofstream(script) << "wait-for \"First lunch assets load in \" 180000\n"
-                             "wait-for \"Preloader remove\" 60000\n"
-                             "field-fixture "
-                          << (dir / "level.json").string()
-                          << "\n"
-                             "wait-for \"[field-fixture] ready\" 30000\n"
-                             "wait-settled 3000\n"
-                             "log-field\n"
-                          // Closed before the end: a level stopped mid-fall would otherwise be torn
-                          // down by the program's exit.
-                          << steps << "field-fixture close\ndeactivate\n";
-    MoveRun run;
-    run.client = runClient("--headless --data-dir " + (dir / "data").string() +
-                           " --server http://127.0.0.1:" + std::to_string(server.port()) + " --script " +
-                           script.string());
-    run.log = nestora::test::readFile(dir / "data" / "documents" / "NestoraLog.txt");
-    return run;
-}
-
 TEST(FieldMove, ATapOnThePinkRowMovesTheColumnsDownAndTheBlueRefillBringsNestlings) {
     TempDir dir;
     LocalServer server(dir);
     ASSERT_GT(server.port(), 0) << server.log();
     auto pink = [](int r, int c) { return r == 8 && c >= 3 && c <= 5; };
     const auto before = (dir / "before.png").string(), after = (dir / "after.png").string();
-    const MoveRun run = runFixture(dir, server, level("blue", pink, 5),
-                                   "shot " + before +
-                                       "\n"
-                                       "tap-cell 0 0\n"
-                                       "wait-settled 3000\n"
-                                       "log-field\n"
-                                       "tap-cell 4 8\n"
-                                       "wait-settled 5000\n"
-                                       "log-field\n"
-                                       "shot " +
-                                       after + "\n");
+    const FieldRun run = runSettledField(dir, server, level("blue", pink, 5),
+                                         "shot " + before +
+                                             "\n"
+                                             "tap-cell 0 0\n"
+                                             "wait-settled 3000\n"
+                                             "log-field\n"
+                                             "tap-cell 4 8\n"
+                                             "wait-settled 5000\n"
+                                             "log-field\n"
+                                             "shot " +
+                                             after + "\n");
     ASSERT_EQ(run.client.status, 0) << run.client.output << "\n" << run.log;
     const auto lines = fieldLines(run.log);
     ASSERT_EQ(lines.size(), 3u) << run.log;
@@ -131,18 +97,25 @@ TEST(FieldMove, ATapOnThePinkRowMovesTheColumnsDownAndTheBlueRefillBringsNestlin
     EXPECT_NE(std::memcmp(a->at(x, y), b->at(x, y), 3), 0);
 }
 
-TEST(FieldMove, TheLastMoveEndsTheLevelWithStepsEnded) {
+TEST(FieldMove, TheLastMoveEndsTheLevelWithStepsEndedAndTheProgramQuitsCleanlyMidFall) {
     TempDir dir;
     LocalServer server(dir);
     ASSERT_GT(server.port(), 0) << server.log();
     auto pink = [](int r, int c) { return r == 8 && c >= 3 && c <= 5; };
-    const MoveRun run = runFixture(dir, server, level("blue", pink, 1),
-                                   "tap-cell 4 8\n"
-                                   "wait-for \"[field-fixture] looseGameEnd\" 5000\n");
+    // The end stops the field while its columns still fall; the program then quits with the
+    // level up, which tears the falling blocks down with it.
+    const FieldRun run = runSettledField(dir, server, level("blue", pink, 1),
+                                         "tap-cell 4 8\n"
+                                         "wait-for \"[field-fixture] looseGameEnd\" 5000\n"
+                                         "log-field\n");
     ASSERT_EQ(run.client.status, 0) << run.client.output << "\n" << run.log;
+    EXPECT_EQ(run.client.output.find("runtime error"), std::string::npos) << run.client.output;
     EXPECT_NE(run.log.find("[field-fixture] looseGameEnd {\"needCheckWin\":true,\"reason\":\"stepsEnded\"}"),
               std::string::npos)
         << run.log;
+    const auto lines = fieldLines(run.log);
+    ASSERT_EQ(lines.size(), 2u) << run.log;
+    EXPECT_EQ(lines[1]["settled"], false) << "the quit came mid-fall";
 }
 
 TEST(FieldMove, APinkLevelHoldingOnlyAPairEndsOnceThePairIsGone) {
@@ -155,9 +128,9 @@ TEST(FieldMove, APinkLevelHoldingOnlyAPairEndsOnceThePairIsGone) {
                                           : nlohmann::json());
     const nlohmann::json record = {
         {"type", "pink"}, {"height", 9}, {"level", 3}, {"starPoints", {100, 200, 300}}, {"fieldData", data}};
-    const MoveRun run = runFixture(dir, server, record,
-                                   "tap-cell 0 8\n"  // the pair slid left into the empty columns
-                                   "wait-for \"[field-fixture] looseGameEnd\" 5000\n");
+    const FieldRun run = runSettledField(dir, server, record,
+                                         "tap-cell 0 8\n"  // the pair slid left into the empty columns
+                                         "wait-for \"[field-fixture] looseGameEnd\" 5000\n");
     ASSERT_EQ(run.client.status, 0) << run.client.output << "\n" << run.log;
     EXPECT_NE(run.log.find(
                   "[field-fixture] looseGameEnd {\"needCheckWin\":true,\"reason\":\"hasNotCombinations\"}"),

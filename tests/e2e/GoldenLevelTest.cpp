@@ -3,21 +3,18 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
-#include "tests/e2e/ClientRun.h"
+#include "tests/e2e/FieldScript.h"
 #include "tests/e2e/LocalServer.h"
 #include "tests/support/TempDir.h"
 #include "vexel/textures/ImageDecoder.h"
 
 namespace {
 
-using nestora::test::ClientRun;
 using nestora::test::LocalServer;
-using nestora::test::runClient;
 using nestora::test::TempDir;
 
 // Eight empty rows over a bottom row of a red pair, a blue stone and then the given cells.
@@ -35,39 +32,24 @@ nlohmann::json goldenLevel(const std::string& rest) {
 
 // The "frog" of the last "[field] " line in the log.
 nlohmann::json lastFrog(const std::string& log) {
-    const auto at = log.rfind("[field] {");
-    if (at == std::string::npos) return nullptr;
-    const auto end = log.find('\n', at);
-    const auto line = nlohmann::json::parse(log.substr(at + 8, end - at - 8), nullptr, false);
+    const auto lines = nestora::test::fieldLines(log);
+    if (lines.empty()) return nullptr;
+    const auto& line = lines.back();
     return line.is_object() && line.contains("frog") ? line["frog"] : nullptr;
 }
 
 struct GoldenRun {
-    ClientRun client;
-    std::string log;
+    nestora::test::FieldRun run;
     vexel::PixelBuffer shot;
 };
 
 GoldenRun runGolden(const TempDir& dir, const LocalServer& server, const std::string& rest) {
-    std::ofstream(dir / "golden.json") << goldenLevel(rest).dump();
-    const auto script = dir / "golden.txt";
-    std::ofstream(script) << "wait-for \"First lunch assets load in \" 180000\n"
-                             "wait-for \"Preloader remove\" 60000\n"
-                             "field-fixture "
-                          << (dir / "golden.json").string()
-                          << "\n"
-                             "wait-for \"[field-fixture] ready\" 30000\n"
-                             "wait 6000\n"
-                             "log-field\n"
-                             "shot "
-                          << (dir / "golden.png").string() << "\ndeactivate\n";
-    GoldenRun run;
-    run.client = runClient("--headless --data-dir " + (dir / "data").string() +
-                           " --server http://127.0.0.1:" + std::to_string(server.port()) + " --script " +
-                           script.string());
-    run.log = nestora::test::readFile(dir / "data" / "documents" / "NestoraLog.txt");
-    if (auto pixels = vexel::ImageDecoder::decodeFile(dir / "golden.png")) run.shot = std::move(*pixels);
-    return run;
+    const auto shot = dir / "golden.png";
+    GoldenRun golden{nestora::test::runFieldScript(dir, server, goldenLevel(rest),
+                                                   "wait 6000\nlog-field\nshot " + shot.string() + "\n"),
+                     {}};
+    if (auto pixels = vexel::ImageDecoder::decodeFile(shot)) golden.shot = std::move(*pixels);
+    return golden;
 }
 
 // Pixels of the shot around the frog's picture (the fixture's field stands at 69, 197) that are
@@ -89,30 +71,32 @@ TEST(GoldenLevel, TheFrogFallsThroughAWideOpeningOntoTheFloor) {
     TempDir dir;
     LocalServer server(dir);
     ASSERT_GT(server.port(), 0) << server.log();
-    const GoldenRun run = runGolden(dir, server, "...SSS");
+    const GoldenRun golden = runGolden(dir, server, "...SSS");
+    const auto& run = golden.run;
     ASSERT_EQ(run.client.status, 0) << run.client.output << "\n" << run.log;
     const auto frog = lastFrog(run.log);
     ASSERT_TRUE(frog.is_object()) << run.log;
     EXPECT_EQ(frog["win"], true);
     EXPECT_NEAR(frog["y"].get<double>(), 555, 3);
     EXPECT_NEAR(frog["x"].get<double>(), 315, 40);
-    ASSERT_FALSE(run.shot.empty());
-    EXPECT_GT(frogPixels(run.shot, frog["x"].get<double>(), frog["y"].get<double>()), 60);
+    ASSERT_FALSE(golden.shot.empty());
+    EXPECT_GT(frogPixels(golden.shot, frog["x"].get<double>(), frog["y"].get<double>()), 60);
 }
 
 TEST(GoldenLevel, ASingleEmptyCellHoldsTheFrogInTheNotch) {
     TempDir dir;
     LocalServer server(dir);
     ASSERT_GT(server.port(), 0) << server.log();
-    const GoldenRun run = runGolden(dir, server, "S.SSSS");
+    const GoldenRun golden = runGolden(dir, server, "S.SSSS");
+    const auto& run = golden.run;
     ASSERT_EQ(run.client.status, 0) << run.client.output << "\n" << run.log;
     const auto frog = lastFrog(run.log);
     ASSERT_TRUE(frog.is_object()) << run.log;
     EXPECT_EQ(frog["win"], false);
     EXPECT_NEAR(frog["y"].get<double>(), 505, 3);
     EXPECT_NEAR(frog["x"].get<double>(), 315, 3);
-    ASSERT_FALSE(run.shot.empty());
-    EXPECT_GT(frogPixels(run.shot, frog["x"].get<double>(), frog["y"].get<double>()), 60);
+    ASSERT_FALSE(golden.shot.empty());
+    EXPECT_GT(frogPixels(golden.shot, frog["x"].get<double>(), frog["y"].get<double>()), 60);
 }
 
 }  // namespace

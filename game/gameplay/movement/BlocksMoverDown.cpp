@@ -4,8 +4,6 @@
 
 #include "game/config/AnimationType.h"
 #include "game/events/EngineEvents.h"
-#include "game/events/VexelGlobalEventDispatcher.h"
-#include "game/gameplay/Field.h"
 #include "game/gameplay/blocks/Block.h"
 #include "game/gameplay/movement/StateCreator.h"
 #include "game/mobile/Config.h"
@@ -13,16 +11,12 @@
 namespace nestora {
 
 void BlocksMoverDown::init() {
-    destroy();
-    listener_ = VexelGlobalEventDispatcher::instance().addEventListener(
-        EngineEvents::MOVE_DOWN_ANIMATION_COMPLETE, [](const GameEvent& e) {
-            if (auto block = Block::fromPayload(e.data)) onComplete(block);
-        });
+    registry_.listen({EngineEvents::MOVE_DOWN_ANIMATION_COMPLETE, EngineEvents::SINGLE_BLOCK_DOWN,
+                      EngineEvents::ALL_BLOCKS_DOWN, [] { StateCreator::addStatesToBlocks(); }});
 }
 
 void BlocksMoverDown::destroy() {
-    listener_.reset();
-    registry_.clear();
+    registry_.stop();
 }
 
 void BlocksMoverDown::moveBlocksAnimations(std::vector<std::shared_ptr<Block>> blocks) {
@@ -41,10 +35,7 @@ void BlocksMoverDown::playAnimations(const std::vector<std::shared_ptr<Block>>& 
         const int32_t r = block->oldIndex() / 9;
         const double delay = Config::DOWN_PAUSE_FIRST_S + Config::DOWN_PAUSE_S * (r0 - r);
         nlohmann::json extra = r == r0 ? nlohmann::json{{"jellyMusic", true}} : nlohmann::json();
-        registry_.add(block, delay, MoverRegistry::queuedTime(*block, AnimationType::DOWN),
-                      [](const std::shared_ptr<Block>& late) { onComplete(late); });
-        block->isMoving = true;
-        block->playAnimationByType(AnimationType::DOWN, extra, delay);
+        registry_.start(block, delay, AnimationType::DOWN, extra);
     }
 }
 
@@ -58,18 +49,6 @@ bool BlocksMoverDown::hasBlock(const Block* block) {
 
 bool BlocksMoverDown::isEmpty() {
     return registry_.isEmpty();
-}
-
-void BlocksMoverDown::onComplete(const std::shared_ptr<Block>& block) {
-    if (!hasBlock(block.get())) return;
-    auto& bus = VexelGlobalEventDispatcher::instance();
-    if (registry_.remove(block.get()))
-        bus.dispatchEventWith(EngineEvents::SINGLE_BLOCK_DOWN, false, Block::payloadOf(*block));
-    if (!registry_.isEmpty()) return;
-    if (auto field = Field::instance()) field->sortBlocks();
-    registry_.clear();
-    StateCreator::addStatesToBlocks();
-    bus.dispatchEventWith(EngineEvents::ALL_BLOCKS_DOWN);
 }
 
 }  // namespace nestora

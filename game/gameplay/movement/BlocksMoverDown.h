@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "game/gameplay/movement/MoverRegistry.h"
-#include "vexel/events/Subscription.h"
 
 namespace nestora {
 
@@ -29,9 +28,7 @@ public:
     static void resetForTests() { destroy(); }
 
 private:
-    static void onComplete(const std::shared_ptr<Block>& block);
     static inline MoverRegistry registry_;
-    static inline vexel::Subscription listener_;
 };
 
 }  // namespace nestora

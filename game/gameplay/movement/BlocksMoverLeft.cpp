@@ -4,8 +4,6 @@
 
 #include "game/config/AnimationType.h"
 #include "game/events/EngineEvents.h"
-#include "game/events/VexelGlobalEventDispatcher.h"
-#include "game/gameplay/Field.h"
 #include "game/gameplay/blocks/Block.h"
 
 namespace nestora {
@@ -15,16 +13,12 @@ constexpr double COLUMN_PAUSE_S = 0.05;
 }
 
 void BlocksMoverLeft::init() {
-    destroy();
-    listener_ = VexelGlobalEventDispatcher::instance().addEventListener(
-        EngineEvents::MOVE_LEFT_ANIMATION_COMPLETE, [](const GameEvent& e) {
-            if (auto block = Block::fromPayload(e.data)) onComplete(block);
-        });
+    registry_.listen({EngineEvents::MOVE_LEFT_ANIMATION_COMPLETE, EngineEvents::SINGLE_BLOCK_LEFT,
+                      EngineEvents::ALL_BLOCKS_LEFT, nullptr});
 }
 
 void BlocksMoverLeft::destroy() {
-    listener_.reset();
-    registry_.clear();
+    registry_.stop();
 }
 
 void BlocksMoverLeft::moveBlocksAnimations(std::vector<std::shared_ptr<Block>> blocks) {
@@ -37,10 +31,7 @@ void BlocksMoverLeft::moveBlocksAnimations(std::vector<std::shared_ptr<Block>> b
     for (const auto& block : blocks) {
         if (!block || hasBlock(block.get())) continue;
         const double delay = COLUMN_PAUSE_S * (block->index() % 9 - c0);
-        registry_.add(block, delay, MoverRegistry::queuedTime(*block, AnimationType::LEFT),
-                      [](const std::shared_ptr<Block>& late) { onComplete(late); });
-        block->isMoving = true;
-        block->playAnimationByType(AnimationType::LEFT, nullptr, delay);
+        registry_.start(block, delay, AnimationType::LEFT);
     }
 }
 
@@ -54,17 +45,6 @@ bool BlocksMoverLeft::hasBlock(const Block* block) {
 
 bool BlocksMoverLeft::isEmpty() {
     return registry_.isEmpty();
-}
-
-void BlocksMoverLeft::onComplete(const std::shared_ptr<Block>& block) {
-    if (!hasBlock(block.get())) return;
-    auto& bus = VexelGlobalEventDispatcher::instance();
-    if (remove(block.get()))
-        bus.dispatchEventWith(EngineEvents::SINGLE_BLOCK_LEFT, false, Block::payloadOf(*block));
-    if (!registry_.isEmpty()) return;
-    if (auto field = Field::instance()) field->sortBlocks();
-    registry_.clear();
-    bus.dispatchEventWith(EngineEvents::ALL_BLOCKS_LEFT);
 }
 
 }  // namespace nestora

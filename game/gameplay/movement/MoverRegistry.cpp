@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/events/VexelGlobalEventDispatcher.h"
+#include "game/gameplay/Field.h"
 #include "game/gameplay/blocks/Block.h"
 #include "game/utils/Log.h"
 #include "vexel/animation/Animator.h"
@@ -12,17 +14,45 @@ namespace {
 constexpr double GRACE_S = 1.0;
 }
 
-void MoverRegistry::add(const std::shared_ptr<Block>& block, double delayS, double timeS, Late late) {
+void MoverRegistry::listen(Notices notices) {
+    stop();
+    notices_ = std::move(notices);
+    listener_ = VexelGlobalEventDispatcher::instance().addEventListener(
+        notices_.moveComplete, [this](const GameEvent& e) {
+            if (auto block = Block::fromPayload(e.data)) complete(block);
+        });
+}
+
+void MoverRegistry::stop() {
+    listener_.reset();
+    clear();
+}
+
+void MoverRegistry::start(const std::shared_ptr<Block>& block, double delayS, const std::string& kind,
+                          const nlohmann::json& extra) {
     std::weak_ptr<Block> weak = block;
     auto watchdog = vexel::Animator::shared().delayCall(
-        [weak, late = std::move(late)] {
+        [this, weak] {
             auto b = weak.lock();
             if (!b) return;
             Log::add("[BlocksMover] forced end of cell " + std::to_string(b->index()));
-            late(b);
+            complete(b);
         },
-        (delayS + timeS + GRACE_S) * 1000.0);
+        (delayS + queuedTime(*block, kind) + GRACE_S) * 1000.0);
     entries_.push_back({block, std::move(watchdog)});
+    block->isMoving = true;
+    block->playAnimationByType(kind, extra, delayS);
+}
+
+void MoverRegistry::complete(const std::shared_ptr<Block>& block) {
+    if (!hasBlock(block.get())) return;
+    auto& bus = VexelGlobalEventDispatcher::instance();
+    if (remove(block.get())) bus.dispatchEventWith(notices_.single, false, Block::payloadOf(*block));
+    if (!isEmpty()) return;
+    if (auto field = Field::instance()) field->sortBlocks();
+    clear();
+    if (notices_.beforeAll) notices_.beforeAll();
+    bus.dispatchEventWith(notices_.all);
 }
 
 bool MoverRegistry::remove(const Block* block) {

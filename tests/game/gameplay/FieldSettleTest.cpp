@@ -1,6 +1,8 @@
 // Settling after a move: the blue refill and its nestlings, hatched nestlings, rows rising on
 // yellow levels and the top row dropped as lost.
 
+#include <cmath>
+
 #include "game/gameplay/blocks/Nestling.h"
 #include "tests/game/gameplay/MoveFixture.h"
 #include "vexel/runtime/FrameLoop.h"
@@ -142,6 +144,44 @@ TEST_F(MoveTest, TheBlocksLostNoticeOpensOnlyWhenItWasNeverShown) {
         VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::BLOCK_LOST_CONTINUE);
         EXPECT_EQ(LevelCompleteSystem::checks() > checksBefore, !shownBefore)
             << "the field settles on the notice's close only when it waited for it";
+    }
+}
+
+TEST_F(MoveTest, ATapSettlesWithItsLongestFallUnlessTheFieldIsDeadAndDropsItsRows) {
+    // Twelve rows of four colours on diagonals and a red L of eight stones (the window's bottom
+    // row from column 0 to 4 and column 4 up to row 5): the tap lets column 4 fall four rows.
+    // Without a pair left (a pink one in the top row) the field is dead after the move: it drops
+    // its top row, one 0.9 s scroll each, until nine rows remain and the level ends.
+    constexpr int ROWS = 12;
+    const double longestFallS =
+        Config::DOWN_PAUSE_FIRST_S + 4 * Config::DOWN_PAUSE_S + 4 * Config::ANIMATION_SPEED;
+    const int fallFrames = static_cast<int>(std::ceil(longestFallS * 30)) + 1;  // + the removal clip's frame
+    const int dropFrames = 27;                                                  // 0.9 s at 30 frames a second
+    for (bool pairLeft : {true, false}) {
+        restart();
+        const std::string colours = "BGYP";
+        std::vector<std::string> rows;
+        for (int r = 0; r < ROWS; ++r) {
+            std::string row;
+            for (int c = 0; c < 9; ++c) {
+                const bool red = (r == 8 && c <= 4) || (c == 4 && r >= 5 && r <= 8);
+                const bool pink = pairLeft && r == 0 && c == 8;  // next to the pink of column 7
+                row += red ? 'R' : pink ? 'P' : colours[static_cast<size_t>((r + c) % 4)];
+            }
+            rows.push_back(row);
+        }
+        auto field = startedField(rows);
+        ASSERT_TRUE(field->isSettled());
+        tap(72);
+        int frames = 0;
+        while (!field->isSettled() && frames < 600) {
+            playFrames(1);
+            ++frames;
+        }
+        const int drops = pairLeft ? 0 : ROWS - 9;
+        EXPECT_EQ(field->currentBeginRow(), drops) << (pairLeft ? "a pair left" : "dead");
+        EXPECT_GE(frames, drops * dropFrames) << (pairLeft ? "a pair left" : "dead");
+        EXPECT_LE(frames, fallFrames + drops * dropFrames + 1) << (pairLeft ? "a pair left" : "dead");
     }
 }
 
