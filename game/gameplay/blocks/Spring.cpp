@@ -1,9 +1,12 @@
 #include "game/gameplay/blocks/Spring.h"
 
+#include <algorithm>
+
 #include "game/AssetLib.h"
 #include "game/config/AnimationType.h"
 #include "game/config/BlockType.h"
 #include "game/config/SoundNames.h"
+#include "game/config/StoneColor.h"
 #include "game/gameplay/algorithms/Finding/FindingForVerticalSpringAlgorithm.h"
 #include "game/gui/fabrics/GameElementCreater.h"
 #include "game/gui/game/ActionTween.h"
@@ -37,13 +40,14 @@ Spring::Spring(const nlohmann::json& record) {
     const std::string still = (vertical ? GameElementCreater::BUSTER_PRUJINKA_VERTICAL_STATIC_
                                         : GameElementCreater::BUSTER_PRUJINKA_STATIC_) +
                               color_;
-    staticAnimation = clipSlot(still, AnimationType::FROM_JSON, 35, 35, true);
-    if (!staticAnimation->animation()) {
+    const std::vector<std::string> drawn = {StoneColor::RED, StoneColor::YELLOW, StoneColor::PINK,
+                                            StoneColor::GREEN, StoneColor::BLUE};
+    if (std::find(drawn.begin(), drawn.end(), color_) == drawn.end()) {
         // A colour without clips is drawn as its plain marshmallow (or the error picture).
         Log::add("[Spring] no clips for the colour " + color_);
-        staticAnimation.reset();
         return;
     }
+    staticAnimation = clipSlot(still, AnimationType::FROM_JSON, 35, 35, true);
     // The active clip lays itself out around the stage centre: this offset counts it from the cell.
     deleteAnimation = clipSlot(active, AnimationType::FROM_JSON, Config::stageWidth / 2.0,
                                Config::stageHeight / 2.0, false);
