@@ -5,34 +5,21 @@
 #include "game/config/BlockType.h"
 #include "game/config/SoundNames.h"
 #include "game/gameplay/algorithms/Finding/FindingForBallAlgorithm.h"
-#include "game/gameplay/blocks/ColourRecord.h"
 #include "game/gui/fabrics/GameElementCreater.h"
 #include "game/gui/game/ActionTween.h"
 #include "game/utils/SoundManager.h"
 
 namespace nestora {
 
-Ball::Ball(const nlohmann::json& record) {
+Ball::Ball(const nlohmann::json& record) : ColouredBlock(record) {
     Block::setType(BlockType::BALL);
     setDeletingAvailable(
         std::vector<std::string>{"spring", "bomb", "rocket", "lost", "petard", "ball", "pick"});
-    auto colours = ColourRecord::of(record);
-    color_ = colours.color;
-    colors_ = colours.colors;
     useUsualStrategies();
     finding = std::make_unique<FindingForBallAlgorithm>();
     useUsualMoveSlots(ActionTween::LOST_ANIMATION, ActionTween::USUAL_FALL_FROM_TOP_ANIMATION);
     deleteAnimation = tweenSlot(ActionTween::USUAL_DELETE_ANIMATION);
     staticAnimation = clipSlot(GameElementCreater::BALL_ + color_, AnimationType::FROM_JSON, 35, 38, true);
-}
-
-void Ball::setColor(const std::string& color) {
-    color_ = color;
-    colors_ = {color};
-}
-
-bool Ball::isEqualByColors(const std::vector<std::string>& list) const {
-    return ColourRecord::shareAColour(colors_, list);
 }
 
 bool Ball::destroy(const std::string& who, double) {
@@ -46,11 +33,6 @@ void Ball::simpleGraphics() {
 
 void Ball::fineGraphics() {
     addChild(AssetLib::getElementByKey(AssetLib::BLOCK_BALL, color_));
-}
-
-void Ball::destructor() {
-    Block::destructor();
-    colors_.clear();
 }
 
 }  // namespace nestora

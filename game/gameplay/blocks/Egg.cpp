@@ -4,7 +4,6 @@
 #include "game/config/BlockType.h"
 #include "game/config/SoundNames.h"
 #include "game/gameplay/algorithms/Finding/FindingForBlockAlgorithm.h"
-#include "game/gameplay/blocks/ColourRecord.h"
 #include "game/gui/fabrics/GameElementCreater.h"
 #include "game/gui/game/ActionTween.h"
 #include "game/utils/GameUtils.h"
@@ -12,13 +11,10 @@
 
 namespace nestora {
 
-Egg::Egg(const nlohmann::json& record) {
+Egg::Egg(const nlohmann::json& record) : ColouredBlock(record) {
     Block::setType(BlockType::EGG);
     setDeletingAvailable(std::vector<std::string>{"ball", "pick", "petard", "spring", "bomb", "rocket",
                                                   "stone", "egg", "lost", "stone_many_colors"});
-    auto colours = ColourRecord::of(record);
-    color_ = colours.color;
-    colors_ = colours.colors;
     useUsualStrategies();
     finding = std::make_unique<FindingForBlockAlgorithm>();
     useUsualMoveSlots(ActionTween::LOST_ANIMATION, ActionTween::USUAL_FALL_FROM_TOP_ANIMATION);
@@ -26,16 +22,6 @@ Egg::Egg(const nlohmann::json& record) {
     staticAnimation =
         clipSlot(GameElementCreater::EGG_STATIC_ + color_, AnimationType::FROM_JSON, 35, 39, true);
     redraw();
-}
-
-void Egg::setColor(const std::string& color) {
-    color_ = color;
-    colors_ = {color};
-    redraw();
-}
-
-bool Egg::isEqualByColors(const std::vector<std::string>& list) const {
-    return ColourRecord::shareAColour(colors_, list);
 }
 
 bool Egg::destroy(const std::string& who, double) {
@@ -46,11 +32,6 @@ bool Egg::destroy(const std::string& who, double) {
 
 void Egg::simpleGraphics() {
     drawSquare(GameUtils::getColor(color_));
-}
-
-void Egg::destructor() {
-    Block::destructor();
-    colors_.clear();
 }
 
 }  // namespace nestora
