@@ -242,6 +242,12 @@ void Block::changeInfoColor(const std::string& color) {
         &params);
 }
 
+void Block::recolourWithShine(const std::string& color) {
+    changeColorAnimation =
+        std::make_unique<BlockAnimation>("block_" + color + "_COLOR", AnimationType::FROM_MOVIE, 0, 0, false);
+    changeInfoColor(color);
+}
+
 Block::DeleteList Block::findBlocksForDelete(bool notExpanding) {
     if (!notExpanding && !dynamic_cast<IFindingWhenDelete*>(this)) return std::nullopt;
     if (currentState_) return currentState_->find(index_);

@@ -65,6 +65,8 @@ public:
     bool hasQueuedAnimations() const { return !animations.empty(); }
     void setRightCoords();
     void changeInfoColor(const std::string& color);
+    /// Recolours with the colour's shine clip ("block_" + colour + "_COLOR") over the block.
+    void recolourWithShine(const std::string& color);
 
     // The move.
     virtual DeleteList findBlocksForDelete(bool notExpanding = true);

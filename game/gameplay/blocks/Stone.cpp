@@ -73,9 +73,7 @@ bool Stone::isEqualByColors(const std::vector<std::string>& list) const {
 }
 
 void Stone::changeColor(const std::string& color) {
-    changeColorAnimation =
-        std::make_unique<BlockAnimation>("block_" + color + "_COLOR", AnimationType::FROM_MOVIE, 0, 0, false);
-    changeInfoColor(color);
+    recolourWithShine(color);
 }
 
 void Stone::setMultiply(int32_t value) {

@@ -64,9 +64,7 @@ bool StoneManyColor::isEqualByColors(const std::vector<std::string>& list) const
 }
 
 void StoneManyColor::changeColor(const std::string& color) {
-    changeColorAnimation =
-        std::make_unique<BlockAnimation>("block_" + color + "_COLOR", AnimationType::FROM_MOVIE, 0, 0, false);
-    changeInfoColor(color);
+    recolourWithShine(color);
 }
 
 void StoneManyColor::simpleGraphics() {

@@ -1,15 +1,15 @@
 #pragma once
 // The chains a key opens.
 
-#include "game/gameplay/algorithms/Finding/FindingAlgorithm.h"
+#include "game/gameplay/algorithms/Finding/FindingOfTypeAlgorithm.h"
 
 namespace nestora {
 
-/// The index (when 0 or more), then every window cell whose block reads "chain", ascending.
-/// Default deleter "key".
-class FindingForKeyAlgorithm : public FindingAlgorithm {
+/// The index (when 0 or more), then every window cell whose block reads "chain" (a chain under a
+/// grid reads "grid"), ascending. Default deleter "key".
+class FindingForKeyAlgorithm : public FindingOfTypeAlgorithm {
 public:
-    Result execute(int32_t index = -1, int32_t param = -1, const std::string& who = "") override;
+    FindingForKeyAlgorithm() : FindingOfTypeAlgorithm("chain", "key") {}
 };
 
 }  // namespace nestora
