@@ -38,6 +38,7 @@
 #include "game/utils/SoundManager.h"
 #include "vexel/animation/Animator.h"
 #include "vexel/events/EventType.h"
+#include "vexel/runtime/TestReset.h"
 
 namespace nestora {
 
@@ -520,5 +521,9 @@ void Field::destroy() {
     dispose();
     if (slot().get() == this) slot().reset();
 }
+
+namespace {
+const vexel::TestReset resetsField{vexel::ResetStage::Services, &Field::resetForTests};
+}  // namespace
 
 }  // namespace nestora

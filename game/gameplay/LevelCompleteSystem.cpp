@@ -9,6 +9,7 @@
 #include "game/gameplay/Field.h"
 #include "game/gameplay/movement/FieldMovementLogic.h"
 #include "game/gui/game/boosters/KeyFx.h"
+#include "vexel/runtime/TestReset.h"
 
 namespace nestora {
 
@@ -63,5 +64,10 @@ void LevelCompleteSystem::resetForTests() {
     nestlings_.reset();
     checks_ = 0;
 }
+
+namespace {
+const vexel::TestReset resetsLevelCompleteSystem{vexel::ResetStage::Services,
+                                                 &LevelCompleteSystem::resetForTests};
+}  // namespace
 
 }  // namespace nestora

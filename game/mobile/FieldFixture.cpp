@@ -61,17 +61,7 @@ std::string readLevel(const std::string& argument, nlohmann::json& record) {
         record = testLevel();
         return {};
     }
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(argument, ec);
-    if (ec) return "cannot read the level file " + argument;
-    if (size > MAX_LEVEL_FILE) return "the level file " + argument + " is larger than 1 MiB";
-    std::ifstream in(argument, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    record = nlohmann::json::parse(text.str(), nullptr, false);
-    if (record.is_discarded() || !record.is_object())
-        return "the level file " + argument + " is not a JSON object";
-    return {};
+    return FieldFixture::readLevelFile(argument, record);
 }
 
 void build(const std::shared_ptr<LevelInfo>& level) {
@@ -130,6 +120,20 @@ std::string cellCode(const std::shared_ptr<Block>& block) {
 }
 
 }  // namespace
+
+std::string FieldFixture::readLevelFile(const std::string& path, nlohmann::json& record) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) return "cannot read the level file " + path;
+    if (size > MAX_LEVEL_FILE) return "the level file " + path + " is larger than 1 MiB";
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    record = nlohmann::json::parse(text.str(), nullptr, false);
+    if (record.is_discarded() || !record.is_object())
+        return "the level file " + path + " is not a JSON object";
+    return {};
+}
 
 void FieldFixture::registerCommands() {
     vexel::ScriptExtensions::add("field-fixture", {"field-fixture FILE|test|close", true, fieldFixture});

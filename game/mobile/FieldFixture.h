@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 namespace vexel {
 class ScriptHost;
 }
@@ -16,6 +18,9 @@ class FieldFixture final {
 public:
     FieldFixture() = delete;
     static void registerCommands();
+    /// Reads a level-data file (at most 1 MiB, a JSON object) into record; why it cannot, else
+    /// empty.
+    static std::string readLevelFile(const std::string& path, nlohmann::json& record);
 
     static std::string fieldFixture(const std::string& arguments);
     static std::string logField(const std::string& arguments);

@@ -12,6 +12,7 @@
 #include "game/gui/utils/DialogData.h"
 #include "game/mobile/Config.h"
 #include "game/mobile/FieldFixture.h"
+#include "game/mobile/LevelCommands.h"
 #include "game/mobile/TapCellCommand.h"
 #include "game/net/Connection.h"
 #include "game/utils/Log.h"
@@ -71,7 +72,8 @@ std::string endLevelCommand(const std::string& arguments) {
     if (!DisplayManager::exists()) return "the dialog manager is not up yet";
     const auto& level = DisplayManager::getInstance().playWindow;
     if (!level) return "no level is being played";
-    if (level->record() || level->tornDown()) return "the level has ended already";
+    if (!level->playing() || level->tornDown())
+        return "the level is not in play (not begun or ended already)";
     level->finishLevel(won, score, stars);
     return {};
 }
@@ -82,6 +84,7 @@ void registerHeadlessCommands() {
     vexel::ScriptExtensions::add("buy-booster", {"buy-booster BOOSTER_ID [PACK]", true, buyBooster});
     vexel::ScriptExtensions::add("log-progress", {"log-progress", false, logProgress});
     FieldFixture::registerCommands();
+    LevelCommands::registerCommands();
     TapCellCommand::registerCommand();
 }
 

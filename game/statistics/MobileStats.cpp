@@ -20,6 +20,8 @@ void MobileStats::trackPayment(int32_t, const std::string&, const std::string&, 
 
 void MobileStats::trackUse(const std::string&, const std::string&) {}
 
+void MobileStats::trackStartMission(int32_t, int32_t, const std::string&) {}
+
 void MobileStats::trackLaunch() {
     auto& uinfo = vexel::StoreDirectory::instance().open(VersionGame::UINFO_STORE);
     if (!uinfo.get("udid")) uinfo.set("udid", DeviceInfo::instance().udid);

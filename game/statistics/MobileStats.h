@@ -22,6 +22,8 @@ public:
                              int32_t count = 1);
     /// A use of a booster or an item at the player's level (not reported yet).
     static void trackUse(const std::string& kind, const std::string& name);
+    /// The start of a level: its number on the map, difficulty and type (not reported yet).
+    static void trackStartMission(int32_t mapLevel, int32_t smart, const std::string& type);
     /// Records the device id in "as/uinfo" ("udid") when it is missing there and counts the
     /// launch; the launch reports to the collectors come with analytics.
     static void trackLaunch();

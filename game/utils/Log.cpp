@@ -2,9 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
-#include <fstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -17,6 +15,7 @@
 #include "vexel/runtime/Clock.h"
 #include "vexel/runtime/LogSink.h"
 #include "vexel/runtime/TestReset.h"
+#include "vexel/services/AtomicFile.h"
 #include "vexel/services/SystemServices.h"
 
 namespace nestora {
@@ -181,12 +180,8 @@ void Log::saveLogToDisk() {
         if (ec) target = documentsFolder_ / FILE_NAME;
         // Desktop file systems have no backup exclusion mark; the file is simply written.
         add("Save log to " + target.string());
-        std::ofstream file(target, std::ios::binary | std::ios::trunc);
-        if (!file) throw std::runtime_error("cannot open " + target.string() + ": " + std::strerror(errno));
-        const std::string text = getLog();
-        file.write(text.data(), static_cast<std::streamsize>(text.size()));
-        file.close();
-        if (!file) throw std::runtime_error("cannot write " + target.string());
+        if (!vexel::AtomicFile::write(target, getLog()))
+            throw std::runtime_error("cannot write " + target.string());
     } catch (const std::exception& e) {
         add(std::string("ERROR_SAVE LOG e = ") + e.what());
     }

@@ -1,6 +1,5 @@
 #include "game/utils/UnZip.h"
 
-#include <fstream>
 #include <system_error>
 
 #include "game/events/EngineEvents.h"
@@ -12,6 +11,7 @@
 #include "vexel/runtime/FrameLoop.h"
 #include "vexel/runtime/Lifecycle.h"
 #include "vexel/runtime/TestReset.h"
+#include "vexel/services/AtomicFile.h"
 #include "vexel/services/NativeAlert.h"
 #include "vexel/services/StorageFolder.h"
 
@@ -77,11 +77,8 @@ bool UnZip::writeEntry(const std::string& name, const std::string& data) {
     try {
         fs::create_directories(target.parent_path());
         vexel::StorageFolder::instance().markDoNotBackUp(target);
-        std::ofstream out(target, std::ios::binary | std::ios::trunc);
-        if (!out) throw std::runtime_error("cannot open " + target.string());
-        out.write(data.data(), static_cast<std::streamsize>(data.size()));
-        out.close();
-        if (!out) throw std::runtime_error("cannot write " + target.string());
+        if (!vexel::AtomicFile::writeUnsynced(target, data))
+            throw std::runtime_error("cannot write " + target.string());
         return true;
     } catch (const std::exception& e) {
         Log::add(std::string("UnZip -> fileStream catch error: ") + e.what());

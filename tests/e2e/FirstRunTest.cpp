@@ -139,7 +139,7 @@ TEST(FirstRun, ReachesTheRootScreenAndTheNextRunStartsFromWhatIsInstalled) {
     EXPECT_NE(first.at("Downloading updates"), std::string::npos);
     // The first run starts the first level behind the preloader.
     EXPECT_LT(first.at("GameScreen initiated"), first.at("Starting level 1 location 1")) << first.log;
-    EXPECT_NE(first.at("[PlayWindow] level 1 location 1 built"), std::string::npos) << first.log;
+    EXPECT_NE(first.at("PLAY WINDOW LEVEL_INFO CREATE"), std::string::npos) << first.log;
 
     const SavedRun second = runToTheRootScreen(dir, server, "second");
     ASSERT_EQ(second.run.status, 0) << second.run.output << "\n--- server ---\n" << server.log();

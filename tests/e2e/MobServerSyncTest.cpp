@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/e2e/LevelFile.h"
 #include "tests/e2e/LocalServer.h"
 #include "tests/e2e/ProgressRun.h"
 #include "tests/support/TempDir.h"
@@ -23,14 +24,18 @@ std::string device(const std::string& id, long epoch) {
     return "--device-id " + id + " --epoch " + std::to_string(epoch);
 }
 
-// The first run plays the first level behind the preloader; the script wins it.
-const char* kWinTheFirstLevel =
-    "wait-for \"[auth_mob mob_server] ::\" 120000\n"
-    "wait-for \"[PlayWindow] level 1 location 1 built\" 60000\n"
-    "end-level won 1200 3\n"
-    "wait-for \"[SHOW DIALOG] win_game\" 20000\n"
-    "log-progress\n"
-    "deactivate\n";
+// The first run starts the first level behind the preloader; without its data (the content
+// has none yet) the map comes back, and the script plays level 1 from a level file and wins it.
+std::string winTheFirstLevel(const std::string& levelFile) {
+    return "wait-for \"[auth_mob mob_server] ::\" 120000\n"
+           "play-level 1 " +
+           levelFile +
+           "\n"
+           "end-level won 1200 3\n"
+           "wait-for \"[SHOW DIALOG] win_game\" 20000\n"
+           "log-progress\n"
+           "deactivate\n";
+}
 const char* kStart =
     "wait-for \"[auth_mob mob_server] ::\" 120000\n"
     "wait-for \"Preloader remove\" 60000\n"
@@ -44,7 +49,8 @@ TEST(MobServerSync, TheDeviceRegistersAndAReinstallTakesItsProgressBack) {
     const auto data = dir / "data";
 
     const ProgressRun first =
-        runScript(data, server, kWinTheFirstLevel, device("e2e-phone-1", 1'700'000'000));
+        runScript(data, server, winTheFirstLevel(nestora::test::writeBlueLevel(dir / "level.json")),
+                  device("e2e-phone-1", 1'700'000'000));
     ASSERT_EQ(first.run.status, 0) << first.run.output << "\n--- server ---\n" << server.log();
     const std::string udid = first.deviceId();
     ASSERT_EQ(udid.size(), 32u) << first.log;

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "tests/e2e/LevelFile.h"
 #include "tests/e2e/LocalServer.h"
 #include "tests/e2e/ProgressRun.h"
 #include "tests/support/TempDir.h"
@@ -32,23 +33,30 @@ size_t countOf(const std::string& text, const std::string& part) {
     return count;
 }
 
-const char* kPlayAndBuy =
-    "wait-for \"[Connection.onAuthCommandCallBack]\" 120000\n"
-    "wait-for \"[PlayWindow] level 1 location 1 built\" 60000\n"
-    "end-level won 1500 3\n"
-    "wait-for \"[Response act= end_game\" 20000\n"
-    "buy-booster 1\n"
-    "wait-for \"[Response act= buy_booster\" 20000\n"
-    "log-progress\n"
-    "deactivate\n";
+// Level 1 has no data in the content yet: the script plays it from a level file.
+std::string playAndBuy(const std::string& levelFile) {
+    return "wait-for \"[Connection.onAuthCommandCallBack]\" 120000\n"
+           "play-level 1 " +
+           levelFile +
+           "\n"
+           "end-level won 1500 3\n"
+           "wait-for \"[Response act= end_game\" 20000\n"
+           "buy-booster 1\n"
+           "wait-for \"[Response act= buy_booster\" 20000\n"
+           "log-progress\n"
+           "deactivate\n";
+}
 // Another machine claiming the player: refused, it plays on offline with its own progress.
-const char* kStranger =
-    "wait-for \"the server did not take the login\" 120000\n"
-    "wait-for \"[PlayWindow] level 1 location 1 built\" 60000\n"
-    "end-level won 900 2\n"
-    "wait-for \"[addLevel]\" 20000\n"
-    "log-progress\n"
-    "deactivate\n";
+std::string strangerScript(const std::string& levelFile) {
+    return "wait-for \"the server did not take the login\" 120000\n"
+           "play-level 1 " +
+           levelFile +
+           "\n"
+           "end-level won 900 2\n"
+           "wait-for \"[addLevel]\" 20000\n"
+           "log-progress\n"
+           "deactivate\n";
+}
 const char* kStart =
     "wait-for \"[Connection.onAuthCommandCallBack]\" 120000\n"
     "wait-for \"Preloader remove\" 60000\n"
@@ -62,8 +70,9 @@ TEST(OnlineProgress, PlayAndPurchaseReachTheServerAndComeBackAfterARestartAndARe
     LocalServer server(dir, R"({"min_level_seconds": 0})");
     ASSERT_GT(server.port(), 0) << server.log();
     ASSERT_EQ(server.log().find("game server not started"), std::string::npos) << server.log();
+    const std::string levelFile = nestora::test::writeBlueLevel(dir / "level.json");
 
-    const ProgressRun first = runScript(dir / "data", server, kPlayAndBuy, player(1'700'000'000));
+    const ProgressRun first = runScript(dir / "data", server, playAndBuy(levelFile), player(1'700'000'000));
     ASSERT_EQ(first.run.status, 0) << first.run.output << "\n--- server ---\n" << server.log();
     // Logged in online as the test identity, never through the mob server's offline start.
     const auto login = first.lastRecordAfter("[auth] ::");
@@ -111,7 +120,7 @@ TEST(OnlineProgress, PlayAndPurchaseReachTheServerAndComeBackAfterARestartAndARe
     EXPECT_EQ(played["b"]["1"], kPackCount);
 
     const ProgressRun stranger =
-        runScript(dir / "stranger", server, kStranger, player(1'700'001'800, "e2e-other"));
+        runScript(dir / "stranger", server, strangerScript(levelFile), player(1'700'001'800, "e2e-other"));
     ASSERT_EQ(stranger.run.status, 0) << stranger.run.output << "\n--- server ---\n" << server.log();
     EXPECT_NE(server.log().find("game: login of vk:5001 from a device it never logged in from refused"),
               std::string::npos)

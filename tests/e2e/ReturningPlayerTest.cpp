@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/e2e/ClientRun.h"
+#include "tests/e2e/LevelFile.h"
 #include "tests/e2e/LocalServer.h"
 #include "tests/support/TempDir.h"
 #include "vexel/services/KeyValueStore.h"
@@ -42,12 +43,14 @@ size_t count(const std::string& text, const std::string& what) {
     return n;
 }
 
-/// Script lines that end the level being played (`outcome` won or lost) and take its screen
-/// down with the Back key on the result dialog.
-std::string endTheLevel(const std::string& outcome) {
+/// Script lines that play level 1 from `levelFile` (the content has no data for it yet; the
+/// first run's own start of level 1 goes back to the map first), end it (`outcome` won or lost)
+/// and take its screen down with the Back key on the result dialog.
+std::string endTheLevel(const std::string& levelFile, const std::string& outcome) {
     const std::string key = outcome == "won" ? "win_game" : "lose_game";
     const std::string dialog = outcome == "won" ? "MENU_WON" : "MENU_LEVEL_FAILED";
-    return "wait-for \"[PlayWindow] level 1 location 1 built\" 30000\n"
+    return "play-level 1 " + levelFile +
+           "\n"
            "end-level " +
            outcome +
            "\n"
@@ -62,11 +65,6 @@ std::string endTheLevel(const std::string& outcome) {
            "frames 30\n"
            "expect-no-name " +
            dialog + "\n";
-}
-
-/// Script lines that start level 1 again (the first-run key) and lose it.
-std::string playAndLoseAgain() {
-    return "open-dialog comics\n" + endTheLevel("lost");
 }
 
 struct SavedRun {
@@ -105,13 +103,15 @@ TEST(ReturningPlayer, StartsFromTheInstalledContentAnswersBackAndRegainsLivesWhi
     LocalServer server(dir);
     ASSERT_GT(server.port(), 0) << server.log();
     const auto data = dir / "data";
+    const std::string level = nestora::test::writeBlueLevel(dir / "level.json");
 
-    // First run: the content comes down, level 1 starts behind the preloader and is won (a
-    // device without a won level is a new player to the mob server, who starts afresh), then
-    // three losses.
-    const SavedRun first = runWith(dir, server, "first", kFirstEpoch,
-                                   "wait-for \"GameScreen initiated\" 120000\n" + endTheLevel("won") +
-                                       playAndLoseAgain() + playAndLoseAgain() + playAndLoseAgain());
+    // First run: the content comes down, level 1 starts behind the preloader, goes back to the
+    // map for want of data and is played from the level file and won (a device without a won
+    // level is a new player to the mob server, who starts afresh), then three losses.
+    const SavedRun first =
+        runWith(dir, server, "first", kFirstEpoch,
+                "wait-for \"GameScreen initiated\" 120000\n" + endTheLevel(level, "won") +
+                    endTheLevel(level, "lost") + endTheLevel(level, "lost") + endTheLevel(level, "lost"));
     ASSERT_EQ(first.run.status, 0) << first.run.output << "\n--- server ---\n" << server.log();
     EXPECT_NE(first.log.find("Downloading updates"), std::string::npos) << first.log;
     EXPECT_NE(first.log.find("Write launch_game cache"), std::string::npos) << first.log;
@@ -138,7 +138,7 @@ TEST(ReturningPlayer, StartsFromTheInstalledContentAnswersBackAndRegainsLivesWhi
                                     "key Escape\n"
                                     "frames 30\n"
                                     "expect-no-name MENU_QUIT\n" +
-                                        playAndLoseAgain() + playAndLoseAgain());
+                                        endTheLevel(level, "lost") + endTheLevel(level, "lost"));
     ASSERT_EQ(second.run.status, 0) << second.run.output << "\n--- server ---\n" << server.log();
     EXPECT_EQ(second.log.find("Downloading updates"), std::string::npos) << second.log;
     EXPECT_NE(second.log.find("Read launch_game cache"), std::string::npos) << second.log;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/e2e/ClientRun.h"
+#include "tests/e2e/LevelFile.h"
 #include "tests/e2e/LocalServer.h"
 #include "tests/support/TempDir.h"
 #include "vexel/textures/ImageDecoder.h"
@@ -116,9 +117,11 @@ TEST(RunningGame, ADeactivationWithALifeMissingSchedulesTheRemindersAndAnActivat
     const auto data = dir / "data";
     const auto lose = dir / "lose.txt";
     const auto back = dir / "back.txt";
-    // The first run plays level 1: losing it costs a life.
-    std::ofstream(lose) << "wait-for \"GameScreen initiated\" 120000\nwait 3000\nend-level lost\nwait 3000\n"
-                           "deactivate\n";
+    // The first run plays level 1 (from a level file: the content has no data for it yet):
+    // losing it costs a life.
+    const std::string level = nestora::test::writeBlueLevel(dir / "level.json");
+    std::ofstream(lose) << "wait-for \"GameScreen initiated\" 120000\nplay-level 1 " << level
+                        << "\nend-level lost\nwait 3000\ndeactivate\n";
     std::ofstream(back)
         << "wait-for \"GameScreen initiated\" 120000\nwait 3000\ndeactivate\nactivate\nwait 500\n";
     const std::string common = "--headless --data-dir " + data.string() +

@@ -242,8 +242,12 @@ std::vector<std::string> DataObjectRules::checkLevel(const std::string& name, co
         if (level.contains(list) && !level[list].is_array())
             r.fail(std::string("\"") + list + "\" must be a list");
     std::string type = level.value("type", "");
-    if ((type == "blue" || type == "yellow" || type == "golden") && !level.contains("steps"))
-        r.fail("a " + type + " level needs \"steps\"");
+    if (type == "blue" || type == "yellow" || type == "golden") {
+        if (!level.contains("steps"))
+            r.fail("a " + type + " level needs \"steps\"");
+        else if (!level["steps"].is_number_integer() || level["steps"].get<long long>() < 1)
+            r.fail("the move limit \"steps\" of a " + type + " level must be a whole number of at least 1");
+    }
     if ((type == "blue" || type == "yellow" || type == "pink") && !level.contains("eggsCount"))
         r.fail("a " + type + " level needs \"eggsCount\"");
     if (type == "green" && !level.contains("blocksPercent")) r.fail("a green level needs \"blocksPercent\"");

@@ -6,6 +6,7 @@
 
 #include "vexel/app/DemoScene.h"
 #include "vexel/app/EngineScriptHost.h"
+#include "vexel/app/FrameMarks.h"
 #include "vexel/headless/ScriptRunner.h"
 #include "vexel/runtime/FrameLoop.h"
 #include "vexel/runtime/LogSink.h"
@@ -31,7 +32,15 @@ public:
                           t.renderMs);
             out_ << line;
         });
+        // A mark holds one line: line breaks in its text would read as frames.
+        FrameMarks::setSink([this](const std::string& text) {
+            std::string line = text;
+            for (char& c : line)
+                if (c == '\n' || c == '\r') c = ' ';
+            out_ << "# " << line << "\n";
+        });
     }
+    ~FrameReport() { FrameMarks::setSink(nullptr); }
 
 private:
     std::ofstream out_;

@@ -34,10 +34,10 @@ bool writeAll(int fd, std::string_view content) {
     return true;
 }
 
-bool writeSynced(const fs::path& temp, std::string_view content) {
+bool writeTemp(const fs::path& temp, std::string_view content, bool sync) {
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return fail("cannot create", temp);
-    bool ok = writeAll(fd, content) && ::fsync(fd) == 0;
+    bool ok = writeAll(fd, content) && (!sync || ::fsync(fd) == 0);
     if (!ok) fail("cannot write", temp);
     if (::close(fd) != 0 && ok) ok = fail("cannot close", temp);
     return ok;
@@ -50,17 +50,10 @@ void syncFolder(const fs::path& folder) {
     if (::fsync(fd) != 0) fail("cannot sync folder", folder);
     ::close(fd);
 }
-}  // namespace
-
-fs::path AtomicFile::tempPathFor(const fs::path& path) {
-    fs::path temp = path;
-    temp += ".tmp";
-    return temp;
-}
-
-bool AtomicFile::write(const fs::path& path, std::string_view content, const BeforeRename& beforeRename) {
-    fs::path temp = tempPathFor(path);
-    if (!writeSynced(temp, content)) {
+bool replace(const fs::path& path, std::string_view content, bool sync,
+             const AtomicFile::BeforeRename& beforeRename) {
+    fs::path temp = AtomicFile::tempPathFor(path);
+    if (!writeTemp(temp, content, sync)) {
         ::unlink(temp.c_str());
         return false;
     }
@@ -70,8 +63,23 @@ bool AtomicFile::write(const fs::path& path, std::string_view content, const Bef
         ::unlink(temp.c_str());
         return false;
     }
-    syncFolder(path.parent_path());
+    if (sync) syncFolder(path.parent_path());
     return true;
+}
+}  // namespace
+
+fs::path AtomicFile::tempPathFor(const fs::path& path) {
+    fs::path temp = path;
+    temp += ".tmp";
+    return temp;
+}
+
+bool AtomicFile::write(const fs::path& path, std::string_view content, const BeforeRename& beforeRename) {
+    return replace(path, content, true, beforeRename);
+}
+
+bool AtomicFile::writeUnsynced(const fs::path& path, std::string_view content) {
+    return replace(path, content, false, {});
 }
 
 }  // namespace vexel

@@ -19,6 +19,10 @@ public:
     /// Writes content to path; false (and a logged line) on failure, the old file intact.
     static bool write(const std::filesystem::path& path, std::string_view content,
                       const BeforeRename& beforeRename = {});
+    /// The same replacement without syncing the disk: a reader never sees a half-written file,
+    /// but a power loss may lose the write. For files a later record makes recoverable, written
+    /// by the hundred (the entries of an unpacked pack), where a sync each would cost seconds.
+    static bool writeUnsynced(const std::filesystem::path& path, std::string_view content);
     /// The temporary file used while writing path.
     static std::filesystem::path tempPathFor(const std::filesystem::path& path);
 };

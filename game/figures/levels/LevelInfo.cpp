@@ -74,8 +74,12 @@ LevelInfo::LevelInfo(const nlohmann::json& record, int32_t height, bool readsRoc
 
     listen(EngineEvents::ADD_POINTS_TO_USER, [this](const vexel::Payload& p) {
         const int32_t points = JsonValue::intAt(p.data, "points");
-        realPoints += points;
-        pointNOTnestling += points;
+        // Kept in 32 bits for the records; a sum past the limit stays at it instead of wrapping.
+        const auto add = [points](int32_t total) {
+            return static_cast<int32_t>(std::clamp<int64_t>(int64_t{total} + points, INT32_MIN, INT32_MAX));
+        };
+        realPoints = add(realPoints);
+        pointNOTnestling = add(pointNOTnestling);
         send(EngineEvents::ADD_POINTS_TO_USER_SHARE, {{"point", points}});
     });
     listen(EngineEvents::SHOW_ANGRY_CLOUD, [this](const vexel::Payload&) {

@@ -10,6 +10,11 @@ void MenuStart::initGame() {
     close([loc, lvl] { DisplayManager::getInstance().addPlayWindow(loc, lvl); });
 }
 
+void MenuStart::onTouchHeader(const std::string& partName) {
+    PlaceholderDialog::onTouchHeader(partName);
+    if (partName == "BTN_PINK") initGame();
+}
+
 void MenuStart::destructor() {
     if (!isMustRemove || isDestroyed()) return;
     PlaceholderDialog::destructor();

@@ -99,7 +99,10 @@ void UpdateLoader::onReply(const vexel::HttpResponse& reply) {
     request_.release();  // the request is over; nothing left to cancel
     stallTick_.reset();
     auto keep = shared_from_this();
-    if (!reply.transportOk()) return fail(vexel::httpErrorName(reply.error));
+    if (!reply.transportOk()) {
+        Log::add("UpdateLoader transport error: " + reply.errorMessage + ", url = " + url_);
+        return fail(vexel::httpErrorName(reply.error));
+    }
     if (!reply.succeeded()) return fail("HttpStatus" + std::to_string(reply.status));
     Log::add("onLoaderComplete time = " + std::to_string(vexel::clock().nowMs() - startedMs_) +
              ", url = " + url_);

@@ -344,12 +344,8 @@ void UpdateManager::saveFile(UpdateLoader& loader) {
     }
     try {
         fs::create_directories(file.parent_path());
-        {
-            std::ofstream out(file, std::ios::binary | std::ios::trunc);
-            out.write(loader.dataBinary.data(), static_cast<std::streamsize>(loader.dataBinary.size()));
-            out.close();
-            if (!out) throw std::runtime_error("cannot write " + file.string());
-        }
+        if (!vexel::AtomicFile::write(file, loader.dataBinary))
+            throw std::runtime_error("cannot write " + file.string());
         vexel::StorageFolder::instance().markDoNotBackUp(file);
         std::string().swap(loader.dataBinary);
         if (file.extension() == ".zip") {

@@ -35,6 +35,12 @@ protected:
         if (auto* eggs = dynamic_cast<ISaveEgg*>(info.get())) eggs->setEggsSaveCount(saved);
         return info;
     }
+    /// Gives level 2 of location 1 a definition, so its level screen has a rule object.
+    static void defineLevel() {
+        UserAmuletes::setDataAmulet({{"d", {{"id", 4}, {"name", "visibility"}, {"price", 1}, {"need", 1}}}});
+        Userlevels::setDataLevels(
+            {{"1", {{"2", {{"type", "green"}, {"height", 9}, {"starPoints", {3000, 2000, 500}}}}}}});
+    }
     /// The root screen covers the map: the curtain is in, the next frame runs the continuation.
     void curtainIn() {
         send(EngineEvents::SHOW_PRELOADER);
@@ -242,6 +248,7 @@ TEST_F(LevelFlowTest, AWonLevelEndsWithTheMapBackAndTheScreenGone) {
     auto root = std::make_shared<GameScreen>();
     stage->addChild(root);
     record({EngineEvents::PLAY_WINDOW_DESTROYED, EngineEvents::SAVE_PROGRESS});
+    defineLevel();
     auto& manager = DisplayManager::getInstance();
     manager.addPlayWindow(1, 2);
     EXPECT_TRUE(Config::isIngame);
@@ -252,6 +259,9 @@ TEST_F(LevelFlowTest, AWonLevelEndsWithTheMapBackAndTheScreenGone) {
     frame(30);  // the banner closes by itself and opens the won dialog
     ASSERT_TRUE(won());
     won()->closeDialog();
+    frame(5);
+    EXPECT_TRUE(manager.playWindow) << "the level waits for the curtain";
+    curtainIn();
     frame(5);
     EXPECT_FALSE(manager.playWindow);
     EXPECT_EQ(PlayWindow::liveCount(), 0);
@@ -265,6 +275,7 @@ TEST_F(LevelFlowTest, AWonLevelEndsWithTheMapBackAndTheScreenGone) {
 TEST_F(LevelFlowTest, AReplayKeepsTheMapDownAndBuildsTheNextScreenBeforeTheDifficulty) {
     auto root = std::make_shared<GameScreen>();
     stage->addChild(root);
+    defineLevel();
     auto& manager = DisplayManager::getInstance();
     manager.addPlayWindow(1, 2);
     curtainIn();
@@ -288,6 +299,8 @@ TEST_F(LevelFlowTest, AReplayKeepsTheMapDownAndBuildsTheNextScreenBeforeTheDiffi
     ASSERT_TRUE(failed);
     failed->initGame();
     EXPECT_TRUE(Config::isReplay);
+    frame(5);
+    curtainIn();
     frame(5);
     EXPECT_EQ(order, (std::vector<std::string>{"destroyed", "difficulty after the new screen"}));
     EXPECT_TRUE(Config::isIngame);

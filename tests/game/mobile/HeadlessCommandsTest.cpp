@@ -42,10 +42,12 @@ class EndLevelOutcome : public EndLevelCommand, public ::testing::WithParamInter
 
 TEST_P(EndLevelOutcome, RunsTheLevelsOwnEndAndRefusesASecondEnd) {
     const Outcome o = GetParam();
+    Userlevels::setDataLevels(
+        {{"1", {{"3", {{"type", "green"}, {"height", 9}, {"starPoints", {300, 200, 100}}}}}}});
     DisplayManager::getInstance().addPlayWindow(1, 3);
     ASSERT_TRUE(DisplayManager::getInstance().playWindow);
     EXPECT_EQ(run(o.argument), "");
-    EXPECT_EQ(run(o.argument), "the level has ended already");
+    EXPECT_EQ(run(o.argument), "the level is not in play (not begun or ended already)");
     frame(30);  // the banner closes by itself and opens the result dialog
     ASSERT_EQ(endGames.size(), 1u);
     EXPECT_EQ(

@@ -32,6 +32,7 @@
 #include "vexel/runtime/Clock.h"
 #include "vexel/runtime/FrameLoop.h"
 #include "vexel/runtime/Lifecycle.h"
+#include "vexel/runtime/Stopwatch.h"
 #include "vexel/runtime/TestReset.h"
 #include "vexel/services/NativeAlert.h"
 #include "vexel/services/StorageFolder.h"
@@ -77,6 +78,9 @@ protected:
     /// A new start of the program on the same storage folder: fresh singletons, stores read again.
     void restart() {
         UpdateManager::resetForTests();
+        // The unpacked-pack count behind the unzip bar is the program's: a new start begins at 0,
+        // whatever the last run unpacked before it stopped (which depends on the packs' order).
+        UnZip::resetForTests();
         VersionGame::resetForTests();
         VersionGame::setAppVersionForTests("1.4.2");
         vexel::StoreDirectory::resetInstance();
@@ -104,6 +108,7 @@ protected:
         const std::filesystem::path packsDir = std::filesystem::path(NESTORA_BINARY_DIR) / "packs";
         if (!std::filesystem::exists(packsDir / "manifest.json")) return false;
         vexel::setHttpClient(std::make_shared<vexel::CurlHttpClient>());
+        onLoopback = true;
         server::ServerOptions options;
         options.dataDir = tmp / "server";
         options.contentDir = packsDir;
@@ -119,7 +124,17 @@ protected:
         for (int i = 0; i < 3; ++i) step();  // the notices that follow the completion
         return result.has_value();
     }
+    /// One frame. On loopback the frame first waits for the requests in flight (at most 10 s
+    /// of real time), as the headless program does: game time, which runs the update's stall
+    /// and give-up limits, then never runs ahead of a reply that a loaded machine delays.
     void step() {
+        if (onLoopback) {
+            const vexel::Stopwatch waited;
+            while (vexel::httpClient().hasPending() && waited.elapsedMs() < kReplyWaitMs) {
+                vexel::httpClient().wait(5);
+                vexel::FrameLoop::instance().runPumps();
+            }
+        }
         vexel::FrameLoop::instance().stepFrame();
         vexel::httpClient().wait(2);
     }
@@ -143,6 +158,9 @@ protected:
     bool started = false;
     std::optional<std::optional<nlohmann::json>> result;
     int unzipsAtCompletion = -1;
+    /// The replies come from a real server on loopback (see step).
+    bool onLoopback = false;
+    static constexpr double kReplyWaitMs = 10000;
 };
 
 }  // namespace nestora::test

@@ -20,6 +20,7 @@ protected:
     void SetUp() override {
         UpdateFixture::SetUp();
         vexel::setHttpClient(std::make_shared<vexel::CurlHttpClient>());
+        onLoopback = true;
         writeContent("music one", 1);
         startServer();
     }

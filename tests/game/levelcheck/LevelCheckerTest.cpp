@@ -1,0 +1,263 @@
+// The level checker: removal points, games on the real field, the checks and the proposals.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/game/gameplay/GameplayFixture.h"
+#include "tests/support/TempDir.h"
+#include "tools/level-checker/LevelChecker.h"
+#include "tools/level-checker/LevelGame.h"
+#include "tools/level-checker/LevelReport.h"
+#include "vexel/runtime/TestReset.h"
+
+namespace nestora::levelcheck {
+namespace {
+
+using nlohmann::json;
+using test::levelOf;
+
+// Rows of a window with no two equal neighbours, four colours on diagonals.
+std::vector<std::string> noPairs() {
+    const std::string colours = "RBYG";
+    std::vector<std::string> rows;
+    for (int r = 0; r < 9; ++r) {
+        std::string row;
+        for (int c = 0; c < 9; ++c) row += colours[static_cast<size_t>((r % 2 == 0 ? r + c : r + c + 2) % 4)];
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// Eight empty rows over the given bottom row.
+std::vector<std::string> bottomRow(const std::string& row) {
+    std::vector<std::string> rows(8, ".........");
+    rows.push_back(row);
+    return rows;
+}
+
+json green(const std::vector<std::string>& rows, int percent, json stars = {300, 200, 100}) {
+    auto record = levelOf(rows, "green");
+    record["blocksPercent"] = percent;
+    record["starPoints"] = stars;
+    return record;
+}
+
+class LevelCheckerTest : public ::testing::Test {
+protected:
+    void TearDown() override { vexel::resetEverything(); }
+};
+
+TEST_F(LevelCheckerTest, AGameOffersEachGroupOnceAndPlaysItThroughTheField) {
+    LevelGame game(green(bottomRow("RRRBB...."), 100), 1, 0);
+    auto options = game.options();
+    ASSERT_EQ(options.size(), 2u);
+    EXPECT_EQ(options[0].group, (std::vector<int32_t>{72, 73, 74}));
+    EXPECT_EQ(options[0].points, 90);
+    EXPECT_EQ(options[1].points, 40);
+    EXPECT_EQ(options[0].tap.col, 0);
+    EXPECT_EQ(options[0].tap.row, 8);
+
+    game.play(options[0]);
+    ASSERT_FALSE(game.over());
+    options = game.options();
+    ASSERT_EQ(options.size(), 1u);
+    game.play(options[0]);
+    ASSERT_TRUE(game.over());
+    const auto result = game.result();
+    EXPECT_TRUE(result.won) << result.end;
+    EXPECT_EQ(result.end, "hasNotCombinations");
+    EXPECT_EQ(result.score, 130);
+    EXPECT_EQ(result.stars, 1);
+    EXPECT_EQ(result.moves, 2);
+    EXPECT_EQ(result.percent, 100);
+}
+
+TEST_F(LevelCheckerTest, AGameShortOfItsGoalIsLost) {
+    // Two stones stay behind: 60 % cleared of a 70 % goal.
+    LevelGame game(green(bottomRow("RRRYB...."), 70, {30, 20, 10}), 1, 0);
+    game.play(game.options()[0]);
+    ASSERT_TRUE(game.over());
+    EXPECT_FALSE(game.result().won);
+    EXPECT_EQ(game.result().percent, 60);
+}
+
+TEST_F(LevelCheckerTest, TheSameSeedDealsAndPlaysTheSameGame) {
+    auto record = levelOf(noPairs(), "blue");
+    record["fieldData"][76] = test::cellRecord('G');  // one pair: the refill takes it from there
+    record["starPoints"] = {30, 20, 10};
+    record["steps"] = 6;
+    record["eggsCount"] = 0;
+    const auto a = playGame(record, PlayerKind::Random, 3, 50);
+    const auto b = playGame(record, PlayerKind::Random, 3, 50);
+    ASSERT_EQ(a.taps.size(), b.taps.size());
+    for (size_t i = 0; i < a.taps.size(); ++i) {
+        EXPECT_EQ(a.taps[i].col, b.taps[i].col);
+        EXPECT_EQ(a.taps[i].row, b.taps[i].row);
+    }
+    EXPECT_EQ(a.score, b.score);
+    EXPECT_EQ(a.end, b.end);
+}
+
+TEST_F(LevelCheckerTest, TheLookAheadPlayerFindsTheMoveThatJoinsTwoGroups) {
+    // Greedy takes the first pair (all four score 40) and ends with 160; removing the blue pair
+    // first joins four reds (160 at once) and ends with 240.
+    const auto record = green(bottomRow("RRBBRRGRR"), 50, {230, 200, 150});
+    const auto greedy = playGame(record, PlayerKind::Greedy, 1, 50);
+    const auto ahead = playGame(record, PlayerKind::LookAhead, 1, 50);
+    EXPECT_EQ(greedy.score, 160);
+    EXPECT_EQ(greedy.stars, 1);
+    EXPECT_EQ(ahead.score, 240);
+    EXPECT_EQ(ahead.stars, 3);
+    ASSERT_FALSE(ahead.taps.empty());
+    EXPECT_EQ(ahead.taps.front().col, 2);
+}
+
+TEST_F(LevelCheckerTest, AFieldWithNoPairAndNoRefillFailsTheCheck) {
+    const auto figures = checkLevel("location-2-level-6", green(noPairs(), 10), {2, 1, true, std::nullopt});
+    ASSERT_FALSE(figures.faults.empty());
+    EXPECT_EQ(figures.faults.front(), "no player wins it in any of 2 seeds");
+    EXPECT_EQ(figures.bestWinRate(), 0);
+    EXPECT_EQ(figures.fullLevel, 21);
+}
+
+TEST_F(LevelCheckerTest, ABadRecordIsRejectedWithOneLineAndNotPlayed) {
+    struct Case {
+        std::string name;
+        json record;
+        std::string fault;
+    };
+    auto increasing = green(bottomRow("RR......."), 50, {1, 2, 3});
+    auto blueNoMoves = levelOf(bottomRow("RR......."), "blue");
+    blueNoMoves["starPoints"] = {3, 2, 1};
+    blueNoMoves["steps"] = 0;
+    blueNoMoves["eggsCount"] = 0;
+    const Case cases[] = {
+        {"location-1-level-2", increasing, "\"starPoints\" must be three whole numbers, highest first"},
+        {"location-1-level-2", blueNoMoves,
+         "the move limit \"steps\" of a blue level must be a whole number of at least 1"},
+        {"location-1-level-2", json{{"type", "violet"}, {"starPoints", {3, 2, 1}}},
+         "\"type\" \"violet\" is no level kind"},
+        {"level-two", green(bottomRow("RR......."), 50), "the name is not \"location-L-level-n\""},
+    };
+    for (const auto& c : cases) {
+        const auto figures = checkLevel(c.name, c.record, {1, 1, false, std::nullopt});
+        ASSERT_EQ(figures.faults.size(), 1u) << c.fault;
+        EXPECT_EQ(figures.faults.front(), c.fault);
+        EXPECT_TRUE(figures.players.empty());
+    }
+}
+
+TEST_F(LevelCheckerTest, TheFirstLevelNeedsAGreenGroupOfExactlyFourteen) {
+    // A green group along the bottom of `size` stones, red above it.
+    auto level = [](int size) {
+        std::vector<std::string> rows(7, "RBYRBYRBY");
+        std::string a(9, 'Y'), b(9, 'Y');
+        for (int i = 0; i < size; ++i) (i < 9 ? b : a)[static_cast<size_t>(i < 9 ? i : i - 9)] = 'G';
+        rows.push_back(a);
+        rows.push_back(b);
+        return green(rows, 10, {30, 20, 10});
+    };
+    struct Case {
+        int size;
+        bool framed;
+    };
+    for (const Case c : {Case{14, true}, Case{13, false}, Case{15, false}}) {
+        const auto figures = checkLevel("location-1-level-1", level(c.size), {1, 1, false, std::nullopt});
+        bool missing = false;
+        for (const auto& f : figures.faults)
+            missing = missing || f.find("groups of exactly 14") != std::string::npos;
+        EXPECT_EQ(missing, !c.framed) << c.size;
+    }
+}
+
+TEST_F(LevelCheckerTest, ANestlingGoalWaitsForTheNestlingAndIsNotFailed) {
+    auto record = levelOf(bottomRow("RRN......"), "pink");
+    record["fieldData"][74] = json{{"type", "nestling"}};
+    record["eggsCount"] = 1;
+    record["starPoints"] = {30, 20, 10};
+    const auto figures = checkLevel("location-1-level-6", record, {1, 1, false, std::nullopt});
+    EXPECT_TRUE(figures.faults.empty()) << figures.faults.front();
+    ASSERT_FALSE(figures.pending.empty());
+    EXPECT_NE(figures.pending.back().find("nestlings, which are not built yet"), std::string::npos);
+}
+
+TEST(ProposeStars, OneStarForMostGreedyGamesThreeOnlyForTheBestPlay) {
+    LevelFigures figures;
+    PlayerFigures greedy{PlayerKind::Greedy, {}};
+    for (int32_t score : {500, 120, 400, 300, 200}) greedy.games.push_back({true, score, 1, 10, 0, "", {}});
+    PlayerFigures random{PlayerKind::Random, {}};
+    for (int32_t score : {50, 1000}) random.games.push_back({false, score, 0, 10, 0, "", {}});
+    figures.players = {greedy, random};
+    const auto stars = proposeStars(figures);
+    ASSERT_TRUE(stars);
+    const auto [three, two, one] = *stars;
+    EXPECT_GT(three, two);
+    EXPECT_GT(two, one);
+    // Four of the five greedy games reach one star; no greedy game reaches three.
+    int reached = 0;
+    for (const auto& g : greedy.games) reached += g.score >= one;
+    EXPECT_EQ(reached, 4);
+    EXPECT_GT(three, 500);
+    EXPECT_LE(three, 1000);
+
+    // Games without points still give three thresholds, highest first.
+    for (auto& g : figures.players[0].games) g.score = 0;
+    for (auto& g : figures.players[1].games) g.score = 0;
+    const auto low = proposeStars(figures);
+    ASSERT_TRUE(low);
+    EXPECT_GT((*low)[0], (*low)[1]);
+    EXPECT_GT((*low)[1], (*low)[2]);
+    EXPECT_GT((*low)[2], 0);
+}
+
+TEST(ProposeStars, ThreeStarsStayWithinTheBestScoreAndTheThresholdsDecrease) {
+    struct Case {
+        int32_t oneStar;
+        int32_t best;
+    };
+    for (const Case c :
+         {Case{3880, 3890}, Case{1830, 1850}, Case{5000, 100000}, Case{4260, 4640}, Case{95, 100}}) {
+        const auto [three, two, one] = starsFrom(c.oneStar, c.best);
+        EXPECT_LE(three, c.best) << c.oneStar << " " << c.best;
+        EXPECT_GT(three, two) << c.oneStar << " " << c.best;
+        EXPECT_GT(two, one) << c.oneStar << " " << c.best;
+        EXPECT_LE(one, c.oneStar) << c.oneStar << " " << c.best;
+        EXPECT_EQ(one % 10, 0);
+        EXPECT_LE(one * 5, three * 4) << c.oneStar << " " << c.best;
+    }
+    EXPECT_EQ(starsFrom(5000, 100000)[0], 95000);
+}
+
+TEST(LevelFiles, AreReadInLevelOrderAndBoundedAndWrittenBackAlike) {
+    test::TempDir dir;
+    auto record = green(bottomRow("RRB......"), 50);
+    for (const char* name : {"location-1-level-10", "location-1-level-2", "location-1-level-1"})
+        std::ofstream(dir / (std::string(name) + ".json")) << levelFileText(record);
+    std::ofstream(dir / "location-2-level-1.json") << "[not json";
+    std::ofstream(dir / "location-3-level-1.json") << std::string(MAX_LEVEL_FILE + 1, ' ');
+    const auto files = readLevelFiles({dir.path()});
+    ASSERT_EQ(files.size(), 5u);
+    const std::vector<std::string> order = {"location-1-level-1", "location-1-level-2", "location-1-level-10",
+                                            "location-2-level-1", "location-3-level-1"};
+    for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(files[i].name, order[i]);
+    EXPECT_EQ(files[0].record, record);
+    EXPECT_EQ(files[3].error, "is not a JSON object");
+    EXPECT_EQ(files[4].error, "is larger than 1 MiB");
+    EXPECT_THROW(readLevelFiles({dir / "missing"}), std::runtime_error);
+
+    // Nine cells a line: the field's rows stay readable in the file.
+    const std::string text = levelFileText(record);
+    EXPECT_NE(
+        text.find("\n    {\"color\":\"red\",\"type\":\"stone\"}, {\"color\":\"red\",\"type\":\"stone\"}, "
+                  "{\"color\":\"blue\",\"type\":\"stone\"}, null"),
+        std::string::npos)
+        << text;
+}
+
+}  // namespace
+}  // namespace nestora::levelcheck

@@ -1,0 +1,212 @@
+#include "tools/level-checker/LevelGame.h"
+
+#include <algorithm>
+#include <set>
+#include <stdexcept>
+
+#include "game/events/EngineEvents.h"
+#include "game/events/VexelGlobalEventDispatcher.h"
+#include "game/figures/levels/IGetPercent.h"
+#include "game/figures/levels/LevelInfo.h"
+#include "game/gameplay/Field.h"
+#include "game/gameplay/IngameWindow.h"
+#include "game/gameplay/blocks/Block.h"
+#include "game/gameplay/blocks/Stone.h"
+#include "game/gameplay/score/RemovalScore.h"
+#include "game/mobile/Config.h"
+#include "game/utils/EnterFramePlayer.h"
+#include "game/utils/GameRandom.h"
+#include "game/utils/GameUtils.h"
+#include "vexel/display/Stage.h"
+#include "vexel/events/TouchEvent.h"
+#include "vexel/runtime/Clock.h"
+#include "vexel/runtime/FrameLoop.h"
+#include "vexel/runtime/TestReset.h"
+
+namespace nestora::levelcheck {
+
+namespace {
+
+// Where the level screen puts the field on the client's default window.
+constexpr double FIELD_X = 69;
+constexpr double FIELD_Y = 197;
+constexpr int32_t WINDOW_CELLS = 81;
+const std::vector<std::string> PALETTE = {"RED", "BLUE", "PINK", "YELLOW", "GREEN"};
+
+bool isNestling(const std::shared_ptr<Block>& block) {
+    return block && GameUtils::typeIsNestling(block->realType());
+}
+
+// The "addPoints" table of a group: colour to multiplier to count, as the field reports it.
+nlohmann::json colourTable(const Field& field, const std::vector<int32_t>& group) {
+    nlohmann::json colours = nlohmann::json::object();
+    for (int32_t cell : group) {
+        auto block = field.blockAt(cell);
+        const auto* stone = dynamic_cast<const Stone*>(block.get());
+        if (!stone) continue;
+        auto& slot = colours[stone->color()][std::to_string(stone->multiply())];
+        slot = slot.is_number() ? slot.get<int32_t>() + 1 : 1;
+    }
+    return colours;
+}
+
+int32_t nestlingsAboveGroup(const Field& field, const std::vector<int32_t>& group) {
+    std::set<int32_t> seen;
+    for (int32_t cell : group)
+        for (int32_t up = cell - 9; up >= field.begin(); up -= 9)
+            if (isNestling(field.blockAt(up))) seen.insert(up);
+    return static_cast<int32_t>(seen.size());
+}
+
+void touch(const std::shared_ptr<Field>& field, const std::shared_ptr<Block>& block,
+           vexel::TouchPhase phase) {
+    vexel::Touch t;
+    t.phase = phase;
+    t.target = block;
+    vexel::TouchEvent event({t});
+    field->touchHandler(block, event);
+}
+
+}  // namespace
+
+LevelGame::LevelGame(const nlohmann::json& record, uint64_t seed, int32_t smart) {
+    vexel::resetEverything();
+    vexel::setClock(std::make_shared<vexel::VirtualClock>());
+    vexel::FrameLoop::resetInstance();
+    Config::isMobile = true;
+    stage_ = std::make_shared<vexel::Stage>(768, 1024);
+    Config::vexelStage = stage_;
+    EnterFramePlayer::init();
+    auto stage = stage_;
+    frameHandler_ =
+        vexel::FrameLoop::instance().addFrameHandler([stage](double dt) { stage->advanceTime(dt); });
+
+    level_ = LevelInfo::create(record);
+    if (!level_)
+        throw std::runtime_error("the game makes no level of the type " + record.value("type", "\"\""));
+    GameUtils::rndColor = PALETTE;
+    Config::UNIQUE_BLOCK_CHANCE = smart;
+    GameRandom::setRunSeed(seed);
+    GameRandom::startLevel(level_->level);
+
+    auto& bus = VexelGlobalEventDispatcher::instance();
+    // The level screen's part: each removal the field reports becomes the level's points.
+    listeners_.push_back(bus.addEventListener(EngineEvents::ADD_POINTS, [](const GameEvent& e) {
+        vexel::Payload scored = e.data;
+        scored.data = {{"points", RemovalScore::of(e.data.data).points},
+                       {"blocksCount", e.data.data.value("blocksCount", 0)},
+                       {"blocks", e.data.data.value("blocks", nlohmann::json::array())}};
+        VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::ADD_POINTS_TO_USER, false,
+                                                                 scored);
+    }));
+    listeners_.push_back(bus.addEventListener(EngineEvents::LOOSE_GAME_END, [this](const GameEvent& e) {
+        const auto& d = e.data.data;
+        const bool checkWin = d.is_object() && d.value("needCheckWin", false);
+        finish(d.is_object() ? d.value("reason", std::string("ended")) : std::string("ended"), checkWin);
+    }));
+
+    field_ = Field::create();
+    holder_ = std::make_shared<vexel::DisplayGroup>();
+    holder_->setPosition(FIELD_X, FIELD_Y);
+    stage_->addChild(holder_);
+    field_->init(level_);
+    holder_->addChild(field_);
+    holder_->addChild(field_->container());
+    auto layer = std::make_shared<vexel::DisplayGroup>();
+    holder_->addChild(layer);
+    IngameWindow::setAnimationLayer(layer);
+    field_->drawField();
+    field_->start();
+    settle();
+}
+
+LevelGame::~LevelGame() {
+    listeners_.clear();
+    frameHandler_.reset();
+    if (field_ && Field::instance() == field_) field_->destroy();
+    field_.reset();
+    if (level_) level_->destroy();
+    level_.reset();
+    holder_.reset();
+    stage_.reset();
+    vexel::resetEverything();
+}
+
+std::vector<MoveOption> LevelGame::options() const {
+    std::vector<MoveOption> out;
+    if (over()) return out;
+    std::set<std::vector<int32_t>> seen;
+    const int32_t last = std::min(field_->end(), field_->begin() + WINDOW_CELLS);
+    for (int32_t cell = field_->begin(); cell < last; ++cell) {
+        auto block = field_->blockAt(cell);
+        if (!block) continue;
+        auto found = field_->getListForRemove(block);
+        if (!found || found->empty()) continue;
+        std::vector<int32_t> group;
+        for (const auto& entry : *found) group.push_back(entry.blocksIndex);
+        std::sort(group.begin(), group.end());
+        if (!seen.insert(group).second) continue;
+        MoveOption option;
+        option.cell = cell;
+        option.tap = {(cell - field_->begin()) % 9, (cell - field_->begin()) / 9};
+        option.points = RemovalScore::of({{"colors", colourTable(*field_, group)}}).points;
+        option.nestlingsAbove = nestlingsAboveGroup(*field_, group);
+        option.group = std::move(group);
+        out.push_back(std::move(option));
+    }
+    return out;
+}
+
+void LevelGame::play(const MoveOption& option) {
+    if (over()) return;
+    auto block = field_->blockAt(option.cell);
+    if (!block) throw std::logic_error("no block in the tapped cell");
+    taps_.push_back(option.tap);
+    ++moves_;
+    touch(field_, block, vexel::TouchPhase::Began);
+    touch(field_, block, vexel::TouchPhase::Ended);
+    settle();
+    if (!over() && moves_ >= MAX_MOVES) finish("too many moves", false);
+}
+
+void LevelGame::frame() {
+    vexel::FrameLoop::instance().stepFrame();
+}
+
+void LevelGame::settle() {
+    for (int32_t n = 0; n < MAX_SETTLE_FRAMES && !over(); ++n) {
+        frame();
+        if (field_->isSettled()) {
+            // The end decision and the move's count run on the frames after the last fall.
+            frame();
+            if (field_->isSettled()) break;
+        }
+    }
+    if (over()) return;
+    if (!field_->isSettled()) {
+        finish("the field did not settle", false);
+    } else if (options().empty()) {
+        finish("no group left and no end", false);
+    }
+}
+
+void LevelGame::finish(const std::string& reason, bool checkWin) {
+    if (over()) return;
+    end_ = reason;
+    won_ = checkWin && level_->isWin();
+    field_->stop();
+}
+
+GameResult LevelGame::result() const {
+    GameResult r;
+    r.won = won_;
+    r.score = level_->realPoints + level_->eggsSaveCount() * 1000;
+    r.stars = won_ ? level_->getStarsCount() : 0;
+    r.moves = moves_;
+    r.end = end_;
+    r.taps = taps_;
+    if (const auto* goal = dynamic_cast<const IGetPercent*>(level_.get())) r.percent = goal->percent();
+    return r;
+}
+
+}  // namespace nestora::levelcheck
