@@ -354,11 +354,7 @@ AssetLib::Picture AssetLib::getElementByKey(const std::string& key, const nlohma
         return getInGameTexture(value.is_boolean() && value.get<bool>() ? "BUSTER_KEY0001"
                                                                         : "BLOCK_KEY_1_LIGHT");
     if (key == BLOCK_BOMB || key == FLOWER_STATIC || key == BLOCK_CAGE_DOWN) return getInGameTexture(key);
-    if (key == BLOCK_DUMMY) {
-        const double n = valueNumber(value);
-        const bool pad = !std::isnan(n) && std::trunc(n) <= 9;
-        return getInGameTexture("BLOCK_DUMMY00" + std::string(pad ? "0" : "") + valueText(value));
-    }
+    if (key == BLOCK_DUMMY) return getInGameTexture(dummyName(value));
     if (key == FALSE) return getGuiTexture("FALSE_INDICATOR_BODY");
     if (key == PLUS) return getGuiTexture("GUI_BUSTER0004");
     if (key == BOOSTER_BLOCK) return getGuiTexture("GUI_BUSTER0014");
@@ -408,6 +404,12 @@ AssetLib::Picture AssetLib::getBrushImage(const std::string& type, const std::st
     image->setPivotX(std::floor(image->width() / 2));
     image->setPivotY(std::floor(image->height() / 2));
     return image;
+}
+
+std::string AssetLib::dummyName(const nlohmann::json& art) {
+    const double n = valueNumber(art);
+    const bool pad = !std::isnan(n) && std::trunc(n) <= 9;
+    return "BLOCK_DUMMY00" + std::string(pad ? "0" : "") + valueText(art);
 }
 
 AssetLib::Picture AssetLib::getState(const std::string& type, int32_t level) {

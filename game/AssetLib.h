@@ -108,6 +108,8 @@ public:
     static Picture getAmulet(const std::string& type);
     static Picture getBrushImage(const std::string& type, const std::string& color);
     static Picture getState(const std::string& type, int32_t level = 1);
+    /// The picture name of a static block's art number ("1" gives "BLOCK_DUMMY0001").
+    static std::string dummyName(const nlohmann::json& art);
 
     // Pictures the program draws itself.
     static Picture getErrorImage();

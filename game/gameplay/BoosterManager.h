@@ -16,8 +16,9 @@ namespace nestora {
 
 /// The booster in use. Placeholder: no booster is armed by a player; what the field hands it
 /// is recorded (the step-cancel copies are counted, an armed booster keeps its name, the
-/// automatic rocket arms "rocket"), and nothing acts on the field. The boosters issue builds
-/// arming, aiming, effects and the step cancel.
+/// automatic rocket arms "rocket"). Only the key acts: it opens every visible chain at once
+/// and reports the end of its effect on the next frame. The boosters issue builds arming,
+/// aiming, effects and the step cancel.
 class BoosterManager final {
 public:
     BoosterManager() = delete;
@@ -36,8 +37,8 @@ public:
     /// Stores the one-step undo snapshot (counted only).
     static void copyFieldForStepCancel() { ++stepCancelCopies; }
     static void freeBooster() { nextFree = true; }
-    /// Runs the armed booster's action (none yet).
-    static void applyBoosterAction() {}
+    /// Runs the armed booster's action (only the key's yet).
+    static void applyBoosterAction();
     /// Arms the rocket aimed at a stage point.
     static void launchAutoRocket(vexel::Point at) {
         savedBooster_ = "rocket";

@@ -1,6 +1,7 @@
 #include "tools/picture-compiler/lib/PictureCompiler.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <filesystem>
 #include <fstream>
@@ -151,6 +152,17 @@ TEST_F(PictureCompilerTest, FamilyVariantsTakeTheirColours) {
     }
 }
 
+TEST_F(PictureCompilerTest, APictureNameMayHoldInnerSpaces) {
+    json doc = recipe();
+    doc["families"][0]["variants"]["BLOCK_BALL_RED instance 10000"] = {{"BODY", "#D9432B"}, {"X", 20}};
+    std::vector<std::string> errors;
+    ASSERT_TRUE(run(doc, dir / "out", errors, "SD")) << (errors.empty() ? "" : errors[0]);
+    std::string imagePath;
+    const auto entries = atlas(dir / "out/assets/textures/SD/ingame/INGAME_1_SD.xml", imagePath);
+    EXPECT_TRUE(std::any_of(entries.begin(), entries.end(),
+                            [](const AtlasEntry& e) { return e.name == "BLOCK_BALL_RED instance 10000"; }));
+}
+
 TEST_F(PictureCompilerTest, ClipFramesAreNumberedAndMoveOverTime) {
     std::vector<std::string> errors;
     ASSERT_TRUE(run(recipe(), dir / "out", errors, "SD"));
@@ -234,6 +246,15 @@ TEST_F(PictureCompilerTest, BadRecipesAreRefusedWithAReason) {
          {{"name", "A"}, {"source", "../x.svg"}, {"size", {8, 8}}, {"atlas", "INGAME_1"}},
          "inside"},
         {"no size", {{"name", "A"}, {"source", "svg/solid.svg"}, {"atlas", "INGAME_1"}}, "size"},
+        {"path in the name",
+         {{"name", "A/B"}, {"source", "svg/solid.svg"}, {"size", {8, 8}}, {"atlas", "INGAME_1"}},
+         "bad name"},
+        {"space at the edge",
+         {{"name", "A "}, {"source", "svg/solid.svg"}, {"size", {8, 8}}, {"atlas", "INGAME_1"}},
+         "bad name"},
+        {"double space",
+         {{"name", "A  B"}, {"source", "svg/solid.svg"}, {"size", {8, 8}}, {"atlas", "INGAME_1"}},
+         "bad name"},
     };
     for (const auto& c : cases) {
         json doc = recipe();

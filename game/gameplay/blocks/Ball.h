@@ -1,16 +1,27 @@
 #pragma once
-// Placeholder of a ball.
+// The ball: a tap, or its being caught in a removal, clears its colour from the window.
 
-#include "game/config/BlockType.h"
-#include "game/gameplay/blocks/PlaceholderBlock.h"
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "game/gameplay/blocks/ColouredBlock.h"
+#include "game/gameplay/interfaces/IFindingWhenDelete.h"
 
 namespace nestora {
 
-/// Type "ball". Placeholder: a grey square that falls and slides like a stone; the
-/// special blocks' issue builds its behaviour and look.
-class Ball : public PlaceholderBlock {
+/// Type "ball": no group member; its finder lists every visible usual block of its colour.
+/// Plays "ball" at full volume on every removal request, accepted or not.
+class Ball : public ColouredBlock, public IFindingWhenDelete {
 public:
-    explicit Ball(const nlohmann::json& record) : PlaceholderBlock(record, BlockType::BALL, Kind::Moving) {}
+    explicit Ball(const nlohmann::json& record);
+    bool destroy(const std::string& who, double delay = 0) override;
+    void simpleGraphics() override;
+    void fineGraphics() override;
+
+protected:
+    bool redrawsOnRecolour() const override { return false; }
 };
 
 }  // namespace nestora

@@ -15,15 +15,18 @@
 #include "game/gameplay/algorithms/Losting/LostingAlgorithm.h"
 #include "game/gameplay/algorithms/MovingDown/MovingBottomAlgorithm.h"
 #include "game/gameplay/algorithms/MovingLeft/MovingLeftAlgorithm.h"
+#include "game/gameplay/blocks/StoneManyColor.h"
 #include "game/gameplay/interfaces/IActivatingByColor.h"
 #include "game/gameplay/interfaces/IFindingWhenDelete.h"
 #include "game/gameplay/states/StateBox.h"
 #include "game/gameplay/states/StateGrid.h"
 #include "game/gui/game/ActionBlock.h"
+#include "game/gui/game/ActionTween.h"
 #include "game/mobile/Config.h"
 #include "game/utils/Log.h"
 #include "game/utils/SoundManager.h"
 #include "vexel/animation/Animator.h"
+#include "vexel/display/ColorQuad.h"
 #include "vexel/display/TextLabel.h"
 
 namespace nestora {
@@ -52,6 +55,33 @@ void Block::markInFlight(bool on) {
 
 std::shared_ptr<Block> Block::self() {
     return std::static_pointer_cast<Block>(shared_from_this());
+}
+
+std::unique_ptr<BlockAnimation> Block::tweenSlot(const std::string& name) {
+    return std::make_unique<BlockAnimation>(name, AnimationType::FROM_TWEEN, 0, 0, false);
+}
+
+std::unique_ptr<BlockAnimation> Block::clipSlot(const std::string& name, int kind, double x, double y,
+                                                bool endless) {
+    return std::make_unique<BlockAnimation>(name, kind, x, y, endless);
+}
+
+void Block::useUsualStrategies() {
+    deleting = std::make_unique<DeletingAlgorithm>();
+    losting = std::make_unique<LostingAlgorithm>();
+    movingBottom = std::make_unique<MovingBottomAlgorithm>();
+    movingLeft = std::make_unique<MovingLeftAlgorithm>();
+}
+
+void Block::useUsualMoveSlots(const std::string& lost, const std::string& fallFromTop) {
+    downAnimation = tweenSlot(ActionTween::USUAL_DOWN_ANIMATION);
+    leftAnimation = tweenSlot(ActionTween::USUAL_LEFT_ANIMATION);
+    lostAnimation = tweenSlot(lost);
+    fallFromTopAnimation = tweenSlot(fallFromTop);
+}
+
+void Block::drawSquare(uint32_t rgb) {
+    addChild(std::make_shared<vexel::ColorQuad>(Config::CELL_SIZE - 1, Config::CELL_SIZE - 1, rgb));
 }
 
 vexel::Payload Block::payloadOf(Block& block) {
@@ -212,9 +242,15 @@ void Block::changeInfoColor(const std::string& color) {
         &params);
 }
 
+void Block::recolourWithShine(const std::string& color) {
+    changeColorAnimation =
+        std::make_unique<BlockAnimation>("block_" + color + "_COLOR", AnimationType::FROM_MOVIE, 0, 0, false);
+    changeInfoColor(color);
+}
+
 Block::DeleteList Block::findBlocksForDelete(bool notExpanding) {
     if (!notExpanding && !dynamic_cast<IFindingWhenDelete*>(this)) return std::nullopt;
-    if (currentState_) return std::nullopt;  // no state finds a group of its own
+    if (currentState_) return currentState_->find(index_);
     if (!finding) return std::nullopt;
     return finding->execute(index_);
 }
@@ -257,10 +293,8 @@ bool Block::destroy(const std::string& who, double delay) {
             replaceDeleteSlot(std::make_unique<BlockAnimation>("BLOCK_BOMB_EXPLODE",
                                                                AnimationType::FROM_MOVIE, -70, -60, false));
         } else if (who == "ball") {
-            if (realType() == BlockType::STONE_MANY_COLORS) {
-                const auto* coloured = dynamic_cast<IActivatingByColor*>(this);
-                nlohmann::json d = {{"type", "BALL_DESTROY"}, {"params", nlohmann::json::array()}};
-                if (coloured) d["params"] = coloured->colors();
+            if (const auto* many = dynamic_cast<StoneManyColor*>(this)) {
+                const nlohmann::json d = {{"type", "BALL_DESTROY"}, {"params", many->getRealColors()}};
                 replaceDeleteSlot(std::make_unique<BlockAnimation>(d.dump(), AnimationType::CONSTRUCT_BLOCKS,
                                                                    35, 35, false));
             } else {
@@ -357,14 +391,15 @@ void Block::changeByChestnut() {
     sendOwnEvent(EngineEvents::BLOCK_IS_BECAME_CHESTNUT);
 }
 
+// A state moves its block only when the block moves at all: a covered chain stays put.
 int32_t Block::moveBottom() {
-    if (currentState_) return currentState_->moveBottom(index_);
-    return movingBottom ? movingBottom->execute(index_) : -1;
+    if (!movingBottom) return -1;
+    return currentState_ ? currentState_->moveBottom(index_) : movingBottom->execute(index_);
 }
 
 int32_t Block::moveLeft() {
-    if (currentState_) return currentState_->moveLeft(index_);
-    return movingLeft ? movingLeft->execute(index_) : -1;
+    if (!movingLeft) return -1;
+    return currentState_ ? currentState_->moveLeft(index_) : movingLeft->execute(index_);
 }
 
 std::shared_ptr<StateBase> Block::createState(const std::string& name) {
@@ -406,6 +441,14 @@ bool Block::removeState(const std::string& name) {
                                       [&](const std::shared_ptr<StateBase>& s) { return s->type() == name; }),
                        states_->end());
     return false;
+}
+
+void Block::releasePeeled(const StateBase* state) {
+    auto it = std::find_if(peeling_.begin(), peeling_.end(),
+                           [&](const std::shared_ptr<StateBase>& s) { return s.get() == state; });
+    if (it == peeling_.end()) return;
+    auto last = std::move(*it);
+    peeling_.erase(it);
 }
 
 bool Block::isDeletingAvailable(const std::string& who) const {
@@ -517,6 +560,7 @@ void Block::destructor() {
     deletingAvailable_.reset();
     states_.reset();
     currentState_.reset();
+    peeling_.clear();
     animations.clear();
     if (lastTween) vexel::Animator::shared().remove(lastTween.get());
     lastTween.reset();

@@ -65,6 +65,8 @@ public:
     bool hasQueuedAnimations() const { return !animations.empty(); }
     void setRightCoords();
     void changeInfoColor(const std::string& color);
+    /// Recolours with the colour's shine clip ("block_" + colour + "_COLOR") over the block.
+    void recolourWithShine(const std::string& color);
 
     // The move.
     virtual DeleteList findBlocksForDelete(bool notExpanding = true);
@@ -79,6 +81,10 @@ public:
     static std::shared_ptr<StateBase> createState(const std::string& name);
     virtual bool removeState(const std::string& name);
     bool isDeletingAvailable(const std::string& who) const;
+    /// Holds a peeled state until its removal clip has ended (or the block goes).
+    void keepWhilePeeling(std::shared_ptr<StateBase> state) { peeling_.push_back(std::move(state)); }
+    /// Lets a peeled state go; the caller must not touch it afterwards.
+    void releasePeeled(const StateBase* state);
 
     /// The top state's kind when covered, else the own type.
     std::string type() const;
@@ -96,7 +102,8 @@ public:
     void useDefaultDeleteAnimation();
     /// Releases everything; both move-complete events go out first.
     virtual void destructor();
-    std::shared_ptr<vexel::DisplayNode> getGraphic();
+    /// What a pointer aims at: the static clip, or an empty group without one.
+    virtual std::shared_ptr<vexel::DisplayNode> getGraphic();
     void addDebugId();
     void removeDebugId();
 
@@ -161,6 +168,17 @@ protected:
     /// Replaces the delete slot (bomb and ball removals).
     void replaceDeleteSlot(std::unique_ptr<BlockAnimation> slot) { deleteAnimation = std::move(slot); }
     std::shared_ptr<Block> self();
+    /// A one-shot tween slot at (0, 0).
+    static std::unique_ptr<BlockAnimation> tweenSlot(const std::string& name);
+    /// A slot of a named clip of the element factory.
+    static std::unique_ptr<BlockAnimation> clipSlot(const std::string& name, int kind, double x, double y,
+                                                    bool endless);
+    /// The deleting, losing, falling and sliding strategies of an ordinary block.
+    void useUsualStrategies();
+    /// The "down", "left", lost and fall-from-top tweens of a moving special block.
+    void useUsualMoveSlots(const std::string& lost, const std::string& fallFromTop);
+    /// A 69 px square of a colour value, the look while the assets are not loaded.
+    void drawSquare(uint32_t rgb);
 
 private:
     void sendOwnEvent(const std::string& type);
@@ -173,6 +191,7 @@ private:
     std::optional<std::vector<std::string>> deletingAvailable_;
     std::optional<std::vector<std::shared_ptr<StateBase>>> states_;
     std::shared_ptr<StateBase> currentState_;
+    std::vector<std::shared_ptr<StateBase>> peeling_;
     std::shared_ptr<vexel::DisplayNode> debugLabel_;
     int32_t defaultWidth_ = 70;
     int32_t defaultHeight_ = 76;

@@ -1,17 +1,20 @@
 #pragma once
-// Placeholder of an empty cage.
+// The empty cage: breaks on firm ground, catches a nestling that falls onto it elsewhere.
 
-#include "game/config/BlockType.h"
-#include "game/gameplay/blocks/PlaceholderBlock.h"
+#include <nlohmann/json.hpp>
+
+#include "game/gameplay/blocks/ActivatedBlock.h"
 
 namespace nestora {
 
-/// Type "empty_box". Placeholder: a grey square that falls and slides like a stone; the
-/// special blocks' issue builds its behaviour and look.
-class Cage : public PlaceholderBlock {
+/// Type "empty_box". Falls and slides like a stone; once it rests on the field's bottom, a
+/// static block or a chain it removes itself with "ground" and fades out.
+class Cage : public ActivatedBlock {
 public:
-    explicit Cage(const nlohmann::json& record)
-        : PlaceholderBlock(record, BlockType::EMPTY_BOX, Kind::Moving) {}
+    explicit Cage(const nlohmann::json& record);
+    void setActive() override;
+    void simpleGraphics() override;
+    void fineGraphics() override;
 };
 
 }  // namespace nestora

@@ -1,16 +1,17 @@
 #pragma once
-// Placeholder of a chain (opened by a key).
+// The chain: a padlocked cell that only a key opens.
 
-#include "game/config/BlockType.h"
-#include "game/gameplay/blocks/PlaceholderBlock.h"
+#include <nlohmann/json.hpp>
+
+#include "game/gameplay/blocks/Block.h"
 
 namespace nestora {
 
-/// Type "chain". Placeholder: a grey square that never moves; the
-/// special blocks' issue builds its behaviour and look.
-class Chain : public PlaceholderBlock {
+/// Type "chain": never moves, never lost, removed only with "key"; support for activated blocks.
+class Chain : public Block {
 public:
-    explicit Chain(const nlohmann::json& record) : PlaceholderBlock(record, BlockType::CHAIN, Kind::Fixed) {}
+    explicit Chain(const nlohmann::json& record);
+    void simpleGraphics() override;
 };
 
 }  // namespace nestora

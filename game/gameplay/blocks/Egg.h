@@ -1,16 +1,26 @@
 #pragma once
-// Placeholder of an egg (hatches into a nestling).
+// The egg: a member of ordinary colour groups that hatches a nestling when removed.
 
-#include "game/config/BlockType.h"
-#include "game/gameplay/blocks/PlaceholderBlock.h"
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "game/gameplay/blocks/ColouredBlock.h"
+#include "game/gameplay/interfaces/IUsualBlock.h"
 
 namespace nestora {
 
-/// Type "egg". Placeholder: a grey square that falls and slides like a stone; the
-/// special blocks' issue builds its behaviour and look.
-class Egg : public PlaceholderBlock {
+/// Type "egg": removed at once (no stagger delay), "egg_ready" after every accepted removal;
+/// its removal announces the hatching ("addAnimal").
+class Egg : public ColouredBlock, public IUsualBlock {
 public:
-    explicit Egg(const nlohmann::json& record) : PlaceholderBlock(record, BlockType::EGG, Kind::Moving) {}
+    explicit Egg(const nlohmann::json& record);
+    bool destroy(const std::string& who, double delay = 0) override;
+    void simpleGraphics() override;
+
+protected:
+    bool redrawsOnRecolour() const override { return true; }
 };
 
 }  // namespace nestora

@@ -1,16 +1,18 @@
 #pragma once
-// Placeholder of the frog.
+// The frog: falls like a stone, cannot be tapped, goes only by springs, bombs and two boosters.
 
-#include "game/config/BlockType.h"
-#include "game/gameplay/blocks/PlaceholderBlock.h"
+#include <nlohmann/json.hpp>
+
+#include "game/gameplay/blocks/Block.h"
 
 namespace nestora {
 
-/// Type "iron". Placeholder: a grey square that falls and slides like a stone; the
-/// special blocks' issue builds its behaviour and look.
-class Frog : public PlaceholderBlock {
+/// Type "iron". Always plays its own "FROG_ACTION" when removed, also under a bomb, rocket or petard.
+class Frog : public Block {
 public:
-    explicit Frog(const nlohmann::json& record) : PlaceholderBlock(record, BlockType::IRON, Kind::Moving) {}
+    explicit Frog(const nlohmann::json& record);
+    void simpleGraphics() override;
+    void fineGraphics() override;
 };
 
 }  // namespace nestora

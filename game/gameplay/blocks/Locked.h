@@ -1,17 +1,18 @@
 #pragma once
-// Placeholder of a locked cell.
+// The locked cell: a green ring that never moves and is never removed.
 
-#include "game/config/BlockType.h"
-#include "game/gameplay/blocks/PlaceholderBlock.h"
+#include <nlohmann/json.hpp>
+
+#include "game/gameplay/blocks/Block.h"
 
 namespace nestora {
 
-/// Type "locked". Placeholder: a grey square that never moves; the
-/// special blocks' issue builds its behaviour and look.
-class Locked : public PlaceholderBlock {
+/// Type "locked": no deleter list, no strategies, no support for activated blocks.
+class Locked : public Block {
 public:
-    explicit Locked(const nlohmann::json& record)
-        : PlaceholderBlock(record, BlockType::LOCKED, Kind::Fixed) {}
+    explicit Locked(const nlohmann::json& record);
+    void simpleGraphics() override {}
+    void fineGraphics() override;
 };
 
 }  // namespace nestora

@@ -7,7 +7,7 @@
 
 namespace nestora {
 
-/// A grey square of its record's own type. A fixed one (chain, locked) never moves and
+/// A grey square of its record's own type. A fixed one never moves and
 /// refuses every removal, as the static block; the others fall and slide like stones and
 /// accept only the loss with a dropped row. No finding: a tap on one is a miss.
 class PlaceholderBlock : public Block {

@@ -1,18 +1,23 @@
 #pragma once
-// Placeholder of a ruby flower.
+// The ruby flower: once it stands on support, a tap removes it alone for a large score.
 
-#include "game/config/BlockType.h"
-#include "game/gameplay/blocks/PlaceholderBlock.h"
+#include <nlohmann/json.hpp>
+
+#include "game/gameplay/blocks/ActivatedBlock.h"
 
 namespace nestora {
 
-/// Type "ruby". Placeholder: a grey square that falls and slides like a stone; the
-/// special blocks' issue builds its behaviour and look.
-class Ruby : public PlaceholderBlock {
+/// Type "ruby". Grey until supported, then an opened lotus; removed only with "ruby" while
+/// active, or lost with a dropped row.
+class Ruby : public ActivatedBlock {
 public:
-    explicit Ruby(const nlohmann::json& record) : PlaceholderBlock(record, BlockType::RUBY, Kind::Moving) {}
-    /// Plays its use sound (silent until the ruby is built).
-    virtual void click() {}
+    explicit Ruby(const nlohmann::json& record);
+    void setActive() override;
+    /// The tap's sound; the field removes the ruby itself.
+    virtual void click();
+    bool destroy(const std::string& who, double delay = 0) override;
+    void simpleGraphics() override;
+    void fineGraphics() override;
 };
 
 }  // namespace nestora

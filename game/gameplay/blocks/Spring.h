@@ -1,21 +1,42 @@
 #pragma once
-// Placeholder of a spring.
+// The spring block: a tap clears its row, or its column in the window when vertical.
 
-#include "game/config/BlockType.h"
-#include "game/gameplay/blocks/PlaceholderBlock.h"
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "game/gameplay/blocks/Block.h"
+#include "game/gameplay/interfaces/IFindingWhenDelete.h"
 
 namespace nestora {
 
-/// Type "spring". Placeholder: a grey square that falls and slides like a stone; the
-/// special blocks' issue builds its behaviour and look.
-class Spring : public PlaceholderBlock {
+/// Type "spring", a marshmallow on a spring of its "color". Vertical only for the exact
+/// "param" "vertical", else horizontal. Usable from the moment it is visible; "use_marshmelow"
+/// when its removal clip starts.
+class Spring : public Block, public IFindingWhenDelete {
 public:
-    /// Orientations of a spring (0 counts as horizontal).
+    /// Orientations of a spring.
     static constexpr int VERTICAL = 1;
     static constexpr int HORIZONTAL = 2;
 
-    explicit Spring(const nlohmann::json& record)
-        : PlaceholderBlock(record, BlockType::SPRING, Kind::Moving) {}
+    explicit Spring(const nlohmann::json& record);
+    const std::string& color() const { return color_; }
+    void setColor(const std::string& color);
+    int springType() const { return springType_; }
+    void simpleGraphics() override;
+    void fineGraphics() override;
+    /// The marshmallow of the static clip (what the tutorial's arrow points at).
+    std::shared_ptr<vexel::DisplayNode> getGraphic() override;
+    void destructor() override;
+
+protected:
+    void playDestroyAnimation(nlohmann::json params = nullptr) override;
+
+private:
+    std::string color_;
+    int springType_ = HORIZONTAL;
+    std::shared_ptr<vexel::DisplayNode> img_;
 };
 
 }  // namespace nestora

@@ -5,6 +5,7 @@
 #include "game/AssetLib.h"
 #include "game/config/BlockType.h"
 #include "game/mobile/Config.h"
+#include "game/utils/Log.h"
 #include "vexel/display/ColorQuad.h"
 
 namespace nestora {
@@ -26,6 +27,9 @@ void Static::simpleGraphics() {
 }
 
 void Static::fineGraphics() {
+    // An art number without a picture shows the error picture; the level plays on.
+    if (!AssetLib::getTextureRegion(AssetLib::dummyName(typeArt_)))
+        Log::add("[Static] no picture for the art " + typeArt_);
     addChild(AssetLib::getElementByKey(AssetLib::BLOCK_DUMMY, typeArt_));
     graphicsContainer->flatten();
 }

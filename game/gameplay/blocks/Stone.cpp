@@ -12,6 +12,7 @@
 #include "game/gameplay/algorithms/Losting/LostingAlgorithm.h"
 #include "game/gameplay/algorithms/MovingDown/MovingBottomAlgorithm.h"
 #include "game/gameplay/algorithms/MovingLeft/MovingLeftAlgorithm.h"
+#include "game/gameplay/blocks/ColourRecord.h"
 #include "game/gui/game/ActionTween.h"
 #include "game/mobile/Config.h"
 #include "game/utils/GameUtils.h"
@@ -68,15 +69,11 @@ void Stone::setColor(const std::string& color) {
 }
 
 bool Stone::isEqualByColors(const std::vector<std::string>& list) const {
-    return std::any_of(colors_.begin(), colors_.end(), [&](const std::string& c) {
-        return std::find(list.begin(), list.end(), c) != list.end();
-    });
+    return ColourRecord::shareAColour(colors_, list);
 }
 
 void Stone::changeColor(const std::string& color) {
-    changeColorAnimation =
-        std::make_unique<BlockAnimation>("block_" + color + "_COLOR", AnimationType::FROM_MOVIE, 0, 0, false);
-    changeInfoColor(color);
+    recolourWithShine(color);
 }
 
 void Stone::setMultiply(int32_t value) {

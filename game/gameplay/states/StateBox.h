@@ -1,15 +1,15 @@
 #pragma once
 // The cage that holds a nestling.
 
-#include "game/config/StateType.h"
 #include "game/gameplay/states/StateBase.h"
 
 namespace nestora {
 
-/// The "box" state: opened by boosters, the loss and the cage's own removal ("box").
+/// The "box" state: opened by boosters, the loss and the cage's own removal ("box"); fades
+/// out with the cage's own tween.
 class StateBox : public StateBase {
 public:
-    StateBox() : StateBase(StateType::BOX, {"lost", "spring", "bomb", "rocket", "petard", "pick", "box"}) {}
+    StateBox();
 };
 
 }  // namespace nestora

@@ -37,7 +37,10 @@ TEST_F(Blocks, AGridIsPeeledFirstAndTheStoneGoesWithTheSecondHit) {
         EXPECT_FALSE(stone->destroy(who)) << who;
         EXPECT_EQ(field->blockAt(76).get(), stone.get()) << who;
         EXPECT_EQ(stone->type(), "stone") << who;
-        EXPECT_TRUE(stone->mayPlayJelly) << who;
+        // It may wobble again once the net's burst has played; the nippers bring no burst.
+        EXPECT_FALSE(stone->mayPlayJelly) << who;
+        frames(2);
+        EXPECT_EQ(stone->mayPlayJelly, who != "nippers") << who;
         EXPECT_TRUE(stone->destroy("stone")) << who;
         EXPECT_FALSE(field->blockAt(76)) << who;
     }

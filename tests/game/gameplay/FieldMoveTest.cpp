@@ -52,8 +52,8 @@ TEST_F(MoveTest, AGroupLedByAManyColourStoneCountsUnderMany) {
     put(74, many);
     field->removeStones(std::vector<DeleteObject>{{72, "stone"}, {73, "stone"}, {74, "stone"}}, "stone");
     ASSERT_EQ(points.size(), 1u);
-    // The many-colour placeholder accepts no stone removal: the two stones count under MANY.
-    EXPECT_EQ(points[0]["colors"], (nlohmann::json{{"MANY", {{"1", 2}}}}));
+    // Every removed block counts under MANY, the many-colour stone with multiplier 1.
+    EXPECT_EQ(points[0]["colors"], (nlohmann::json{{"MANY", {{"1", 3}}}}));
 }
 
 TEST_F(MoveTest, AnActiveRubyGoesAloneAndAnInactiveOneIsAMiss) {

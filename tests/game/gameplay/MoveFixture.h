@@ -52,7 +52,7 @@ private:
 };
 
 /// A ruby that is active or not, counting its clicks.
-class TestRuby : public Removable<Ruby>, public IActivating {
+class TestRuby : public Removable<Ruby> {
 public:
     explicit TestRuby(bool active) : Removable<Ruby>({"ruby"}), active_(active) {}
     void click() override { ++clicks; }
@@ -65,10 +65,13 @@ private:
     bool active_;
 };
 
-/// A key whose finding reaches nothing but itself (no chain in the window).
+/// An active key whose finding reaches nothing but itself (no chain in the window).
 class TestKey : public Removable<Key> {
 public:
-    TestKey() : Removable<Key>({"key"}) { finding = std::make_unique<FindingAlgorithm>(); }
+    TestKey() : Removable<Key>({"key"}) {
+        finding = std::make_unique<FindingAlgorithm>();
+        isActive_ = true;
+    }
 };
 
 /// A mould that would spread to the given cells.

@@ -72,6 +72,15 @@ bool validName(const std::string& n) {
     return true;
 }
 
+// A picture's name may also hold single inner spaces (the game looks some pictures up by such
+// names); atlas and clip names may not.
+bool validPictureName(const std::string& n) {
+    if (n.empty() || n.front() == ' ' || n.back() == ' ' || n.find("  ") != std::string::npos) return false;
+    for (char c : n)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == ' ')) return false;
+    return true;
+}
+
 // The value of a clip track at time t in [0, 1): key values are evenly spaced; a looping clip
 // runs from the last key back to the first.
 double trackValue(const std::vector<double>& keys, double t, bool loop) {
@@ -166,7 +175,7 @@ bool ArtRecipe::addDocument(const json& doc, const std::string& origin, std::vec
         job.origin = origin;
         job.name = p.value("name", std::string());
         std::string where = origin + ": picture " + job.name;
-        if (!validName(job.name)) {
+        if (!validPictureName(job.name)) {
             errors.push_back(where + ": bad name");
             continue;
         }
@@ -181,7 +190,7 @@ bool ArtRecipe::addDocument(const json& doc, const std::string& origin, std::vec
         for (const auto& [name, params] : variants.items()) {
             PictureJob job = base;
             job.name = name;
-            if (!validName(name) || !params.is_object()) {
+            if (!validPictureName(name) || !params.is_object()) {
                 errors.push_back(where + ": variant " + name + " needs a plain name and an object of values");
                 continue;
             }

@@ -15,8 +15,10 @@ void UsualDeleteAnimation::execute(const Target& target, double time, const nloh
     onComplete_ = std::move(onComplete);
     std::weak_ptr<vexel::DisplayNode> weak = target;
     runTween(target, time, p, [this, weak] {
+        // Taken first: the callback may end the block, this animation and the running tween.
+        auto t = weak.lock();
         if (auto done = onComplete_) done();
-        if (auto t = weak.lock()) t->removeFromParent(true);
+        if (t) t->removeFromParent(true);
     });
 }
 
