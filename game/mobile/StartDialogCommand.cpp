@@ -11,6 +11,7 @@
 #include "game/gui/dialogs/MenuStart.h"
 #include "game/mobile/Config.h"
 #include "game/mobile/FieldFixture.h"
+#include "game/mobile/LevelCommands.h"
 #include "vexel/headless/ScriptExtensions.h"
 #include "vexel/headless/ScriptHost.h"
 
@@ -42,6 +43,7 @@ std::string StartDialogCommand::startDialog(const std::string& arguments, vexel:
     in >> which >> file;
     if (!(in >> std::ws).eof()) return "too many arguments";
     if (!DisplayManager::exists() || !Config::iam) return "the game is not up yet";
+    if (auto why = LevelCommands::withdrawLevelOfTheGame(host); !why.empty()) return why;
     if (Config::isIngame) return "a level is being played";
     const int32_t mapLevel = JsonValue::toInt(nlohmann::json(which), 0);
     const int64_t levels = int64_t{Config::LEVELS_IN_ONE_LOCATION} * Config::MAX_NUM_LOCATION();

@@ -22,8 +22,10 @@ using nestora::test::TempDir;
 using nestora::test::wonLevel;
 
 // A level started in the start-up's last second meets the start-up's own curtain: the scripts
-// begin once it has gone.
-const char* const SETTLED = "wait-for \"Preloader remove\" 60000\nwait 2000\n";
+// begin once it has gone, and once the level the first run starts by itself is in play (the
+// first start-dialog takes it back, so later waits for "Field.start()" see the script's own).
+const char* const SETTLED =
+    "wait-for \"Preloader remove\" 60000\nwait-for \"Field.start()\" 60000\nwait 2000\n";
 
 class LevelFlowE2E : public ::testing::Test {
 protected:
