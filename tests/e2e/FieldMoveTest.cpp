@@ -24,25 +24,19 @@ using nestora::test::ClientRun;
 using nestora::test::fieldLines;
 using nestora::test::FieldRun;
 using nestora::test::LocalServer;
+using nestora::test::pairlessCode;
+using nestora::test::pairlessColour;
 using nestora::test::runClient;
 using nestora::test::runSettledField;
 using nestora::test::TempDir;
 
-const char* const COLOURS[] = {"red", "blue", "yellow", "green"};
-const char CODES[] = {'R', 'B', 'Y', 'G'};
-
-// Four colours on diagonals: no two equal neighbours.
-int colourAt(int r, int c) {
-    return (r % 2 == 0 ? r + c : r + c + 2) % 4;
-}
-
-// A nine-row level of that pattern; `pink(r, c)` cells are pink stones instead.
+// A nine-row level of stones without equal neighbours; `pink(r, c)` cells are pink stones instead.
 template <class Pink>
 nlohmann::json level(const std::string& type, Pink pink, int steps) {
     nlohmann::json data = nlohmann::json::array();
     for (int r = 0; r < 9; ++r)
         for (int c = 0; c < 9; ++c)
-            data.push_back({{"type", "stone"}, {"color", pink(r, c) ? "pink" : COLOURS[colourAt(r, c)]}});
+            data.push_back({{"type", "stone"}, {"color", pink(r, c) ? "pink" : pairlessColour(r, c)}});
     nlohmann::json record = {
         {"type", type}, {"height", 9}, {"level", 3}, {"starPoints", {100, 200, 300}}, {"fieldData", data}};
     if (steps > 0) record["steps"] = steps;
@@ -86,7 +80,7 @@ TEST(FieldMove, ATapOnThePinkRowMovesTheColumnsDownAndTheBlueRefillBringsNestlin
                 continue;
             }
             const int from = c >= 3 && c <= 5 ? r - 1 : r;
-            EXPECT_EQ(code, std::string(1, CODES[colourAt(from, c)])) << "row " << r << " column " << c;
+            EXPECT_EQ(code, pairlessCode(from, c)) << "row " << r << " column " << c;
         }
     EXPECT_GE(nestlings, 1);
     EXPECT_LE(nestlings, 2);

@@ -2,6 +2,7 @@
 // A headless script that opens a level file in the bare field of the real client, against a
 // local server, and what the run left: its exit, output and the game's log.
 
+#include <cctype>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -56,6 +57,17 @@ inline std::vector<nlohmann::json> fieldLines(const std::string& log) {
         out.push_back(nlohmann::json::parse(log.substr(at + 8, end - at - 8), nullptr, false));
     }
     return out;
+}
+
+/// Stones of four colours on diagonals, so that no two neighbours match: the colour of cell
+/// (row, column) as level data names it, and as `log-field` shows it.
+inline const char* pairlessColour(int row, int column) {
+    static const char* const names[] = {"red", "blue", "yellow", "green"};
+    return names[(row % 2 == 0 ? row + column : row + column + 2) % 4];
+}
+inline std::string pairlessCode(int row, int column) {
+    return std::string(
+        1, static_cast<char>(std::toupper(static_cast<unsigned char>(*pairlessColour(row, column)))));
 }
 
 }  // namespace nestora::test

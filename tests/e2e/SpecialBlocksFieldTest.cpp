@@ -19,15 +19,10 @@ namespace {
 using nestora::test::fieldLines;
 using nestora::test::FieldRun;
 using nestora::test::LocalServer;
+using nestora::test::pairlessCode;
+using nestora::test::pairlessColour;
 using nestora::test::runSettledField;
 using nestora::test::TempDir;
-
-const char* const COLOURS[] = {"red", "blue", "yellow", "green"};
-const char* const CODES[] = {"R", "B", "Y", "G"};
-
-int colourAt(int r, int c) {
-    return (r % 2 == 0 ? r + c : r + c + 2) % 4;
-}
 
 // Nine rows of stones without equal neighbours but one pink pair; the top row holds a
 // horizontal spring, a grid-covered stone and a key standing on a stone; the bottom row a frog,
@@ -35,7 +30,7 @@ int colourAt(int r, int c) {
 nlohmann::json specialLevel() {
     nlohmann::json data = nlohmann::json::array();
     for (int r = 0; r < 9; ++r)
-        for (int c = 0; c < 9; ++c) data.push_back({{"type", "stone"}, {"color", COLOURS[colourAt(r, c)]}});
+        for (int c = 0; c < 9; ++c) data.push_back({{"type", "stone"}, {"color", pairlessColour(r, c)}});
     data[0] = {{"type", "spring"}, {"color", "red"}};
     data[3] = {{"type", "stone"}, {"color", "green"}, {"states", {"grid"}}};
     data[4] = {{"type", "key"}};
@@ -46,10 +41,6 @@ nlohmann::json specialLevel() {
     data[72 + 6] = {{"type", "ruby"}};
     return {
         {"type", "green"}, {"height", 9}, {"level", 3}, {"starPoints", {100, 200, 300}}, {"fieldData", data}};
-}
-
-std::string code(int r, int c) {
-    return CODES[colourAt(r, c)];
 }
 
 TEST(SpecialBlocksField, ASpringABombAndARubyClearWhatTheirRulesSay) {
@@ -98,14 +89,14 @@ TEST(SpecialBlocksField, ASpringABombAndARubyClearWhatTheirRulesSay) {
     for (int c : {1, 2}) {
         EXPECT_EQ(blasted[1][c], ".") << c;
         EXPECT_EQ(blasted[2][c], ".") << c;
-        for (int r = 3; r < 9; ++r) EXPECT_EQ(blasted[r][c], code(r - 2, c)) << r << " " << c;
+        for (int r = 3; r < 9; ++r) EXPECT_EQ(blasted[r][c], pairlessCode(r - 2, c)) << r << " " << c;
     }
-    for (int r = 2; r < 8; ++r) EXPECT_EQ(blasted[r][3], code(r - 1, 3)) << r;
+    for (int r = 2; r < 8; ++r) EXPECT_EQ(blasted[r][3], pairlessCode(r - 1, 3)) << r;
 
     // The ruby went alone: only its column came down one row.
     const auto& last = lines[3]["cells"];
     EXPECT_EQ(last[1][6], ".");
-    for (int r = 2; r < 9; ++r) EXPECT_EQ(last[r][6], code(r - 1, 6)) << r;
+    for (int r = 2; r < 9; ++r) EXPECT_EQ(last[r][6], pairlessCode(r - 1, 6)) << r;
     for (int c : {0, 1, 2, 3, 4, 5, 7, 8}) {
         for (int r = 0; r < 9; ++r) EXPECT_EQ(last[r][c], blasted[r][c]) << r << " " << c;
     }
