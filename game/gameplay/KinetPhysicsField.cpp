@@ -7,7 +7,7 @@
 #include "game/gameplay/Field.h"
 #include "game/gameplay/LevelCompleteSystem.h"
 #include "game/gameplay/blocks/Block.h"
-#include "game/gui/game/SpecJaba.h"
+#include "game/gui/game/GoldenFrogFigure.h"
 #include "game/utils/EnterFramePlayer.h"
 #include "vexel/events/EventType.h"
 #include "vexel/events/TouchEvent.h"

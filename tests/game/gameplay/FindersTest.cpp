@@ -12,7 +12,7 @@
 #include "game/gameplay/algorithms/Finding/FindingForSpringAlgorithm.h"
 #include "game/gameplay/algorithms/Finding/FindingForVerticalSpringAlgorithm.h"
 #include "game/gameplay/blocks/BlockFactory.h"
-#include "tests/game/gameplay/SpecialFixture.h"
+#include "tests/game/gameplay/BonusBlockFixture.h"
 
 namespace nestora::test {
 namespace {

@@ -5,7 +5,7 @@
 #include "game/engine/kinetComponents/FiltersSetter.h"
 #include "game/figures/levels/GoldenLevel.h"
 #include "game/gameplay/blocks/BlockFactory.h"
-#include "game/gui/game/SpecJaba.h"
+#include "game/gui/game/GoldenFrogFigure.h"
 #include "tests/game/gameplay/GoldenFieldFixture.h"
 
 namespace nestora::test {

@@ -1,4 +1,4 @@
-#include "game/gui/game/SpecJaba.h"
+#include "game/gui/game/GoldenFrogFigure.h"
 
 #include "game/events/EngineEvents.h"
 #include "game/events/VexelGlobalEventDispatcher.h"

@@ -43,7 +43,7 @@ nlohmann::json specialLevel() {
         {"type", "green"}, {"height", 9}, {"level", 3}, {"starPoints", {100, 200, 300}}, {"fieldData", data}};
 }
 
-TEST(SpecialBlocksField, ASpringABombAndARubyClearWhatTheirRulesSay) {
+TEST(BonusBlocksField, ASpringABombAndARubyClearWhatTheirRulesSay) {
     TempDir dir;
     LocalServer server(dir);
     ASSERT_GT(server.port(), 0) << server.log();

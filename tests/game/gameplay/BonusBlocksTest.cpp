@@ -15,13 +15,13 @@
 #include "game/gameplay/blocks/StoneManyColor.h"
 #include "game/gameplay/states/StateBase.h"
 #include "game/gui/fabrics/GameElementCreater.h"
+#include "tests/game/gameplay/BonusBlockFixture.h"
 #include "tests/game/gameplay/MoveFixture.h"
-#include "tests/game/gameplay/SpecialFixture.h"
 
 namespace nestora::test {
 namespace {
 
-using SpecialBlocks = GameplayTest;
+using BonusBlocks = GameplayTest;
 
 const std::vector<std::string> DELETERS = {
     "ball",     "spring", "bomb",    "rocket", "petard", "pick",
@@ -39,7 +39,7 @@ int timesLogged(const std::vector<std::string>& log, const std::string& text) {
 
 // Each row: the block, whether it is activated first, and per deleter of DELETERS: x removed (true,
 // cell emptied), p peeled (false, the block stays, one state less), . refused (false, nothing changes).
-TEST_F(SpecialBlocks, EachTypeAcceptsItsOwnDeleters) {
+TEST_F(BonusBlocks, EachTypeAcceptsItsOwnDeleters) {
     struct Row {
         const char* name;
         nlohmann::json record;
@@ -107,7 +107,7 @@ TEST_F(SpecialBlocks, EachTypeAcceptsItsOwnDeleters) {
     frames(3);
 }
 
-TEST_F(SpecialBlocks, ADoubleGridTakesThreeHits) {
+TEST_F(BonusBlocks, ADoubleGridTakesThreeHits) {
     auto field = fieldOf(levelOf({"........."}));
     auto block = BlockFactory::create(
         nlohmann::json{{"type", "stone"}, {"color", "red"}, {"states", {"grid", "grid"}}}, 76);
@@ -127,7 +127,7 @@ TEST_F(SpecialBlocks, ADoubleGridTakesThreeHits) {
     frames(3);
 }
 
-TEST_F(SpecialBlocks, APeelEndsWithRemoveStateUnlessTheNippersBroughtTheirOwnLook) {
+TEST_F(BonusBlocks, APeelEndsWithRemoveStateUnlessTheNippersBroughtTheirOwnLook) {
     auto field = fieldOf(levelOf({"........."}));
     std::vector<int32_t> removed;
     auto listener = VexelGlobalEventDispatcher::instance().addEventListener(
@@ -151,7 +151,7 @@ TEST_F(SpecialBlocks, APeelEndsWithRemoveStateUnlessTheNippersBroughtTheirOwnLoo
     }
 }
 
-TEST_F(SpecialBlocks, AStoneUnderABoxStaysOpaqueWhileItsCageFades) {
+TEST_F(BonusBlocks, AStoneUnderABoxStaysOpaqueWhileItsCageFades) {
     auto field = fieldOf(levelOf({"........."}));
     auto block =
         BlockFactory::create(nlohmann::json{{"type", "stone"}, {"color", "red"}, {"states", {"box"}}}, 76);
@@ -166,7 +166,7 @@ TEST_F(SpecialBlocks, AStoneUnderABoxStaysOpaqueWhileItsCageFades) {
     EXPECT_EQ(block->type(), "stone");
 }
 
-TEST_F(SpecialBlocks, AJellyFallOfACoveredBlockPlaysItsSoundOnceWhenItLands) {
+TEST_F(BonusBlocks, AJellyFallOfACoveredBlockPlaysItsSoundOnceWhenItLands) {
     auto field = fieldOf(levelOf({"........."}));
     auto block = BlockFactory::create(specialRecord('g'), 67);
     field->aGameField()[67] = block;
@@ -193,7 +193,7 @@ TEST_F(SpecialBlocks, AJellyFallOfACoveredBlockPlaysItsSoundOnceWhenItLands) {
     EXPECT_EQ(downs, 2);
 }
 
-TEST_F(SpecialBlocks, ActivationNeedsSupportBelow) {
+TEST_F(BonusBlocks, ActivationNeedsSupportBelow) {
     struct Case {
         const char* below;
         bool active;
@@ -216,7 +216,7 @@ TEST_F(SpecialBlocks, ActivationNeedsSupportBelow) {
     }
 }
 
-TEST_F(SpecialBlocks, ABombActivatesOnceAndAddsThePickOnce) {
+TEST_F(BonusBlocks, ABombActivatesOnceAndAddsThePickOnce) {
     auto field = fieldOf(levelOf({"........."}));
     placeRows(*field, {"x.x......", "L........"}, 63);
     BlockActivator::activateAllAvaibleBlocks(*field);
@@ -234,7 +234,7 @@ TEST_F(SpecialBlocks, ABombActivatesOnceAndAddsThePickOnce) {
     EXPECT_TRUE(SoundManager::isInfinitySound("bomb_defolt"));
 }
 
-TEST_F(SpecialBlocks, ACageBreaksOnFirmGroundAndStaysOnAStone) {
+TEST_F(BonusBlocks, ACageBreaksOnFirmGroundAndStaysOnAStone) {
     struct Case {
         const char* below;
         bool breaks;
@@ -252,7 +252,7 @@ TEST_F(SpecialBlocks, ACageBreaksOnFirmGroundAndStaysOnAStone) {
     frames(3);
 }
 
-TEST_F(SpecialBlocks, TheManyColourStonesColours) {
+TEST_F(BonusBlocks, TheManyColourStonesColours) {
     StoneManyColor stone(nlohmann::json{{"colors", {"RED", "BLUE"}}});
     std::set<std::string> seen;
     for (int i = 0; i < 50; ++i) seen.insert(stone.color());
@@ -276,7 +276,7 @@ TEST_F(SpecialBlocks, TheManyColourStonesColours) {
     EXPECT_EQ(twice.getRealColors().size(), 2u);
 }
 
-TEST_F(SpecialBlocks, OnlyTheExactVerticalMakesAVerticalSpring) {
+TEST_F(BonusBlocks, OnlyTheExactVerticalMakesAVerticalSpring) {
     struct Case {
         nlohmann::json param;
         int kind;
@@ -292,7 +292,7 @@ TEST_F(SpecialBlocks, OnlyTheExactVerticalMakesAVerticalSpring) {
     }
 }
 
-TEST_F(SpecialBlocks, ASpringOfAColourWithoutClipsIsDrawnPlainAndLogged) {
+TEST_F(BonusBlocks, ASpringOfAColourWithoutClipsIsDrawnPlainAndLogged) {
     Spring spring(nlohmann::json{{"type", "spring"}, {"color", "ORANGE"}});
     EXPECT_FALSE(spring.staticAnimation);
     EXPECT_TRUE(logged("[Spring] no clips for the colour ORANGE"));
@@ -301,7 +301,7 @@ TEST_F(SpecialBlocks, ASpringOfAColourWithoutClipsIsDrawnPlainAndLogged) {
     EXPECT_EQ(red.staticAnimation->name(), "BUSTER_PRUJINKA_STATIC_RED");
 }
 
-TEST_F(SpecialBlocks, AFrogKeepsItsOwnClipUnderEveryDeleter) {
+TEST_F(BonusBlocks, AFrogKeepsItsOwnClipUnderEveryDeleter) {
     auto field = fieldOf(levelOf({"........."}));
     for (const std::string who : {"bomb", "rocket", "petard", "spring"}) {
         auto frog = BlockFactory::create(specialRecord('f'), 76);
@@ -315,7 +315,7 @@ TEST_F(SpecialBlocks, AFrogKeepsItsOwnClipUnderEveryDeleter) {
     frames(3);
 }
 
-TEST_F(SpecialBlocks, TheBallSoundsOnEveryRequestAndTheEggAfterEveryRemoval) {
+TEST_F(BonusBlocks, TheBallSoundsOnEveryRequestAndTheEggAfterEveryRemoval) {
     auto field = fieldOf(levelOf({"........."}));
     placeRows(*field, {"o.E......"}, 72);
     EXPECT_FALSE(field->blockAt(72)->destroy("stone"));

@@ -2,13 +2,13 @@
 
 #include "game/events/EngineEvents.h"
 #include "game/events/VexelGlobalEventDispatcher.h"
-#include "game/gui/game/SpecJaba.h"
+#include "game/gui/game/GoldenFrogFigure.h"
 #include "tests/game/gui/BuiltIngameFixture.h"
 
 namespace nestora::test {
 namespace {
 
-class SpecJabaTest : public BuiltIngameFixture {
+class GoldenFrogFigureTest : public BuiltIngameFixture {
 protected:
     void SetUp() override {
         BuiltIngameFixture::SetUp();
@@ -34,7 +34,7 @@ protected:
     std::shared_ptr<SpecJaba> frog;
 };
 
-TEST_F(SpecJabaTest, LimbsComeWithTheFirstFrameAndTurnWhenTold) {
+TEST_F(GoldenFrogFigureTest, LimbsComeWithTheFirstFrameAndTurnWhenTold) {
     frog->rotateArmsLegs(0, 1.0);  // nothing drawn yet: nothing happens
     EXPECT_TRUE(frog->limbs().empty());
     loopFrames(1);
@@ -64,7 +64,7 @@ TEST_F(SpecJabaTest, LimbsComeWithTheFirstFrameAndTurnWhenTold) {
     EXPECT_NEAR(picture.y, -76, 1e-6);
 }
 
-TEST_F(SpecJabaTest, AfterAResizeTheFrogIsCentredAgainWithFourLimbs) {
+TEST_F(GoldenFrogFigureTest, AfterAResizeTheFrogIsCentredAgainWithFourLimbs) {
     loopFrames(2);
     const auto before = centre();
     Config::stageWidth = 1024;
@@ -79,7 +79,7 @@ TEST_F(SpecJabaTest, AfterAResizeTheFrogIsCentredAgainWithFourLimbs) {
     Config::stageHeight = 1024;
 }
 
-TEST_F(SpecJabaTest, TakenOffTheFieldTheFrogLivesForASecond) {
+TEST_F(GoldenFrogFigureTest, TakenOffTheFieldTheFrogLivesForASecond) {
     loopFrames(1);
     // Back within a second: the same frog, still playing.
     holder->removeFromParent();
