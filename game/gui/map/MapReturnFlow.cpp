@@ -16,6 +16,7 @@
 #include "game/managers/RateBoxApp.h"
 #include "game/mobile/Config.h"
 #include "game/utils/GameUtils.h"
+#include "game/utils/Log.h"
 #include "game/utils/SharedManager.h"
 #include "game/utils/SoundManager.h"
 #include "vexel/animation/Animator.h"
@@ -130,6 +131,9 @@ void Map::onStarsComplete() {
 
 void Map::onArrival() {
     arrival_.reset();
+    if (Config::iam)
+        Log::add("MAP MOVED TO LEVEL " + std::to_string(Config::iam->level()) + " LOCATION " +
+                 std::to_string(Config::iam->loc()));
     VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::MAP_MOVEMENT_TO_NEW_LEVEL_OVER);
     if (browserEdition() && !Config::probabilityName.empty()) {
         openWonNurseryItem([this] { callAfterWinGame(); });
