@@ -259,6 +259,23 @@ TEST_F(BoosterCarouselTest, TheTutorialScrollCallsBackOnceAndASecondCallReplaces
     EXPECT_DOUBLE_EQ(panel->buttonsCurrentShift(), -130);
 }
 
+TEST_F(BoosterCarouselTest, TheWheelScrollsOnlyWhileThePointerHoversThePanel) {
+    auto panel = shown<IngameBoosterPanel>();
+    auto c = centre(panel->getButtonByBoosterType("petard"), *stage);
+    auto& touches = stage->touchProcessor();
+    touches.mouseWheel(c.x, c.y, -1);
+    framesUntilStill(*panel);
+    EXPECT_DOUBLE_EQ(panel->buttonsCurrentShift(), 0) << "not hovered yet";
+    touches.hover(2, c.x, c.y);
+    EXPECT_TRUE(panel->validMouseWell);
+    touches.mouseWheel(c.x, c.y, -1);
+    framesUntilStill(*panel);
+    EXPECT_DOUBLE_EQ(panel->buttonsCurrentShift(), -65);
+    touches.mouseWheel(c.x, c.y, 2);
+    framesUntilStill(*panel);
+    EXPECT_DOUBLE_EQ(panel->buttonsCurrentShift(), 0) << "a delta above 0 goes back one step";
+}
+
 TEST_F(BoosterCarouselTest, ButtonsShowTheBoostersInOrderAndGoWithThePanel) {
     auto panel = shown<IngameBoosterPanel>();
     EXPECT_FALSE(panel->getButtonByBoosterType("bomb"));
