@@ -229,6 +229,16 @@ TEST_F(PercentBarTest, WithoutBarPiecesTheFillIsInertButTextsAndReportsWork) {
     EXPECT_EQ(targets, std::vector<std::string>{"pracent+"});
 }
 
+TEST_F(PercentBarTest, ATargetShareOutsideTheBarKeepsTheMarkerOnIt) {
+    for (const auto& [share, x] : std::vector<std::pair<int32_t, double>>{{250, 200 - 3}, {-40, -200 - 3}}) {
+        green->setBlocksPercent(share);
+        auto bar = onStage(std::make_shared<ProcentBarBlock>());
+        frame(3);
+        EXPECT_DOUBLE_EQ(bar->part("INGAME_PROGRESS")->x(), x) << share;
+        bar->removeFromParent(true);
+    }
+}
+
 TEST_F(PercentBarTest, BlocksClearedBeforeTheShowAreAddedAtItsEnd) {
     green->blocksDeleteCount = 20;
     auto bar = onStage(std::make_shared<ProcentBarBlock>());

@@ -1,5 +1,6 @@
 #include "game/gui/dialogs/elements/ProcentBarBlock.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/events/EngineEvents.h"
@@ -53,7 +54,9 @@ void ProcentBarBlock::onShown() {
             progress->setTextProgress(std::to_string(target));
         auto bar = part(BAR_PART);
         const double barWidth = bar ? bar->width() : 0;
-        marker->setX(-width() / 2 + target * (barWidth / 100) - MARKER_NUDGE);
+        // The share comes from level data: a marker outside 0..100 % would stand off the bar.
+        const double share = std::clamp(target, 0, 100);
+        marker->setX(-width() / 2 + share * (barWidth / 100) - MARKER_NUDGE);
     }
     makeFill();
     if (const int32_t done = clearedBlocks(l.get()); done > 0 && fill_) fill_->setScore(done);
