@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "game/gui/dialogs/MenuInGame.h"
+#include "game/gui/dialogs/elements/FieldContainer.h"
 #include "tests/game/gameplay/LevelScreenFixture.h"
 
 namespace nestora::test {
@@ -18,7 +19,9 @@ protected:
 
 TEST_F(LevelStartTest, TheFieldsBlocksLieInTheHolderWithTheEffectsLayerAboveThem) {
     play(levelRecord("green"));
-    const auto& holder = hud().fContainer();
+    frame(2);
+    ASSERT_TRUE(hud().fContainer());
+    const auto& holder = hud().fContainer()->containerField();
     ASSERT_EQ(holder->numChildren(), 2);
     EXPECT_EQ(holder->children()[0], Field::instance()->container());
     EXPECT_EQ(holder->children()[1], IngameWindow::getAnimationLayer());
