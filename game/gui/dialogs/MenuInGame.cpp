@@ -77,6 +77,20 @@ void MenuInGame::setPositionForDialog() {
     if (Config::isPortrait && Config::stageHeight > Config::DEFAULT_H_SIZE)
         addY_ = (Config::stageHeight - Config::DEFAULT_H_SIZE) * Config::my_dialog_scale;
     dialog_->setY(dialog_->y() - addY_);
+    placeBackground();
+}
+
+void MenuInGame::placeBackground() {
+    if (!backgroundHolder_ || !dialog_) return;
+    backgroundHolder_->setPosition(-dialog_->x(), -dialog_->y());
+    // The location backgrounds are drawn for the portrait design; a wider stage (landscape)
+    // stretches them from the top left until they cover it.
+    const double drawn = Config::my_dialog_scale + (Config::scaleFactor - 1);
+    double cover = 1;
+    if (drawn > 0)
+        cover = std::max({1.0, Config::stageWidth / (Config::DEFAULT_W_SIZE * drawn),
+                          Config::stageHeight / (Config::DEFAULT_H_SIZE * drawn)});
+    backgroundHolder_->setScale(cover);
 }
 
 void MenuInGame::onNewElementAdded(const std::string& partName) {
@@ -118,12 +132,19 @@ void MenuInGame::addBackground() {
     const int32_t location = Config::iam ? Config::iam->lastLocaton() : 1;
     try {
         background_ = std::make_shared<AllBg>(AllBg::keyFor(location));
-        background_->setName("AllBg");
-        dialog_->addChildAt(background_, 0);
+        // The background's layout has its origin at the stage's top left; its holder takes the
+        // inner sprite's offset from there back.
+        backgroundHolder_ = std::make_shared<vexel::DisplayGroup>();
+        backgroundHolder_->setName("AllBg");
+        backgroundHolder_->setTouchable(false);
+        backgroundHolder_->addChild(background_);
+        placeBackground();
+        dialog_->addChildAt(backgroundHolder_, 0);
     } catch (const LayoutError& e) {
         // The level plays on the bare stage rather than not at all.
         Log::add("[MenuInGame] no background: ", e.what());
         background_.reset();
+        backgroundHolder_.reset();
     }
 }
 
@@ -297,7 +318,8 @@ void MenuInGame::addTouchLayer() {
     const auto height = static_cast<double>(static_cast<int64_t>(fContainer_->height()));
     leyerTouchSpeedMove_ = std::make_shared<vexel::ColorQuad>(std::max(1.0, width), std::max(1.0, height), 0);
     leyerTouchSpeedMove_->setName("leyerTouchSpeedMove");
-    leyerTouchSpeedMove_->setAlpha(0);
+    // Invisible but hit: the display list hit-tests nothing at opacity 0, and 1/1000 draws as 0.
+    leyerTouchSpeedMove_->setAlpha(0.001);
     leyerTouchSpeedMove_->setPivotX(std::floor(width / 2));
     leyerTouchSpeedMove_->setPivotY(std::floor(height / 2));
     leyerTouchSpeedMove_->setTouchable(true);
@@ -371,6 +393,7 @@ void MenuInGame::destructor() {
     fContainer_.reset();
     boosterPanel_.reset();
     background_.reset();
+    backgroundHolder_.reset();
     BaseVexelDialog::destructor();
     removeChildren(0, -1, true);
     removeFromParent(true);

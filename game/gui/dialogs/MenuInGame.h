@@ -77,6 +77,7 @@ public:
 private:
     void showed();
     void addBackground();
+    void placeBackground();
     void create();
     void onRemovePreloader();
     void openNotice(std::function<void()> then);
@@ -99,6 +100,7 @@ private:
     std::shared_ptr<FieldContainer> fContainer_;
     std::shared_ptr<PartContainer> boosterPanel_;
     std::shared_ptr<AllBg> background_;
+    std::shared_ptr<vexel::DisplayGroup> backgroundHolder_;
     std::shared_ptr<vexel::Tween> tweenMoveField_;
     std::shared_ptr<vexel::ColorQuad> leyerTouchSpeedMove_;
     vexel::Subscription removePreloader_;
