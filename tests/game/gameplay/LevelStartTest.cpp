@@ -7,6 +7,7 @@
 
 #include "game/gameplay/AmuletManager.h"
 #include "game/gui/dialogs/MenuInGame.h"
+#include "game/gui/dialogs/boosterPanel/IngameBoosterPanel.h"
 #include "game/gui/dialogs/elements/FieldContainer.h"
 #include "game/gui/tutorial/TutorialBase.h"
 #include "game/net/socialapi/KroSocApi.h"
@@ -198,6 +199,51 @@ TEST_F(LevelStartTest, ATapDuringTheDelayDoublesTheSpeedOfTheComingPhase) {
     // 0.5 s of delay and 1 s of scroll at double speed: done within 0.8 s.
     frame(24);
     EXPECT_NE(hud().tweenMoveField(), tween);
+}
+
+TEST_F(LevelStartTest, TheCarouselIsLockedFromTheIntroUntilPlayAndShownOrHiddenOnceKnown) {
+    play(levelRecord("green", 18));
+    frame(2);
+    auto part = hud().part("INGAME_BOOSTER_PANEL_V");
+    ASSERT_TRUE(part);
+    auto carousel = std::dynamic_pointer_cast<IngameBoosterPanel>(part->object());
+    ASSERT_TRUE(carousel);
+    hud().setBoosterPanelVisible(false);
+    EXPECT_FALSE(hud().boosterPanelVisible());
+    EXPECT_TRUE(carousel->visible()) << "before the intro the value is only stored";
+    send(EngineEvents::REMOVE_PRELOADER);
+    EXPECT_TRUE(carousel->locked());
+    hud().setBoosterPanelVisible(false);
+    EXPECT_FALSE(carousel->visible());
+    hud().setBoosterPanelVisible(true);
+    EXPECT_TRUE(carousel->visible());
+    for (int i = 0; i < 300 && !hud().gameReady(); ++i) frame();
+    ASSERT_TRUE(hud().gameReady());
+    EXPECT_FALSE(carousel->locked());
+}
+
+TEST_F(LevelStartTest, ATapOnAPartOfTheScreenReportsTheUsersClick) {
+    ScreenSources::get().getObject = [](const std::string& name) -> std::shared_ptr<const nlohmann::json> {
+        if (name != "MENU_INGAME_V") return levelFlowLayout(name);
+        const nlohmann::json parts = nlohmann::json::array(
+            {{{"BTN_PAUSE", {{"X", 0}, {"Y", -400}, {"XS", 100}, {"YS", 100}, {"R", 0}}}},
+             {{"GAME_FIELD", {{"X", 0}, {"Y", 0}, {"XS", 100}, {"YS", 100}, {"R", 0}}}}});
+        return std::make_shared<const nlohmann::json>(
+            nlohmann::json{{"info", {{"totalF", 1}, {"states", nlohmann::json::array({{{"finish", 1}}})}}},
+                           {"data", {{"1", parts}}}});
+    };
+    ScreenSources::get().getDialogElement = [](const std::string& name) -> ScreenSources::NodePtr {
+        if (name != "BTN_PAUSE") return nullptr;
+        return std::make_shared<vexel::ColorQuad>(40, 20, 0x336699);
+    };
+    record({EngineEvents::CLICK_USER});
+    play(levelRecord("green"));
+    frame(2);
+    ASSERT_TRUE(hud().part("BTN_PAUSE"));
+    stage->touchProcessor().touchBegan(1, 384, 112);
+    stage->touchProcessor().advanceTime(100);
+    stage->touchProcessor().touchEnded(1, 384, 112);
+    EXPECT_EQ(sent(EngineEvents::CLICK_USER).size(), 1u);
 }
 
 TEST_F(LevelStartTest, AQuitDuringTheNoticeKeepsPlayFromStarting) {
