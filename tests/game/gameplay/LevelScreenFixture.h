@@ -58,6 +58,7 @@ protected:
     PlayWindow& play(const nlohmann::json& record) {
         Config::iam->setLastLocaton(1);
         Config::iam->setLastLevl(4);
+        Config::isIngame = true;  // as the way into a level sets it before the level screen is made
         DisplayManager::getInstance().createPlayWindow(record);
         auto& window = DisplayManager::getInstance().playWindow;
         EXPECT_TRUE(window);

@@ -97,6 +97,14 @@ protected:
                 {"info", {{"totalF", 2}, {"states", nlohmann::json::array({{{"finish", 2}}})}}},
                 {"data", {{"1", parts}, {"2", parts}}}});
         }
+        // The carousel: its window only, shown in one frame.
+        if (name == "INGAME_BOOSTER_PANEL_V" || name == "INGAME_BOOSTER_PANEL_H") {
+            const nlohmann::json parts = nlohmann::json::array(
+                {{{"REDMASK", {{"X", 0}, {"Y", 0}, {"XS", 100}, {"YS", 100}, {"R", 0}}}}});
+            return std::make_shared<const nlohmann::json>(nlohmann::json{
+                {"info", {{"totalF", 1}, {"states", nlohmann::json::array({{{"finish", 1}}})}}},
+                {"data", {{"1", parts}}}});
+        }
         for (const char* key : keys) {
             const std::string k = key;
             if (name != k + "_V" && name != k + "_H") continue;
