@@ -11,6 +11,9 @@ public:
 
     /// Every stone of the running level scores triple; nothing without a field.
     static void calcMultiply() {}
+    /// Set while the intro scroll (or a preview) moves the field: taps on the visibility
+    /// amulet and on the cloud are refused.
+    static inline bool lockAmuletVisibility = false;
     /// Ends the visibility amulet's effects on the field (none are built yet).
     static void destroy() {}
 };

@@ -5,6 +5,7 @@
 #include "game/events/VexelGlobalEventDispatcher.h"
 #include "game/gameplay/Field.h"
 #include "game/gameplay/algorithms/Finding/FindingForKeyAlgorithm.h"
+#include "game/gui/ScreenSources.h"
 #include "game/utils/EnterFramePlayer.h"
 
 namespace nestora {
@@ -17,6 +18,14 @@ void BoosterManager::applyBoosterAction() {
     field->removeStones(FindingForKeyAlgorithm().execute(-1, -1, BlockType::KEY), BlockType::KEY);
     EnterFramePlayer::addSingleExecFunc(FunctionHandle::of(
         [] { VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::KEY_FNISH_ANIMATION); }));
+}
+
+std::string BoosterManager::langBoosterName(const std::string& type) {
+    return ScreenSources::text("name_" + type);
+}
+
+std::string BoosterManager::langBoosterDesc(const std::string& type) {
+    return ScreenSources::text("desc_" + type);
 }
 
 }  // namespace nestora

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "vexel/geom/Geometry.h"
 
@@ -45,6 +46,14 @@ public:
         rocketAim = at;
         ++autoRockets;
     }
+    /// Placeholder answers for the booster carousels: every booster is available, the texts
+    /// are the language texts "name_" + id and "desc_" + id, and a tap is only recorded.
+    static bool isBoosterAvailable(const std::string&) { return true; }
+    static std::string langBoosterName(const std::string& type);
+    static std::string langBoosterDesc(const std::string& type);
+    static void onBoosterTouch(const std::string& type) { touchedBoosters.push_back(type); }
+    static inline std::vector<std::string> touchedBoosters;
+
     /// The running booster animation, or null (none runs yet).
     static std::shared_ptr<vexel::DisplayNode> currentAnimationPlaying() { return nullptr; }
 
@@ -61,6 +70,7 @@ public:
         stepCancelCopies = 0;
         autoRockets = 0;
         rocketAim = {};
+        touchedBoosters.clear();
     }
 
 private:

@@ -9,6 +9,7 @@
 #include "game/statistics/MobileStats.h"
 #include "game/utils/GameRandom.h"
 #include "game/utils/GameUtils.h"
+#include "game/utils/Log.h"
 #include "vexel/runtime/TestReset.h"
 
 namespace nestora {
@@ -56,7 +57,7 @@ void IngameWindow::onResizeIngame() {
     setY(Y_SHIFT * Config::my_scale);
 }
 
-void IngameWindow::startGame(const std::vector<std::string>& colors,
+bool IngameWindow::startGame(const std::vector<std::string>& colors,
                              const std::shared_ptr<LevelInfo>& levelInfo) {
     MobileStats::trackStartMission(levelInfo->mapLvl(), levelInfo->smart, levelInfo->type);
     GameUtils::rndColor = colors;
@@ -64,9 +65,15 @@ void IngameWindow::startGame(const std::vector<std::string>& colors,
     auto field = Field::create();
     field->init(levelInfo);
     addChildAt(field, 0);
-    gameContainer_ = std::make_shared<MenuInGame>(field);
+    try {
+        gameContainer_ = std::make_shared<MenuInGame>();
+    } catch (const LayoutError& e) {
+        Log::add("[IngameWindow] no in-level screen: ", e.what());
+        return false;
+    }
     gameContainer_->setName("gameContainer");
     addChild(gameContainer_);
+    return true;
 }
 
 void IngameWindow::destroy() {

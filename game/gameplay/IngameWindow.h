@@ -28,7 +28,8 @@ public:
     static std::shared_ptr<IngameWindow> current();
 
     /// Builds the level screen: the start report, the random colours, the field, the HUD.
-    void startGame(const std::vector<std::string>& colors, const std::shared_ptr<LevelInfo>& levelInfo);
+    /// False when the in-level screen's layout is missing or has no field holder.
+    bool startGame(const std::vector<std::string>& colors, const std::shared_ptr<LevelInfo>& levelInfo);
     /// The HUD container of the level screen, null while there is none.
     static std::shared_ptr<MenuInGame> menuInGame();
     /// The HUD container ("gameContainer", flying score texts go there), or the one a bare

@@ -141,7 +141,14 @@ void PlayWindow::createIngame() {
             CURTAIN_AFTER_CALCSIZE_MS);
     });
     auto screen = IngameWindow::instance();
-    screen->startGame(STONE_COLORS, levelInfo_);
+    if (!screen->startGame(STONE_COLORS, levelInfo_)) {
+        // Without its screen the level cannot be shown: it goes as a level without data.
+        screen->destroy();
+        calcSize_.reset();
+        buyMoves_.reset();
+        addPoints_.reset();
+        return noLevelData();
+    }
     addChild(screen);
     Config::gameIsOver = false;
     playing_ = true;

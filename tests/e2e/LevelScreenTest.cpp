@@ -37,6 +37,12 @@ protected:
     std::string levelFile = nestora::test::writeBlueLevel(dir / "level.json");
 };
 
+// A catalogue of the shipped content.
+nlohmann::json shipped(const std::string& name) {
+    std::ifstream in(std::string(NESTORA_SOURCE_DIR) + "/content/data/figures/" + name);
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
 // The "[field] " records the script logged, in order.
 std::vector<nlohmann::json> fieldRecords(const std::string& log) {
     std::vector<nlohmann::json> out;
@@ -52,7 +58,9 @@ TEST_F(LevelScreenE2E, TapsScoreTheirGroupsAfterTheNoticeAndTheLevelsOwnEndBooks
     const ProgressRun r = run("play-level 1 " + levelFile +
                               "\nlog-field\ntap-cell 0 7\nwait-settled 5000\nlog-field\n"
                               "tap-cell 3 5\nwait-settled 5000\nlog-field\nshot " +
-                              shot.string() + "\nend-level won 4640 3\nexpect-level-end won\nwait 3000\n");
+                              shot.string() +
+                              "\nwait 1000\ntap-name PANEL_5_MOVES\nwait 500\nlog-field\n"
+                              "end-level won 4640 3\nexpect-level-end won\nwait 3000\n");
     ASSERT_EQ(r.run.status, 0) << r.run.output << "\n" << r.log;
     const auto notice = r.log.find("[SHOW DIALOG] menuInformation");
     const auto start = r.log.rfind("Field.start()");
@@ -60,7 +68,7 @@ TEST_F(LevelScreenE2E, TapsScoreTheirGroupsAfterTheNoticeAndTheLevelsOwnEndBooks
     ASSERT_NE(start, std::string::npos);
     EXPECT_LT(notice, start) << "a 9-row level shows its notice before play";
     const auto fields = fieldRecords(r.log);
-    ASSERT_EQ(fields.size(), 3u) << r.log;
+    ASSERT_EQ(fields.size(), 4u) << r.log;
     EXPECT_EQ(fields[0]["moves"], 7);
     EXPECT_EQ(fields[0]["score"], 0);
     EXPECT_EQ(fields[0]["cells"][7][0], "R");
@@ -68,12 +76,20 @@ TEST_F(LevelScreenE2E, TapsScoreTheirGroupsAfterTheNoticeAndTheLevelsOwnEndBooks
     EXPECT_EQ(fields[1]["score"], 4000) << "20 stones: 20 x 20 x 10";
     EXPECT_EQ(fields[2]["score"], 4640) << "and 8 more: 8 x 8 x 10";
     EXPECT_EQ(fields[2]["moves"], 5);
+    // At 5 moves the score panel offers more; its plate buys the shipped count at the shipped price.
+    EXPECT_EQ(fields[3]["moves"], 5 + shipped("prices.json")["count_step_add"].get<int>());
     EXPECT_TRUE(std::filesystem::exists(shot));
     EXPECT_TRUE(r.has("Вы выиграли!!!"));
     const nlohmann::json booked = wonLevel(r.progress(), 1, 1);
     ASSERT_TRUE(booked.is_object()) << r.progress().dump();
     EXPECT_EQ(booked["score"], 4640);
     EXPECT_EQ(booked["star"], 3);
+    int32_t price = -1;
+    for (const auto& row : shipped("money.json"))
+        if (row.value("for", "") == "add_moves") price = row["price"].get<int>();
+    ASSERT_GT(price, 0);
+    EXPECT_EQ(r.progress()["c"], shipped("prices.json")["start_game"].get<int>() - price)
+        << "the coins dropped by the moves' price";
 }
 
 TEST_F(LevelScreenE2E, ALevelOfOneMoveEndsWonByItself) {

@@ -168,6 +168,12 @@ TEST(ContentLint, FindsWhatIsMissingOrTwice) {
          "its asset name is also given by"},
         {"file in no group", [](const fs::path& a) { put(a / "textures/other/X.png", "png"); },
          "textures/other/X.png: lies in no folder that an asset group loads"},
+        {"the in-level screen without its mask",
+         [](const fs::path& a) {
+             put(a / "anim_mob/ingame/MENU_INGAME_V.json",
+                 R"({"info":{"totalF":1},"data":{"1":[{"GAME_FIELD":{"X":0,"Y":0,"XS":100,"YS":100,"R":0}}]}})");
+         },
+         "anim_mob/ingame/MENU_INGAME_V.json: MENU_INGAME_V has no part REDMASK"},
         {"font style table names a font that is not there",
          [](const fs::path& a) {
              put(a / "font/blockheavy.png", "png");

@@ -49,6 +49,28 @@ std::string atlasFamily(const std::string& stem) {
 // Vector faces the display list draws itself; every other font name must be a bitmap font.
 const std::set<std::string> kVectorFonts = {"Verdana", "Arial", "Sansus Webissimo"};
 
+// Parts the game's element factory builds in code, with the key of the layout the element
+// plays ("" for one that plays none). Their name is no picture's.
+const std::map<std::string, std::string> kElementParts = {
+    {"GAME_FIELD", ""},
+    {"PANEL_BUY_MOVES2", "PANEL_BUY_MOVES"},
+    {"INGAME_SHADOW_V", "INGAME_SHADOW"},
+    {"INGAME_SHADOW_H", "INGAME_SHADOW"},
+    {"INGAME_SETUP_V", "INGAME_SETUP"},
+    {"INGAME_SETUP_H", "INGAME_SETUP"},
+    {"INGAME_BOOSTER_PANEL_V", "INGAME_BOOSTER_PANEL"},
+    {"INGAME_BOOSTER_PANEL_H", "INGAME_BOOSTER_PANEL"},
+    {"BIRDS_PANEL", "BIRDS_PANEL"},
+    {"INGAME_PROGRESS_LEFT", "INGAME_PROGRESS_LEFT"},
+    {"TARGET_PANEL", "TARGET_PANEL"},
+};
+
+// The in-level screen relies on its field holder and on the mask that sets the field's height.
+const std::map<std::string, std::vector<std::string>> kRequiredParts = {
+    {"MENU_INGAME_V", {"GAME_FIELD", "REDMASK"}},
+    {"MENU_INGAME_H", {"GAME_FIELD", "REDMASK"}},
+};
+
 struct Tree {
     fs::path root;
     std::vector<std::string> files;
@@ -206,7 +228,19 @@ private:
         std::set<std::string> parts;
         for (const auto& [frame, entries] : layout["data"].items())
             for (const auto& entry : entries) parts.insert(entry.begin().key());
+        if (auto need = kRequiredParts.find(name); need != kRequiredParts.end())
+            for (const auto& part : need->second)
+                if (!parts.count(part)) fail(rel + ": " + name + " has no part " + part);
         for (const auto& part : parts) {
+            if (auto element = kElementParts.find(part); element != kElementParts.end()) {
+                const std::string& key = element->second;
+                // An element whose own layout is not in the content yet stands empty in the game.
+                if (!key.empty() && !tree_.layouts.count(key) && !tree_.layouts.count(key + "_V") &&
+                    !tree_.layouts.count(key + "_H"))
+                    report_.unchecked.push_back(rel + ": element " + part + " (layout " + key +
+                                                " not in the content yet)");
+                continue;
+            }
             std::string asset = LayoutValidator::assetName(part);
             // A nested element played from its own layout (phones fetch it by orientation).
             if (tree_.layouts.count(asset) || tree_.layouts.count(asset + "_V") ||

@@ -1,15 +1,22 @@
 #pragma once
-// Stands where the boosters' element will be until it is built.
+// Stands where the boosters' menu button will be until it is built.
 
-#include "game/gui/fabrics/PendingElement.h"
+#include <string>
+
+#include "game/gui/buttons/BaseBtnBooster.h"
 
 namespace nestora {
 
-/// Placeholder of the boosters' element for "BTN_GUI_BUSTER": an empty container that keeps what the
-/// element factory gives it. The owner's class replaces this file.
-class BtnMenuBooster : public PendingElement {
+/// Placeholder of the boosters' button for "BTN_GUI_BUSTER" (the level-start carousel and the
+/// shops): the booster's picture, one carousel step wide, which takes the carousel's taps. The
+/// owner's class replaces this file.
+class BtnMenuBooster : public BaseBtnBooster {
 public:
-    BtnMenuBooster() : PendingElement("BtnMenuBooster") {}
+    static inline const std::string KEY = "BTN_GUI_BUSTER";
+    BtnMenuBooster() : BaseBtnBooster(KEY, nullptr) {
+        show(KEY_FINISH);
+        setTouchElement(PICTURE_PART);
+    }
 };
 
 }  // namespace nestora

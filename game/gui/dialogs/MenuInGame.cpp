@@ -1,116 +1,413 @@
 #include "game/gui/dialogs/MenuInGame.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "game/config/LevelType.h"
 #include "game/events/EngineEvents.h"
 #include "game/events/VexelGlobalEventDispatcher.h"
+#include "game/figures/JsonValue.h"
+#include "game/figures/User.h"
 #include "game/figures/levels/LevelInfo.h"
+#include "game/gameplay/AmuletManager.h"
 #include "game/gameplay/Field.h"
 #include "game/gui/DisplayManager.h"
-#include "game/gui/dialogs/FrameLayout.h"
-#include "game/gui/dialogs/elements/IngameScoreBar.h"
+#include "game/gui/dialogs/Bg/AllBg.h"
+#include "game/gui/dialogs/boosterPanel/IngameBoosterPanel.h"
+#include "game/gui/dialogs/elements/FieldContainer.h"
+#include "game/gui/dialogs/elements/IngameBirdsContainer.h"
+#include "game/gui/dialogs/elements/IngameBorder.h"
+#include "game/gui/tutorial/TutorialBase.h"
 #include "game/gui/utils/DialogData.h"
 #include "game/mobile/Config.h"
+#include "game/net/socialapi/KroSocApi.h"
 #include "game/utils/Log.h"
+#include "game/utils/SharedManager.h"
 #include "vexel/animation/Animator.h"
+#include "vexel/animation/Tween.h"
+#include "vexel/events/EventType.h"
+#include "vexel/runtime/TestReset.h"
 
 namespace nestora {
 
 namespace {
-// The field's window in the 768 x 1024 design: centred across, below the score panel.
-constexpr double FIELD_X = 69;
-constexpr double FIELD_Y = 197;
-constexpr double WINDOW_SIDE = 9 * 70;
-constexpr double CELL = 70;
-constexpr double SCORE_PANEL_Y = 100;
+
+std::string boosterPanelPart() {
+    if (Config::isSocialGUI) return "INGAME_BOOSTER_PANEL_SN";
+    return Config::isPortrait ? "INGAME_BOOSTER_PANEL_V" : "INGAME_BOOSTER_PANEL_H";
+}
+
+std::string upper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+    return text;
+}
+
 }  // namespace
 
-MenuInGame::MenuInGame(const std::shared_ptr<Field>& field) : field_(field) {
-    holder_ = std::make_shared<vexel::DisplayGroup>();
-    holder_->setName("GAME_FIELD");
-    holder_->setPosition(FIELD_X, FIELD_Y);
-    holder_->setClipRect(vexel::Rect{0, 0, WINDOW_SIDE, WINDOW_SIDE});
-    addChild(holder_);
-    if (field && field->container()) holder_->addChild(field->container());
-    layerAnimation_ = std::make_shared<vexel::DisplayGroup>();
-    layerAnimation_->setName("layerAnimation");
-    holder_->addChild(layerAnimation_);
-    addScorePanel();
-    removePreloader_ = VexelGlobalEventDispatcher::instance().addEventListener(
-        EngineEvents::REMOVE_PRELOADER, [this](const GameEvent&) { onRemovePreloader(); });
+MenuInGame::MenuInGame()
+    : BaseVexelDialog(KEY, nullptr, false, false, GuiPosition::CENTER, GuiPosition::CENTER) {
+    bool hasField = false;
+    for (int f = 1; f <= totalFrame && !hasField; ++f)
+        hasField = layout_->frameLists(f, FieldContainer::NAME_FIELD);
+    if (!hasField) {
+        throw LayoutError("layout \"" + dialogKey + "\" has no part \"" + FieldContainer::NAME_FIELD + "\"");
+    }
+    setPositionForDialog();
     std::weak_ptr<bool> alive = alive_;
-    // Placed at once; the size is reported when the screen is on the display list.
-    vexel::Animator::shared().delayCall(
-        [alive] {
-            if (!alive.expired())
-                VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::CALCSIZE);
-        },
-        0);
+    show(KEY_FINISH, [this, alive] {
+        if (!alive.expired() && !shown_) showed();
+    });
 }
 
 MenuInGame::~MenuInGame() {
     *alive_ = false;
 }
 
-// Until the screen plays its own layout, the score panel stands at its design place above the
-// field. Without its layout (a build without the in-level content) the level plays without it.
-void MenuInGame::addScorePanel() {
+std::shared_ptr<Field> MenuInGame::field() {
+    return Field::instance();
+}
+
+std::shared_ptr<vexel::DisplayGroup> MenuInGame::layerAnimation() const {
+    return fContainer_ ? fContainer_->layerAnimation() : nullptr;
+}
+
+void MenuInGame::setPositionForDialog() {
+    BaseVexelDialog::setPositionForDialog();
+    if (!dialog_ || Config::isSocialGUI) return;
+    addY_ = 0;
+    if (Config::isPortrait && Config::stageHeight > Config::DEFAULT_H_SIZE)
+        addY_ = (Config::stageHeight - Config::DEFAULT_H_SIZE) * Config::my_dialog_scale;
+    dialog_->setY(dialog_->y() - addY_);
+    placeBackground();
+}
+
+void MenuInGame::placeBackground() {
+    if (!backgroundHolder_ || !dialog_) return;
+    backgroundHolder_->setPosition(-dialog_->x(), -dialog_->y());
+    // The location backgrounds are drawn for the portrait design; a wider stage (landscape)
+    // stretches them from the top left until they cover it.
+    const double drawn = Config::my_dialog_scale + (Config::scaleFactor - 1);
+    double cover = 1;
+    if (drawn > 0)
+        cover = std::max({1.0, Config::stageWidth / (Config::DEFAULT_W_SIZE * drawn),
+                          Config::stageHeight / (Config::DEFAULT_H_SIZE * drawn)});
+    backgroundHolder_->setScale(cover);
+}
+
+void MenuInGame::onNewElementAdded(const std::string& partName) {
+    if (partName != "INGAME_PANEL_SHADOW_RIGHT" && partName != "INGAME_PANEL_SHADOW_RIGHT__2") return;
+    auto shadow = part(partName);
+    if (!shadow) return;
+    shadow->setX(shadow->x() * Config::stageWidth / Config::DEFAULT_W_SIZE);
+    shadow->setY(shadow->y() * Config::stageHeight / Config::DEFAULT_H_SIZE);
+    const double grow = Config::my_dialog_scale + (Config::scaleFactor - 1);
+    shadow->setScaleX(shadow->scaleX() * grow);
+    shadow->setScaleY(shadow->scaleY() * grow);
+}
+
+// Runs after every layout step and on every resize: the other orientation's parts go.
+void MenuInGame::RotateDlg() {
+    if (Config::isSocialGUI) return;
+    static const char* portraitDrops[] = {"INGAME_SCORE_PANEL", "INGAME_BOOSTER_PANEL", "boosterPanel",
+                                          "INGAME_HSETUP"};
+    static const char* landscapeDrops[] = {"INGAME_SCORE_PANELV", "INGAME_BOOSTER_PANELV", "boosterPanel",
+                                           "INGAME_VSETUP"};
+    for (const char* name : Config::isPortrait ? portraitDrops : landscapeDrops)
+        if (part(name)) deleteChild(name);
+}
+
+void MenuInGame::onTouchHeader(const std::string&) {
+    VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::CLICK_USER);
+}
+
+void MenuInGame::showed() {
+    shown_ = true;
+    removePreloader_ = VexelGlobalEventDispatcher::instance().addEventListener(
+        EngineEvents::REMOVE_PRELOADER, [this](const GameEvent&) { onRemovePreloader(); });
+    addBackground();
+    create();
+}
+
+void MenuInGame::addBackground() {
+    if (!dialog_) return;
+    const int32_t location = Config::iam ? Config::iam->lastLocaton() : 1;
     try {
-        auto panel = std::make_shared<IngameScoreBar>();
-        panel->setPosition(Config::stageWidth / 2.0, SCORE_PANEL_Y);
-        addChild(panel);
+        background_ = std::make_shared<AllBg>(AllBg::keyFor(location));
+        // The background's layout has its origin at the stage's top left; its holder takes the
+        // inner sprite's offset from there back.
+        backgroundHolder_ = std::make_shared<vexel::DisplayGroup>();
+        backgroundHolder_->setName("AllBg");
+        backgroundHolder_->setTouchable(false);
+        backgroundHolder_->addChild(background_);
+        placeBackground();
+        dialog_->addChildAt(backgroundHolder_, 0);
     } catch (const LayoutError& e) {
-        Log::add("[MenuInGame] no score panel: ", e.what());
+        // The level plays on the bare stage rather than not at all.
+        Log::add("[MenuInGame] no background: ", e.what());
+        background_.reset();
+        backgroundHolder_.reset();
     }
 }
+
+void MenuInGame::create() {
+    fContainer_ = FieldContainer::getFieldInDialog(dialog_);
+    if (!fContainer_) {
+        Log::add("[MenuInGame] the layout ", dialogKey, " has no field holder \"GAME_FIELD\"");
+        return;
+    }
+    fContainer_->init();
+    fContainer_->setSize();
+}
+
+std::shared_ptr<IngameBoosterPanel> MenuInGame::carousel() const {
+    if (!boosterPanel_) return nullptr;
+    return std::dynamic_pointer_cast<IngameBoosterPanel>(boosterPanel_->object());
+}
+
+void MenuInGame::setBoosterPanelVisible(bool visible) {
+    boosterPanelVisible_ = visible;
+    if (auto panel = carousel()) visible ? panel->animatedShow() : panel->animatedHide();
+}
+
+void MenuInGame::lockBoosterPanel(bool locked) {
+    if (auto panel = carousel()) panel->setLocked(locked);
+}
+
+std::shared_ptr<vexel::DisplayNode> MenuInGame::getScoreSprite() const {
+    if (Config::isPortrait) return part("INGAME_SCORE_PANEL_V");
+    auto panel = part("INGAME_SCORE_PANEL_H");
+    return panel ? panel->object() : nullptr;
+}
+
+void MenuInGame::updateIngameBorder() {
+    auto border = part(Config::isPortrait ? "INGAME_SHADOW_V" : "INGAME_SHADOW_H");
+    if (!border) return;
+    if (auto inside = std::dynamic_pointer_cast<IngameBorder>(border->object()))
+        inside->updateScalePosition();
+}
+
+// --- The start of the level ------------------------------------------------------------
 
 void MenuInGame::onRemovePreloader() {
     removePreloader_.reset();
-    auto field = field_.lock();
-    if (!field || !field->levelInfo()) return;
-    if (static_cast<uint32_t>(field->levelInfo()->realHeight) < Config::MIN_SIZE_INFO) {
-        openNotice([this] {
-            showPlayWindow();
-            startPlay();
-        });
-    } else {
-        showPlayWindow();
-        openNotice([this] { startPlay(); });
-    }
+    auto f = field();
+    if (!f || !f->levelInfo()) return;
+    if (static_cast<uint32_t>(std::max(0, f->levelInfo()->realHeight)) < Config::MIN_SIZE_INFO)
+        openNotice([this] { beginIntro(); });
+    else
+        beginIntro();
 }
 
+// The notice's callback goes on with the level. A notice that cannot be shown (its layout
+// missing) must not leave the level waiting for ever: the sequence goes on at once.
 void MenuInGame::openNotice(std::function<void()> then) {
     auto record = std::make_shared<DialogData>();
     std::weak_ptr<bool> alive = alive_;
-    record->callback = [alive, then = std::move(then)](const std::string&) {
-        if (!alive.expired()) then();
+    auto once = std::make_shared<bool>(false);
+    record->callback = [alive, then, once](const std::string&) {
+        if (alive.expired() || *once) return;
+        *once = true;
+        then();
     };
     DisplayManager::openDialog(DisplayManager::MENU_INFORMATION, record);
+    if (!*once && !DisplayManager::dialogIsShowed(DisplayManager::MENU_INFORMATION)) {
+        *once = true;
+        then();
+    }
 }
 
-// Without the intro scroll the block container goes straight to the play window.
-void MenuInGame::showPlayWindow() {
-    auto field = field_.lock();
-    if (!field || !field->container()) return;
-    const std::string& type = field->levelInfo()->type;
-    if (type != LevelType::BLUE && type != LevelType::YELLOW) {
-        const int32_t rows = field->calcRowScroll();
-        if (rows > 0) field->container()->setY(field->container()->y() + rows * CELL);
+void MenuInGame::beginIntro() {
+    if (auto stored = SharedManager::getSetting(ONCE_TUTORIAL))
+        lastTutorLevel_ = JsonValue::toNumber(*stored);
+    else
+        lastTutorLevel_ = 0;
+    TutorialBase::instance = nullptr;
+    boosterPanel_ = part(boosterPanelPart());
+    lockBoosterPanel(true);
+    auto f = field();
+    if (!f || !f->levelInfo() || !f->container()) {
+        onIntroEnd();
+        return;
     }
-    field->container()->removeChildren(0, -1, false);
-    field->drawField();
+    const std::string& type = f->levelInfo()->type;
+    if (type == LevelType::BLUE || type == LevelType::YELLOW) {
+        onIntroEnd();
+        return;
+    }
+    const int32_t n = f->calcRowScroll();
+    if (n <= 0) {
+        onIntroEnd();
+        return;
+    }
+    remainingRows_ = n;
+    const bool twoPhases = n > ROWS_TO_NEXT_TWEEN && n - ROWS_TO_NEXT_TWEEN > 3;
+    const int32_t r = twoPhases ? n - ROWS_TO_NEXT_TWEEN : n;
+    addTouchLayer();
+    gameEnd_ = VexelGlobalEventDispatcher::instance().addEventListener(
+        EngineEvents::LOOSE_GAME_END, [this](const GameEvent&) { stopIntro(); });
+    startPhase(r, std::max(1, r / 5) * 1000.0, INTRO_DELAY_MS, !twoPhases, !twoPhases);
+    AmuletManager::lockAmuletVisibility = true;
+    introRunning_ = true;
+}
+
+void MenuInGame::startPhase(int32_t rows, double durationMs, double delayMs, bool eased, bool last) {
+    auto f = field();
+    if (!f || !f->container()) return;
+    std::shared_ptr<vexel::DisplayNode> target = f->container();
+    tweenMoveField_ = vexel::Tween::create(
+        target, durationMs, eased ? vexel::Transition::EaseOutCubic : vexel::Transition::Linear);
+    tweenMoveField_->animate("y", target->y() + rows * CELL);
+    tweenMoveField_->setDelay(delayMs);
+    std::weak_ptr<bool> alive = alive_;
+    tweenMoveField_->onUpdate([this, alive] {
+        if (!alive.expired()) onScrollUpdate();
+    });
+    tweenMoveField_->onComplete([this, alive, last] {
+        if (alive.expired()) return;
+        last ? onIntroEnd() : onFirstPhaseEnd();
+    });
+    vexel::Animator::shared().add(tweenMoveField_);
+}
+
+// Only the rows near the window stay on the display list while the field scrolls: each row
+// scrolled shows the two rows above again and hides one below.
+void MenuInGame::onScrollUpdate() {
+    auto f = field();
+    if (!f || !f->container()) return;
+    const auto k = static_cast<int32_t>(std::fabs(f->container()->y() / CELL));
+    if (k >= remainingRows_) return;
+    const int32_t p = k * 9 + f->end() + 9;
+    const int32_t from = p - f->end() - 18;
+    if (from >= 0) f->addBlocksFromPosition(from, 18);
+    f->removeBlocksFromPosition(p);
+    remainingRows_ = k;
+}
+
+void MenuInGame::onFirstPhaseEnd() {
+    removeTouchLayer();
+    cancelTween();
+    startPhase(ROWS_TO_NEXT_TWEEN, LAST_PHASE_MS, 0, true, true);
+}
+
+void MenuInGame::cancelTween() {
+    if (tweenMoveField_) vexel::Animator::shared().remove(tweenMoveField_.get());
+    tweenMoveField_.reset();
+}
+
+void MenuInGame::onIntroEnd() {
+    AmuletManager::lockAmuletVisibility = false;
+    introRunning_ = false;
+    removeTouchLayer();
+    gameEnd_.reset();
+    cancelTween();
+    if (auto f = field(); f && f->container()) {
+        f->container()->removeChildren(0, -1, false);
+        f->drawField();
+    }
+    afterIntro();
+}
+
+// The player quit during the scroll: it stops where it is and play never starts.
+void MenuInGame::stopIntro() {
+    gameEnd_.reset();
+    cancelTween();
+}
+
+void MenuInGame::addTouchLayer() {
+    if (!dialog_ || !fContainer_) return;
+    const auto width = static_cast<double>(static_cast<int64_t>(fContainer_->width()));
+    const auto height = static_cast<double>(static_cast<int64_t>(fContainer_->height()));
+    leyerTouchSpeedMove_ = std::make_shared<vexel::ColorQuad>(std::max(1.0, width), std::max(1.0, height), 0);
+    leyerTouchSpeedMove_->setName("leyerTouchSpeedMove");
+    // Invisible but hit: the display list hit-tests nothing at opacity 0, and 1/1000 draws as 0.
+    leyerTouchSpeedMove_->setAlpha(0.001);
+    leyerTouchSpeedMove_->setPivotX(std::floor(width / 2));
+    leyerTouchSpeedMove_->setPivotY(std::floor(height / 2));
+    leyerTouchSpeedMove_->setTouchable(true);
+    leyerTouchSpeedMove_->addEventListener(
+        vexel::EventType::Touch,
+        [this](vexel::Event& e) {
+            if (auto* touch = dynamic_cast<vexel::TouchEvent*>(&e)) onTouchLayer(*touch);
+        },
+        &layerOwner_);
+    dialog_->addChild(leyerTouchSpeedMove_);
+}
+
+void MenuInGame::removeTouchLayer() {
+    if (!leyerTouchSpeedMove_) return;
+    auto layer = std::move(leyerTouchSpeedMove_);
+    layer->removeListenersOwnedBy(&layerOwner_);
+    layer->removeFromParent(true);
+}
+
+// One finger, one tap, on release: the running phase plays twice as fast from then on.
+void MenuInGame::onTouchLayer(const vexel::TouchEvent& event) {
+    const auto& touches = event.touches();
+    if (touches.size() != 1 || touches.front().tapCount != 1 ||
+        touches.front().phase != vexel::TouchPhase::Ended)
+        return;
+    removeTouchLayer();
+    if (tweenMoveField_) tweenMoveField_->setSpeed(2);
+}
+
+void MenuInGame::afterIntro() {
+    auto f = field();
+    if (f && f->levelInfo() &&
+        static_cast<uint32_t>(std::max(0, f->levelInfo()->realHeight)) >= Config::MIN_SIZE_INFO)
+        openNotice([this] { startPlay(); });
+    else
+        startPlay();
 }
 
 void MenuInGame::startPlay() {
-    auto field = field_.lock();
-    if (!field || Config::gameIsOver) return;
-    field->start();
+    auto f = field();
+    if (!f || Config::gameIsOver) return;
+    f->start();
     gameReady_ = true;
+    offerTutorial();
+    lockBoosterPanel(false);
 }
 
-void MenuInGame::destructor() {
-    removePreloader_.reset();
-    *alive_ = false;
-    if (holder_) holder_->removeChildren(0, -1, false);
+void MenuInGame::offerTutorial() {
+    auto f = field();
+    if (!gameReady_ || !f || !f->levelInfo()) return;
+    const int32_t mapLevel = f->levelInfo()->mapLvl();
+    const std::string group = KroSocApi::api ? upper(KroSocApi::api->userABGroup()) : std::string();
+    if (lastTutorLevel_ == 0 || lastTutorLevel_ < mapLevel || group == "D")
+        DisplayManager::addTutorial(mapLevel, TUTORIAL_PLACE, [] {});
 }
+
+// --- Teardown --------------------------------------------------------------------------
+
+void MenuInGame::destructor() {
+    if (!isMustRemove || isDestroyed()) return;
+    auto pin = shared_from_this();
+    *alive_ = false;
+    removePreloader_.reset();
+    gameEnd_.reset();
+    cancelTween();
+    removeTouchLayer();
+    // A level left during its scroll leaves no lock on the next level's amulet.
+    if (introRunning_) AmuletManager::lockAmuletVisibility = false;
+    // The field's block container is the field's: the holder hands it back before the parts go.
+    if (fContainer_) fContainer_->destroy();
+    fContainer_.reset();
+    boosterPanel_.reset();
+    background_.reset();
+    backgroundHolder_.reset();
+    BaseVexelDialog::destructor();
+    // The next level starts with no freed species on its birds panel.
+    IngameBirdsContainer::_lastBirds.reset();
+    removeChildren(0, -1, true);
+    removeFromParent(true);
+}
+
+namespace {
+// The intro sets the amulet's lock; a test that ends mid-scroll must not leave it set.
+void resetAmuletLock() {
+    AmuletManager::lockAmuletVisibility = false;
+}
+const vexel::TestReset resetsAmuletLock{vexel::ResetStage::Services, &resetAmuletLock};
+}  // namespace
 
 }  // namespace nestora

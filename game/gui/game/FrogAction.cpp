@@ -17,7 +17,7 @@ FrogAction::FrogAction() : JsonAnimatedBlock("FROG_ACTION", Lookup::Exact) {
 void FrogAction::liftToTop() {
     added_.reset();
     if (destroyed_ || !gameElement_ || !Config::vexelStage) return;
-    gameElement_->setScale(FieldContainer::activeScale);
+    gameElement_->setScale(FieldContainer::fieldScale());
     Config::vexelStage->addChild(gameElement_);
     lifted_ = true;
     resizeDialog();
@@ -29,7 +29,7 @@ void FrogAction::resizeDialog() {
         setDialogPosition();
         return;
     }
-    const double shift = std::floor(HALF_CELL * FieldContainer::activeScale);
+    const double shift = std::floor(HALF_CELL * FieldContainer::fieldScale());
     auto global = localToGlobal({halfStageWidth(), halfStageHeight()});
     auto onStage = Config::vexelStage->globalToLocal(global);
     gameElement_->setPosition(onStage.x + shift, onStage.y + shift);

@@ -12,6 +12,7 @@
 #include "game/gameplay/IngameWindow.h"
 #include "game/gameplay/LevelCompleteSystem.h"
 #include "game/gui/dialogs/MenuNotEnough.h"
+#include "game/gui/dialogs/elements/FieldContainer.h"
 #include "game/gui/text/IngamePopupCreater.h"
 #include "game/utils/GameRandom.h"
 #include "tests/game/gui/DialogsFixture.h"
@@ -27,6 +28,10 @@ protected:
         UserAmuletes::setDataAmulet({{"c", {{"id", 3}, {"name", "prosperity"}, {"price", 1}, {"need", 1}}},
                                      {"d", {{"id", 4}, {"name", "visibility"}, {"price", 1}, {"need", 1}}}});
         AssetLib::INGAME_ASSETS_LOADED = true;
+        // A run whose first level has computed the field's scale: the field is placed as soon
+        // as the in-level screen's layout has played (the first level's wait for the panels
+        // has tests of its own).
+        FieldContainer::activeScale = 1;
     }
     void TearDown() override {
         resetLevel();
@@ -53,6 +58,7 @@ protected:
     PlayWindow& play(const nlohmann::json& record) {
         Config::iam->setLastLocaton(1);
         Config::iam->setLastLevl(4);
+        Config::isIngame = true;  // as the way into a level sets it before the level screen is made
         DisplayManager::getInstance().createPlayWindow(record);
         auto& window = DisplayManager::getInstance().playWindow;
         EXPECT_TRUE(window);

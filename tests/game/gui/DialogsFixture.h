@@ -82,9 +82,29 @@ protected:
     /// The level flow's dialogs play their own layouts: a small one with both labels stands
     /// for each (portrait and landscape), so that they open and close in a few frames.
     static std::shared_ptr<const nlohmann::json> levelFlowLayout(const std::string& name) {
-        static const char* keys[] = {
-            "MENU_START",        "MENU_LEVEL_MISSION", "MENU_NOTENOUGH",      "MENU_WON",
-            "MENU_LEVEL_FAILED", "MENU_TIPS",          "STARS_ANIMATION_WON", "MENU_CITY_COMPLETED"};
+        static const char* keys[] = {"MENU_START", "MENU_LEVEL_MISSION", "MENU_NOTENOUGH",
+                                     "MENU_WON",   "MENU_LEVEL_FAILED",  "STARS_ANIMATION_WON",
+                                     "MENU_TIPS",  "MENU_INFORM",        "MENU_CITY_COMPLETED"};
+        // The in-level screen: the field holder, the booster carousel's place and the mask (a
+        // picture only where a test gives one).
+        if (name == "MENU_INGAME_V" || name == "MENU_INGAME_H") {
+            const nlohmann::json parts = nlohmann::json::array(
+                {{{"GAME_FIELD", {{"X", 0}, {"Y", 0}, {"XS", 100}, {"YS", 100}, {"R", 0}}}},
+                 {{name == "MENU_INGAME_V" ? "INGAME_BOOSTER_PANEL_V" : "INGAME_BOOSTER_PANEL_H",
+                   {{"X", 0}, {"Y", 437}, {"XS", 100}, {"YS", 100}, {"R", 0}}}},
+                 {{"REDMASK", {{"X", 0}, {"Y", 0}, {"XS", 100}, {"YS", 4000}, {"R", 0}}}}});
+            return std::make_shared<const nlohmann::json>(nlohmann::json{
+                {"info", {{"totalF", 2}, {"states", nlohmann::json::array({{{"finish", 2}}})}}},
+                {"data", {{"1", parts}, {"2", parts}}}});
+        }
+        // The carousel: its window only, shown in one frame.
+        if (name == "INGAME_BOOSTER_PANEL_V" || name == "INGAME_BOOSTER_PANEL_H") {
+            const nlohmann::json parts = nlohmann::json::array(
+                {{{"REDMASK", {{"X", 0}, {"Y", 0}, {"XS", 100}, {"YS", 100}, {"R", 0}}}}});
+            return std::make_shared<const nlohmann::json>(nlohmann::json{
+                {"info", {{"totalF", 1}, {"states", nlohmann::json::array({{{"finish", 1}}})}}},
+                {"data", {{"1", parts}}}});
+        }
         for (const char* key : keys) {
             const std::string k = key;
             if (name != k + "_V" && name != k + "_H") continue;

@@ -48,25 +48,8 @@ protected:
     }
 };
 
-struct GoalCase {
-    const char* name;
-    nlohmann::json level;
-    int starsBefore;  // 0: never won
-    const char* goal;
-    const char* points;
-    int goalIcon;
-};
-
 TEST_F(LevelStartDialogTest, ShowsTheGoalOfTheLevelKindAndThePointsOfTheNextStar) {
-    const std::vector<GoalCase> cases = {
-        {"never won", {{"type", "blue"}, {"eggsCount", 3}}, 0, "Save  3  chicks", "1 000", 1},
-        {"won with one star", {{"type", "blue"}, {"eggsCount", 3}}, 1, "Save  3  chicks", "2 000", 1},
-        {"won with three stars", {{"type", "blue"}, {"eggsCount", 3}}, 3, "Save  3  chicks", "3 000", 1},
-        {"one egg", {{"type", "blue"}, {"eggsCount", 1}}, 0, "Save  1  chick", "1 000", 1},
-        {"percent", {{"type", "green"}, {"blocksPercent", 60}}, 0, "Clear  60 %", "1 000", 0},
-        {"golden", {{"type", "golden"}}, 0, "own goal", "1 000", 0},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : goalCases()) {
         SCOPED_TRACE(c.name);
         defineLevel(2, 3, c.level);
         Userlevels::setLevels(nlohmann::json::array());

@@ -43,6 +43,8 @@ protected:
         layoutWith("MENU_WON",
                    {"TEXT_TARGET__2", "TARGET_GREEN", "BTN_BLUE", "BTN_PINK", "STARS_ANIMATION_WON"});
         layoutWith("MENU_LEVEL_FAILED", {"TARGET_GREEN", "TARGET_RED", "TEXT_TARGET__2", "BTN_PINK"});
+        // The marks play layouts of their own names.
+        for (const char* mark : {"TARGET_GREEN", "TARGET_RED"}) layoutWith(mark, {}, 2, Json{{"finish", 2}});
         layoutWith("STARS_ANIMATION_WON", {"STAR_WON"}, 12,
                    {{"start", 2},
                     {"stars1", 3},

@@ -1,15 +1,23 @@
 #pragma once
-// Stands where the shop's element will be until it is built.
+// The booster carousel of the level start dialog.
 
-#include "game/gui/fabrics/PendingElement.h"
+#include <string>
+
+#include "game/gui/dialogs/boosterPanel/BaseBoosterPanel.h"
 
 namespace nestora {
 
-/// Placeholder of the shop's element for "MENU_BOOSTER_PANEL": an empty container that keeps what the
-/// element factory gives it. The owner's class replaces this file.
-class MenuBoosterPanel : public PendingElement {
+/// The carousel of the part "MENU_BOOSTER_PANEL" outside a level: five buttons on screen, so
+/// the strip moves up to three steps; a tap needs no settled field.
+class MenuBoosterPanel : public BaseBoosterPanel {
 public:
-    MenuBoosterPanel() : PendingElement("MenuBoosterPanel") {}
+    static inline const std::string KEY = "MENU_BOOSTER_PANEL";
+
+    MenuBoosterPanel()
+        : BaseBoosterPanel(KEY, nullptr, false, false, GuiPosition::DEFAULT, GuiPosition::DEFAULT) {
+        BUTTONS_ON_SCREEN = 5;
+        show(KEY_FINISH, [this] { showed(); });
+    }
 };
 
 }  // namespace nestora

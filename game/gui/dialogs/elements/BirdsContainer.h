@@ -1,15 +1,37 @@
 #pragma once
-// Stands where the in-level HUD's element will be until it is built.
+// The birds counter bar: a pink fill of saved nestlings out of those required.
 
-#include "game/gui/fabrics/PendingElement.h"
+#include <memory>
+#include <string>
+
+#include "game/gui/dialogs/BaseVexelDialog.h"
+#include "game/gui/dialogs/elements/NumberAnimated.h"
+#include "vexel/events/Subscription.h"
 
 namespace nestora {
 
-/// Placeholder of the in-level HUD's element for "BIRDS_COUNTER": an empty container that keeps what the
-/// element factory gives it. The owner's class replaces this file.
-class BirdsContainer : public PendingElement {
+class GameEvent;
+
+/// The birds counter ("BIRDS_COUNTER"): once its show ends it fills its bar
+/// ("BIRDS_COUNTER_SHADOW") by bar length / `eggsCount` per saved nestling, never past full, and
+/// follows undos. Nestlings freed before the end of its show are counted from the level then.
+class BirdsContainer : public BaseVexelDialog {
 public:
-    BirdsContainer() : PendingElement("BirdsContainer") {}
+    static inline const std::string KEY = "BIRDS_COUNTER";
+    static inline const std::string BAR_PART = "BIRDS_COUNTER_SHADOW";
+
+    BirdsContainer();
+
+    /// The fill, null before the show ends.
+    const NumberAnimated* fill() const { return fill_.get(); }
+    void destructor() override;
+
+private:
+    void onShown();
+    void onNestling(const GameEvent& event);
+
+    std::unique_ptr<NumberAnimated> fill_;
+    vexel::Subscription nestlings_;
 };
 
 }  // namespace nestora

@@ -1,15 +1,18 @@
 #pragma once
-// Stands where the in-level HUD's element will be until it is built.
+// The looping indicator of an action that cannot be taken.
 
-#include "game/gui/fabrics/PendingElement.h"
+#include <string>
+
+#include "game/gui/game/BaseVexelGameElement.h"
 
 namespace nestora {
 
-/// Placeholder of the in-level HUD's element for "FALSE_ACTION_INDICATOR": an empty container that keeps what
-/// the element factory gives it. The owner's class replaces this file.
-class FalseActionIndicator : public PendingElement {
+/// The indicator clip ("FALSE_ACTION_INDICATOR", looked up exactly): asks for its state
+/// "pause" and, as a looping element, runs through all its frames again and again.
+class FalseActionIndicator : public BaseVexelGameElement {
 public:
-    FalseActionIndicator() : PendingElement("FalseActionIndicator") {}
+    static inline const std::string KEY = "FALSE_ACTION_INDICATOR";
+    FalseActionIndicator();
 };
 
 }  // namespace nestora

@@ -1,15 +1,23 @@
 #pragma once
-// Stands where the in-level HUD's element will be until it is built.
+// The target marker of the percent bar: the share of blocks to clear, in percent.
 
-#include "game/gui/fabrics/PendingElement.h"
+#include <string>
+
+#include "game/gui/dialogs/BaseVexelElement.h"
 
 namespace nestora {
 
-/// Placeholder of the in-level HUD's element for "INGAME_PROGRESS": an empty container that keeps what the
-/// element factory gives it. The owner's class replaces this file.
-class IngameProgress : public PendingElement {
+/// The marker ("INGAME_PROGRESS") on the percent bar of a "green" level: it draws its layout at
+/// construction, reads "0%" and then shows what `setTextProgress` gives it.
+class IngameProgress : public BaseVexelElement {
 public:
-    IngameProgress() : PendingElement("IngameProgress") {}
+    static inline const std::string KEY = "INGAME_PROGRESS";
+    static inline const std::string TEXT_PART = "TEXT_INGAME_PROGRESS";
+
+    IngameProgress();
+
+    /// Shows text + "%".
+    void setTextProgress(const std::string& text);
 };
 
 }  // namespace nestora

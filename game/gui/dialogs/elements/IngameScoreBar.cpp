@@ -65,10 +65,13 @@ bool IngameScoreBar::elementIsEnabledToAdd(const std::string& partName) {
 }
 
 void IngameScoreBar::onNewElementAdded(const std::string& partName) {
-    if (partName == "TEXT_MONEY")
-        TextDialogCreater::setText(dialog().get(), dialogKey, partName, "", GameUtils::getEggText(),
-                                   TextDialogCreater::SET_THIS);
+    if (partName == "TEXT_MONEY") showMoney();
     if (partName == "TEXT_SCORE_NUM_INGAME") setScoreEvent();
+}
+
+void IngameScoreBar::showMoney() {
+    TextDialogCreater::setText(dialog().get(), dialogKey, "TEXT_MONEY", "", GameUtils::getEggText(),
+                               TextDialogCreater::SET_THIS);
 }
 
 void IngameScoreBar::setScoreEvent() {
@@ -88,6 +91,10 @@ void IngameScoreBar::onFirstShow() {
     VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::COMPLITE_SHOW_SCORE_BAR);
     lives_ = VexelGlobalEventDispatcher::instance().addEventListener(
         EngineEvents::CHANGE_LIFES_COUNT, [this](const GameEvent&) { showCountdown(); });
+    // The coins follow every change on phones too: a purchase of moves from this very panel
+    // would otherwise leave the old count on screen.
+    money_ = VexelGlobalEventDispatcher::instance().addEventListener(
+        EngineEvents::CHANGE_MONEY, [this](const GameEvent&) { showMoney(); });
     showCountdown();
     auto lives = part(ownsOwl() ? "TEXT_LIVES2" : "TEXT_LIVES");
     auto counter = part("TEXT_LIVE_COUNTER");
@@ -151,6 +158,7 @@ void IngameScoreBar::destructor() {
     steps_.reset();
     buyResult_.reset();
     lives_.reset();
+    money_.reset();
     if (!livesText_.empty()) TimerLife::deleteLifeText(livesText_);
     if (!counterText_.empty()) TimerLife::deleteTimeText(counterText_);
     BaseVexelDialog::destructor();

@@ -37,6 +37,7 @@ public:
 private:
     void onFirstShow();
     void showCountdown();
+    void showMoney();
     void onSteps(const GameEvent& event);
     void onBuyResult(const GameEvent& event);
     /// Pauses the rising rows for a dialog and lets them run again once it has closed.
@@ -51,6 +52,7 @@ private:
     vexel::Subscription steps_;
     vexel::Subscription buyResult_;
     vexel::Subscription lives_;
+    vexel::Subscription money_;
 };
 
 }  // namespace nestora

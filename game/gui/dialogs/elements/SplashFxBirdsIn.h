@@ -1,15 +1,18 @@
 #pragma once
-// Stands where the in-level HUD's element will be until it is built.
+// The looping sparkle behind the freed nestlings.
 
-#include "game/gui/fabrics/PendingElement.h"
+#include <string>
+
+#include "game/gui/game/BaseVexelGameElement.h"
 
 namespace nestora {
 
-/// Placeholder of the in-level HUD's element for "SPLASH_FX_BIRDS_IN": an empty container that keeps what the
-/// element factory gives it. The owner's class replaces this file.
-class SplashFxBirdsIn : public PendingElement {
+/// The sparkle clip ("SPLASH_FX_BIRDS_IN", looked up exactly): it plays once from its state
+/// "finish" (frame 1 without one) to its last frame, then loops from frame 1.
+class SplashFxBirdsIn : public BaseVexelGameElement {
 public:
-    SplashFxBirdsIn() : PendingElement("SplashFxBirdsIn") {}
+    static inline const std::string KEY = "SPLASH_FX_BIRDS_IN";
+    SplashFxBirdsIn();
 };
 
 }  // namespace nestora

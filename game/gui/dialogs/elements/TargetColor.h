@@ -1,19 +1,17 @@
 #pragma once
-// Stands where the in-level HUD's element will be until it is built.
+// A coloured goal mark of the result dialogs.
 
 #include <string>
-#include <utility>
 
-#include "game/gui/fabrics/PendingElement.h"
+#include "game/gui/dialogs/elements/OneLayoutElement.h"
 
 namespace nestora {
 
-/// Placeholder of the in-level HUD's element for "TARGET_RED", "TARGET_GREEN", "TARGET_BLUE": an empty
-/// container that keeps what the element factory gives it. The owner's class replaces this file.
-class TargetColor : public PendingElement {
+/// A goal mark ("TARGET_RED" missed, "TARGET_GREEN" reached, "TARGET_BLUE"): its layout key is
+/// the part name; it plays to "finish".
+class TargetColor : public OneLayoutElement {
 public:
-    explicit TargetColor(std::string layoutKey)
-        : PendingElement("TargetColor"), layoutKey(std::move(layoutKey)) {}
+    explicit TargetColor(const std::string& layoutKey) : OneLayoutElement(layoutKey), layoutKey(layoutKey) {}
 
     /// Its layout key.
     std::string layoutKey;

@@ -1,15 +1,31 @@
 #pragma once
-// Stands where the in-level HUD's element will be until it is built.
+// A target tick of the score panels: open or met.
 
-#include "game/gui/fabrics/PendingElement.h"
+#include <string>
+
+#include "game/gui/dialogs/BaseVexelDialog.h"
 
 namespace nestora {
 
-/// Placeholder of the in-level HUD's element for "TARGET_COMPLETED": an empty container that keeps what the
-/// element factory gives it. The owner's class replaces this file.
-class TargetComplite : public PendingElement {
+/// A target tick ("TARGET_COMPLETED"). Nothing is drawn until `active` is first written: then
+/// the layout is built; true shows its indicator (the last part the layout builds) at
+/// "pause2", false hides it at "pause1".
+class TargetComplite : public BaseVexelDialog {
 public:
-    TargetComplite() : PendingElement("TargetComplite") {}
+    static inline const std::string KEY = "TARGET_COMPLETED";
+
+    TargetComplite();
+
+    /// The indicator is shown; false before the layout is built.
+    bool active() const;
+    void setActive(bool on);
+    void onNewElementAdded(const std::string& partName) override;
+
+private:
+    void applyIndicator();
+
+    bool wanted_ = false;
+    std::string indicator_;
 };
 
 }  // namespace nestora

@@ -1,15 +1,17 @@
 #pragma once
-// Stands where the in-level HUD's element will be until it is built.
+// The static goal picture of the score panel on "green" and "golden" levels.
 
-#include "game/gui/fabrics/PendingElement.h"
+#include <string>
+
+#include "game/gui/dialogs/elements/OneLayoutElement.h"
 
 namespace nestora {
 
-/// Placeholder of the in-level HUD's element for "TARGET_PANEL", "TARGET_PANEL_V", "TARGET_PANEL_H": an empty
-/// container that keeps what the element factory gives it. The owner's class replaces this file.
-class TargetPanel : public PendingElement {
+/// The target panel ("TARGET_PANEL"): plays its layout to "finish"; nothing else.
+class TargetPanel : public OneLayoutElement {
 public:
-    TargetPanel() : PendingElement("TargetPanel") {}
+    static inline const std::string KEY = "TARGET_PANEL";
+    TargetPanel() : OneLayoutElement(KEY) {}
 };
 
 }  // namespace nestora
