@@ -19,6 +19,16 @@ std::int64_t sentAt(const CommandContext& c) {
     return std::min(intField(c.command, "time", c.now), c.now);
 }
 
+// The earliest time a play may say it began: not before the login it belongs to, nor before
+// the end of the play booked last. Plays then never overlap and all lie within what the
+// server's own clock has seen pass, whatever times a client writes: winning N levels takes N
+// times the minimum play of real time, offline or not. Without a login on record nothing may
+// be dated back.
+std::int64_t earliestStart(CommandContext& c) {
+    const auto& extra = c.state().extra;
+    return std::max(intField(extra, "last_login", c.now), intField(extra, "last_play_end", 0));
+}
+
 void newGame(CommandContext& c) {
     c.model.regenerateLives();
     if (c.model.life() <= 0) {
@@ -27,7 +37,7 @@ void newGame(CommandContext& c) {
         return;
     }
     // The play an "end_game" may end.
-    c.state().extra["play"] = {{"started", sentAt(c)}};
+    c.state().extra["play"] = {{"started", std::min(std::max(sentAt(c), earliestStart(c)), c.now)}};
     c.reply["new_game"] = {{"data", nlohmann::json::object()},
                            {"location", c.model.loc()},
                            {"level", c.model.level()},
@@ -58,8 +68,10 @@ void endGame(CommandContext& c) {
                        fullLevel(static_cast<int>(*loc), static_cast<int>(*level)) <=
                            fullLevel(c.model.loc(), c.model.level());
     const auto play = c.state().extra.find("play");
-    const std::int64_t played =
-        play == c.state().extra.end() ? -1 : sentAt(c) - intField(*play, "started", 0);
+    const bool started = play != c.state().extra.end();
+    const std::int64_t start = started ? intField(*play, "started", 0) : 0;
+    const std::int64_t ended = std::max(sentAt(c), start);
+    const std::int64_t played = started ? ended - start : -1;
     if (!valid) {
         c.log("game: end_game refused for " + c.network + ":" + c.userId + ": level not reached");
         c.reply["error"] = "level_not_reached";
@@ -77,8 +89,10 @@ void endGame(CommandContext& c) {
                           star, intField(c.command, "savepets", 0), intField(c.command, "boostUse", 0));
         advanceAfterWin(c, static_cast<int>(*loc), static_cast<int>(*level));
         c.state().extra.erase("play");
+        c.state().extra["last_play_end"] = ended;
     } else {
         c.state().extra.erase("play");
+        c.state().extra["last_play_end"] = ended;
         c.model.loseLife();
         if (*loc == c.model.loc() && *level == c.model.level()) {
             auto& user = c.state().user;
