@@ -298,6 +298,49 @@ TEST_P(PreloaderRemovalTest, TheSlideOutStarts1300MsAfterTheRequestAndEndsWithBo
 
 INSTANTIATE_TEST_SUITE_P(Early, PreloaderRemovalTest, ::testing::Values(200, 5000));
 
+struct CoverAgainCase {
+    const char* name;
+    int askedAgainMs;  // after the earlier removal request (it waits 1300 ms, then slides 800)
+};
+
+class PreloaderAskedAgainTest : public StartupChainTest,
+                                public ::testing::WithParamInterface<CoverAgainCase> {};
+
+// A level asks for the cover while the start-up's removal still waits or slides out: the cover
+// stays until the level's own removal, which then ends with "removePreloader" (the level begins
+// its play on it).
+TEST_P(PreloaderAskedAgainTest, TheCoverStaysUntilTheLaterRequestsOwnRemoval) {
+    startChain();
+    step();
+    MobileMain& main = *MobileMain::current();
+    ASSERT_TRUE(main.preloaderVexel());
+    std::vector<std::string> events;
+    auto& bus = VexelGlobalEventDispatcher::instance();
+    auto a = bus.addEventListener(EngineEvents::REMOVE_PRELOADER,
+                                  [&](const GameEvent&) { events.push_back("remove"); });
+    auto b = bus.addEventListener(EngineEvents::SHOW_PRELOADER,
+                                  [&](const GameEvent&) { events.push_back("show"); });
+    auto& loop = vexel::FrameLoop::instance();
+    loop.advance(5000);
+    main.removePreloader();
+    loop.advance(GetParam().askedAgainMs);
+    main.showPreloader({{"type", "ingame"}});  // as on "additionalAssetsLoadStart"
+    loop.advance(3000);                        // long past the end of the earlier removal
+    EXPECT_EQ(events, std::vector<std::string>{"show"}) << "the cover went before the level asked";
+    ASSERT_TRUE(main.preloaderVexel());
+    EXPECT_FALSE(main.isRemove());
+    EXPECT_DOUBLE_EQ(main.preloaderVexel()->x(), 0) << "the cover is back in place";
+    main.removePreloader();  // the level's own, as on "additionalAssetsLoadEnd"
+    loop.advance(1300 + 900);
+    EXPECT_EQ(events, (std::vector<std::string>{"show", "remove"}));
+    EXPECT_FALSE(main.preloaderVexel());
+}
+
+INSTANTIATE_TEST_SUITE_P(EarlierRemoval, PreloaderAskedAgainTest,
+                         ::testing::Values(CoverAgainCase{"waiting", 200},
+                                           CoverAgainCase{"slidingOut", 1700}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
 TEST_F(StartupChainTest, ARemovalStillWaitingGoesWithTheMainObject) {
     // The run ends while the removal waits out the preloader's minimum time: the delay must not
     // outlive the main object (it would be leaked at exit, which the sanitiser reports).
