@@ -80,7 +80,8 @@ void UpdateLoader::stop() {
 }
 
 void UpdateLoader::progress(int64_t received, int64_t total) {
-    if (received > bytesSoFar_) {
+    // Any change is news: a transfer sent again after a broken connection counts from 0.
+    if (received != bytesSoFar_) {
         bytesSoFar_ = received;
         lastBytesMs_ = vexel::clock().nowMs();
     }
