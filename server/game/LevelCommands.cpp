@@ -56,6 +56,22 @@ void advanceAfterWin(CommandContext& c, int loc, int level) {
     }
 }
 
+// The stars a win is booked with: the claim (1 to 3) within what the score earns by the
+// level's star points; 0 (logged) when the score earns no star, which is no win.
+int bookedStars(CommandContext& c, int loc, int level) {
+    const std::int64_t claimed = std::clamp<std::int64_t>(intField(c.command, "star", 1), 1, 3);
+    const std::int64_t score = intField(c.command, "score", 0);
+    const int stars = c.model.plausibleStars(loc, level, score, claimed);
+    const std::string what = "game: end_game of level " + std::to_string(loc) + "-" + std::to_string(level) +
+                             " by " + c.network + ":" + c.userId;
+    if (stars == 0)
+        c.log(what + " refused: the score " + std::to_string(score) + " earns no star");
+    else if (stars < claimed)
+        c.log(what + ": stars cut from " + std::to_string(claimed) + " to " + std::to_string(stars) +
+              " (what the score earns)");
+    return stars;
+}
+
 void endGame(CommandContext& c) {
     const auto loc = optionalInt(c.command.value("loc", nlohmann::json()));
     const auto level = optionalInt(c.command.value("level", nlohmann::json()));
@@ -84,12 +100,16 @@ void endGame(CommandContext& c) {
               std::to_string(played) + " s");
         c.reply["error"] = "too_fast";
     } else if (intField(c.command, "success", 0) == 1) {
-        const int star = static_cast<int>(intField(c.command, "star", 1));
-        c.model.recordWin(static_cast<int>(*loc), static_cast<int>(*level), intField(c.command, "score", 0),
-                          star, intField(c.command, "savepets", 0), intField(c.command, "boostUse", 0));
-        advanceAfterWin(c, static_cast<int>(*loc), static_cast<int>(*level));
-        c.state().extra.erase("play");
-        c.state().extra["last_play_end"] = ended;
+        const int l = static_cast<int>(*loc), n = static_cast<int>(*level);
+        if (const int stars = bookedStars(c, l, n); stars == 0) {
+            c.reply["error"] = "score_below_stars";
+        } else {
+            c.model.recordWin(l, n, intField(c.command, "score", 0), stars,
+                              intField(c.command, "savepets", 0), intField(c.command, "boostUse", 0));
+            advanceAfterWin(c, l, n);
+            c.state().extra.erase("play");
+            c.state().extra["last_play_end"] = ended;
+        }
     } else {
         c.state().extra.erase("play");
         c.state().extra["last_play_end"] = ended;
