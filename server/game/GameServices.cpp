@@ -32,8 +32,8 @@ std::unique_ptr<GameServices> startGameServices(HttpFront& front, const ServerOp
         const auto levels = GameTables::levelsDirFor(figures);
         tables->setLevelStars(
             LevelStarPoints::load(levels, tables->maxLocation(), PlayerModel::kLevelsInLocation, log));
-        log("game: star points of " + std::to_string(tables->levelStars().size()) + " levels read from " +
-            levels.string());
+        services->notices.push_back("game: star points of " + std::to_string(tables->levelStars().size()) +
+                                    " levels read from " + levels.string());
         services->game = registerGameServer(front, *services->storage, std::move(*tables), settings, log);
     } else {
         services->notices.push_back("game server not started: " + tablesError +

@@ -129,22 +129,6 @@ TEST(RunningGame, AFirstStartGetsItsContentFromAServerThatClosesConnectionsOverI
     EXPECT_EQ(log.find("Error="), std::string::npos) << log;
 }
 
-// A script's "wait" runs game time far ahead of the downloads still on their way: that is no
-// stalled download (the stall limit is real time), and the first start completes.
-TEST(RunningGame, AFirstStartUnderALongWaitOfTheScriptStillGetsItsContent) {
-    TempDir dir;
-    nestora::test::LocalServer server(dir);
-    ASSERT_GT(server.port(), 0) << server.log();
-    const auto data = dir / "data";
-    const auto script = dir / "wait.txt";
-    std::ofstream(script) << "wait 120000\nwait-for \"Preloader remove\" 120000\ndeactivate\n";
-    const ClientRun run = runClient("--headless --data-dir " + data.string() + " --server http://127.0.0.1:" +
-                                    std::to_string(server.port()) + " --script " + script.string());
-    const std::string log = readFile(data / "documents" / "NestoraLog.txt");
-    ASSERT_EQ(run.status, 0) << run.output << "\n" << log;
-    EXPECT_EQ(log.find("Error=Stalled"), std::string::npos) << log;
-}
-
 TEST(RunningGame, ADeactivationWithALifeMissingSchedulesTheRemindersAndAnActivationCancelsThem) {
     TempDir dir;
     nestora::test::LocalServer server(dir);

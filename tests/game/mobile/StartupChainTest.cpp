@@ -40,7 +40,13 @@ protected:
                 http->reply(held.id, r);
             }
     }
+    /// The name of each event of that type on the bus goes to `preloaderEvents`, in order.
+    vexel::Subscription recordEvent(const std::string& type, const char* name) {
+        return VexelGlobalEventDispatcher::instance().addEventListener(
+            type, [this, name](const GameEvent&) { preloaderEvents.push_back(name); });
+    }
     std::shared_ptr<PreloaderMobile> splash;
+    std::vector<std::string> preloaderEvents;
 };
 
 enum class ListAnswer { BeforeTheRoot, After1s, Never };
@@ -275,12 +281,9 @@ TEST_P(PreloaderRemovalTest, TheSlideOutStarts1300MsAfterTheRequestAndEndsWithBo
     step();
     MobileMain& main = *MobileMain::current();
     ASSERT_TRUE(main.preloaderVexel());
-    std::vector<std::string> events;
-    auto& bus = VexelGlobalEventDispatcher::instance();
-    auto a = bus.addEventListener(EngineEvents::REMOVE_PRELOADER,
-                                  [&](const GameEvent&) { events.push_back("remove"); });
-    auto b = bus.addEventListener(EngineEvents::PRELOADER_REMOVED,
-                                  [&](const GameEvent&) { events.push_back("removed"); });
+    const std::vector<std::string>& events = preloaderEvents;
+    auto a = recordEvent(EngineEvents::REMOVE_PRELOADER, "remove");
+    auto b = recordEvent(EngineEvents::PRELOADER_REMOVED, "removed");
     vexel::FrameLoop::instance().advance(askedAfterMs);
     main.removePreloader();
     vexel::FrameLoop::instance().advance(1250);
@@ -314,12 +317,9 @@ TEST_P(PreloaderAskedAgainTest, TheCoverStaysUntilTheLaterRequestsOwnRemoval) {
     step();
     MobileMain& main = *MobileMain::current();
     ASSERT_TRUE(main.preloaderVexel());
-    std::vector<std::string> events;
-    auto& bus = VexelGlobalEventDispatcher::instance();
-    auto a = bus.addEventListener(EngineEvents::REMOVE_PRELOADER,
-                                  [&](const GameEvent&) { events.push_back("remove"); });
-    auto b = bus.addEventListener(EngineEvents::SHOW_PRELOADER,
-                                  [&](const GameEvent&) { events.push_back("show"); });
+    const std::vector<std::string>& events = preloaderEvents;
+    auto a = recordEvent(EngineEvents::REMOVE_PRELOADER, "remove");
+    auto b = recordEvent(EngineEvents::SHOW_PRELOADER, "show");
     auto& loop = vexel::FrameLoop::instance();
     loop.advance(5000);
     main.removePreloader();
