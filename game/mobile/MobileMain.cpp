@@ -325,9 +325,8 @@ bool MobileMain::checkKeypress() {
 
 void MobileMain::showPreloader(const nlohmann::json& data) {
     if (!data.is_object()) return showPreloader(nlohmann::json::object());
-    auto& bus = VexelGlobalEventDispatcher::instance();
     if (preloaderVexel_) {
-        bus.dispatchEventWith(EngineEvents::SHOW_PRELOADER);
+        keepPreloader(data);
         return;
     }
     preloaderVexel_ = std::make_shared<MobilePreloaderVexel>();
@@ -344,18 +343,42 @@ void MobileMain::showPreloader(const nlohmann::json& data) {
         lastTime = nowMs();
         return;
     }
-    const std::string speed = data.value("speed", std::string());
-    const double seconds =
-        data.contains("speed") ? (speed == "fast" ? 0.5 : 1.0) : Config::TIME_PRELOADER_TWEEN;
     lastShow = data.value("type", std::string());
     const double w = preloaderVexel_->width();
     preloaderVexel_->setX(lastShow == "map" ? -w : w);
+    slideIn(data);
+}
+
+void MobileMain::slideIn(const nlohmann::json& data) {
+    const std::string speed = data.value("speed", std::string());
+    const double seconds =
+        data.contains("speed") ? (speed == "fast" ? 0.5 : 1.0) : Config::TIME_PRELOADER_TWEEN;
     lastTime = nowMs();
     auto screen = preloaderVexel_;
     auto tween = vexel::Animator::shared().tween(screen, seconds * 1000);
     tween->moveTo(0, screen->y());
     tween->onComplete(
         [] { VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::SHOW_PRELOADER); });
+}
+
+// Whoever asks for the cover now sends its own removal later. A removal still waiting, or
+// sliding out, belongs to an earlier request: left to go on it would take the cover away under
+// the new one, its "removePreloader" could come before the new screen listens for it, and the
+// new request's own removal would then find no preloader, so that screen (a level waiting to
+// begin its play) would never hear that the cover is gone. The earlier removal is dropped, and
+// a screen on its way out comes back.
+void MobileMain::keepPreloader(const nlohmann::json& data) {
+    pendingDelays_.clear();
+    isfast = true;
+    if (!isRemove_) {
+        lastTime = nowMs();
+        VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::SHOW_PRELOADER);
+        return;
+    }
+    isRemove_ = false;
+    vexel::Animator::shared().removeTweens(preloaderVexel_.get());
+    if (data.contains("type")) lastShow = data.value("type", std::string());
+    slideIn(data);
 }
 
 void MobileMain::after(double ms, std::function<void()> fn) {

@@ -79,6 +79,10 @@ public:
 private:
     /// Runs fn after ms on the frame loop, unless this object has gone by then.
     void after(double ms, std::function<void()> fn);
+    /// Moves the preloader screen to x 0 and sends "showPreloader" when it is there.
+    void slideIn(const nlohmann::json& data);
+    /// A show request while a preloader is up: the cover stays for the new request.
+    void keepPreloader(const nlohmann::json& data);
     void onRootCreated();
     void unsupportedDevice();
     void startContentUpdate();

@@ -250,6 +250,8 @@ private:
     static void readReply(nlohmann::json& record);
     /// True only for the server's error "no_life", after opening the no-lives dialog.
     static bool hasError(const nlohmann::json& value);
+    /// The reply handler of "end_game": a refusal leaves the local progress as it stands.
+    static void onEndGameReply(const std::string& text);
 
     // Authentication.
     static void startOffline(std::function<void()> callback, bool restoreOnline);

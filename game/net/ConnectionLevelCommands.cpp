@@ -6,6 +6,7 @@
 
 #include "game/events/EngineEvents.h"
 #include "game/events/VexelGlobalEventDispatcher.h"
+#include "game/figures/JsonValue.h"
 #include "game/figures/User.h"
 #include "game/figures/Userlevels.h"
 #include "game/gui/map/Map.h"
@@ -16,6 +17,7 @@
 #include "game/net/socialapi/Data/FriendsAppList.h"
 #include "game/net/socialapi/NetworkEvent.h"
 #include "game/utils/EnterFramePlayer.h"
+#include "game/utils/Log.h"
 
 namespace nestora {
 
@@ -67,6 +69,11 @@ nlohmann::json endGameFields(int32_t loc, int32_t level, int32_t score, int32_t 
     return fields;
 }
 
+/// What a refused end of a level carries that would overwrite the progress this client keeps:
+/// the server's view from before the level, without the win just recorded here.
+constexpr const char* kProgressKeys[] = {
+    "levels", "user", "user_boosters", "unlocked_location", "locked_on_loc", "friends_unlocked_loc"};
+
 void refreshMapNextFrame() {
     EnterFramePlayer::addSingleExecFunc(FunctionHandle::of([] {
         if (GameScreen* screen = GameScreen::getInstance()) screen->updateMap();
@@ -100,9 +107,24 @@ void Connection::endGame(int32_t loc, int32_t level, int32_t score, int32_t star
     user->setMobileLocalData();
     announcePlayer();
     if (CommandSupport::withNetwork())
-        sendCommand("end_game", CommandSupport::toParseResponse(),
+        sendCommand("end_game", &Connection::onEndGameReply,
                     endGameFields(loc, level, score, star, success, passedFriend, countLineDestroy, boostUse,
                                   savepets));
+}
+
+void Connection::onEndGameReply(const std::string& text) {
+    nlohmann::json reply = nlohmann::json::parse(text, nullptr, false);
+    if (!reply.is_object() || !reply.contains("error")) {
+        parseResponse(text);
+        return;
+    }
+    // The server did not book the level (a play it found too short, a level it has not
+    // reached). The win stays recorded here and goes to the server with the local progress of
+    // the next login; taking the reply's progress would drop it for good.
+    Log::add("[Connection] end_game refused (" + JsonValue::toText(reply["error"]) +
+             "): the local progress stays");
+    for (const char* key : kProgressKeys) reply.erase(key);
+    readReply(reply);
 }
 
 void Connection::levelTop(int32_t level, int32_t loc) {

@@ -3,6 +3,7 @@
 #include "server/app/InstallFolders.h"
 #include "server/game/GamePages.h"
 #include "server/game/GameServer.h"
+#include "server/game/PlayerModel.h"
 #include "server/mob/MobServer.h"
 #include "server/storage/SqliteStorage.h"
 
@@ -28,6 +29,11 @@ std::unique_ptr<GameServices> startGameServices(HttpFront& front, const ServerOp
     std::string tablesError;
     auto figures = GameTables::figuresDirFor(options.contentDir, installFolders());
     if (auto tables = GameTables::load(figures, tablesError)) {
+        const auto levels = GameTables::levelsDirFor(figures);
+        tables->setLevelStars(
+            LevelStarPoints::load(levels, tables->maxLocation(), PlayerModel::kLevelsInLocation, log));
+        services->notices.push_back("game: star points of " + std::to_string(tables->levelStars().size()) +
+                                    " levels read from " + levels.string());
         services->game = registerGameServer(front, *services->storage, std::move(*tables), settings, log);
     } else {
         services->notices.push_back("game server not started: " + tablesError +

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "server/game/LevelStarPoints.h"
+
 namespace nestora::server {
 
 /// Catalogues and prices the server charges by. Loaded once at start; read-only afterwards,
@@ -58,9 +60,18 @@ public:
     std::string amuletIdByName(const std::string& name) const;
     bool isFreeBooster(const std::string& name) const;
 
+    /// The star points of the levels the server serves (none until set).
+    const LevelStarPoints& levelStars() const { return levelStars_; }
+    void setLevelStars(LevelStarPoints stars) { levelStars_ = std::move(stars); }
+    /// The level files beside a figures folder: its sibling "levels".
+    static std::filesystem::path levelsDirFor(const std::filesystem::path& figuresDir) {
+        return figuresDir.parent_path() / "levels";
+    }
+
 private:
     nlohmann::json boosters_, amulets_, bestShop_, money_, prices_, freeBooster_, coinPrice_, wheel_,
         dailyBonuses_, petConfig_;
+    LevelStarPoints levelStars_;
 };
 
 }  // namespace nestora::server

@@ -19,6 +19,16 @@ std::int64_t sentAt(const CommandContext& c) {
     return std::min(intField(c.command, "time", c.now), c.now);
 }
 
+// The earliest time a play may say it began: not before the login it belongs to, nor before
+// the end of the play booked last. Plays then never overlap and all lie within what the
+// server's own clock has seen pass, whatever times a client writes: winning N levels takes N
+// times the minimum play of real time, offline or not. Without a login on record nothing may
+// be dated back.
+std::int64_t earliestStart(CommandContext& c) {
+    const auto& extra = c.state().extra;
+    return std::max(intField(extra, "last_login", c.now), intField(extra, "last_play_end", 0));
+}
+
 void newGame(CommandContext& c) {
     c.model.regenerateLives();
     if (c.model.life() <= 0) {
@@ -27,7 +37,7 @@ void newGame(CommandContext& c) {
         return;
     }
     // The play an "end_game" may end.
-    c.state().extra["play"] = {{"started", sentAt(c)}};
+    c.state().extra["play"] = {{"started", std::min(std::max(sentAt(c), earliestStart(c)), c.now)}};
     c.reply["new_game"] = {{"data", nlohmann::json::object()},
                            {"location", c.model.loc()},
                            {"level", c.model.level()},
@@ -46,6 +56,22 @@ void advanceAfterWin(CommandContext& c, int loc, int level) {
     }
 }
 
+// The stars a win is booked with: the claim (1 to 3) within what the score earns by the
+// level's star points; 0 (logged) when the score earns no star, which is no win.
+int bookedStars(CommandContext& c, int loc, int level) {
+    const std::int64_t claimed = std::clamp<std::int64_t>(intField(c.command, "star", 1), 1, 3);
+    const std::int64_t score = intField(c.command, "score", 0);
+    const int stars = c.model.plausibleStars(loc, level, score, claimed);
+    const std::string what = "game: end_game of level " + std::to_string(loc) + "-" + std::to_string(level) +
+                             " by " + c.network + ":" + c.userId;
+    if (stars == 0)
+        c.log(what + " refused: the score " + std::to_string(score) + " earns no star");
+    else if (stars < claimed)
+        c.log(what + ": stars cut from " + std::to_string(claimed) + " to " + std::to_string(stars) +
+              " (what the score earns)");
+    return stars;
+}
+
 void endGame(CommandContext& c) {
     const auto loc = optionalInt(c.command.value("loc", nlohmann::json()));
     const auto level = optionalInt(c.command.value("level", nlohmann::json()));
@@ -58,8 +84,10 @@ void endGame(CommandContext& c) {
                        fullLevel(static_cast<int>(*loc), static_cast<int>(*level)) <=
                            fullLevel(c.model.loc(), c.model.level());
     const auto play = c.state().extra.find("play");
-    const std::int64_t played =
-        play == c.state().extra.end() ? -1 : sentAt(c) - intField(*play, "started", 0);
+    const bool started = play != c.state().extra.end();
+    const std::int64_t start = started ? intField(*play, "started", 0) : 0;
+    const std::int64_t ended = std::max(sentAt(c), start);
+    const std::int64_t played = started ? ended - start : -1;
     if (!valid) {
         c.log("game: end_game refused for " + c.network + ":" + c.userId + ": level not reached");
         c.reply["error"] = "level_not_reached";
@@ -72,13 +100,19 @@ void endGame(CommandContext& c) {
               std::to_string(played) + " s");
         c.reply["error"] = "too_fast";
     } else if (intField(c.command, "success", 0) == 1) {
-        const int star = static_cast<int>(intField(c.command, "star", 1));
-        c.model.recordWin(static_cast<int>(*loc), static_cast<int>(*level), intField(c.command, "score", 0),
-                          star, intField(c.command, "savepets", 0), intField(c.command, "boostUse", 0));
-        advanceAfterWin(c, static_cast<int>(*loc), static_cast<int>(*level));
-        c.state().extra.erase("play");
+        const int l = static_cast<int>(*loc), n = static_cast<int>(*level);
+        if (const int stars = bookedStars(c, l, n); stars == 0) {
+            c.reply["error"] = "score_below_stars";
+        } else {
+            c.model.recordWin(l, n, intField(c.command, "score", 0), stars,
+                              intField(c.command, "savepets", 0), intField(c.command, "boostUse", 0));
+            advanceAfterWin(c, l, n);
+            c.state().extra.erase("play");
+            c.state().extra["last_play_end"] = ended;
+        }
     } else {
         c.state().extra.erase("play");
+        c.state().extra["last_play_end"] = ended;
         c.model.loseLife();
         if (*loc == c.model.loc() && *level == c.model.level()) {
             auto& user = c.state().user;

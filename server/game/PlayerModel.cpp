@@ -120,6 +120,36 @@ const nlohmann::json* PlayerModel::levelRecord(int loc, int level) const {
     return it == state_.levels->end() ? nullptr : &*it;
 }
 
+int PlayerModel::plausibleStars(int loc, int level, std::int64_t score, std::int64_t claimed) const {
+    if (claimed < 1 || claimed > 3) return 0;
+    const auto earned =
+        tables_.levelStars().starsFor(loc, level, std::clamp<std::int64_t>(score, 0, kMaxScore));
+    return earned ? std::min(static_cast<int>(claimed), *earned) : static_cast<int>(claimed);
+}
+
+nlohmann::json PlayerModel::withPlausibleStars(const nlohmann::json& progress,
+                                               std::vector<std::string>* cuts) const {
+    nlohmann::json checked = progress;
+    auto list = checked.find("l");
+    if (list == checked.end() || !list->is_array()) return checked;
+    for (auto& record : *list) {
+        if (!record.is_object()) continue;
+        const int l = static_cast<int>(intField(record, "loc", 0));
+        const int n = static_cast<int>(intField(record, "level", 0));
+        const std::int64_t claimed = intField(record, "star", 0);
+        const int stars = plausibleStars(l, n, intField(record, "score", 0), claimed);
+        if (stars == claimed || claimed < 1 || claimed > 3) continue;
+        if (cuts) {
+            const std::string name = "level " + std::to_string(l) + "-" + std::to_string(n);
+            cuts->push_back(stars == 0 ? name + " (its score earns no star)"
+                                       : name + " stars from " + std::to_string(claimed) + " to " +
+                                             std::to_string(stars) + " (what its score earns)");
+        }
+        record["star"] = stars;
+    }
+    return checked;
+}
+
 void PlayerModel::recordWin(int loc, int level, std::int64_t score, int star, std::int64_t savepets,
                             std::int64_t booster) {
     score = std::clamp<std::int64_t>(score, 0, kMaxScore);
@@ -199,7 +229,7 @@ std::vector<std::string> PlayerModel::adoptLocalProgress(const nlohmann::json& p
                                                          std::int64_t maxCoins) {
     std::vector<std::string> cuts;
     if (!progress.is_object()) return cuts;
-    if (auto it = progress.find("l"); it != progress.end() && it->is_array()) mergeWonLevels(progress);
+    if (auto it = progress.find("l"); it != progress.end() && it->is_array()) mergeWonLevels(progress, &cuts);
     std::int64_t left = AdoptionBudget(tables_, static_cast<int>(wonLevels())).total();
     if (auto it = progress.find("a"); it != progress.end() && it->is_object()) {
         for (const auto& [id, owned] : it->items()) {
@@ -247,10 +277,12 @@ std::vector<std::string> PlayerModel::adoptLocalProgress(const nlohmann::json& p
     return cuts;
 }
 
-int PlayerModel::mergeWonLevels(const nlohmann::json& progress) {
+int PlayerModel::mergeWonLevels(const nlohmann::json& progress, std::vector<std::string>* cuts) {
     const std::size_t before = wonLevels();
-    // Only what play can have reached: from level 1 on, without a gap.
-    for (const auto& record : contiguousWonLevels(progress, kLevelsInLocation, maxLocation()))
+    // Only what play can have reached: from level 1 on, without a gap, each level's stars what
+    // its score earns (a level whose score earns none is a gap).
+    for (const auto& record :
+         contiguousWonLevels(withPlausibleStars(progress, cuts), kLevelsInLocation, maxLocation()))
         recordWin(static_cast<int>(intField(record, "loc", 0)),
                   static_cast<int>(intField(record, "level", 0)), intField(record, "score", 0),
                   static_cast<int>(intField(record, "star", 1)), intField(record, "savepets", 0), 0);
@@ -273,13 +305,12 @@ int PlayerModel::mergeLocalProgress(const nlohmann::json& progress, int maxNewLe
     for (const auto* record : records) {
         const int l = static_cast<int>(intField(*record, "loc", 0));
         const int n = static_cast<int>(intField(*record, "level", 0));
-        if (l < 1 || l > maxLocation() || n < 1 || n > kLevelsInLocation || intField(*record, "star", 0) < 1)
-            continue;
+        const int stars = plausibleStars(l, n, intField(*record, "score", 0), intField(*record, "star", 0));
+        if (l < 1 || l > maxLocation() || n < 1 || n > kLevelsInLocation || stars < 1) continue;
         if (levelRecord(l, n)) continue;
         // Only the level the player stands on can have been won next.
         if (l != loc() || n != level() || taken >= maxNewLevels) break;
-        recordWin(l, n, intField(*record, "score", 0), static_cast<int>(intField(*record, "star", 1)),
-                  intField(*record, "savepets", 0), 0);
+        recordWin(l, n, intField(*record, "score", 0), stars, intField(*record, "savepets", 0), 0);
         if (n < kLevelsInLocation) {
             setPosition(l, n + 1);
         } else if (l < maxLocation()) {

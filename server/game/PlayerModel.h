@@ -56,6 +56,10 @@ public:
 
     /// The won-level record of (loc, level), or null.
     const nlohmann::json* levelRecord(int loc, int level) const;
+    /// The stars a win of the level is booked with: the claim within what the score earns by
+    /// the level's star points (a claim above is cut to it); 0 when the claim is not 1 to 3 or
+    /// the score earns no star. A level without star points keeps a claim of 1 to 3.
+    int plausibleStars(int loc, int level, std::int64_t score, std::int64_t claimed) const;
     /// Records a win, keeping the best score and stars of the level.
     void recordWin(int loc, int level, std::int64_t score, int star, std::int64_t savepets,
                    std::int64_t booster);
@@ -80,7 +84,7 @@ public:
     /// Merges the won levels of a record that play can have reached (from level 1 without a
     /// gap), level by level keeping the best score and stars, and moves the position past the
     /// highest; the count of levels new to the server is returned.
-    int mergeWonLevels(const nlohmann::json& progress);
+    int mergeWonLevels(const nlohmann::json& progress, std::vector<std::string>* cuts = nullptr);
     /// Merges the local progress of a later login (levels won while offline): won levels are
     /// taken only in order from the player's position, at most `maxNewLevels` of them; the
     /// scores and stars the server knows, the coins and the amulets stay the server's. When the
@@ -101,6 +105,9 @@ private:
     nlohmann::json& user() { return state_.user; }
     const nlohmann::json& user() const { return state_.user; }
     int timeRegeneration() const;
+    /// The record with each won level's stars made plausible (0 for a level whose score earns
+    /// none, which a merge then leaves out); what changed goes to `cuts` when given.
+    nlohmann::json withPlausibleStars(const nlohmann::json& progress, std::vector<std::string>* cuts) const;
 
     PlayerState& state_;
     const GameTables& tables_;

@@ -45,7 +45,8 @@ TEST_F(LevelFlowE2E, ATwoStarWinFromTheStartDialogIsBookedLocallyAndOnTheServer)
                                "\n"
                                "tap-name BTN_PINK\n"
                                "wait-for \"Field.start()\" 20000\n"
-                               "end-level won 3500 2\n"
+                               // two stars of the served level 1 (6240 points)
+                               "end-level won 6300 2\n"
                                "wait-for \"[SHOW DIALOG] MenuNotEnough\" 10000\n"
                                "wait-for \"[SHOW DIALOG] win_game\" 10000\n"
                                "wait-for \"[Response act= end_game\" 20000\n"
@@ -65,7 +66,7 @@ TEST_F(LevelFlowE2E, ATwoStarWinFromTheStartDialogIsBookedLocallyAndOnTheServer)
     const auto local = wonLevel(r.progress(), 1, 1);
     ASSERT_TRUE(local.is_object()) << r.progress().dump();
     EXPECT_EQ(local["star"], 2);
-    EXPECT_EQ(local["score"], 3500);
+    EXPECT_EQ(local["score"], 6300);
     const auto endGame = r.lastRecordAfter("[end_game] ::");
     ASSERT_TRUE(endGame.is_object()) << r.log;
     EXPECT_EQ(endGame["star"], 2);

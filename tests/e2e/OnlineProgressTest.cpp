@@ -33,13 +33,14 @@ size_t countOf(const std::string& text, const std::string& part) {
     return count;
 }
 
-// Level 1 has no data in the content yet: the script plays it from a level file.
+// The script plays level 1 from a level file; the server books the win by its own level 1,
+// whose three stars need 9480 points.
 std::string playAndBuy(const std::string& levelFile) {
     return "wait-for \"[Connection.onAuthCommandCallBack]\" 120000\n"
            "play-level 1 " +
            levelFile +
            "\n"
-           "end-level won 1500 3\n"
+           "end-level won 9500 3\n"
            "wait-for \"[Response act= end_game\" 20000\n"
            "buy-booster 1\n"
            "wait-for \"[Response act= buy_booster\" 20000\n"
@@ -94,14 +95,14 @@ TEST(OnlineProgress, PlayAndPurchaseReachTheServerAndComeBackAfterARestartAndARe
     ASSERT_TRUE(endGame.is_object()) << first.log;
     EXPECT_EQ(endGame["loc"], 1);
     EXPECT_EQ(endGame["level"], 1);
-    EXPECT_EQ(endGame["score"], 1500);
+    EXPECT_EQ(endGame["score"], 9500);
     EXPECT_EQ(endGame["star"], 3);
     EXPECT_EQ(endGame["success"], 1);
     const auto booked = first.lastRecordAfter("[Response act= end_game");
     ASSERT_TRUE(booked.is_object()) << first.log;
     const auto serverLevel = wonLevel(nlohmann::json{{"l", booked["levels"]}}, 1, 1);
     ASSERT_TRUE(serverLevel.is_object()) << booked.dump();
-    EXPECT_EQ(serverLevel["score"], 1500);
+    EXPECT_EQ(serverLevel["score"], 9500);
     EXPECT_EQ(booked["user"]["level"], 2) << "the server moves the player on";
     const int coinsBeforePurchase = booked["user"]["money"];
 
@@ -149,7 +150,7 @@ TEST(OnlineProgress, PlayAndPurchaseReachTheServerAndComeBackAfterARestartAndARe
         EXPECT_EQ(progress["b"]["1"], kPackCount) << r.what;
         const auto level = wonLevel(progress, 1, 1);
         ASSERT_TRUE(level.is_object()) << r.what << "\n" << again.log;
-        EXPECT_EQ(level["score"], 1500) << r.what;
+        EXPECT_EQ(level["score"], 9500) << r.what;
         EXPECT_EQ(level["star"], 3) << r.what;
     }
     EXPECT_NE(server.log().find("game: login key issued again to vk:5001"), std::string::npos)

@@ -110,6 +110,25 @@ TEST(RunningGame, WithTheUpdateServerDownTheAlertWaitsOnScreenForThePlayer) {
     EXPECT_LT(panel[2], 0x50);
 }
 
+// A content server that closes what passes three connections from one address (a loaded
+// server over its limit does that): the first start still gets every pack and starts, with no
+// alert. The client opens a bounded number of connections and sends a download again when its
+// connection was closed unanswered.
+TEST(RunningGame, AFirstStartGetsItsContentFromAServerThatClosesConnectionsOverItsLimit) {
+    TempDir dir;
+    nestora::test::LocalServer server(dir, R"({"connections_per_address": 3})");
+    ASSERT_GT(server.port(), 0) << server.log();
+    const auto data = dir / "data";
+    const auto script = dir / "start.txt";
+    std::ofstream(script) << "wait-for \"Preloader remove\" 120000\ndeactivate\n";
+    const ClientRun run = runClient("--headless --data-dir " + data.string() + " --server http://127.0.0.1:" +
+                                    std::to_string(server.port()) + " --script " + script.string());
+    const std::string log = readFile(data / "documents" / "NestoraLog.txt");
+    ASSERT_EQ(run.status, 0) << run.output << "\n" << log << "\n--- server ---\n" << server.log();
+    EXPECT_EQ(log.find("Connection Error"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Error="), std::string::npos) << log;
+}
+
 TEST(RunningGame, ADeactivationWithALifeMissingSchedulesTheRemindersAndAnActivationCancelsThem) {
     TempDir dir;
     nestora::test::LocalServer server(dir);

@@ -12,6 +12,8 @@ namespace {
 constexpr auto kGiveUp = std::chrono::seconds(15);
 constexpr int kLevelsInLocation = 15;
 constexpr std::int64_t kAllLevels = 13 * kLevelsInLocation;
+// Above the three-star points of every level the content has (the highest is below 10,000).
+constexpr std::int64_t kThreeStarScore = 1000000;
 constexpr const char* kBooster = "1";
 
 // The count of booster 1 in a reply's `user_boosters`, when the reply has the list.
@@ -108,11 +110,12 @@ PlayerResult LoadPlayer::run(const std::atomic<bool>& stop) {
         switch (step % 5) {
             case 0: {
                 // A level as the game plays it: started, then ended (the server is run with
-                // "min_level_seconds" 0, so the play may be short).
+                // "min_level_seconds" 0, so the play may be short), with a score that earns the
+                // three stars claimed on any level of the content.
                 if (!post(seal("new_game", {}), result)) break;
                 std::string data = seal("end_game", {{"loc", loc},
                                                      {"level", level},
-                                                     {"score", 1000 + step},
+                                                     {"score", kThreeStarScore + step},
                                                      {"star", 3},
                                                      {"success", 1},
                                                      {"savepets", 0},

@@ -2,20 +2,24 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <utility>
 
+#include "vexel/runtime/Clock.h"
 #include "vexel/runtime/LogSink.h"
 
 namespace vexel {
 
 namespace {
 
-/// One request in flight and what has arrived of it.
+/// One request, waiting for a slot or in flight, and what has arrived of it.
 struct Transfer {
     uint64_t id = 0;
+    HttpRequest request;  // kept to send it again after a broken connection
     CURL* easy = nullptr;
     curl_mime* mime = nullptr;
     curl_slist* headers = nullptr;
@@ -27,15 +31,24 @@ struct Transfer {
     int64_t reportedBytes = -1;  // last received count given to onProgress
     int64_t maxBodyBytes = 0;
     bool tooLarge = false;
+    bool running = false;     // handed to curl
+    int retriesLeft = 0;      // sends still allowed after a broken connection
+    int sends = 0;            // sends so far
+    int64_t startAtMs = 0;    // a resend waits until then (real time)
+    int64_t deadlineMs = -1;  // the whole request's time-out, from its first send; -1: none
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     Transfer() = default;
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
-    ~Transfer() {
+    ~Transfer() { release(); }
+    void release() {
         if (easy) curl_easy_cleanup(easy);
         if (mime) curl_mime_free(mime);
         if (headers) curl_slist_free_all(headers);
+        easy = nullptr;
+        mime = nullptr;
+        headers = nullptr;
     }
 };
 
@@ -97,6 +110,14 @@ HttpError classify(CURLcode code) {
     }
 }
 
+/// A connection that broke after it was made: the server (or one under load) closed it
+/// unanswered, reset it or cut the reply short. A refused connection is not among them: nobody
+/// listens there, and asking again at once only delays the failure.
+bool brokenConnection(CURLcode code) {
+    return code == CURLE_GOT_NOTHING || code == CURLE_SEND_ERROR || code == CURLE_RECV_ERROR ||
+           code == CURLE_PARTIAL_FILE;
+}
+
 void initCurlOnce() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -104,27 +125,109 @@ void initCurlOnce() {
 
 }  // namespace
 
+namespace {
+void configure(Transfer& t, HttpRequest& request);
+}  // namespace
+
 struct CurlHttpClient::Impl {
     CURLM* multi = nullptr;
+    SystemClock realClock;  // pauses between sends are real time, whatever clock the game runs on
     uint64_t nextId = 1;
     std::map<uint64_t, std::unique_ptr<Transfer>> transfers;
+    std::deque<uint64_t> waiting;  // in the order they were sent (or failed)
+    int running = 0;
     std::vector<std::pair<uint64_t, CURLcode>> failedToStart;
 
     void cancel(uint64_t id) {
         auto it = transfers.find(id);
         if (it == transfers.end()) return;
-        curl_multi_remove_handle(multi, it->second->easy);
+        if (it->second->running) {
+            curl_multi_remove_handle(multi, it->second->easy);
+            --running;
+        }
+        std::erase(waiting, id);
         transfers.erase(it);
+    }
+
+    /// Hands waiting requests to curl, oldest first, while slots are free.
+    void startWaiting() {
+        const int64_t now = realClock.nowMs();
+        for (auto at = waiting.begin(); at != waiting.end() && running < kMaxParallelTransfers;) {
+            Transfer& t = *transfers.at(*at);
+            if (t.startAtMs > now) {
+                ++at;
+                continue;
+            }
+            at = waiting.erase(at);
+            start(t, now);
+        }
+    }
+
+    void start(Transfer& t, int64_t now) {
+        t.release();
+        t.easy = curl_easy_init();
+        t.response = HttpResponse{};
+        t.reportedBytes = -1;
+        t.tooLarge = false;
+        t.errorBuffer[0] = '\0';
+        configure(t, t.request);
+        if (t.request.timeoutMs > 0) {
+            if (t.deadlineMs < 0) t.deadlineMs = now + t.request.timeoutMs;
+            curl_easy_setopt(t.easy, CURLOPT_TIMEOUT_MS,
+                             static_cast<long>(std::max<int64_t>(1, t.deadlineMs - now)));
+        }
+        ++t.sends;
+        const CURLMcode rc = curl_multi_add_handle(multi, t.easy);
+        if (rc != CURLM_OK) {
+            // Reported through the next poll, like any other failure.
+            logLine(std::string("HttpClient: cannot start request: ") + curl_multi_strerror(rc));
+            failedToStart.emplace_back(t.id, CURLE_FAILED_INIT);
+            return;
+        }
+        t.running = true;
+        ++running;
+    }
+
+    /// After a broken connection: true when the request goes again (after its pause), within
+    /// its retries and its time-out.
+    bool sendAgain(Transfer& t, CURLcode code) {
+        if (!brokenConnection(code) || t.tooLarge || t.retriesLeft <= 0) return false;
+        const int64_t now = realClock.nowMs();
+        const int64_t pause = std::min<int64_t>(kFirstRetryPauseMs << (t.sends - 1), kMaxRetryPauseMs);
+        if (t.deadlineMs >= 0 && now + pause >= t.deadlineMs) return false;
+        --t.retriesLeft;
+        t.startAtMs = now + pause;
+        logLine("HttpClient: " + t.url + " broke off (" + curl_easy_strerror(code) + "), sent again in " +
+                std::to_string(pause) + " ms");
+        waiting.push_back(t.id);
+        return true;
+    }
+
+    /// Milliseconds until the next paused request may go; -1 when none waits on a pause.
+    int64_t untilNextStart() const {
+        int64_t soonest = -1;
+        const int64_t now = realClock.nowMs();
+        for (uint64_t id : waiting) {
+            const int64_t due = std::max<int64_t>(0, transfers.at(id)->startAtMs - now);
+            if (soonest < 0 || due < soonest) soonest = due;
+        }
+        return soonest;
     }
 };
 
 CurlHttpClient::CurlHttpClient() : impl_(std::make_shared<Impl>()) {
     initCurlOnce();
     impl_->multi = curl_multi_init();
+    // Transfers are already bounded by the slots; this keeps curl's own connections and its
+    // cache of open ones to the same number.
+    curl_multi_setopt(impl_->multi, CURLMOPT_MAX_HOST_CONNECTIONS, static_cast<long>(kMaxParallelTransfers));
+    curl_multi_setopt(impl_->multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, static_cast<long>(kMaxParallelTransfers));
+    curl_multi_setopt(impl_->multi, CURLMOPT_MAXCONNECTS, static_cast<long>(kMaxParallelTransfers));
 }
 
 CurlHttpClient::~CurlHttpClient() {
-    for (auto& [id, t] : impl_->transfers) curl_multi_remove_handle(impl_->multi, t->easy);
+    for (auto& [id, t] : impl_->transfers)
+        if (t->running) curl_multi_remove_handle(impl_->multi, t->easy);
     impl_->transfers.clear();
     curl_multi_cleanup(impl_->multi);
 }
@@ -170,8 +273,7 @@ void configure(Transfer& t, HttpRequest& request) {
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
-                     static_cast<long>(request.timeoutMs > 0 ? request.timeoutMs : 0));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, 0L);  // set from the request's deadline when it starts
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
@@ -191,19 +293,15 @@ Subscription CurlHttpClient::send(HttpRequest request, HttpCompletionFn onComple
                                   HttpProgressFn onProgress) {
     auto t = std::make_unique<Transfer>();
     t->id = impl_->nextId++;
-    t->easy = curl_easy_init();
     t->onComplete = std::move(onComplete);
     t->onProgress = std::move(onProgress);
     t->maxBodyBytes = request.maxBodyBytes;
-    configure(*t, request);
+    t->retriesLeft = request.method == HttpRequest::Method::Get ? std::max(0, request.transientRetries) : 0;
+    t->request = std::move(request);
     uint64_t id = t->id;
-    CURLMcode rc = curl_multi_add_handle(impl_->multi, t->easy);
-    if (rc != CURLM_OK) {
-        // Report through the next poll, like any other failure.
-        logLine(std::string("HttpClient: cannot start request: ") + curl_multi_strerror(rc));
-        impl_->failedToStart.emplace_back(id, CURLE_FAILED_INIT);
-    }
     impl_->transfers.emplace(id, std::move(t));
+    impl_->waiting.push_back(id);
+    impl_->startWaiting();
     std::weak_ptr<Impl> weak = impl_;
     return Subscription([weak, id] {
         if (auto impl = weak.lock()) impl->cancel(id);
@@ -211,6 +309,7 @@ Subscription CurlHttpClient::send(HttpRequest request, HttpCompletionFn onComple
 }
 
 void CurlHttpClient::poll() {
+    impl_->startWaiting();
     int running = 0;
     curl_multi_perform(impl_->multi, &running);
 
@@ -222,7 +321,7 @@ void CurlHttpClient::poll() {
         if (it == impl_->transfers.end()) continue;  // cancelled by an earlier callback
         Transfer& t = *it->second;
         auto received = static_cast<int64_t>(t.response.body.size());
-        if (!t.onProgress || received == t.reportedBytes || received == 0) continue;
+        if (!t.running || !t.onProgress || received == t.reportedBytes || received == 0) continue;
         t.reportedBytes = received;
         auto progress = t.onProgress;
         int64_t total = announcedTotal(t.easy);
@@ -242,7 +341,12 @@ void CurlHttpClient::poll() {
         auto it = impl_->transfers.find(id);
         if (it == impl_->transfers.end()) continue;
         Transfer& done = *it->second;
-        curl_multi_remove_handle(impl_->multi, done.easy);
+        if (done.running) {
+            curl_multi_remove_handle(impl_->multi, done.easy);
+            done.running = false;
+            --impl_->running;
+        }
+        if (impl_->sendAgain(done, code)) continue;
         auto received = static_cast<int64_t>(done.response.body.size());
         if (code == CURLE_OK && done.onProgress && received != done.reportedBytes) {
             // The last bytes may arrive with the end of the transfer: report them first.
@@ -273,12 +377,18 @@ void CurlHttpClient::poll() {
         }
         if (t->onComplete) guarded([&] { t->onComplete(r); });
     }
+    impl_->startWaiting();  // into the slots the finished ones left
 }
 
 void CurlHttpClient::wait(int maxMs) {
     if (impl_->transfers.empty() || maxMs <= 0) return;
+    // A request pausing before it goes again wakes the wait when its pause ends.
+    const int64_t pause = impl_->untilNextStart();
+    const int64_t ms =
+        pause >= 0 && impl_->running < kMaxParallelTransfers ? std::min<int64_t>(maxMs, pause) : maxMs;
+    if (ms <= 0) return;
     int events = 0;
-    curl_multi_poll(impl_->multi, nullptr, 0, maxMs, &events);
+    curl_multi_poll(impl_->multi, nullptr, 0, static_cast<int>(ms), &events);
 }
 
 bool CurlHttpClient::hasPending() const {

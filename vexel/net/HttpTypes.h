@@ -35,6 +35,10 @@ struct HttpRequest {
     std::vector<HttpField> headers;      // extra request headers
     int timeoutMs = 15000;               // whole-transfer limit; 0 means none
     int64_t maxBodyBytes = 512ll << 20;  // a longer reply fails (HttpError::Other) instead of filling memory
+    /// A GET whose connection broke (reset, closed unanswered, cut short) is sent again this many
+    /// times, after a growing pause, within its time-out. A POST is never sent again here: its
+    /// sender knows whether a second delivery is safe.
+    int transientRetries = 3;
 
     static HttpRequest get(std::string url, std::vector<HttpField> fields = {}) {
         HttpRequest r;

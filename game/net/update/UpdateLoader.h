@@ -11,6 +11,7 @@
 
 #include "vexel/events/Subscription.h"
 #include "vexel/net/HttpTypes.h"
+#include "vexel/runtime/Clock.h"
 
 namespace vexel {
 class Timer;
@@ -47,8 +48,9 @@ public:
     std::function<void()> onProgress;
     /// Whole-transfer limit of the request in ms (0: none).
     int timeoutMs = 0;
-    /// A download that receives no byte for this long (ms of the game clock) is abandoned as a
-    /// failure ("Error=Stalled"); 0: never.
+    /// A download that receives no byte for this long (ms of real time) is abandoned as a
+    /// failure ("Error=Stalled"); 0: never. Real time, as the network's is: the game clock of a
+    /// headless run races ahead of transfers still on their way.
     int stallMs = 0;
 
     /// The anti-cache number: ms since the epoch / 7200 - 1,000,000, whole part.
@@ -80,6 +82,7 @@ private:
     int64_t startedMs_ = 0;
     int64_t lastBytesMs_ = 0;
     int64_t bytesSoFar_ = -1;
+    vexel::SystemClock realClock_;  // when bytes last came
     std::unique_ptr<vexel::Timer> stallCheck_;
     vexel::Subscription stallTick_;
 };

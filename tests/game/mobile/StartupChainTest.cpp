@@ -40,7 +40,13 @@ protected:
                 http->reply(held.id, r);
             }
     }
+    /// The name of each event of that type on the bus goes to `preloaderEvents`, in order.
+    vexel::Subscription recordEvent(const std::string& type, const char* name) {
+        return VexelGlobalEventDispatcher::instance().addEventListener(
+            type, [this, name](const GameEvent&) { preloaderEvents.push_back(name); });
+    }
     std::shared_ptr<PreloaderMobile> splash;
+    std::vector<std::string> preloaderEvents;
 };
 
 enum class ListAnswer { BeforeTheRoot, After1s, Never };
@@ -275,12 +281,9 @@ TEST_P(PreloaderRemovalTest, TheSlideOutStarts1300MsAfterTheRequestAndEndsWithBo
     step();
     MobileMain& main = *MobileMain::current();
     ASSERT_TRUE(main.preloaderVexel());
-    std::vector<std::string> events;
-    auto& bus = VexelGlobalEventDispatcher::instance();
-    auto a = bus.addEventListener(EngineEvents::REMOVE_PRELOADER,
-                                  [&](const GameEvent&) { events.push_back("remove"); });
-    auto b = bus.addEventListener(EngineEvents::PRELOADER_REMOVED,
-                                  [&](const GameEvent&) { events.push_back("removed"); });
+    const std::vector<std::string>& events = preloaderEvents;
+    auto a = recordEvent(EngineEvents::REMOVE_PRELOADER, "remove");
+    auto b = recordEvent(EngineEvents::PRELOADER_REMOVED, "removed");
     vexel::FrameLoop::instance().advance(askedAfterMs);
     main.removePreloader();
     vexel::FrameLoop::instance().advance(1250);
@@ -297,6 +300,46 @@ TEST_P(PreloaderRemovalTest, TheSlideOutStarts1300MsAfterTheRequestAndEndsWithBo
 }
 
 INSTANTIATE_TEST_SUITE_P(Early, PreloaderRemovalTest, ::testing::Values(200, 5000));
+
+struct CoverAgainCase {
+    const char* name;
+    int askedAgainMs;  // after the earlier removal request (it waits 1300 ms, then slides 800)
+};
+
+class PreloaderAskedAgainTest : public StartupChainTest,
+                                public ::testing::WithParamInterface<CoverAgainCase> {};
+
+// A level asks for the cover while the start-up's removal still waits or slides out: the cover
+// stays until the level's own removal, which then ends with "removePreloader" (the level begins
+// its play on it).
+TEST_P(PreloaderAskedAgainTest, TheCoverStaysUntilTheLaterRequestsOwnRemoval) {
+    startChain();
+    step();
+    MobileMain& main = *MobileMain::current();
+    ASSERT_TRUE(main.preloaderVexel());
+    const std::vector<std::string>& events = preloaderEvents;
+    auto a = recordEvent(EngineEvents::REMOVE_PRELOADER, "remove");
+    auto b = recordEvent(EngineEvents::SHOW_PRELOADER, "show");
+    auto& loop = vexel::FrameLoop::instance();
+    loop.advance(5000);
+    main.removePreloader();
+    loop.advance(GetParam().askedAgainMs);
+    main.showPreloader({{"type", "ingame"}});  // as on "additionalAssetsLoadStart"
+    loop.advance(3000);                        // long past the end of the earlier removal
+    EXPECT_EQ(events, std::vector<std::string>{"show"}) << "the cover went before the level asked";
+    ASSERT_TRUE(main.preloaderVexel());
+    EXPECT_FALSE(main.isRemove());
+    EXPECT_DOUBLE_EQ(main.preloaderVexel()->x(), 0) << "the cover is back in place";
+    main.removePreloader();  // the level's own, as on "additionalAssetsLoadEnd"
+    loop.advance(1300 + 900);
+    EXPECT_EQ(events, (std::vector<std::string>{"show", "remove"}));
+    EXPECT_FALSE(main.preloaderVexel());
+}
+
+INSTANTIATE_TEST_SUITE_P(EarlierRemoval, PreloaderAskedAgainTest,
+                         ::testing::Values(CoverAgainCase{"waiting", 200},
+                                           CoverAgainCase{"slidingOut", 1700}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(StartupChainTest, ARemovalStillWaitingGoesWithTheMainObject) {
     // The run ends while the removal waits out the preloader's minimum time: the delay must not

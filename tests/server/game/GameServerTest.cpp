@@ -46,12 +46,11 @@ json authWith(GameServerFixture& f, const std::string& id, std::int64_t coins,
 // the table prices alone (the daily bonus has its own tests).
 class GameServerTest : public GameServerFixture {
 public:
-    // A level played as the client plays it: started ten seconds ago (by its command's time),
-    // ended now.
+    // A level played as the client plays it: started, then ended ten seconds later by the
+    // server's clock.
     Sent playLevel(const std::string& id, json fields) {
-        sentAgo = 10;
         send(id, "new_game");
-        sentAgo = 0;
+        now += 10;
         return send(id, "end_game", std::move(fields));
     }
 
@@ -491,6 +490,27 @@ TEST_F(GameServerTest, ALevelEndsOnlyAPlayItsStartBeganLongEnoughAgo) {
          },
          {{"loc", 1}, {"level", 2}, {"score", 100}, {"star", 3}, {"success", 1}},
          "level_not_reached"},
+        // A hostile client's own times buy no time the server has not seen pass.
+        {"a start dated back before the login",
+         [](GameServerTest& t, const std::string& id) {
+             t.sentAgo = 3600;
+             t.send(id, "new_game");
+             t.sentAgo = 0;
+         },
+         win, "too_fast"},
+        {"a second play dated back over the first",
+         [](GameServerTest& t, const std::string& id) {
+             t.now += 60;
+             t.sentAgo = 60;
+             t.send(id, "new_game");
+             t.sentAgo = 50;
+             t.send(id, "end_game", {{"loc", 1}, {"level", 1}, {"score", 100}, {"star", 3}, {"success", 1}});
+             t.sentAgo = 60;
+             t.send(id, "new_game");
+             t.sentAgo = 52;
+         },
+         {{"loc", 1}, {"level", 2}, {"score", 100}, {"star", 3}, {"success", 1}},
+         "too_fast"},
         // Played offline: both arrive together from the resend queue, their times a play apart.
         {"a level played offline, delivered late",
          [](GameServerTest& t, const std::string& id) {
@@ -511,7 +531,9 @@ TEST_F(GameServerTest, ALevelEndsOnlyAPlayItsStartBeganLongEnoughAgo) {
         sentAgo = 0;
         if (c.error) {
             EXPECT_EQ(reply["error"], c.error);
-            EXPECT_EQ(reply["levels"].size(), 0u);
+            for (const json& booked : reply["levels"])
+                EXPECT_FALSE(booked["loc"] == c.end["loc"] && booked["level"] == c.end["level"])
+                    << "a refused end books nothing: " << booked.dump();
         } else {
             EXPECT_FALSE(reply.contains("error")) << reply.dump();
             EXPECT_EQ(reply["levels"].size(), 1u);
@@ -525,10 +547,11 @@ TEST_F(GameServerTest, LostLevelsCostLivesThatComeBackWithTime) {
     json lost = playLevel("101", {{"loc", 1}, {"level", 1}, {"score", 0}, {"star", 0}, {"success", 0}}).reply;
     EXPECT_EQ(lost["user"]["life"], 7);
     EXPECT_EQ(lost["user"]["my_time"], 1800);
+    const std::int64_t firstLoss = now;  // the regeneration period began here
     for (int i = 0; i < 7; ++i) playLevel("101", {{"loc", 1}, {"level", 1}, {"success", 0}});
     EXPECT_EQ(send("101", "new_game").reply["new_game"], "no_life");
     EXPECT_EQ(send("101", "recover_life").reply["user"]["life"], 0) << "lives are not given for the asking";
-    now += 1800 * 2 + 10;
+    now = firstLoss + 1800 * 2 + 10;
     json back = send("101", "recover_life").reply;
     EXPECT_EQ(back["user"]["life"], 2);
     EXPECT_EQ(back["user"]["my_time"], 1790);
@@ -665,7 +688,7 @@ TEST_F(GameServerTest, RequestsReachRegisteredFriendsOnceAndGiftsAreTaken) {
     ASSERT_EQ(inbox["mail_in"].size(), 1u);
     EXPECT_EQ(inbox["mail_in"][0]["user_id"], "101");
     EXPECT_EQ(inbox["mail_in"][0]["value"], "life");
-    EXPECT_EQ(inbox["mail_in"][0]["time_add"], "2026-01-01 00:00:00");
+    EXPECT_EQ(inbox["mail_in"][0]["time_add"], "2026-01-01 00:00:10") << "sent after 102's play of 10 s";
     EXPECT_EQ(send("105", "updatemsg").reply["mail_in"], json::array());
 
     json taken =

@@ -57,6 +57,64 @@ TEST_F(GameServicesTest, ProgramServesTheGameAndMobPagesAndIssuesALoginKey) {
     }
 }
 
+// The program reads the star points of the levels it serves (location 1's fifteen) and books
+// a win with the stars its score earns there, at the first login as at a level's end.
+TEST_F(GameServicesTest, WinsAreBookedWithTheStarsTheirScoresEarnByTheServedLevels) {
+    ServerApp app(options(R"({"min_level_seconds": 0})"), collect());
+    ASSERT_TRUE(app.start()) << app.error();
+    EXPECT_TRUE(log.contains("game: star points of 15 levels read from")) << log.all().size();
+    httplib::Client client("127.0.0.1", app.port());
+    std::int64_t rid = 0;
+    std::string key = "dk-77";
+    auto send = [&](const std::string& act, json fields) {
+        fields["rid"] = ++rid;
+        fields["device_key"] = "dk-77";
+        auto sealed = WireCodec::sealCommand(act, fields, {std::string("vkm"), "77", 1}, key);
+        auto res = client.Post("/nestora_mobile/index.php", httplib::Params{{"data", sealed.data}});
+        return res ? json::parse(WireCodec::decodeReply(res->body), nullptr, false) : json();
+    };
+    // Level 1: 9480, 6240, 3000 points; level 2: 6320, 5350, 4380.
+    const json claimed = json::array({{{"loc", 1}, {"level", 1}, {"score", 6300}, {"star", 3}},
+                                      {{"loc", 1}, {"level", 2}, {"score", 100}, {"star", 3}},
+                                      {{"loc", 1}, {"level", 3}, {"score", 9000}, {"star", 3}}});
+    json login =
+        send("auth", {{"loc_prog", json({{"l", claimed}}).dump()}, {"is_migration", 1}, {"udid", "d77"}});
+    key = login.value("auth_key", "");
+    ASSERT_EQ(login["levels"].size(), 1u) << "level 2's score earns no star: the list stops there\n"
+                                          << login.dump();
+    EXPECT_EQ(login["levels"][0]["star"], 2) << "6300 points earn two stars on level 1";
+    EXPECT_TRUE(log.contains("level 1-2 (its score earns no star)"));
+
+    struct End {
+        const char* what;
+        int score;
+        int star;
+        const char* error;  // nullptr: booked with `booked` stars
+        int booked;
+    };
+    const End ends[] = {
+        {"a score below the one-star points", 4379, 1, "score_below_stars", 0},
+        {"three stars claimed for two", 5350, 3, nullptr, 2},
+        {"the one-star points", 4380, 1, nullptr, 2},  // the better stars of the level stay
+    };
+    for (const End& e : ends) {
+        SCOPED_TRACE(e.what);
+        send("new_game", json::object());
+        json reply = send("end_game",
+                          {{"loc", 1}, {"level", 2}, {"score", e.score}, {"star", e.star}, {"success", 1}});
+        if (e.error) {
+            EXPECT_EQ(reply["error"], e.error);
+            EXPECT_EQ(reply["levels"].size(), 1u);
+            continue;
+        }
+        EXPECT_FALSE(reply.contains("error")) << reply.dump();
+        ASSERT_EQ(reply["levels"].size(), 2u) << reply.dump();
+        EXPECT_EQ(reply["levels"][1]["star"], e.booked);
+    }
+    EXPECT_TRUE(log.contains("end_game of level 1-2 by vk:77 refused: the score 4379 earns no star"));
+    EXPECT_TRUE(log.contains("end_game of level 1-2 by vk:77: stars cut from 3 to 2"));
+}
+
 TEST_F(GameServicesTest, PlainPagesOfTheGameServer) {
     ServerApp app(options("{}"), collect());
     ASSERT_TRUE(app.start()) << app.error();

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <optional>
@@ -52,6 +57,14 @@ protected:
             for (int i = 0; i < 500 && !gateOpen; ++i) std::this_thread::sleep_for(5ms);
             res.set_content("through", "text/plain");
         });
+        s.Get("/busy", [this](const httplib::Request&, httplib::Response& res) {
+            const int now = ++busyNow;
+            for (int seen = busyMost; now > seen && !busyMost.compare_exchange_weak(seen, now);) {
+            }
+            std::this_thread::sleep_for(30ms);
+            --busyNow;
+            res.set_content("done", "text/plain");
+        });
         s.Get("/big", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content(bigBody, "application/octet-stream");
         });
@@ -97,6 +110,8 @@ protected:
     std::atomic<bool> releaseSlow{false};
     std::atomic<bool> gateOpen{false};
     std::atomic<int> gateArrivals{0};
+    std::atomic<int> busyNow{0};
+    std::atomic<int> busyMost{0};
     std::string bigBody = std::string(3 << 20, 'z');
     test::LoopbackServer loopback;
     CurlHttpClient client;
@@ -272,6 +287,113 @@ TEST_F(CurlHttpClientTest, ThrowingCallbackGoesToTheErrorHandler) {
     pollUntilIdle();
     EXPECT_EQ(caught, (std::vector<std::string>{"bad reply handler"}));
     EXPECT_TRUE(laterRan) << "the client must keep working after a callback threw";
+}
+
+TEST_F(CurlHttpClientTest, ABurstOfRequestsOpensAtMostTheParallelLimitAndAllComplete) {
+    constexpr int kBurst = 24;
+    int done = 0;
+    std::vector<Subscription> tokens;
+    for (int i = 0; i < kBurst; ++i)
+        tokens.push_back(client.send(HttpRequest::get(loopback.url("/busy")), [&](const HttpResponse& r) {
+            EXPECT_TRUE(r.succeeded()) << r.errorMessage;
+            ++done;
+        }));
+    pollUntilIdle();
+    EXPECT_EQ(done, kBurst);
+    EXPECT_GE(busyMost, 2) << "requests still run side by side";
+    EXPECT_LE(busyMost, CurlHttpClient::kMaxParallelTransfers);
+}
+
+// A server that closes its first `refusals` connections unanswered, then answers every request
+// "ok" (as a loaded server over its limit per address does, and then recovers).
+class ClosingServer {
+public:
+    explicit ClosingServer(int refusals) : refusals_(refusals) {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            ::listen(listener_, 16) != 0)
+            return;
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~ClosingServer() {
+        stop_ = true;
+        ::shutdown(listener_, SHUT_RDWR);
+        ::close(listener_);
+        if (thread_.joinable()) thread_.join();
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/pack"; }
+    int connections() const { return connections_; }
+
+private:
+    void serve() {
+        while (!stop_) {
+            const int peer = ::accept(listener_, nullptr, nullptr);
+            if (peer < 0) return;
+            if (connections_++ >= refusals_) {
+                char request[4096];
+                std::string seen;
+                for (ssize_t n; seen.find("\r\n\r\n") == std::string::npos &&
+                                (n = ::recv(peer, request, sizeof request, 0)) > 0;)
+                    seen.append(request, static_cast<size_t>(n));
+                const std::string reply =
+                    "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
+                ::send(peer, reply.data(), reply.size(), MSG_NOSIGNAL);
+            }
+            ::close(peer);
+        }
+    }
+    int refusals_;
+    int listener_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> connections_{0};
+    std::thread thread_;
+};
+
+TEST_F(CurlHttpClientTest, AGetWhoseConnectionIsClosedUnansweredIsSentAgainABoundedNumberOfTimes) {
+    struct Case {
+        const char* what;
+        int refusals;
+        HttpRequest::Method method;
+        bool succeeds;
+        int connections;  // what the server saw
+    };
+    const Case cases[] = {
+        {"a GET through two closed connections", 2, HttpRequest::Method::Get, true, 3},
+        {"a GET past its retries", 10, HttpRequest::Method::Get, false, 4},
+        {"a POST, never sent twice here", 1, HttpRequest::Method::Post, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClosingServer server(c.refusals);
+        HttpRequest request = HttpRequest::get(server.url());
+        request.method = c.method;
+        HttpResponse r = fetch(std::move(request));
+        EXPECT_EQ(r.succeeded(), c.succeeds) << r.errorMessage;
+        if (c.succeeds) {
+            EXPECT_EQ(r.text(), "ok");
+        } else {
+            EXPECT_EQ(r.error, HttpError::Other) << "the failure itself still reaches the caller";
+        }
+        EXPECT_EQ(server.connections(), c.connections);
+    }
+}
+
+TEST_F(CurlHttpClientTest, ResendsStayWithinTheRequestsTimeOut) {
+    ClosingServer server(100);
+    HttpRequest request = HttpRequest::get(server.url());
+    request.timeoutMs = 600;  // room for the first pause (250 ms) and the second (500 ms) is not left
+    const auto started = std::chrono::steady_clock::now();
+    HttpResponse r = fetch(std::move(request));
+    EXPECT_FALSE(r.succeeded());
+    EXPECT_EQ(server.connections(), 2);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
 }
 
 TEST_F(CurlHttpClientTest, DestroyingTheClientWithRequestsInFlightIsSafe) {

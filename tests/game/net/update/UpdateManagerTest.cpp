@@ -1,9 +1,13 @@
 // The content update's decisions, against a fake HTTP client the tests answer by hand.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 #include "tests/game/net/update/UpdateFixture.h"
 #include "tests/support/PackFixture.h"
+
 #include "vexel/net/FakeHttpClient.h"
+#include "vexel/runtime/Stopwatch.h"
 
 namespace nestora {
 namespace {
@@ -397,6 +401,13 @@ TEST_F(UpdateManagerTest, AVersionTheServiceCannotPublishIsRefusedAndALaterGoodO
 }
 
 TEST_F(UpdateManagerTest, ADownloadThatStopsSendingIsGivenUpAfterTheStallTime) {
+    constexpr int kStallMs = 1500;
+    const int kept = UpdateManager::downloadStallMs;
+    UpdateManager::downloadStallMs = kStallMs;
+    struct Restore {
+        int value;
+        ~Restore() { UpdateManager::downloadStallMs = value; }
+    } restore{kept};
     for (const bool atThePack : {true, false}) {
         SCOPED_TRACE(atThePack ? "the pack" : "the file list");
         restart();
@@ -412,13 +423,18 @@ TEST_F(UpdateManagerTest, ADownloadThatStopsSendingIsGivenUpAfterTheStallTime) {
             step();
         }
         ASSERT_EQ(http->held().size(), 1u);  // never answered, no byte ever comes
-        advance(UpdateManager::downloadStallMs - 1'500);
-        EXPECT_FALSE(result);
-        advance(2'500);  // the stall is checked once a second
+        // Game time alone (a headless script's "wait") is no stall: the limit is real time.
+        const vexel::Stopwatch real;
+        advance(kStallMs * 4);
+        if (real.elapsedMs() < kStallMs) {
+            EXPECT_FALSE(result) << "given up after game time, not real time";
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(kStallMs + 50));
+        advance(1'000);  // the stall is checked once a second of game time
         ASSERT_TRUE(result);
         EXPECT_FALSE(result->has_value());  // the installed content starts at once
         EXPECT_TRUE(http->held().empty());
-        EXPECT_NE(log().find("UpdateLoader no data for 20 s, given up"), std::string::npos);
+        EXPECT_NE(log().find("UpdateLoader no data for 1500 ms, given up"), std::string::npos);
         EXPECT_NE(log().find("Error=Stalled"), std::string::npos);
         EXPECT_TRUE(vexel::NativeAlert::shown().empty());
     }
