@@ -16,6 +16,7 @@
 #include "game/gameplay/interfaces/IActivating.h"
 #include "game/gameplay/interfaces/IActivatingByColor.h"
 #include "game/gui/dialogs/MenuYesNo.h"
+#include "game/net/version/VersionGame.h"
 #include "game/gui/tutorial/TutorialBase.h"
 #include "game/mobile/Config.h"
 #include "game/utils/GameUtils.h"
@@ -142,7 +143,8 @@ bool Field::checkGameEnd() {
             return false;
         }
         if (BoosterManager::savedBooster() != BoosterType::ROCKET) {
-            BoosterManager::launchAutoRocket(lastMousePoint);
+            BoosterManager::launchAutoRocket(VersionGame::MOBILE ? std::nullopt
+                                                                    : std::optional<vexel::Point>(lastMousePoint));
             if (TutorialBase::instance) TutorialBase::instance->closeTutorial();
         }
         return false;

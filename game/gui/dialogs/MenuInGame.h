@@ -25,6 +25,9 @@ public:
     const std::shared_ptr<vexel::DisplayGroup>& fContainer() const { return holder_; }
     /// The layer for block and booster effects, above the blocks.
     const std::shared_ptr<vexel::DisplayGroup>& layerAnimation() const { return layerAnimation_; }
+    /// Whether the in-level booster carousel is shown (slides out while a booster panel is up).
+    bool boosterPanelVisible() const { return boosterPanelVisible_; }
+    void setBoosterPanelVisible(bool visible) { boosterPanelVisible_ = visible; }
     /// Set once play has started.
     bool gameReady() const { return gameReady_; }
     /// Drops the listeners and empties the holder (the field's blocks stay the field's).
@@ -43,6 +46,7 @@ private:
     vexel::Subscription removePreloader_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     bool gameReady_ = false;
+    bool boosterPanelVisible_ = true;
 };
 
 }  // namespace nestora
