@@ -79,7 +79,8 @@ void petard(int32_t column, bool strike) {
     auto add = [&](int32_t c) {
         for (int32_t cell : columnCells(*field, c)) {
             auto block = field->blockAt(cell);
-            if (block && block->isDeletingAvailable(BoosterType::PETARD)) list.emplace_back(cell, BoosterType::PETARD);
+            if (block && block->isDeletingAvailable(BoosterType::PETARD))
+                list.emplace_back(cell, BoosterType::PETARD);
         }
     };
     add(column);
@@ -103,7 +104,8 @@ void rocket(int32_t column, bool strike) {
     const auto second = strengthened() ? columnCells(*field, column + 1) : std::vector<int32_t>{};
     for (size_t row = 0; row < first.size(); ++row) {
         if (field->blockAt(first[row])) list.emplace_back(first[row], BoosterType::ROCKET);
-        if (row < second.size() && field->blockAt(second[row])) list.emplace_back(second[row], BoosterType::ROCKET);
+        if (row < second.size() && field->blockAt(second[row]))
+            list.emplace_back(second[row], BoosterType::ROCKET);
     }
     list = expandedAndUnique(*field, std::move(list));
     BoosterManager::setSavedBooster(std::nullopt);
@@ -115,13 +117,15 @@ void spring(int32_t cell, int32_t step, std::vector<int32_t>& struck) {
     auto field = Field::instance();
     if (!field) return;
     List list;
-    if (auto found = FindingForSpringAlgorithm().execute(cell, step, BoosterType::SPRING)) list = std::move(*found);
+    if (auto found = FindingForSpringAlgorithm().execute(cell, step, BoosterType::SPRING))
+        list = std::move(*found);
     if (step == 0 || step == -1) list.emplace_back(cell, BoosterType::SPRING);
     // A spring aimed off the window (the fall-back cell) strikes only what the player sees.
     if (!field->isBlockVisible(cell))
-        list.erase(std::remove_if(list.begin(), list.end(),
-                                  [&](const DeleteObject& e) { return !field->isBlockVisible(e.blocksIndex); }),
-                   list.end());
+        list.erase(
+            std::remove_if(list.begin(), list.end(),
+                           [&](const DeleteObject& e) { return !field->isBlockVisible(e.blocksIndex); }),
+            list.end());
     List kept;
     for (const auto& entry : expandedAndUnique(*field, std::move(list))) {
         if (std::find(struck.begin(), struck.end(), entry.blocksIndex) != struck.end()) continue;
@@ -164,7 +168,8 @@ void rainbowStep(int32_t cell, double radius, RainbowProgress& progress) {
     }
     for (int32_t i : taken) {
         auto block = field->blockAt(i);
-        if (auto* changing = dynamic_cast<IChangingColor*>(block.get())) changing->changeColor(progress.colour);
+        if (auto* changing = dynamic_cast<IChangingColor*>(block.get()))
+            changing->changeColor(progress.colour);
     }
     if (!progress.pending.empty()) return;
     progress.set = false;
@@ -222,7 +227,9 @@ void BoosterManager::applyBoosterAction(int32_t place) {
         } else if (type == BoosterType::RAINBOW) {
             auto progress = std::make_shared<RainbowProgress>();
             rainbowSetUp(cell, *progress);
-            middle = [cell, progress](std::optional<double> radius) { rainbowStep(cell, radius.value_or(0), *progress); };
+            middle = [cell, progress](std::optional<double> radius) {
+                rainbowStep(cell, radius.value_or(0), *progress);
+            };
             finish = [cell, progress] { rainbowStep(cell, static_cast<double>(INT_MAX), *progress); };
         }
         if (controller) controller->doActionAnimation(std::move(middle), std::move(finish));
@@ -240,7 +247,8 @@ void BoosterManager::pick(int32_t cell) {
         return;
     }
     SoundManager::playSound(SoundNames::PICK, 1);
-    field->removeStones(expandedAndUnique(*field, {DeleteObject(cell, BoosterType::PICK)}), BoosterType::PICK);
+    field->removeStones(expandedAndUnique(*field, {DeleteObject(cell, BoosterType::PICK)}),
+                        BoosterType::PICK);
     useBooster(BoosterType::PICK);
 }
 

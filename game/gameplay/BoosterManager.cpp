@@ -110,7 +110,8 @@ void BoosterManager::init() {
     auto& s = state();
     s.steps = std::vector<Snapshot>{};
     s.movesBought = false;
-    s.resize = bus().addEventListener(EngineEvents::STAGE_RESIZED, [](const GameEvent&) { onStageResized(); });
+    s.resize =
+        bus().addEventListener(EngineEvents::STAGE_RESIZED, [](const GameEvent&) { onStageResized(); });
     s.movesBoughtSub = bus().addEventListener(EngineEvents::BUY_MOVES_RESULT, [](const GameEvent& e) {
         const auto& data = e.data.data;
         if (data.is_object() && data.value("isBuy", false)) onMovesBought();
@@ -168,7 +169,8 @@ void BoosterManager::onBoosterTouch(const std::string& type) {
     if (s.panel) {
         const std::string armed = savedBooster().value_or("");
         setSavedBooster(std::nullopt);
-        bus().dispatchEventWith(EngineEvents::CANCELED_BOOSTER, false, vexel::Payload(nlohmann::json{{"type", armed}}));
+        bus().dispatchEventWith(EngineEvents::CANCELED_BOOSTER, false,
+                                vexel::Payload(nlohmann::json{{"type", armed}}));
         return;
     }
     if (Config::isIngame && !isBoosterAvailable(type)) return;
@@ -183,7 +185,8 @@ void BoosterManager::onBoosterTouch(const std::string& type) {
                                                  : Connection::BUY_FROM_BOOSTER_INGAMEPANEL);
         return;
     }
-    bus().dispatchEventWith(EngineEvents::ACTIVATING_BOOSTER, false, vexel::Payload(nlohmann::json{{"type", type}}));
+    bus().dispatchEventWith(EngineEvents::ACTIVATING_BOOSTER, false,
+                            vexel::Payload(nlohmann::json{{"type", type}}));
     readyBoosterSound(type);
     openPanel(type, false);
 }
@@ -264,17 +267,22 @@ bool BoosterManager::cursorGliding() {
 
 void BoosterManager::readyBoosterSound(const std::string& type) {
     static const std::map<std::string, std::string> sounds{
-        {BoosterType::PICK, SoundNames::READY_SPOON},         {BoosterType::BALL, SoundNames::READY_BALLS},
-        {BoosterType::NIPPERS, SoundNames::READY_BRUSH},      {BoosterType::KEY, SoundNames::READY_KEY},
-        {BoosterType::SPRING, SoundNames::READY_MARSHMELOW},  {BoosterType::RAINBOW, SoundNames::READY_RAINBOW},
-        {BoosterType::PETARD, SoundNames::CLOUD_READY},       {BoosterType::ROCKET, SoundNames::CLOUD_READY},
+        {BoosterType::PICK, SoundNames::READY_SPOON},
+        {BoosterType::BALL, SoundNames::READY_BALLS},
+        {BoosterType::NIPPERS, SoundNames::READY_BRUSH},
+        {BoosterType::KEY, SoundNames::READY_KEY},
+        {BoosterType::SPRING, SoundNames::READY_MARSHMELOW},
+        {BoosterType::RAINBOW, SoundNames::READY_RAINBOW},
+        {BoosterType::PETARD, SoundNames::CLOUD_READY},
+        {BoosterType::ROCKET, SoundNames::CLOUD_READY},
         {BoosterType::STEP_CANCEL, SoundNames::READY_TIME}};
     if (auto it = sounds.find(type); it != sounds.end()) SoundManager::playSound(it->second);
 }
 
 // ----- the panel's callback
 
-void BoosterManager::onActiveBoosterCallback(const std::string& action, const std::shared_ptr<MenuYesNo>& panel) {
+void BoosterManager::onActiveBoosterCallback(const std::string& action,
+                                             const std::shared_ptr<MenuYesNo>& panel) {
     if (action == "init") {
         if (panel) initPanel(panel);
     } else if (action == "hide") {
@@ -361,7 +369,8 @@ void BoosterManager::createCloudHitArea(const vexel::Rect& rect) {
     auto quad = std::make_shared<vexel::ColorQuad>(rect.width, rect.height, 0x000000);
     quad->setAlpha(0);
     s.hitArea->addChild(quad);
-    s.hitTouches = s.hitArea->addEventListener(vexel::EventType::Touch, [](vexel::Event& e) { secondTouchHandler(e); });
+    s.hitTouches =
+        s.hitArea->addEventListener(vexel::EventType::Touch, [](vexel::Event& e) { secondTouchHandler(e); });
     if (Config::vexelStage) Config::vexelStage->addChild(s.hitArea);
 }
 
@@ -444,10 +453,17 @@ void BoosterManager::glideCursorTo(vexel::Point point) {
     else if (s.panel)
         lifetime = s.panel->boosterCursor();
     if (!lifetime) return;
-    auto tween = vexel::Tween::create(std::weak_ptr<void>(lifetime), seconds * 1000, vexel::Transition::EaseOutQuad);
-    tween->animate([] { return cursorPosition().x; }, [](double v) { moveCursorTo({v, cursorPosition().y}); },
+    auto tween =
+        vexel::Tween::create(std::weak_ptr<void>(lifetime), seconds * 1000, vexel::Transition::EaseOutQuad);
+    tween->animate([] { return cursorPosition().x; },
+                   [](double v) {
+                       moveCursorTo({v, cursorPosition().y});
+                   },
                    point.x);
-    tween->animate([] { return cursorPosition().y; }, [](double v) { moveCursorTo({cursorPosition().x, v}); },
+    tween->animate([] { return cursorPosition().y; },
+                   [](double v) {
+                       moveCursorTo({cursorPosition().x, v});
+                   },
                    point.y);
     s.glide = tween;
     vexel::Animator::shared().add(tween);
@@ -469,7 +485,8 @@ void BoosterManager::handToController(int32_t cell, bool withPreview) {
     if (field) s.controller->updateTargetBlock(field->blockAt(cell));
 }
 
-void BoosterManager::moveBoosterCursorToNearestBlock(double time, bool useX, bool useY, double x0, double y0) {
+void BoosterManager::moveBoosterCursorToNearestBlock(double time, bool useX, bool useY, double x0,
+                                                     double y0) {
     const auto cells = validCells();
     auto field = Field::instance();
     if (cells.empty() || !field) return;
@@ -582,7 +599,8 @@ void BoosterManager::secondTouchHandler(vexel::Event& event) {
             auto block = field->blockAt(cell);
             auto from = stageCoord({0, 0}, block.get());
             auto to = stageCoord({CELL, CELL}, block.get());
-            return from && to && point.x >= from->x && point.y >= from->y && point.x < to->x && point.y < to->y;
+            return from && to && point.x >= from->x && point.y >= from->y && point.x < to->x &&
+                   point.y < to->y;
         });
         if (!onValid) return;
         moveBoosterCursorToNearestBlock();
@@ -759,14 +777,16 @@ std::string BoosterManager::langBoosterName(const std::string& type) {
 std::string BoosterManager::langBoosterDesc(const std::string& type) {
     const int32_t first = Userlevels::getBoosterMinLevel(type);
     const int32_t current = Config::iam ? Config::iam->currentLvl() : 0;
-    if (first > current) return LangData::getText("desc_booster_userlvl_not_available", {std::to_string(first)});
+    if (first > current)
+        return LangData::getText("desc_booster_userlvl_not_available", {std::to_string(first)});
     if (!isBoosterAvailable(type)) return LangData::get("desc_booster_level_not_available");
     return LangData::get("desc_" + type);
 }
 
 std::vector<nlohmann::json> BoosterManager::sortBoosterByLevel(const std::vector<std::string>& types) {
     std::vector<nlohmann::json> out;
-    for (const auto& type : types) out.push_back({{"lvlopen", Userlevels::getBoosterMinLevel(type)}, {"name", type}});
+    for (const auto& type : types)
+        out.push_back({{"lvlopen", Userlevels::getBoosterMinLevel(type)}, {"name", type}});
     std::stable_sort(out.begin(), out.end(), [](const nlohmann::json& a, const nlohmann::json& b) {
         return a["lvlopen"].get<int64_t>() < b["lvlopen"].get<int64_t>();
     });
@@ -786,8 +806,8 @@ std::optional<std::string> BoosterManager::getRandomLevelActiveBosterName() {
 
 int32_t BoosterManager::getNomberFrame(const std::string& type) {
     static const std::map<std::string, int32_t> numbers{
-        {BoosterType::BALL, 1},    {BoosterType::KEY, 2},         {BoosterType::SPRING, 3},
-        {BoosterType::NIPPERS, 4}, {BoosterType::RAINBOW, 5},     {BoosterType::PETARD, 6},
+        {BoosterType::BALL, 1},        {BoosterType::KEY, 2},     {BoosterType::SPRING, 3},
+        {BoosterType::NIPPERS, 4},     {BoosterType::RAINBOW, 5}, {BoosterType::PETARD, 6},
         {BoosterType::STEP_CANCEL, 7}, {BoosterType::PICK, 8}};
     auto it = numbers.find(type);
     return it == numbers.end() ? 1 : it->second;

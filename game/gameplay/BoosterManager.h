@@ -65,7 +65,8 @@ public:
     static int32_t selectedBlockIndex();
     static void setSelectedBlockIndex(int32_t index);
     /// The panel's callback: "init" (with the panel), "hide" and "apply".
-    static void onActiveBoosterCallback(const std::string& action, const std::shared_ptr<MenuYesNo>& panel = nullptr);
+    static void onActiveBoosterCallback(const std::string& action,
+                                        const std::shared_ptr<MenuYesNo>& panel = nullptr);
     /// Every touch while a booster is armed (on a block, or on the cloud hit area).
     static void secondTouchHandler(vexel::Event& event);
     /// Arms the free cloud at a dead field; the point is the browser's last pointer position.

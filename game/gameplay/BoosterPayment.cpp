@@ -45,7 +45,8 @@ void BoosterManager::useBooster(const std::string& type) {
     } else {
         useFreeTutorialBooster = false;
     }
-    EnterFramePlayer::addSingleExecFunc(FunctionHandle::of([] { bus().dispatchEventWith(EngineEvents::DO_STEP); }));
+    EnterFramePlayer::addSingleExecFunc(
+        FunctionHandle::of([] { bus().dispatchEventWith(EngineEvents::DO_STEP); }));
     BlocksHighlighter::go();
 }
 
@@ -75,7 +76,8 @@ void BoosterManager::copyFieldForStepCancel() {
     const auto& level = field->levelInfo();
     if (auto* moves = movesOf(level)) s.lastMoveCount = static_cast<int32_t>(moves->stepsDoing());
     auto& steps = stepsBack();
-    while (!steps.empty() && static_cast<int32_t>(steps.size()) >= Config::STEP_BACK_COUNT) steps.erase(steps.begin());
+    while (!steps.empty() && static_cast<int32_t>(steps.size()) >= Config::STEP_BACK_COUNT)
+        steps.erase(steps.begin());
     Snapshot snapshot;
     snapshot.gameField.reserve(field->aGameField().size());
     for (const auto& block : field->aGameField())
@@ -131,7 +133,8 @@ void BoosterManager::restoreSnapshot(const Snapshot& snapshot) {
                             vexel::Payload(nlohmann::json{{"point", difference}}));
     bus().dispatchEventWith(EngineEvents::CHANGE_BLOCK_DELETE_COUNT, false,
                             vexel::Payload(nlohmann::json{{"update", "update"}}));
-    bus().dispatchEventWith(EngineEvents::EGG_END_RUN, false, vexel::Payload(nlohmann::json{{"update", true}}));
+    bus().dispatchEventWith(EngineEvents::EGG_END_RUN, false,
+                            vexel::Payload(nlohmann::json{{"update", true}}));
     if (const auto& container = field->container()) container->removeChildren();
     field->drawField();
     field->applyMovement();

@@ -16,9 +16,9 @@
 #include "game/gameplay/interfaces/IActivating.h"
 #include "game/gameplay/interfaces/IActivatingByColor.h"
 #include "game/gui/dialogs/MenuYesNo.h"
-#include "game/net/version/VersionGame.h"
 #include "game/gui/tutorial/TutorialBase.h"
 #include "game/mobile/Config.h"
+#include "game/net/version/VersionGame.h"
 #include "game/utils/GameUtils.h"
 #include "vexel/animation/Animator.h"
 
@@ -143,8 +143,8 @@ bool Field::checkGameEnd() {
             return false;
         }
         if (BoosterManager::savedBooster() != BoosterType::ROCKET) {
-            BoosterManager::launchAutoRocket(VersionGame::MOBILE ? std::nullopt
-                                                                    : std::optional<vexel::Point>(lastMousePoint));
+            BoosterManager::launchAutoRocket(
+                VersionGame::MOBILE ? std::nullopt : std::optional<vexel::Point>(lastMousePoint));
             if (TutorialBase::instance) TutorialBase::instance->closeTutorial();
         }
         return false;

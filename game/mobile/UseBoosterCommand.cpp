@@ -64,8 +64,9 @@ std::string UseBoosterCommand::useBooster(const std::string& arguments, vexel::S
     auto listening = VexelGlobalEventDispatcher::instance().addEventListener(
         EngineEvents::SHOWED_DIALOG_YES_NO, [&showed](const GameEvent&) { showed = true; });
     auto carousel = findCarousel(Config::vexelStage);
-    auto button = carousel ? SpritesUtils::getDescendantByName(dynamic_cast<vexel::DisplayGroup*>(carousel.get()), name)
-                           : nullptr;
+    auto button =
+        carousel ? SpritesUtils::getDescendantByName(dynamic_cast<vexel::DisplayGroup*>(carousel.get()), name)
+                 : nullptr;
     if (button) {
         press(button);
     } else {
@@ -75,10 +76,12 @@ std::string UseBoosterCommand::useBooster(const std::string& arguments, vexel::S
     }
     if (!BoosterManager::activeBooster()) return "no booster panel opened for " + name;
     if (name != BoosterType::STEP_CANCEL) {
-        const std::string error = TapCellCommand::tapCell(std::to_string(column) + " " + std::to_string(row), host);
+        const std::string error =
+            TapCellCommand::tapCell(std::to_string(column) + " " + std::to_string(row), host);
         if (!error.empty()) return error;
     }
-    for (int64_t i = 0; i < SHOW_WAIT_FRAMES && !showed && BoosterManager::activeBooster(); ++i) host.advanceFrames(1);
+    for (int64_t i = 0; i < SHOW_WAIT_FRAMES && !showed && BoosterManager::activeBooster(); ++i)
+        host.advanceFrames(1);
     if (!showed) return "the booster panel never showed";
     auto apply = host.findTouchable(MenuYesNo::BTN_APPLY);
     if (!apply) return "the booster panel has no " + MenuYesNo::BTN_APPLY;

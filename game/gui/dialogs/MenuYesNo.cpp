@@ -32,7 +32,8 @@ VexelGlobalEventDispatcher& bus() {
 }  // namespace
 
 MenuYesNo::MenuYesNo(std::optional<std::string> boosterName, DialogData::Callback callback, bool isSpecBlock)
-    : BaseVexelDialog(KEY, nullptr, false, true, Config::isPortrait ? GuiPosition::BOOTOM : GuiPosition::CENTER,
+    : BaseVexelDialog(KEY, nullptr, false, true,
+                      Config::isPortrait ? GuiPosition::BOOTOM : GuiPosition::CENTER,
                       Config::isPortrait ? GuiPosition::CENTER : GuiPosition::RIGHT),
       boosterName_(std::move(boosterName)),
       callback_(std::move(callback)),
@@ -56,7 +57,8 @@ void MenuYesNo::start() {
         call("init");
         openingSlot().reset();
     }
-    if (TutorialBase::instance && KroSocApi::api && GameUtils::upperCase(KroSocApi::api->userABGroup()) == "B")
+    if (TutorialBase::instance && KroSocApi::api &&
+        GameUtils::upperCase(KroSocApi::api->userABGroup()) == "B")
         TutorialBase::instance->closeTutorial();
 }
 
@@ -180,7 +182,8 @@ void MenuYesNo::onNewElementAdded(const std::string& partName) {
     if (!holder) return;
     if (!VersionGame::MOBILE) holder->setVisible(false);
     if (partName == "TRUE_INDICATOR_BODY")
-        VexelGuiEffects::instance().addDialog(this, {VexelGuiEffects::Item(holder)}, VexelGuiEffects::JELLY_EFFECT);
+        VexelGuiEffects::instance().addDialog(this, {VexelGuiEffects::Item(holder)},
+                                              VexelGuiEffects::JELLY_EFFECT);
 }
 
 vexel::Rect MenuYesNo::getRectangleOfButtonApply() const {

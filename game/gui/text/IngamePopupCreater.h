@@ -21,10 +21,10 @@ public:
     /// A booster was used: its use sound (the praise popup is the in-level extras' to build).
     static void onBoosterUsed(const std::string& type) {
         static const std::map<std::string, std::string> sounds{
-            {"petard", SoundNames::CLOUD_USE},     {"rocket", SoundNames::CLOUD_USE},
-            {"key", SoundNames::USE_KEY},          {"nippers", SoundNames::USE_BRUSH},
-            {"pick", SoundNames::USE_SPOON},       {"spring", SoundNames::USE_MARSHMELOW},
-            {"rainbow", SoundNames::USE_RAINBOW},  {"stepCancel", SoundNames::USE_TIME},
+            {"petard", SoundNames::CLOUD_USE},    {"rocket", SoundNames::CLOUD_USE},
+            {"key", SoundNames::USE_KEY},         {"nippers", SoundNames::USE_BRUSH},
+            {"pick", SoundNames::USE_SPOON},      {"spring", SoundNames::USE_MARSHMELOW},
+            {"rainbow", SoundNames::USE_RAINBOW}, {"stepCancel", SoundNames::USE_TIME},
             {"ball", SoundNames::USE_BALLS}};
         if (auto it = sounds.find(type); it != sounds.end()) SoundManager::playSound(it->second);
     }

@@ -27,7 +27,7 @@ namespace nestora::test {
 /// Every booster of the catalogue with its unlock level.
 inline nlohmann::json boosterCatalogue() {
     return nlohmann::json::parse(R"({
-        "1": {"id": "1", "name": "pick", "need": 4}, "2": {"id": "2", "name": "ball", "need": 7},
+        "1": {"id": "1", "name": "pick", "need": 4}, "2": {"id": "2", "name": "ball", "need": 12},
         "3": {"id": "3", "name": "nippers", "need": 1}, "4": {"id": "4", "name": "petard", "need": 1},
         "5": {"id": "5", "name": "key", "need": 1}, "6": {"id": "6", "name": "spring", "need": 1},
         "7": {"id": "7", "name": "stepCancel", "need": 1}, "8": {"id": "8", "name": "rainbow", "need": 1},
@@ -88,7 +88,8 @@ protected:
         for (int f = 1; f <= 6; ++f) {
             nlohmann::json list = nlohmann::json::array();
             for (const auto* p : {"BTN_BLUE", "BTN_BLUE__2", "GUI_BUSTER", "INGAME_PANEL_SHADOW_RIGHT"})
-                list.push_back(nlohmann::json{{p, {{"X", 0}, {"Y", -50}, {"XS", 100}, {"YS", 100}, {"R", 0}}}});
+                list.push_back(
+                    nlohmann::json{{p, {{"X", 0}, {"Y", -50}, {"XS", 100}, {"YS", 100}, {"R", 0}}}});
             data[std::to_string(f)] = list;
         }
         return std::make_shared<const nlohmann::json>(nlohmann::json{
@@ -96,13 +97,19 @@ protected:
     }
 
     /// A started field of the rows, drawn on the stage under the animation layer.
-    std::shared_ptr<Field> boosterField(const std::vector<std::string>& rows, const std::string& type = "green",
+    std::shared_ptr<Field> boosterField(const std::vector<std::string>& rows,
+                                        const std::string& type = "green",
                                         nlohmann::json extra = nlohmann::json::object()) {
-        auto record = levelOf(rows, type);
+        // One pair in the bottom row keeps the field alive (a dead one ends the level at its start).
+        std::vector<std::string> live = rows;
+        if (!live.empty() && live.back().size() > 1 && live.back()[0] != '.') live.back()[1] = live.back()[0];
+        auto record = levelOf(live, type);
         for (auto& [k, v] : extra.items()) record[k] = v;
         auto field = fieldOf(record);
         field->container()->setPosition(FIELD_X, FIELD_Y - field->currentBeginRow() * 70.0);
         stage->addChild(field->container());
+        layer = std::make_shared<vexel::DisplayGroup>();
+        layer->setPosition(FIELD_X, FIELD_Y);
         stage->addChild(layer);
         IngameWindow::setAnimationLayer(layer);
         field->start();

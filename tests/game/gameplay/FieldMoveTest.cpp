@@ -179,6 +179,5 @@ TEST_F(MoveTest, APaintDragSpendsNoMove) {
     }
 }
 
-
 }  // namespace
 }  // namespace nestora::test

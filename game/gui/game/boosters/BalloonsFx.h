@@ -5,8 +5,8 @@
 
 namespace nestora {
 
-/// Stand-in of the balloons effect: the booster's picture and a 100-frame action whose middle cue is frame 40. The booster effects
-/// issue replaces this file.
+/// Stand-in of the balloons effect: the booster's picture and a 100-frame action whose middle cue is
+/// frame 40. The booster effects issue replaces this file.
 class BalloonsFx : public BoosterEffectClip {
 public:
     explicit BalloonsFx(const std::shared_ptr<Block>& target = nullptr)

@@ -1,7 +1,7 @@
 #include "game/gui/game/boosters/BoosterAnimation.h"
 
-#include "game/config/BoosterType.h"
 #include "game/config/AmuletType.h"
+#include "game/config/BoosterType.h"
 #include "game/events/EngineEvents.h"
 #include "game/figures/UserAmuletes.h"
 #include "game/gameplay/Field.h"
@@ -192,7 +192,8 @@ void BoosterAnimation::doActionAnimation(MiddleCallback middle, Callback finish)
     if (isCloud()) {
         if (auto* cloud = dynamic_cast<TuchaFx*>(animation_.get()))
             cloud->bigBadaBoom(onFinish, onMiddle, [self] { self->finishOnce(); });
-        if (auto* cloud = dynamic_cast<TuchaFx*>(animation2_.get())) cloud->bigBadaBoom(nullptr, nullptr, nullptr);
+        if (auto* cloud = dynamic_cast<TuchaFx*>(animation2_.get()))
+            cloud->bigBadaBoom(nullptr, nullptr, nullptr);
     } else if (auto* clip = effectOf(animation_)) {
         clip->action(onFinish, onMiddle);
     }
@@ -262,7 +263,8 @@ std::shared_ptr<KeyFx> BoosterAnimation::KeyAnimationFX(int32_t x, int32_t y, Ca
     return clip;
 }
 
-std::shared_ptr<KistochkaAnimated> BoosterAnimation::NippesAnimation(int32_t x, int32_t y, Callback callback) {
+std::shared_ptr<KistochkaAnimated> BoosterAnimation::NippesAnimation(int32_t x, int32_t y,
+                                                                     Callback callback) {
     auto clip = std::make_shared<KistochkaAnimated>();
     callback_ = std::move(callback);
     animation_ = clip;

@@ -68,7 +68,8 @@ public:
     std::shared_ptr<KistochkaAnimated> NippesAnimation(int32_t x, int32_t y, Callback callback);
     /// Attaches a clip that reports its end ("finishAnimation") and, in the mode "MIDL", its
     /// middle ("midlAnimation") by events; it goes into the field's block container.
-    void init(const std::shared_ptr<vexel::DisplayNode>& clip, Callback callback, const std::string& mode = "finish");
+    void init(const std::shared_ptr<vexel::DisplayNode>& clip, Callback callback,
+              const std::string& mode = "finish");
 
     std::shared_ptr<vexel::DisplayNode> displayObject() const;
     std::shared_ptr<vexel::DisplayNode> displayObject2() const;

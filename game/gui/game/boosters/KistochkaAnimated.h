@@ -5,8 +5,8 @@
 
 namespace nestora {
 
-/// Stand-in of the brush effect: the booster's picture and a 100-frame action whose middle cue is frame 91. The booster effects
-/// issue replaces this file.
+/// Stand-in of the brush effect: the booster's picture and a 100-frame action whose middle cue is frame 91.
+/// The booster effects issue replaces this file.
 class KistochkaAnimated : public BoosterEffectClip {
 public:
     KistochkaAnimated() : BoosterEffectClip("KistochkaAnimated", "nippers") {}

@@ -5,8 +5,8 @@
 
 namespace nestora {
 
-/// Stand-in of the spoon effect: the booster's picture and a 100-frame action whose middle cue is frame 65. The booster effects
-/// issue replaces this file.
+/// Stand-in of the spoon effect: the booster's picture and a 100-frame action whose middle cue is frame 65.
+/// The booster effects issue replaces this file.
 class LojkaAnimation : public BoosterEffectClip {
 public:
     explicit LojkaAnimation(const std::shared_ptr<Block>& target = nullptr)

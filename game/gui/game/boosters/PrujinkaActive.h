@@ -5,8 +5,8 @@
 
 namespace nestora {
 
-/// Stand-in of the spring effect: the booster's picture and a 100-frame action: the five rings report 0 to 4 and the whole row reports -1 at 45 frames before the end. The booster effects
-/// issue replaces this file.
+/// Stand-in of the spring effect: the booster's picture and a 100-frame action: the five rings report 0 to 4
+/// and the whole row reports -1 at 45 frames before the end. The booster effects issue replaces this file.
 class PrujinkaActive : public BoosterEffectClip {
 public:
     PrujinkaActive() : BoosterEffectClip("PrujinkaActive", "spring") {}

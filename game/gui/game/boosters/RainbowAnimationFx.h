@@ -5,8 +5,8 @@
 
 namespace nestora {
 
-/// Stand-in of the rainbow effect: the booster's picture and a 100-frame action reporting 9 x its progress on every tick. The booster effects
-/// issue replaces this file.
+/// Stand-in of the rainbow effect: the booster's picture and a 100-frame action reporting 9 x its progress on
+/// every tick. The booster effects issue replaces this file.
 class RainbowAnimationFx : public BoosterEffectClip {
 public:
     RainbowAnimationFx() : BoosterEffectClip("RainbowAnimationFx", "rainbow") {}

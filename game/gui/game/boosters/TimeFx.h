@@ -5,8 +5,8 @@
 
 namespace nestora {
 
-/// Stand-in of the step-cancel clock effect: the booster's picture and a 100-frame action whose middle cue is frame 80. The booster effects
-/// issue replaces this file.
+/// Stand-in of the step-cancel clock effect: the booster's picture and a 100-frame action whose middle cue is
+/// frame 80. The booster effects issue replaces this file.
 class TimeFx : public BoosterEffectClip {
 public:
     TimeFx() : BoosterEffectClip("TimeFx", "stepCancel") {}

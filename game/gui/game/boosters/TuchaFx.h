@@ -1,13 +1,13 @@
 #pragma once
 // Stand-in of the cloud effect until its art and particles are built.
 
-#include "game/gui/game/boosters/BoosterEffectClip.h"
 #include <vector>
+#include "game/gui/game/boosters/BoosterEffectClip.h"
 
 namespace nestora {
 
-/// Stand-in of the cloud effect: the booster's picture and a 100-frame action striking at frame 42 and finishing at frame 50. The booster effects
-/// issue replaces this file.
+/// Stand-in of the cloud effect: the booster's picture and a 100-frame action striking at frame 42 and
+/// finishing at frame 50. The booster effects issue replaces this file.
 class TuchaFx : public BoosterEffectClip {
 public:
     TuchaFx() : BoosterEffectClip("TuchaFx", "petard") {}
