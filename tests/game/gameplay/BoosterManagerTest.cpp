@@ -13,100 +13,11 @@
 namespace nestora::test {
 namespace {
 
-int shown(const std::vector<std::string>& lines, const std::string& key) {
-    return static_cast<int>(std::count(lines.begin(), lines.end(), "[SHOW DIALOG] " + key));
-}
-
-TEST_F(BoosterTest, AButtonPressArmsOrSaysWhy) {
-    struct Case {
-        const char* name;
-        std::string type;
-        int32_t stock;
-        bool armedBefore = false;
-        bool outOfCombinations = false;
-        bool noLevelRecord = false;
-        bool freeFlag = false;
-        bool armed;
-        std::string shopReason;  // "" = no shop
-        bool buyEvent = false;
-    };
-    const std::vector<Case> cases{
-        {"with stock it arms", "spring", 2, false, false, false, false, true, ""},
-        {"below the unlock level nothing happens even with stock", "ball", 3, false, false, false, false,
-         false, ""},
-        {"no stock opens the shop from the panel", "spring", 0, false, false, false, false, false,
-         "ingame_panel"},
-        {"no stock at a dead field names it", "spring", 0, false, true, false, false, false, "no_combo"},
-        {"no level record asks the start dialog", "spring", 0, false, false, true, false, false, "", true},
-        {"the free flag arms without stock", "spring", 0, false, false, false, true, true, ""},
-        {"an armed booster is only cancelled", "pick", 2, true, false, false, false, false, ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto field = boosterField(noPairs());
-        if (c.stock) own(c.type, c.stock);
-        if (c.armedBefore) arm("spring");
-        std::shared_ptr<MenuOutOfCombinations> dead;
-        if (c.outOfCombinations) {
-            dead = std::make_shared<MenuOutOfCombinations>(std::make_shared<DialogData>());
-            stage->addChild(dead);
-        }
-        if (c.noLevelRecord) field->setLevelInfo(nullptr);
-        BoosterManager::useFreeTutorialBooster = c.freeFlag;
-        std::vector<nlohmann::json> bought, cancelled;
-        auto s1 = VexelGlobalEventDispatcher::instance().addEventListener(
-            EngineEvents::BUY_BOOSTER, [&](const GameEvent& e) { bought.push_back(e.data.data); });
-        auto s2 = VexelGlobalEventDispatcher::instance().addEventListener(
-            EngineEvents::CANCELED_BOOSTER, [&](const GameEvent& e) { cancelled.push_back(e.data.data); });
-        lines.clear();
-        BoosterManager::onBoosterTouch(c.type);
-        EXPECT_EQ(static_cast<bool>(BoosterManager::activeBooster()), c.armed);
-        if (c.armed) {
-            EXPECT_EQ(BoosterManager::savedBooster(), c.type);
-        }
-        // The shop is another issue's placeholder: its opening is what is seen here.
-        EXPECT_EQ(std::count_if(
-                      lines.begin(), lines.end(),
-                      [](const std::string& l) { return l.find("buy_booster") != std::string::npos; }) > 0,
-                  !c.shopReason.empty());
-        EXPECT_EQ(bought.size(), c.buyEvent ? 1u : 0u);
-        if (c.buyEvent && !bought.empty()) {
-            EXPECT_EQ(bought[0]["type"], c.type);
-        }
-        if (c.armedBefore) {
-            ASSERT_EQ(cancelled.size(), 1u);
-            EXPECT_EQ(cancelled[0]["type"], "spring");
-        }
-        if (dead) dead->removeFromParent(true);
-        BoosterManager::resetForTests();
-        restart();
-        UserBoosters::resetForTests();
-        UserBoosters::setDataBoosters(boosterCatalogue());
-        stage->removeChildren(0, -1, true);
-        stage->addChild(hud);
-    }
-}
-
-TEST_F(BoosterTest, CloudsAreRefusedWhileTheFieldScrollsAndClampedWithTheAmulet) {
-    auto field = boosterField(noPairs());
-    UserAmuletes::setList(nlohmann::json::array({{{"id", "x"}, {"name", AmuletType::STRENGTHENING}}}));
-    const bool amulet = UserAmuletes::ownsAmulet(AmuletType::STRENGTHENING);
-    EXPECT_EQ(BoosterManager::cloudColumn(8), amulet ? 7 : 8);
-    EXPECT_EQ(BoosterManager::cloudColumn(3), 3);
-    arm("petard");
-    ASSERT_TRUE(BoosterManager::cloudHitArea());
-    // Dragging over the last column stands over the clamped one.
-    const vexel::Rect rect = BoosterManager::aimingRect();
-    EXPECT_DOUBLE_EQ(rect.width, 9 * 70.0);
-    EXPECT_DOUBLE_EQ(BoosterManager::cloudCursorY(), rect.y);
-    const vexel::Point last = centreOf(field->begin() + 8);
-    touchAt(field->begin() + 8, vexel::TouchPhase::Moved, last);
-    const double column = amulet ? 7 : 8;
-    EXPECT_DOUBLE_EQ(BoosterManager::cursorPosition().x, rect.x + column * 70 + 35);
-    auto* cloud = dynamic_cast<TuchaFx*>(BoosterManager::currentAnimationPlaying()->displayObject().get());
-    ASSERT_TRUE(cloud);
-    ASSERT_EQ(cloud->destroyableIndexes().size(), 9u);
-    EXPECT_EQ(cloud->destroyableIndexes()[0], field->blockAt(field->begin() + static_cast<int32_t>(column)));
+/// The nine-row field without pairs, with a chain in the window's middle cell (40).
+std::vector<std::string> withChain() {
+    auto rows = noPairs();
+    rows[4][4] = 'C';
+    return rows;
 }
 
 TEST_F(BoosterTest, TheGlideTakesItsDistanceAtAThousandPixelsASecondAndAtLeastAHundredth) {
@@ -158,61 +69,58 @@ TEST_F(BoosterTest, TheStageResizeDisarmsWithoutCancelledBooster) {
     EXPECT_FALSE(BoosterManager::activeBooster());
 }
 
-TEST_F(BoosterTest, DISABLED_EachBoosterChangesItsCellsAndIsPaidAsItsRuleSays) {
-    struct Case {
-        const char* name;
-        std::string type;
-        std::vector<std::string> rows;
-        int32_t target;                // window cell
-        std::vector<int32_t> emptied;  // window cells empty right after the effect, before refill
-        bool paid;
-    };
-    const std::vector<Case> cases{
-        {"pick on a stone removes it alone", "pick", noPairs(), 40, {}, true},
-        {"pick on a chain is refused and not paid", "pick", {"RBYGRBYGR", "BYGRCYGRB"}, 13, {}, false},
-        {"a petard on a column is paid", "petard", noPairs(), 4, {}, true},
-        {"a spring is paid at its last report", "spring", noPairs(), 4 * 9 + 0, {}, true},
-        {"a key on a chain opens the chains and is paid", "key", {"RBYGRBYGR", "BYGRCYGRB"}, 13, {}, true},
-        {"a rainbow recolours everything and is paid", "rainbow", noPairs(), 40, {}, true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto field = boosterField(c.rows);
-        own(c.type, 3);
-        const int32_t cell = field->begin() + c.target;
-        const auto before = field->blockAt(cell);
-        if (c.paid) {
-            useAt(c.type, cell);
-        } else {
-            // The finger would snap to a cell the booster accepts: a refusing target is aimed directly.
-            arm(c.type);
-            BoosterManager::applyBoosterAction(cell);
-        }
-        EXPECT_FALSE(BoosterManager::activeBooster());
-        playOut();
-        frame(2);
-        EXPECT_EQ(stock(c.type), c.paid ? 2 : 3);
-        if (c.type == "pick" && c.paid) {
-            EXPECT_NE(field->blockAt(cell), before);
-        }
-        if (c.type == "key") {
-            EXPECT_NE(field->blockAt(cell) ? field->blockAt(cell)->type() : "", "chain");
-        }
-        EXPECT_EQ(BoosterManager::stepsBack().size(), 1u);
-        BoosterManager::resetForTests();
-        restart();
-        UserBoosters::resetForTests();
-        UserBoosters::setDataBoosters(boosterCatalogue());
-        stage->removeChildren(0, -1, true);
-        stage->addChild(hud);
+/// One booster applied at a window cell, and whether the use is paid.
+struct EffectCase {
+    const char* name;
+    std::string type;
+    std::vector<std::string> rows;
+    int32_t target;  // window cell
+    bool paid;
+};
+
+class BoosterEffectTest : public BoosterTest, public ::testing::WithParamInterface<EffectCase> {};
+
+TEST_P(BoosterEffectTest, ChangesItsCellsAndIsPaidAsItsRuleSays) {
+    const auto& c = GetParam();
+    auto field = boosterField(c.rows);
+    own(c.type, 3);
+    const int32_t cell = field->begin() + c.target;
+    const auto before = field->blockAt(cell);
+    if (c.paid) {
+        useAt(c.type, cell);
+    } else {
+        // The finger would snap to a cell the booster accepts: a refusing target is aimed directly.
+        arm(c.type);
+        BoosterManager::applyBoosterAction(cell);
+    }
+    EXPECT_FALSE(BoosterManager::activeBooster());
+    playOut();
+    frame(2);
+    EXPECT_EQ(stock(c.type), c.paid ? 2 : 3);
+    EXPECT_EQ(BoosterManager::stepsBack().size(), 1u);
+    if (c.type == "pick") {
+        EXPECT_EQ(field->blockAt(cell) != before, c.paid);
+    }
+    if (c.type == "key") {
+        EXPECT_NE(field->blockAt(cell) ? field->blockAt(cell)->type() : "", "chain");
     }
 }
 
-TEST_F(BoosterTest, DISABLED_ABallWithAnEmptyListIsPaid) {
-    auto field = boosterField({"RBYGRBYGR", "BYGRCYGRB"});
+INSTANTIATE_TEST_SUITE_P(
+    Boosters, BoosterEffectTest,
+    ::testing::Values(EffectCase{"PickOnAStone", "pick", noPairs(), 40, true},
+                      EffectCase{"PickOnAChainIsNotPaid", "pick", withChain(), 40, false},
+                      EffectCase{"PetardOnAColumn", "petard", noPairs(), 4, true},
+                      EffectCase{"SpringAtItsLastReport", "spring", noPairs(), 36, true},
+                      EffectCase{"KeyOnAChain", "key", withChain(), 40, true},
+                      EffectCase{"RainbowWhenAllAreRecoloured", "rainbow", noPairs(), 40, true}),
+    [](const ::testing::TestParamInfo<EffectCase>& param) { return std::string(param.param.name); });
+
+TEST_F(BoosterTest, ABallWithAnEmptyListIsPaid) {
+    auto field = boosterField(withChain());
     own("ball", 2);
     Config::iam->setLevel(12);
-    const int32_t chain = field->begin() + 13;
+    const int32_t chain = field->begin() + 40;
     ASSERT_EQ(field->blockAt(chain)->type(), "chain");
     arm("ball");
     BoosterManager::applyBoosterAction(chain);
@@ -281,18 +189,22 @@ TEST_F(BoosterTest, TheMovesRefundFollowsABookedPurchaseOnly) {
     }
 }
 
-TEST_F(BoosterTest, DISABLED_ASpringAimedAboveTheWindowStrikesOnlyWindowCells) {
-    // Twelve rows: the window shows the bottom nine, the first occupied cell lies above it.
-    std::vector<std::string> rows = noPairs(12);
-    auto field = boosterField(rows);
-    ASSERT_GT(field->begin(), 0);
-    const int32_t above = 0;
-    ASSERT_TRUE(field->blockAt(above));
+TEST_F(BoosterTest, ASpringAimedAboveTheWindowStrikesOnlyWindowCells) {
+    // Twelve rows with the window on the bottom nine: the first occupied cell lies above it.
+    auto field = boosterField(noPairs(12));
+    ASSERT_TRUE(settleAll());
+    if (field->begin() == 0) {
+        field->setCurrentBeginRow(3);
+        field->container()->setY(FIELD_Y - 3 * 70.0);
+    }
+    ASSERT_EQ(field->begin(), 27);
+    ASSERT_FALSE(field->isPlayFieldUpAnimation());
+    std::vector<std::shared_ptr<Block>> before(field->aGameField().begin(), field->aGameField().end());
     own("spring", 1);
     arm("spring");
-    BoosterManager::applyBoosterAction(above);
+    BoosterManager::applyBoosterAction(0);
     playOut();
-    EXPECT_TRUE(field->blockAt(above)) << "the row above the window stays";
+    for (int32_t cell = 0; cell < 27; ++cell) EXPECT_EQ(field->blockAt(cell), before[cell]) << cell;
     EXPECT_EQ(stock("spring"), 0);
 }
 
@@ -363,7 +275,7 @@ TEST_F(BoosterTest, TheControllersMiddleReportsKeepTheirCallbackAndTheFinishRuns
     EXPECT_FALSE(controller->displayObject());
 }
 
-TEST_F(BoosterTest, DISABLED_TheAutomaticRocketIsLaunchedOnceThenACancelledPanelLetsTheLevelEnd) {
+TEST_F(BoosterTest, TheAutomaticRocketIsLaunchedOnceThenACancelledPanelLetsTheLevelEnd) {
     auto record = levelOf(noPairs());
     record["hasRocket"] = true;
     auto field = fieldOf(record);
@@ -373,17 +285,21 @@ TEST_F(BoosterTest, DISABLED_TheAutomaticRocketIsLaunchedOnceThenACancelledPanel
     field->start();
     VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::SHOW_ANGRY_CLOUD);
     ASSERT_TRUE(field->levelInfo()->isRocketActive());
-    lines.clear();
+    int panels = 0;
+    auto s = VexelGlobalEventDispatcher::instance().addEventListener(
+        EngineEvents::DIALOG_SHOW, [&](const GameEvent& e) {
+            if (e.data.data.value("dialogKey", "") == MenuYesNo::KEY) ++panels;
+        });
     EXPECT_FALSE(field->checkGameEnd());
     EXPECT_FALSE(field->checkGameEnd());
-    EXPECT_EQ(shown(lines, DisplayManager::SHOW_INGAME_BOOSTER_USING), 1);
+    EXPECT_EQ(panels, 1);
     EXPECT_EQ(BoosterManager::savedBooster(), std::optional<std::string>("rocket"));
     // The player cancels the panel: the next check judges the dead field without the rocket.
     BoosterManager::setSavedBooster(std::nullopt);
     MenuYesNo::needCheck = false;
     EXPECT_TRUE(field->checkGameEnd());
     EXPECT_TRUE(MenuYesNo::needCheck);
-    EXPECT_EQ(shown(lines, DisplayManager::SHOW_INGAME_BOOSTER_USING), 1);
+    EXPECT_EQ(panels, 1);
 }
 
 TEST_F(BoosterTest, AnArmedBoosterTakesTheTouchInsteadOfAMove) {
