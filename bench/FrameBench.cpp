@@ -13,10 +13,11 @@
 
 #include "bench/BareGeometry.h"
 #include "vexel/animation/Animator.h"
-#include "vexel/app/DemoScene.h"
 #include "vexel/app/Engine.h"
+#include "vexel/demo/DemoScene.h"
 #include "vexel/display/ImageNode.h"
 #include "vexel/display/TextLabel.h"
+#include "vexel/platform/sdl/SdlPainter.h"
 #include "vexel/runtime/Clock.h"
 #include "vexel/textures/TextureAtlas.h"
 

@@ -10,6 +10,7 @@
 
 #include "bench/BareGeometry.h"
 #include "vexel/platform/Window.h"
+#include "vexel/platform/sdl/SdlPainter.h"
 
 namespace {
 

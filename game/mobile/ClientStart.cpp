@@ -17,6 +17,7 @@
 #include "game/version/BuildInfo.h"
 #include "vexel/app/AppRunner.h"
 #include "vexel/app/Engine.h"
+#include "vexel/demo/DemoScene.h"
 #include "vexel/native/NativeAlertBox.h"
 #include "vexel/runtime/Clock.h"
 #include "vexel/runtime/Lifecycle.h"
@@ -122,8 +123,8 @@ int clientMain(int argc, char** argv) {
     if (!start.proceed) return start.exitCode;
     applyClientOptions(start.options);
     // The demo scene stands alone; otherwise the game's start-up owns the stage.
-    const int status = start.options.demo ? vexel::runEngineApp(start.options)
-                                          : vexel::runEngineApp(start.options, startGame);
+    const int status =
+        vexel::runEngineApp(start.options, start.options.demo ? vexel::DemoScene::show : startGame);
     MobileMain::shutdown();
     // What the run left unflushed is kept on exit.
     vexel::StoreDirectory::flushShared();

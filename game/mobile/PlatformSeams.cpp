@@ -10,6 +10,7 @@
 #include "game/net/PreLoaderConnect.h"
 #include "game/net/mobserver/ConnectMobServer.h"
 #include "game/net/socialapi/Managers/MobileApiManager.h"
+#include "game/utils/AssetLoader.h"
 #include "game/utils/CorvaCoreMobile.h"
 #include "game/utils/DeviceInfo.h"
 #include "game/utils/Email.h"
@@ -72,6 +73,14 @@ void connectMail() {
     mail.userId = [] { return Config::iam ? Config::iam->user_id : std::string(); };
 }
 
+// The map loads the locations around the player's: the current one after a social login during
+// a level, otherwise the one of the last level played.
+void connectMapLocations() {
+    auto& locations = AssetLoader::playerLocations();
+    locations.loc = [] { return Config::iam ? Config::iam->loc() : 1; };
+    locations.lastLocaton = [] { return Config::iam ? Config::iam->lastLocaton() : 1; };
+}
+
 void connectServerOverlays() {
     auto& overlay = PreLoaderConnect::hooks();
     overlay.makeSpinner = []() -> std::shared_ptr<vexel::DisplayNode> { return LoaderClip::make(true); };
@@ -104,6 +113,7 @@ void connectPlatformSeams(vexel::Engine& engine) {
 void connectGameSources() {
     connectNativeServices();
     connectMail();
+    connectMapLocations();
     connectServerOverlays();
 }
 

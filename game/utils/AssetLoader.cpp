@@ -766,6 +766,8 @@ void AssetLoader::restoreStep() {
 
 namespace {
 const vexel::TestReset resetsAssetLoader{vexel::ResetStage::Owners, &AssetLoader::resetInstance};
+const vexel::TestReset resetsPlayerLocations{vexel::ResetStage::Services,
+                                             [] { AssetLoader::playerLocations() = {}; }};
 }  // namespace
 
 }  // namespace nestora

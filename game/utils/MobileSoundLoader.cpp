@@ -8,6 +8,7 @@
 #include "game/utils/SoundManager.h"
 #include "vexel/assets/FileBytes.h"
 #include "vexel/runtime/FrameLoop.h"
+#include "vexel/runtime/TestReset.h"
 
 namespace nestora {
 
@@ -24,6 +25,9 @@ bool isSafeName(const std::string& name) {
     return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
            name.find("..") == std::string::npos;
 }
+
+const vexel::TestReset resetsSoundPlayer{
+    vexel::ResetStage::Services, [] { MobileSoundLoader::player() = MobileSoundLoader::defaultPlayer(); }};
 
 }  // namespace
 

@@ -14,7 +14,7 @@
 #include "vexel/display/Stage.h"
 #include "vexel/events/EventType.h"
 #include "vexel/events/TouchEvent.h"
-#include "vexel/render/RenderTarget.h"
+#include "vexel/platform/sdl/RenderTarget.h"
 #include "vexel/runtime/TestReset.h"
 
 namespace nestora {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "vexel/render/RenderTarget.h"
+#include "vexel/platform/sdl/RenderTarget.h"
 #include "vexel/textures/ImageDecoder.h"
 
 namespace nestora::test {

@@ -1,10 +1,11 @@
 #include "vexel/app/AppRunner.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
-#include "vexel/app/DemoScene.h"
 #include "vexel/app/EngineScriptHost.h"
 #include "vexel/app/FrameMarks.h"
 #include "vexel/headless/ScriptRunner.h"
@@ -47,16 +48,6 @@ private:
     Subscription token_;
 };
 
-// The content build puts the asset tree next to the program's folder (build/<preset>/assets).
-std::filesystem::path builtAssetDir() {
-    char* base = SDL_GetBasePath();
-    if (!base) return {};
-    const std::filesystem::path dir = std::filesystem::path(base).parent_path().parent_path() / "assets";
-    SDL_free(base);
-    std::error_code ec;
-    return std::filesystem::is_directory(dir, ec) ? dir : std::filesystem::path();
-}
-
 int runHeadless(EngineScriptHost& host, const RunOptions& options) {
     if (options.scriptFile.empty()) {
         FrameLoop::instance().stepFrame();
@@ -66,6 +57,15 @@ int runHeadless(EngineScriptHost& host, const RunOptions& options) {
 }
 
 }  // namespace
+
+std::filesystem::path builtAssetDir() {
+    char* base = SDL_GetBasePath();
+    if (!base) return {};
+    const std::filesystem::path dir = std::filesystem::path(base).parent_path().parent_path() / "assets";
+    SDL_free(base);
+    std::error_code ec;
+    return std::filesystem::is_directory(dir, ec) ? dir : std::filesystem::path();
+}
 
 EngineOptions engineOptionsFor(const RunOptions& options) {
     EngineOptions e;
@@ -94,7 +94,6 @@ int runEngineApp(const RunOptions& options, const std::function<void(Engine&)>& 
     std::unique_ptr<FrameReport> report;
     if (!options.frameReportFile.empty())
         report = std::make_unique<FrameReport>(*engine, options.frameReportFile);
-    if (options.demo) DemoScene::build(*engine->stage(), engine->nativeStage().get(), builtAssetDir());
     if (start) start(*engine);
     const int status = host ? runHeadless(*host, options) : engine->run();
     report.reset();

@@ -2,6 +2,7 @@
 // The program around the engine: the window until it is closed, or a headless run that
 // plays a script on the virtual clock.
 
+#include <filesystem>
 #include <functional>
 
 #include "vexel/app/Engine.h"
@@ -9,12 +10,16 @@
 
 namespace vexel {
 
-/// Opens the engine the options ask for (headless at --size, the window otherwise), builds
-/// the demo scene with --demo, then calls `start` (the game's start-up, may be empty).
+/// Opens the engine the options ask for (headless at --size, the window otherwise), then
+/// calls `start` (what the program shows: the game's start-up or the demo; may be empty).
 /// Headless: plays --script (without one, runs a single frame), writing --frame-report;
 /// returns the script's exit status (0 passed, 1 failed). Window: runs until closed, 0.
 /// A window that cannot be opened is 1, logged.
 int runEngineApp(const RunOptions& options, const std::function<void(Engine&)>& start = {});
+
+/// The asset tree the content build puts next to the program's folder (build/<preset>/assets);
+/// empty when there is none.
+std::filesystem::path builtAssetDir();
 
 /// The window options of a command line.
 EngineOptions engineOptionsFor(const RunOptions& options);

@@ -1,6 +1,7 @@
 #include "vexel/app/Engine.h"
 
 #include "vexel/net/HttpClient.h"
+#include "vexel/platform/sdl/EventPump.h"
 #include "vexel/runtime/ErrorHook.h"
 #include "vexel/runtime/FrameLoop.h"
 #include "vexel/runtime/Lifecycle.h"

@@ -9,11 +9,13 @@
 #include "vexel/display/Stage.h"
 #include "vexel/events/Subscription.h"
 #include "vexel/native/NativeStage.h"
-#include "vexel/platform/EventPump.h"
+#include "vexel/platform/InputEvent.h"
 #include "vexel/platform/Window.h"
 #include "vexel/runtime/ListenerList.h"
 
 namespace vexel {
+
+class EventPump;
 
 /// How the engine is made.
 struct EngineOptions {

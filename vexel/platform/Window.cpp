@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "vexel/render/PixelReadback.h"
+#include <SDL.h>
+
+#include "vexel/platform/sdl/PixelReadback.h"
+#include "vexel/platform/sdl/SdlPainter.h"
 #include "vexel/runtime/LogSink.h"
 #include "vexel/textures/ImageDecoder.h"
 
@@ -89,7 +92,15 @@ void Window::fitIntoUsableArea(WindowOptions& options) {
     designHeight_ = options.designHeight;
 }
 
-bool Window::makeRenderer(const char* driver, Uint32 windowFlags, const WindowOptions& options) {
+const FrameStats& Window::lastFrameStats() const {
+    return painter_->stats();
+}
+
+void Window::handleRenderReset() {
+    painter_->dropGpuCopies();
+}
+
+bool Window::makeRenderer(const char* driver, uint32_t windowFlags, const WindowOptions& options) {
     destroyWindow();
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                options.width, options.height, windowFlags);

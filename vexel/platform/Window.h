@@ -2,17 +2,24 @@
 // The program's window and renderer: a real desktop window, or an offscreen one for
 // headless runs (no display server; OpenGL through EGL, or SDL's software renderer).
 
-#include <SDL.h>
-
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "vexel/display/Painter.h"
 #include "vexel/native/StageWindowState.h"
-#include "vexel/render/SdlPainter.h"
+#include "vexel/render/FrameStats.h"
 #include "vexel/render/ViewPort.h"
 
+// The SDL types the window holds, by pointer only.
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Cursor;
+
 namespace vexel {
+
+class SdlPainter;
 
 /// How the window is made.
 struct WindowOptions {
@@ -50,7 +57,7 @@ public:
     bool screenshot(const std::function<void(Painter&)>& paint, const std::string& path,
                     std::string* error = nullptr);
     /// The statistics of the last rendered frame.
-    const FrameStats& lastFrameStats() const { return painter_->stats(); }
+    const FrameStats& lastFrameStats() const;
 
     /// Stage fitted into the window's points (for pointer coordinates).
     ViewPort pointerViewPort() const;
@@ -78,7 +85,7 @@ public:
     void setLetterboxColour(uint32_t rgb) { letterbox_ = rgb; }
 
     /// The device lost its GPU resources: every source uploads again on next use.
-    void handleRenderReset() { painter_->dropGpuCopies(); }
+    void handleRenderReset();
 
     SdlPainter& painter() { return *painter_; }
     SDL_Window* sdlWindow() const { return window_; }
@@ -87,7 +94,7 @@ public:
 private:
     Window() = default;
     bool open(const WindowOptions& options, std::string* error);
-    bool makeRenderer(const char* driver, Uint32 windowFlags, const WindowOptions& options);
+    bool makeRenderer(const char* driver, uint32_t windowFlags, const WindowOptions& options);
     void destroyWindow();
     void fitIntoUsableArea(WindowOptions& options);
 

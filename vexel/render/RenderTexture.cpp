@@ -2,7 +2,11 @@
 
 #include <cmath>
 
+#include "vexel/platform/sdl/RenderTarget.h"
+
 namespace vexel {
+
+RenderTexture::~RenderTexture() = default;
 
 std::unique_ptr<RenderTexture> RenderTexture::create(SdlPainter& painter, int width, int height,
                                                      double scale) {

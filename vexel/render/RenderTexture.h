@@ -4,9 +4,11 @@
 #include <memory>
 
 #include "vexel/display/DisplayNode.h"
-#include "vexel/render/RenderTarget.h"
 
 namespace vexel {
+
+class RenderTarget;
+class SdlPainter;
 
 /// A texture of a fixed size whose picture is made by drawing display nodes into it. The
 /// drawing happens on the GPU; the result is read back into the texture's pixels, so images
@@ -25,6 +27,10 @@ public:
     void clear();
 
     const std::shared_ptr<Texture>& texture() const { return texture_; }
+
+    ~RenderTexture();
+    RenderTexture(const RenderTexture&) = delete;
+    RenderTexture& operator=(const RenderTexture&) = delete;
 
 private:
     RenderTexture(std::unique_ptr<RenderTarget> target, std::shared_ptr<Texture> texture, double scale);

@@ -14,7 +14,7 @@
 #include "tests/support/HeadlessWindow.h"
 #include "tests/support/StageShot.h"
 #include "vexel/assets/AssetManager.h"
-#include "vexel/render/RenderTarget.h"
+#include "vexel/platform/sdl/RenderTarget.h"
 #include "vexel/runtime/TestReset.h"
 #include "vexel/text/BitmapFont.h"
 #include "vexel/text/VectorText.h"

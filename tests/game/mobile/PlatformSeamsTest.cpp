@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "game/gui/dialogs/MenuChoiceSynch.h"
+#include "game/mobile/Config.h"
 #include "game/net/Connection.h"
 #include "game/net/PreLoaderConnect.h"
 #include "game/net/mobserver/ConnectMobServer.h"
 #include "game/net/socialapi/KroSocApi.h"
+#include "game/utils/AssetLoader.h"
 #include "game/utils/CorvaCoreMobile.h"
 #include "game/utils/Email.h"
 #include "game/utils/LangData.h"
@@ -71,6 +73,17 @@ TEST_F(PlatformSeamsTest, ADeactivationWithALifeMissingRecordsTheThreeRemindersA
     EXPECT_EQ(recorded[2]["text"], LangData::get("max_life_recovered"));
     CorvaCoreMobile::instance().cancelAFKLocalPushes();
     EXPECT_TRUE(schedule().empty());
+}
+
+TEST_F(PlatformSeamsTest, TheMapCentresOnThePlayersLastLocationOrOnTheCurrentOneAfterALoginInALevel) {
+    Config::iam->setLoc(5);
+    Config::iam->setLastLocaton(3);
+    const auto& locations = AssetLoader::playerLocations();
+    ASSERT_TRUE(locations.loc && locations.lastLocaton);
+    EXPECT_EQ(locations.loc(), 5);
+    EXPECT_EQ(locations.lastLocaton(), 3);
+    Config::iam->setLastLocaton(0);
+    EXPECT_EQ(locations.lastLocaton(), 5) << "none played yet reads as the current location";
 }
 
 TEST_F(PlatformSeamsTest, TheConnectingOverlaysSpinnerIsTheLevelLoadingOne) {

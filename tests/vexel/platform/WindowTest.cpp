@@ -5,7 +5,7 @@
 #include "tests/support/GoldenImage.h"
 #include "tests/support/HeadlessWindow.h"
 #include "tests/support/TempDir.h"
-#include "vexel/platform/EventPump.h"
+#include "vexel/platform/sdl/EventPump.h"
 #include "vexel/textures/ImageDecoder.h"
 
 namespace {

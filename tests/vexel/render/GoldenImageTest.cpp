@@ -6,7 +6,7 @@
 
 #include "tests/support/TempDir.h"
 #include "tests/vexel/render/RenderTestSupport.h"
-#include "vexel/render/PixelReadback.h"
+#include "vexel/platform/sdl/PixelReadback.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "tests/support/HeadlessWindow.h"
-#include "vexel/render/RenderTarget.h"
+#include "vexel/platform/sdl/RenderTarget.h"
 
 namespace render_test {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "vexel/render/SdlPainter.h"
+#include "vexel/platform/sdl/SdlPainter.h"
 
 namespace vexel {
 

@@ -1,4 +1,4 @@
-#include "vexel/platform/EventPump.h"
+#include "vexel/platform/sdl/EventPump.h"
 
 #include "vexel/platform/Window.h"
 

@@ -1,4 +1,4 @@
-#include "vexel/render/PixelReadback.h"
+#include "vexel/platform/sdl/PixelReadback.h"
 
 #include "vexel/runtime/LogSink.h"
 

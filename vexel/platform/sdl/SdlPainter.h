@@ -11,16 +11,9 @@
 #include <vector>
 
 #include "vexel/display/Painter.h"
+#include "vexel/render/FrameStats.h"
 
 namespace vexel {
-
-/// What one frame cost the renderer (for frame reports and benchmarks).
-struct FrameStats {
-    int drawCalls = 0;  // SDL_RenderGeometry calls
-    int quads = 0;      // drawRect calls that reached the GPU
-    int triangles = 0;  // triangles of all draws, quads included
-    int uploads = 0;    // texture sources copied to the GPU
-};
 
 /// Draws into the current target of one SDL_Renderer. Keeps the GPU copies of texture
 /// sources (in their gpuHandle slots) and re-uploads them when their version changes or

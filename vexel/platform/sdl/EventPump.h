@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "vexel/platform/InputTranslator.h"
+#include "vexel/platform/sdl/InputTranslator.h"
 
 namespace vexel {
 

@@ -1,11 +1,11 @@
-#include "vexel/render/SdlPainter.h"
+#include "vexel/platform/sdl/SdlPainter.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "vexel/display/DisplayNode.h"
 #include "vexel/display/Filter.h"
-#include "vexel/render/PixelReadback.h"
+#include "vexel/platform/sdl/PixelReadback.h"
 
 #include "vexel/runtime/LogSink.h"
 

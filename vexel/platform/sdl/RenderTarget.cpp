@@ -1,6 +1,6 @@
-#include "vexel/render/RenderTarget.h"
+#include "vexel/platform/sdl/RenderTarget.h"
 
-#include "vexel/render/PixelReadback.h"
+#include "vexel/platform/sdl/PixelReadback.h"
 #include "vexel/runtime/LogSink.h"
 
 namespace vexel {

@@ -3,8 +3,8 @@
 
 #include "tests/support/GoldenImage.h"
 #include "tests/vexel/app/EngineFixture.h"
-#include "vexel/app/DemoScene.h"
 #include "vexel/app/EngineScriptHost.h"
+#include "vexel/demo/DemoScene.h"
 #include "vexel/display/DisplayNode.h"
 #include "vexel/runtime/LogSink.h"
 #include "vexel/text/BitmapFont.h"

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "vexel/app/Engine.h"
 #include "vexel/display/Stage.h"
 #include "vexel/native/NativeStage.h"
 #include "vexel/textures/TextureAtlas.h"
@@ -27,6 +28,9 @@ public:
     /// Adds the scene to the stage; the returned group is its root.
     static std::shared_ptr<DisplayGroup> build(Stage& stage, NativeStage* native = nullptr,
                                                const std::filesystem::path& assetDir = {});
+    /// Builds the scene on a running engine's stage, with the built asset tree's fonts: what
+    /// the program shows with --demo.
+    static void show(Engine& engine);
     /// A bitmap font of the asset tree (font/SD/NAME.fnt and its pages), registered for text
     /// under NAME; false (logged) when it is not there or cannot be read.
     static bool loadBuiltFont(const std::filesystem::path& assetDir, const std::string& name);

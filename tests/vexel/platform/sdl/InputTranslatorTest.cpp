@@ -1,4 +1,4 @@
-#include "vexel/platform/InputTranslator.h"
+#include "vexel/platform/sdl/InputTranslator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "vexel/app/DemoScene.h"
+#include "vexel/demo/DemoScene.h"
 
 #include <cmath>
 #include <functional>
@@ -7,6 +7,7 @@
 #include <pugixml.hpp>
 
 #include "vexel/animation/Animator.h"
+#include "vexel/app/AppRunner.h"
 #include "vexel/assets/FileBytes.h"
 #include "vexel/display/ColorQuad.h"
 #include "vexel/display/FrameClip.h"
@@ -314,6 +315,10 @@ std::shared_ptr<TextureAtlas> DemoScene::makeAtlas() {
     auto atlas = std::make_shared<TextureAtlas>(Texture::fromPixels(std::move(sheet.pixels), "demo-atlas"));
     for (const auto& [name, rect] : sheet.regions) atlas->addRegion(name, rect);
     return atlas;
+}
+
+void DemoScene::show(Engine& engine) {
+    build(*engine.stage(), engine.nativeStage().get(), builtAssetDir());
 }
 
 std::shared_ptr<DisplayGroup> DemoScene::build(Stage& stage, NativeStage* native,
