@@ -112,6 +112,7 @@ protected:
         layer->setPosition(FIELD_X, FIELD_Y);
         stage->addChild(layer);
         IngameWindow::setAnimationLayer(layer);
+        IngameWindow::setGameContainer(hud);
         field->start();
         forgetSent();
         return field;
@@ -119,6 +120,12 @@ protected:
 
     void own(const std::string& type, int32_t count) { UserBoosters::addBoosterByName(type, count); }
     int32_t stock(const std::string& type) { return UserBoosters::getCountByName(type); }
+    /// The player owns the strengthening amulet.
+    static void ownStrengthening() {
+        UserAmuletes::setDataAmulet(nlohmann::json::parse(R"({"5": {"id": 5, "name": "strengthening"}})"));
+        UserAmuletes::setList(nlohmann::json::array({{{"amulete_id", 5}}}));
+        ASSERT_TRUE(UserAmuletes::ownsAmulet(AmuletType::STRENGTHENING));
+    }
 
     /// One display frame: the frame queue, then the stage's frame (tweens, clips, dialogs).
     void frame(int n = 1) {

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "game/figures/BalanceData.h"
 #include "game/figures/levels/IStepsLimited.h"
 #include "game/gameplay/data/BlockInfo.h"
+#include "game/gameplay/interfaces/IActivatingByColor.h"
 #include "game/gui/dialogs/MenuOutOfCombinations.h"
 #include "game/gui/dialogs/MenuYesNo.h"
 #include "game/gui/game/boosters/BlockAnimated.h"
@@ -18,6 +20,111 @@ std::vector<std::string> withChain() {
     auto rows = noPairs();
     rows[4][4] = 'C';
     return rows;
+}
+
+TEST_F(BoosterTest, AButtonPressArmsOrSaysWhy) {
+    struct Case {
+        const char* name;
+        std::string type;
+        int32_t stock;
+        bool armedBefore = false;
+        bool outOfCombinations = false;
+        bool noLevelRecord = false;
+        bool freeFlag = false;
+        bool armed;
+        std::string shopReason;  // "" = no shop
+        bool buyEvent = false;
+    };
+    const std::vector<Case> cases{
+        {"with stock it arms", "spring", 2, false, false, false, false, true, ""},
+        {"below the unlock level nothing happens even with stock", "ball", 3, false, false, false, false,
+         false, ""},
+        {"no stock opens the shop from the panel", "spring", 0, false, false, false, false, false,
+         "ingame_panel"},
+        {"no stock at a dead field names it", "spring", 0, false, true, false, false, false, "no_combo"},
+        {"no level record asks the start dialog", "spring", 0, false, false, true, false, false, "", true},
+        {"the free flag arms without stock", "spring", 0, false, false, false, true, true, ""},
+        {"an armed booster is only cancelled", "pick", 2, true, false, false, false, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto field = boosterField(noPairs());
+        if (c.stock) own(c.type, c.stock);
+        if (c.armedBefore) arm("spring");
+        std::shared_ptr<MenuOutOfCombinations> dead;
+        if (c.outOfCombinations) {
+            dead = std::make_shared<MenuOutOfCombinations>(std::make_shared<DialogData>());
+            stage->addChild(dead);
+        }
+        if (c.noLevelRecord) field->setLevelInfo(nullptr);
+        BoosterManager::useFreeTutorialBooster = c.freeFlag;
+        std::vector<nlohmann::json> bought, cancelled;
+        auto s1 = VexelGlobalEventDispatcher::instance().addEventListener(
+            EngineEvents::BUY_BOOSTER, [&](const GameEvent& e) { bought.push_back(e.data.data); });
+        auto s2 = VexelGlobalEventDispatcher::instance().addEventListener(
+            EngineEvents::CANCELED_BOOSTER, [&](const GameEvent& e) { cancelled.push_back(e.data.data); });
+        lines.clear();
+        BoosterManager::onBoosterTouch(c.type);
+        EXPECT_EQ(static_cast<bool>(BoosterManager::activeBooster()), c.armed);
+        if (c.armed) {
+            EXPECT_EQ(BoosterManager::savedBooster(), c.type);
+        }
+        // The shop is another issue's placeholder: its opening is what is seen here.
+        EXPECT_EQ(std::count_if(
+                      lines.begin(), lines.end(),
+                      [](const std::string& l) { return l.find("buy_booster") != std::string::npos; }) > 0,
+                  !c.shopReason.empty());
+        EXPECT_EQ(bought.size(), c.buyEvent ? 1u : 0u);
+        if (c.buyEvent && !bought.empty()) {
+            EXPECT_EQ(bought[0]["type"], c.type);
+        }
+        if (c.armedBefore) {
+            ASSERT_EQ(cancelled.size(), 1u);
+            EXPECT_EQ(cancelled[0]["type"], "spring");
+        }
+        if (dead) dead->removeFromParent(true);
+        BoosterManager::resetForTests();
+        restart();
+        UserBoosters::resetForTests();
+        UserBoosters::setDataBoosters(boosterCatalogue());
+        stage->removeChildren(0, -1, true);
+        stage->addChild(hud);
+    }
+}
+
+TEST_F(BoosterTest, ACloudOverTheLastColumnStandsOverTheClampedOneWithTheAmulet) {
+    for (bool amulet : {false, true}) {
+        SCOPED_TRACE(amulet ? "with the amulet" : "without");
+        auto field = boosterField(noPairs());
+        if (amulet) ownStrengthening();
+        EXPECT_EQ(BoosterManager::cloudColumn(8), amulet ? 7 : 8);
+        EXPECT_EQ(BoosterManager::cloudColumn(3), 3);
+        arm("petard");
+        ASSERT_TRUE(BoosterManager::cloudHitArea());
+        const vexel::Rect rect = BoosterManager::aimingRect();
+        EXPECT_DOUBLE_EQ(rect.width, 9 * 70.0);
+        EXPECT_DOUBLE_EQ(BoosterManager::cloudCursorY(), rect.y);
+        const int32_t last = field->begin() + 8;
+        touchAt(last, vexel::TouchPhase::Moved, centreOf(last));
+        const double column = amulet ? 7 : 8;
+        EXPECT_DOUBLE_EQ(BoosterManager::cursorPosition().x, rect.x + column * 70 + 35);
+        auto* cloud =
+            dynamic_cast<TuchaFx*>(BoosterManager::currentAnimationPlaying()->displayObject().get());
+        ASSERT_TRUE(cloud);
+        ASSERT_EQ(cloud->destroyableIndexes().size(), 9u);
+        EXPECT_EQ(cloud->destroyableIndexes()[0],
+                  field->blockAt(field->begin() + static_cast<int32_t>(column)));
+        // The snap at the touch's end keeps it there.
+        touchAt(last, vexel::TouchPhase::Ended, centreOf(last));
+        frame(3);
+        EXPECT_NEAR(BoosterManager::cursorPosition().x, rect.x + column * 70 + 35, 0.5);
+        BoosterManager::resetForTests();
+        restart();
+        UserAmuletes::resetForTests();
+        UserBoosters::setDataBoosters(boosterCatalogue());
+        stage->removeChildren(0, -1, true);
+        stage->addChild(hud);
+    }
 }
 
 TEST_F(BoosterTest, TheGlideTakesItsDistanceAtAThousandPixelsASecondAndAtLeastAHundredth) {
@@ -178,7 +285,10 @@ TEST_F(BoosterTest, TheMovesRefundFollowsABookedPurchaseOnly) {
             VexelGlobalEventDispatcher::instance().dispatchEventWith(
                 EngineEvents::BUY_MOVES_RESULT, false, vexel::Payload(nlohmann::json{{"isBuy", true}}));
         EXPECT_EQ(BoosterManager::movesBoughtSinceSnapshot(), bought);
+        Config::iam->setMoney(100);
+        BalanceData::moves_price = 60;
         BoosterManager::stepCancel();
+        EXPECT_EQ(Config::iam->money(), bought ? 160 : 100) << "the purchase is undone only when booked";
         EXPECT_FALSE(BoosterManager::movesBoughtSinceSnapshot());
         EXPECT_EQ(static_cast<int32_t>(dynamic_cast<IStepsLimited*>(field->levelInfo().get())->stepsDoing()),
                   2);
@@ -206,6 +316,129 @@ TEST_F(BoosterTest, ASpringAimedAboveTheWindowStrikesOnlyWindowCells) {
     playOut();
     for (int32_t cell = 0; cell < 27; ++cell) EXPECT_EQ(field->blockAt(cell), before[cell]) << cell;
     EXPECT_EQ(stock("spring"), 0);
+}
+
+TEST_F(BoosterTest, WhileTheFieldScrollsCloudsAreRefusedAndOthersArm) {
+    auto field = boosterField(noPairs(12));
+    ASSERT_TRUE(settleAll());
+    field->moveFieldAnimation(1);
+    ASSERT_TRUE(field->isPlayFieldUpAnimation());
+    own("petard", 1);
+    own("pick", 1);
+    BoosterManager::setSavedBooster(std::string("petard"));
+    EXPECT_FALSE(BoosterManager::activeBooster());
+    BoosterManager::setSavedBooster(std::string("pick"));
+    EXPECT_TRUE(BoosterManager::activeBooster());
+}
+
+TEST_F(BoosterTest, WithTheAmuletTheSecondCloudPreviewsTheNextColumn) {
+    auto field = boosterField(noPairs());
+    ownStrengthening();
+    arm("petard");
+    const int32_t last = field->begin() + 8;
+    touchAt(last, vexel::TouchPhase::Moved, centreOf(last));
+    auto controller = BoosterManager::currentAnimationPlaying();
+    auto* first = dynamic_cast<TuchaFx*>(controller->displayObject().get());
+    auto* second = dynamic_cast<TuchaFx*>(controller->displayObject2().get());
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->destroyableIndexes()[0], field->blockAt(field->begin() + 7));
+    EXPECT_EQ(second->destroyableIndexes()[0], field->blockAt(field->begin() + 8));
+    EXPECT_DOUBLE_EQ(second->x() - first->x(), 70.0);
+}
+
+TEST_F(BoosterTest, APetardOnAColumnWithNothingToStrikeIsPaid) {
+    auto field = boosterField(noPairs(9, "4"));
+    own("petard", 2);
+    arm("petard");
+    BoosterManager::applyBoosterAction(field->begin() + 4);
+    playOut();
+    EXPECT_EQ(stock("petard"), 1);
+}
+
+TEST_F(BoosterTest, TwoSpringsAppliedOneAfterTheOtherStrikeAndPayApart) {
+    auto field = boosterField(noPairs());
+    own("spring", 2);
+    arm("spring");
+    BoosterManager::applyBoosterAction(field->begin() + 9 * 2);
+    frame(5);
+    arm("spring");
+    BoosterManager::applyBoosterAction(field->begin() + 9 * 6);
+    playOut();
+    EXPECT_EQ(stock("spring"), 0);
+}
+
+TEST_F(BoosterTest, TheRainbowRecoloursFromItsTargetOutward) {
+    auto field = boosterField(noPairs());
+    own("rainbow", 1);
+    auto colourAt = [&](int32_t cell) {
+        return dynamic_cast<IActivatingByColor*>(field->blockAt(cell).get())->color();
+    };
+    const int32_t target = field->begin() + 40;
+    const int32_t far = field->begin() + 1;  // 5 cells from the target
+    const std::string colour = colourAt(target);
+    const std::string farBefore = colourAt(far);
+    ASSERT_NE(farBefore, colour);
+    ASSERT_NE(colourAt(target + 1), colour);
+    arm("rainbow");
+    BoosterManager::applyBoosterAction(target);
+    // A third of the action: the cells within 3 have turned, the one 5 away has not.
+    frame(34);
+    EXPECT_EQ(colourAt(target + 1), colour);
+    EXPECT_EQ(colourAt(target - 9 * 3), colour);
+    EXPECT_EQ(colourAt(far), farBefore);
+    EXPECT_EQ(stock("rainbow"), 1);
+    playOut();
+    EXPECT_EQ(colourAt(far), colour);
+    EXPECT_EQ(stock("rainbow"), 0);
+}
+
+TEST_F(BoosterTest, TheFreeCloudCountsAMoveAndTakesNoStock) {
+    auto field = boosterField(noPairs(), "blue", {{"steps", 7}, {"eggsCount", 0}, {"hasRocket", true}});
+    VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::SHOW_ANGRY_CLOUD);
+    ASSERT_TRUE(field->levelInfo()->isRocketAvailable());
+    int funny = 0;
+    auto s = VexelGlobalEventDispatcher::instance().addEventListener(EngineEvents::SHOW_FUNNY_CLOUD,
+                                                                     [&](const GameEvent&) { ++funny; });
+    const auto moves = [&] { return dynamic_cast<IStepsLimited*>(field->levelInfo().get())->stepsDoing(); };
+    const double before = moves();
+    BoosterManager::setSavedBooster(std::string("rocket"));
+    ASSERT_TRUE(BoosterManager::activeBooster());
+    BoosterManager::activeBooster()->applyBoosterActionClicked();
+    playOut();
+    frame(3);
+    EXPECT_EQ(funny, 1);
+    EXPECT_EQ(moves(), before - 1);
+    EXPECT_EQ(stock("rocket"), 0);
+    EXPECT_FALSE(BoosterManager::useFreeTutorialBooster);
+}
+
+TEST_F(BoosterTest, ABlockUnderTwoGridsComesBackUnderTwo) {
+    auto field = boosterField(noPairs());
+    const int32_t cell = field->begin() + 40;
+    field->aGameField()[cell]->addState("grid");
+    field->aGameField()[cell]->addState("grid");
+    const auto record = BlockInfo::createFromBlock(*field->blockAt(cell));
+    BoosterManager::copyFieldForStepCancel();
+    field->removeStones(std::vector<DeleteObject>{{cell, "nippers"}}, "nippers");
+    settleAll();
+    ASSERT_NE(BlockInfo::createFromBlock(*field->blockAt(cell)), record);
+    BoosterManager::stepCancel();
+    EXPECT_EQ(BlockInfo::createFromBlock(*field->blockAt(cell))["states"], record["states"]);
+    EXPECT_EQ(BlockInfo::createFromBlock(*field->blockAt(cell))["currentState"], record["currentState"]);
+}
+
+TEST_F(BoosterTest, AnUnpaidPickAtOneMoveLeftRefundsNothing) {
+    auto field = boosterField(withChain(), "blue", {{"steps", 1}, {"eggsCount", 0}});
+    Config::iam->setMoney(100);
+    BalanceData::moves_price = 60;
+    own("pick", 1);
+    arm("pick");
+    BoosterManager::applyBoosterAction(field->begin() + 40);
+    playOut();
+    EXPECT_EQ(stock("pick"), 1) << "a pick on a chain is not paid";
+    EXPECT_FALSE(BoosterManager::movesBoughtSinceSnapshot());
+    BoosterManager::stepCancel();
+    EXPECT_EQ(Config::iam->money(), 100) << "no purchase was booked: no coins back";
 }
 
 TEST_F(BoosterTest, ThePanelsButtonsByOrientation) {
