@@ -1,17 +1,18 @@
 #include "game/mobile/UseBoosterCommand.h"
 
+#include <functional>
 #include <sstream>
 
 #include "game/config/BoosterType.h"
 #include "game/events/EngineEvents.h"
 #include "game/events/VexelGlobalEventDispatcher.h"
 #include "game/gameplay/BoosterManager.h"
+#include "game/gui/buttons/BaseBtnBooster.h"
 #include "game/gui/dialogs/MenuYesNo.h"
 #include "game/gui/dialogs/boosterPanel/IngameBoosterPanel.h"
 #include "game/mobile/Config.h"
 #include "game/mobile/TapCellCommand.h"
 #include "game/utils/Log.h"
-#include "game/utils/SpritesUtils.h"
 #include "vexel/display/Stage.h"
 #include "vexel/events/TouchEvent.h"
 #include "vexel/headless/ScriptExtensions.h"
@@ -23,13 +24,26 @@ namespace {
 
 constexpr int64_t SHOW_WAIT_FRAMES = 30 * 10;
 
-std::shared_ptr<vexel::DisplayNode> findCarousel(const std::shared_ptr<vexel::DisplayNode>& node) {
+/// The first node below `node` (itself included) that passes the test.
+std::shared_ptr<vexel::DisplayNode> findBelow(const std::shared_ptr<vexel::DisplayNode>& node,
+                                              const std::function<bool(const vexel::DisplayNode&)>& test) {
     if (!node) return nullptr;
-    if (dynamic_cast<IngameBoosterPanel*>(node.get())) return node;
+    if (test(*node)) return node;
     if (auto* group = dynamic_cast<vexel::DisplayGroup*>(node.get()))
         for (const auto& child : group->children())
-            if (auto found = findCarousel(child)) return found;
+            if (auto found = findBelow(child, test)) return found;
     return nullptr;
+}
+
+/// The in-level carousel's button of the booster, or null.
+std::shared_ptr<vexel::DisplayNode> carouselButton(const std::string& name) {
+    auto carousel = findBelow(Config::vexelStage, [](const vexel::DisplayNode& n) {
+        return dynamic_cast<const IngameBoosterPanel*>(&n) != nullptr;
+    });
+    return findBelow(carousel, [&](const vexel::DisplayNode& n) {
+        const auto* button = dynamic_cast<const BaseBtnBooster*>(&n);
+        return button && button->boosterName() == name;
+    });
 }
 
 /// A began and an ended touch on the object, as a finger on it would give.
@@ -63,11 +77,7 @@ std::string UseBoosterCommand::useBooster(const std::string& arguments, vexel::S
     bool showed = false;
     auto listening = VexelGlobalEventDispatcher::instance().addEventListener(
         EngineEvents::SHOWED_DIALOG_YES_NO, [&showed](const GameEvent&) { showed = true; });
-    auto carousel = findCarousel(Config::vexelStage);
-    auto button =
-        carousel ? SpritesUtils::getDescendantByName(dynamic_cast<vexel::DisplayGroup*>(carousel.get()), name)
-                 : nullptr;
-    if (button) {
+    if (auto button = carouselButton(name)) {
         press(button);
     } else {
         // The carousel's buttons belong to the in-level HUD; until they exist, press as they will.

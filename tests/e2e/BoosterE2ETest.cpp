@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/e2e/FieldScript.h"
 #include "tests/e2e/LevelFile.h"
 #include "tests/e2e/ProgressRun.h"
 #include "tests/support/TempDir.h"
@@ -63,15 +64,6 @@ std::string writeChainsLevel(const fs::path& path) {
     return path.string();
 }
 
-std::vector<nlohmann::json> fieldRecords(const std::string& log) {
-    std::vector<nlohmann::json> out;
-    for (auto at = log.find("] [field] {"); at != std::string::npos; at = log.find("] [field] {", at + 1)) {
-        const auto from = at + 10;
-        out.push_back(nlohmann::json::parse(log.substr(from, log.find('\n', from) - from), nullptr, false));
-    }
-    return out;
-}
-
 size_t countOf(const std::string& text, const std::string& part) {
     size_t count = 0;
     for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
@@ -109,7 +101,7 @@ TEST_F(BoosterE2E, APickThenAStepCancelLeaveTheFieldAsBeforeAndEachStockOneLower
             "open-dialog show_ingame_booster_using\nwait 1000\nshot " +
             panelShot.string() + "\n");
     ASSERT_EQ(r.run.status, 0) << r.run.output << "\n" << r.log << "\n--- server ---\n" << server.log();
-    const auto fields = fieldRecords(r.log);
+    const auto fields = nestora::test::fieldLines(r.log);
     ASSERT_EQ(fields.size(), 3u) << r.log;
     EXPECT_NE(fields[1]["cells"], fields[0]["cells"]) << "the pick took a stone";
     EXPECT_EQ(fields[1]["moves"], 6) << "a paid booster counts a move";
@@ -139,7 +131,7 @@ TEST_F(BoosterE2E, OnAGridCoveredChainABallIsPaidAndASpringPeelsTheGrid) {
             "use-booster spring 4 4\nwait 5000\nwait-settled 8000\nlog-field\nshot " +
             shot.string() + "\n");
     ASSERT_EQ(r.run.status, 0) << r.run.output << "\n" << r.log << "\n--- server ---\n" << server.log();
-    const auto fields = fieldRecords(r.log);
+    const auto fields = nestora::test::fieldLines(r.log);
     ASSERT_EQ(fields.size(), 3u) << r.log;
     EXPECT_EQ(fields[0]["cells"][4][4], "grid");
     EXPECT_EQ(fields[1]["cells"], fields[0]["cells"]) << "the ball found no colour there and took nothing";

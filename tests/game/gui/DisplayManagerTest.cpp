@@ -13,6 +13,7 @@
 #include "game/gui/dialogs/MenuStart.h"
 #include "game/gui/dialogs/MenuTips.h"
 #include "game/gui/dialogs/MenuWon.h"
+#include "game/gui/dialogs/MenuYesNo.h"
 #include "game/gui/dialogs/PlaceholderDialog.h"
 #include "game/gui/fabrics/ElementsCreator.h"
 #include "game/mobile/GameScreen.h"
@@ -48,6 +49,7 @@ std::string classNameOf(const std::shared_ptr<BaseVexelDialog>& dialog) {
     if (std::dynamic_pointer_cast<MenuNotEnough>(dialog)) return "MenuNotEnough";
     if (std::dynamic_pointer_cast<MenuLevelMission>(dialog)) return "MenuLevelMission";
     if (std::dynamic_pointer_cast<MenuTips>(dialog)) return "MenuTips";
+    if (std::dynamic_pointer_cast<MenuYesNo>(dialog)) return "MenuYesNo";
     return "?";
 }
 
