@@ -10,6 +10,7 @@
 #include "game/gui/dialogs/MenuYesNo.h"
 #include "game/gui/game/boosters/BlockAnimated.h"
 #include "game/gui/game/boosters/TuchaFx.h"
+#include "game/managers/QuestManager.h"
 #include "tests/game/gameplay/BoosterFixture.h"
 
 namespace nestora::test {
@@ -472,6 +473,41 @@ TEST_F(BoosterTest, ThePanelsButtonsByOrientation) {
         EXPECT_EQ(actions, expected);
         EXPECT_EQ(MenuYesNo::needCheck, c.action != "cancel");
         panel->removeFromParent(true);
+    }
+}
+
+TEST_F(BoosterTest, ACloudsPanelHidesTheHudCloudUntilItHasHiddenAndApplyingCountsTheQuest) {
+    struct Case {
+        std::string type;
+        bool cloudToggles;
+        std::string questTarget;
+    };
+    for (const auto& c : std::vector<Case>{
+             {"petard", true, "booster"}, {"rocket", true, "cloud"}, {"pick", false, "booster"}}) {
+        SCOPED_TRACE(c.type);
+        QuestManager::instance().counters.clear();
+        std::vector<nlohmann::json> toggles;
+        auto sub = VexelGlobalEventDispatcher::instance().addEventListener(
+            EngineEvents::TOGGLE_CLOUD_VISIBLE, [&](const GameEvent& e) { toggles.push_back(e.data.data); });
+        auto panel = std::make_shared<MenuYesNo>(
+            c.type, [](const std::string&) {}, false);
+        stage->addChild(panel);
+        panel->start();
+        panel->applyBoosterActionClicked();
+        EXPECT_EQ(QuestManager::instance().counter("game", c.questTarget, "use"), 1);
+        if (c.questTarget == "booster") {
+            EXPECT_EQ(QuestManager::instance().counter("game", "booster", "use", c.type), 1);
+        }
+        panel->hidePanel();
+        frame(8);
+        if (c.cloudToggles) {
+            ASSERT_EQ(toggles.size(), 2u);
+            EXPECT_EQ(toggles[0], (nlohmann::json{{"show", false}, {"action", "init"}}));
+            EXPECT_EQ(toggles[1], (nlohmann::json{{"show", true}, {"action", "hide"}}));
+        } else {
+            EXPECT_TRUE(toggles.empty());
+        }
+        if (panel->parent()) panel->removeFromParent(true);
     }
 }
 
