@@ -18,6 +18,7 @@
 #include "game/gui/dialogs/MenuYesNo.h"
 #include "game/gui/tutorial/TutorialBase.h"
 #include "game/mobile/Config.h"
+#include "game/net/version/VersionGame.h"
 #include "game/utils/GameUtils.h"
 #include "vexel/animation/Animator.h"
 
@@ -142,7 +143,8 @@ bool Field::checkGameEnd() {
             return false;
         }
         if (BoosterManager::savedBooster() != BoosterType::ROCKET) {
-            BoosterManager::launchAutoRocket(lastMousePoint);
+            BoosterManager::launchAutoRocket(
+                VersionGame::MOBILE ? std::nullopt : std::optional<vexel::Point>(lastMousePoint));
             if (TutorialBase::instance) TutorialBase::instance->closeTutorial();
         }
         return false;

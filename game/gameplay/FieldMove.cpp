@@ -18,6 +18,7 @@
 #include "game/gameplay/HintMouseOver.h"
 #include "game/gameplay/IngameWindow.h"
 #include "game/gameplay/LevelCompleteSystem.h"
+#include "game/gameplay/algorithms/Finding/FindingForKeyAlgorithm.h"
 #include "game/gameplay/blocks/Block.h"
 #include "game/gameplay/blocks/BlockFactory.h"
 #include "game/gameplay/blocks/Mould.h"
@@ -352,7 +353,15 @@ void Field::keyMove(const std::shared_ptr<Block>& key, const std::vector<DeleteO
     BoosterManager::freeBooster();
     BoosterManager::animationNotBooster = true;
     BoosterManager::setSavedBooster(BlockType::KEY);
-    BoosterManager::applyBoosterAction();
+    if (BoosterManager::savedBooster()) {
+        BoosterManager::applyBoosterAction();
+        return;
+    }
+    // No panel could be opened (no dialog manager): the key still opens the chains.
+    BoosterManager::useFreeTutorialBooster = false;
+    removeStones(FindingForKeyAlgorithm().execute(-1, -1, BlockType::KEY), BlockType::KEY);
+    EnterFramePlayer::addSingleExecFunc(FunctionHandle::of(
+        [] { VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::KEY_FNISH_ANIMATION); }));
 }
 
 void Field::onKeyAnimationEnd() {

@@ -16,6 +16,7 @@
 #include "game/mobile/PinchCommand.h"
 #include "game/mobile/StartDialogCommand.h"
 #include "game/mobile/TapCellCommand.h"
+#include "game/mobile/UseBoosterCommand.h"
 #include "game/net/Connection.h"
 #include "game/utils/Log.h"
 #include "protocol/JsonText.h"
@@ -88,6 +89,7 @@ void registerHeadlessCommands() {
     FieldFixture::registerCommands();
     LevelCommands::registerCommands();
     TapCellCommand::registerCommand();
+    UseBoosterCommand::registerCommand();
     PinchCommand::registerCommand();
     StartDialogCommand::registerCommand();
 }

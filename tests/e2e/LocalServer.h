@@ -30,17 +30,21 @@ inline std::string readFile(const std::filesystem::path& path) {
 class LocalServer {
 public:
     /// `config`: the text of a settings file for the server; none when empty.
-    explicit LocalServer(const TempDir& dir, const std::string& config = {}) : logFile_(dir / "server.log") {
+    /// `content`: the folder of packs (and price tables) to serve; the build's packs when empty.
+    explicit LocalServer(const TempDir& dir, const std::string& config = {},
+                         const std::filesystem::path& content = {})
+        : logFile_(dir / "server.log") {
         std::string configOption;
         if (!config.empty()) {
             std::ofstream(dir / "server.json") << config;
             configOption = " --config " + (dir / "server.json").string();
         }
         // From the source folder, where the game page finds its price tables (content/data/figures).
-        const std::string command = "cd " NESTORA_SOURCE_DIR " && " + std::string(NESTORA_SERVER_PROGRAM) +
-                                    " --port 0 --data-dir " + (dir / "server").string() +
-                                    " --content " NESTORA_BINARY_DIR "/packs" + configOption + " > " +
-                                    logFile_.string() + " 2>&1 & echo $!";
+        const std::string command =
+            "cd " NESTORA_SOURCE_DIR " && " + std::string(NESTORA_SERVER_PROGRAM) + " --port 0 --data-dir " +
+            (dir / "server").string() + " --content " +
+            (content.empty() ? std::string(NESTORA_BINARY_DIR "/packs") : content.string()) + configOption +
+            " > " + logFile_.string() + " 2>&1 & echo $!";
         FILE* pipe = popen(command.c_str(), "r");
         if (!pipe) return;
         char line[64] = {};

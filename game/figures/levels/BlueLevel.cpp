@@ -34,4 +34,25 @@ bool BlueLevel::isWin() {
     return LevelInfo::isWin() && eggsSaveCount_ >= eggsCount_;
 }
 
+nlohmann::json BlueLevel::copyState() const {
+    nlohmann::json state = LevelInfo::copyState();
+    state["eggsAllCount"] = eggsAllCount;
+    state["eggsLost"] = eggsLost;
+    state["eggsCount"] = eggsCount_;
+    state["eggsSaveCount"] = eggsSaveCount_;
+    state["steps"] = steps_;
+    state["stepsDoing"] = stepsDoing_;
+    return state;
+}
+
+void BlueLevel::restoreState(const nlohmann::json& state) {
+    LevelInfo::restoreState(state);
+    eggsAllCount = state.value("eggsAllCount", eggsAllCount);
+    eggsLost = state.value("eggsLost", eggsLost);
+    eggsCount_ = state.value("eggsCount", eggsCount_);
+    eggsSaveCount_ = state.value("eggsSaveCount", eggsSaveCount_);
+    steps_ = state.value("steps", steps_);
+    stepsDoing_ = state.value("stepsDoing", stepsDoing_);
+}
+
 }  // namespace nestora

@@ -13,6 +13,8 @@ class BlueLevel : public LevelInfo, public IStepsLimited, public ISaveEgg {
 public:
     explicit BlueLevel(const nlohmann::json& record);
     const char* className() const override { return "BlueLevel"; }
+    nlohmann::json copyState() const override;
+    void restoreState(const nlohmann::json& state) override;
 
     int32_t eggsCount() const override { return eggsCount_; }
     int32_t eggsSaveCount() const override { return eggsSaveCount_; }

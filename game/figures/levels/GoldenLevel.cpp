@@ -39,4 +39,23 @@ void GoldenLevel::setPercent(double value) {
     blocksDeleteCount = value == 100 ? blocksCount : 0;
 }
 
+nlohmann::json GoldenLevel::copyState() const {
+    nlohmann::json state = LevelInfo::copyState();
+    state["blocksCount"] = blocksCount;
+    state["blocksDeleteCount"] = blocksDeleteCount;
+    state["blocksLost"] = blocksLost;
+    state["steps"] = steps_;
+    state["stepsDoing"] = stepsDoing_;
+    return state;
+}
+
+void GoldenLevel::restoreState(const nlohmann::json& state) {
+    LevelInfo::restoreState(state);
+    blocksCount = state.value("blocksCount", blocksCount);
+    blocksDeleteCount = state.value("blocksDeleteCount", blocksDeleteCount);
+    blocksLost = state.value("blocksLost", blocksLost);
+    steps_ = state.value("steps", steps_);
+    stepsDoing_ = state.value("stepsDoing", stepsDoing_);
+}
+
 }  // namespace nestora

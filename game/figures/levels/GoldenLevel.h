@@ -17,6 +17,8 @@ public:
 
     explicit GoldenLevel(const nlohmann::json& record);
     const char* className() const override { return "GoldenLevel"; }
+    nlohmann::json copyState() const override;
+    void restoreState(const nlohmann::json& state) override;
 
     void setSteps(int32_t steps) override;
     double stepsDoing() const override { return stepsDoing_; }

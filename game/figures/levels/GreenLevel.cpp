@@ -35,4 +35,21 @@ bool GreenLevel::isWin() {
     return LevelInfo::isWin() && blocksCount > 0 && percent() >= blocksPercent_;
 }
 
+nlohmann::json GreenLevel::copyState() const {
+    nlohmann::json state = LevelInfo::copyState();
+    state["blocksCount"] = blocksCount;
+    state["blocksDeleteCount"] = blocksDeleteCount;
+    state["blocksLost"] = blocksLost;
+    state["blocksPercent"] = blocksPercent_;
+    return state;
+}
+
+void GreenLevel::restoreState(const nlohmann::json& state) {
+    LevelInfo::restoreState(state);
+    blocksCount = state.value("blocksCount", blocksCount);
+    blocksDeleteCount = state.value("blocksDeleteCount", blocksDeleteCount);
+    blocksLost = state.value("blocksLost", blocksLost);
+    blocksPercent_ = state.value("blocksPercent", blocksPercent_);
+}
+
 }  // namespace nestora

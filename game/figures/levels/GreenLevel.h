@@ -12,6 +12,8 @@ class GreenLevel : public LevelInfo, public IGetPercent {
 public:
     explicit GreenLevel(const nlohmann::json& record);
     const char* className() const override { return "GreenLevel"; }
+    nlohmann::json copyState() const override;
+    void restoreState(const nlohmann::json& state) override;
 
     int32_t blocksPercent() const override { return blocksPercent_; }
     void setBlocksPercent(int32_t value) override { blocksPercent_ = value; }

@@ -205,4 +205,18 @@ void LevelInfo::listenNestlingsAdded(int32_t& count) {
     });
 }
 
+nlohmann::json LevelInfo::copyState() const {
+    return {{"realPoints", realPoints},
+            {"pointNOTnestling", pointNOTnestling},
+            {"minusForOutCombination", minusForOutCombination},
+            {"rocketActive", rocketActive_}};
+}
+
+void LevelInfo::restoreState(const nlohmann::json& state) {
+    realPoints = state.value("realPoints", realPoints);
+    pointNOTnestling = state.value("pointNOTnestling", pointNOTnestling);
+    minusForOutCombination = state.value("minusForOutCombination", minusForOutCombination);
+    rocketActive_ = state.value("rocketActive", rocketActive_);
+}
+
 }  // namespace nestora

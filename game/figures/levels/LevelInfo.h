@@ -51,6 +51,10 @@ public:
     virtual double percent() const { return 0; }
     virtual bool isBoosterAvailable(const std::string& boosterId) const;
     virtual bool validCalculateSpecialBlock() const;
+    /// The running game's values (points, counters, moves, the cloud's charge) as a record,
+    /// and writing such a record back: the one-step undo copies a level record this way.
+    virtual nlohmann::json copyState() const;
+    virtual void restoreState(const nlohmann::json& state);
 
     // Read-only answers.
     int32_t mapLvl() const;

@@ -25,4 +25,21 @@ bool NestlingRescueLevel::validGameAfterBuyBirds() {
     return true;
 }
 
+nlohmann::json NestlingRescueLevel::copyState() const {
+    nlohmann::json state = LevelInfo::copyState();
+    state["eggsAllCount"] = eggsAllCount;
+    state["eggsLost"] = eggsLost;
+    state["eggsCount"] = eggsCount_;
+    state["eggsSaveCount"] = eggsSaveCount_;
+    return state;
+}
+
+void NestlingRescueLevel::restoreState(const nlohmann::json& state) {
+    LevelInfo::restoreState(state);
+    eggsAllCount = state.value("eggsAllCount", eggsAllCount);
+    eggsLost = state.value("eggsLost", eggsLost);
+    eggsCount_ = state.value("eggsCount", eggsCount_);
+    eggsSaveCount_ = state.value("eggsSaveCount", eggsSaveCount_);
+}
+
 }  // namespace nestora

@@ -21,6 +21,8 @@ public:
     void returnEgg() override { --eggsLost; }
     bool needThisEgg() const override { return available() + 1 <= eggsCount_; }
     bool validGameAfterBuyBirds() override;
+    nlohmann::json copyState() const override;
+    void restoreState(const nlohmann::json& state) override;
 
     int32_t eggsAllCount = 0;
     int32_t eggsLost = 0;

@@ -17,4 +17,17 @@ void YellowLevel::setSteps(int32_t steps) {
     send(EngineEvents::CHANGE_STEPS, {{"count", stepsDoing_}});
 }
 
+nlohmann::json YellowLevel::copyState() const {
+    nlohmann::json state = NestlingRescueLevel::copyState();
+    state["steps"] = steps_;
+    state["stepsDoing"] = stepsDoing_;
+    return state;
+}
+
+void YellowLevel::restoreState(const nlohmann::json& state) {
+    NestlingRescueLevel::restoreState(state);
+    steps_ = state.value("steps", steps_);
+    stepsDoing_ = state.value("stepsDoing", stepsDoing_);
+}
+
 }  // namespace nestora

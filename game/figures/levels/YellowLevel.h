@@ -12,6 +12,8 @@ class YellowLevel : public NestlingRescueLevel, public IStepsLimited {
 public:
     explicit YellowLevel(const nlohmann::json& record);
     const char* className() const override { return "YellowLevel"; }
+    nlohmann::json copyState() const override;
+    void restoreState(const nlohmann::json& state) override;
 
     void setSteps(int32_t steps) override;
     double stepsDoing() const override { return stepsDoing_; }

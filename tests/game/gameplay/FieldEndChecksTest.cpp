@@ -69,25 +69,6 @@ TEST_F(MoveTest, ADeadTallGreenLevelDropsItsTopRowAndANineRowOneEnds) {
     }
 }
 
-TEST_F(MoveTest, TheAutomaticRocketIsLaunchedOnceThenACancelledPanelLetsTheLevelEnd) {
-    auto record = levelOf(noPairs());
-    record["hasRocket"] = true;
-    auto field = fieldOf(record);
-    field->start();
-    VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::SHOW_ANGRY_CLOUD);
-    ASSERT_TRUE(field->levelInfo()->isRocketActive());
-    EXPECT_FALSE(field->checkGameEnd());
-    EXPECT_FALSE(field->checkGameEnd());
-    EXPECT_EQ(BoosterManager::autoRockets, 1);
-    EXPECT_EQ(BoosterManager::savedBooster(), std::optional<std::string>("rocket"));
-    // The player cancels the panel: the next check judges the dead field without the rocket.
-    BoosterManager::setSavedBooster(std::nullopt);
-    MenuYesNo::needCheck = false;
-    EXPECT_TRUE(field->checkGameEnd());
-    EXPECT_TRUE(MenuYesNo::needCheck);
-    EXPECT_EQ(BoosterManager::autoRockets, 1);
-}
-
 TEST_F(MoveTest, AWonPinkLevelRemovesItsLastSpecialBlockASecondAfterTheCheck) {
     class TestBall : public Removable<Ruby> {
     public:

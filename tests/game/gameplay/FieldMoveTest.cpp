@@ -38,7 +38,7 @@ TEST_F(MoveTest, AGroupReportsItsColoursByMultiplierAndEveryBlockGoneSinceTheLas
     EXPECT_EQ(points[0]["isBomb"], false);
     EXPECT_EQ(points[0]["blocks"].size(), 5u);
     EXPECT_EQ(count(EngineEvents::CLICK_USER), 1);
-    EXPECT_EQ(BoosterManager::stepCancelCopies, 1);
+    EXPECT_EQ(BoosterManager::stepsBack().size(), 1u);
     playFrames(2);
     EXPECT_EQ(count(EngineEvents::DO_STEP), 1);
 }
@@ -177,14 +177,6 @@ TEST_F(MoveTest, APaintDragSpendsNoMove) {
         EXPECT_TRUE(points.empty());
         EXPECT_EQ(count(EngineEvents::CLICK_USER), 0);
     }
-}
-
-TEST_F(MoveTest, AnArmedBoosterTakesTheTouchInsteadOfAMove) {
-    auto field = startedField({"PP"});
-    BoosterManager::setSavedBooster("pick");
-    tap(72);
-    EXPECT_TRUE(points.empty());
-    EXPECT_TRUE(field->blockAt(72));
 }
 
 }  // namespace

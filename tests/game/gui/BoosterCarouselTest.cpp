@@ -23,6 +23,7 @@ protected:
     void SetUp() override {
         ScreenFixture::SetUp();
         BoosterManager::resetForTests();
+        BaseBoosterPanel::touchBooster = [this](const std::string& type) { touched.push_back(type); };
         Config::isIngame = false;
         for (const char* name :
              {"REDMASK", "MASK", "BTN_ARROW_BLUE_LEFT", "BTN_ARROW_BLUE_RIGHT", "GUI_BUSTER", "A1"})
@@ -42,6 +43,8 @@ protected:
         Config::isIngame = false;
         ScreenFixture::TearDown();
     }
+    /// The boosters the taps handed on, in order.
+    std::vector<std::string> touched;
     // A window `windowWidth` wide (80 high) at the origin, eight buttons from its start at the
     // step pitch, the two arrows and a decoration.
     void ingameLayout(double windowWidth, const std::string& key = "INGAME_BOOSTER_PANEL_V",
@@ -160,10 +163,9 @@ TEST_F(BoosterCarouselTest, SmallMovesAreATapAndARealDragNeverArms) {
     auto panel = shown<IngameBoosterPanel>();
     drag(*panel, "ball", {4, -5, 5, 3});
     EXPECT_DOUBLE_EQ(panel->buttonsCurrentShift(), 0);
-    EXPECT_EQ(BoosterManager::touchedBoosters, std::vector<std::string>{"ball"})
-        << "the release counts as a tap";
+    EXPECT_EQ(touched, std::vector<std::string>{"ball"}) << "the release counts as a tap";
     drag(*panel, "ball", {-6});
-    EXPECT_EQ(BoosterManager::touchedBoosters.size(), 1u) << "a release after a drag arms nothing";
+    EXPECT_EQ(touched.size(), 1u) << "a release after a drag arms nothing";
     framesUntilStill(*panel);
     EXPECT_LT(panel->buttonsCurrentShift(), 0);
 }
@@ -199,11 +201,11 @@ TEST_F(BoosterCarouselTest, InALevelATapWaitsForASettledField) {
     field->setAGameField(cells);  // an empty top row waits to be refilled
     auto panel = shown<IngameBoosterPanel>();
     tapButton(*panel, "nippers");
-    EXPECT_TRUE(BoosterManager::touchedBoosters.empty());
+    EXPECT_TRUE(touched.empty());
     for (auto& c : cells) c = std::make_shared<Stone>(nlohmann::json{{"type", "stone"}, {"color", "RED"}});
     field->setAGameField(cells);
     tapButton(*panel, "nippers");
-    EXPECT_EQ(BoosterManager::touchedBoosters, std::vector<std::string>{"nippers"});
+    EXPECT_EQ(touched, std::vector<std::string>{"nippers"});
 }
 
 TEST_F(BoosterCarouselTest, DisabledButtonsAndALockedPanelIgnoreTaps) {
@@ -211,17 +213,17 @@ TEST_F(BoosterCarouselTest, DisabledButtonsAndALockedPanelIgnoreTaps) {
     auto part = panel->getButtonByBoosterType("key");
     dynamic_cast<BaseBtnBooster&>(*part->object()).setEnabled(false);
     tapButton(*panel, "key");
-    EXPECT_TRUE(BoosterManager::touchedBoosters.empty());
+    EXPECT_TRUE(touched.empty());
     panel->setLocked(true);
     tapButton(*panel, "pick");
     tapArrow(*panel, "BTN_ARROW_BLUE_RIGHT");
     drag(*panel, "ball", {-20});
     framesUntilStill(*panel);
-    EXPECT_TRUE(BoosterManager::touchedBoosters.empty());
+    EXPECT_TRUE(touched.empty());
     EXPECT_DOUBLE_EQ(panel->buttonsCurrentShift(), 0);
     panel->setLocked(false);
     tapButton(*panel, "pick");
-    EXPECT_EQ(BoosterManager::touchedBoosters, std::vector<std::string>{"pick"});
+    EXPECT_EQ(touched, std::vector<std::string>{"pick"});
 }
 
 TEST_F(BoosterCarouselTest, OnlyButtonsWhoseMiddleLiesInTheWindowTakeTouches) {
@@ -300,7 +302,7 @@ TEST_F(BoosterCarouselTest, InTheStartDialogFiveButtonsShowAndATapNeedsNoSettled
     EXPECT_DOUBLE_EQ(panel->step(), 65);
     EXPECT_DOUBLE_EQ(panel->buttonsMaxShift(), -195);
     tapButton(*panel, "petard");
-    EXPECT_EQ(BoosterManager::touchedBoosters, std::vector<std::string>{"petard"});
+    EXPECT_EQ(touched, std::vector<std::string>{"petard"});
 }
 
 }  // namespace

@@ -79,12 +79,14 @@ protected:
         ProfileFixture::TearDown();
     }
 
-    /// The level flow's dialogs play their own layouts: a small one with both labels stands
-    /// for each (portrait and landscape), so that they open and close in a few frames.
+    /// The level flow's dialogs and the booster panel play their own layouts: a small one with
+    /// both labels stands for each (portrait and landscape), so that they open and close in a few
+    /// frames.
     static std::shared_ptr<const nlohmann::json> levelFlowLayout(const std::string& name) {
         static const char* keys[] = {"MENU_START", "MENU_LEVEL_MISSION", "MENU_NOTENOUGH",
                                      "MENU_WON",   "MENU_LEVEL_FAILED",  "STARS_ANIMATION_WON",
-                                     "MENU_TIPS",  "MENU_INFORM",        "MENU_CITY_COMPLETED"};
+                                     "MENU_TIPS",  "MENU_INFORM",        "MENU_CITY_COMPLETED",
+                                     "MENU_YES_NO"};
         // The in-level screen: the field holder, the booster carousel's place and the mask (a
         // picture only where a test gives one).
         if (name == "MENU_INGAME_V" || name == "MENU_INGAME_H") {

@@ -15,6 +15,7 @@
 #include "game/gui/dialogs/MenuStart.h"
 #include "game/gui/dialogs/MenuTips.h"
 #include "game/gui/dialogs/MenuWon.h"
+#include "game/gui/dialogs/MenuYesNo.h"
 #include "game/gui/dialogs/PlaceholderDialog.h"
 #include "game/gui/fabrics/ElementsCreator.h"
 #include "game/mobile/GameScreen.h"
@@ -52,6 +53,7 @@ std::string classNameOf(const std::shared_ptr<BaseVexelDialog>& dialog) {
     if (std::dynamic_pointer_cast<MenuTips>(dialog)) return "MenuTips";
     if (std::dynamic_pointer_cast<MenuCityCompleted>(dialog)) return "MenuCityCompleted";
     if (std::dynamic_pointer_cast<MenuInformation>(dialog)) return "MenuInformation";
+    if (std::dynamic_pointer_cast<MenuYesNo>(dialog)) return "MenuYesNo";
     return "?";
 }
 

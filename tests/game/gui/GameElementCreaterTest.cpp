@@ -28,6 +28,7 @@
 #include "game/gui/game/MouldBlockDestroy.h"
 #include "game/gui/game/MouldBlockStatic.h"
 #include "game/gui/game/StageCentredClip.h"
+#include "game/gui/game/boosters/KistochkaAnimated.h"
 #include "game/utils/Log.h"
 #include "tests/game/gui/BuiltIngameFixture.h"
 
@@ -86,7 +87,7 @@ TEST_F(GameElementCreaterTest, EveryNameOfTheTableGivesItsClass) {
                                   {"PRUJINKA_STATIC", pending("PrujinkaStatic")},
                                   {"SPLASH_STARS2", pending("SplashStars2")},
                                   {"BUSTER_KISTOCHKA_ANIMATED", pending("BusterKistochkaAnimation")},
-                                  {"KISTOCHKA_ANIMATION", pending("KistochkaAnimated")},
+                                  {"KISTOCHKA_ANIMATION", is<KistochkaAnimated>()},
                                   {"TUCHA_ANGRY", pending("TuchaAngry")},
                                   {"TUCHA_ANGRY_INGAME", pending("TuchaAngryInGame")},
                                   {"BLOCK_CUBE_GREY_DARK", pending("BlockCubeGreyDark")},

@@ -14,8 +14,11 @@
 #include "game/gui/tooltip/Tooltip.h"
 #include "game/mobile/Config.h"
 #include "game/utils/Log.h"
+#include "vexel/runtime/TestReset.h"
 
 namespace nestora {
+
+std::function<void(const std::string&)> BaseBoosterPanel::touchBooster = &BoosterManager::onBoosterTouch;
 
 const std::array<std::string, 8> BaseBoosterPanel::boosterTypes = {"pick", "ball",   "nippers",    "petard",
                                                                    "key",  "spring", "stepCancel", "rainbow"};
@@ -24,6 +27,8 @@ const std::array<std::string, 8> BaseBoosterPanel::pitomnikBoosterTypes = {
     "toy_ball",   "toy_bubbles", "toy_marker", "toy_skates"};
 
 namespace {
+const vexel::TestReset resetsTouchBooster{
+    vexel::ResetStage::Services, [] { BaseBoosterPanel::touchBooster = &BoosterManager::onBoosterTouch; }};
 const std::string ARROW_LEFT = "BTN_ARROW_BLUE_LEFT";
 const std::string ARROW_RIGHT = "BTN_ARROW_BLUE_RIGHT";
 const std::string ARROW_RIGHT_BROWSER = "BTN_ARROW_BLUE";
@@ -244,7 +249,7 @@ void BaseBoosterPanel::onButtonTouch(PartContainer& buttonPart, const vexel::Tou
             if (_buttonsWasMoved) break;
             if (Config::isIngame && !fieldSettled()) break;
             auto* button = buttonOf(buttonPart);
-            if (button && button->enabled()) BoosterManager::onBoosterTouch(button->boosterName());
+            if (button && button->enabled()) touchBooster(button->boosterName());
             break;
         }
         default:

@@ -30,6 +30,8 @@ public:
     static constexpr double buttonsSlowingCoef = 0.95;
     static constexpr double _SLIDE_OFFSET = 5;
     static constexpr double _BUTTONS_TWEEN_SPEED = 5;
+    /// Where a tapped booster goes: the booster manager's `onBoosterTouch`.
+    static std::function<void(const std::string&)> touchBooster;
 
     BaseBoosterPanel(std::string key, std::shared_ptr<const nlohmann::json> layout, bool modal = true,
                      bool scaleTypeDialog = false, std::string dialogPositionH = GuiPosition::CENTER,

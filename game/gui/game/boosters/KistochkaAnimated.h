@@ -1,14 +1,19 @@
 #pragma once
-// Stands where the nippers booster's animation will be until it is built.
+// Stand-in of the brush effect until its art and particles are built.
 
-#include "game/gui/fabrics/PendingElement.h"
+#include "game/gui/game/boosters/BoosterEffectClip.h"
 
 namespace nestora {
 
-/// Placeholder of the nippers booster's animation: an empty container. The owner's class replaces this file.
-class KistochkaAnimated : public PendingElement {
+/// Stand-in of the brush effect: the booster's picture and a 100-frame action whose middle cue is frame 91.
+/// The booster effects issue replaces this file.
+class KistochkaAnimated : public BoosterEffectClip {
 public:
-    KistochkaAnimated() : PendingElement("KistochkaAnimated") {}
+    KistochkaAnimated() : BoosterEffectClip("KistochkaAnimated", "nippers") {}
+    void changeBlock(const std::shared_ptr<Block>&) override {}
+
+protected:
+    std::vector<Cue> cues() const override { return {{91, std::nullopt}}; }
 };
 
 }  // namespace nestora

@@ -1,0 +1,147 @@
+// Boosters used as a player uses them, by a headless client against a local server: the stock
+// goes down on the server after a paid use only, and the step cancel puts the field back.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/e2e/FieldScript.h"
+#include "tests/e2e/LevelFile.h"
+#include "tests/e2e/ProgressRun.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nestora::test::LocalServer;
+using nestora::test::ProgressRun;
+using nestora::test::readFile;
+using nestora::test::runScript;
+using nestora::test::TempDir;
+
+/// The build's packs with the server's price tables beside them, every booster unlocked from
+/// level 1 and cheap (a new player is at level 1; the catalogue of the login reply is the client's).
+fs::path unlockedContent(const fs::path& dir) {
+    const fs::path packs = NESTORA_BINARY_DIR "/packs";
+    const fs::path out = dir / "content";
+    fs::copy(packs, out, fs::copy_options::recursive);
+    for (const auto& entry : fs::directory_iterator(NESTORA_BINARY_DIR "/assets/data/figures"))
+        fs::copy_file(entry.path(), out / "data" / "figures" / entry.path().filename(),
+                      fs::copy_options::overwrite_existing);
+    const fs::path boosters = out / "data" / "figures" / "boosters.json";
+    auto table = nlohmann::json::parse(readFile(boosters));
+    // Every pack of 3 costs 10 coins: a new player's coins buy what a script needs.
+    for (auto& [id, entry] : table.items()) {
+        if (!entry.is_object()) continue;
+        entry["need"] = 1;
+        if (entry.contains("pack_1")) entry["pack_1"]["price"] = 10;
+    }
+    std::ofstream(boosters) << table.dump();
+    return out;
+}
+
+/// A blue level whose middle row holds statics, chains, a red ball and, in its middle, a chain
+/// under a grid; a red group below keeps the field alive.
+std::string writeChainsLevel(const fs::path& path) {
+    auto level = nestora::test::blueLevel(7);
+    auto& cells = level["fieldData"];
+    const nlohmann::json row4[9] = {{{"type", "static"}},
+                                    {{"type", "chain"}},
+                                    {{"type", "ball"}, {"color", "red"}},
+                                    {{"type", "stone"}, {"color", "yellow"}},
+                                    {{"type", "chain"}, {"states", {"grid"}}},
+                                    {{"type", "stone"}, {"color", "yellow"}},
+                                    {{"type", "chain"}},
+                                    {{"type", "ball"}, {"color", "blue"}},
+                                    {{"type", "static"}}};
+    for (int c = 0; c < 9; ++c) cells[4 * 9 + c] = row4[c];
+    std::ofstream(path) << level.dump();
+    return path.string();
+}
+
+size_t countOf(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+    return count;
+}
+
+class BoosterE2E : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_GT(server.port(), 0) << server.log(); }
+
+    ProgressRun run(const std::string& script) {
+        return runScript(dir / "data", server,
+                         "wait-for \"[Connection.onAuthCommandCallBack]\" 120000\n"
+                         "wait-for \"Preloader remove\" 60000\n" +
+                             script + "log-progress\ndeactivate\n",
+                         "--test-social vkm:5002 --device-id e2e-boosters --epoch 1700000000");
+    }
+
+    TempDir dir;
+    LocalServer server{dir, R"({"min_level_seconds": 0})", unlockedContent(dir.path())};
+    std::string levelFile = nestora::test::writeBlueLevel(dir / "level.json");
+};
+
+TEST_F(BoosterE2E, APickThenAStepCancelLeaveTheFieldAsBeforeAndEachStockOneLower) {
+    const auto panelShot = dir / "panel.png";
+    const auto afterPick = dir / "pick.png";
+    const ProgressRun r =
+        run("buy-booster 1\nwait 3000\nbuy-booster 7\nwait 3000\n"
+            "play-level 1 " +
+            levelFile +
+            "\nlog-field\n"
+            "use-booster pick 0 7\nwait-settled 8000\nwait 4000\nlog-field\nshot " +
+            afterPick.string() +
+            "\nuse-booster stepCancel 0 0\nwait 5000\nwait-settled 8000\nlog-field\n"
+            "open-dialog show_ingame_booster_using\nwait 1000\nshot " +
+            panelShot.string() + "\n");
+    ASSERT_EQ(r.run.status, 0) << r.run.output << "\n" << r.log << "\n--- server ---\n" << server.log();
+    const auto fields = nestora::test::fieldLines(r.log);
+    ASSERT_EQ(fields.size(), 3u) << r.log;
+    EXPECT_NE(fields[1]["cells"], fields[0]["cells"]) << "the pick took a stone";
+    EXPECT_EQ(fields[1]["moves"], 6) << "a paid booster counts a move";
+    EXPECT_EQ(fields[2]["cells"], fields[0]["cells"]);
+    EXPECT_EQ(fields[2]["score"], fields[0]["score"]);
+    EXPECT_EQ(fields[2]["moves"], fields[0]["moves"]);
+    // Each use told the server once, and the server's stock (in its replies) is one lower.
+    EXPECT_EQ(countOf(r.log, "[decrease_count_booster] ::"), 2u) << r.log;
+    EXPECT_EQ(countOf(r.log, "abortMoves"), 0u) << "no moves were bought";
+    const auto progress = r.progress();
+    ASSERT_TRUE(progress.is_object()) << r.log;
+    EXPECT_EQ(progress["b"]["1"], 2);
+    EXPECT_EQ(progress["b"]["7"], 2);
+    EXPECT_TRUE(fs::exists(panelShot));
+    EXPECT_TRUE(fs::exists(afterPick));
+}
+
+TEST_F(BoosterE2E, OnAGridCoveredChainABallIsPaidAndASpringPeelsTheGrid) {
+    const std::string chains = writeChainsLevel(dir / "chains.json");
+    const auto shot = dir / "chains.png";
+    const ProgressRun r =
+        run("buy-booster 2\nwait 3000\nbuy-booster 6\nwait 3000\n"
+            "play-level 1 " +
+            chains +
+            "\nwait-settled 8000\nlog-field\n"
+            "use-booster ball 4 4\nwait 4000\nwait-settled 8000\nlog-field\n"
+            "use-booster spring 4 4\nwait 5000\nwait-settled 8000\nlog-field\nshot " +
+            shot.string() + "\n");
+    ASSERT_EQ(r.run.status, 0) << r.run.output << "\n" << r.log << "\n--- server ---\n" << server.log();
+    const auto fields = nestora::test::fieldLines(r.log);
+    ASSERT_EQ(fields.size(), 3u) << r.log;
+    EXPECT_EQ(fields[0]["cells"][4][4], "grid");
+    EXPECT_EQ(fields[1]["cells"], fields[0]["cells"]) << "the ball found no colour there and took nothing";
+    EXPECT_EQ(fields[2]["cells"][4][4], "chain") << "the spring peeled the grid";
+    EXPECT_EQ(countOf(r.log, "[decrease_count_booster] ::"), 2u) << r.log;
+    const auto progress = r.progress();
+    ASSERT_TRUE(progress.is_object()) << r.log;
+    EXPECT_EQ(progress["b"]["2"], 2);
+    EXPECT_EQ(progress["b"]["6"], 2);
+    EXPECT_TRUE(fs::exists(shot));
+}
+
+}  // namespace
