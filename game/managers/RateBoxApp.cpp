@@ -32,6 +32,11 @@ void RateBoxApp::incrementEventCounter() {
     Log::add("RateBox => ", "event " + std::to_string(events_));
 }
 
+void RateBoxApp::showRatingDialog(std::function<void()> next) {
+    // The prompt never shows on this build, so it is never due.
+    if (next) next();
+}
+
 void RateBoxApp::resetForTests() {
     initialized_ = false;
     launches_ = 0;

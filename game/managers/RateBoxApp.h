@@ -1,6 +1,8 @@
 #pragma once
 // The rate-the-app prompt, as far as the start-up, the lifecycle and the debug panel use it.
 
+#include <functional>
+
 namespace nestora {
 
 /// The rate-the-app prompt. It is never shown automatically. Only Android and iOS have a
@@ -18,6 +20,9 @@ public:
     /// Counts one significant event of the player (a won map level); nothing to prompt here.
     static void incrementEventCounter();
     static int events() { return events_; }
+    /// Shows the prompt when one is due, running `next` when it closes; with no prompt due
+    /// (always so here) `next` runs at once.
+    static void showRatingDialog(std::function<void()> next = nullptr);
 
     static bool supported();
     static bool initialized() { return initialized_; }

@@ -25,6 +25,7 @@
 #include "game/figures/UserMail.h"
 #include "game/figures/Userlevels.h"
 #include "game/figures/UsersTop.h"
+#include "game/gui/map/LoadNewOpenLocation.h"
 #include "game/gui/map/Map.h"
 #include "game/gui/tutorial/TutorialStep.h"
 #include "game/mobile/Config.h"
@@ -109,16 +110,25 @@ void takeTutorialIds(const nlohmann::json& ids) {
     }
 }
 
-void openNextLocation() {
+void moveToOpenedLocation() {
     User& user = player();
-    if (static_cast<int64_t>(user.loc()) >= static_cast<int64_t>(Config::MAX_NUM_LOCATION())) return;
-    // The in-browser editions load the next location's assets first; this build has them.
     Map::MOVE_TO_NEW_LEVEL_REQUEST = true;
     user.lastLevelwasWon = true;
     user.isLockedOnLocation = false;
     EnterFramePlayer::addSingleExecFunc(FunctionHandle::of([] {
         if (GameScreen* screen = GameScreen::getInstance()) screen->updateMap();
     }));
+}
+
+void openNextLocation() {
+    User& user = player();
+    if (static_cast<int64_t>(user.loc()) >= static_cast<int64_t>(Config::MAX_NUM_LOCATION())) return;
+    // The in-browser editions fetch the next location's assets first; the phones have them.
+    if (!Config::isMobile) {
+        LoadNewOpenLocation::load(user.loc() + 1, [] { moveToOpenedLocation(); });
+        return;
+    }
+    moveToOpenedLocation();
 }
 
 void announceUser(const nlohmann::json& record) {

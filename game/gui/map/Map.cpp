@@ -62,8 +62,12 @@ Map::Map() {
     mapZoom = Config::isSocialNetwork ? SOCIAL_MAP_ZOOM : _MOBILE_MAP_ZOOM();
     MapRoadPointsCoords::init();
     create();
-    resize_ = VexelGlobalEventDispatcher::instance().addEventListener(
-        EngineEvents::STAGE_RESIZED, [this](const GameEvent&) { onResize(); });
+    auto& bus = VexelGlobalEventDispatcher::instance();
+    resize_ = bus.addEventListener(EngineEvents::STAGE_RESIZED, [this](const GameEvent&) { onResize(); });
+    // For the map's whole life: any dialog shown takes the player's attention from the map.
+    attention_ =
+        bus.addEventListener(EngineEvents::DIALOG_SHOW, [this](const GameEvent&) { dialogWasShowed = true; });
+    mapShow_ = bus.addEventListener(EngineEvents::MAP_SHOW, [this](const GameEvent&) { onMapShow(); });
 }
 
 Map::~Map() {
@@ -378,15 +382,21 @@ void Map::centreOnLastLevel() {
     moveMapToLevel(Config::iam->lastLevl(), Config::iam->lastLocaton(), true);
 }
 
+void Map::listenToTouches(bool on) {
+    if (!on) {
+        touch_.reset();
+        return;
+    }
+    if (touch_.active()) return;
+    touch_ = addEventListener(vexel::EventType::Touch, [this](vexel::Event& e) {
+        if (auto* te = dynamic_cast<vexel::TouchEvent*>(&e)) onTouchMap(*te);
+    });
+}
+
 void Map::init() {
     IS_BLOCKED = false;
     addChild(islandContainer_);
-    addEventListener(
-        vexel::EventType::Touch,
-        [this](vexel::Event& e) {
-            if (auto* te = dynamic_cast<vexel::TouchEvent*>(&e)) onTouchMap(*te);
-        },
-        this);
+    listenToTouches(true);
     SoundManager::playMusic(SoundNames::MUSIC_MENU);
     setMaxY();
     auto& bus = VexelGlobalEventDispatcher::instance();
@@ -394,7 +404,7 @@ void Map::init() {
     dialogClose_ =
         bus.addEventListener(EngineEvents::DIALOG_CLOSE, [this](const GameEvent&) { startAnim(); });
     _isInited = true;
-    centreOnLastLevel();
+    setBlockConditions();
     updateLocationsVisibility();
     Log::add("MAP INITIATED");
 }
@@ -402,6 +412,8 @@ void Map::init() {
 void Map::clear() {
     dialogShow_.reset();
     dialogClose_.reset();
+    wallWait_.reset();
+    touch_.reset();
     removeListenersOwnedBy(this);
     easing_.reset();
     easingX_ = easingY_ = false;

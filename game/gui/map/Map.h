@@ -3,6 +3,7 @@
 // assets only for the locations near the view.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -45,7 +46,8 @@ public:
     Map();
     ~Map() override;
 
-    /// Shows the map for the current player position.
+    /// Shows the map for the current player position; after a won level it then plays the
+    /// return: the stars of the won point, the glide to the new level and the follow-ups.
     void init();
     /// Hides what init built; tiles, camera and saved view stay.
     void clear();
@@ -85,6 +87,26 @@ public:
 
     int32_t lastUserLocation = 1;
 
+    // The return to the map after a level.
+    /// Centres on the level played last (or the current one after a login in a level); with a
+    /// pending move it then waits for that point's stars before gliding on.
+    void showCurrentIsland();
+    /// After the glide: the map tutorial once per level, the touches back, the rating prompt and
+    /// then the next dialog.
+    void callAfterWinGame();
+    /// The next dialog (start dialog, next location, end of the game) unless another dialog has
+    /// taken the player's attention since the centring.
+    void openStartGameDialog();
+    /// Opens the notification center 0.5 s later; a pending step starts when it closes.
+    void showDialogMessgae(std::function<void()> pending = nullptr);
+    /// Something else has the player's attention: the map pushes no dialog of its own.
+    bool dialogWasShowed = false;
+    /// The map waits for the wall of trees, for the stars or for the end of the glide.
+    bool waitsForWall() const { return wallWait_.active(); }
+    bool waitsForStars() const { return starsWait_.active(); }
+    bool waitsForArrival() const { return arrival_.active(); }
+    bool listensToTouches() const { return touch_.active(); }
+
 private:
     void create();
     void setAdditionalZoomMultiplier();
@@ -103,6 +125,14 @@ private:
     void onResize();
     void centreOnLastLevel();
     bool touchesBlocked() const;
+    void listenToTouches(bool on);
+    void setBlockConditions();
+    void onStarsComplete();
+    void onArrival();
+    void mapTutorial();
+    void onMapShow();
+    /// A call on the animator's clock that runs even after the map was hidden, never after it is gone.
+    void later(double ms, std::function<void()> fn);
 
     double mapZoom = 1;
     double additionalZoomMultiplier = 1;
@@ -125,6 +155,12 @@ private:
     vexel::Subscription resize_;
     vexel::Subscription dialogShow_;
     vexel::Subscription dialogClose_;
+    vexel::Subscription touch_;
+    vexel::Subscription wallWait_;
+    vexel::Subscription starsWait_;
+    vexel::Subscription arrival_;
+    vexel::Subscription attention_;
+    vexel::Subscription mapShow_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

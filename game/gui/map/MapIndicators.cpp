@@ -4,6 +4,7 @@
 #include "game/events/VexelGlobalEventDispatcher.h"
 #include "game/figures/User.h"
 #include "game/gui/ScreenSources.h"
+#include "game/gui/tooltip/Tooltip.h"
 #include "game/mobile/Config.h"
 #include "game/net/socialapi/KroSocApi.h"
 #include "game/utils/GameUtils.h"
@@ -44,14 +45,29 @@ void MapIndicators::jelly(const std::string& name) {
     if (auto& add = ScreenSources::get().addEffect) add(*this, {holder}, "jelly");
 }
 
+void MapIndicators::addTip(const std::string& name, const std::string& title, const std::string& text) {
+    auto holder = part(name);
+    if (!holder) return;
+    Tooltip::addToolTipOnDisplayObject(holder, ScreenSources::text(title), ScreenSources::text(text));
+    _tipped.push_back(holder);
+}
+
 void MapIndicators::onNewElementAdded(const std::string& name) {
-    if (name == "MAP_INDIKATORS_ADD1" || name == "MAP_INDIKATORS_ADD2" || name == "BTN_PITOMNIK_EXIT") {
+    if (name == "MAP_INDIKATORS_ADD1" || name == "MAP_INDIKATORS_ADD2") {
         jelly(name);
+    } else if (name == "BTN_PITOMNIK_EXIT") {
+        jelly(name);
+        addTip(name, "TEXT_MAP", "toolitp_to_map");
     } else if (name == "BTN_MAILS") {
         updateMailVisibility();
     } else if (name == "BTN_PITOMNIK") {
         if (auto holder = part(name)) holder->setVisible(playerLevel() > Config::tamagotchiMinLevel);
         jelly(name);
+        addTip(name, "tooltip_tamagotchi", "tooltip_tamagotchi_description");
+    } else if (name == "BTN_SHOP") {
+        addTip(name, "tooltip_shop", "tooltip_shop_description");
+    } else if (name == "BTN_SHOP_EGGS") {
+        addTip(name, "tooltip_bonus", "tooltip_bonus_description");
     }
 }
 
@@ -77,6 +93,8 @@ void MapIndicators::destructor() {
     if (!isMustRemove || isDestroyed()) return;
     statusOnline_.reset();
     saleFinished_.reset();
+    for (const auto& holder : _tipped) Tooltip::deleteToolTipByDisplayObject(holder.get());
+    _tipped.clear();
     BaseVexelDialog::destructor();
 }
 

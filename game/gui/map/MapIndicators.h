@@ -1,7 +1,9 @@
 #pragma once
 // The indicator panel of the saga map (and of the pet screen).
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "game/gui/dialogs/BaseVexelDialog.h"
 #include "vexel/events/Subscription.h"
@@ -25,7 +27,10 @@ public:
 private:
     void updateMailVisibility();
     void jelly(const std::string& partName);
+    /// A desktop hover tooltip on a part (title and text are language keys).
+    void addTip(const std::string& partName, const std::string& title, const std::string& text);
 
+    std::vector<std::shared_ptr<vexel::DisplayNode>> _tipped;
     vexel::Subscription statusOnline_;
     vexel::Subscription saleFinished_;
 };

@@ -2,6 +2,7 @@
 // The social facade, as far as the shell and the game-server client read it: the active
 // network and back end, the player's id in it, the signing key and the social event hub.
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,9 @@ public:
     /// The key every game-server command is signed with: the one the game server handed out at
     /// the player's login (or a network supplied). A secret: never written to the log.
     static std::string auth_key;
+
+    /// The launch parameters of the browser editions ("assets_base_url", ...); empty here.
+    static inline std::map<std::string, std::string> flashvars;
 
     /// The active back end; none before the first login.
     static std::shared_ptr<ISocApiNetwork> api;
@@ -70,6 +74,7 @@ public:
         network.clear();
         network_user_id = "null";
         auth_key.clear();
+        flashvars.clear();
         api.reset();
         hubSlot() = std::make_unique<EventHub>();
     }

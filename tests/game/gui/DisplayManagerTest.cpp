@@ -7,11 +7,12 @@
 
 #include "game/gui/dialogs/MenuBuyBooster.h"
 #include "game/gui/dialogs/MenuChoiceSynch.h"
+#include "game/gui/dialogs/MenuCityCompleted.h"
+#include "game/gui/dialogs/MenuInformation.h"
 #include "game/gui/dialogs/MenuLevelFailed.h"
 #include "game/gui/dialogs/MenuLevelMission.h"
 #include "game/gui/dialogs/MenuNotEnough.h"
 #include "game/gui/dialogs/MenuStart.h"
-#include "game/gui/dialogs/MenuInformation.h"
 #include "game/gui/dialogs/MenuTips.h"
 #include "game/gui/dialogs/MenuWon.h"
 #include "game/gui/dialogs/PlaceholderDialog.h"
@@ -50,6 +51,7 @@ std::string classNameOf(const std::shared_ptr<BaseVexelDialog>& dialog) {
     if (std::dynamic_pointer_cast<MenuLevelMission>(dialog)) return "MenuLevelMission";
     if (std::dynamic_pointer_cast<MenuTips>(dialog)) return "MenuTips";
     if (std::dynamic_pointer_cast<MenuInformation>(dialog)) return "MenuInformation";
+    if (std::dynamic_pointer_cast<MenuCityCompleted>(dialog)) return "MenuCityCompleted";
     return "?";
 }
 

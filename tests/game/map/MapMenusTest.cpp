@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/events/EngineEvents.h"
 #include "game/gui/map/MapIndicators.h"
 #include "game/gui/map/MapMenu.h"
 #include "game/gui/map/MapSetup.h"
+#include "game/gui/tooltip/Tooltip.h"
 #include "game/mobile/StartupHooks.h"
 #include "game/net/socialapi/KroSocApi.h"
 #include "game/net/socialapi/NetworkEvent.h"
@@ -73,6 +76,29 @@ TEST_F(MapMenusTest, ThePetAndWheelButtonsFollowThePlayersLevel) {
         EXPECT_EQ(static_cast<bool>(panel->part("BTN_RING_ICON")), c.wheel) << "level " << c.level;
         panel->removeFromParent(true);
     }
+}
+
+TEST_F(MapMenusTest, OffThePhonesTheShopAndPetButtonsCarryTheirTooltipsUntilThePanelGoes) {
+    texts["tooltip_shop"] = "Shop";
+    texts["tooltip_shop_description"] = "Coins and boosters";
+    texts["tooltip_tamagotchi"] = "Nursery";
+    texts["tooltip_tamagotchi_description"] = "Visit your chick";
+    player().setLevel(9);
+    Config::isMobile = false;
+    auto panel = built<MapIndicators>();
+    std::vector<std::string> tips;
+    for (const auto& entry : Tooltip::registry()) tips.push_back(entry.tipTitle + " / " + entry.tipText);
+    std::sort(tips.begin(), tips.end());
+    EXPECT_EQ(tips, (std::vector<std::string>{"Nursery / Visit your chick", "Shop / Coins and boosters"}));
+    const auto* shop = panel->part("BTN_SHOP").get();
+    EXPECT_TRUE(std::any_of(Tooltip::registry().begin(), Tooltip::registry().end(),
+                            [shop](const ToolTipInfo& e) { return e.displayObject == shop; }));
+    panel->removeFromParent(true);
+    EXPECT_TRUE(Tooltip::registry().empty());
+
+    Config::isMobile = true;
+    auto phone = built<MapIndicators>();
+    EXPECT_TRUE(Tooltip::registry().empty()) << "no hover on phones";
 }
 
 TEST_F(MapMenusTest, OfflineTheMailIsHiddenAndTheShopOpensByKey) {

@@ -1,6 +1,8 @@
 #pragma once
 // Stands where the friends and mail dialogs' element will be until it is built.
 
+#include <cstdint>
+
 #include "game/gui/fabrics/PendingElement.h"
 
 namespace nestora {
@@ -10,6 +12,9 @@ namespace nestora {
 class BtnMails : public PendingElement {
 public:
     BtnMails() : PendingElement("BtnMails") {}
+    /// How many of the player's own messages were announced already (the map's return counts
+    /// on it; the element itself comes with the mail subsystem).
+    static inline int32_t ALL_COUNT_MESSAGE = 0;
 };
 
 }  // namespace nestora

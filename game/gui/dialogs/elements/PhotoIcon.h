@@ -1,15 +1,30 @@
 #pragma once
-// Stands where the friends and mail dialogs' element will be until it is built.
+// The placeholder face shown where a photo is still missing.
 
-#include "game/gui/fabrics/PendingElement.h"
+#include <memory>
+#include <optional>
+
+#include "vexel/display/DisplayGroup.h"
+#include "vexel/display/FrameClip.h"
 
 namespace nestora {
 
-/// Placeholder of the friends and mail dialogs' element for "PHOTO_ICON": an empty container that keeps what
-/// the element factory gives it. The owner's class replaces this file.
-class PhotoIcon : public PendingElement {
+/// A plain sprite holding the clip "PHOTO_ICON" stopped at one frame, pivoted on its centre.
+/// The frame is drawn once per run, when the first icon is made; every icon of the run shows
+/// it. Without the clip the sprite stays empty.
+class PhotoIcon : public vexel::DisplayGroup {
 public:
-    PhotoIcon() : PendingElement("PhotoIcon") {}
+    PhotoIcon();
+
+    /// The clip shown, or null when the content has none.
+    const std::shared_ptr<vexel::FrameClip>& clip() const { return clip_; }
+    /// The frame of this run, once drawn.
+    static std::optional<int> runFrame() { return frame_; }
+    static void resetForTests() { frame_.reset(); }
+
+private:
+    std::shared_ptr<vexel::FrameClip> clip_;
+    static inline std::optional<int> frame_;
 };
 
 }  // namespace nestora

@@ -1,17 +1,45 @@
 #pragma once
-// The player's photo on the map, as far as the road points need it.
+// The player's photo on the map.
 
-#include "vexel/display/DisplayGroup.h"
+#include <memory>
+#include <string>
+
+#include "game/events/GameEvent.h"
+#include "game/gui/dialogs/BaseVexelDialog.h"
+#include "vexel/animation/Tween.h"
+#include "vexel/events/Subscription.h"
 
 namespace nestora {
 
-/// Placeholder of the player's photo: an empty group named "myProfile" standing where the
-/// photo goes (`travelling` for the one that moves on after a win). The map avatars replace
-/// this file.
-class MyProfile : public vexel::DisplayGroup {
+/// The player's photo beside a road point (layout "MY_PROFILE"): non-modal, unscaled, at its
+/// layout's own coordinates. The travelling kind waits for "roadPointFinishAnimation": it then
+/// puts an invisible photo of arrival on the newly opened point, glides there in one second,
+/// brings the dialog queue's head up, shows the arrival photo and disposes of itself.
+class MyProfile : public BaseVexelDialog {
 public:
-    explicit MyProfile(bool travelling) : travelling(travelling) { setName("myProfile"); }
-    bool travelling;
+    static inline const std::string KEY = "MY_PROFILE";
+    /// x, y: the position of the road point in its location's layout.
+    MyProfile(double x, double y, bool isNeedAnimation = true);
+
+    void onNewElementAdded(const std::string& partName) override;
+    void setDialogPosition(bool) override {}
+    void setPositionForDialog() override {}
+    void calculateScale() override {}
+    void destructor() override;
+
+    double activeX = 0;
+    double activeY = 0;
+    bool isNeedAnimation = true;
+    /// The photo waiting at the new point while this one travels (null before the travel).
+    const std::shared_ptr<MyProfile>& arrival() const { return arrival_; }
+
+private:
+    void travel(const GameEvent& event);
+    void arrive();
+
+    vexel::Subscription finishAnimation_;
+    std::shared_ptr<MyProfile> arrival_;
+    std::shared_ptr<vexel::Tween> tween_;
 };
 
 }  // namespace nestora

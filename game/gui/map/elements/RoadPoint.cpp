@@ -23,6 +23,7 @@
 #include "game/gui/map/elements/StarlightAnimation.h"
 #include "game/gui/map/elements/StarsAnimation.h"
 #include "game/mobile/Config.h"
+#include "game/utils/Log.h"
 
 namespace nestora {
 
@@ -212,6 +213,8 @@ void RoadPoint::addPhotos(bool withMyPhoto, bool travelling) {
             friends->setName("friends");
             friends->setX(side.side * OFFSET_AVTAR_X);
             friends->setY(OFFSET_AVTAR_Y * side.direction);
+            if (side.side < 0) friends->setLeftAnimamiton();
+            friends->isMustRemove = isMustRemove;
             addChildAt(friends, 0);
             _hasAvatar = true;
         } else {
@@ -220,7 +223,14 @@ void RoadPoint::addPhotos(bool withMyPhoto, bool travelling) {
     }
     if (!withMyPhoto) return;
     if (_type != CAN_PLAY && _type != NEW_LOCATION && _type != PASSED) return;
-    auto photo = std::make_shared<MyProfile>(travelling);
+    const auto* holder = parent();
+    std::shared_ptr<MyProfile> photo;
+    try {
+        photo = std::make_shared<MyProfile>(holder ? holder->x() : 0, holder ? holder->y() : 0, travelling);
+    } catch (const LayoutError& error) {
+        Log::add(std::string("[RoadPoint] no player photo: ") + error.what());
+        return;
+    }
     const vexel::Point offset = photoOffset();
     photo->setPosition(offset.x, offset.y);
     addChild(photo);
@@ -299,6 +309,8 @@ void RoadPoint::touch(const vexel::TouchEvent& event) {
             return;
         }
     }
+    // The friends' stack handles the touches on its photos.
+    if (auto friends = getChildByName("friends"); friends && event.getTouch(friends.get())) return;
     auto pin = shared_from_this();
     unflatten();
     if (first->phase == vexel::TouchPhase::Began) {
