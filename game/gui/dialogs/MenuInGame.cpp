@@ -21,6 +21,7 @@
 #include "game/gui/utils/DialogData.h"
 #include "game/mobile/Config.h"
 #include "game/net/socialapi/KroSocApi.h"
+#include "game/utils/GameUtils.h"
 #include "game/utils/Log.h"
 #include "game/utils/SharedManager.h"
 #include "vexel/animation/Animator.h"
@@ -35,11 +36,6 @@ namespace {
 std::string boosterPanelPart() {
     if (Config::isSocialGUI) return "INGAME_BOOSTER_PANEL_SN";
     return Config::isPortrait ? "INGAME_BOOSTER_PANEL_V" : "INGAME_BOOSTER_PANEL_H";
-}
-
-std::string upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-    return text;
 }
 
 }  // namespace
@@ -372,7 +368,8 @@ void MenuInGame::offerTutorial() {
     auto f = field();
     if (!gameReady_ || !f || !f->levelInfo()) return;
     const int32_t mapLevel = f->levelInfo()->mapLvl();
-    const std::string group = KroSocApi::api ? upper(KroSocApi::api->userABGroup()) : std::string();
+    const std::string group =
+        KroSocApi::api ? GameUtils::upperCase(KroSocApi::api->userABGroup()) : std::string();
     if (lastTutorLevel_ == 0 || lastTutorLevel_ < mapLevel || group == "D")
         DisplayManager::addTutorial(mapLevel, TUTORIAL_PLACE, [] {});
 }
