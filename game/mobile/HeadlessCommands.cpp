@@ -11,6 +11,7 @@
 #include "game/gui/dialogs/DataBooster.h"
 #include "game/gui/utils/DialogData.h"
 #include "game/mobile/Config.h"
+#include "game/mobile/DragCellsCommand.h"
 #include "game/mobile/FieldFixture.h"
 #include "game/mobile/LevelCommands.h"
 #include "game/mobile/PinchCommand.h"
@@ -88,6 +89,7 @@ void registerHeadlessCommands() {
     FieldFixture::registerCommands();
     LevelCommands::registerCommands();
     TapCellCommand::registerCommand();
+    DragCellsCommand::registerCommand();
     PinchCommand::registerCommand();
     StartDialogCommand::registerCommand();
 }

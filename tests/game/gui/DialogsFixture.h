@@ -79,12 +79,13 @@ protected:
         ProfileFixture::TearDown();
     }
 
-    /// The level flow's dialogs play their own layouts: a small one with both labels stands
-    /// for each (portrait and landscape), so that they open and close in a few frames.
+    /// The level flow's dialogs (and the lizard's laughing head) play their own layouts: a small
+    /// one with both labels stands for each (portrait and landscape), so that they open and
+    /// close in a few frames.
     static std::shared_ptr<const nlohmann::json> levelFlowLayout(const std::string& name) {
-        static const char* keys[] = {"MENU_START",         "MENU_LEVEL_MISSION", "MENU_NOTENOUGH",
-                                     "MENU_WON",           "MENU_LEVEL_FAILED",  "MENU_TIPS",
-                                     "STARS_ANIMATION_WON"};
+        static const char* keys[] = {
+            "MENU_START",        "MENU_LEVEL_MISSION", "MENU_NOTENOUGH",      "MENU_WON",
+            "MENU_LEVEL_FAILED", "MENU_TIPS",          "STARS_ANIMATION_WON", "VARAN_LAUGH"};
         for (const char* key : keys) {
             const std::string k = key;
             if (name != k + "_V" && name != k + "_H") continue;
