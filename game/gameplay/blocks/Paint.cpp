@@ -51,6 +51,10 @@ bool Paint::click() {
     return true;
 }
 
+vexel::DisplayNode* Paint::hitTest(vexel::Point local) {
+    return Block::hitTest(local) ? this : nullptr;
+}
+
 void Paint::simpleGraphics() {
     drawSquare(0x333333);
 }

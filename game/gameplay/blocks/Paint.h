@@ -29,6 +29,9 @@ public:
     bool isActive() const { return isActive_; }
     PaintAlgorithm* clicking() const { return clicking_.get(); }
 
+    /// A touch on its look is a touch on the paint itself: the press redraws the look, and the
+    /// drag that follows must not lose the picture it began on.
+    vexel::DisplayNode* hitTest(vexel::Point local) override;
     void simpleGraphics() override;
     void fineGraphics() override;
     void destructor() override;
