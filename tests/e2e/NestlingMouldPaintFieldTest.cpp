@@ -119,13 +119,14 @@ TEST(NestlingMouldPaintField, BirdsAreSavedPaintSpreadsAndAMouldGrowsOncePerMove
     EXPECT_EQ(countOf(end["cells"], "nestling"), 0);
     EXPECT_EQ(countOf(end["cells"], "chestnut"), 4);
 
-    // The pictures show the birds and the cage: the caged cell changed its look, the running
-    // bird left its cell.
+    // The pictures show the bird in the cage: the cage's cell looks different once it holds it.
     auto a = vexel::ImageDecoder::decodeFile((dir / "start.png").string());
     auto b = vexel::ImageDecoder::decodeFile((dir / "caged.png").string());
     ASSERT_TRUE(a && b);
-    const int x = 69 + 8 * 70 + 35, y = 197 + 7 * 70 + 35;
-    EXPECT_NE(std::memcmp(a->at(x, y), b->at(x, y), 3), 0);
+    int changed = 0;
+    for (int y = 197 + 7 * 70; y < 197 + 8 * 70; ++y)
+        for (int x = 69 + 8 * 70; x < 69 + 9 * 70; ++x) changed += std::memcmp(a->at(x, y), b->at(x, y), 3) != 0;
+    EXPECT_GT(changed, 300) << "of 4900 pixels";
 }
 
 }  // namespace
