@@ -125,7 +125,8 @@ TEST(NestlingMouldPaintField, BirdsAreSavedPaintSpreadsAndAMouldGrowsOncePerMove
     ASSERT_TRUE(a && b);
     int changed = 0;
     for (int y = 197 + 7 * 70; y < 197 + 8 * 70; ++y)
-        for (int x = 69 + 8 * 70; x < 69 + 9 * 70; ++x) changed += std::memcmp(a->at(x, y), b->at(x, y), 3) != 0;
+        for (int x = 69 + 8 * 70; x < 69 + 9 * 70; ++x)
+            changed += std::memcmp(a->at(x, y), b->at(x, y), 3) != 0;
     EXPECT_GT(changed, 300) << "of 4900 pixels";
 }
 
