@@ -447,7 +447,7 @@ bool Field::isFieldHaveActiveBombs() const {
 bool Field::isSettled() const {
     return BlocksMoverDown::isEmpty() && BlocksMoverLeft::isEmpty() && !isPlayFieldUpAnimation_ &&
            freeAnimations_.empty() && !needDoAction_ && EnterFramePlayer::queuedCount() == 0 &&
-           Block::clipsInFlight() == 0 &&
+           Block::clipsInFlight() == 0 && !LevelCompleteSystem::hasNestlings() &&
            std::none_of(autoRemovals_.begin(), autoRemovals_.end(),
                         [](const auto& call) { return call && !call->isFinished(); });
 }

@@ -71,6 +71,8 @@ public:
 
     // The player's move (FieldMove.cpp).
     using DeleteList = std::optional<std::vector<DeleteObject>>;
+    /// Gives the block the field's touch listener (once).
+    void attachTouch(const std::shared_ptr<Block>& block);
     /// The touch listener of every block on the field.
     void touchHandler(const std::shared_ptr<Block>& block, vexel::Event& event);
     /// The group a touch on the block removes, the block last of its own group; none is a miss.
@@ -176,7 +178,8 @@ public:
     void setNeedDoAction(bool v) { needDoAction_ = v; }
     bool isYellowLevel() const;
     /// Nothing moves or waits: both movers empty, no scroll running or queued, no owed
-    /// per-step action, no queued one-shot call, no removal or loss clip playing.
+    /// per-step action, no queued one-shot call, no removal or loss clip playing, no saved
+    /// nestling still running off (the level's end waits for it).
     bool isSettled() const;
 
     static void resetForTests();
@@ -223,7 +226,6 @@ private:
     void onCanceledBooster();
 
     void createGameField();
-    void attachTouch(const std::shared_ptr<Block>& block);
     void nextScrollStep();
     void listenToBus();
     static std::shared_ptr<Field>& slot();

@@ -11,6 +11,7 @@
 #include "game/gui/dialogs/DataBooster.h"
 #include "game/gui/utils/DialogData.h"
 #include "game/mobile/Config.h"
+#include "game/mobile/DragCellsCommand.h"
 #include "game/mobile/FieldFixture.h"
 #include "game/mobile/LevelCommands.h"
 #include "game/mobile/PinchCommand.h"
@@ -90,6 +91,7 @@ void registerHeadlessCommands() {
     LevelCommands::registerCommands();
     TapCellCommand::registerCommand();
     UseBoosterCommand::registerCommand();
+    DragCellsCommand::registerCommand();
     PinchCommand::registerCommand();
     StartDialogCommand::registerCommand();
 }

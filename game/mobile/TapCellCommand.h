@@ -1,7 +1,10 @@
 #pragma once
 // The headless command `tap-cell COL ROW`: a tap on a cell of the field's visible window.
 
+#include <optional>
 #include <string>
+
+#include "vexel/geom/Geometry.h"
 
 namespace vexel {
 class ScriptHost;
@@ -17,6 +20,9 @@ public:
     TapCellCommand() = delete;
     static void registerCommand();
     static std::string tapCell(const std::string& arguments, vexel::ScriptHost& host);
+    /// The window point of a cell's centre, or none with the reason in `error`.
+    static std::optional<vexel::Point> cellCentre(int32_t column, int32_t row, vexel::ScriptHost& host,
+                                                  std::string& error);
 };
 
 }  // namespace nestora

@@ -160,12 +160,6 @@ LevelFigures checkLevel(const std::string& name, nlohmann::json record, const Ch
             if (g.end == "the field did not settle")
                 figures.faults.push_back("the field did not settle in a game of the " + playerName(p.kind) +
                                          " player");
-    // A goal of saving nestlings cannot be met before the nestling is built: the games are
-    // reported, the win is not demanded yet.
-    if (record.value("eggsCount", 0) > 0 && !blockTypeBuilt("nestling")) {
-        figures.pending.push_back("the goal saves nestlings, which are not built yet: no win demanded");
-        return figures;
-    }
     if (figures.bestWinRate() == 0)
         figures.faults.push_back("no player wins it in any of " + std::to_string(options.seeds) + " seeds");
     int32_t best = 0;

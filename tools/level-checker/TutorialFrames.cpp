@@ -5,7 +5,6 @@
 
 #include "game/gameplay/Field.h"
 #include "game/gameplay/blocks/BlockFactory.h"
-#include "game/gameplay/blocks/PlaceholderBlock.h"
 #include "tools/level-checker/LevelGame.h"
 
 namespace nestora::levelcheck {
@@ -127,7 +126,7 @@ const TutorialFrame* tutorialFrameOf(int32_t level) {
 
 bool blockTypeBuilt(const std::string& type) {
     auto block = BlockFactory::create(nlohmann::json{{"type", type}, {"color", "red"}}, 0, false);
-    return block && !dynamic_cast<PlaceholderBlock*>(block.get());
+    return block != nullptr;
 }
 
 FrameCheck checkTutorialFrame(const TutorialFrame& frame, const nlohmann::json& record, LevelGame& game) {

@@ -45,7 +45,7 @@ struct FrameCheck {
 };
 FrameCheck checkTutorialFrame(const TutorialFrame& frame, const nlohmann::json& record, LevelGame& game);
 
-/// Whether the game builds the block type (a block of its own, not the grey stand-in).
+/// Whether the block factory makes the block type.
 bool blockTypeBuilt(const std::string& type);
 
 }  // namespace nestora::levelcheck

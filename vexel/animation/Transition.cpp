@@ -91,6 +91,8 @@ double ease(Transition transition, double t) {
             return outBounce(t);
         case Transition::EaseInOutBounce:
             return inOutOf(inBounce, t);
+        case Transition::EaseOutExpo:
+            return 1 - std::pow(2, -10 * t);
     }
     return t;
 }

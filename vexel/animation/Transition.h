@@ -22,6 +22,7 @@ enum class Transition {
     EaseInBounce,
     EaseOutBounce,
     EaseInOutBounce,
+    EaseOutExpo,
 };
 
 /// The curve's value at progress t (clamped to 0..1).

@@ -14,6 +14,7 @@
 #include "game/gameplay/algorithms/Finding/FindingAlgorithm.h"
 #include "game/gameplay/algorithms/Losting/LostingAlgorithm.h"
 #include "game/gameplay/algorithms/MovingDown/MovingBottomAlgorithm.h"
+#include "game/gameplay/algorithms/MovingDown/RunningAwayAlgorithm.h"
 #include "game/gameplay/algorithms/MovingLeft/MovingLeftAlgorithm.h"
 #include "game/gameplay/blocks/StoneManyColor.h"
 #include "game/gameplay/interfaces/IActivatingByColor.h"
@@ -391,6 +392,20 @@ void Block::changeByChestnut() {
     sendOwnEvent(EngineEvents::BLOCK_IS_BECAME_CHESTNUT);
 }
 
+void Block::removeBrush() {
+    if (!brush_) return;
+    if (brush_->parent() == graphicsContainer.get()) graphicsContainer->removeChild(brush_.get());
+    brush_.reset();
+}
+
+void Block::setBrush(const std::string& shape, const std::string& color) {
+    removeBrush();
+    if (destroyed) return;
+    brush_ = AssetLib::getBrushImage(shape, color);
+    brush_->setPosition(defaultWidth_ / 2, defaultHeight_ / 2);
+    addChild(brush_);
+}
+
 // A state moves its block only when the block moves at all: a covered chain stays put.
 int32_t Block::moveBottom() {
     if (!movingBottom) return -1;
@@ -557,6 +572,8 @@ void Block::destructor() {
     movingLeft.reset();
     losting.reset();
     finding.reset();
+    fallingGround.reset();
+    brush_.reset();
     deletingAvailable_.reset();
     states_.reset();
     currentState_.reset();

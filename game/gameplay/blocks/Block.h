@@ -26,6 +26,7 @@ class MovingLeftAlgorithm;
 class LostingAlgorithm;
 class FindingAlgorithm;
 class StateBase;
+class RunningAwayAlgorithm;
 
 /// A block of the field: its type, cell, deleter list, strategies (finding, deleting,
 /// falling, sliding, losing), animation slots, queue of pending animations and stack of
@@ -75,6 +76,12 @@ public:
     int32_t moveLeft();
     /// Announces "blockIsBecameChestnut" while its cell holds it as a stone or many-colour stone.
     void changeByChestnut();
+
+    // The paint trail's brush over the block.
+    /// Replaces the brush by the shape's picture in the colour, centred on the block.
+    void setBrush(const std::string& shape, const std::string& color);
+    void removeBrush();
+    const std::shared_ptr<vexel::DisplayNode>& brush() const { return brush_; }
 
     // Overlay states.
     void addState(const std::string& name);
@@ -137,6 +144,8 @@ public:
     std::unique_ptr<MovingLeftAlgorithm> movingLeft;
     std::unique_ptr<LostingAlgorithm> losting;
     std::unique_ptr<FindingAlgorithm> finding;
+    /// The nestling's escape at the field's bottom (kept, never run by the base).
+    std::unique_ptr<RunningAwayAlgorithm> fallingGround;
 
     std::unique_ptr<BlockAnimation> downAnimation, leftAnimation, deleteAnimation, lostAnimation,
         activateAnimation, clickAnimation, fallAnimation, staticAnimation, changeColorAnimation,
@@ -193,6 +202,7 @@ private:
     std::shared_ptr<StateBase> currentState_;
     std::vector<std::shared_ptr<StateBase>> peeling_;
     std::shared_ptr<vexel::DisplayNode> debugLabel_;
+    std::shared_ptr<vexel::DisplayNode> brush_;
     int32_t defaultWidth_ = 70;
     int32_t defaultHeight_ = 76;
     vexel::Subscription touchListener_;

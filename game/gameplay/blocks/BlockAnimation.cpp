@@ -8,6 +8,7 @@
 #include "game/gui/game/ActionTween.h"
 #include "game/gui/game/IAnimationDestructing.h"
 #include "game/gui/game/IAnimationExecuting.h"
+#include "game/gui/game/RunBird.h"
 #include "vexel/animation/Animator.h"
 
 namespace nestora {
@@ -21,6 +22,7 @@ BlockAnimation::BlockAnimation(const std::string& name, int kind, double x, doub
       x_(x),
       y_(y) {
     if (!animation_) return;
+    if (auto* bird = dynamic_cast<RunBird*>(animation_.get())) bird->isInfinite = isInfinite;
     if (rotation > 0) animation_->setRotation(rotation);
     animation_->setPosition(x, y);
 }
@@ -61,6 +63,7 @@ void BlockAnimation::execute(const std::shared_ptr<vexel::DisplayGroup>& target,
         block->addChild(animation_);
     else
         target->addChild(animation_);
+    if (auto* bird = dynamic_cast<RunBird*>(animation_.get())) bird->playAnimation();
     if (type_ == AnimationType::FROM_TWEEN || type_ == AnimationType::FROM_MOVIE)
         if (auto* runnable = dynamic_cast<IAnimationExecuting*>(animation_.get())) runnable->execute();
 }

@@ -13,7 +13,11 @@ void StateCreator::addStatesToBlocks() {
     auto entries = std::move(queue_);
     queue_.clear();
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
-        if (it->block) it->block->addState(it->state);
+        // Redrawn at once: a caught bird shows its cage as soon as it is boxed.
+        if (it->block) {
+            it->block->addState(it->state);
+            it->block->redraw();
+        }
         if (it->empty && it->empty->parent()) it->empty->removeFromParent(true);
     }
 }

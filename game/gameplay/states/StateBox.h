@@ -10,6 +10,9 @@ namespace nestora {
 class StateBox : public StateBase {
 public:
     StateBox();
+
+private:
+    static Parts boxParts();
 };
 
 }  // namespace nestora

@@ -1,15 +1,23 @@
 #pragma once
-// Stands where the blocks' element will be until it is built.
+// The animated arrow a layout part "ARROW_ANIM" shows (the nestling's look holds one).
 
-#include "game/gui/fabrics/PendingElement.h"
+#include "game/gui/game/BaseVexelGameElement.h"
+#include "vexel/events/Subscription.h"
 
 namespace nestora {
 
-/// Placeholder of the blocks' element for "ARROW_ANIM": an empty container that keeps what the
-/// element factory gives it. The owner's class replaces this file.
-class ArrowAnimation : public PendingElement {
+/// The layout "ARROW_ANIM" (exact key), looping for as long as it lives, its parts at their
+/// layout places round its origin; it follows the stage's size. Taken off the display list it
+/// only stops following the size: it keeps its parts and its frames, so it goes on animating
+/// when its owner puts it back, and is freed with its parent's parts.
+class ArrowAnimation : public BaseVexelGameElement {
 public:
-    ArrowAnimation() : PendingElement("ArrowAnimation") {}
+    ArrowAnimation();
+    void destructor() override;
+
+private:
+    void centre();
+    vexel::Subscription resized_;
 };
 
 }  // namespace nestora

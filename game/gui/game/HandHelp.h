@@ -1,14 +1,15 @@
 #pragma once
-// Stands where the tutorial's pointing hand will be until it is built.
+// The tutorial's pointing hand.
 
-#include "game/gui/fabrics/PendingElement.h"
+#include "game/gui/game/BaseVexelGameElement.h"
 
 namespace nestora {
 
-/// Placeholder of the tutorial's pointing hand: an empty container. The owner's class replaces this file.
-class HandHelp : public PendingElement {
+/// The layout "LEFT_HAND" (orientation variant; the exact key on the browser layouts),
+/// looping from frame 1; frees itself when it leaves the display list.
+class HandHelp : public ElementIngame {
 public:
-    HandHelp() : PendingElement("HandHelp") {}
+    HandHelp();
 };
 
 }  // namespace nestora

@@ -1,14 +1,15 @@
 #pragma once
-// Stands where the hint pointing arrow will be until it is built.
+// The hint's pointing arrow.
 
-#include "game/gui/fabrics/PendingElement.h"
+#include "game/gui/game/BaseVexelGameElement.h"
 
 namespace nestora {
 
-/// Placeholder of the hint pointing arrow: an empty container. The owner's class replaces this file.
-class HelpArrow : public PendingElement {
+/// The layout "HELP_ARROW" (orientation variant; the exact key on the browser layouts),
+/// looping from frame 1; frees itself when it leaves the display list.
+class HelpArrow : public ElementIngame {
 public:
-    HelpArrow() : PendingElement("HelpArrow") {}
+    HelpArrow();
 };
 
 }  // namespace nestora

@@ -4,18 +4,18 @@
 #include <memory>
 #include <string>
 
-#include "vexel/display/DisplayGroup.h"
-#include "vexel/display/FrameClip.h"
+#include "game/gui/dialogs/BaseVexelElement.h"
+#include "game/gui/game/IAnimationDestructing.h"
 
 namespace nestora {
 
-/// The bird of its part name ("BIRD_SMALL_" + species, or a pose of it), playing, centred in a
-/// cell. Its size is always the cell's, 70 x 76, whatever the picture measures, so the field
-/// centres it under a finger by that size. It survives being taken off and put back on the
-/// display list; its owner frees it with `destructor`. The shared layout of all the birds'
-/// poses ("LIL_BIRD") is not in the content yet, so the bird is the species' clip alone and the
-/// cage halves are not drawn.
-class LilBird : public vexel::DisplayGroup {
+class BaseAnimal;
+
+/// One bird of the shared layout "LIL_BIRD" (state "finish"), with the eggshell halves and
+/// the arrow, and the cage halves when asked, centred in a cell. Its size always reads as a
+/// cell's, 70 x 76, whatever the picture measures. It survives being taken off and put back
+/// on the display list (its bird animal too); its owner frees it with `destructor`.
+class LilBird : public BaseVexelElement, public IAnimationDestructing {
 public:
     static constexpr double WIDTH = 70;
     static constexpr double HEIGHT = 76;
@@ -23,14 +23,19 @@ public:
     explicit LilBird(std::string birdName, bool cage = false);
     const std::string& birdName() const { return birdName_; }
     bool cage() const { return cage_; }
-    /// The bird's clip, or null when no atlas holds the name.
-    const std::shared_ptr<vexel::FrameClip>& bird() const { return bird_; }
-    void destructor();
+    /// The bird's animal, or null when the layout holds no animal of that name.
+    const std::shared_ptr<BaseAnimal>& bird() const { return bird_; }
+    double width() const { return WIDTH; }
+    double height() const { return HEIGHT; }
+
+    bool elementIsEnabledToAdd(const std::string& name) override;
+    void onNewElementAdded(const std::string& name) override;
+    void destructor() override;
 
 private:
     std::string birdName_;
     bool cage_;
-    std::shared_ptr<vexel::FrameClip> bird_;
+    std::shared_ptr<BaseAnimal> bird_;
 };
 
 }  // namespace nestora

@@ -1,28 +1,24 @@
 #pragma once
-// Placeholder of the laughing lizard head (the animation itself is not built yet).
+// The laughing lizard head shown once per burst of lost blocks.
 
-#include "game/gui/dialogs/GuiPosition.h"
-#include "game/gui/dialogs/PlaceholderDialog.h"
+#include "game/gui/dialogs/BaseVexelDialog.h"
 
 namespace nestora {
 
-/// The laughing lizard head: a placeholder that plays the layout "VARAN_LAUGH" (or an empty
-/// panel), not modal. It starts closing as soon as it starts, so it plays its closing
-/// animation once and removes itself; `animatinShow` is set from its start to its destruction.
-class VaranContenerHead : public PlaceholderDialog {
+/// The layout "VARAN_LAUGH" (orientation variant), not modal, its parts scaled as dialogs
+/// are and placed at the stage centre. It closes as soon as it starts: one pass from
+/// "finish" to the last frame, then "dialogClose" and it removes itself. `animatinShow` is
+/// set from its construction to its destruction, so a loss while it plays opens no second one.
+class VaranContenerHead : public BaseVexelDialog {
 public:
     static inline bool animatinShow = false;
 
-    VaranContenerHead() : PlaceholderDialog("VaranContenerHead", "VARAN_LAUGH", false) {
-        animatinShow = true;
-    }
-    ~VaranContenerHead() override { animatinShow = false; }
-
-    void start() override { hide(); }
-    void destructor() override {
-        if (isMustRemove) animatinShow = false;
-        PlaceholderDialog::destructor();
-    }
+    VaranContenerHead();
+    ~VaranContenerHead() override;
+    /// Starts closing (the dialog manager calls it once the head is owned).
+    void start();
+    void destructor() override;
+    static void resetForTests() { animatinShow = false; }
 };
 
 }  // namespace nestora

@@ -1,15 +1,15 @@
 #pragma once
-// Stands where the blocks' element will be until it is built.
+// The looping lizard head that a dialog layout holds as its part "VARAN_HEAD".
 
-#include "game/gui/fabrics/PendingElement.h"
+#include "game/gui/dialogs/BaseVexelDialog.h"
 
 namespace nestora {
 
-/// Placeholder of the blocks' element for "VARAN_HEAD": an empty container that keeps what the
-/// element factory gives it. The owner's class replaces this file.
-class VaranHead : public PendingElement {
+/// The layout "VARAN_HEAD" (orientation variant), looping from frame 1 to "finish" for as
+/// long as it lives, placed for the design width whatever the stage measures.
+class VaranHead : public BaseVexelDialog {
 public:
-    VaranHead() : PendingElement("VaranHead") {}
+    VaranHead();
 };
 
 }  // namespace nestora

@@ -13,7 +13,8 @@ namespace nestora::test {
 
 /// The codes of cellRecord, and: m red-and-blue many-colour stone, o red ball, u blue ball,
 /// k inactive key, K active key, x inactive bomb, X active bomb, r ruby, h horizontal and v
-/// vertical red spring, c empty cage, f frog, g red stone under a grid, q chain under a grid.
+/// vertical red spring, c empty cage, f frog, g red stone under a grid, q chain under a grid,
+/// n owl nestling, N caged owl nestling, M mould, a red paint, A red paint under a grid.
 inline nlohmann::json specialRecord(char code) {
     switch (code) {
         case 'm':
@@ -44,6 +45,16 @@ inline nlohmann::json specialRecord(char code) {
             return {{"type", "stone"}, {"color", "red"}, {"states", {"grid"}}};
         case 'q':
             return {{"type", "chain"}, {"states", {"grid"}}};
+        case 'n':
+            return {{"type", "nestling"}, {"name", "owl"}};
+        case 'N':
+            return {{"type", "nestling"}, {"name", "owl"}, {"states", {"box"}}};
+        case 'M':
+            return {{"type", "chestnut"}};
+        case 'a':
+            return {{"type", "paint"}, {"color", "red"}};
+        case 'A':
+            return {{"type", "paint"}, {"color", "red"}, {"states", {"grid"}}};
         default:
             return cellRecord(code);
     }

@@ -155,7 +155,10 @@ TEST_F(MoveTest, APaintDragSpendsNoMove) {
     public:
         TestPaint() : Paint(nlohmann::json::object()) {}
         void setActive(bool on) override { states.push_back(on); }
-        void click() override { ++clicks; }
+        bool click() override {
+            ++clicks;
+            return true;
+        }
         std::vector<bool> states;
         int clicks = 0;
     };

@@ -83,10 +83,10 @@ protected:
     /// both labels stands for each (portrait and landscape), so that they open and close in a few
     /// frames.
     static std::shared_ptr<const nlohmann::json> levelFlowLayout(const std::string& name) {
-        static const char* keys[] = {"MENU_START", "MENU_LEVEL_MISSION", "MENU_NOTENOUGH",
-                                     "MENU_WON",   "MENU_LEVEL_FAILED",  "STARS_ANIMATION_WON",
-                                     "MENU_TIPS",  "MENU_INFORM",        "MENU_CITY_COMPLETED",
-                                     "MENU_YES_NO"};
+        static const char* keys[] = {"MENU_START",  "MENU_LEVEL_MISSION", "MENU_NOTENOUGH",
+                                     "MENU_WON",    "MENU_LEVEL_FAILED",  "STARS_ANIMATION_WON",
+                                     "MENU_TIPS",   "MENU_INFORM",        "MENU_CITY_COMPLETED",
+                                     "MENU_YES_NO", "VARAN_LAUGH"};
         // The in-level screen: the field holder, the booster carousel's place and the mask (a
         // picture only where a test gives one).
         if (name == "MENU_INGAME_V" || name == "MENU_INGAME_H") {

@@ -296,6 +296,13 @@ TEST_F(DisplayManagerTest, TheLizardHeadLeavesTheListWhenItLeavesTheStage) {
     EXPECT_EQ(listedKeys(), std::vector<std::string>{"showVaranHed"}) << "the key opens again";
 }
 
+TEST_F(DisplayManagerTest, ALizardHeadWithoutItsLayoutOpensNothingAndLeavesTheKeyFree) {
+    ScreenSources::get().getObject = [](const std::string&) { return nullptr; };
+    DisplayManager::openDialog("showVaranHed");
+    EXPECT_TRUE(listedKeys().empty());
+    EXPECT_FALSE(VaranContenerHead::animatinShow) << "a later loss may show the head";
+}
+
 TEST_F(DisplayManagerTest, OpenLocationIsPlacedWithoutBeingListed) {
     recordShows();
     DisplayManager::openDialog("openLocation");

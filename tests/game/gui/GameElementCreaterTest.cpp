@@ -20,6 +20,8 @@
 #include "game/gui/game/FlowerStatic.h"
 #include "game/gui/game/FrogAction.h"
 #include "game/gui/game/FrogStatic.h"
+#include "game/gui/game/HandHelp.h"
+#include "game/gui/game/HelpArrow.h"
 #include "game/gui/game/KeyActive.h"
 #include "game/gui/game/LilBird.h"
 #include "game/gui/game/ManyColorsBallDestroy.h"
@@ -27,6 +29,7 @@
 #include "game/gui/game/ManyColorsStatic.h"
 #include "game/gui/game/MouldBlockDestroy.h"
 #include "game/gui/game/MouldBlockStatic.h"
+#include "game/gui/game/RunBird.h"
 #include "game/gui/game/StageCentredClip.h"
 #include "game/gui/game/boosters/KistochkaAnimated.h"
 #include "game/utils/Log.h"
@@ -80,8 +83,8 @@ TEST_F(GameElementCreaterTest, EveryNameOfTheTableGivesItsClass) {
                                   {"MOULD_BLOCK_STATIC", is<MouldBlockStatic>()},
                                   {"MOULDBLOCKDESTROY", is<MouldBlockDestroy>()},
                                   {"KEY_ACTIVE", is<KeyActive>()},
-                                  {"HELP_ARROW", pending("HelpArrow")},
-                                  {"HELP_HAND", pending("HandHelp")},
+                                  {"HELP_ARROW", is<HelpArrow>()},
+                                  {"HELP_HAND", is<HandHelp>()},
                                   {"BUSTER_ACTION_RAINBOW", pending("BusterActionRainbow")},
                                   {"BUSTER_REVERSE_ACTION", pending("BusterReveresAction")},
                                   {"PRUJINKA_STATIC", pending("PrujinkaStatic")},
@@ -157,8 +160,9 @@ TEST_F(GameElementCreaterTest, KindsAndSpellings) {
     ASSERT_TRUE(is<LilBird>()(bird));
     EXPECT_EQ(static_cast<LilBird&>(*bird).birdName(), "BIRD_SMALL_OWL");
     EXPECT_FALSE(static_cast<LilBird&>(*bird).cage());
-    EXPECT_TRUE(pending("RunBird")(
-        GameElementCreater::get("BIRD_SMALL_RUN_OWL", AnimationType::FROM_JSON_BIRDS_RUN)));
+    auto runner = GameElementCreater::get("BIRD_SMALL_RUN_OWL", AnimationType::FROM_JSON_BIRDS_RUN);
+    ASSERT_TRUE(is<RunBird>()(runner));
+    EXPECT_EQ(static_cast<RunBird&>(*runner).birdName(), "BIRD_SMALL_RUN_OWL");
     EXPECT_TRUE(is<ManyColorsStatic>()(GameElementCreater::get(R"({"type":"STATIC"})", 7)));
     EXPECT_TRUE(
         is<ManyColorsDestroy>()(GameElementCreater::get(R"({"type":"DESTROY","params":["RED","BLUE"]})", 7)));

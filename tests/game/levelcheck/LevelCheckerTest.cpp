@@ -175,15 +175,20 @@ TEST_F(LevelCheckerTest, TheFirstLevelNeedsAGreenGroupOfExactlyFourteen) {
     }
 }
 
-TEST_F(LevelCheckerTest, ANestlingGoalWaitsForTheNestlingAndIsNotFailed) {
+TEST_F(LevelCheckerTest, ANestlingGoalIsPlayedAndDemandedLikeAnyOther) {
+    // A bird on the bottom row is saved at the start; the pair gives the points.
     auto record = levelOf(bottomRow("RRN......"), "pink");
     record["fieldData"][74] = json{{"type", "nestling"}};
     record["eggsCount"] = 1;
     record["starPoints"] = {30, 20, 10};
-    const auto figures = checkLevel("location-1-level-6", record, {1, 1, false, std::nullopt});
-    EXPECT_TRUE(figures.faults.empty()) << figures.faults.front();
-    ASSERT_FALSE(figures.pending.empty());
-    EXPECT_NE(figures.pending.back().find("nestlings, which are not built yet"), std::string::npos);
+    const auto won = checkLevel("location-1-level-6", record, {1, 1, false, std::nullopt});
+    EXPECT_TRUE(won.faults.empty()) << won.faults.front();
+    EXPECT_TRUE(won.pending.empty());
+    // Out of reach: the win is demanded, so the level fails.
+    record["starPoints"] = {3000, 2000, 1000};
+    const auto lost = checkLevel("location-1-level-6", record, {1, 1, false, std::nullopt});
+    ASSERT_FALSE(lost.faults.empty());
+    EXPECT_NE(lost.faults.front().find("no player wins it"), std::string::npos) << lost.faults.front();
 }
 
 TEST(ProposeStars, OneStarForMostGreedyGamesThreeOnlyForTheBestPlay) {

@@ -42,11 +42,12 @@ INSTANTIATE_TEST_SUITE_P(
                       EaseCase{"OutBounceHalf", Transition::EaseOutBounce, 0.5, 0.765625},
                       EaseCase{"OutBounceQuarter", Transition::EaseOutBounce, 0.25, 0.47265625},
                       EaseCase{"InBounce", Transition::EaseInBounce, 0.5, 0.234375},
-                      EaseCase{"InOutBounceQuarter", Transition::EaseInOutBounce, 0.25, 0.1171875}),
+                      EaseCase{"InOutBounceQuarter", Transition::EaseInOutBounce, 0.25, 0.1171875},
+                      EaseCase{"OutExpoHalf", Transition::EaseOutExpo, 0.5, 0.96875}),
     [](const ::testing::TestParamInfo<EaseCase>& param) { return std::string(param.param.name); });
 
 TEST(EaseEnds, EveryCurveStartsAtZeroAndEndsAtOneExactly) {
-    for (int i = 0; i <= static_cast<int>(Transition::EaseInOutBounce); ++i) {
+    for (int i = 0; i <= static_cast<int>(Transition::EaseOutExpo); ++i) {
         auto t = static_cast<Transition>(i);
         EXPECT_EQ(ease(t, 0), 0.0) << i;
         EXPECT_EQ(ease(t, 1), 1.0) << i;

@@ -7,14 +7,12 @@
 
 namespace nestora {
 
-/// The base tween over the bird; the bird's running clip belongs to the nestling.
+/// The base tween over the bird, which shows its running clip meanwhile.
 class NestlingFallAnimation : public AnimationAlgorithm {
 public:
     void execute(const Target& target, double time, const nlohmann::json* props,
-                 std::function<void()> onComplete, bool keepLastTween = false) override {
-        block_ = target;
-        AnimationAlgorithm::execute(target, time, props, std::move(onComplete));
-    }
+                 std::function<void()> onComplete, bool keepLastTween = false) override;
+    /// The bird of the last run.
     std::shared_ptr<vexel::DisplayNode> block() const { return block_.lock(); }
 
 private:

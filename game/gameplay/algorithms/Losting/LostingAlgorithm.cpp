@@ -5,6 +5,7 @@
 #include "game/events/VexelGlobalEventDispatcher.h"
 #include "game/gameplay/Field.h"
 #include "game/gameplay/blocks/Block.h"
+#include "game/gameplay/blocks/Paint.h"
 #include "game/mobile/Config.h"
 
 namespace nestora {
@@ -16,6 +17,7 @@ bool LostingAlgorithm::execute(int32_t index) {
     if (!block) return false;
     block->removeTouchListeners();
     field->aGameField()[static_cast<size_t>(index)] = nullptr;
+    if (auto* paint = dynamic_cast<Paint*>(block.get())) paint->lostBlock = true;
     block->addAnimation(AnimationInfo(AnimationType::LOST, (9 + 3) * Config::ANIMATION_SPEED,
                                       nlohmann::json{{"x", 50}, {"y", 500}, {"alpha", 0}}));
     VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::LOST_BLOCK, false,

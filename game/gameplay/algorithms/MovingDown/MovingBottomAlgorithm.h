@@ -16,7 +16,7 @@ public:
 
 protected:
     int32_t findIndexToFall(bool mayEnter, int32_t next, int32_t from);
-    void move(int32_t landing, int32_t rows);
+    virtual void move(int32_t landing, int32_t rows);
 
     int32_t stepDownCounter = 0;
     int32_t idx = -1;

@@ -1,36 +1,36 @@
 #pragma once
-// Placeholder of the lizard's hands that carry a lost block away.
+// The lizard's hands that carry a lost block away.
 
 #include <functional>
 #include <memory>
 
-#include "vexel/animation/Animator.h"
-#include "vexel/display/DisplayGroup.h"
+#include "game/gui/dialogs/BaseVexelDialog.h"
 
 namespace nestora {
 
-/// The hands for one lost block. Placeholder: shows nothing, closes on the next frame (calls
-/// back and leaves its parent). The lost-block lizard's issue draws and plays the hands.
-class VaranHendBloskLost : public vexel::DisplayGroup {
+/// The layout "VARAN_HANDS" (orientation variant), played once from "finish" to its end.
+/// The block moves into the part "EMPTY" when that part is first drawn, centred there, and
+/// follows it; without such a part it stays where it was. At the end the callback runs, then
+/// "dialogClose" goes out and the hands free themselves with whatever they still hold. When
+/// the last pair still running ends, "finishAnimationAllHendsVaran" goes out.
+class VaranHendBloskLost : public BaseVexelDialog {
 public:
-    VaranHendBloskLost(std::shared_ptr<vexel::DisplayNode> block, std::function<void()> onClose)
-        : block_(block), onClose_(std::move(onClose)) {}
+    VaranHendBloskLost(std::shared_ptr<vexel::DisplayNode> block, std::function<void()> onClose);
 
-    void start() {
-        // The call keeps the hands alive until it has run, also when no layer holds them.
-        auto self = std::static_pointer_cast<VaranHendBloskLost>(shared_from_this());
-        vexel::Animator::shared().delayCall(
-            [self] {
-                auto close = std::move(self->onClose_);
-                self->removeFromParent(true);
-                if (close) close();
-            },
-            0);
-    }
+    /// Starts the pass (once the hands are owned).
+    void start();
+    void onNewElementAdded(const std::string& name) override;
+
+    /// Hands started and not yet ended.
+    static int count() { return count_; }
+    static void resetForTests() { count_ = 0; }
 
 private:
+    void onEnd();
+
     std::weak_ptr<vexel::DisplayNode> block_;
     std::function<void()> onClose_;
+    static inline int count_ = 0;
 };
 
 }  // namespace nestora
