@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game/config/LevelType.h"
+#include "game/figures/User.h"
+#include "game/figures/UserBoosters.h"
 #include "game/figures/levels/LevelInfo.h"
 #include "game/gameplay/BoosterManager.h"
 #include "game/gameplay/Field.h"
@@ -24,6 +26,15 @@ protected:
         ScreenFixture::SetUp();
         BoosterManager::resetForTests();
         BaseBoosterPanel::touchBooster = [this](const std::string& type) { touched.push_back(type); };
+        // Every booster of the strip open from the first level, to a player at level 1.
+        Config::iam = std::make_shared<User>();
+        nlohmann::json boosters = nlohmann::json::object();
+        int id = 1;
+        for (const auto& type : BaseBoosterPanel::boosterTypes) {
+            boosters[std::to_string(id)] = {{"id", std::to_string(id)}, {"name", type}, {"need", 1}};
+            ++id;
+        }
+        UserBoosters::setDataBoosters(boosters);
         Config::isIngame = false;
         for (const char* name :
              {"REDMASK", "MASK", "BTN_ARROW_BLUE_LEFT", "BTN_ARROW_BLUE_RIGHT", "GUI_BUSTER", "A1"})
