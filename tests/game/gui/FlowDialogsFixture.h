@@ -27,6 +27,15 @@ struct GoalCase {
     int goalIcon;
 };
 
+/// The goal texts `goalCases` reads its goals in.
+inline std::map<std::string, std::string> goalTexts() {
+    return {{"TEXT_SAVE_PETS_6", "Score {0}"},
+            {"TEXT_SAVE_PETS_7", "Save {0} chicks"},
+            {"TEXT_SAVE_PETS_7_ONE", "Save {0} chick"},
+            {"TEXT_SAVE_PETS_8", "Clear {0}%"},
+            {"TEXT_TARGET__1", "own goal"}};
+}
+
 /// The goal of each level kind and the points of the next star (thresholds 3000, 2000, 1000).
 inline std::vector<GoalCase> goalCases() {
     return {

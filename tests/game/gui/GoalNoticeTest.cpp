@@ -13,11 +13,7 @@ class GoalNoticeTest : public FlowDialogsFixture {
 protected:
     void SetUp() override {
         FlowDialogsFixture::SetUp();
-        texts = {{"TEXT_SAVE_PETS_6", "Score {0}"},
-                 {"TEXT_SAVE_PETS_7", "Save {0} chicks"},
-                 {"TEXT_SAVE_PETS_7_ONE", "Save {0} chick"},
-                 {"TEXT_SAVE_PETS_8", "Clear {0}%"},
-                 {"TEXT_TARGET__1", "own goal"}};
+        texts = goalTexts();
         layoutWith("MENU_INFORM", {"TEXT_TARGET__1", "TEXT_TARGET__2", "ICON_TARGET__1", "ICON_TARGET__2"}, 4,
                    Json{{"pause", 2}, {"finish", 3}});
         level({{"type", "blue"}, {"eggsCount", 3}});

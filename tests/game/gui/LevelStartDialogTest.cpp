@@ -21,12 +21,8 @@ class LevelStartDialogTest : public FlowDialogsFixture {
 protected:
     void SetUp() override {
         FlowDialogsFixture::SetUp();
-        texts = {{"TEXT_SAVE_PETS_6", "Score {0}"},
-                 {"TEXT_SAVE_PETS_7", "Save {0} chicks"},
-                 {"TEXT_SAVE_PETS_7_ONE", "Save {0} chick"},
-                 {"TEXT_SAVE_PETS_8", "Clear {0}%"},
-                 {"TEXT_TARGET__1", "own goal"},
-                 {"TEXT_LEVEL_START", "Level {0}"}};
+        texts = goalTexts();
+        texts["TEXT_LEVEL_START"] = "Level {0}";
         layoutWith("MENU_START", {"TEXT_LEVEL_START", "TEXT_TARGET__1", "TEXT_TARGET__2", "ICON_TARGET__1",
                                   "ICON_TARGET__2", "BTN_PINK", "BTN_ARROW_BLUE", "BTN_ARROW_BLUE_LEFT"});
         defineLevel(2, 3, {{"type", "blue"}, {"eggsCount", 3}});
