@@ -32,9 +32,13 @@ void MapSetup::onNewElementAdded(const std::string& name) {
     } else if (name == "BTN_PAUSE_MENUCLOSE") {
         _btnHide = part(name);
         showButtons(!isShowed);
-    } else if (name == "BTN_FB_LOGOUT" && !Config::isOnline()) {
-        deleteChild(name);
     }
+}
+
+// Refused rather than removed after building: offline, the log-out parts never exist.
+bool MapSetup::elementIsEnabledToAdd(const std::string& name) {
+    if (name == "BTN_FB_LOGOUT" || name == "BTN_FB_LOGOUT_ADD1") return Config::isOnline();
+    return true;
 }
 
 void MapSetup::showButtons(bool openShown) {

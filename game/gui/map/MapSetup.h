@@ -11,7 +11,8 @@ namespace nestora {
 
 /// The fold-out settings of the map (layout "MAP_SETUP": "pause" closed, "pause2" open,
 /// "repeat" closing): sound and music switches, the log upload and the log-out. While it is
-/// open the Back key closes it ("closeSeteng").
+/// open the Back key closes it ("closeSeteng"). The two log-out parts ("BTN_FB_LOGOUT", the
+/// network's badge, and "BTN_FB_LOGOUT_ADD1") are built only while the player is online.
 class MapSetup : public BaseVexelDialog {
 public:
     static inline const std::string KEY = "MAP_SETUP";
@@ -20,6 +21,7 @@ public:
 
     MapSetup();
 
+    bool elementIsEnabledToAdd(const std::string& partName) override;
     void onNewElementAdded(const std::string& partName) override;
     void onTouchHeader(const std::string& partName) override;
     void destructor() override;

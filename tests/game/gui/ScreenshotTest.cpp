@@ -121,10 +121,28 @@ TEST_F(ScreenshotTest, TestDialogHalfOpenAndAtItsPause) {
 TEST_F(ScreenshotTest, BirdsHopping) {
     const std::vector<std::string> names = {"BIRD_SOVA_3",    "BIRD_PAVLIN_2",  "BIRD_FLAMINGO_1",
                                             "BIRD_PELIKAN_1", "BIRD_PENGUIN_2", "BIRD_STRAUS_2"};
+    // The birds the map's locations show live with their location; the pelican stays in-level.
+    const std::vector<std::string> folders = {"map/locations/location_2", "map/locations/location_1",
+                                              "map/locations/location_4", "ingame",
+                                              "map/locations/location_5", "map/locations/location_3"};
+    for (int location = 1; location <= 5; ++location)
+        assets.enqueue(fs::path(NESTORA_BINARY_DIR) / "assets/textures/SD/map/locations" /
+                       ("location_" + std::to_string(location)));
+    assets.loadQueue(nullptr);
+    while (assets.step()) {
+    }
+    ScreenSources::get().getAnimalsElement = [this](const std::string& name) -> ScreenSources::NodePtr {
+        for (const auto& atlasName : assets.getTextureAtlasNames()) {
+            if (atlasName.rfind("LEVEL_", 0) != 0) continue;
+            auto frames = assets.getTextureAtlas(atlasName)->getTextures(name);
+            if (!frames.empty()) return std::make_shared<vexel::FrameClip>(frames, 30);
+        }
+        return nullptr;
+    };
     std::vector<std::shared_ptr<AllBirds>> birds;
     for (size_t i = 0; i < names.size(); ++i) {
-        addLayout(names[i],
-                  readJson(fs::path(NESTORA_BINARY_DIR) / "assets/anim_mob/ingame" / (names[i] + ".json")));
+        addLayout(names[i], readJson(fs::path(NESTORA_BINARY_DIR) / "assets/anim_mob" / folders[i] /
+                                     (names[i] + ".json")));
         auto bird = std::make_shared<AllBirds>(names[i]);
         ASSERT_TRUE(bird->init) << names[i];
         bird->setPosition(134 + 250.0 * static_cast<double>(i % 3), 380 + 300.0 * static_cast<double>(i / 3));

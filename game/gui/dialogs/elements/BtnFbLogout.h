@@ -1,15 +1,29 @@
 #pragma once
-// Stands where the friends and mail dialogs' element will be until it is built.
+// The log-out button of the settings panels: the active network's badge; a tap logs out.
 
-#include "game/gui/fabrics/PendingElement.h"
+#include <string>
+
+#include "game/gui/dialogs/elements/OneLayoutElement.h"
 
 namespace nestora {
 
-/// Placeholder of the friends and mail dialogs' element for "BTN_FB_LOGOUT": an empty container that keeps
-/// what the element factory gives it. The owner's class replaces this file.
-class BtnFbLogout : public PendingElement {
+/// Plays "BTN_FB_LOGOUT" once to "finish". Of the network badges ("BTN_VK", "BTN_OD", "BTN_MM",
+/// "BTN_FB") it builds only the one of the network the player is logged in to
+/// (`KroSocApi::network`), so an unknown network shows no badge; its other parts are always built.
+/// A tap on any of its parts calls `MobileApiManager::LogOut`.
+class BtnFbLogout : public OneLayoutElement {
 public:
-    BtnFbLogout() : PendingElement("BtnFbLogout") {}
+    BtnFbLogout();
+
+    /// The badge part of a network code ("vkm", "okm", "mmm"), or "" for any other.
+    static std::string badgeOf(const std::string& network);
+    const std::string& activeBadge() const { return activeBadge_; }
+
+    bool elementIsEnabledToAdd(const std::string& partName) override;
+    void onTouchHeader(const std::string& partName) override;
+
+private:
+    std::string activeBadge_;
 };
 
 }  // namespace nestora
