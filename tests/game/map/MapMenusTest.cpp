@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/events/EngineEvents.h"
+#include "game/gui/dialogs/elements/BtnFbLogout.h"
 #include "game/gui/map/MapIndicators.h"
 #include "game/gui/map/MapMenu.h"
 #include "game/gui/map/MapSetup.h"
@@ -176,6 +177,71 @@ TEST_F(MapMenusTest, TheConnectionIconFollowsTheNetworkAndTheStageSize) {
         EXPECT_EQ(menu->network()->x(), -c.width / 2);
         menu->removeFromParent(true);
     }
+    KroSocApi::network.clear();
+}
+
+TEST_F(MapMenusTest, TheLogOutPartsStandOnlyWhileOnlineWithTheirNetworksBadge) {
+    for (const char* name : {"BTN_FB_LOGOUT_ADD1", "BTN_VK", "BTN_OD", "BTN_MM", "BTN_FB"})
+        pictures[name] = "gui";
+    addLayout("MAP_SETUP_V", layoutOf(14,
+                                      same(14, {at("BTN_PAUSE_MENUCLOSE"), at("BTN_PAUSEDMENU"),
+                                                at("BTN_FB_LOGOUT", 30, -470),
+                                                at("BTN_FB_LOGOUT_ADD1", 0, -440), at("BTN_SOUND", 0, -100)}),
+                                      {{"pause", 1}, {"pause2", 8}, {"repeat", 14}}));
+    addLayout(
+        "BTN_FB_LOGOUT_V",
+        layoutOf(2, same(2, {at("BTN_VK"), at("BTN_OD"), at("BTN_MM"), at("BTN_FB")}), {{"finish", 2}}));
+    ScreenSources::get().elementsCreatorGet = [](const std::string& name,
+                                                 const std::string&) -> ScreenSources::NodePtr {
+        if (name == "BTN_FB_LOGOUT") return std::make_shared<BtnFbLogout>();
+        return nullptr;
+    };
+    int logOuts = 0;
+    auto heard = KroSocApi::GLOBAL_DISPATCHER().addEventListener(NetworkEvent::LOGOUT,
+                                                                 [&logOuts](const GameEvent&) { ++logOuts; });
+    struct Case {
+        const char* network;
+        bool online;
+        const char* badge;  // "" for none
+    };
+    const Case cases[] = {{"", false, ""},         {"vkm", false, ""},      {"vkm", true, "BTN_VK"},
+                          {"okm", true, "BTN_OD"}, {"mmm", true, "BTN_MM"}, {"fb", true, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.network) + (c.online ? " online" : " offline"));
+        KroSocApi::network = c.network;
+        Config::setIsOnline(c.online);
+        auto setup = built<MapSetup>();
+        EXPECT_EQ(static_cast<bool>(setup->part("BTN_FB_LOGOUT_ADD1")), c.online);
+        auto holder = setup->part("BTN_FB_LOGOUT");
+        ASSERT_EQ(static_cast<bool>(holder), c.online);
+        if (c.online) {
+            auto button = std::dynamic_pointer_cast<BtnFbLogout>(holder->object());
+            ASSERT_TRUE(button);
+            EXPECT_EQ(button->activeBadge(), c.badge);
+            for (const char* badge : {"BTN_VK", "BTN_OD", "BTN_MM", "BTN_FB"})
+                EXPECT_EQ(static_cast<bool>(button->part(badge)), std::string(badge) == c.badge) << badge;
+        }
+        EXPECT_TRUE(setup->part("BTN_SOUND")) << "the other parts stand either way";
+        setup->removeFromParent(true);
+    }
+    // Either log-out part leaves the network: the plate of the settings and the badge itself.
+    for (const bool onBadge : {false, true}) {
+        KroSocApi::network = "vkm";
+        Config::setIsOnline(true);
+        auto setup = built<MapSetup>();
+        const int before = logOuts;
+        if (onBadge) {
+            std::dynamic_pointer_cast<BtnFbLogout>(setup->part("BTN_FB_LOGOUT")->object())
+                ->onTouchHeader("BTN_VK");
+        } else {
+            setup->onTouchHeader("BTN_FB_LOGOUT_ADD1");
+        }
+        EXPECT_EQ(logOuts, before + 1) << onBadge;
+        EXPECT_FALSE(Config::isOnline());
+        EXPECT_TRUE(KroSocApi::network.empty());
+        setup->removeFromParent(true);
+    }
+    Config::setIsOnline(false);
     KroSocApi::network.clear();
 }
 
