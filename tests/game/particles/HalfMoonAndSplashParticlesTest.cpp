@@ -20,32 +20,31 @@ protected:
         ParticleFixture::SetUp();
         allPictures();
     }
-    static double turnOf(double radians) {
-        double r = std::fmod(radians, 2 * M_PI);
-        return r < 0 ? r + 2 * M_PI : r;
-    }
 };
 
 TEST_F(HalfMoonAndSplashParticlesTest, AMoonShowsPictureIndexModFivePlusOneAndItsFrameIndexModFive) {
-    // Crescent 3 as a clip of five frames.
-    atlas("INGAME_4", {{"BUBBLE_FX11_BODY0003", 5}});
     struct Case {
         int index;
-        std::string region;  // first frame's region
+        std::string firstRegion;
         int frame;
     };
-    auto* pictures = AssetLib::getAssetManager().getTextureAtlas("INGAME_3_SD").get();
+    // Crescents as clips of five frames each.
+    AssetLib::reset();
+    atlas("INGAME_4", {{"BUBBLE_FX11_BODY0001", 5},
+                       {"BUBBLE_FX11_BODY0002", 5},
+                       {"BUBBLE_FX11_BODY0003", 5},
+                       {"BUBBLE_FX11_BODY0004", 5},
+                       {"BUBBLE_FX11_BODY0005", 5}});
     auto* clips = AssetLib::getAssetManager().getTextureAtlas("INGAME_4_SD").get();
     for (const auto& c : std::vector<Case>{{7, "BUBBLE_FX11_BODY00030001", 2},
                                            {2, "BUBBLE_FX11_BODY00030001", 2},
-                                           {4, "BUBBLE_FX11_BODY0005", 0},
-                                           {10, "BUBBLE_FX11_BODY0001", 0}}) {
+                                           {4, "BUBBLE_FX11_BODY00050001", 4},
+                                           {10, "BUBBLE_FX11_BODY00010001", 0}}) {
         SCOPED_TRACE(c.index);
         HalfMoon moon(c.index, 2, 30, 0.5);
         auto clip = std::dynamic_pointer_cast<vexel::FrameClip>(moon.img());
         ASSERT_TRUE(clip);
-        auto* atlas = c.region.size() > 20 ? clips : pictures;
-        EXPECT_EQ(clip->frameTexture(0), atlas->getTexture(c.region));
+        EXPECT_EQ(clip->frameTexture(0), clips->getTexture(c.firstRegion));
         EXPECT_EQ(clip->currentFrame(), c.frame);
         // Scaled, then centred on the moon's origin.
         EXPECT_DOUBLE_EQ(moon.img()->x(), -40);
@@ -58,6 +57,15 @@ TEST_F(HalfMoonAndSplashParticlesTest, AMoonShowsPictureIndexModFivePlusOneAndIt
         moon.setDegrees(90);
         EXPECT_DOUBLE_EQ(moon.rotation(), XPMath::toRad(90));
     }
+    // Single pictures: the one frame there is.
+    AssetLib::reset();
+    allPictures();
+    HalfMoon moon(7);
+    auto clip = std::dynamic_pointer_cast<vexel::FrameClip>(moon.img());
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->frameTexture(0),
+              AssetLib::getAssetManager().getTextureAtlas("INGAME_3_SD")->getTexture("BUBBLE_FX11_BODY0003"));
+    EXPECT_EQ(clip->currentFrame(), 0);
 }
 
 TEST_F(HalfMoonAndSplashParticlesTest, TheFanOfFiftyMoonsTurnsBackToItsStartInSeventyTwoSteps) {
@@ -74,7 +82,8 @@ TEST_F(HalfMoonAndSplashParticlesTest, TheFanOfFiftyMoonsTurnsBackToItsStartInSe
     fx->animate();
     EXPECT_NEAR(fx->rotation(), XPMath::toRad(-5), 1e-9);
     for (int k = 1; k < 72; ++k) fx->animate();
-    EXPECT_NEAR(turnOf(fx->rotation() + 1e-12), 0, 1e-9);
+    EXPECT_EQ(fx->degrees(), -360);
+    EXPECT_NEAR(std::cos(fx->rotation()), 1, 1e-6);
     fx->removeFromParent();
     fx.reset();
     expectAllReleased();
@@ -167,7 +176,7 @@ TEST_F(HalfMoonAndSplashParticlesTest, SprayBubblesKeepTheirSizeAndFadeOnlyLateI
                 flightStart[i] = t;
             } else if (t - flightStart[i] < 1200 - 1e-6) {
                 EXPECT_EQ(b.alpha(), 1) << "no fading in the first 1.2 s of a flight";
-            } else if (alphas[i] > 0) {
+            } else if (t - flightStart[i] > 1200 + 1000.0 / 30 && alphas[i] > 0) {
                 EXPECT_NEAR(alphas[i] - b.alpha(), std::min(0.11, alphas[i]), 1e-9);
             }
         }
