@@ -17,11 +17,7 @@ void BubbleFX6::init() {
 }
 
 void BubbleFX6::setSelfAnimated(bool on) {
-    if (on == selfAnimated()) return;
-    if (on)
-        runEveryFrame([this] { animate(); });
-    else
-        stopEveryFrame();
+    switchEveryFrame(on, [this] { animate(); });
 }
 
 void BubbleFX6::draw(const Params* params) {

@@ -29,11 +29,7 @@ void BubbleFx1::init(const std::string& color) {
 }
 
 void BubbleFx1::setSelfAnimated(bool on) {
-    if (on == selfAnimated()) return;
-    if (on)
-        runEveryFrame([this] { animate(); });
-    else
-        stopEveryFrame();
+    switchEveryFrame(on, [this] { animate(); });
 }
 
 void BubbleFx1::draw(int innerRadius) {

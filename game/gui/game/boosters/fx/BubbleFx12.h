@@ -15,7 +15,6 @@ public:
     BubbleFx12();
     /// One step: two births, the turn of the spawn angle, the update of every live star.
     virtual void animate();
-    void destroy() override;
 };
 
 }  // namespace nestora

@@ -13,7 +13,6 @@ class BubbleFx12Add : public StarSlots {
 public:
     BubbleFx12Add();
     virtual void animate();
-    void destroy() override;
 };
 
 }  // namespace nestora

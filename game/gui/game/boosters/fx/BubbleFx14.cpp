@@ -15,39 +15,18 @@ BubbleFx14::BubbleFx14() {
 }
 
 void BubbleFx14::setSelfAnimated(bool on) {
-    if (on == selfAnimated() || isDestroyed()) return;
-    if (on)
-        runEveryFrame([this] { animate(); });
-    else
-        stopEveryFrame();
+    switchEveryFrame(on, [this] { animate(); });
 }
 
 void BubbleFx14::animate() {
     if (listGone()) return;
     for (int birth = 0; birth < 2; ++birth) {
-        auto star = bornInNextSlot();
-        double x = radius * std::cos(angle) + P::random() * 20 - 10;
-        double y = radius * std::sin(angle) + P::random() * 20 - 10;
-        star->mc->setPosition(x, y);
-        angle += std::numbers::pi / 4;
+        auto star = bornOnRing(false);
         star->yspeed = P::random() * 0.5;
         star->setScale(P::between(0.05, 0.10));
     }
     angle += step;
-    updateLive([](TwinkleTwinkleLittleStar& star) {
-        star.mc->setY(star.mc->y() + star.yspeed);
-        star.setScale(star.scale() * (star.vector ? 0.9 : 1.5));
-        if (star.scale() > 0.5) star.vector = true;
-        star.setDegrees(star.degrees() + 2 * star.yspeed);
-        return star.scale() < 0.05;
-    });
-}
-
-void BubbleFx14::destroy() {
-    if (!beginDestroy()) return;
-    destroyStars();
-    releaseChildren();
-    releaseSelf();
+    updateLive([](TwinkleTwinkleLittleStar& star) { return twinkle(star, 0.5, 0.9); });
 }
 
 }  // namespace nestora

@@ -14,7 +14,6 @@ public:
     virtual void animate();
     bool selfAnimated() const { return runsEveryFrame(); }
     void setSelfAnimated(bool on);
-    void destroy() override;
 };
 
 }  // namespace nestora

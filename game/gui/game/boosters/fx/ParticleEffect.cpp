@@ -28,6 +28,14 @@ void ParticleEffect::stopEveryFrame() {
     frames_.reset();
 }
 
+void ParticleEffect::switchEveryFrame(bool on, std::function<void()> step) {
+    if (on == runsEveryFrame() || destroyed_) return;
+    if (on)
+        runEveryFrame(std::move(step));
+    else
+        stopEveryFrame();
+}
+
 bool ParticleEffect::beginDestroy() {
     if (destroyed_) return false;
     destroyed_ = true;

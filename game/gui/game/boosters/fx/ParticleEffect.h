@@ -27,6 +27,9 @@ protected:
     /// Runs `step` once per display frame while the effect is on the stage; replaces an earlier one.
     void runEveryFrame(std::function<void()> step);
     void stopEveryFrame();
+    /// The `selfAnimated` switch: on runs `step` every frame, off stops it; the state it is
+    /// already in changes nothing, and a destroyed effect stays still.
+    void switchEveryFrame(bool on, std::function<void()> step);
     bool runsEveryFrame() const { return frames_.active(); }
 
     /// Marks the effect destroyed; false when it already was (the caller stops there).

@@ -1,5 +1,6 @@
 #include "game/gui/game/boosters/fx/StarSlots.h"
 
+#include <cmath>
 #include <numbers>
 
 #include "game/gui/game/boosters/fx/ParticlePictures.h"
@@ -23,10 +24,26 @@ std::shared_ptr<TwinkleTwinkleLittleStar> StarSlots::createItem(int slot) {
     return held;
 }
 
-std::shared_ptr<TwinkleTwinkleLittleStar> StarSlots::bornInNextSlot() {
+std::shared_ptr<TwinkleTwinkleLittleStar> StarSlots::bornOnRing(bool wholeJitter) {
     auto star = createItem(cntr);
     cntr = cntr > 1000 ? FIRST_SLOT : cntr + 1;
+    auto jitter = [wholeJitter] {
+        double r = ParticlePictures::random() * 20;
+        return (wholeJitter ? static_cast<int>(r) : r) - 10;
+    };
+    double x = radius * std::cos(angle) + jitter();
+    double y = radius * std::sin(angle) + jitter();
+    star->mc->setPosition(x, y);
+    angle += std::numbers::pi / 4;
     return star;
+}
+
+bool StarSlots::twinkle(TwinkleTwinkleLittleStar& star, double growTo, double shrink) {
+    star.mc->setPosition(star.mc->x() + star.xspeed, star.mc->y() + star.yspeed);
+    star.setScale(star.scale() * (star.vector ? shrink : 1.5));
+    if (star.scale() > growTo) star.vector = true;
+    star.setDegrees(star.degrees() + 2 * star.yspeed);
+    return star.scale() < 0.05;
 }
 
 std::shared_ptr<TwinkleTwinkleLittleStar> StarSlots::item(int slot) const {
@@ -40,11 +57,14 @@ int StarSlots::liveItems() const {
     return n;
 }
 
-void StarSlots::destroyStars() {
+void StarSlots::destroy() {
+    if (!beginDestroy()) return;
     for (auto& star : items_)
         if (star) star->destroy();
     items_.clear();
     listGone_ = true;
+    releaseChildren();
+    releaseSelf();
 }
 
 }  // namespace nestora

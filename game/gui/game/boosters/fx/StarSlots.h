@@ -26,13 +26,21 @@ public:
     double radius = 20;
     double step = 0;
 
+    /// Destroys every star, drops the list, then removes and releases the effect.
+    void destroy() override;
+
     /// The star in a slot (null for an empty one).
     std::shared_ptr<TwinkleTwinkleLittleStar> item(int slot) const;
     int liveItems() const;
 
 protected:
-    /// A new star in the next slot; the slot counter moves on round the ring.
-    std::shared_ptr<TwinkleTwinkleLittleStar> bornInNextSlot();
+    /// A new star in the next slot, placed on the spawn ring with a jitter of -10 to 10 on each
+    /// axis (whole pixels, -10 to 9, when asked); then the spawn angle moves on by π/4 and the
+    /// slot counter round the ring.
+    std::shared_ptr<TwinkleTwinkleLittleStar> bornOnRing(bool wholeJitter);
+    /// One update of a star: it moves by its speeds, grows ×1.5 until above `growTo`, then
+    /// shrinks by `shrink` a step, and turns by twice its vertical speed; true once it has ended.
+    static bool twinkle(TwinkleTwinkleLittleStar& star, double growTo, double shrink);
     /// Runs `update` on every live star in slot order; a star it reports ended is destroyed.
     template <class Update>
     void updateLive(Update update) {
@@ -44,7 +52,6 @@ protected:
             }
         }
     }
-    void destroyStars();
     bool listGone() const { return listGone_; }
 
 private:
