@@ -14,7 +14,9 @@ int HalfMoon::pictureNumber(int index) {
 }
 
 HalfMoon::HalfMoon(int index, double scale, double rotationDegrees, double alpha)
-    : img_(P::inAnyAtlas("BUBBLE_FX11_BODY000" + std::to_string(pictureNumber(index)))), scale_(scale) {
+    : index_(index),
+      img_(P::inAnyAtlas("BUBBLE_FX11_BODY000" + std::to_string(pictureNumber(index)))),
+      scale_(scale) {
     if (P::frameCount(*img_) > 1) P::showFrame(*img_, pictureNumber(index) - 1);
     addChild(img_);
     setScale(scale);

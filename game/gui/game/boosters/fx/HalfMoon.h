@@ -17,6 +17,8 @@ public:
     /// The picture number 1 to 5 an index shows.
     static int pictureNumber(int index);
 
+    /// The picture index it was made with.
+    int index() const { return index_; }
     double scale() const { return scale_; }
     /// Rescales the picture and centres it again.
     void setScale(double value);
@@ -33,6 +35,7 @@ public:
 private:
     void centre();
 
+    int index_;
     std::shared_ptr<vexel::DisplayNode> img_;
     double scale_;
     double degrees_ = 0;
