@@ -32,6 +32,18 @@
 #include "game/gui/game/RunBird.h"
 #include "game/gui/game/StageCentredClip.h"
 #include "game/gui/game/boosters/KistochkaAnimated.h"
+#include "game/gui/game/boosters/fx/BoosterTimeIcon.h"
+#include "game/gui/game/boosters/fx/BubbleFX6.h"
+#include "game/gui/game/boosters/fx/BubbleFX9.h"
+#include "game/gui/game/boosters/fx/BubbleFx1.h"
+#include "game/gui/game/boosters/fx/BubbleFx11.h"
+#include "game/gui/game/boosters/fx/BubbleFx11Static.h"
+#include "game/gui/game/boosters/fx/BubbleFx12.h"
+#include "game/gui/game/boosters/fx/BubbleFx12Add.h"
+#include "game/gui/game/boosters/fx/BubbleFx14.h"
+#include "game/gui/game/boosters/fx/BubbleFx7.h"
+#include "game/gui/game/boosters/fx/Bubble_Fx2.h"
+#include "game/gui/game/boosters/fx/Bubble_Fx21.h"
 #include "game/utils/Log.h"
 #include "tests/game/gui/BuiltIngameFixture.h"
 
@@ -94,20 +106,20 @@ TEST_F(GameElementCreaterTest, EveryNameOfTheTableGivesItsClass) {
                                   {"TUCHA_ANGRY", pending("TuchaAngry")},
                                   {"TUCHA_ANGRY_INGAME", pending("TuchaAngryInGame")},
                                   {"BLOCK_CUBE_GREY_DARK", pending("BlockCubeGreyDark")},
-                                  {"BUBBLE_FX1", pending("BubbleFx1")},
-                                  {"BUBBLE_FX6", pending("BubbleFX6")},
-                                  {"BUBBLE_FX7", pending("BubbleFx7")},
-                                  {"BUBBLE_FX9", pending("BubbleFX9")},
-                                  {"BUBBLE_FX12", pending("BubbleFx12")},
-                                  {"BUBBLE_FX12_ADD", pending("BubbleFx12Add")},
-                                  {"BUBBLE_FX14", pending("BubbleFx14")},
-                                  {"BUBBLE_FX21", pending("Bubble_Fx21")},
-                                  {"BUBBLE_FX11", pending("BubbleFx11")},
-                                  {"BUBBLE_FX11_STATIC", pending("BubbleFx11Static")},
+                                  {"BUBBLE_FX1", is<BubbleFx1>()},
+                                  {"BUBBLE_FX6", is<BubbleFX6>()},
+                                  {"BUBBLE_FX7", is<BubbleFx7>()},
+                                  {"BUBBLE_FX9", is<BubbleFX9>()},
+                                  {"BUBBLE_FX12", is<BubbleFx12>()},
+                                  {"BUBBLE_FX12_ADD", is<BubbleFx12Add>()},
+                                  {"BUBBLE_FX14", is<BubbleFx14>()},
+                                  {"BUBBLE_FX21", is<Bubble_Fx21>()},
+                                  {"BUBBLE_FX11", is<BubbleFx11>()},
+                                  {"BUBBLE_FX11_STATIC", is<BubbleFx11Static>()},
                                   {"BUBBLE_FX13", pending("BubbleFx13")},
                                   {"BUBBLE_SPLASH1", pending("BubbleSplash1")},
-                                  {"BUBBLE_FX2", pending("Bubble_Fx2")},
-                                  {"BUSTER_TIME_ICON", pending("BoosterTimeIcon")},
+                                  {"BUBBLE_FX2", is<Bubble_Fx2>()},
+                                  {"BUSTER_TIME_ICON", is<BoosterTimeIcon>()},
                                   {"BUBBLE_FX15", is<vexel::DisplayGroup>()},
                               });
     ASSERT_EQ(table.size(), 96u);

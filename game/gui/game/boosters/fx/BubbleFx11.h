@@ -1,14 +1,22 @@
 #pragma once
-// Stands where a half-moon particle effect will be until it is built.
+// A ring of ten crescents that widen, spin and fade.
 
-#include "game/gui/fabrics/PendingElement.h"
+#include "game/gui/game/boosters/fx/BubbleFx11Static.h"
 
 namespace nestora {
 
-/// Placeholder of a half-moon particle effect: an empty container. The owner's class replaces this file.
-class BubbleFx11 : public PendingElement {
+/// "BUBBLE_FX11" of the rainbow and time clips: each `animate` (the owner calls it once per
+/// frame) widens every moon, spins it by its own 5 to 17 degrees and fades it by 6 %; all ten
+/// leave on the 75th step and the effect stays empty. Leaving the stage destroys it.
+class BubbleFx11 : public BubbleFx11Static {
 public:
-    BubbleFx11() : PendingElement("BubbleFx11") {}
+    static constexpr double SPEED = 2;
+
+    BubbleFx11();
+    void draw() override;
+    void animate() override;
+    /// Moons still attached to the effect.
+    int liveMoons() const;
 };
 
 }  // namespace nestora

@@ -1,18 +1,17 @@
 #pragma once
-// Stands where the boosters' element will be until it is built.
+// A still star of the map atlases.
 
 #include <string>
-#include <utility>
 
-#include "game/gui/fabrics/PendingElement.h"
+#include "vexel/display/DisplayGroup.h"
 
 namespace nestora {
 
-/// Placeholder of the boosters' element for "BUBBLE_FX12_BODY": an empty container that keeps what the
-/// element factory gives it. The owner's class replaces this file.
-class BubbleFx12Body : public PendingElement {
+/// "BUBBLE_FX12_BODY" of dialog and element layouts: frame 5 of the named map-atlas clip at
+/// the origin. It has no life of its own; it is released with its layout holder.
+class BubbleFx12Body : public vexel::DisplayGroup {
 public:
-    explicit BubbleFx12Body(std::string name) : PendingElement("BubbleFx12Body"), name(std::move(name)) {}
+    explicit BubbleFx12Body(std::string name);
 
     /// The map-atlas clip it shows.
     std::string name;

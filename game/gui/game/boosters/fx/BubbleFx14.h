@@ -1,14 +1,19 @@
 #pragma once
-// Stands where a star particle effect will be until it is built.
+// A ring of drifting stars, driven by its owner or by itself.
 
-#include "game/gui/fabrics/PendingElement.h"
+#include "game/gui/game/boosters/fx/StarSlots.h"
 
 namespace nestora {
 
-/// Placeholder of a star particle effect: an empty container. The owner's class replaces this file.
-class BubbleFx14 : public PendingElement {
+/// "BUBBLE_FX14" of the rainbow clip: each step gives two stars on a ring of 20 pixels that
+/// drift down, swell and shrink away within 26 to 30 steps. It steps when `animate` is
+/// called or every frame while `selfAnimated` is true. Leaving the stage destroys it.
+class BubbleFx14 : public StarSlots {
 public:
-    BubbleFx14() : PendingElement("BubbleFx14") {}
+    BubbleFx14();
+    virtual void animate();
+    bool selfAnimated() const { return runsEveryFrame(); }
+    void setSelfAnimated(bool on);
 };
 
 }  // namespace nestora

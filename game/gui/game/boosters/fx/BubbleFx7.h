@@ -1,14 +1,18 @@
 #pragma once
-// Stands where a ring-burst particle effect will be until it is built.
+// The ball fountain whose balls fall.
 
-#include "game/gui/fabrics/PendingElement.h"
+#include "game/gui/game/boosters/fx/BubbleFx1.h"
 
 namespace nestora {
 
-/// Placeholder of a ring-burst particle effect: an empty container. The owner's class replaces this file.
-class BubbleFx7 : public PendingElement {
+/// "BUBBLE_FX7" of the booster target bounce: `BubbleFx1` on a ring from 10 to 30 pixels
+/// centred 20 pixels above the origin, without turning; the balls fall at 0.1 pixels per
+/// step per step while their sideways speed is still damped.
+class BubbleFx7 : public BubbleFx1 {
 public:
-    BubbleFx7() : PendingElement("BubbleFx7") {}
+    void draw(int innerRadius = 10) override;
+    void resetItem(SmallColorBall& ball) override;
+    void animate() override;
 };
 
 }  // namespace nestora
