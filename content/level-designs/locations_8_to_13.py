@@ -59,7 +59,7 @@ LOCATION_8 = [
         ". . . . . . . . .",
         ". . . . . . . . .",
         ". . . . . . . . .",
-    ], eggs=2, colors=4),
+    ], eggs=1, colors=4),
     # 108: blue with springs at hand
     blue([
         ". . . . . . . . .",
@@ -116,7 +116,7 @@ LOCATION_8 = [
         ". n . . . . . n .",
         ". . . . . . . . .",
         ". . . . . . . . .",
-    ], eggs=2),
+    ], eggs=1),
     # 113: blue with eggs under grids
     blue([
         ". . . . . . . . .",
@@ -175,7 +175,7 @@ LOCATION_8 = [
         ". . . . . . . . .",
         ". . . . . . . . .",
         "z z . . . . . z z",
-    ], eggs=2, boosters=BK),
+    ], eggs=1, boosters=BK),
     # 118: blue, grids and balls
     blue([
         ". . . . . . . . .",
@@ -187,7 +187,7 @@ LOCATION_8 = [
         ". ob . . . . . oy .",
         ". . . . . . . . .",
         ". . . . . . . . .",
-    ], steps=28, eggs=2),
+    ], steps=28, eggs=1),
     # 119: green, grids over doubled stones and a static frame
     green([
         ". . . . . . . . .",
@@ -212,7 +212,7 @@ LOCATION_8 = [
         ". . . . . . . . .",
         ". . . . . . . . .",
         "# . . . . . . . #",
-    ], steps=34, eggs=2),
+    ], steps=34, eggs=1),
 ]
 
 # Location 9: double grids come in (level 121) and stay; five colours throughout.
@@ -241,7 +241,7 @@ LOCATION_9 = [
         ". . . . . . . . .",
         ".+ . .+ . .+ . .+ . .+",
         ". . . . . . . . .",
-    ], steps=30, eggs=2, colors=4),
+    ], steps=30, eggs=1, colors=4),
     # 123: pink, a nest walled by grids
     pink([
         ". . . . . . . . .",
@@ -253,7 +253,7 @@ LOCATION_9 = [
         ". . . . . . . . .",
         ". . . . . . . . .",
         ". . . . . . . . .",
-    ], eggs=2, colors=4),
+    ], eggs=1, colors=4),
     # 124: yellow with eggs
     yellow([
         ". . . . . . . . .",
@@ -298,7 +298,7 @@ LOCATION_9 = [
         ". . . . vy . . . .",
         ". . . . . . . . .",
         ". . . . . . . . .",
-    ], steps=28, eggs=2),
+    ], steps=28, eggs=1),
     # 128: pink, lotus and bombs
     pink([
         ". . . . . . . . .",
@@ -311,7 +311,7 @@ LOCATION_9 = [
         ". . n . . . n . .",
         ". . . . . . . . .",
         "# . . . . . . . #",
-    ], eggs=2),
+    ], eggs=1),
     # 129: yellow, double grids in the rising rows' way
     yellow([
         ". . n . . . n . .",
@@ -357,7 +357,7 @@ LOCATION_9 = [
         ". . . . . . . . .",
         ". . . . . . . . .",
         ". . . . . . . . .",
-    ], steps=26, eggs=2),
+    ], steps=26, eggs=1),
     # 133: pink, three nestlings over double grids
     pink([
         ". . . . . . . . .",
@@ -370,7 +370,7 @@ LOCATION_9 = [
         ". . . . . . . . .",
         ". . . . . . . . .",
         ". . . . . . . . .",
-    ], eggs=3),
+    ], eggs=2),
     # 134: yellow, bombs and a spring
     yellow([
         ". n . . . . . n .",
@@ -392,7 +392,7 @@ LOCATION_9 = [
         ". . . . . . . . .",
         ". . . . . . . . .",
         ". . . . . . . . .",
-    ], steps=26, eggs=3),
+    ], steps=26, eggs=2),
 ]
 
 # Location 10: cages and locked cells join the obstacles; goals tighten.
@@ -408,7 +408,7 @@ LOCATION_10 = [
         ". . . . . . . . .",
         ". . . . . . . . .",
         ". . . . . . . . .",
-    ], eggs=2, colors=4),
+    ], eggs=1, colors=4),
     # 137: green with a locked ring in the middle
     green([
         ". . . . . . . . .",
@@ -432,7 +432,7 @@ LOCATION_10 = [
         ". . . . . . . . .",
         ". . . . . . . . .",
         ". . . . . . . . .",
-    ], steps=26, eggs=2),
+    ], steps=26, eggs=1),
     # 139: yellow with a lotus
     yellow([
         ". n . . . . . n .",
@@ -465,7 +465,7 @@ LOCATION_10 = [
         ". . . . . . . . .",
         ". . . . . . . . .",
         ". . . . . . . . .",
-    ], eggs=2, boosters=BK),
+    ], eggs=1, boosters=BK),
     # 142: green, grids and double grids in stripes
     green([
         ". . . . . . . . .",
@@ -489,7 +489,7 @@ LOCATION_10 = [
         ". . . . . . . . .",
         ". . . . . . . . .",
         ". . . . . . . . .",
-    ], steps=28, eggs=2),
+    ], steps=28, eggs=1),
     # 144: yellow, many-colour stones rise with the rows
     yellow([
         ". n . . . . . n .",
@@ -524,7 +524,7 @@ LOCATION_10 = [
         ". . . . . . . . .",
         ". . . . . . . . .",
         ". . . . . . . . .",
-    ], eggs=2),
+    ], eggs=1),
     # 147: green, keys, chains and doubled stones
     green([
         ". . . k . k . . .",
@@ -548,7 +548,7 @@ LOCATION_10 = [
         ". . . . . . . . .",
         ".+ .+ . . . . . .+ .+",
         ". . . . . . . . .",
-    ], steps=26, eggs=3),
+    ], steps=30, eggs=1),
     # 149: yellow, three nestlings to bring down
     yellow([
         ". n . . n . . n .",
@@ -599,7 +599,7 @@ LOCATION_11 = [
         ". . . . . . . . .",
         ". . . . . . . . .",
         ". . . . . . . . .",
-    ], steps=28, eggs=2, colors=4),
+    ], steps=28, eggs=1, colors=4),
     # 153: green, a lone mould in each corner
     green([
         "m . . . . . . . m",
@@ -645,7 +645,7 @@ LOCATION_11 = [
         ". . . . . . . . .",
         ". . . . . . . . .",
         ". . . . . . . . .",
-    ], eggs=2),
+    ], eggs=1),
     # 157: blue, springs to cut the mould
     blue([
         ". . . . . . . . .",
@@ -657,7 +657,7 @@ LOCATION_11 = [
         ". . . . . . . . .",
         ". . . . . . . . .",
         ". . . . . . . . .",
-    ], steps=26, eggs=3),
+    ], steps=26, eggs=2),
     # 158: green, mould among doubled stones
     green([
         ". . . . . . . . .",
@@ -703,7 +703,7 @@ LOCATION_11 = [
         ". . . . . . . . .",
         ". . . . . . . . .",
         ". . . . . . . . .",
-    ], steps=27, eggs=2),
+    ], steps=27, eggs=1),
     # 162: pink, chains and mould
     pink([
         ". . . . . . . . .",
@@ -716,7 +716,7 @@ LOCATION_11 = [
         ". . . . . . . . .",
         ". . . . . . . . .",
         "z z . . . . . z z",
-    ], eggs=3, boosters=BK),
+    ], eggs=2, boosters=BK),
     # 163: green, many-colour stones against four moulds
     green([
         ". . . . . . . . .",
@@ -750,7 +750,7 @@ LOCATION_11 = [
         ". . . . . . . . .",
         "m . . . . . . . m",
         ". . . . . . . . .",
-    ], steps=30, eggs=2),
+    ], steps=30, eggs=1),
 ]
 
 # Location 12: paint pots (level 166) turn stones to their colour.
@@ -778,7 +778,7 @@ LOCATION_12 = [
         ". . n . . . n . .",
         ". . . . . . . . .",
         ". . . . . . . . .",
-    ], eggs=2, colors=4),
+    ], eggs=1, colors=4),
     # 168: blue, paint and springs
     blue([
         ". . . . . . . . .",
@@ -790,7 +790,7 @@ LOCATION_12 = [
         ". . . . . . . . .",
         ". . . . . . . . .",
         ". . . . . . . . .",
-    ], steps=26, eggs=2),
+    ], steps=26, eggs=1),
     # 169: yellow, paint rising with the rows
     yellow([
         ". n . . . . . n .",
@@ -836,7 +836,7 @@ LOCATION_12 = [
         ". . . . . . . . .",
         ". . . . . . . . .",
         ". . . . . . . . .",
-    ], eggs=2),
+    ], eggs=1),
     # 173: blue, paint and double grids
     blue([
         ". . . . . . . . .",
@@ -848,7 +848,7 @@ LOCATION_12 = [
         ". . .++ . . . .++ . .",
         ". . . . . . . . .",
         ". . . . . . . . .",
-    ], steps=28, eggs=2),
+    ], steps=28, eggs=1),
     # 174: yellow, bombs and paint
     yellow([
         ". n . . . . . n .",
@@ -895,7 +895,7 @@ LOCATION_12 = [
         ". . . . . . . . .",
         ". . . . . . . . .",
         ". . . . . . . . .",
-    ], eggs=2),
+    ], eggs=1),
     # 178: blue, many-colour stones and a ball
     blue([
         ". . . . . . . . .",
@@ -907,7 +907,7 @@ LOCATION_12 = [
         ". . . . . . . . .",
         ". . . . . . . . .",
         ". . . . . . . . .",
-    ], steps=24, eggs=3),
+    ], steps=24, eggs=2),
     # 179: yellow, three nestlings behind grids
     yellow([
         ". n . . n . . n .",
@@ -930,7 +930,7 @@ LOCATION_12 = [
         ". . . . . . . . .",
         ". . . . . . . . .",
         ". . . . . . . . .",
-    ], eggs=3),
+    ], eggs=2),
 ]
 
 # Location 13: the last location; every kind together, the tightest goals.
@@ -946,7 +946,7 @@ LOCATION_13 = [
         ". . n . . . n . .",
         ". . . . . . . . .",
         ". . . . . . . . .",
-    ], steps=32, eggs=2, colors=4),
+    ], steps=32, eggs=1, colors=4),
     # 182: green, paint and a lotus
     green([
         ". . . . . . . . .",
@@ -967,11 +967,11 @@ LOCATION_13 = [
         ". sg+ . . . . . sb+ .",
         ". . . . . . . . .",
         ". . . . . . . . .",
+        ". . . . . . . . .",
         ". n . . n . . n .",
         ". . . . . . . . .",
         ". . . . . . . . .",
-        ". . . . . . . . .",
-    ], eggs=3),
+    ], eggs=1),
     # 184: yellow, mould and paint on the rise
     yellow([
         ". n . . . . . n .",
@@ -1004,7 +1004,7 @@ LOCATION_13 = [
         ". . . . . . . . .",
         ". . . . . . . . .",
         ". . . . . . . . .",
-    ], steps=25, eggs=3),
+    ], steps=25, eggs=2),
     # 187: green, chains, keys and mould
     green([
         ". . . k . k . . .",
@@ -1029,7 +1029,7 @@ LOCATION_13 = [
         ". n . n . n . n .",
         ". . . . . . . . .",
         ". . . . . . . . .",
-    ], eggs=3),
+    ], eggs=2),
     # 189: yellow, three nestlings, grids and many-colour stones
     yellow([
         ". n . . n . . n .",
@@ -1063,7 +1063,7 @@ LOCATION_13 = [
         ". . . . . . . . .",
         ". . . . . . . . .",
         ". . . . . . . . .",
-    ], steps=26, eggs=2),
+    ], steps=26, eggs=1),
     # 192: green, a crowded field: double grids, mould and paint
     green([
         ". . . . . . . . .",
@@ -1089,7 +1089,7 @@ LOCATION_13 = [
         ". . . . . . . . .",
         ". . . . . . . . .",
         "z z . . . . . z z",
-    ], eggs=4, boosters=BK),
+    ], eggs=3, boosters=BK),
     # 194: yellow, four nestlings and every pest
     yellow([
         ". n . n . n . n .",
@@ -1111,7 +1111,7 @@ LOCATION_13 = [
         ". . . . * . . . .",
         ". . . . . . . . .",
         ". . . . . . . . .",
-    ], steps=24, eggs=4),
+    ], steps=24, eggs=3),
 ]
 
 LOCATIONS = {8: LOCATION_8, 9: LOCATION_9, 10: LOCATION_10, 11: LOCATION_11, 12: LOCATION_12, 13: LOCATION_13}
