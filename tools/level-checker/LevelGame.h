@@ -35,6 +35,7 @@ struct MoveOption {
     std::vector<int32_t> group;  // cells removed, sorted
     int32_t points = 0;          // as the level screen would score the group
     int32_t nestlingsAbove = 0;  // nestlings and eggs the removal lets fall
+    int32_t frogWay = 0;         // on a golden level: removed cells in the frog's way down
 };
 
 /// How one game ended.
@@ -44,6 +45,7 @@ struct GameResult {
     int32_t stars = 0;
     int32_t moves = 0;
     double percent = 0;  // cleared share of a percent goal
+    int32_t saved = 0;   // nestlings saved, on a nestling goal
     std::string end;     // the field's end reason, or why the game could not go on
     std::vector<CellTap> taps;
 };
@@ -83,6 +85,9 @@ public:
     LevelInfo& level() const { return *level_; }
 
 private:
+    std::vector<MoveOption> groupOptions() const;
+    std::vector<MoveOption> goldenOptions() const;
+    void runUntilSettled();
     void settle();
     void frame();
     void finish(const std::string& reason, bool checkWin);
