@@ -7,8 +7,8 @@ stones. Cells:
   r g b y p  stones (red, green, blue, yellow, pink); R G B Y P the same stone doubled
   n  nestling   o  bomb   k  key   c  chain   i  iron (frog level)   l  lotus
   Ax ball of colour x   Ex egg of colour x   Sx spring of colour x   Vx upright spring
-  Mxy many-colour stone of colours x and y
-  a "+" after a cell lays a sugar net (grid) over it.
+  Mxy many-colour stone of colours x and y   m  mould   Tx  paint pot of colour x
+  a "+" after a cell lays a sugar net (grid) over it, "++" two nets.
 Stars are not written here: `nestora-levelcheck --calibrate --write` sets them from play,
 and this script keeps the stars a record already holds.
 
@@ -20,6 +20,7 @@ import sys
 
 COLOURS = {"r": "red", "g": "green", "b": "blue", "y": "yellow", "p": "pink"}
 PALETTES = {
+    3: ["red", "green", "pink"],
     4: ["red", "green", "blue", "yellow"],
     5: ["red", "green", "blue", "yellow", "pink"],
 }
@@ -29,8 +30,8 @@ BOOSTER_FROM = [(9, "pick"), (19, "ball"), (22, "nippers"), (27, "petard"), (36,
 
 
 def cell(token):
-    kind, grid = token[0], token.endswith("+")
-    body = token[:-1] if grid else token
+    kind, body = token[0], token.rstrip("+")
+    grids = len(token) - len(body)
     if kind == ".":
         return None
     if kind == "?":
@@ -53,6 +54,10 @@ def cell(token):
         rec = {"type": "iron"}
     elif kind == "l":
         rec = {"type": "ruby"}
+    elif kind == "m":
+        rec = {"type": "chestnut"}
+    elif kind == "T":
+        rec = {"color": COLOURS[body[1]], "type": "paint"}
     elif kind == "A":
         rec = {"color": COLOURS[body[1]], "type": "ball"}
     elif kind == "E":
@@ -65,8 +70,8 @@ def cell(token):
         rec = {"colors": [COLOURS[body[1]], COLOURS[body[2]]], "type": "stone_many_colors"}
     else:
         raise ValueError("unknown cell " + token)
-    if grid:
-        rec["states"] = ["grid"]
+    if grids:
+        rec["states"] = ["grid"] * grids
     return rec
 
 
@@ -75,10 +80,10 @@ def tokens(row):
         row = "?" * 9
     out, i = [], 0
     while i < len(row):
-        width = {"A": 2, "E": 2, "S": 2, "V": 2, "M": 3}.get(row[i], 1)
+        width = {"A": 2, "E": 2, "S": 2, "V": 2, "T": 2, "M": 3}.get(row[i], 1)
         token = row[i:i + width]
         i += width
-        if i < len(row) and row[i] == "+":
+        while i < len(row) and row[i] == "+":
             token += "+"
             i += 1
         out.append(token)
@@ -115,7 +120,8 @@ def record(number, design, old):
         rec["steps"] = design["steps"]
     if kind == "green":
         rec["blocksPercent"] = design["percent"]
-    if "randomBlock" in design:
+    # useSpecial=False keeps the special blocks to new stones (refills, rising rows).
+    if "randomBlock" in design and design.get("useSpecial", True):
         rec["useSpecialBlock"] = True
     return rec
 
@@ -143,8 +149,9 @@ def write(path, rec):
 def main():
     sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
     from designs import DESIGNS
+    from designs_8_to_13 import DESIGNS as LATER_DESIGNS
     root = sys.argv[1]
-    for number, design in sorted(DESIGNS.items()):
+    for number, design in sorted({**DESIGNS, **LATER_DESIGNS}.items()):
         loc, n = (number - 1) // 15 + 1, (number - 1) % 15 + 1
         folder = os.path.join(root, "location_%d" % loc)
         os.makedirs(folder, exist_ok=True)
