@@ -101,11 +101,11 @@ DESIGNS = {
     # 135: blue, the location's last test: three nestlings behind double grids
     135: dict(type="blue", eggs=2, steps=26, rows=[
         R, R, "?++?++??????++?++", "?n??n??n?", R, "????++??++???", R, R, R]),
-    # ---- Location 10: cages and locked cells join the obstacles; goals tighten.
-    # 136: pink, an easy start with cages to catch the nestlings' fall
-    136: dict(type="pink", colours=4, eggs=1, rows=[
+    # ---- Location 10: more obstacles at once; goals tighten.
+    # 136: pink, an easy start with two nestlings
+    136: dict(type="pink", colours=4, eggs=2, rows=[
         R, R, R, R, R, "???n?n???", R, R, R]),
-    # 137: green with a locked ring in the middle
+    # 137: green with a ring of static blocks in the middle
     137: dict(type="green", colours=4, percent=75, rows=[
         R, R, R, "???#?#???", R, "???#?#???", R, R, R]),
     # 138: blue, springs both ways
@@ -127,13 +127,13 @@ DESIGNS = {
     143: dict(type="blue", eggs=1, steps=28, rows=[
         R, R, "?oEy???Ebo?", R, "???n?n???", R, R, R, R]),
     # 144: yellow, many-colour stones rise with the rows
-    144: dict(type="yellow", eggs=2, steps=26, randomBlock=NEST, special=4, useSpecial=False, rows=[
+    144: dict(type="yellow", eggs=2, steps=23, randomBlock=NEST, special=4, useSpecial=False, rows=[
         "?n?????n?", R, "??Mrg???Mby??", R, R, R, R]),
     # 145: golden, a static shelf to roll off
     145: dict(type="golden", colours=4, steps=24, rows=[
         ".........", ".........", R, "i????????", R, "##???????", R, R, R]),
     # 146: pink, three nestlings and grids
-    146: dict(type="pink", eggs=1, rows=[
+    146: dict(type="pink", eggs=2, rows=[
         R, R, "??+??+??+??+?", R, R, R, "?n??n??n?", R, R, R]),
     # 147: green, keys, chains and doubled stones
     147: dict(type="green", percent=75, rows=[
@@ -194,12 +194,12 @@ DESIGNS = {
     165: dict(type="blue", eggs=1, steps=30, rows=[
         R, R, "m???????m", "?n??n??n?", R, "???m?m???", R, "m???????m", R]),
     # ---- Location 12: paint pots (level 166) turn stones to their colour.
-    # 166: the paint. Two pots, a red one and a blue one, on an open field.
-    166: dict(type="green", colours=4, percent=70, rows=[
+    # 166: the paint. Two pots, a red one and a blue one, on an open field; moves but no nestlings.
+    166: dict(type="blue", colours=4, eggs=0, steps=24, rows=[
         R, R, R, "??Tr???Tb??", R, R, R, R, R]),
-    # 167: pink with paint
+    # 167: pink with balls
     167: dict(type="pink", colours=4, eggs=1, rows=[
-        R, R, R, "?Tg?????Ty?", R, R, "??n???n??", R, R]),
+        R, R, R, "?Ag?????Ay?", R, R, "??n???n??", R, R]),
     # 168: blue, paint and springs
     168: dict(type="blue", eggs=1, steps=26, rows=[
         R, R, "????Tp????", "?Sg?????Sb?", R, "??n???n??", R, R, R]),
@@ -209,24 +209,24 @@ DESIGNS = {
     # 170: golden, frog blocks in two rows
     170: dict(type="golden", colours=4, steps=24, rows=[
         ".........", ".........", ".........", "?i???????", R, R, "iii??????", R, R]),
-    # 171: green, paint against the mould
+    # 171: green, many-colour stones against the mould
     171: dict(type="green", percent=75, rows=[
-        R, R, "?Tg??m??Ty?", R, R, "??m???m??", R, R, R]),
-    # 172: pink, paint under grids
-    172: dict(type="pink", eggs=1, rows=[
-        R, R, "??Tr+???Tb+??", R, "????l????", R, "?n??n??n?", R, R, R]),
+        R, R, "?Mgb??m??Myp?", R, R, "??m???m??", R, R, R]),
+    # 172: pink, eggs under grids
+    172: dict(type="pink", eggs=2, rows=[
+        R, R, "??Er+???Eb+??", R, "????l????", R, "?n??n??n?", R, R, R]),
     # 173: blue, paint and double grids
     173: dict(type="blue", eggs=1, steps=28, rows=[
         R, R, "????Ty????", "?++????????++", "?n??n??n?", R, "???++????++??", R, R]),
     # 174: yellow, bombs and paint
-    174: dict(type="yellow", eggs=2, steps=26, randomBlock=NEST, special=4, useSpecial=False, rows=[
+    174: dict(type="yellow", eggs=2, steps=23, randomBlock=NEST, special=4, useSpecial=False, rows=[
         "?n?????n?", R, "?o??Tp??o?", R, R, R, R]),
     # 175: golden, a frog wall on the left and a static step
     175: dict(type="golden", colours=4, steps=26, rows=[
         ".........", R, R, "ii???????", R, R, "#????????", "i????????", R]),
-    # 176: green, chains and paint
-    176: dict(type="green", percent=80, rows=[
-        "???k?k???", R, "?Tg?????Tr?", R, "c???????c", R, R, "c???????c", "cc?????cc"]),
+    # 176: green, chains and balls
+    176: dict(type="green", percent=96, rows=[
+        "???k?k???", R, "?Ag?????Ar?", R, "c???????c", R, R, "c???????c", "cc?????cc"]),
     # 177: pink, three nestlings, mould and paint
     177: dict(type="pink", eggs=1, rows=[
         R, R, "??m???m??", "????Tb????", R, "?n??n??n?", R, R, R, R]),
@@ -243,9 +243,9 @@ DESIGNS = {
     # 181: blue, a breather
     181: dict(type="blue", colours=4, eggs=1, steps=32, rows=[
         R, R, R, "????o????", R, R, "??n???n??", R, R]),
-    # 182: green, paint and a lotus
-    182: dict(type="green", percent=75, rows=[
-        R, R, "??Tb?l?Ty??", R, R, R, R, R, "#???????#"]),
+    # 182: green, springs and a lotus
+    182: dict(type="green", percent=86, rows=[
+        R, R, "??Sb?l?Sy??", R, R, R, R, R, "#???????#"]),
     # 183: pink, springs both ways and grids
     183: dict(type="pink", eggs=1, rows=[
         R, R, "????Vr????", "?Sg+?????Sb+?", R, R, R, "?n??n??n?", R, R]),
@@ -261,9 +261,9 @@ DESIGNS = {
     # 187: green, chains, keys and mould
     187: dict(type="green", percent=80, rows=[
         "???k?k???", R, "??m???m??", R, "c???????c", R, "??R???B??", "c???????c", "cc?????cc"]),
-    # 188: pink, four nestlings, paint and bombs
+    # 188: pink, four nestlings, a ball and bombs
     188: dict(type="pink", eggs=2, rows=[
-        R, R, "?o??Tg??o?", R, R, R, R, "?n?n?n?n?", R, R]),
+        R, R, "?o??Ag??o?", R, R, R, R, "?n?n?n?n?", R, R]),
     # 189: yellow, three nestlings, grids and many-colour stones
     189: dict(type="yellow", eggs=2, steps=25, randomBlock=NEST, special=5, useSpecial=False, rows=[
         "?n??n??n?", R, "?Mrg+?????Mby+?", "????++?????", R, R, R]),
@@ -273,9 +273,9 @@ DESIGNS = {
     # 191: blue, springs against four moulds
     191: dict(type="blue", eggs=1, steps=26, rows=[
         R, R, "?m?????m?", "?n??n??n?", "?Sr??Vy??Sb?", "?m?????m?", R, R, R]),
-    # 192: green, a crowded field: double grids, mould and paint
+    # 192: green, a crowded field: double grids, mould and many-colour stones
     192: dict(type="green", percent=85, rows=[
-        R, R, "??++??m???++?", R, "?Tr?????Tb?", R, "??++??m???++?", R, R, R]),
+        R, R, "??++??m???++?", R, "?Mry?????Mbp?", R, "??++??m???++?", R, R, R]),
     # 193: pink, four nestlings behind chains
     193: dict(type="pink", eggs=3, rows=[
         R, "????k????", "??m???m??", R, "?n?n?n?n?", "c???????c", R, R, R, "cc?????cc"]),
