@@ -243,7 +243,10 @@ std::vector<MoveOption> LevelGame::goldenOptions() const {
     }
     if (!out.empty()) return out;
     // No stone of the cursor's colour touches another: a tap only recolours its stone and
-    // draws the next colour.
+    // draws the next colour, which helps only while two stones are left to meet.
+    int32_t stones = 0;
+    for (int32_t cell = from; cell < last; ++cell) stones += plainStone(field_->blockAt(cell)) ? 1 : 0;
+    if (stones < 2) return out;
     for (int32_t cell = from; cell < last; ++cell)
         if (plainStone(field_->blockAt(cell))) {
             MoveOption option;
@@ -261,10 +264,12 @@ void LevelGame::play(const MoveOption& option) {
     if (!block) throw std::logic_error("no block in the tapped cell");
     taps_.push_back(option.tap);
     ++moves_;
+    idleTaps_ = level_->type == LevelType::GOLDEN && option.group.size() < 2 ? idleTaps_ + 1 : 0;
     touch(field_, block, vexel::TouchPhase::Began);
     touch(field_, block, vexel::TouchPhase::Ended);
     settle();
     if (!over() && moves_ >= MAX_MOVES) finish("too many moves", false);
+    if (!over() && idleTaps_ >= MAX_IDLE_TAPS) finish("only recolouring taps left", false);
 }
 
 void LevelGame::frame() {
