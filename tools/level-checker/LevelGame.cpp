@@ -305,6 +305,12 @@ void LevelGame::settle() {
 void LevelGame::finish(const std::string& reason, bool checkWin) {
     if (over()) return;
     end_ = reason;
+    // As the level screen does at the end: the saved nestlings' points join the score before
+    // the stars and the win are asked.
+    level_->realPoints =
+        RemovalScore::saturatedSum(int64_t{level_->realPoints} - level_->minusForOutCombination,
+                                   int64_t{level_->eggsSaveCount()} * Config::POINTS_FOR_EGG);
+    level_->minusForOutCombination = level_->eggsSaveCount() * Config::POINTS_FOR_EGG;
     won_ = checkWin && level_->isWin();
     field_->stop();
 }
@@ -313,7 +319,9 @@ GameResult LevelGame::result() const {
     GameResult r;
     r.won = won_;
     r.saved = level_->eggsSaveCount();
-    r.score = level_->realPoints + r.saved * 1000;
+    // A game cut short by the checker has not had its nestlings folded in yet.
+    r.score = level_->realPoints + (over() ? 0 : r.saved * Config::POINTS_FOR_EGG) -
+              (over() ? 0 : level_->minusForOutCombination);
     r.stars = won_ ? level_->getStarsCount() : 0;
     r.moves = moves_;
     r.end = end_;

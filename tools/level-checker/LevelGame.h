@@ -45,9 +45,9 @@ struct GameResult {
     int32_t stars = 0;
     int32_t moves = 0;
     double percent = 0;  // cleared share of a percent goal
-    int32_t saved = 0;   // nestlings saved, on a nestling goal
     std::string end;     // the field's end reason, or why the game could not go on
     std::vector<CellTap> taps;
+    int32_t saved = 0;  // nestlings saved, on a nestling goal
 };
 
 /// Builds the level's rule object and field from a record, as a level start does (the stone
