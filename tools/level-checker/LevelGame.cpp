@@ -243,7 +243,10 @@ std::vector<MoveOption> LevelGame::goldenOptions() const {
     }
     if (!out.empty()) return out;
     // No stone of the cursor's colour touches another: a tap only recolours its stone and
-    // draws the next colour.
+    // draws the next colour, which helps only while two stones are left to meet.
+    int32_t stones = 0;
+    for (int32_t cell = from; cell < last; ++cell) stones += plainStone(field_->blockAt(cell)) ? 1 : 0;
+    if (stones < 2) return out;
     for (int32_t cell = from; cell < last; ++cell)
         if (plainStone(field_->blockAt(cell))) {
             MoveOption option;
@@ -261,10 +264,12 @@ void LevelGame::play(const MoveOption& option) {
     if (!block) throw std::logic_error("no block in the tapped cell");
     taps_.push_back(option.tap);
     ++moves_;
+    idleTaps_ = level_->type == LevelType::GOLDEN && option.group.size() < 2 ? idleTaps_ + 1 : 0;
     touch(field_, block, vexel::TouchPhase::Began);
     touch(field_, block, vexel::TouchPhase::Ended);
     settle();
     if (!over() && moves_ >= MAX_MOVES) finish("too many moves", false);
+    if (!over() && idleTaps_ >= MAX_IDLE_TAPS) finish("only recolouring taps left", false);
 }
 
 void LevelGame::frame() {
@@ -300,6 +305,12 @@ void LevelGame::settle() {
 void LevelGame::finish(const std::string& reason, bool checkWin) {
     if (over()) return;
     end_ = reason;
+    // As the level screen does at the end: the saved nestlings' points join the score before
+    // the stars and the win are asked.
+    level_->realPoints =
+        RemovalScore::saturatedSum(int64_t{level_->realPoints} - level_->minusForOutCombination,
+                                   int64_t{level_->eggsSaveCount()} * Config::POINTS_FOR_EGG);
+    level_->minusForOutCombination = level_->eggsSaveCount() * Config::POINTS_FOR_EGG;
     won_ = checkWin && level_->isWin();
     field_->stop();
 }
@@ -308,7 +319,9 @@ GameResult LevelGame::result() const {
     GameResult r;
     r.won = won_;
     r.saved = level_->eggsSaveCount();
-    r.score = level_->realPoints + r.saved * 1000;
+    // A game cut short by the checker has not had its nestlings folded in yet.
+    r.score = level_->realPoints + (over() ? 0 : r.saved * Config::POINTS_FOR_EGG) -
+              (over() ? 0 : level_->minusForOutCombination);
     r.stars = won_ ? level_->getStarsCount() : 0;
     r.moves = moves_;
     r.end = end_;

@@ -45,9 +45,9 @@ struct GameResult {
     int32_t stars = 0;
     int32_t moves = 0;
     double percent = 0;  // cleared share of a percent goal
-    int32_t saved = 0;   // nestlings saved, on a nestling goal
     std::string end;     // the field's end reason, or why the game could not go on
     std::vector<CellTap> taps;
+    int32_t saved = 0;  // nestlings saved, on a nestling goal
 };
 
 /// Builds the level's rule object and field from a record, as a level start does (the stone
@@ -59,6 +59,8 @@ class LevelGame {
 public:
     /// Moves a game may take before it is called stuck (pink and green have no move limit).
     static constexpr int32_t MAX_MOVES = 400;
+    /// Golden taps in a row that only recolour a stone before the game is called stuck.
+    static constexpr int32_t MAX_IDLE_TAPS = 30;
     /// Frames one move may take to settle (60 s of game time).
     static constexpr int32_t MAX_SETTLE_FRAMES = 1800;
 
@@ -102,6 +104,7 @@ private:
     std::string end_;
     bool won_ = false;
     int32_t moves_ = 0;
+    int32_t idleTaps_ = 0;
 };
 
 }  // namespace nestora::levelcheck
