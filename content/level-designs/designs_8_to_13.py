@@ -104,7 +104,7 @@ DESIGNS = {
     # ---- Location 10: more obstacles at once; goals tighten.
     # 136: pink, an easy start with two nestlings
     136: dict(type="pink", colours=4, eggs=2, rows=[
-        R, R, R, R, R, "???n?n???", R, R, R]),
+        R, R, R, R, R, R, "???n?n???", R, R]),
     # 137: green with a ring of static blocks in the middle
     137: dict(type="green", colours=4, percent=75, rows=[
         R, R, R, "???#?#???", R, "???#?#???", R, R, R]),
