@@ -23,7 +23,7 @@ DESIGNS = {
     109: dict(type="golden", colours=3, steps=24, rows=[
         ".........", ".........", ".........", R, "?i???????", R, R, R, R]),
     # 110: yellow, rising rows bring a nestling or two
-    110: dict(type="yellow", eggs=2, steps=30, randomBlock=NEST, special=3, useSpecial=False, rows=[
+    110: dict(type="yellow", eggs=2, steps=26, randomBlock=NEST, special=3, useSpecial=False, rows=[
         "??n???n??", R, R, R, R, R]),
     # 111: green with keys and chains
     111: dict(type="green", percent=75, rows=[
@@ -66,7 +66,7 @@ DESIGNS = {
     123: dict(type="pink", colours=4, eggs=1, rows=[
         R, "???+????+??", "???+????+??", "???++????++??", R, "???n?n???", R, R, R]),
     # 124: yellow with eggs
-    124: dict(type="yellow", eggs=2, steps=30, randomBlock=NEST, special=3, useSpecial=False, rows=[
+    124: dict(type="yellow", eggs=2, steps=26, randomBlock=NEST, special=3, useSpecial=False, rows=[
         R, "?n?????n?", R, "??Ep???Eg??", R, R]),
     # 125: golden, seven rows and two frog blocks on the left
     125: dict(type="golden", colours=4, steps=26, rows=[
@@ -78,10 +78,10 @@ DESIGNS = {
     127: dict(type="blue", eggs=1, steps=28, rows=[
         R, R, R, "?Sg+?????Sp+?", "?n?????n?", R, "????Vy????", R, R]),
     # 128: pink, lotus and bombs
-    128: dict(type="pink", eggs=1, rows=[
+    128: dict(type="pink", eggs=2, rows=[
         R, R, "?o??l??o?", R, R, R, R, "??n???n??", R, "#???????#"]),
     # 129: yellow, double grids in the rising rows' way
-    129: dict(type="yellow", eggs=2, steps=28, randomBlock=NEST, special=4, useSpecial=False, rows=[
+    129: dict(type="yellow", eggs=2, steps=24, randomBlock=NEST, special=4, useSpecial=False, rows=[
         "??n???n??", R, R, "?++????????++", R, R, R]),
     # 130: green, chains behind a double-grid band
     130: dict(type="green", percent=80, rows=[
@@ -96,7 +96,7 @@ DESIGNS = {
     133: dict(type="pink", eggs=2, rows=[
         R, R, R, "?++??++??++??++??++", "?n??n??n?", R, R, R, R, R]),
     # 134: yellow, bombs and a spring
-    134: dict(type="yellow", eggs=2, steps=26, randomBlock=NEST, special=4, useSpecial=False, rows=[
+    134: dict(type="yellow", eggs=2, steps=22, randomBlock=NEST, special=4, useSpecial=False, rows=[
         "?n?????n?", R, "??o???o??", "????Sb????", R, R, R]),
     # 135: blue, the location's last test: three nestlings behind double grids
     135: dict(type="blue", eggs=2, steps=26, rows=[
@@ -118,7 +118,7 @@ DESIGNS = {
     140: dict(type="golden", colours=4, steps=26, rows=[
         ".........", ".........", "i????????", "ii???????", "iii??????", R, R, R, R]),
     # 141: pink, chains hold the middle
-    141: dict(type="pink", eggs=1, rows=[
+    141: dict(type="pink", eggs=2, rows=[
         R, "????k????", R, R, "??n???n??", "????c????", R, R, R]),
     # 142: green, grids and double grids in stripes
     142: dict(type="green", percent=75, rows=[
@@ -152,7 +152,7 @@ DESIGNS = {
     151: dict(type="pink", colours=4, eggs=2, rows=[
         R, R, R, R, "???mmm???", "??n???n??", R, R, R]),
     # 152: blue, two mould pairs
-    152: dict(type="blue", colours=4, eggs=1, steps=28, rows=[
+    152: dict(type="blue", colours=4, eggs=2, steps=28, rows=[
         R, R, R, "?m?????m?", "?m?????m?", "??n???n??", R, R, R]),
     # 153: green, a lone mould in each corner
     153: dict(type="green", percent=75, rows=[
@@ -173,7 +173,7 @@ DESIGNS = {
     158: dict(type="green", percent=75, rows=[
         R, "?R?????G?", "????m????", R, "?m?????m?", R, "????m????", "?B?????Y?", R]),
     # 159: yellow, bombs against the mould
-    159: dict(type="yellow", eggs=2, steps=26, randomBlock=NEST, special=4, useSpecial=False, rows=[
+    159: dict(type="yellow", eggs=2, steps=22, randomBlock=NEST, special=4, useSpecial=False, rows=[
         "?n?????n?", R, "??o?m?o??", R, R, R, R]),
     # 160: golden, seven rows with two frog blocks on the left wall
     160: dict(type="golden", colours=4, steps=26, rows=[
@@ -188,7 +188,7 @@ DESIGNS = {
     163: dict(type="green", percent=80, rows=[
         R, "??Mrg???Mby??", "????m????", "???m?m???", "????m????", "??Mpb???Mgy??", R, R, R]),
     # 164: yellow, three nestlings and mould
-    164: dict(type="yellow", eggs=2, steps=26, randomBlock=NEST, special=5, useSpecial=False, rows=[
+    164: dict(type="yellow", eggs=2, steps=22, randomBlock=NEST, special=5, useSpecial=False, rows=[
         R, R, "??m???m??", "?n??n??n?", R, R, R]),
     # 165: blue, the location's last test: mould on every side
     165: dict(type="blue", eggs=1, steps=30, rows=[
@@ -198,13 +198,13 @@ DESIGNS = {
     166: dict(type="blue", colours=4, eggs=0, steps=24, rows=[
         R, R, R, "??Tr???Tb??", R, R, R, R, R]),
     # 167: pink with balls
-    167: dict(type="pink", colours=4, eggs=1, rows=[
-        R, R, R, "?Ag?????Ay?", R, R, "??n???n??", R, R]),
+    167: dict(type="pink", colours=4, eggs=2, rows=[
+        R, R, R, "?Ag?????Ay?", "??n???n??", R, R, R, R]),
     # 168: blue, paint and springs
     168: dict(type="blue", eggs=1, steps=26, rows=[
         R, R, "????Tp????", "?Sg?????Sb?", R, "??n???n??", R, R, R]),
     # 169: yellow, paint rising with the rows
-    169: dict(type="yellow", eggs=2, steps=28, randomBlock=NEST, special=4, useSpecial=False, rows=[
+    169: dict(type="yellow", eggs=2, steps=24, randomBlock=NEST, special=4, useSpecial=False, rows=[
         "?n?????n?", R, "???Tr?????", "??????Tb??", R, R]),
     # 170: golden, frog blocks in two rows
     170: dict(type="golden", colours=4, steps=24, rows=[
@@ -247,7 +247,7 @@ DESIGNS = {
     182: dict(type="green", percent=86, rows=[
         R, R, "??Sb?l?Sy??", R, R, R, R, R, "#???????#"]),
     # 183: pink, springs both ways and grids
-    183: dict(type="pink", eggs=1, rows=[
+    183: dict(type="pink", eggs=2, rows=[
         R, R, "????Vr????", "?Sg+?????Sb+?", R, R, R, "?n??n??n?", R, R]),
     # 184: yellow, mould and paint on the rise
     184: dict(type="yellow", eggs=2, steps=26, randomBlock=NEST, special=4, useSpecial=False, rows=[
@@ -265,7 +265,7 @@ DESIGNS = {
     188: dict(type="pink", eggs=2, rows=[
         R, R, "?o??Ag??o?", R, R, R, R, "?n?n?n?n?", R, R]),
     # 189: yellow, three nestlings, grids and many-colour stones
-    189: dict(type="yellow", eggs=2, steps=25, randomBlock=NEST, special=5, useSpecial=False, rows=[
+    189: dict(type="yellow", eggs=2, steps=21, randomBlock=NEST, special=5, useSpecial=False, rows=[
         "?n??n??n?", R, "?Mrg+?????Mby+?", "????++?????", R, R, R]),
     # 190: golden, a static maze along the left wall
     190: dict(type="golden", colours=4, steps=24, rows=[
