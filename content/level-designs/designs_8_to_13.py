@@ -23,14 +23,14 @@ DESIGNS = {
     109: dict(type="golden", colours=3, steps=24, rows=[
         ".........", ".........", ".........", R, "?i???????", R, R, R, R]),
     # 110: yellow, rising rows bring a nestling or two
-    110: dict(type="yellow", eggs=2, steps=26, randomBlock=NEST, special=3, useSpecial=False, rows=[
+    110: dict(type="yellow", eggs=3, steps=26, randomBlock=NEST, special=3, useSpecial=False, rows=[
         "??n???n??", R, R, R, R, R]),
     # 111: green with keys and chains
     111: dict(type="green", percent=75, rows=[
         "????k????", R, R, R, R, "c???????c", R, R, "c??###??c"]),
     # 112: pink with lotus flowers
     112: dict(type="pink", eggs=1, rows=[
-        R, "????l????", R, R, "?l?????l?", R, "?n?????n?", R, R]),
+        R, "????l????", R, R, "?n?????n?", "?l?????l?", R, R, R]),
     # 113: blue with eggs under grids
     113: dict(type="blue", eggs=1, steps=30, rows=[
         R, R, "?Er+?????Eg+?", R, R, "??n???n??", R, "?+?+??????+?+", R]),
@@ -66,7 +66,7 @@ DESIGNS = {
     123: dict(type="pink", colours=4, eggs=1, rows=[
         R, "???+????+??", "???+????+??", "???++????++??", R, "???n?n???", R, R, R]),
     # 124: yellow with eggs
-    124: dict(type="yellow", eggs=2, steps=26, randomBlock=NEST, special=3, useSpecial=False, rows=[
+    124: dict(type="yellow", eggs=3, steps=26, randomBlock=NEST, special=3, useSpecial=False, rows=[
         R, "?n?????n?", R, "??Ep???Eg??", R, R]),
     # 125: golden, seven rows and two frog blocks on the left
     125: dict(type="golden", colours=4, steps=26, rows=[
@@ -96,7 +96,7 @@ DESIGNS = {
     133: dict(type="pink", eggs=2, rows=[
         R, R, R, "?++??++??++??++??++", "?n??n??n?", R, R, R, R, R]),
     # 134: yellow, bombs and a spring
-    134: dict(type="yellow", eggs=2, steps=22, randomBlock=NEST, special=4, useSpecial=False, rows=[
+    134: dict(type="yellow", eggs=3, steps=22, randomBlock=NEST, special=4, useSpecial=False, rows=[
         "?n?????n?", R, "??o???o??", "????Sb????", R, R, R]),
     # 135: blue, the location's last test: three nestlings behind double grids
     135: dict(type="blue", eggs=2, steps=26, rows=[
@@ -188,7 +188,7 @@ DESIGNS = {
     163: dict(type="green", percent=80, rows=[
         R, "??Mrg???Mby??", "????m????", "???m?m???", "????m????", "??Mpb???Mgy??", R, R, R]),
     # 164: yellow, three nestlings and mould
-    164: dict(type="yellow", eggs=2, steps=22, randomBlock=NEST, special=5, useSpecial=False, rows=[
+    164: dict(type="yellow", eggs=3, steps=22, randomBlock=NEST, special=5, useSpecial=False, rows=[
         R, R, "??m???m??", "?n??n??n?", R, R, R]),
     # 165: blue, the location's last test: mould on every side
     165: dict(type="blue", eggs=1, steps=30, rows=[
@@ -265,7 +265,7 @@ DESIGNS = {
     188: dict(type="pink", eggs=2, rows=[
         R, R, "?o??Ag??o?", R, R, R, R, "?n?n?n?n?", R, R]),
     # 189: yellow, three nestlings, grids and many-colour stones
-    189: dict(type="yellow", eggs=2, steps=21, randomBlock=NEST, special=5, useSpecial=False, rows=[
+    189: dict(type="yellow", eggs=3, steps=21, randomBlock=NEST, special=5, useSpecial=False, rows=[
         "?n??n??n?", R, "?Mrg+?????Mby+?", "????++?????", R, R, R]),
     # 190: golden, a static maze along the left wall
     190: dict(type="golden", colours=4, steps=24, rows=[
@@ -283,6 +283,6 @@ DESIGNS = {
     194: dict(type="yellow", eggs=4, steps=24, randomBlock=NEST, special=5, useSpecial=False, rows=[
         "?n?n?n?n?", R, "??m???m??", "?+???Tp????+", R, R, R]),
     # 195: blue, the game's last level: four nestlings, mould, double grids and few moves
-    195: dict(type="blue", eggs=3, steps=24, rows=[
+    195: dict(type="blue", eggs=3, steps=22, rows=[
         R, R, "?++??m?m???++", "?n?n?n?n?", R, "???++????++??", "????o????", R, R]),
 }
