@@ -66,7 +66,7 @@ DESIGNS = {
     123: dict(type="pink", colours=4, eggs=1, rows=[
         R, "???+????+??", "???+????+??", "???++????++??", R, "???n?n???", R, R, R]),
     # 124: yellow with eggs
-    124: dict(type="yellow", eggs=3, steps=26, randomBlock=NEST, special=3, useSpecial=False, rows=[
+    124: dict(type="yellow", eggs=3, steps=22, randomBlock=NEST, special=3, useSpecial=False, rows=[
         R, "?n?????n?", R, "??Ep???Eg??", R, R]),
     # 125: golden, seven rows and two frog blocks on the left
     125: dict(type="golden", colours=4, steps=26, rows=[
