@@ -99,7 +99,7 @@ DESIGNS = {
     134: dict(type="yellow", eggs=3, steps=22, randomBlock=NEST, special=4, useSpecial=False, rows=[
         "?n?????n?", R, "??o???o??", "????Sb????", R, R, R]),
     # 135: blue, the location's last test: three nestlings behind double grids
-    135: dict(type="blue", eggs=2, steps=26, rows=[
+    135: dict(type="blue", eggs=2, steps=23, rows=[
         R, R, "?++?++??????++?++", "?n??n??n?", R, "????++??++???", R, R, R]),
     # ---- Location 10: more obstacles at once; goals tighten.
     # 136: pink, an easy start with two nestlings
@@ -145,7 +145,7 @@ DESIGNS = {
     149: dict(type="yellow", eggs=3, steps=26, randomBlock=NEST, special=5, useSpecial=False, rows=[
         "?n??n??n?", R, "????++?????", R, "?+????????+", R, R]),
     # 150: green, the location's last test: a high goal on a crowded field
-    150: dict(type="green", percent=85, rows=[
+    150: dict(type="green", percent=88, rows=[
         R, R, "#??++????++?#", R, "??+??o???+?", R, "#??++????++?#", R, R, R]),
     # ---- Location 11: the mould (level 151) spreads over everything from here on.
     # 151: the mould. Three moulds side by side; one tap clears them before they spread.
