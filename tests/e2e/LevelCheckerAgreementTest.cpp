@@ -1,7 +1,8 @@
 // The level checker and the client agree: the greedy player's taps, replayed on the real
 // client's field with the same seed, end the level where the checker ended it, with the same
 // field left: level 1 (a fixed field) and level 8 (moves, the blue refill and its nestlings,
-// at the difficulty a new player's client plays, 0).
+// at the difficulty a new player's client plays, 0); and level 1 played on its own screen from
+// the shipped content ends won.
 
 #include <gtest/gtest.h>
 
@@ -15,12 +16,15 @@
 
 #include "tests/e2e/ClientRun.h"
 #include "tests/e2e/LocalServer.h"
+#include "tests/e2e/ProgressRun.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 using nestora::test::LocalServer;
+using nestora::test::ProgressRun;
 using nestora::test::runClient;
+using nestora::test::runScript;
 using nestora::test::TempDir;
 
 struct Replay {
@@ -113,6 +117,39 @@ TEST_P(LevelCheckerAgreement, TheClientEndsTheLevelWhereTheCheckerDid) {
     EXPECT_EQ(clientField["cells"], checkerField["cells"]);
     EXPECT_EQ(clientField["begin"], checkerField["begin"]);
     EXPECT_EQ(clientField["moves"], checkerField["moves"]);
+}
+
+TEST(LevelCheckerOnTheLevelScreen, TheCheckersTapsWinLevelOneOnTheClient) {
+    TempDir dir;
+    LocalServer server(dir);
+    ASSERT_GT(server.port(), 0) << server.log();
+    const auto errors = (dir / "checker.txt").string();
+    const std::string taps =
+        runChecker("--moves 1 --seed 1 " NESTORA_SOURCE_DIR "/content/data/levels/location_1", errors);
+    const std::string report = nestora::test::readFile(errors);
+    ASSERT_NE(report.find("location-1-level-1: won"), std::string::npos) << report;
+
+    std::istringstream first(taps);
+    int col = -1, row = -1;
+    ASSERT_TRUE(first >> col >> row) << taps;
+    // The first tap is in the green group of 14 the first level's tutorial frames.
+    EXPECT_LE(col, 6);
+    EXPECT_GE(row, 7);
+    const auto shot = dir / "level1.png";
+    std::ostringstream script;
+    script << "wait-for \"Preloader remove\" 60000\nplay-level 1\nwait-settled 5000\n";
+    std::istringstream all(taps);
+    int count = 0;
+    while (all >> col >> row) {
+        script << "tap-cell " << col << " " << row << "\nwait-settled 20000\n";
+        if (++count == 1) script << "shot " << shot.string() << "\n";
+    }
+    script << "expect-level-end won 20000\nwait 3000\nlog-progress\ndeactivate\n";
+    const ProgressRun r = runScript(dir / "data", server, script.str(), "--seed 1");
+    ASSERT_EQ(r.run.status, 0) << r.run.output << "\n" << r.log;
+    EXPECT_TRUE(r.has("Вы выиграли!!!")) << r.log;
+    EXPECT_TRUE(std::filesystem::exists(shot));
+    EXPECT_TRUE(nestora::test::wonLevel(r.progress(), 1, 1).is_object()) << r.progress().dump();
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelCheckerAgreement,

@@ -1,17 +1,22 @@
 #include "tools/level-checker/LevelGame.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <stdexcept>
 
+#include "game/config/BlockType.h"
+#include "game/config/LevelType.h"
 #include "game/events/EngineEvents.h"
 #include "game/events/VexelGlobalEventDispatcher.h"
 #include "game/figures/levels/IGetPercent.h"
 #include "game/figures/levels/LevelInfo.h"
 #include "game/gameplay/Field.h"
 #include "game/gameplay/IngameWindow.h"
+#include "game/gameplay/KinetPhysicsField.h"
 #include "game/gameplay/blocks/Block.h"
 #include "game/gameplay/blocks/Stone.h"
+#include "game/gameplay/interfaces/IActivating.h"
 #include "game/gameplay/score/RemovalScore.h"
 #include "game/mobile/Config.h"
 #include "game/utils/EnterFramePlayer.h"
@@ -32,6 +37,8 @@ constexpr double FIELD_X = 69;
 constexpr double FIELD_Y = 197;
 constexpr int32_t WINDOW_CELLS = 81;
 const std::vector<std::string> PALETTE = {"RED", "BLUE", "PINK", "YELLOW", "GREEN"};
+// The block container's cell size in pixels (the golden physics works in the same units).
+constexpr double CELL = 70;
 
 bool isNestling(const std::shared_ptr<Block>& block) {
     return block && GameUtils::typeIsNestling(block->realType());
@@ -56,6 +63,56 @@ int32_t nestlingsAboveGroup(const Field& field, const std::vector<int32_t>& grou
         for (int32_t up = cell - 9; up >= field.begin(); up -= 9)
             if (isNestling(field.blockAt(up))) seen.insert(up);
     return static_cast<int32_t>(seen.size());
+}
+
+bool isActiveRuby(const std::shared_ptr<Block>& block) {
+    if (!block || block->realType() != BlockType::RUBY) return false;
+    const auto* a = dynamic_cast<const IActivating*>(block.get());
+    return a && a->isActive();
+}
+
+// A plain stone a golden tap can recolour (no overlay state on it).
+const Stone* plainStone(const std::shared_ptr<Block>& block) {
+    if (!block || block->type() != BlockType::STONE) return nullptr;
+    return dynamic_cast<const Stone*>(block.get());
+}
+
+// The cells of the window a golden tap on `cell` removes: the tapped stone takes the cursor's
+// colour and goes with the stones of that colour it then touches (none when it touches none).
+std::vector<int32_t> goldenGroup(const Field& field, int32_t cell, int32_t from, int32_t to) {
+    const std::string& colour = field.curCursorBlockColor();
+    std::vector<int32_t> group{cell};
+    std::set<int32_t> seen{cell};
+    for (size_t i = 0; i < group.size(); ++i) {
+        const int32_t c = group[i];
+        const int32_t col = (c - from) % 9;
+        for (int32_t n : {c - 9, c + 9, col > 0 ? c - 1 : -1, col < 8 ? c + 1 : -1}) {
+            if (n < from || n >= to || seen.count(n)) continue;
+            const auto* stone = plainStone(field.blockAt(n));
+            if (!stone || stone->color() != colour) continue;
+            seen.insert(n);
+            group.push_back(n);
+        }
+    }
+    if (group.size() < 2) group.clear();
+    std::sort(group.begin(), group.end());
+    return group;
+}
+
+// Cells of a group below the frog and within its reach sideways: what clears its way down.
+int32_t cellsInFrogWay(const Field& field, const std::vector<int32_t>& group) {
+    if (!field.kinetField || !field.kinetField->jaba()) return 0;
+    const b2Vec2 at = field.kinetField->jaba()->GetPosition();
+    const double frogX = at.x * KinetPhysicsField::PIXELS_PER_METRE;
+    const double frogY = at.y * KinetPhysicsField::PIXELS_PER_METRE;
+    int32_t n = 0;
+    for (int32_t cell : group) {
+        auto block = field.blockAt(cell);
+        if (!block) continue;
+        const double x = block->x() + CELL / 2, y = block->y() + CELL / 2;
+        if (y > frogY && std::abs(x - frogX) < KinetPhysicsField::JABA_RADIUS + CELL / 2) ++n;
+    }
+    return n;
 }
 
 void touch(const std::shared_ptr<Field>& field, const std::shared_ptr<Block>& block,
@@ -133,18 +190,27 @@ LevelGame::~LevelGame() {
 }
 
 std::vector<MoveOption> LevelGame::options() const {
+    if (over()) return {};
+    return level_->type == LevelType::GOLDEN ? goldenOptions() : groupOptions();
+}
+
+std::vector<MoveOption> LevelGame::groupOptions() const {
     std::vector<MoveOption> out;
-    if (over()) return out;
     std::set<std::vector<int32_t>> seen;
     const int32_t last = std::min(field_->end(), field_->begin() + WINDOW_CELLS);
     for (int32_t cell = field_->begin(); cell < last; ++cell) {
         auto block = field_->blockAt(cell);
         if (!block) continue;
-        auto found = field_->getListForRemove(block);
-        if (!found || found->empty()) continue;
         std::vector<int32_t> group;
-        for (const auto& entry : *found) group.push_back(entry.blocksIndex);
-        std::sort(group.begin(), group.end());
+        if (isActiveRuby(block)) {
+            // A lit lotus goes by itself when tapped.
+            group = {cell};
+        } else {
+            auto found = field_->getListForRemove(block);
+            if (!found || found->empty()) continue;
+            for (const auto& entry : *found) group.push_back(entry.blocksIndex);
+            std::sort(group.begin(), group.end());
+        }
         if (!seen.insert(group).second) continue;
         MoveOption option;
         option.cell = cell;
@@ -157,23 +223,60 @@ std::vector<MoveOption> LevelGame::options() const {
     return out;
 }
 
+std::vector<MoveOption> LevelGame::goldenOptions() const {
+    std::vector<MoveOption> out;
+    const int32_t from = field_->begin();
+    const int32_t last = std::min(field_->end(), from + WINDOW_CELLS);
+    for (int32_t cell = from; cell < last; ++cell) {
+        if (!plainStone(field_->blockAt(cell))) continue;
+        auto group = goldenGroup(*field_, cell, from, last);
+        if (group.empty()) continue;
+        MoveOption option;
+        option.cell = cell;
+        option.tap = {(cell - from) % 9, (cell - from) / 9};
+        const auto size = static_cast<int32_t>(group.size());
+        option.points =
+            RemovalScore::of({{"colors", {{field_->curCursorBlockColor(), {{"1", size}}}}}}).points;
+        option.frogWay = cellsInFrogWay(*field_, group);
+        option.group = std::move(group);
+        out.push_back(std::move(option));
+    }
+    if (!out.empty()) return out;
+    // No stone of the cursor's colour touches another: a tap only recolours its stone and
+    // draws the next colour, which helps only while two stones are left to meet.
+    int32_t stones = 0;
+    for (int32_t cell = from; cell < last; ++cell) stones += plainStone(field_->blockAt(cell)) ? 1 : 0;
+    if (stones < 2) return out;
+    for (int32_t cell = from; cell < last; ++cell)
+        if (plainStone(field_->blockAt(cell))) {
+            MoveOption option;
+            option.cell = cell;
+            option.tap = {(cell - from) % 9, (cell - from) / 9};
+            option.group = {cell};
+            out.push_back(std::move(option));
+        }
+    return out;
+}
+
 void LevelGame::play(const MoveOption& option) {
     if (over()) return;
     auto block = field_->blockAt(option.cell);
     if (!block) throw std::logic_error("no block in the tapped cell");
     taps_.push_back(option.tap);
     ++moves_;
+    idleTaps_ = level_->type == LevelType::GOLDEN && option.group.size() < 2 ? idleTaps_ + 1 : 0;
     touch(field_, block, vexel::TouchPhase::Began);
     touch(field_, block, vexel::TouchPhase::Ended);
     settle();
     if (!over() && moves_ >= MAX_MOVES) finish("too many moves", false);
+    if (!over() && idleTaps_ >= MAX_IDLE_TAPS) finish("only recolouring taps left", false);
 }
 
 void LevelGame::frame() {
     vexel::FrameLoop::instance().stepFrame();
 }
 
-void LevelGame::settle() {
+void LevelGame::runUntilSettled() {
     for (int32_t n = 0; n < MAX_SETTLE_FRAMES && !over(); ++n) {
         frame();
         if (field_->isSettled()) {
@@ -181,6 +284,15 @@ void LevelGame::settle() {
             frame();
             if (field_->isSettled()) break;
         }
+    }
+}
+
+void LevelGame::settle() {
+    runUntilSettled();
+    // Rising rows bring new groups in time: wait for them as a player would.
+    if (level_->isAddingRowsByInterval() && !over() && field_->isSettled() && options().empty()) {
+        for (int32_t n = 0; n < MAX_SETTLE_FRAMES && !over() && options().empty(); ++n) frame();
+        runUntilSettled();
     }
     if (over()) return;
     if (!field_->isSettled()) {
@@ -193,6 +305,12 @@ void LevelGame::settle() {
 void LevelGame::finish(const std::string& reason, bool checkWin) {
     if (over()) return;
     end_ = reason;
+    // As the level screen does at the end: the saved nestlings' points join the score before
+    // the stars and the win are asked.
+    level_->realPoints =
+        RemovalScore::saturatedSum(int64_t{level_->realPoints} - level_->minusForOutCombination,
+                                   int64_t{level_->eggsSaveCount()} * Config::POINTS_FOR_EGG);
+    level_->minusForOutCombination = level_->eggsSaveCount() * Config::POINTS_FOR_EGG;
     won_ = checkWin && level_->isWin();
     field_->stop();
 }
@@ -200,7 +318,10 @@ void LevelGame::finish(const std::string& reason, bool checkWin) {
 GameResult LevelGame::result() const {
     GameResult r;
     r.won = won_;
-    r.score = level_->realPoints + level_->eggsSaveCount() * 1000;
+    r.saved = level_->eggsSaveCount();
+    // A game cut short by the checker has not had its nestlings folded in yet.
+    r.score = level_->realPoints + (over() ? 0 : r.saved * Config::POINTS_FOR_EGG) -
+              (over() ? 0 : level_->minusForOutCombination);
     r.stars = won_ ? level_->getStarsCount() : 0;
     r.moves = moves_;
     r.end = end_;

@@ -35,6 +35,7 @@ struct MoveOption {
     std::vector<int32_t> group;  // cells removed, sorted
     int32_t points = 0;          // as the level screen would score the group
     int32_t nestlingsAbove = 0;  // nestlings and eggs the removal lets fall
+    int32_t frogWay = 0;         // on a golden level: removed cells in the frog's way down
 };
 
 /// How one game ended.
@@ -46,6 +47,7 @@ struct GameResult {
     double percent = 0;  // cleared share of a percent goal
     std::string end;     // the field's end reason, or why the game could not go on
     std::vector<CellTap> taps;
+    int32_t saved = 0;  // nestlings saved, on a nestling goal
 };
 
 /// Builds the level's rule object and field from a record, as a level start does (the stone
@@ -57,6 +59,8 @@ class LevelGame {
 public:
     /// Moves a game may take before it is called stuck (pink and green have no move limit).
     static constexpr int32_t MAX_MOVES = 400;
+    /// Golden taps in a row that only recolour a stone before the game is called stuck.
+    static constexpr int32_t MAX_IDLE_TAPS = 30;
     /// Frames one move may take to settle (60 s of game time).
     static constexpr int32_t MAX_SETTLE_FRAMES = 1800;
 
@@ -83,6 +87,9 @@ public:
     LevelInfo& level() const { return *level_; }
 
 private:
+    std::vector<MoveOption> groupOptions() const;
+    std::vector<MoveOption> goldenOptions() const;
+    void runUntilSettled();
     void settle();
     void frame();
     void finish(const std::string& reason, bool checkWin);
@@ -97,6 +104,7 @@ private:
     std::string end_;
     bool won_ = false;
     int32_t moves_ = 0;
+    int32_t idleTaps_ = 0;
 };
 
 }  // namespace nestora::levelcheck

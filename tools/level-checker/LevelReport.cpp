@@ -63,8 +63,10 @@ nlohmann::json playerJson(const PlayerFigures& p) {
     nlohmann::json moves = nlohmann::json::array();
     nlohmann::json ends = nlohmann::json::array();
     nlohmann::json cleared = nlohmann::json::array();
+    nlohmann::json saved = nlohmann::json::array();
     for (const auto& g : p.games) {
         cleared.push_back(g.percent);
+        saved.push_back(g.saved);
         scores.push_back(g.score);
         stars.push_back(g.stars);
         moves.push_back(g.moves);
@@ -81,7 +83,8 @@ nlohmann::json playerJson(const PlayerFigures& p) {
             {"stars", stars},
             {"moves", moves},
             {"ends", ends},
-            {"percents", cleared}};
+            {"percents", cleared},
+            {"saved", saved}};
 }
 
 }  // namespace

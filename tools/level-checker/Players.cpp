@@ -10,9 +10,11 @@ namespace nestora::levelcheck {
 namespace {
 
 constexpr int64_t POINTS_FOR_NESTLING = 1000;
+// What a removed cell in the golden frog's way down is worth to the greedy player.
+constexpr int64_t POINTS_FOR_FROG_WAY = 300;
 
 int64_t greedyValue(const MoveOption& option) {
-    return option.points + option.nestlingsAbove * POINTS_FOR_NESTLING;
+    return option.points + option.nestlingsAbove * POINTS_FOR_NESTLING + option.frogWay * POINTS_FOR_FROG_WAY;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "game/gameplay/Field.h"
+#include "game/gameplay/blocks/Block.h"
 #include "game/gameplay/blocks/BlockFactory.h"
 #include "tools/level-checker/LevelGame.h"
 
@@ -46,7 +47,10 @@ std::vector<TutorialFrame> makeFrames() {
          .blockType = "bomb",
          .blockOrdinal = 3},
         {.level = 14, .lesson = "the ball block", .blockType = "ball", .blockOrdinal = 1},
-        {.level = 16, .lesson = "the sugar net: 5 blocks under a grid", .grids = 5},
+        {.level = 16,
+         .lesson = "the sugar net: window blocks 38 to 42 and 5 blocks under a grid",
+         .grids = 5,
+         .windowBlocks = {38, 39, 40, 41, 42}},
         {.level = 19,
          .lesson = "the ball booster on the 12th red stone",
          .groups = {{"RED", 1, 12}},
@@ -58,7 +62,11 @@ std::vector<TutorialFrame> makeFrames() {
          .blockOrdinal = 2,
          .grids = 5},
         {.level = 27, .lesson = "the cloud booster", .booster = "petard"},
-        {.level = 31, .lesson = "the key block", .blockType = "key", .blockOrdinal = 1},
+        {.level = 31,
+         .lesson = "the key block: window blocks 66 to 69 and a 1st key",
+         .blockType = "key",
+         .blockOrdinal = 1,
+         .windowBlocks = {66, 67, 68, 69}},
         {.level = 36,
          .lesson = "the key booster on a 5th chain",
          .blockType = "chain",
@@ -76,7 +84,16 @@ std::vector<TutorialFrame> makeFrames() {
          .lesson = "the step back: a red pair",
          .groups = {{"RED", 2, 1}},
          .booster = "stepCancel"},
-        {.level = 63, .lesson = "the rainbow booster", .booster = "rainbow"},
+        {.level = 58,
+         .lesson = "the lotus on rising rows: window blocks 48, 56 and 57, a 1st lotus",
+         .type = "yellow",
+         .blockType = "ruby",
+         .blockOrdinal = 1,
+         .windowBlocks = {48, 56, 57}},
+        {.level = 63,
+         .lesson = "the rainbow booster on window block 49",
+         .windowBlocks = {49},
+         .booster = "rainbow"},
         {.level = 76, .lesson = "the upright spring: a 2nd spring", .blockType = "spring", .blockOrdinal = 2},
         {.level = 91,
          .lesson = "the many-colour group: a green group of exactly 33",
@@ -90,13 +107,11 @@ std::vector<TutorialFrame> makeFrames() {
     };
 }
 
-int32_t gridsInRecord(const nlohmann::json& record) {
+// Blocks of the scan window under a grid, as the tutorial's grid mask counts them.
+int32_t gridsInWindow(Field& field) {
     int32_t n = 0;
-    if (!record.contains("fieldData") || !record["fieldData"].is_array()) return 0;
-    for (const auto& cell : record["fieldData"])
-        if (cell.is_object() && cell.contains("states") && cell["states"].is_array())
-            for (const auto& s : cell["states"])
-                if (s == "grid") ++n;
+    for (const auto& block : field.fullFieldMaskForTutorial())
+        if (block->type() == "grid") ++n;
     return n;
 }
 
@@ -153,8 +168,17 @@ FrameCheck checkTutorialFrame(const TutorialFrame& frame, const nlohmann::json& 
                                       std::to_string(frame.blockOrdinal) + ", which the field lacks");
         }
     }
-    if (frame.grids > 0 && gridsInRecord(record) < frame.grids)
-        out.pending.push_back(std::to_string(frame.grids) + " grids (the overlay is not built yet)");
+    if (frame.grids > 0)
+        if (const int32_t grids = gridsInWindow(game.field()); grids < frame.grids)
+            out.missing.push_back("the tutorial frames " + std::to_string(frame.grids) +
+                                  " blocks under a grid, the field has " + std::to_string(grids));
+    if (!frame.windowBlocks.empty()) {
+        const auto window = game.field().fullFieldMaskForTutorial();
+        for (int32_t position : frame.windowBlocks)
+            if (position >= static_cast<int32_t>(window.size()))
+                out.missing.push_back("the tutorial frames window block " + std::to_string(position) +
+                                      ", the window holds " + std::to_string(window.size()));
+    }
     if (frame.rocket && !record.value("hasRocket", false))
         out.missing.push_back("the tutorial frames the cloud: \"hasRocket\" must be true");
     if (!frame.booster.empty() && !hasBooster(record, frame.booster))

@@ -27,9 +27,10 @@ struct TutorialFrame {
     std::vector<FramedGroup> groups;
     std::string blockType;  // the k-th block of this type is framed, or empty
     int32_t blockOrdinal = 0;
-    int32_t grids = 0;    // blocks under a grid the step frames
-    bool rocket = false;  // the step frames the cloud
-    std::string booster;  // the booster the step teaches, or empty
+    int32_t grids = 0;                  // blocks under a grid the step frames
+    std::vector<int32_t> windowBlocks;  // positions in the scan window's list of blocks it frames
+    bool rocket = false;                // the step frames the cloud
+    std::string booster;                // the booster the step teaches, or empty
 };
 
 /// Every tutorial level's frame, by level.
@@ -38,7 +39,7 @@ const std::vector<TutorialFrame>& tutorialFrames();
 const TutorialFrame* tutorialFrameOf(int32_t level);
 
 /// What one level's initial field and record lack of its frame. Content whose block type the
-/// game does not build yet is not demanded: it is named in `pending` instead.
+/// game does not build is not demanded: it is named in `pending` instead.
 struct FrameCheck {
     std::vector<std::string> missing;
     std::vector<std::string> pending;

@@ -155,7 +155,8 @@ int main(int argc, char** argv) {
             continue;
         }
         levels.push_back(checkLevel(f.name, f.record, o.play));
-        if (o.calibrate && o.write && levels.back().faults.empty())
+        // Stars beyond reach are what a calibration mends, so any level that was played is written.
+        if (o.calibrate && o.write && !levels.back().players.empty())
             if (auto stars = proposeStars(levels.back())) writeStars(f, *stars);
     }
     if (o.json)

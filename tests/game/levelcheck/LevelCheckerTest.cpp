@@ -184,8 +184,16 @@ TEST_F(LevelCheckerTest, ANestlingGoalIsPlayedAndDemandedLikeAnyOther) {
     const auto won = checkLevel("location-1-level-6", record, {1, 1, false, std::nullopt});
     EXPECT_TRUE(won.faults.empty()) << won.faults.front();
     EXPECT_TRUE(won.pending.empty());
+    // The saved bird's 1000 points join the score before the win is asked, as on the level
+    // screen: a threshold only they reach is won.
+    record["starPoints"] = {1030, 1020, 1010};
+    const auto withBird = checkLevel("location-1-level-6", record, {1, 1, false, std::nullopt});
+    EXPECT_TRUE(withBird.faults.empty()) << withBird.faults.front();
+    ASSERT_FALSE(withBird.players.empty());
+    ASSERT_FALSE(withBird.players.front().games.empty());
+    EXPECT_EQ(withBird.players.front().games.front().saved, 1);
     // Out of reach: the win is demanded, so the level fails.
-    record["starPoints"] = {3000, 2000, 1000};
+    record["starPoints"] = {3000, 2000, 1500};
     const auto lost = checkLevel("location-1-level-6", record, {1, 1, false, std::nullopt});
     ASSERT_FALSE(lost.faults.empty());
     EXPECT_NE(lost.faults.front().find("no player wins it"), std::string::npos) << lost.faults.front();
