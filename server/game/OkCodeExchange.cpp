@@ -7,6 +7,8 @@
 #include <array>
 #include <vector>
 
+#include "protocol/NetworkLoginProof.h"
+
 namespace nestora::server {
 
 namespace {
@@ -100,7 +102,7 @@ std::optional<OkLogin> OkCodeExchange::exchange(const std::string& code,
         log_("game: okAuth code exchange got no player id from the network");
         return std::nullopt;
     }
-    login.authKey = md5Hex(appId_ + "_" + login.uid + "_" + secret_);
+    login.authKey = networkLoginProof(appId_, login.uid, secret_);
     log_("game: okAuth code exchanged for ok player " + login.uid);
     return login;
 }
