@@ -1,8 +1,6 @@
 #include "game/mobile/TestSocialApp.h"
 
-#include <algorithm>
 #include <fstream>
-#include <iterator>
 
 namespace nestora {
 
@@ -16,8 +14,9 @@ std::optional<TestSocNetwork::App> readTestSocialApp(const std::string& file, st
         error = "cannot read " + file;
         return std::nullopt;
     }
-    std::string text;
-    std::copy_n(std::istreambuf_iterator<char>(in), kMaxFileBytes + 1, std::back_inserter(text));
+    std::string text(kMaxFileBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
     if (text.size() > kMaxFileBytes) {
         error = file + " is larger than 1 KiB";
         return std::nullopt;
