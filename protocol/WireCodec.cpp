@@ -2,11 +2,10 @@
 
 #include "protocol/Base64.h"
 #include "protocol/JsonText.h"
+#include "protocol/Md5Hex.h"
 #include "protocol/NumberText.h"
 #include "protocol/URLEncoding.h"
 #include "protocol/Utf16.h"
-
-#include <openssl/evp.h>
 
 #include <algorithm>
 #include <array>
@@ -15,20 +14,6 @@
 namespace nestora {
 
 namespace {
-std::string md5Hex(std::string_view bytes) {
-    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
-    unsigned int length = 0;
-    EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, EVP_md5(), nullptr);
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(length * 2);
-    for (unsigned int i = 0; i < length; ++i) {
-        out += kHex[digest[i] >> 4];
-        out += kHex[digest[i] & 0xF];
-    }
-    return out;
-}
-
 bool truthy(const nlohmann::json& value) {
     switch (value.type()) {
         case nlohmann::json::value_t::boolean:
@@ -116,7 +101,7 @@ std::string WireCodec::calcRequestSig(const nlohmann::json& fields, std::string_
     std::sort(texts.begin(), texts.end());
     std::u16string joined;
     for (const auto& text : texts) joined += text;
-    return md5Hex(protocol::fromUtf16(joined) + std::string(key));
+    return protocol::md5Hex(protocol::fromUtf16(joined) + std::string(key));
 }
 
 std::string WireCodec::encodeMessage(std::string_view text) {

@@ -64,6 +64,7 @@ const std::map<std::string, Setter>& valued() {
         {"--script", text(&ClientOptions::scriptFile)},
         {"--frame-report", text(&ClientOptions::frameReportFile)},
         {"--device-id", text(&ClientOptions::deviceIdSource)},
+        {"--test-social-app", text(&ClientOptions::testSocialApp)},
         {"--test-social",
          [](const std::string& v, ClientOptions& o) -> std::string {
              const auto colon = v.find(':');
@@ -158,7 +159,9 @@ std::string clientUsage(const std::string& program) {
            "\n"
            "Test builds only (a release build refuses them):\n"
            "  --device-id TEXT       make the device id from TEXT instead of this machine\n"
-           "  --test-social CODE:ID  log in to network CODE as user ID through a test back end\n";
+           "  --test-social CODE:ID  log in to network CODE as user ID through a test back end\n"
+           "  --test-social-app FILE the test back end proves its id with the network application\n"
+           "                         of FILE (one line APP_ID:SECRET)\n";
 }
 
 }  // namespace nestora

@@ -24,6 +24,9 @@ struct ClientOptions : vexel::RunOptions {
     std::string deviceIdSource;
     /// Test runs only: "CODE:USER_ID", a social identity reported by a test back end.
     std::string testSocial;
+    /// Test runs only: a file with "APP_ID:SECRET", the network application that lets the test
+    /// back end prove its identity to the game server.
+    std::string testSocialApp;
 };
 
 /// The options, or the reason the command line was refused.

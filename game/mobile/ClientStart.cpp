@@ -8,6 +8,7 @@
 #include "game/mobile/MobileMain.h"
 #include "game/mobile/PlatformSeams.h"
 #include "game/mobile/PreloaderMobile.h"
+#include "game/mobile/TestSocialApp.h"
 #include "game/net/UrlManager.h"
 #include "game/net/socialapi/Managers/MobileApiManager.h"
 #include "game/utils/DeviceInfo.h"
@@ -41,6 +42,7 @@ constexpr bool kTestBuild = false;
 std::string testOnlyOptionGiven(const ClientOptions& o) {
     if (!o.deviceIdSource.empty()) return "--device-id";
     if (!o.testSocial.empty()) return "--test-social";
+    if (!o.testSocialApp.empty()) return "--test-social-app";
     return {};
 }
 // The window's keys (those the native stage did not use) and the mouse leaving it reach the
@@ -97,8 +99,14 @@ void applyClientOptions(const ClientOptions& options) {
     installDesktopIdentity(options);
     if (!options.testSocial.empty()) {
         const auto colon = options.testSocial.find(':');
-        MobileApiManager::testIdentity = MobileApiManager::TestIdentity{options.testSocial.substr(0, colon),
-                                                                        options.testSocial.substr(colon + 1)};
+        MobileApiManager::testIdentity = MobileApiManager::TestIdentity{
+            options.testSocial.substr(0, colon), options.testSocial.substr(colon + 1), std::nullopt};
+        if (!options.testSocialApp.empty()) {
+            std::string error;
+            MobileApiManager::testIdentity->app = readTestSocialApp(options.testSocialApp, error);
+            // The run goes on without a network proof: the server then refuses a new device.
+            if (!error.empty()) std::cerr << kProgram << ": --test-social-app: " << error << "\n";
+        }
     }
     if (options.headless) {
         auto clock = options.epochSeconds

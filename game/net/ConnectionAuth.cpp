@@ -142,6 +142,10 @@ void Connection::connectNetwork() {
                              {"lang", KroSocApi::language()},
                              {"udid", DeviceInfo::instance().getOpenUDID()},
                              {"type_connect", Config::isMobile ? "mobile" : "social"}};
+    // The network's own proof lets the server take a device the player never logged in from.
+    if (const std::string proof = KroSocApi::api ? KroSocApi::api->loginProof() : std::string();
+        !proof.empty())
+        fields["soc_auth_key"] = proof;
     if (Config::isMobile) {
         if (auto map = sagaMap()) map->clear();
         fields["loc_prog"] = jsonText(getLocalProgress());

@@ -64,7 +64,7 @@ GameServer::GameServer(Storage& storage, GameTables tables, GameSettings setting
       settings_(std::move(settings)),
       log_(std::move(log)),
       now_(std::move(now)),
-      loginProof_(storage, log_) {}
+      loginProof_(storage, settings_, log_) {}
 
 GameAnswer GameServer::malformed(const std::string& why, const std::string& remoteAddress) {
     log_("game: refused a command from " + remoteAddress + ": " + why);

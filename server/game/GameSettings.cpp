@@ -10,6 +10,18 @@ bool GameSettings::isModerator(const std::string& network, const std::string& us
     return moderators.count(network + ":" + userId) > 0;
 }
 
+std::optional<NetworkApp> GameSettings::networkApp(const std::string& network) const {
+    // The same application serves the browser and the mobile edition of a network.
+    const auto configured = [](const std::string& id,
+                               const std::string& secret) -> std::optional<NetworkApp> {
+        if (id.empty() || secret.empty()) return std::nullopt;
+        return NetworkApp{id, secret};
+    };
+    if (network == "vk") return configured(vkAppId, vkAppSecret);
+    if (network == "ok") return configured(okAppId, okAppSecret);
+    return std::nullopt;
+}
+
 namespace {
 template <typename T>
 void readNumber(const nlohmann::json& config, const char* key, T& into) {
@@ -60,6 +72,8 @@ GameSettings gameSettingsFrom(const nlohmann::json& config) {
     readText(config, "ok_app_key", settings.okAppKey);
     readText(config, "ok_app_secret", settings.okAppSecret);
     readText(config, "ok_api", settings.okApiBase);
+    readText(config, "vk_app_id", settings.vkAppId);
+    readText(config, "vk_app_secret", settings.vkAppSecret);
     return settings;
 }
 

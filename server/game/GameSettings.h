@@ -5,12 +5,20 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "server/http/ConnectionLimits.h"
 
 namespace nestora::server {
+
+/// A social network's application as the server knows it: the id and the secret the network
+/// makes its users' login proofs with.
+struct NetworkApp {
+    std::string appId;
+    std::string appSecret;
+};
 
 /// What the operator configures for the game and mob servers. Secrets in it are never logged.
 struct GameSettings {
@@ -39,6 +47,9 @@ struct GameSettings {
     /// is not offered. The secret is never logged.
     std::string okAppId, okAppKey, okAppSecret;
     std::string okApiBase = "https://api.ok.ru";  ///< where the code is exchanged
+    /// The VK application: its users' launch parameters carry the network's proof of their id
+    /// (`auth_key`), made with this secret. The secret is never logged.
+    std::string vkAppId, vkAppSecret;
     /// "storage_sync": "normal" commits to the operating system only (survives a killed server,
     /// not a power cut); the default waits for the disk.
     bool storageSyncNormal = false;
@@ -52,6 +63,9 @@ struct GameSettings {
     ConnectionLimits connections;
 
     bool isModerator(const std::string& network, const std::string& userId) const;
+    /// The application of a network code ("vk", "ok") whose secret proves its users' ids, or
+    /// nothing when the operator configured none (then no proof of that network is taken).
+    std::optional<NetworkApp> networkApp(const std::string& network) const;
 };
 
 /// The settings inside the config file's JSON object (the keys "moderators",

@@ -7,6 +7,7 @@
 #include <array>
 #include <stdexcept>
 
+#include "protocol/NetworkLoginProof.h"
 #include "protocol/WireCodec.h"
 #include "server/game/JsonValues.h"
 
@@ -62,11 +63,27 @@ LoginDecision LoginProof::check(const nlohmann::json& command, const std::string
     if (deviceKey.empty() || deviceKey.size() > kMaxDeviceKeyChars ||
         !WireCodec::verifyRequestSig(command, deviceKey))
         return {Outcome::WrongSignature, std::nullopt};
-    return loginWithDeviceKey(deviceKey, network, userId, now);
+    return loginWithDeviceKey(deviceKey, networkVouchesFor(command, network, userId), network, userId, now);
 }
 
-LoginDecision LoginProof::loginWithDeviceKey(const std::string& deviceKey, const std::string& network,
-                                             const std::string& userId, std::int64_t now) {
+bool LoginProof::networkVouchesFor(const nlohmann::json& command, const std::string& network,
+                                   const std::string& userId) {
+    const std::string shown = textField(command, "soc_auth_key");
+    if (shown.empty()) return false;
+    const auto app = settings_.networkApp(network);
+    if (!app) {
+        log_("game: login of " + network + ":" + userId +
+             " carries a network proof, but no application of that network is configured");
+        return false;
+    }
+    if (sameSecret(shown, networkLoginProof(app->appId, userId, app->appSecret))) return true;
+    log_("game: login of " + network + ":" + userId + " carries a network proof that does not hold");
+    return false;
+}
+
+LoginDecision LoginProof::loginWithDeviceKey(const std::string& deviceKey, bool networkVouches,
+                                             const std::string& network, const std::string& userId,
+                                             std::int64_t now) {
     using Outcome = LoginDecision::Outcome;
     const std::string keyHash = sha256Hex(deviceKey);
     const std::string who = network + ":" + userId;
@@ -82,6 +99,12 @@ LoginDecision LoginProof::loginWithDeviceKey(const std::string& deviceKey, const
         }
         if (tx.isDeviceKeyBound(player.id, keyHash)) {
             log_("game: login key issued again to " + who + " on a device it logged in from");
+            return {Outcome::Accepted, player.loginSecret};
+        }
+        if (networkVouches) {
+            // The network says who this is: the player's new machine (or its new machine id).
+            tx.bindDeviceKey(player.id, keyHash, now);
+            log_("game: login key issued to " + who + " on a new device, proved by the network");
             return {Outcome::Accepted, player.loginSecret};
         }
         log_("game: login of " + who + " from a device it never logged in from refused");

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "server/game/GameSettings.h"
 #include "server/http/HttpFront.h"
 #include "server/storage/Storage.h"
 
@@ -36,23 +37,29 @@ struct LoginDecision {
 /// with a key must be signed with it. A login (`auth`) may instead be signed with the device
 /// key it carries (`device_key`): the first one of a player id creates the player's key and
 /// binds the device to it; a later one from a bound device gets the same key again (a
-/// reinstall on the same machine); any other device is refused, since no social network's
-/// own proof exists in this server yet. Keys are never logged.
+/// reinstall on the same machine). Another device is taken only with the social network's own
+/// proof of the id (`soc_auth_key`, checked against the network's application secret of the
+/// settings); it is then bound as well. Any other device is refused. Keys are never logged.
 class LoginProof {
 public:
     static constexpr size_t kMaxDeviceKeyChars = 128;
 
-    LoginProof(Storage& storage, LogFn log) : storage_(storage), log_(std::move(log)) {}
+    LoginProof(Storage& storage, const GameSettings& settings, LogFn log)
+        : storage_(storage), settings_(settings), log_(std::move(log)) {}
 
     LoginDecision check(const nlohmann::json& command, const std::string& act, const std::string& network,
                         const std::string& userId, std::int64_t now);
 
 private:
-    LoginDecision loginWithDeviceKey(const std::string& deviceKey, const std::string& network,
-                                     const std::string& userId, std::int64_t now);
+    LoginDecision loginWithDeviceKey(const std::string& deviceKey, bool networkVouches,
+                                     const std::string& network, const std::string& userId, std::int64_t now);
+    /// True when the login carries the network's proof of the id and it holds.
+    bool networkVouchesFor(const nlohmann::json& command, const std::string& network,
+                           const std::string& userId);
     std::optional<std::string> knownSecret(const std::string& network, const std::string& userId);
 
     Storage& storage_;
+    const GameSettings& settings_;
     LogFn log_;
 };
 

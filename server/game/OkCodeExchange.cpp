@@ -1,29 +1,18 @@
 #include "server/game/OkCodeExchange.h"
 
 #include <httplib.h>
-#include <openssl/evp.h>
 
 #include <algorithm>
 #include <array>
 #include <vector>
 
+#include "protocol/Md5Hex.h"
+#include "protocol/NetworkLoginProof.h"
+
 namespace nestora::server {
 
 namespace {
 constexpr int kTimeoutSeconds = 5;
-
-std::string md5Hex(const std::string& bytes) {
-    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
-    unsigned int length = 0;
-    EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, EVP_md5(), nullptr);
-    static const char* hex = "0123456789abcdef";
-    std::string text;
-    for (unsigned int i = 0; i < length; ++i) {
-        text += hex[digest[i] >> 4];
-        text += hex[digest[i] & 15];
-    }
-    return text;
-}
 
 std::unique_ptr<httplib::Client> clientFor(const std::string& base) {
     auto client = std::make_unique<httplib::Client>(base);
@@ -65,7 +54,7 @@ std::string OkCodeExchange::apiSig(const std::vector<std::pair<std::string, std:
     std::sort(texts.begin(), texts.end());
     std::string joined;
     for (const auto& t : texts) joined += t;
-    return md5Hex(joined + md5Hex(accessToken + secret));
+    return protocol::md5Hex(joined + protocol::md5Hex(accessToken + secret));
 }
 
 std::optional<OkLogin> OkCodeExchange::exchange(const std::string& code,
@@ -100,7 +89,7 @@ std::optional<OkLogin> OkCodeExchange::exchange(const std::string& code,
         log_("game: okAuth code exchange got no player id from the network");
         return std::nullopt;
     }
-    login.authKey = md5Hex(appId_ + "_" + login.uid + "_" + secret_);
+    login.authKey = networkLoginProof(appId_, login.uid, secret_);
     log_("game: okAuth code exchanged for ok player " + login.uid);
     return login;
 }

@@ -1,11 +1,14 @@
 // The real client logged in to a social network (the test back end) against the real game
 // server: the login, a level won and a booster bought reach the server, and a restart from
-// the same data folder or from an empty one has them all back.
+// the same data folder or from an empty one has them all back. Another machine gets in only
+// with the network's own proof of the id.
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
+#include "protocol/NetworkLoginProof.h"
 #include "tests/e2e/LevelFile.h"
 #include "tests/e2e/LocalServer.h"
 #include "tests/e2e/ProgressRun.h"
@@ -68,7 +71,12 @@ TEST(OnlineProgress, PlayAndPurchaseReachTheServerAndComeBackAfterARestartAndARe
     TempDir dir;
     // The headless client's clock is virtual and runs far ahead of the server's: by the server's
     // clock every level would look played in an instant. A level still needs its "new_game".
-    LocalServer server(dir, R"({"min_level_seconds": 0})");
+    // The VK application whose secret makes the network's proofs; the client's test back end
+    // is lent it only on the new tablet below.
+    constexpr const char* kVkApp = "7001";
+    constexpr const char* kVkSecret = "e2e-vk-app-secret";
+    LocalServer server(dir, std::string(R"({"min_level_seconds": 0, "vk_app_id": ")") + kVkApp +
+                                R"(", "vk_app_secret": ")" + kVkSecret + R"("})");
     ASSERT_GT(server.port(), 0) << server.log();
     ASSERT_EQ(server.log().find("game server not started"), std::string::npos) << server.log();
     const std::string levelFile = nestora::test::writeBlueLevel(dir / "level.json");
@@ -156,6 +164,26 @@ TEST(OnlineProgress, PlayAndPurchaseReachTheServerAndComeBackAfterARestartAndARe
     EXPECT_NE(server.log().find("game: login key issued again to vk:5001"), std::string::npos)
         << "the reinstall on the same machine got the player's key again\n"
         << server.log();
+
+    // A new tablet whose network proves the id: taken, with the server's progress.
+    const auto appFile = dir / "vk-app.txt";
+    std::ofstream(appFile) << kVkApp << ":" << kVkSecret << "\n";
+    const ProgressRun tablet =
+        runScript(dir / "tablet", server, kStart,
+                  player(1'700'010'800, "e2e-new-tablet") + " --test-social-app " + appFile.string());
+    ASSERT_EQ(tablet.run.status, 0) << tablet.run.output << "\n--- server ---\n" << server.log();
+    EXPECT_NE(server.log().find("game: login key issued to vk:5001 on a new device, proved by the network"),
+              std::string::npos)
+        << server.log();
+    EXPECT_EQ(tablet.progress()["c"], coinsBeforePurchase - kPackPrice) << tablet.log;
+    const auto tabletLevel = wonLevel(tablet.progress(), 1, 1);
+    ASSERT_TRUE(tabletLevel.is_object()) << tablet.log;
+    EXPECT_EQ(tabletLevel["score"], 9500);
+    const std::string proof = nestora::networkLoginProof(kVkApp, "5001", kVkSecret);
+    for (const std::string* text : {&tablet.log, &tablet.run.output})
+        EXPECT_EQ(text->find(proof), std::string::npos) << "the network's proof never reaches the log";
+    EXPECT_EQ(server.log().find(proof), std::string::npos);
+    EXPECT_EQ(server.log().find(kVkSecret), std::string::npos);
 }
 
 }  // namespace

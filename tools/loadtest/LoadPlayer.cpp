@@ -32,6 +32,11 @@ std::optional<std::int64_t> boosterCount(const nlohmann::json& reply) {
     return 0;
 }
 
+// The server writes its replies compact: an object starts with "{" and ends with "}".
+bool looksLikeObject(const std::string& text) {
+    return text.size() >= 2 && text.front() == '{' && text.back() == '}';
+}
+
 bool refused(const nlohmann::json& reply) {
     return reply.contains("error");
 }
@@ -68,7 +73,7 @@ std::optional<nlohmann::json> LoadPlayer::login(PlayerResult& result) {
     return reply;
 }
 
-std::optional<nlohmann::json> LoadPlayer::post(const std::string& data, PlayerResult& result) {
+std::optional<nlohmann::json> LoadPlayer::post(const std::string& data, PlayerResult& result, Read read) {
     // Resent with the same body until an answer comes or the give-up time has passed, long
     // enough to ride out a server restart.
     const auto giveUp = std::chrono::steady_clock::now() + kGiveUp;
@@ -78,7 +83,10 @@ std::optional<nlohmann::json> LoadPlayer::post(const std::string& data, PlayerRe
         double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
         if (res && res->status == 200 && !res->body.empty()) {
-            nlohmann::json reply = nlohmann::json::parse(WireCodec::decodeReply(res->body), nullptr, false);
+            const std::string text = WireCodec::decodeReply(res->body);
+            nlohmann::json reply = read == Read::Whole     ? nlohmann::json::parse(text, nullptr, false)
+                                   : looksLikeObject(text) ? nlohmann::json::object()
+                                                           : nlohmann::json();
             if (reply.is_object()) {
                 result.latenciesMs.push_back(ms);
                 ++result.answered;
@@ -112,7 +120,7 @@ PlayerResult LoadPlayer::run(const std::atomic<bool>& stop) {
                 // A level as the game plays it: started, then ended (the server is run with
                 // "min_level_seconds" 0, so the play may be short), with a score that earns the
                 // three stars claimed on any level of the content.
-                if (!post(seal("new_game", {}), result)) break;
+                if (!post(seal("new_game", {}), result, Read::ShapeOnly)) break;
                 std::string data = seal("end_game", {{"loc", loc},
                                                      {"level", level},
                                                      {"score", kThreeStarScore + step},
@@ -120,7 +128,7 @@ PlayerResult LoadPlayer::run(const std::atomic<bool>& stop) {
                                                      {"success", 1},
                                                      {"savepets", 0},
                                                      {"friends_list", ""}});
-                if (!post(data, result)) break;
+                if (!post(data, result, Read::ShapeOnly)) break;
                 if (wins < kAllLevels) ++wins;
                 if (level < kLevelsInLocation) {
                     ++level;
@@ -128,7 +136,7 @@ PlayerResult LoadPlayer::run(const std::atomic<bool>& stop) {
                     ++loc;
                     level = 1;
                 }
-                post(data, result);
+                post(data, result, Read::ShapeOnly);
                 break;
             }
             case 1: {
@@ -148,10 +156,10 @@ PlayerResult LoadPlayer::run(const std::atomic<bool>& stop) {
                 break;
             }
             case 3:
-                post(seal("updateInfoUser", {}), result);
+                post(seal("updateInfoUser", {}), result, Read::ShapeOnly);
                 break;
             default:
-                post(seal("refresh_money", {}), result);
+                post(seal("refresh_money", {}), result, Read::ShapeOnly);
                 break;
         }
     }

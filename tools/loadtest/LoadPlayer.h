@@ -30,9 +30,17 @@ public:
     PlayerResult run(const std::atomic<bool>& stop);
 
 private:
+    /// How much of a reply the player reads.
+    enum class Read {
+        Whole,      ///< parsed: the player checks what it holds
+        ShapeOnly,  ///< decoded and seen to be one JSON object, not parsed (the answer is an empty
+                    ///< object): the tool runs on the server's processors, and parsing replies of
+                    ///< 20 KB it never looks into took a third of a run's processor time
+    };
     /// Posts a sealed command, resending on failure like the game's transport; none when it
     /// was never answered.
-    std::optional<nlohmann::json> post(const std::string& data, PlayerResult& result);
+    std::optional<nlohmann::json> post(const std::string& data, PlayerResult& result,
+                                       Read read = Read::Whole);
     std::string seal(const std::string& act, nlohmann::json fields);
     /// Logs in with the device key (the first login creates the player's key); the reply,
     /// none when it never came or held no key.

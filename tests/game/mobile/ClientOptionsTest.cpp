@@ -8,11 +8,26 @@ namespace {
 using nestora::parseClientOptions;
 
 TEST(ClientOptions, EveryOptionIsReadInBothForms) {
-    auto r =
-        parseClientOptions({"--headless", "--data-dir", "/tmp/d", "--documents-dir=/tmp/docs", "--server",
-                            "http://127.0.0.1:8080/game", "--size=640x960", "--seed", "18446744073709551615",
-                            "--epoch=1700000000", "--script", "s.txt", "--frame-report", "f.json", "--demo",
-                            "--device-id", "test-device-1", "--test-social=vkm:1001"});
+    auto r = parseClientOptions({"--headless",
+                                 "--data-dir",
+                                 "/tmp/d",
+                                 "--documents-dir=/tmp/docs",
+                                 "--server",
+                                 "http://127.0.0.1:8080/game",
+                                 "--size=640x960",
+                                 "--seed",
+                                 "18446744073709551615",
+                                 "--epoch=1700000000",
+                                 "--script",
+                                 "s.txt",
+                                 "--frame-report",
+                                 "f.json",
+                                 "--demo",
+                                 "--device-id",
+                                 "test-device-1",
+                                 "--test-social=vkm:1001",
+                                 "--test-social-app",
+                                 "app.txt"});
     ASSERT_TRUE(r.ok()) << r.error;
     const auto& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -30,6 +45,7 @@ TEST(ClientOptions, EveryOptionIsReadInBothForms) {
     EXPECT_EQ(o.frameReportFile, "f.json");
     EXPECT_EQ(o.deviceIdSource, "test-device-1");
     EXPECT_EQ(o.testSocial, "vkm:1001");
+    EXPECT_EQ(o.testSocialApp, "app.txt");
 }
 
 TEST(ClientOptions, NothingGivenKeepsTheDefaults) {
@@ -81,9 +97,9 @@ TEST(ClientOptions, BadCommandLinesAreRefusedWithAClearReason) {
 TEST(ClientOptions, UsageNamesEveryOption) {
     auto usage = nestora::clientUsage("nestora");
     EXPECT_THAT(usage, ::testing::StartsWith("Usage: nestora"));
-    for (const char* option :
-         {"--help", "--version", "--headless", "--data-dir", "--documents-dir", "--server", "--size",
-          "--seed", "--epoch", "--script", "--frame-report", "--demo", "--device-id", "--test-social"}) {
+    for (const char* option : {"--help", "--version", "--headless", "--data-dir", "--documents-dir",
+                               "--server", "--size", "--seed", "--epoch", "--script", "--frame-report",
+                               "--demo", "--device-id", "--test-social", "--test-social-app"}) {
         EXPECT_THAT(usage, ::testing::HasSubstr(option));
     }
 }

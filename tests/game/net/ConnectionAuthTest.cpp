@@ -10,6 +10,7 @@
 #include "game/mobile/GameScreen.h"
 #include "game/net/socialapi/Managers/MobileApiManager.h"
 #include "game/net/socialapi/Networks/TestSocNetwork.h"
+#include "protocol/NetworkLoginProof.h"
 #include "tests/game/net/ReplyFixture.h"
 #include "vexel/runtime/TestReset.h"
 
@@ -185,6 +186,19 @@ TEST_F(ConnectionAuthTest, OnlyATestIdentityMakesTheSocialStartLogInThroughTheTe
     EXPECT_EQ(command["user_id"], "777");
     EXPECT_EQ(command["social"], "ok");
     EXPECT_EQ(command["type_connect"], "mobile");
+    EXPECT_FALSE(command.contains("soc_auth_key")) << "no network application, no proof";
+}
+
+TEST_F(ConnectionAuthTest, ATestBackEndGivenTheNetworksApplicationProvesItsIdInTheLogin) {
+    KroSocApi::resetForTests();
+    MobileApiManager::testIdentity =
+        MobileApiManager::TestIdentity{"vkm", "5001", TestSocNetwork::App{"7001", "app-secret"}};
+    MobileApiManager::initLastConnect({});
+    auto login = heldCommand("auth");
+    ASSERT_TRUE(login);
+    const auto command = commandOf(login->request);
+    EXPECT_EQ(command["soc_auth_key"], networkLoginProof("7001", "5001", "app-secret"));
+    EXPECT_NE(command["soc_auth_key"], networkLoginProof("7001", "5002", "app-secret")) << "the id is in it";
 }
 
 TEST_F(ConnectionAuthTest, OfflineTheLoginIsTheOfflineStart) {

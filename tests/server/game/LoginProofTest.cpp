@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "protocol/NetworkLoginProof.h"
 #include "protocol/WireCodec.h"
 #include "tests/server/support/GameServerFixture.h"
 
@@ -10,8 +11,14 @@ using nlohmann::json;
 
 class LoginProofTest : public GameServerFixture {
 protected:
+    static constexpr const char* kVkApp = "7001";
+    static constexpr const char* kVkSecret = "vk-app-secret-of-the-test";
+
     void SetUp() override {
         GameServerFixture::SetUp();
+        // The VK application the network proves its users' ids for; no Mail.ru application.
+        settings.vkAppId = kVkApp;
+        settings.vkAppSecret = kVkSecret;
         start();
     }
     // A login from the device `key`, without the player's signing key.
@@ -86,6 +93,55 @@ TEST_F(LoginProofTest, AReinstallOnTheSameMachineGetsItsKeyAgainAndANewDeviceIsR
     EXPECT_TRUE(logged("login of vk:101 from a device it never logged in from refused"));
     EXPECT_EQ(send("101", "refresh_money").reply["user"]["money"], money)
         << "nothing of the stranger was taken";
+}
+
+TEST_F(LoginProofTest, ANewDeviceIsTakenOnlyWithTheNetworksOwnProofOfTheId) {
+    struct Case {
+        const char* what;
+        std::string network;  // of the player and the proof
+        std::string proof;    // `soc_auth_key` of the new device's login, "" for none
+        bool accepted;
+        const char* line;  // logged
+    };
+    const std::string user = "101";
+    const std::vector<Case> cases = {
+        {"no proof", "vkm", "", false, "login of vk:101 from a device it never logged in from refused"},
+        {"a proof made with another secret", "vkm", networkLoginProof(kVkApp, user, "guessed-secret"), false,
+         "login of vk:101 carries a network proof that does not hold"},
+        {"another id's proof", "vkm", networkLoginProof(kVkApp, "102", kVkSecret), false,
+         "login of vk:101 carries a network proof that does not hold"},
+        {"another application's proof", "vkm", networkLoginProof("7002", user, kVkSecret), false,
+         "login of vk:101 carries a network proof that does not hold"},
+        {"a network with no application configured", "mmm", networkLoginProof(kVkApp, user, kVkSecret), false,
+         "login of mm:101 carries a network proof, but no application of that network is configured"},
+        {"the network's proof", "vkm", networkLoginProof(kVkApp, user, kVkSecret), true,
+         "login key issued to vk:101 on a new device, proved by the network"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        network = c.network;
+        deviceKey = kDeviceKey;
+        const std::string machine = std::string("new-machine-") + c.what;
+        const std::string secret = send(user, "auth").reply.value("auth_key", std::string());
+        ASSERT_FALSE(secret.empty());
+        json fields = {{"rid", nextRid()}, {"device_key", machine}};
+        if (!c.proof.empty()) fields["soc_auth_key"] = c.proof;
+        Sent login = send(user, "auth", fields, std::nullopt, machine);
+        EXPECT_TRUE(logged(c.line));
+        if (!c.accepted) {
+            EXPECT_EQ(login.reply, json({{"error", "login_refused"}}));
+            continue;
+        }
+        EXPECT_EQ(login.reply["auth_key"], secret) << "the player's own key, for the new device";
+        EXPECT_TRUE(login.reply.contains("user"));
+        // The device is bound now: its next login needs no proof.
+        Sent later = send(user, "auth", {{"device_key", machine}}, std::nullopt, machine);
+        EXPECT_EQ(later.reply["auth_key"], secret);
+    }
+    for (const auto& line : log_.all()) {
+        EXPECT_EQ(line.find(kVkSecret), std::string::npos) << line;
+        EXPECT_EQ(line.find(networkLoginProof(kVkApp, user, kVkSecret)), std::string::npos) << line;
+    }
 }
 
 TEST_F(LoginProofTest, AStoredLoginReplyNeverHoldsTheKey) {

@@ -4,10 +4,12 @@
 #include <openssl/evp.h>
 
 #include <array>
+#include <ctime>
 #include <fstream>
 #include <mutex>
 #include <thread>
 
+#include "protocol/WireCodec.h"
 #include "server/app/ServerApp.h"
 #include "server/game/OkCodeExchange.h"
 #include "tests/server/support/LogLines.h"
@@ -95,6 +97,18 @@ public:
     httplib::Result get(const std::string& path) {
         return httplib::Client("127.0.0.1", app->port()).Get(path);
     }
+    // A login of Odnoklassniki player 777 from the device `deviceKey`, signed with it.
+    json loginOf777(const std::string& deviceKey, const std::string& proof, std::int64_t rid) {
+        json fields = {{"rid", rid}, {"udid", "dev-" + deviceKey}, {"device_key", deviceKey}};
+        if (!proof.empty()) fields["soc_auth_key"] = proof;
+        const auto sealed = WireCodec::sealCommand(
+            "auth", fields, {std::string("okm"), "777", static_cast<std::uint32_t>(std::time(nullptr))},
+            deviceKey);
+        auto res = httplib::Client("127.0.0.1", app->port())
+                       .Post("/nestora_mobile/index.php", httplib::Params{{"data", sealed.data}});
+        if (!res || res->status != 200) return nullptr;
+        return json::parse(WireCodec::decodeReply(res->body), nullptr, false);
+    }
     std::string page() const {
         return "http://127.0.0.1:" + std::to_string(app->port()) + "/nestora_mobile/okAuth.php";
     }
@@ -153,6 +167,26 @@ TEST_F(OkAuthPageTest, TheCodeIsExchangedAndTheViewComesBackWithTheTokens) {
     for (const auto& line : log.all())
         for (const char* secret : {"tok-1", "ref-1", "s3cret"})
             EXPECT_EQ(line.find(secret), std::string::npos) << line;
+}
+
+TEST_F(OkAuthPageTest, TheKeyThePageHandsOutLetsTheGameServerTakeANewDevice) {
+    start({{"ok_app_id", "512"},
+           {"ok_app_key", "CBAPUBLIC"},
+           {"ok_app_secret", "s3cret"},
+           {"ok_api", "http://127.0.0.1:" + std::to_string(api.port)}});
+    const json first = loginOf777("first-phone", "", 1);
+    ASSERT_TRUE(first.is_object() && first.contains("auth_key")) << first.dump();
+
+    auto res = get("/nestora_mobile/okAuth.php?code=good-code");
+    ASSERT_TRUE(res);
+    const std::string location = res->get_header_value("Location");
+    const auto at = location.find("auth_key=");
+    ASSERT_NE(at, std::string::npos) << location;
+    const std::string proof = location.substr(at + 9, 32);
+
+    EXPECT_EQ(loginOf777("second-phone", "", 1), json({{"error", "login_refused"}}));
+    const json taken = loginOf777("second-phone", proof, 2);
+    EXPECT_EQ(taken.value("auth_key", std::string()), first["auth_key"]) << taken.dump();
 }
 
 TEST_F(OkAuthPageTest, WithoutTheApplicationsSecretTheViewIsSentToAnError) {

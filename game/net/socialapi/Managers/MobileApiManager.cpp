@@ -54,7 +54,7 @@ void MobileApiManager::startTestNetwork(const TestIdentity& identity, const std:
     Log::add("[MobileApiManager] test back end", identity.network, identity.userId);
     UserMail::clearMail();
     KroSocApi::init(identity.network);
-    KroSocApi::api = std::make_shared<TestSocNetwork>(identity.userId);
+    KroSocApi::api = std::make_shared<TestSocNetwork>(identity.userId, identity.app);
     KroSocApi::network_user_id = identity.userId;
     Config::setIsOnline(true);
     SharedManager::changeNetwork();

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "game/net/socialapi/Networks/TestSocNetwork.h"
+
 namespace nestora {
 
 /// Resumes the social network stored under "SocApi_network" or starts the offline back end,
@@ -27,10 +29,12 @@ public:
     /// resume goes offline the same way. Nothing happens otherwise.
     static void LogOut();
 
-    /// A network code and a user id for the test back end.
+    /// A network code and a user id for the test back end, and the network application that
+    /// lets it prove the id (none: the login carries no network proof).
     struct TestIdentity {
         std::string network;
         std::string userId;
+        std::optional<TestSocNetwork::App> app;
     };
     /// Set only by a test run's command line; never by default.
     static std::optional<TestIdentity> testIdentity;

@@ -19,6 +19,9 @@ public:
     /// The player's A/B test group.
     virtual std::string userABGroup() const = 0;
     virtual void setUserABGroup(const std::string& group) = 0;
+    /// The network's proof of the player's id for the game server's login (its `auth_key`
+    /// launch value), "" when the back end has none.
+    virtual std::string loginProof() const { return {}; }
 };
 
 }  // namespace nestora
