@@ -31,7 +31,17 @@
 #include "game/gui/game/MouldBlockStatic.h"
 #include "game/gui/game/RunBird.h"
 #include "game/gui/game/StageCentredClip.h"
+#include "game/gui/game/boosters/BlockCubeGreyDark.h"
+#include "game/gui/game/boosters/BusterActionRainbow.h"
+#include "game/gui/game/boosters/BusterKistochkaAnimation.h"
+#include "game/gui/game/boosters/BusterReveresAction.h"
 #include "game/gui/game/boosters/KistochkaAnimated.h"
+#include "game/gui/game/boosters/PrujinkaStatic.h"
+#include "game/gui/game/boosters/SplashStars2.h"
+#include "game/gui/game/boosters/TuchaAngry.h"
+#include "game/gui/game/boosters/TuchaAngryInGame.h"
+#include "game/gui/game/boosters/fx/BubbleFx13.h"
+#include "game/gui/game/boosters/fx/BubbleSplash1.h"
 #include "game/utils/Log.h"
 #include "tests/game/gui/BuiltIngameFixture.h"
 
@@ -85,15 +95,15 @@ TEST_F(GameElementCreaterTest, EveryNameOfTheTableGivesItsClass) {
                                   {"KEY_ACTIVE", is<KeyActive>()},
                                   {"HELP_ARROW", is<HelpArrow>()},
                                   {"HELP_HAND", is<HandHelp>()},
-                                  {"BUSTER_ACTION_RAINBOW", pending("BusterActionRainbow")},
-                                  {"BUSTER_REVERSE_ACTION", pending("BusterReveresAction")},
-                                  {"PRUJINKA_STATIC", pending("PrujinkaStatic")},
-                                  {"SPLASH_STARS2", pending("SplashStars2")},
-                                  {"BUSTER_KISTOCHKA_ANIMATED", pending("BusterKistochkaAnimation")},
+                                  {"BUSTER_ACTION_RAINBOW", is<BusterActionRainbow>()},
+                                  {"BUSTER_REVERSE_ACTION", is<BusterReveresAction>()},
+                                  {"PRUJINKA_STATIC", is<PrujinkaStatic>()},
+                                  {"SPLASH_STARS2", is<SplashStars2>()},
+                                  {"BUSTER_KISTOCHKA_ANIMATED", is<BusterKistochkaAnimation>()},
                                   {"KISTOCHKA_ANIMATION", is<KistochkaAnimated>()},
-                                  {"TUCHA_ANGRY", pending("TuchaAngry")},
-                                  {"TUCHA_ANGRY_INGAME", pending("TuchaAngryInGame")},
-                                  {"BLOCK_CUBE_GREY_DARK", pending("BlockCubeGreyDark")},
+                                  {"TUCHA_ANGRY", is<TuchaAngry>()},
+                                  {"TUCHA_ANGRY_INGAME", is<TuchaAngryInGame>()},
+                                  {"BLOCK_CUBE_GREY_DARK", is<BlockCubeGreyDark>()},
                                   {"BUBBLE_FX1", pending("BubbleFx1")},
                                   {"BUBBLE_FX6", pending("BubbleFX6")},
                                   {"BUBBLE_FX7", pending("BubbleFx7")},
@@ -104,8 +114,8 @@ TEST_F(GameElementCreaterTest, EveryNameOfTheTableGivesItsClass) {
                                   {"BUBBLE_FX21", pending("Bubble_Fx21")},
                                   {"BUBBLE_FX11", pending("BubbleFx11")},
                                   {"BUBBLE_FX11_STATIC", pending("BubbleFx11Static")},
-                                  {"BUBBLE_FX13", pending("BubbleFx13")},
-                                  {"BUBBLE_SPLASH1", pending("BubbleSplash1")},
+                                  {"BUBBLE_FX13", is<BubbleFx13>()},
+                                  {"BUBBLE_SPLASH1", is<BubbleSplash1>()},
                                   {"BUBBLE_FX2", pending("Bubble_Fx2")},
                                   {"BUSTER_TIME_ICON", pending("BoosterTimeIcon")},
                                   {"BUBBLE_FX15", is<vexel::DisplayGroup>()},

@@ -9,6 +9,18 @@ namespace nestora {
 class BubbleFX6 : public PendingElement {
 public:
     BubbleFX6() : PendingElement("BubbleFX6") {}
+    // Placeholder members the booster clips call; the particle issue gives them their work.
+    void init() { inited_ = true; }
+    bool inited() const { return inited_; }
+    void setSelfAnimated(bool on) { selfAnimated_ = on; }
+    bool selfAnimated() const { return selfAnimated_; }
+
+protected:
+    explicit BubbleFX6(std::string kind) : PendingElement(std::move(kind)) {}
+
+private:
+    bool inited_ = false;
+    bool selfAnimated_ = false;
 };
 
 }  // namespace nestora

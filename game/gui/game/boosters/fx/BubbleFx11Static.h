@@ -9,6 +9,15 @@ namespace nestora {
 class BubbleFx11Static : public PendingElement {
 public:
     BubbleFx11Static() : PendingElement("BubbleFx11Static") {}
+    // Placeholder member the booster clips call once per frame; the particle issue builds the step.
+    void animate() { ++steps_; }
+    int steps() const { return steps_; }
+
+protected:
+    explicit BubbleFx11Static(std::string kind) : PendingElement(std::move(kind)) {}
+
+private:
+    int steps_ = 0;
 };
 
 }  // namespace nestora

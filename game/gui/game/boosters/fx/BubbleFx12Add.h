@@ -9,6 +9,12 @@ namespace nestora {
 class BubbleFx12Add : public PendingElement {
 public:
     BubbleFx12Add() : PendingElement("BubbleFx12Add") {}
+    // Placeholder member the time clip calls once per frame; the particle issue builds the step.
+    void animate() { ++steps_; }
+    int steps() const { return steps_; }
+
+private:
+    int steps_ = 0;
 };
 
 }  // namespace nestora

@@ -9,6 +9,12 @@ namespace nestora {
 class BubbleFx14 : public PendingElement {
 public:
     BubbleFx14() : PendingElement("BubbleFx14") {}
+    // Placeholder member the rainbow clip calls; the particle issue gives it its work.
+    void setSelfAnimated(bool on) { selfAnimated_ = on; }
+    bool selfAnimated() const { return selfAnimated_; }
+
+private:
+    bool selfAnimated_ = false;
 };
 
 }  // namespace nestora
