@@ -107,6 +107,9 @@ protected:
                 for (const char* suffix : {"_V", "_H"}) out[key + suffix] = nullptr;
             for (const std::string key : {"TUCHA_ANGRY", "BUBBLE_ACTIVATE", "RAINBOW_ANIMATION"})
                 out[key] = nullptr;
+            // The balloons the ball's effect holds.
+            for (const std::string c : {"RED", "YELLOW", "BLUE", "GREEN", "PINK"})
+                out["BUBBLE_" + c + "_STATIC"] = nullptr;
             for (auto& [key, layout] : out) {
                 std::ifstream in(folder / (key + ".json"));
                 auto parsed = nlohmann::json::parse(in, nullptr, false);
