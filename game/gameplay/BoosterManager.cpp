@@ -129,8 +129,10 @@ void BoosterManager::destroy() {
     s.controller.reset();
     if (auto bounce = std::move(s.bounce)) bounce->destructor();
     s.bounce.reset();
-    // A key effect cut off by the level's end must not leave its chains listed for the next level.
+    // A key effect cut off by the level's end must not leave its chains listed (nor key-block
+    // mode on) for the next level.
     KeyFx::resetRegistries();
+    animationNotBooster = false;
     if (auto panel = std::move(s.panel)) {
         s.panel.reset();
         panel->removeFromParent(false);

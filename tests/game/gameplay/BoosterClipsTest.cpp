@@ -289,7 +289,9 @@ TEST_F(BoosterClipsTest, DestroyInTheMiddleOfAKeyEffectEmptiesBothRegistriesAndR
     frame(5);
     ASSERT_FALSE(KeyFx::blokcsAnimamtion.empty());
     ASSERT_EQ(KeyFx::boosterAnims.size(), 2u);
+    BoosterManager::animationNotBooster = true;
     BoosterManager::destroy();
+    EXPECT_FALSE(BoosterManager::animationNotBooster);
     EXPECT_TRUE(KeyFx::blokcsAnimamtion.empty());
     EXPECT_TRUE(KeyFx::boosterAnims.empty());
     int keys = 0;
