@@ -60,6 +60,16 @@ protected:
         };
     }
 
+    /// Puts chains on cells of the field.
+    static void putChains(Field& field, const std::vector<int32_t>& cells) {
+        for (int32_t cell : cells) {
+            auto chain = BlockFactory::create(nlohmann::json{{"type", "chain"}}, cell);
+            field.container()->addChild(chain);
+            field.aGameField()[static_cast<size_t>(cell)] = chain;
+            chain->gotoXYasIndex();
+        }
+    }
+
     std::vector<std::string> whats() const {
         std::vector<std::string> out;
         for (const auto& r : reports) out.push_back(r.what);
@@ -234,12 +244,8 @@ TEST_F(BoosterClipsTest, FourChainsShowFourKeysEachSendingItsEndBeforeItsFinish)
     for (bool keyBlockMode : {false, true}) {
         SCOPED_TRACE(keyBlockMode ? "key-block mode" : "booster");
         auto field = boosterField(noPairs());
-        for (int c : {0, 3, 5, 8}) {
-            auto chain = BlockFactory::create(nlohmann::json{{"type", "chain"}}, field->begin() + 36 + c);
-            field->container()->addChild(chain);
-            field->aGameField()[static_cast<size_t>(field->begin() + 36 + c)] = chain;
-            chain->gotoXYasIndex();
-        }
+        const int32_t row4 = field->begin() + 36;
+        putChains(*field, {row4, row4 + 3, row4 + 5, row4 + 8});
         arm("key");
         BoosterManager::setSelectedBlockIndex(field->begin() + 36);
         ASSERT_EQ(BoosterManager::selectedBlockIndex(), field->begin() + 36);
@@ -274,12 +280,8 @@ TEST_F(BoosterClipsTest, FourChainsShowFourKeysEachSendingItsEndBeforeItsFinish)
 
 TEST_F(BoosterClipsTest, DestroyInTheMiddleOfAKeyEffectEmptiesBothRegistriesAndReleasesTheCopies) {
     auto field = boosterField(noPairs());
-    for (int c : {1, 4, 7}) {
-        auto chain = BlockFactory::create(nlohmann::json{{"type", "chain"}}, field->begin() + 18 + c);
-        field->container()->addChild(chain);
-        field->aGameField()[static_cast<size_t>(field->begin() + 18 + c)] = chain;
-        chain->gotoXYasIndex();
-    }
+    const int32_t row2 = field->begin() + 18;
+    putChains(*field, {row2 + 1, row2 + 4, row2 + 7});
     arm("key");
     BoosterManager::setSelectedBlockIndex(field->begin() + 19);
     ASSERT_EQ(BoosterManager::selectedBlockIndex(), field->begin() + 19);

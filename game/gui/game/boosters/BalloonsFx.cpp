@@ -32,9 +32,7 @@ void BalloonsFx::changeBlock(const std::shared_ptr<Block>& block) {
 }
 
 void BalloonsFx::action(Callback finish, MiddleCallback middle) {
-    onActionComplete_ = std::move(finish);
-    onReadyToContinue_ = std::move(middle);
-    acting_ = true;
+    beginAction(std::move(finish), std::move(middle));
     playSegment(KEY_FINISH, "delete", [this] { runOnce(onActionComplete_); });
 }
 

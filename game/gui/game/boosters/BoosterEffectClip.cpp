@@ -75,6 +75,12 @@ void BoosterEffectClip::runOnce(Callback& callback) {
     call();
 }
 
+void BoosterEffectClip::beginAction(Callback finish, MiddleCallback middle) {
+    onActionComplete_ = std::move(finish);
+    onReadyToContinue_ = std::move(middle);
+    acting_ = true;
+}
+
 void BoosterEffectClip::runMiddleOnce() {
     if (!onReadyToContinue_) return;
     auto call = std::move(onReadyToContinue_);

@@ -76,6 +76,8 @@ protected:
     void setPartVisible(const std::string& partName, bool visible);
     /// Runs a callback once: it is cleared before it runs.
     static void runOnce(Callback& callback);
+    /// Keeps the action's callbacks and marks the clip as acting.
+    void beginAction(Callback finish, MiddleCallback middle);
     /// Runs the middle callback once, without argument.
     void runMiddleOnce();
     /// Stores the cancel callback and plays the cancel segment, releasing at its end.

@@ -22,9 +22,7 @@ KeyFx::KeyFx() : BoosterEffectClip("KeyFx", "KEY_FX", Key::Oriented) {
 }
 
 void KeyFx::action(Callback finish, MiddleCallback middle) {
-    onActionComplete_ = std::move(finish);
-    onReadyToContinue_ = std::move(middle);
-    acting_ = true;
+    beginAction(std::move(finish), std::move(middle));
     _useSmartClean = true;
     if (onActionComplete_ && onReadyToContinue_) makeCopies();
     if (BoosterManager::animationNotBooster) setAlpha(0);

@@ -17,9 +17,7 @@ KistochkaAnimated::KistochkaAnimated()
 }
 
 void KistochkaAnimated::action(Callback finish, MiddleCallback middle) {
-    onActionComplete_ = std::move(finish);
-    onReadyToContinue_ = std::move(middle);
-    acting_ = true;
+    beginAction(std::move(finish), std::move(middle));
     _useSmartClean = true;
     if (onActionComplete_ && onReadyToContinue_) makeCopies();
     playSegment("action", "stop2", [this] { runOnce(onActionComplete_); });

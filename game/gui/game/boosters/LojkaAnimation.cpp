@@ -38,9 +38,7 @@ bool LojkaAnimation::showsJelly(const std::string& partName,
 }
 
 void LojkaAnimation::action(Callback finish, MiddleCallback middle) {
-    onActionComplete_ = std::move(finish);
-    onReadyToContinue_ = std::move(middle);
-    acting_ = true;
+    beginAction(std::move(finish), std::move(middle));
     playSegment("action", "delete", [this] { runOnce(onActionComplete_); });
 }
 

@@ -39,9 +39,7 @@ void PrujinkaActive::disappear(Callback then) {
 }
 
 void PrujinkaActive::action(Callback finish, MiddleCallback middle) {
-    onActionComplete_ = std::move(finish);
-    onReadyToContinue_ = std::move(middle);
-    acting_ = true;
+    beginAction(std::move(finish), std::move(middle));
     arrProgressPoints_.clear();
     for (const auto& label : ringLabels())
         if (const int32_t frame = labelFrame(label); frame > 0) arrProgressPoints_.push_back(frame);

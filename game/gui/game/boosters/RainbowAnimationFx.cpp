@@ -18,9 +18,7 @@ RainbowAnimationFx::RainbowAnimationFx()
 }
 
 void RainbowAnimationFx::action(Callback finish, MiddleCallback middle) {
-    onActionComplete_ = std::move(finish);
-    onReadyToContinue_ = std::move(middle);
-    acting_ = true;
+    beginAction(std::move(finish), std::move(middle));
     playSegment("action", "delete2", [this] { runOnce(onActionComplete_); });
     actionStart_ = curFrame();
 }

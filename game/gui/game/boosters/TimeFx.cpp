@@ -17,9 +17,7 @@ TimeFx::TimeFx() : BoosterEffectClip("TimeFx", "TIME_FX", Key::Oriented) {
 }
 
 void TimeFx::action(Callback finish, MiddleCallback middle) {
-    onActionComplete_ = std::move(finish);
-    onReadyToContinue_ = std::move(middle);
-    acting_ = true;
+    beginAction(std::move(finish), std::move(middle));
     _useSmartClean = true;
     rainbow_.reset();
     stars_.reset();
