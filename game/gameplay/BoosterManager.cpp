@@ -129,6 +129,10 @@ void BoosterManager::destroy() {
     s.controller.reset();
     if (auto bounce = std::move(s.bounce)) bounce->destructor();
     s.bounce.reset();
+    // A key effect cut off by the level's end must not leave its chains listed (nor key-block
+    // mode on) for the next level.
+    KeyFx::resetRegistries();
+    animationNotBooster = false;
     if (auto panel = std::move(s.panel)) {
         s.panel.reset();
         panel->removeFromParent(false);
@@ -631,8 +635,8 @@ void BoosterManager::setSelectedBlockIndex(int32_t index) {
     auto block = field ? field->blockAt(index) : nullptr;
     if (useCurrentFieldStoneEffect() && block &&
         (dynamic_cast<Stone*>(block.get()) || dynamic_cast<StoneManyColor*>(block.get()))) {
-        s.bounce = std::make_shared<BlockAnimated>(block);
-        s.bounce->showOnField();
+        s.bounce = BlockAnimated::create(block);
+        if (s.bounce) s.bounce->showOnField();
     }
     scheduleHighlight();
 }
@@ -734,8 +738,10 @@ void BoosterManager::useTutorialBooster(const std::shared_ptr<Block>&) {
 
 void BoosterManager::fieldCoordYChanged(double offset) {
     if (auto& controller = state().controller) controller->fieldCoordYChanged(offset);
-    for (const auto& copy : KeyFx::boosterAnims)
-        if (copy) copy->fieldCoordYChanged(offset);
+    // A copy may end inside the call: walk a copy of the registry.
+    const auto copies = KeyFx::boosterAnims;
+    for (const auto& [clip, controller] : copies)
+        if (controller) controller->fieldCoordYChanged(offset);
 }
 
 void BoosterManager::animationVisible(bool visible) {

@@ -64,6 +64,36 @@ std::string writeChainsLevel(const fs::path& path) {
     return path.string();
 }
 
+/// A blue level of 30 moves with three chains in row 4 (columns 1, 3, 7) and three sugar nets on
+/// the stones of row 5 (columns 0, 4, 8): every booster has a target there.
+std::string writeEffectsLevel(const fs::path& path) {
+    auto level = nestora::test::blueLevel(30);
+    auto& cells = level["fieldData"];
+    for (int c : {1, 3, 7}) cells[4 * 9 + c] = {{"type", "chain"}};
+    for (int c : {0, 4, 8}) cells[5 * 9 + c]["states"] = {"grid"};
+    std::ofstream(path) << level.dump();
+    return path.string();
+}
+
+/// A blue level whose row 4 holds two chains around an active key block (column 4).
+std::string writeKeyBlockLevel(const fs::path& path) {
+    auto level = nestora::test::blueLevel(30);
+    auto& cells = level["fieldData"];
+    cells[4 * 9 + 2] = {{"type", "chain"}};
+    cells[4 * 9 + 4] = {{"type", "key"}, {"states", nlohmann::json::array()}};  // active from the start
+    cells[4 * 9 + 6] = {{"type", "chain"}};
+    std::ofstream(path) << level.dump();
+    return path.string();
+}
+
+/// Whether a logged field window holds a cell of that code.
+bool holds(const nlohmann::json& field, const std::string& code) {
+    for (const auto& row : field["cells"])
+        for (const auto& cell : row)
+            if (cell == code) return true;
+    return false;
+}
+
 size_t countOf(const std::string& text, const std::string& part) {
     size_t count = 0;
     for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
@@ -142,6 +172,50 @@ TEST_F(BoosterE2E, OnAGridCoveredChainABallIsPaidAndASpringPeelsTheGrid) {
     EXPECT_EQ(progress["b"]["2"], 2);
     EXPECT_EQ(progress["b"]["6"], 2);
     EXPECT_TRUE(fs::exists(shot));
+}
+
+TEST_F(BoosterE2E, EveryBoosterPlaysItsEffectOnceAndAKeyCutOffByTheEndLeavesTheNextKeyBlockWorking) {
+    const std::string effects = writeEffectsLevel(dir / "effects.json");
+    const std::string keyBlock = writeKeyBlockLevel(dir / "key-block.json");
+    // Booster, cell aimed at: the brush on a net and the key on a chain first.
+    const std::vector<std::pair<std::string, std::string>> uses = {
+        {"nippers", "4 5"}, {"key", "1 4"},    {"pick", "0 0"},    {"ball", "1 0"},
+        {"petard", "6 1"},  {"spring", "4 6"}, {"rainbow", "2 0"}, {"stepCancel", "0 0"}};
+    std::string script;
+    for (int id = 1; id <= 8; ++id) script += "buy-booster " + std::to_string(id) + "\nwait 2000\n";
+    script += "play-level 1 " + effects + "\nwait-settled 8000\nlog-field\n";
+    for (const auto& [name, cell] : uses)
+        // The key's action is short: its picture is taken earlier.
+        script += "use-booster " + name + " " + cell + (name == "key" ? "\nwait 500" : "\nwait 1200") +
+                  "\nshot " + (dir / (name + ".png")).string() +
+                  "\nwait 3500\nwait-settled 10000\nlog-field\n";
+    // A second key, cut off by the level's end in the middle of its effect (it is paid when its
+    // clip ends after the end); then the next level's key block still opens its chains.
+    const std::string lose =
+        "wait-for \"[SHOW DIALOG] lose_game\" 10000\nwait 1000\ntap-name BTN_CLOSE_BODY\nwait 3000\n";
+    script += "end-level lost\n" + lose + "play-level 1 " + effects +
+              "\nwait-settled 8000\nuse-booster key 1 4\nwait 400\nshot " + (dir / "cut-off.png").string() +
+              "\nend-level lost\n" + lose + "play-level 1 " + keyBlock +
+              "\nwait-settled 8000\nlog-field\ntap-cell 4 4\nwait 500\nshot " +
+              (dir / "key-block.png").string() + "\nwait 3500\nwait-settled 10000\nlog-field\n";
+    const ProgressRun r = run(script);
+    ASSERT_EQ(r.run.status, 0) << r.run.output << "\n" << r.log << "\n--- server ---\n" << server.log();
+    const auto fields = nestora::test::fieldLines(r.log);
+    ASSERT_EQ(fields.size(), 1 + uses.size() + 2) << r.log;
+    EXPECT_TRUE(holds(fields[0], "grid") && holds(fields[0], "chain")) << fields[0].dump();
+    EXPECT_FALSE(holds(fields[1], "grid")) << "the brush cleared every net: " << fields[1].dump();
+    EXPECT_FALSE(holds(fields[2], "chain")) << "the key opened every chain: " << fields[2].dump();
+    const auto& keyBefore = fields[uses.size() + 1];
+    const auto& keyAfter = fields[uses.size() + 2];
+    EXPECT_TRUE(holds(keyBefore, "chain")) << keyBefore.dump();
+    EXPECT_FALSE(holds(keyAfter, "chain"))
+        << "the key block opened its chains after the cut-off key: " << keyAfter.dump();
+    // Each paid use told the server once: the eight and the cut-off key; the key block is free.
+    EXPECT_EQ(countOf(r.log, "[decrease_count_booster] ::"), uses.size() + 1) << r.log;
+    const auto progress = r.progress();
+    ASSERT_TRUE(progress.is_object()) << r.log;
+    for (int id = 1; id <= 8; ++id) EXPECT_EQ(progress["b"][std::to_string(id)], id == 5 ? 1 : 2) << id;
+    for (const auto& [name, cell] : uses) EXPECT_TRUE(fs::exists(dir / (name + ".png"))) << name;
 }
 
 }  // namespace

@@ -78,6 +78,16 @@ void goodTree(const fs::path& a) {
 
 const std::vector<std::string> kSounds = {"pop", "menu3_1"};
 
+// An empty clip layout of `frames` frames with the labels given, in both orientations.
+void clipLayout(const fs::path& a, const std::string& key, int frames, const std::string& states) {
+    std::string data;
+    for (int f = 1; f <= frames; ++f)
+        data += std::string(f > 1 ? "," : "") + "\"" + std::to_string(f) + "\":[]";
+    const std::string text = R"({"info":{"totalF":)" + std::to_string(frames) + R"(,"states":)" + states +
+                             R"(},"data":{)" + data + "}}";
+    for (const char* suffix : {"_V", "_H"}) put(a / "anim_mob/ingame" / (key + suffix + ".json"), text);
+}
+
 TEST(ContentLint, AGoodTreePasses) {
     test::TempDir dir;
     goodTree(dir / "assets");
@@ -183,6 +193,21 @@ TEST(ContentLint, FindsWhatIsMissingOrTwice) {
                  R"({"data":{"MENU":[{"TEXT_TITLE":{"NAME":"sansus","SIZE":20,"RGB":"#FFFFFF"}}]}})");
          },
          "FONTS_MOB.json: MENU/TEXT_TITLE: font sansus is not in the tree"},
+        {"a booster clip's cue frame outside its segment",
+         [](const fs::path& a) {
+             clipLayout(a, "TIME_FX", 90, R"([{"start":1,"pause":10,"action":11,"delete2":70}])");
+         },
+         "TIME_FX_V: the cue at frame 80 (80) lies outside its segment action to delete2"},
+        {"a spring ring label after the action's end",
+         [](const fs::path& a) {
+             clipLayout(a, "PRUJINKA_ACTIVE", 120,
+                        R"([{"action":11,"DESTROY5":20,"DESTROY46":28,"DESTROY37":36,"DESTROY28":44,)"
+                        R"("DESTROY19":110,"delete2":100}])");
+         },
+         "PRUJINKA_ACTIVE_H: the cue at label DESTROY19 (110) lies outside its segment action to delete2"},
+        {"a booster clip without its segment",
+         [](const fs::path& a) { clipLayout(a, "LOJKA_ANIMATION", 70, R"([{"action":11}])"); },
+         "LOJKA_ANIMATION_V lacks the segment action to delete"},
     };
     for (const auto& c : cases) {
         test::TempDir dir;

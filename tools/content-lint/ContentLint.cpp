@@ -12,6 +12,7 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <variant>
 
 namespace fs = std::filesystem;
 
@@ -63,12 +64,48 @@ const std::map<std::string, std::string> kElementParts = {
     {"BIRDS_PANEL", "BIRDS_PANEL"},
     {"INGAME_PROGRESS_LEFT", "INGAME_PROGRESS_LEFT"},
     {"TARGET_PANEL", "TARGET_PANEL"},
+    // The booster clips' nested pieces: the resting spring and the particle effects.
+    {"PRUJINKA_STATIC", "BUSTER_PRUJINKA_STATIC"},
+    {"BUBBLE_FX1", ""},
+    {"BUBBLE_FX4", ""},
+    {"BUBBLE_FX6", ""},
+    {"BUBBLE_FX7", ""},
+    {"BUBBLE_FX9", ""},
+    {"BUBBLE_FX11", ""},
+    {"BUBBLE_FX11_STATIC", ""},
+    {"BUBBLE_FX12", ""},
+    {"BUBBLE_FX12_ADD", ""},
+    {"BUBBLE_FX13", ""},
+    {"BUBBLE_FX14", ""},
+    {"BUBBLE_SPLASH1", ""},
 };
 
 // The in-level screen relies on its field holder and on the mask that sets the field's height.
 const std::map<std::string, std::vector<std::string>> kRequiredParts = {
     {"MENU_INGAME_V", {"GAME_FIELD", "REDMASK"}},
     {"MENU_INGAME_H", {"GAME_FIELD", "REDMASK"}},
+};
+
+// The booster clips run their callbacks at fixed frames of a segment: each cue must lie inside
+// (after the start label, at or before the stop label). A cue is a frame, a label, or a count of
+// frames before the layout's end (negative).
+struct SegmentCue {
+    std::string start, stop;
+    std::variant<int, std::string> cue;
+};
+const std::map<std::string, std::vector<SegmentCue>> kSegmentCues = {
+    {"TUCHA_FX", {{"tucha_action", "finishHim", 42}, {"tucha_action", "finishHim", 50}}},
+    {"BUBBLE_ACTIVATE", {{"finish", "delete", 40}}},
+    {"LOJKA_ANIMATION", {{"action", "delete", 65}}},
+    {"TIME_FX", {{"action", "delete2", 80}}},
+    {"KISTOCHKA_ANIMATION", {{"action", "stop2", 91}}},
+    {"PRUJINKA_ACTIVE",
+     {{"action", "delete2", std::string("DESTROY5")},
+      {"action", "delete2", std::string("DESTROY46")},
+      {"action", "delete2", std::string("DESTROY37")},
+      {"action", "delete2", std::string("DESTROY28")},
+      {"action", "delete2", std::string("DESTROY19")},
+      {"action", "delete2", -45}}},
 };
 
 struct Tree {
@@ -225,6 +262,7 @@ private:
         auto problems = LayoutValidator::validate(layout, name);
         for (const auto& p : problems) fail(rel + ": " + p);
         if (!problems.empty()) return;
+        checkSegmentCues(rel, name, layout);
         std::set<std::string> parts;
         for (const auto& [frame, entries] : layout["data"].items())
             for (const auto& entry : entries) parts.insert(entry.begin().key());
@@ -257,6 +295,49 @@ private:
             } else {
                 report_.unchecked.push_back(rel + ": picture or clip " + asset);
             }
+        }
+    }
+
+    void checkSegmentCues(const std::string& rel, const std::string& name, const json& layout) {
+        std::string key = name;
+        if (key.size() > 2 &&
+            (key.compare(key.size() - 2, 2, "_V") == 0 || key.compare(key.size() - 2, 2, "_H") == 0))
+            key = key.substr(0, key.size() - 2);
+        auto cues = kSegmentCues.find(key);
+        if (cues == kSegmentCues.end()) return;
+        std::map<std::string, int> labels;
+        const json& info = layout["info"];
+        if (info.contains("states") && info["states"].is_array())
+            for (const auto& state : info["states"])
+                if (state.is_object())
+                    for (const auto& [label, frame] : state.items())
+                        if (frame.is_number_integer()) labels[label] = frame.get<int>();
+        const int total = info.value("totalF", 0);
+        for (const auto& c : cues->second) {
+            auto start = labels.find(c.start), stop = labels.find(c.stop);
+            if (start == labels.end() || stop == labels.end()) {
+                fail(rel + ": " + name + " lacks the segment " + c.start + " to " + c.stop);
+                continue;
+            }
+            int frame = 0;
+            std::string what;
+            if (const int* n = std::get_if<int>(&c.cue)) {
+                frame = *n < 0 ? total + *n : *n;
+                what = *n < 0 ? "the frame " + std::to_string(-*n) + " before the end"
+                              : "frame " + std::to_string(*n);
+            } else {
+                const std::string& label = std::get<std::string>(c.cue);
+                what = "label " + label;
+                auto found = labels.find(label);
+                if (found == labels.end()) {
+                    fail(rel + ": " + name + " lacks the label " + label);
+                    continue;
+                }
+                frame = found->second;
+            }
+            if (frame <= start->second || frame > stop->second)
+                fail(rel + ": " + name + ": the cue at " + what + " (" + std::to_string(frame) +
+                     ") lies outside its segment " + c.start + " to " + c.stop);
         }
     }
 

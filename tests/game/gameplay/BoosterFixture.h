@@ -1,10 +1,15 @@
 #pragma once
 // A running field on a stage with the dialog manager, so boosters arm, aim and act as in play.
 
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "game/AssetLib.h"
 #include "game/config/AmuletType.h"
 #include "game/figures/User.h"
 #include "game/figures/UserAmuletes.h"
@@ -19,6 +24,7 @@
 #include "game/mobile/Config.h"
 #include "game/net/version/VersionGame.h"
 #include "tests/game/gameplay/MoveFixture.h"
+#include "vexel/assets/AssetManager.h"
 #include "vexel/display/Stage.h"
 #include "vexel/runtime/TestReset.h"
 
@@ -54,7 +60,11 @@ protected:
         layer->setPosition(FIELD_X, FIELD_Y);
         auto& sources = ScreenSources::get();
         sources.getObject = [this](const std::string& name) -> std::shared_ptr<const nlohmann::json> {
-            return name.rfind("MENU_YES_NO", 0) == 0 ? panelLayout() : nullptr;
+            if (name.rfind("MENU_YES_NO", 0) == 0) return panelLayout();
+            if (hiddenLayouts.count(name)) return nullptr;
+            const auto& clips = effectLayouts();
+            auto it = clips.find(name);
+            return it == clips.end() ? nullptr : it->second;
         };
         DisplayManager::getInstance();
         DisplayManager::neighbours().playSound = nullptr;
@@ -80,6 +90,49 @@ protected:
         VersionGame::MOBILE = false;
         vexel::resetEverything();
         MoveTest::TearDown();
+        AssetLib::reset();
+    }
+
+    /// The built layouts of the booster effect clips (read once). Only these: the field's own
+    /// clips stay without layouts, so the field settles on the animator alone as before.
+    static const std::map<std::string, std::shared_ptr<const nlohmann::json>>& effectLayouts() {
+        static const auto layouts = [] {
+            std::map<std::string, std::shared_ptr<const nlohmann::json>> out;
+            const std::filesystem::path folder =
+                std::filesystem::path(NESTORA_BINARY_DIR) / "assets" / "anim_mob" / "ingame";
+            for (const std::string key :
+                 {"TUCHA_FX", "BLOCK_CUBE_GREY_DARK", "KEY_FX", "KISTOCHKA_ANIMATION",
+                  "BUSTER_KISTOCHKA_ANIMATED", "LOJKA_ANIMATION", "PRUJINKA_ACTIVE", "TIME_FX", "BLOCK_FX5",
+                  "TUCHA_ANGRY_INGAME", "BUSTER_ACTION_RAINBOW", "BUSTER_REVERSE_ACTION", "SPLASH_STARS2"})
+                for (const char* suffix : {"_V", "_H"}) out[key + suffix] = nullptr;
+            for (const std::string key : {"TUCHA_ANGRY", "BUBBLE_ACTIVATE", "RAINBOW_ANIMATION"})
+                out[key] = nullptr;
+            // The balloons the ball's effect holds.
+            for (const std::string c : {"RED", "YELLOW", "BLUE", "GREEN", "PINK"})
+                out["BUBBLE_" + c + "_STATIC"] = nullptr;
+            for (auto& [key, layout] : out) {
+                std::ifstream in(folder / (key + ".json"));
+                auto parsed = nlohmann::json::parse(in, nullptr, false);
+                if (!parsed.is_discarded())
+                    layout = std::make_shared<const nlohmann::json>(std::move(parsed));
+            }
+            return out;
+        }();
+        return layouts;
+    }
+
+    /// Loads folders of the built SD asset tree (the effect clips' layouts, the in-level art).
+    static void loadBuilt(const std::vector<std::string>& folders) {
+        const std::filesystem::path assets = std::filesystem::path(NESTORA_BINARY_DIR) / "assets";
+        if (!AssetLib::assets) {
+            Config::assetScaleFactor = 1;
+            AssetLib::assets = std::make_shared<vexel::AssetManager>(1.0);
+        }
+        for (const auto& folder : folders) AssetLib::assets->enqueue(assets / folder);
+        AssetLib::assets->loadQueue(nullptr);
+        while (AssetLib::assets->step()) {
+        }
+        AssetLib::updateAtlasCounts();
     }
 
     /// The panel's layout: its buttons and shadow in every frame, "pause" at frame 3 of 6.
@@ -189,6 +242,8 @@ protected:
     std::shared_ptr<vexel::DisplayGroup> hud;
     std::shared_ptr<vexel::DisplayGroup> layer;
     std::vector<std::string> lines;
+    /// Layouts a test takes away, to see how the game copes without them.
+    std::set<std::string> hiddenLayouts;
 
 private:
     vexel::Subscription logged_;

@@ -149,7 +149,8 @@ TEST_F(BoosterTest, AOneCellBoosterFollowsTheFingerAndSnapsAtTheEnd) {
     EXPECT_NEAR(BoosterManager::cursorPosition().y, centreOf(cell).y, 0.5);
     // A stone as target gets the bounce.
     ASSERT_TRUE(BoosterManager::targetBounce());
-    EXPECT_TRUE(BoosterManager::targetBounce()->shown());
+    EXPECT_EQ(BoosterManager::targetBounce()->parent(), layer.get());
+    EXPECT_FALSE(field->blockAt(cell)->visible());
 }
 
 TEST_F(BoosterTest, APressWhileArmedDisarmsWithTheCancelSegmentOnce) {

@@ -5,7 +5,6 @@
 
 #include "game/config/AnimationType.h"
 #include "game/gui/fabrics/GameElementCreater.h"
-#include "game/gui/fabrics/PendingElement.h"
 #include "game/gui/game/ActionBlock.h"
 #include "game/gui/game/ActionTween.h"
 #include "game/gui/game/BlockGlassStatic.h"
@@ -31,7 +30,15 @@
 #include "game/gui/game/MouldBlockStatic.h"
 #include "game/gui/game/RunBird.h"
 #include "game/gui/game/StageCentredClip.h"
+#include "game/gui/game/boosters/BlockCubeGreyDark.h"
+#include "game/gui/game/boosters/BusterActionRainbow.h"
+#include "game/gui/game/boosters/BusterKistochkaAnimation.h"
+#include "game/gui/game/boosters/BusterReveresAction.h"
 #include "game/gui/game/boosters/KistochkaAnimated.h"
+#include "game/gui/game/boosters/PrujinkaStatic.h"
+#include "game/gui/game/boosters/SplashStars2.h"
+#include "game/gui/game/boosters/TuchaAngry.h"
+#include "game/gui/game/boosters/TuchaAngryInGame.h"
 #include "game/gui/game/boosters/fx/BoosterTimeIcon.h"
 #include "game/gui/game/boosters/fx/BubbleFX6.h"
 #include "game/gui/game/boosters/fx/BubbleFX9.h"
@@ -40,8 +47,10 @@
 #include "game/gui/game/boosters/fx/BubbleFx11Static.h"
 #include "game/gui/game/boosters/fx/BubbleFx12.h"
 #include "game/gui/game/boosters/fx/BubbleFx12Add.h"
+#include "game/gui/game/boosters/fx/BubbleFx13.h"
 #include "game/gui/game/boosters/fx/BubbleFx14.h"
 #include "game/gui/game/boosters/fx/BubbleFx7.h"
+#include "game/gui/game/boosters/fx/BubbleSplash1.h"
 #include "game/gui/game/boosters/fx/Bubble_Fx2.h"
 #include "game/gui/game/boosters/fx/Bubble_Fx21.h"
 #include "game/utils/Log.h"
@@ -59,13 +68,6 @@ const std::vector<std::string> COLOURS = {"RED", "YELLOW", "PINK", "GREEN", "BLU
 template <class T>
 std::function<bool(const NodePtr&)> is() {
     return [](const NodePtr& n) { return n && typeid(*n) == typeid(T); };
-}
-
-std::function<bool(const NodePtr&)> pending(const std::string& kind) {
-    return [kind](const NodePtr& n) {
-        auto* p = dynamic_cast<PendingElement*>(n.get());
-        return p && p->pendingKind() == kind;
-    };
 }
 
 TEST_F(GameElementCreaterTest, EveryNameOfTheTableGivesItsClass) {
@@ -97,15 +99,15 @@ TEST_F(GameElementCreaterTest, EveryNameOfTheTableGivesItsClass) {
                                   {"KEY_ACTIVE", is<KeyActive>()},
                                   {"HELP_ARROW", is<HelpArrow>()},
                                   {"HELP_HAND", is<HandHelp>()},
-                                  {"BUSTER_ACTION_RAINBOW", pending("BusterActionRainbow")},
-                                  {"BUSTER_REVERSE_ACTION", pending("BusterReveresAction")},
-                                  {"PRUJINKA_STATIC", pending("PrujinkaStatic")},
-                                  {"SPLASH_STARS2", pending("SplashStars2")},
-                                  {"BUSTER_KISTOCHKA_ANIMATED", pending("BusterKistochkaAnimation")},
+                                  {"BUSTER_ACTION_RAINBOW", is<BusterActionRainbow>()},
+                                  {"BUSTER_REVERSE_ACTION", is<BusterReveresAction>()},
+                                  {"PRUJINKA_STATIC", is<PrujinkaStatic>()},
+                                  {"SPLASH_STARS2", is<SplashStars2>()},
+                                  {"BUSTER_KISTOCHKA_ANIMATED", is<BusterKistochkaAnimation>()},
                                   {"KISTOCHKA_ANIMATION", is<KistochkaAnimated>()},
-                                  {"TUCHA_ANGRY", pending("TuchaAngry")},
-                                  {"TUCHA_ANGRY_INGAME", pending("TuchaAngryInGame")},
-                                  {"BLOCK_CUBE_GREY_DARK", pending("BlockCubeGreyDark")},
+                                  {"TUCHA_ANGRY", is<TuchaAngry>()},
+                                  {"TUCHA_ANGRY_INGAME", is<TuchaAngryInGame>()},
+                                  {"BLOCK_CUBE_GREY_DARK", is<BlockCubeGreyDark>()},
                                   {"BUBBLE_FX1", is<BubbleFx1>()},
                                   {"BUBBLE_FX6", is<BubbleFX6>()},
                                   {"BUBBLE_FX7", is<BubbleFx7>()},
@@ -116,8 +118,8 @@ TEST_F(GameElementCreaterTest, EveryNameOfTheTableGivesItsClass) {
                                   {"BUBBLE_FX21", is<Bubble_Fx21>()},
                                   {"BUBBLE_FX11", is<BubbleFx11>()},
                                   {"BUBBLE_FX11_STATIC", is<BubbleFx11Static>()},
-                                  {"BUBBLE_FX13", pending("BubbleFx13")},
-                                  {"BUBBLE_SPLASH1", pending("BubbleSplash1")},
+                                  {"BUBBLE_FX13", is<BubbleFx13>()},
+                                  {"BUBBLE_SPLASH1", is<BubbleSplash1>()},
                                   {"BUBBLE_FX2", is<Bubble_Fx2>()},
                                   {"BUSTER_TIME_ICON", is<BoosterTimeIcon>()},
                                   {"BUBBLE_FX15", is<vexel::DisplayGroup>()},

@@ -1,15 +1,17 @@
 #pragma once
-// Stands where the dark cube under a cloud strike will be until it is built.
+// The dark cube a cloud strike lays over a struck block.
 
-#include "game/gui/fabrics/PendingElement.h"
+#include "game/gui/game/BaseVexelGameElement.h"
 
 namespace nestora {
 
-/// Placeholder of the dark cube under a cloud strike: an empty container. The owner's class replaces this
-/// file.
-class BlockCubeGreyDark : public PendingElement {
+/// The dark cube ("BLOCK_CUBE_GREY_DARK", oriented): loops for good, except inside the cloud,
+/// which sets `dontRewind` so it stops after its last frame.
+class BlockCubeGreyDark : public ElementIngame {
 public:
-    BlockCubeGreyDark() : PendingElement("BlockCubeGreyDark") {}
+    BlockCubeGreyDark() : ElementIngame("BLOCK_CUBE_GREY_DARK", nullptr, true, true) {
+        setName("BlockCubeGreyDark");
+    }
 };
 
 }  // namespace nestora

@@ -7,6 +7,7 @@
 #include "game/gameplay/Field.h"
 #include "game/gameplay/IngameWindow.h"
 #include "game/gameplay/blocks/Block.h"
+#include "game/gui/dialogs/FrameLayout.h"
 #include "game/gui/dialogs/elements/FieldContainer.h"
 #include "game/gui/game/boosters/BalloonsFx.h"
 #include "game/gui/game/boosters/KeyFx.h"
@@ -19,6 +20,7 @@
 #include "game/gui/text/IngamePopupCreater.h"
 #include "game/gui/tutorial/TutorialBase.h"
 #include "game/mobile/Config.h"
+#include "game/utils/Log.h"
 #include "game/utils/SpritesUtils.h"
 #include "vexel/display/Stage.h"
 
@@ -57,6 +59,18 @@ BoosterEffectClip* effectOf(const std::shared_ptr<vexel::DisplayNode>& node) {
     return dynamic_cast<BoosterEffectClip*>(node.get());
 }
 
+/// A new clip, or none when its layout is not loaded (a content fault: one log line, and the
+/// booster then acts without a picture).
+template <class T, class... Args>
+std::shared_ptr<T> build(Args&&... args) {
+    try {
+        return std::make_shared<T>(std::forward<Args>(args)...);
+    } catch (const LayoutError& e) {
+        Log::add("[BoosterAnimation] " + std::string(e.what()));
+        return nullptr;
+    }
+}
+
 }  // namespace
 
 BoosterAnimation::BoosterAnimation(std::optional<std::string> type, Params params, bool)
@@ -68,9 +82,10 @@ BoosterAnimation::BoosterAnimation(std::optional<std::string> type, Params param
     } else if (t == BoosterType::STEP_CANCEL) {
         placeStepCancel();
     } else if (t == BoosterType::NIPPERS) {
-        auto clip = std::make_shared<KistochkaAnimated>();
-        animation_ = clip;
-        placeInLayer(clip, {static_cast<double>(params.x), static_cast<double>(params.y)});
+        if (auto clip = build<KistochkaAnimated>()) {
+            animation_ = clip;
+            placeInLayer(clip, {static_cast<double>(params.x), static_cast<double>(params.y)});
+        }
     } else if (params.target) {
         createTargetClip(params.target);
     }
@@ -88,15 +103,15 @@ void BoosterAnimation::createTargetClip(const std::shared_ptr<Block>& target) {
     const std::string& t = *bosterType_;
     std::shared_ptr<BoosterEffectClip> clip;
     if (t == BoosterType::PICK)
-        clip = std::make_shared<LojkaAnimation>(target);
+        clip = build<LojkaAnimation>(target);
     else if (t == BoosterType::BALL)
-        clip = std::make_shared<BalloonsFx>(target);
+        clip = build<BalloonsFx>(target);
     else if (t == BoosterType::SPRING)
-        clip = std::make_shared<PrujinkaActive>();
+        clip = build<PrujinkaActive>();
     else if (t == BoosterType::KEY)
-        clip = std::make_shared<KeyFx>();
+        clip = build<KeyFx>();
     else if (t == BoosterType::RAINBOW)
-        clip = std::make_shared<RainbowAnimationFx>();
+        clip = build<RainbowAnimationFx>();
     if (!clip) return;
     animation_ = clip;
     placeInLayer(clip, {target->x(), target->y()});
@@ -116,7 +131,8 @@ void BoosterAnimation::createClouds(const std::shared_ptr<Block>& target) {
     const double containerY = container ? container->y() : 0;
     auto stage = Config::vexelStage;
     for (int i = 0; i < count; ++i) {
-        auto cloud = std::make_shared<TuchaFx>();
+        auto cloud = build<TuchaFx>();
+        if (!cloud) break;
         const vexel::Point point =
             fieldToStage({target->x() + CELL / 2 + (i == 1 ? CELL : 0), 40 - containerY});
         if (i == 0) initPoint_ = point;
@@ -134,7 +150,8 @@ void BoosterAnimation::createClouds(const std::shared_ptr<Block>& target) {
 }
 
 void BoosterAnimation::placeStepCancel() {
-    auto clip = std::make_shared<TimeFx>();
+    auto clip = build<TimeFx>();
+    if (!clip) return;
     animation_ = clip;
     auto l = layer();
     const double scale = FieldContainer::activeScale;
@@ -189,13 +206,18 @@ void BoosterAnimation::doActionAnimation(MiddleCallback middle, Callback finish)
     auto self = shared_from_this();
     auto onFinish = [self] { self->finishPath(); };
     auto onMiddle = [self](std::optional<double> argument) { self->middlePath(argument); };
-    if (isCloud()) {
+    if (isCloud() && animation_) {
         if (auto* cloud = dynamic_cast<TuchaFx*>(animation_.get()))
-            cloud->bigBadaBoom(onFinish, onMiddle, [self] { self->finishOnce(); });
+            cloud->bigBadaBoom(
+                onFinish, [onMiddle] { onMiddle(std::nullopt); }, [self] { self->finishOnce(); });
         if (auto* cloud = dynamic_cast<TuchaFx*>(animation2_.get()))
             cloud->bigBadaBoom(nullptr, nullptr, nullptr);
     } else if (auto* clip = effectOf(animation_)) {
         clip->action(onFinish, onMiddle);
+    } else if (bosterType_) {
+        // No clip could be built: the booster still does its work and is paid, in cue order.
+        onMiddle(std::nullopt);
+        onFinish();
     }
     if (bosterType_) IngamePopupCreater::onBoosterUsed(*bosterType_);
 }
@@ -256,7 +278,8 @@ void BoosterAnimation::destroy() {
 }
 
 std::shared_ptr<KeyFx> BoosterAnimation::KeyAnimationFX(int32_t x, int32_t y, Callback callback) {
-    auto clip = std::make_shared<KeyFx>();
+    auto clip = build<KeyFx>();
+    if (!clip) return nullptr;
     callback_ = std::move(callback);
     animation_ = clip;
     placeInLayer(clip, {static_cast<double>(x), static_cast<double>(y)});
@@ -265,7 +288,8 @@ std::shared_ptr<KeyFx> BoosterAnimation::KeyAnimationFX(int32_t x, int32_t y, Ca
 
 std::shared_ptr<KistochkaAnimated> BoosterAnimation::NippesAnimation(int32_t x, int32_t y,
                                                                      Callback callback) {
-    auto clip = std::make_shared<KistochkaAnimated>();
+    auto clip = build<KistochkaAnimated>();
+    if (!clip) return nullptr;
     callback_ = std::move(callback);
     animation_ = clip;
     placeInLayer(clip, {static_cast<double>(x), static_cast<double>(y)});

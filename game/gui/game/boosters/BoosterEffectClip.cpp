@@ -1,80 +1,130 @@
 #include "game/gui/game/boosters/BoosterEffectClip.h"
 
-#include "game/AssetLib.h"
-#include "vexel/display/ImageNode.h"
-#include "vexel/events/EventType.h"
+#include <algorithm>
+
+#include "game/gameplay/blocks/Block.h"
+#include "game/gameplay/interfaces/IActivatingByColor.h"
+#include "game/gui/dialogs/ExactLayout.h"
+#include "game/utils/GameUtils.h"
+#include "vexel/animation/Animator.h"
+#include "vexel/display/FrameClip.h"
 
 namespace nestora {
 
-BoosterEffectClip::BoosterEffectClip(std::string className, const std::string& boosterType)
-    : className_(std::move(className)) {
+BoosterEffectClip::BoosterEffectClip(std::string className, const std::string& key, Key lookup, bool loops)
+    : ElementIngame(key, lookup == Key::Exact ? exactLayout(key) : nullptr, true, loops),
+      className_(std::move(className)) {
     setName(className_);
-    if (boosterType.empty()) return;
-    if (auto picture = AssetLib::getBooster(boosterType)) {
-        picture->setPosition(-picture->width() / 2, -picture->height() / 2);
-        addChild(picture);
-    }
 }
 
 BoosterEffectClip::~BoosterEffectClip() = default;
 
-void BoosterEffectClip::action(Callback finish, MiddleCallback middle, Callback preFinish) {
-    if (acting_) return;
-    acting_ = true;
-    finish_ = std::move(finish);
-    middle_ = std::move(middle);
-    preFinish_ = std::move(preFinish);
-    frame_ = 0;
-    frames_ = addEventListener(vexel::EventType::EnterFrame, [this](vexel::Event&) { onFrame(); });
+void BoosterEffectClip::tick() {
+    auto pin = shared_from_this();
+    if (_useSmartClean) clear();
+    if (isDestroyed()) return;
+    ElementIngame::tick();
+    if (isDestroyed()) return;
+    afterDraw();
 }
 
-void BoosterEffectClip::onFrame() {
-    // Callbacks may release this clip: keep it alive through the tick.
-    auto keep = shared_from_this();
-    ++frame_;
-    if (middle_) {
-        if (reportsEveryTick()) {
-            auto call = middle_;
-            call(9.0 * frame_ / ACTION_FRAMES);
-        } else {
-            for (const auto& cue : cues())
-                if (cue.frame == frame_ && middle_) {
-                    auto call = middle_;
-                    call(cue.argument);
-                }
-        }
-    }
-    if (preFinishFrame() > 0 && frame_ == preFinishFrame() && preFinish_) {
-        auto call = std::move(preFinish_);
-        preFinish_ = nullptr;
-        call();
-    }
-    if (frame_ < ACTION_FRAMES) return;
-    frames_.reset();
-    beforeFinish();
-    middle_ = nullptr;
-    auto call = std::move(finish_);
-    finish_ = nullptr;
-    if (call) call();
+int32_t BoosterEffectClip::labelFrame(const std::string& label) const {
+    return layout() ? layout()->labelFrame(label) : 0;
 }
 
-void BoosterEffectClip::disappear(Callback then) {
-    auto keep = shared_from_this();
-    destructor();
-    removeFromParent(true);
+void BoosterEffectClip::playSegment(const std::string& start, const std::string& stop, Callback onEnd) {
+    show(stop, std::move(onEnd), start);
+}
+
+void BoosterEffectClip::playCycling(const std::string& start, const std::string& stop,
+                                    const std::string& loop, const std::string& repeat) {
+    // Each end of the loop asks for it again, until another request replaces the callback (the
+    // clip owns it and drops it at its release, so `this` is alive whenever it runs).
+    playSegment(start, stop, [this, loop, repeat] { playCycling(loop, repeat, loop, repeat); });
+}
+
+void BoosterEffectClip::endCancel(Callback then) {
+    auto pin = shared_from_this();
     if (then) then();
+    release();
+}
+
+void BoosterEffectClip::startMovie(const std::shared_ptr<vexel::FrameClip>& movie) {
+    if (!movie || std::find(arrAnimated_.begin(), arrAnimated_.end(), movie) != arrAnimated_.end()) return;
+    arrAnimated_.push_back(movie);
+    vexel::Animator::shared().add(movie);
+    movie->play();
+}
+
+void BoosterEffectClip::startPartMovie(const std::string& partName) {
+    auto movie = partObject<vexel::FrameClip>(partName);
+    if (movie && movie->visible() && movie->numFrames() > 1) startMovie(movie);
+}
+
+void BoosterEffectClip::setPartVisible(const std::string& partName, bool visible) {
+    auto holder = part(partName);
+    if (!holder) return;
+    holder->setVisible(visible);
+    if (auto object = holder->object()) object->setVisible(visible);
+}
+
+void BoosterEffectClip::runOnce(Callback& callback) {
+    if (!callback) return;
+    auto call = std::move(callback);
+    callback = nullptr;
+    call();
+}
+
+void BoosterEffectClip::beginAction(Callback finish, MiddleCallback middle) {
+    onActionComplete_ = std::move(finish);
+    onReadyToContinue_ = std::move(middle);
+    acting_ = true;
+}
+
+void BoosterEffectClip::runMiddleOnce() {
+    if (!onReadyToContinue_) return;
+    auto call = std::move(onReadyToContinue_);
+    onReadyToContinue_ = nullptr;
+    call(std::nullopt);
+}
+
+void BoosterEffectClip::playCancel(const std::string& start, const std::string& stop, Callback then) {
+    onDisappearComplete_ = std::move(then);
+    playSegment(start, stop, [this] { endCancel(std::move(onDisappearComplete_)); });
+}
+
+std::string BoosterEffectClip::colorOf(const std::shared_ptr<Block>& block) {
+    const auto* coloured = dynamic_cast<const IActivatingByColor*>(block.get());
+    return coloured ? GameUtils::upperCase(coloured->color()) : std::string();
+}
+
+std::optional<std::vector<std::string>> BoosterEffectClip::colorsOf(const std::shared_ptr<Block>& block) {
+    const auto* coloured = dynamic_cast<const IActivatingByColor*>(block.get());
+    if (!coloured || coloured->colors().empty()) return std::nullopt;
+    std::vector<std::string> out;
+    for (const auto& c : coloured->colors()) out.push_back(GameUtils::upperCase(c));
+    return out;
 }
 
 void BoosterEffectClip::destructor() {
-    frames_.reset();
-    finish_ = nullptr;
-    middle_ = nullptr;
-    preFinish_ = nullptr;
+    if (isDestroyed()) return;
+    onActionComplete_ = nullptr;
+    onReadyToContinue_ = nullptr;
+    onDisappearComplete_ = nullptr;
+    for (const auto& movie : arrAnimated_) {
+        vexel::Animator::shared().remove(movie.get());
+        movie->stop();
+    }
+    arrAnimated_.clear();
+    ElementIngame::destructor();
 }
 
-void BoosterEffectClip::dispose() {
+void BoosterEffectClip::release() {
+    if (released_) return;
+    released_ = true;
+    auto pin = shared_from_this();
     destructor();
-    vexel::DisplayGroup::dispose();
+    removeFromParent(true);
 }
 
 }  // namespace nestora

@@ -1,15 +1,17 @@
 #pragma once
-// Stands where the rainbow booster's action clip will be until it is built.
+// The rainbow booster's looping action clip nested in layouts.
 
-#include "game/gui/fabrics/PendingElement.h"
+#include "game/gui/game/boosters/BoosterMidlAnimation.h"
 
 namespace nestora {
 
-/// Placeholder of the rainbow booster's action clip: an empty container. The owner's class replaces this
-/// file.
-class BusterActionRainbow : public PendingElement {
+/// The rainbow's action clip ("BUSTER_ACTION_RAINBOW", oriented): loops for good and
+/// announces its middle on every pass.
+class BusterActionRainbow : public BoosterMidlAnimation {
 public:
-    BusterActionRainbow() : PendingElement("BusterActionRainbow") {}
+    BusterActionRainbow() : BoosterMidlAnimation("BUSTER_ACTION_RAINBOW", nullptr) {
+        setName("BusterActionRainbow");
+    }
 };
 
 }  // namespace nestora

@@ -1,14 +1,27 @@
 #pragma once
-// Stands where the brush booster's clip will be until it is built.
+// The small looping brush clip nested in other layouts.
 
-#include "game/gui/fabrics/PendingElement.h"
+#include <memory>
+
+#include "game/gui/game/BaseVexelGameElement.h"
+
+namespace vexel {
+class FrameClip;
+}
 
 namespace nestora {
 
-/// Placeholder of the brush booster's clip: an empty container. The owner's class replaces this file.
-class BusterKistochkaAnimation : public PendingElement {
+/// The looping brush ("BUSTER_KISTOCHKA_ANIMATED", oriented): every tick first removes the
+/// parts the next frame lacks; the sugar crust's break it shows plays on the scheduler.
+class BusterKistochkaAnimation : public ElementIngame {
 public:
-    BusterKistochkaAnimation() : PendingElement("BusterKistochkaAnimation") {}
+    BusterKistochkaAnimation();
+    void tick() override;
+    void onNewElementAdded(const std::string& partName) override;
+    void destructor() override;
+
+private:
+    std::shared_ptr<vexel::FrameClip> sugar_;
 };
 
 }  // namespace nestora

@@ -1,15 +1,16 @@
 #pragma once
-// Stands where the step-cancel booster's action clip will be until it is built.
+// The step-cancel booster's looping action clip nested in layouts.
 
-#include "game/gui/fabrics/PendingElement.h"
+#include "game/gui/game/BaseVexelGameElement.h"
 
 namespace nestora {
 
-/// Placeholder of the step-cancel booster's action clip: an empty container. The owner's class replaces this
-/// file.
-class BusterReveresAction : public PendingElement {
+/// The step cancel's action clip ("BUSTER_REVERSE_ACTION", oriented): loops for good.
+class BusterReveresAction : public BaseVexelGameElement {
 public:
-    BusterReveresAction() : PendingElement("BusterReveresAction") {}
+    BusterReveresAction() : BaseVexelGameElement("BUSTER_REVERSE_ACTION", nullptr, true, true) {
+        setName("BusterReveresAction");
+    }
 };
 
 }  // namespace nestora

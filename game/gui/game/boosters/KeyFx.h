@@ -1,6 +1,7 @@
 #pragma once
-// Stand-in of the key effect until its art and copies are built.
+// The key booster's effect: a key on every chain of the window, opening them all at once.
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -11,20 +12,30 @@ namespace nestora {
 class Block;
 class BoosterAnimation;
 
-/// Stand-in of the key effect: the booster's picture and a 100-frame action without a middle
-/// cue that sends "keyFnishAnimation" on the game bus right before its finish. Its two
-/// registries (the chains its copies open, the controllers of those copies) stay empty until
-/// the key and brush effects issue builds the copies and replaces this file.
+/// The key effect ("KEY_FX", oriented). Its action puts a copy on every other chain of the
+/// visible window (all of them in key-block mode, where the primary is transparent) and
+/// lists the chains it opens in `blokcsAnimamtion`; every clip sends "keyFnishAnimation" on
+/// the game bus at its end, right before its finish callback.
 class KeyFx : public BoosterEffectClip {
 public:
-    KeyFx() : BoosterEffectClip("KeyFx", "key") {}
-    void changeBlock(const std::shared_ptr<Block>&) override {}
+    KeyFx();
 
+    /// Copies are made only when both callbacks are given; the middle one never runs.
+    void action(Callback finish, MiddleCallback middle) override;
+    void disappear(Callback then = nullptr) override;
+    void onNewElementAdded(const std::string& partName) override;
+    bool elementIsEnabledToAdd(const std::string& partName) override;
+    void destructor() override;
+
+    /// The chains the running key effect opens (the field and the level end read it).
     static inline std::vector<std::shared_ptr<Block>> blokcsAnimamtion;
-    static inline std::vector<std::shared_ptr<BoosterAnimation>> boosterAnims;
+    /// The copies still running, with the controller of each.
+    static inline std::map<const KeyFx*, std::shared_ptr<BoosterAnimation>> boosterAnims;
+    /// Empties both registries and releases the copies (the level's end).
+    static void resetRegistries();
 
-protected:
-    void beforeFinish() override;
+private:
+    void makeCopies();
 };
 
 }  // namespace nestora

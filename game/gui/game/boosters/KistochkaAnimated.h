@@ -1,19 +1,27 @@
 #pragma once
-// Stand-in of the brush effect until its art and particles are built.
+// The brush booster's effect: a brush on every sugar net of the window.
 
 #include "game/gui/game/boosters/BoosterEffectClip.h"
 
 namespace nestora {
 
-/// Stand-in of the brush effect: the booster's picture and a 100-frame action whose middle cue is frame 91.
-/// The booster effects issue replaces this file.
+/// The brush effect ("KISTOCHKA_ANIMATION", oriented). When its action starts on a grid cell
+/// with both callbacks, every other grid cell of the window gets a copy that plays the action
+/// and releases itself; the middle callback runs in the first tick at frame 91 or later.
 class KistochkaAnimated : public BoosterEffectClip {
 public:
-    KistochkaAnimated() : BoosterEffectClip("KistochkaAnimated", "nippers") {}
-    void changeBlock(const std::shared_ptr<Block>&) override {}
+    KistochkaAnimated();
+
+    void action(Callback finish, MiddleCallback middle) override;
+    void disappear(Callback then = nullptr) override;
+
+    static constexpr int32_t MIDDLE_FRAME = 91;
 
 protected:
-    std::vector<Cue> cues() const override { return {{91, std::nullopt}}; }
+    void afterDraw() override;
+
+private:
+    void makeCopies();
 };
 
 }  // namespace nestora

@@ -1,25 +1,44 @@
 #pragma once
-// Stand-in of the spring effect until its art and particles are built.
+// The spring booster's effect: the spring's rings reach further columns, step by step.
+
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "game/gui/game/boosters/BoosterEffectClip.h"
 
 namespace nestora {
 
-/// Stand-in of the spring effect: the booster's picture and a 100-frame action: the five rings report 0 to 4
-/// and the whole row reports -1 at 45 frames before the end. The booster effects issue replaces this file.
+/// The spring ("PRUJINKA_ACTIVE", oriented): holds until its action, which reports each ring
+/// label's rank to the middle callback at its frame (0 for the earliest), then -1 at 45 frames
+/// before the end. The white splash part of the target's colour shows once a target was given.
 class PrujinkaActive : public BoosterEffectClip {
 public:
-    PrujinkaActive() : BoosterEffectClip("PrujinkaActive", "spring") {}
-    /// The frames of the five rings, from the middle column out.
-    static constexpr int32_t RING_FRAMES[5] = {10, 18, 26, 34, 42};
+    PrujinkaActive();
+
+    void changeBlock(const std::shared_ptr<Block>& block) override;
+    void disappear(Callback then = nullptr) override;
+    void action(Callback finish, MiddleCallback middle) override;
+    void onNewElementAdded(const std::string& partName) override;
+
+    static inline const std::string DESTROY5 = "DESTROY5";
+    /// The ring labels, from the middle column outwards.
+    static const std::vector<std::string>& ringLabels();
+    static inline const std::string SPLASH = "WHITE_SPLASH_FX_";
+    /// The splash part chosen for the target (none before the first target).
+    const std::optional<std::string>& splashToShow() const { return strNameToShow_; }
 
 protected:
-    std::vector<Cue> cues() const override {
-        std::vector<Cue> out;
-        for (int32_t ring = 0; ring < 5; ++ring) out.push_back({RING_FRAMES[ring], ring});
-        out.push_back({ACTION_FRAMES - 45, -1});
-        return out;
-    }
+    void afterDraw() override;
+
+private:
+    std::vector<int32_t> arrProgressPoints_;
+    std::vector<bool> reported_;
+    const std::vector<std::string> arrNamesToHide_;
+    std::optional<std::string> strNameToShow_;
+    std::string blockColor_;
+    std::shared_ptr<PartContainer> prujinkaStatic_;
+    int32_t frameToHideStatic_ = 0;
 };
 
 }  // namespace nestora

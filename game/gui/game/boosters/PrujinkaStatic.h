@@ -1,14 +1,17 @@
 #pragma once
-// Stands where the spring booster's picture will be until it is built.
+// The resting spring, nested in the spring effect and shown by the spring pointer.
 
-#include "game/gui/fabrics/PendingElement.h"
+#include "game/gui/game/BaseVexelGameElement.h"
 
 namespace nestora {
 
-/// Placeholder of the spring booster's picture: an empty container. The owner's class replaces this file.
-class PrujinkaStatic : public PendingElement {
+/// The resting spring ("BUSTER_PRUJINKA_STATIC", oriented; built by the part name
+/// "PRUJINKA_STATIC"): loops for good.
+class PrujinkaStatic : public ElementIngame {
 public:
-    PrujinkaStatic() : PendingElement("PrujinkaStatic") {}
+    PrujinkaStatic() : ElementIngame("BUSTER_PRUJINKA_STATIC", nullptr, true, true) {
+        setName("PrujinkaStatic");
+    }
 };
 
 }  // namespace nestora

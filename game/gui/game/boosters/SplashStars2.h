@@ -1,14 +1,15 @@
 #pragma once
-// Stands where the star splash clip will be until it is built.
+// A star splash that shows its first frame and stays there.
 
-#include "game/gui/fabrics/PendingElement.h"
+#include "game/gui/game/BaseVexelGameElement.h"
 
 namespace nestora {
 
-/// Placeholder of the star splash clip: an empty container. The owner's class replaces this file.
-class SplashStars2 : public PendingElement {
+/// The star splash ("SPLASH_STARS2", oriented): not looping and never given a segment, so it
+/// draws its first frame and stops.
+class SplashStars2 : public ElementIngame {
 public:
-    SplashStars2() : PendingElement("SplashStars2") {}
+    SplashStars2() : ElementIngame("SPLASH_STARS2", nullptr, true, false) { setName("SplashStars2"); }
 };
 
 }  // namespace nestora

@@ -1,19 +1,41 @@
 #pragma once
-// Stand-in of the step-cancel clock effect until its art and particles are built.
+// The step-cancel booster's effect: a clock in the middle of the field.
+
+#include <memory>
 
 #include "game/gui/game/boosters/BoosterEffectClip.h"
+#include "vexel/events/Subscription.h"
 
 namespace nestora {
 
-/// Stand-in of the step-cancel clock effect: the booster's picture and a 100-frame action whose middle cue is
-/// frame 80. The booster effects issue replaces this file.
+class BubbleFx11Static;
+class BubbleFx12;
+class BubbleFx12Add;
+
+/// The clock ("TIME_FX", oriented): holds until its action, which calls the middle callback at
+/// frame 80 and cleans parts the next frame lacks. Its half-moon and star particles step once
+/// per display frame while it holds them: the action lets both go, the cancel only the stars.
 class TimeFx : public BoosterEffectClip {
 public:
-    TimeFx() : BoosterEffectClip("TimeFx", "stepCancel") {}
-    void changeBlock(const std::shared_ptr<Block>&) override {}
+    TimeFx();
+
+    void action(Callback finish, MiddleCallback middle) override;
+    void disappear(Callback then = nullptr) override;
+    void onNewElementAdded(const std::string& partName) override;
+    void destructor() override;
+
+    static constexpr int32_t MIDDLE_FRAME = 80;
+    const std::shared_ptr<BubbleFx11Static>& rainbow() const { return rainbow_; }
+    const std::shared_ptr<BubbleFx12Add>& stars() const { return stars_; }
 
 protected:
-    std::vector<Cue> cues() const override { return {{80, std::nullopt}}; }
+    void afterDraw() override;
+
+private:
+    std::shared_ptr<BubbleFx11Static> rainbow_;
+    std::shared_ptr<BubbleFx12Add> stars_;
+    std::shared_ptr<BubbleFx12> starsCircle_;
+    vexel::Subscription particleSteps_;
 };
 
 }  // namespace nestora

@@ -1,15 +1,14 @@
 #pragma once
-// Stands where the boosters' element will be until it is built.
+// The angry cloud of the in-level cloud widget and of the browser's cloud pointer.
 
-#include "game/gui/fabrics/PendingElement.h"
+#include "game/gui/game/boosters/AngryCloud.h"
 
 namespace nestora {
 
-/// Placeholder of the boosters' element for "TUCHA_ANGRY": an empty container that keeps what the
-/// element factory gives it. The owner's class replaces this file.
-class TuchaAngry : public PendingElement {
+/// The angry cloud ("TUCHA_ANGRY", looked up as written): loops until its holder releases it.
+class TuchaAngry : public AngryCloud {
 public:
-    TuchaAngry() : PendingElement("TuchaAngry") {}
+    TuchaAngry() : AngryCloud("TuchaAngry", "TUCHA_ANGRY", false) {}
 };
 
 }  // namespace nestora

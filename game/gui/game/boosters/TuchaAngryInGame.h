@@ -1,14 +1,14 @@
 #pragma once
-// Stands where the angry cloud clip of a level will be until it is built.
+// The angry cloud built by name as a nested part of layouts.
 
-#include "game/gui/fabrics/PendingElement.h"
+#include "game/gui/game/boosters/AngryCloud.h"
 
 namespace nestora {
 
-/// Placeholder of the angry cloud clip of a level: an empty container. The owner's class replaces this file.
-class TuchaAngryInGame : public PendingElement {
+/// The angry cloud nested in layouts ("TUCHA_ANGRY_INGAME", oriented): loops until released.
+class TuchaAngryInGame : public AngryCloud {
 public:
-    TuchaAngryInGame() : PendingElement("TuchaAngryInGame") {}
+    TuchaAngryInGame() : AngryCloud("TuchaAngryInGame", "TUCHA_ANGRY_INGAME", true) {}
 };
 
 }  // namespace nestora

@@ -1,31 +1,54 @@
 #pragma once
-// Stand-in of the cloud effect until its art and particles are built.
+// The cloud over a column: lightning on every struck row and a dark cube over each struck block.
 
+#include <memory>
 #include <vector>
+
 #include "game/gui/game/boosters/BoosterEffectClip.h"
 
 namespace nestora {
 
-/// Stand-in of the cloud effect: the booster's picture and a 100-frame action striking at frame 42 and
-/// finishing at frame 50. The booster effects issue replaces this file.
+class Block;
+
+/// The cloud of the cloud boosters ("TUCHA_FX"). It holds over its column until the strike;
+/// the row list (one entry per visible row, top first) decides which lightnings and dark cubes
+/// show. While the strike runs, a block under a fully dark cube is made transparent; every
+/// listed block still on the field is made opaque again when the strike ends or the cloud goes.
 class TuchaFx : public BoosterEffectClip {
 public:
-    TuchaFx() : BoosterEffectClip("TuchaFx", "petard") {}
-    void changeBlock(const std::shared_ptr<Block>&) override {}
-    /// The strike runs `middle` at frame 42 and `preFinish` at frame 50; `finish` at the end.
-    void bigBadaBoom(Callback finish, MiddleCallback middle, Callback preFinish) {
-        action(std::move(finish), std::move(middle), std::move(preFinish));
-    }
-    /// The blocks of the struck column by window row (nulls for rows it spares).
-    void setDestroyableIndexes(std::vector<std::shared_ptr<Block>> rows) { rows_ = std::move(rows); }
-    const std::vector<std::shared_ptr<Block>>& destroyableIndexes() const { return rows_; }
+    TuchaFx();
+
+    /// The strike: `onFrame42` and `onFrame50` run once at those frames, `onEnd` at its end.
+    void bigBadaBoom(Callback onEnd, Callback onFrame42, Callback onFrame50);
+    void action(Callback finish, MiddleCallback middle) override;
+    void disappear(Callback then = nullptr) override;
+    /// The blocks of the column by window row (nulls for rows it spares); marks refresh at once.
+    void setDestroyableIndexes(std::vector<std::shared_ptr<Block>> rows);
+    const std::vector<std::shared_ptr<Block>>& destroyableIndexes() const { return destroyableIndexes_; }
+    bool fireing() const { return fireing_; }
+
+    void onNewElementAdded(const std::string& partName) override;
+    void destructor() override;
+
+    static inline const std::string LIGHTING = "LIGHTING4__";
+    static inline const std::string DARK_CUBE = "BLOCK_CUBE_GREY_DARK__";
+    static inline const std::string DARK_BODY = "BLOCK_DARK_BODY";
 
 protected:
-    std::vector<Cue> cues() const override { return {{42, std::nullopt}}; }
-    int32_t preFinishFrame() const override { return 50; }
+    void afterDraw() override;
 
 private:
-    std::vector<std::shared_ptr<Block>> rows_;
+    void refreshRowMarks();
+    void darken();
+    /// Gives every listed block still on the field its full opacity back.
+    void restoreRows();
+
+    Callback onBoomComplete_;
+    Callback onTurnToBlack_;
+    Callback onReadyToSlideBlocks_;
+    std::vector<std::shared_ptr<Block>> destroyableIndexes_;
+    bool hasRows_ = false;
+    bool fireing_ = false;
 };
 
 }  // namespace nestora
