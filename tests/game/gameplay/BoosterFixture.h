@@ -11,6 +11,7 @@
 #include "game/figures/UserBoosters.h"
 #include "game/gameplay/IngameWindow.h"
 #include "game/gui/DisplayManager.h"
+#include "game/gui/dialogs/PlaceholderDialog.h"
 #include "game/gui/ScreenSources.h"
 #include "game/gui/dialogs/BaseConstructor.h"
 #include "game/gui/dialogs/elements/FieldContainer.h"
@@ -54,6 +55,8 @@ protected:
         layer->setPosition(FIELD_X, FIELD_Y);
         auto& sources = ScreenSources::get();
         sources.getObject = [this](const std::string& name) -> std::shared_ptr<const nlohmann::json> {
+            // The booster offer of a dead field only has to stand on the stage.
+            if (name.rfind("MENU_PETS_LOST_OUTCOMBINATIONS", 0) == 0) return PlaceholderDialog::emptyLayout();
             return name.rfind("MENU_YES_NO", 0) == 0 ? panelLayout() : nullptr;
         };
         DisplayManager::getInstance();
