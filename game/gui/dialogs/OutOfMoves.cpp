@@ -18,6 +18,7 @@
 #include "game/mobile/Config.h"
 #include "game/net/Connection.h"
 #include "game/utils/GameUtils.h"
+#include "game/utils/Log.h"
 #include "vexel/runtime/Lifecycle.h"
 
 namespace nestora {
@@ -95,6 +96,7 @@ void OutOfMoves::makeCountdown() {
 
 void OutOfMoves::onTick() {
     if (_maxCountTime > 0) --_maxCountTime;
+    Log::add("[OutOfMoves] " + timerText(_maxCountTime));
     TextDialogCreater::setText(dialog().get(), dialogKey, TEXT_TIMER, "", timerText(_maxCountTime),
                                TextDialogCreater::SET_THIS);
 }
@@ -200,6 +202,7 @@ void OutOfMoves::hide(Callback callback) {
 void OutOfMoves::announce() {
     if (announced_) return;
     announced_ = true;
+    Log::add(std::string("[OutOfMoves] buyMovesResult isBuy ") + (_isBuy ? "true" : "false"));
     VexelGlobalEventDispatcher::instance().dispatchEventWith(
         EngineEvents::BUY_MOVES_RESULT, false, vexel::Payload(nlohmann::json{{"isBuy", _isBuy}}));
 }
