@@ -8,6 +8,7 @@
 #include "game/gameplay/Field.h"
 #include "game/gameplay/LevelCompleteSystem.h"
 #include "game/gui/DisplayManager.h"
+#include "game/gui/dialogs/TextDialogCreater.h"
 #include "game/gui/utils/WindowMonitor.h"
 #include "game/mobile/Config.h"
 #include "vexel/runtime/TestReset.h"
@@ -89,6 +90,12 @@ void MenuOutOfCombinations::closeDialog() {
 
 void MenuOutOfCombinations::onTouchHeader(const std::string& partName) {
     if (partName == "BTN_CLOSE_BODY") giveUp();
+}
+
+void MenuOutOfCombinations::onNewElementAdded(const std::string& partName) {
+    if (partName == "JEL_TITLE_SUBSTRATE")
+        TextDialogCreater::setText(dialog().get(), dialogKey, partName, "TEXT_OUT_OF_COMBINATIONS", "",
+                                   TextDialogCreater::JEL_SET_TEXT);
 }
 
 std::vector<BaseConstructor::NodePtr> MenuOutOfCombinations::getTextFieldForAJellyButton(

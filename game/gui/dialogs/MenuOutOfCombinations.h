@@ -38,6 +38,7 @@ public:
     void start();
     void closeDialog() override;
     void onTouchHeader(const std::string& partName) override;
+    void onNewElementAdded(const std::string& partName) override;
     std::vector<NodePtr> getTextFieldForAJellyButton(const std::string& partName) override;
     void tick() override;
     void destructor() override;
