@@ -27,8 +27,9 @@ MenuBuyBooster::MenuBuyBooster(std::optional<std::string> name, DialogData::Call
       restartGame(restart),
       reason(std::move(why)),
       typeStore(std::move(store)) {
+    // The field is not stopped here: without the shop's own close (which restarts it) a shop
+    // opened from the level's carousel would leave the level standing.
     VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::SHOW_SHOP_BOOSTER);
-    stopFieldInLevel();
     setOnClosed([cb = this->callback] {
         if (cb) cb("");
         // A dead field's offer stepped aside for the shop: it comes back with the same record.

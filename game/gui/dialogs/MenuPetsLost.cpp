@@ -5,10 +5,9 @@
 #include "game/figures/levels/IPetLost.h"
 #include "game/figures/levels/LevelInfo.h"
 #include "game/gameplay/Field.h"
-#include "game/gui/DisplayManager.h"
+#include "game/gui/dialogs/CoinShopVisit.h"
 #include "game/gui/dialogs/QueuedNotice.h"
 #include "game/gui/dialogs/TextDialogCreater.h"
-#include "game/gui/utils/DialogData.h"
 #include "game/mobile/Config.h"
 #include "game/net/Connection.h"
 
@@ -25,12 +24,7 @@ void MenuPetsLost::buyBird() {
     if (closing_ || shopOpen_ || !Config::iam) return;
     if (Config::iam->hasMoney(BalanceData::buyBird)) return purchase();
     shopOpen_ = true;
-    auto record = std::make_shared<DialogData>();
-    std::weak_ptr<vexel::DisplayNode> weak = shared_from_this();
-    record->callback = [weak](const std::string&) {
-        if (auto self = std::dynamic_pointer_cast<MenuPetsLost>(weak.lock())) self->afterCoinShop();
-    };
-    DisplayManager::openDialog(DisplayManager::SHOW_BUY_COINS_GOLD, record);
+    CoinShopVisit::open(shared_from_this(), [this] { afterCoinShop(); });
 }
 
 // Still short after the shop: the notice closes as a refusal.

@@ -10,11 +10,10 @@
 #include "game/figures/User.h"
 #include "game/figures/levels/IGetPercent.h"
 #include "game/figures/levels/ISaveEgg.h"
-#include "game/gui/DisplayManager.h"
 #include "game/gui/ScreenSources.h"
+#include "game/gui/dialogs/CoinShopVisit.h"
 #include "game/gui/dialogs/LevelGoalParts.h"
 #include "game/gui/dialogs/TextDialogCreater.h"
-#include "game/gui/utils/DialogData.h"
 #include "game/mobile/Config.h"
 #include "game/net/Connection.h"
 #include "game/utils/GameUtils.h"
@@ -159,12 +158,7 @@ void OutOfMoves::buy() {
     if (Config::iam->hasMoney(BalanceData::moves_price)) return purchase();
     pauseCountdown();
     shopOpen_ = true;
-    auto record = std::make_shared<DialogData>();
-    std::weak_ptr<vexel::DisplayNode> weak = shared_from_this();
-    record->callback = [weak](const std::string&) {
-        if (auto self = std::dynamic_pointer_cast<OutOfMoves>(weak.lock())) self->afterCoinShop();
-    };
-    DisplayManager::openDialog(DisplayManager::SHOW_BUY_COINS_GOLD, record);
+    CoinShopVisit::open(shared_from_this(), [this] { afterCoinShop(); });
 }
 
 void OutOfMoves::afterCoinShop() {

@@ -20,17 +20,27 @@
 #include "game/gui/dialogs/MenuNotEnough.h"
 #include "game/gui/dialogs/MenuOutOfCombinations.h"
 #include "game/gui/dialogs/MenuPetsLost.h"
+#include "game/gui/dialogs/MenuPseudoBooster.h"
 #include "game/gui/dialogs/VaranShuffle.h"
+#include "game/gui/dialogs/elements/FriendHelp.h"
 #include "game/gui/utils/WindowMonitor.h"
+#include "game/net/socialapi/Data/FriendsAllList.h"
+#include "game/utils/SharedManager.h"
 #include "tests/game/gameplay/BoosterFixture.h"
 
 namespace nestora::test {
 namespace {
 
-/// A frame-clip layout of `frames` empty frames with these labels.
-std::shared_ptr<const nlohmann::json> emptyFrames(int frames, nlohmann::json states) {
+/// A frame-clip layout of `frames` frames with these labels, listing the parts at the centre.
+std::shared_ptr<const nlohmann::json> emptyFrames(int frames, nlohmann::json states,
+                                                  const std::vector<std::string>& parts = {}) {
     nlohmann::json data = nlohmann::json::object();
-    for (int f = 1; f <= frames; ++f) data[std::to_string(f)] = nlohmann::json::array();
+    for (int f = 1; f <= frames; ++f) {
+        nlohmann::json list = nlohmann::json::array();
+        for (const auto& p : parts)
+            list.push_back({{p, {{"X", 0}, {"Y", 0}, {"XS", 100}, {"YS", 100}, {"R", 0}}}});
+        data[std::to_string(f)] = list;
+    }
     return std::make_shared<const nlohmann::json>(nlohmann::json{
         {"info", {{"totalF", frames}, {"states", nlohmann::json::array({states})}}}, {"data", data}});
 }
@@ -43,6 +53,7 @@ protected:
         auto own = sources.getObject;
         sources.getObject = [own](const std::string& name) -> std::shared_ptr<const nlohmann::json> {
             if (name.rfind("VARAN_SHUFFLE", 0) == 0) return emptyFrames(100, {{"finish", 1}});
+            if (name.rfind("MENU_SHUFFLE", 0) == 0) return emptyFrames(4, {{"finish", 2}}, {"FRIEND_HELP"});
             if (auto layout = own(name)) return layout;
             // The level flow's dialogs: four frames, "pause" at 2 and "finish" at 3.
             for (const char* key : {"MENU_PETS_LOST_OUTCOMBINATIONS", "MENU_NOTENOUGH", "MENU_LEVEL_FAILED",
@@ -148,8 +159,10 @@ TEST_F(InterruptionsTest, ALackingBoosterOpensTheShopAndClosingItBringsANewOffer
     ASSERT_TRUE(listed<MenuBuyBooster>());
     EXPECT_FALSE(listed<MenuOutOfCombinations>()) << "the offer steps aside for the shop";
     EXPECT_EQ(MenuOutOfCombinations::savedDialogData, record_) << "the record stays";
+    WindowMonitor::addStack(nullptr, [] {});  // something queued behind the offer
     frame(6);
     EXPECT_TRUE(first->destroyed);
+    EXPECT_EQ(WindowMonitor::colOpenWindows(), 0) << "the offer empties the queue when it goes";
     DisplayManager::closeLastDialog();  // the shop closes without a purchase
     frame(6);
     auto second = listed<MenuOutOfCombinations>();
@@ -216,6 +229,52 @@ TEST_F(InterruptionsTest, GivingUpWithoutARecordTestsTheEndAgain) {
     MenuOutOfCombinations::endOutOfCombinations();
     EXPECT_GT(LevelCompleteSystem::checks(), checks);
     EXPECT_FALSE(listed<MenuNotEnough>());
+}
+
+// ----- the friend-shuffle offer
+
+TEST_F(InterruptionsTest, TheFriendShuffleOfferPicksEachFriendOnceAndAFailedRequestKeepsItOpen) {
+    EXPECT_FALSE(MenuPseudoBooster::isAvailable(1));
+    EXPECT_FALSE(MenuPseudoBooster::isAvailable(150, 3));
+    boosterField(noPairs());
+    levelBoosters({6});
+    FriendsAllList::allFriendsNoSetup = {{"11", "Ann", ""}, {"12", "Bob", ""}};
+    ScreenSources::get().elementsCreatorGet = [](const std::string& name,
+                                                 const std::string&) -> ScreenSources::NodePtr {
+        if (name == "FRIEND_HELP") return std::make_shared<FriendHelp>();
+        return nullptr;
+    };
+    auto openOffer = [this] {
+        auto offer = std::make_shared<MenuPseudoBooster>(record_);
+        stage->addChild(offer);
+        offer->start();
+        frame(2);
+        return offer;
+    };
+    auto first = openOffer();
+    ASSERT_TRUE(first->pickedFriend());
+    auto help = std::dynamic_pointer_cast<FriendHelp>(first->part("FRIEND_HELP")->object());
+    ASSERT_TRUE(help && help->user());
+    EXPECT_EQ(help->user()->network_id, first->pickedFriend()->network_id);
+    EXPECT_FALSE(help->selectionShown());
+    EXPECT_EQ(MenuPseudoBooster::friendsNoSetup()->size(), 1u);
+    first->onTouchHeader("BTN_PINK");
+    frame(3);
+    EXPECT_TRUE(first->stage()) << "a request that did not go out leaves the offer open";
+    EXPECT_EQ(first->result, MenuPseudoBooster::RESULT_CLOSE);
+    EXPECT_FALSE(SharedManager::getSetting("pseudo_booster_use"));
+    auto second = openOffer();
+    ASSERT_TRUE(second->pickedFriend());
+    EXPECT_NE(second->pickedFriend()->network_id, first->pickedFriend()->network_id) << "each friend once";
+    auto third = openOffer();
+    EXPECT_FALSE(third->pickedFriend());
+    EXPECT_FALSE(third->part("FRIEND_HELP")->visible()) << "no friend left";
+    first->closeDialog();
+    frame(4);
+    ASSERT_TRUE(listed<MenuOutOfCombinations>()) << "a close brings the booster offer";
+    EXPECT_EQ(MenuOutOfCombinations::savedDialogData, record_);
+    second->removeFromParent();
+    third->removeFromParent();
 }
 
 // ----- the shuffle

@@ -15,7 +15,7 @@ public:
 
     static inline std::vector<SocApiUser> allFriendsNoSetup;
 
-    static void resetForTests() { allFriendsNoSetup.clear(); }
+    static void resetForTests();
 };
 
 }  // namespace nestora
