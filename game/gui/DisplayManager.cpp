@@ -376,7 +376,15 @@ const std::map<std::string, DisplayManager::Builder>& DisplayManager::builders()
         {SHOW_INVITE_NOT_INGAME_FRIEND, [](M, K, R) { return make<MenuFriendsNotInGame>(); }},
         {SHOW_BONUS, [](M, K, R) { return make<MenuBonuses>(); }},
         {SHOW_LONG_TIME_NOT_BUY, [](M, K, R r) { return make<MenuGiveDiscount>(r->callback); }},
-        {SHOW_VARAN_SHUFLLE, [](M, K, R) { return make<VaranShuffle>(); }},
+        {SHOW_VARAN_SHUFLLE,
+         [](M, K, R) -> std::shared_ptr<BaseVexelDialog> {
+             // Played as a closing at once: placed on the stage directly and never listed.
+             auto shuffle = std::make_shared<VaranShuffle>();
+             shuffle->setName(shuffle->dialogKey);
+             if (Config::vexelStage) Config::vexelStage->addChild(shuffle);
+             shuffle->start();
+             return nullptr;
+         }},
         {SHOW_BUY_COINS_GOLD,
          [](M, K, R r) {
              return r->typeStore ? make<MenuAddIcons>(r->callback, r->typeStore)

@@ -1,21 +1,30 @@
 #pragma once
-// Placeholder of the lost-block notice (the dialog itself is not built yet).
+// The notice that blocks scrolled over the field's top edge are lost.
 
-#include "game/events/EngineEvents.h"
-#include "game/events/VexelGlobalEventDispatcher.h"
-#include "game/gui/dialogs/PlaceholderDialog.h"
+#include <memory>
+#include <string>
+
+#include "game/gui/dialogs/BaseVexelDialog.h"
 
 namespace nestora {
 
-/// The lost-block notice: a placeholder that shows the layout "MENU_BLOCK_LOST" (or an empty panel)
-/// and, once closed, sends "blockLostContinue" so that the field settles.
-class MenuBlockLost : public PlaceholderDialog {
+/// The lost-blocks notice ("MENU_BLOCK_LOST") of percent levels: it waits in the dialog queue,
+/// only informs, and announces "blockLostContinue" once, as soon as the player dismisses it
+/// (its pink or close button, the dim layer or the Back key), which lets the field go on.
+class MenuBlockLost : public BaseVexelDialog {
 public:
-    MenuBlockLost() : PlaceholderDialog("MenuBlockLost", "MENU_BLOCK_LOST") {
-        setOnClosed([] {
-            VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::BLOCK_LOST_CONTINUE);
-        });
-    }
+    static inline const std::string KEY = "MENU_BLOCK_LOST";
+
+    MenuBlockLost();
+
+    /// Queues the notice; it opens to "pause" when it heads the queue.
+    void start();
+    void closeDialog() override;
+    void onTouchHeader(const std::string& partName) override;
+    void onNewElementAdded(const std::string& partName) override;
+
+private:
+    bool closing_ = false;
 };
 
 }  // namespace nestora

@@ -1,24 +1,58 @@
 #pragma once
-// Placeholder of the out-of-combinations offer (the dialog itself is not built yet).
+// The offer of a booster when the field of a running level has no group left to remove.
 
-#include "game/gui/dialogs/PlaceholderDialog.h"
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/gui/dialogs/BaseVexelDialog.h"
 #include "game/gui/utils/DialogData.h"
+#include "vexel/events/Subscription.h"
 
 namespace nestora {
 
-/// The offer of going on with a booster when the field has no move left: a placeholder that
-/// shows the layout "MENU_PETS_LOST_OUTCOMBINATIONS" (or an empty panel). Whether the offer can be made
-/// depends on the boosters, which are not built yet: `available` stands for that test and is false.
-class MenuOutOfCombinations : public PlaceholderDialog {
+/// The booster offer ("MENU_PETS_LOST_OUTCOMBINATIONS"): its booster carousel lets the player
+/// arm an owned booster (the field goes on) or open the booster shop for one the player lacks
+/// (the offer goes, the level's failed record stays for the offer the shop brings back). Giving
+/// up shows the red banner with the record. Opened by the dialog manager directly.
+class MenuOutOfCombinations : public BaseVexelDialog {
 public:
-    static inline bool available = false;
-    static bool isAvailable() { return available; }
+    static inline const std::string KEY = "MENU_PETS_LOST_OUTCOMBINATIONS";
+    static inline const std::string BOOSTER_PART = "GUI_BUSTER__1";
+    static constexpr double BOOSTER_SCALE = 1.065;
 
-    explicit MenuOutOfCombinations(DialogDataPtr record)
-        : PlaceholderDialog("MenuOutOfCombinations", "MENU_PETS_LOST_OUTCOMBINATIONS"),
-          record(std::move(record)) {}
+    /// The level's failed end-of-level record while an offer, or the booster shop opened from
+    /// one, is up; none otherwise.
+    static inline DialogDataPtr savedDialogData;
 
-    DialogDataPtr record;
+    /// An offer can be made: the player's level data lists at least one booster.
+    static bool isAvailable();
+    /// Gives up: the red banner with the saved record (dropped), or, without one, the field
+    /// tests the end of the level again.
+    static void endOutOfCombinations();
+    static void resetForTests();
+
+    explicit MenuOutOfCombinations(DialogDataPtr record);
+
+    /// Plays the opening to "pause" (called by the dialog manager once it owns the dialog).
+    void start();
+    void closeDialog() override;
+    void onTouchHeader(const std::string& partName) override;
+    void onNewElementAdded(const std::string& partName) override;
+    std::vector<NodePtr> getTextFieldForAJellyButton(const std::string& partName) override;
+    void tick() override;
+    void destructor() override;
+
+    bool destroyed = false;
+
+private:
+    void onBoosterArmed();
+    void onBoosterShop();
+    void giveUp();
+
+    bool closing_ = false;
+    vexel::Subscription activating_;
+    vexel::Subscription shop_;
 };
 
 }  // namespace nestora

@@ -18,6 +18,7 @@
 #include "game/gui/DisplayManager.h"
 #include "game/gui/ScreenSources.h"
 #include "game/gui/dialogs/BaseConstructor.h"
+#include "game/gui/dialogs/PlaceholderDialog.h"
 #include "game/gui/dialogs/elements/FieldContainer.h"
 #include "game/gui/game/boosters/BoosterAnimation.h"
 #include "game/gui/game/boosters/BoosterEffectClip.h"
@@ -61,6 +62,8 @@ protected:
         auto& sources = ScreenSources::get();
         sources.getObject = [this](const std::string& name) -> std::shared_ptr<const nlohmann::json> {
             if (name.rfind("MENU_YES_NO", 0) == 0) return panelLayout();
+            // The booster offer of a dead field only has to stand on the stage.
+            if (name.rfind("MENU_PETS_LOST_OUTCOMBINATIONS", 0) == 0) return PlaceholderDialog::emptyLayout();
             if (hiddenLayouts.count(name)) return nullptr;
             const auto& clips = effectLayouts();
             auto it = clips.find(name);

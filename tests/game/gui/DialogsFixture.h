@@ -83,10 +83,23 @@ protected:
     /// both labels stands for each (portrait and landscape), so that they open and close in a few
     /// frames.
     static std::shared_ptr<const nlohmann::json> levelFlowLayout(const std::string& name) {
-        static const char* keys[] = {"MENU_START",  "MENU_LEVEL_MISSION", "MENU_NOTENOUGH",
-                                     "MENU_WON",    "MENU_LEVEL_FAILED",  "STARS_ANIMATION_WON",
-                                     "MENU_TIPS",   "MENU_INFORM",        "MENU_CITY_COMPLETED",
-                                     "MENU_YES_NO", "VARAN_LAUGH"};
+        static const char* keys[] = {"MENU_START",
+                                     "MENU_LEVEL_MISSION",
+                                     "MENU_NOTENOUGH",
+                                     "MENU_WON",
+                                     "MENU_LEVEL_FAILED",
+                                     "STARS_ANIMATION_WON",
+                                     "MENU_TIPS",
+                                     "MENU_INFORM",
+                                     "MENU_CITY_COMPLETED",
+                                     "MENU_YES_NO",
+                                     "VARAN_LAUGH",
+                                     "MENU_YOU_ARE_OUT_OF_MOVES",
+                                     "MENU_PETS_LOST_PLAYON",
+                                     "MENU_BLOCK_LOST",
+                                     "MENU_PETS_LOST_OUTCOMBINATIONS",
+                                     "MENU_SHUFFLE",
+                                     "VARAN_SHUFFLE"};
         // The in-level screen: the field holder, the booster carousel's place and the mask (a
         // picture only where a test gives one).
         if (name == "MENU_INGAME_V" || name == "MENU_INGAME_H") {
@@ -120,7 +133,7 @@ protected:
     }
 
     static void resetDialogs() {
-        MenuOutOfCombinations::available = false;
+        MenuOutOfCombinations::savedDialogData.reset();
         VaranContenerHead::animatinShow = false;
         Map::IS_BLOCKED = false;
     }

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "game/figures/Userlevels.h"
+#include "game/gui/dialogs/MenuBlockLost.h"
 #include "game/gui/dialogs/MenuBuyBooster.h"
 #include "game/gui/dialogs/MenuChoiceSynch.h"
 #include "game/gui/dialogs/MenuCityCompleted.h"
@@ -12,10 +14,12 @@
 #include "game/gui/dialogs/MenuLevelFailed.h"
 #include "game/gui/dialogs/MenuLevelMission.h"
 #include "game/gui/dialogs/MenuNotEnough.h"
+#include "game/gui/dialogs/MenuPetsLost.h"
 #include "game/gui/dialogs/MenuStart.h"
 #include "game/gui/dialogs/MenuTips.h"
 #include "game/gui/dialogs/MenuWon.h"
 #include "game/gui/dialogs/MenuYesNo.h"
+#include "game/gui/dialogs/OutOfMoves.h"
 #include "game/gui/dialogs/PlaceholderDialog.h"
 #include "game/gui/fabrics/ElementsCreator.h"
 #include "game/mobile/GameScreen.h"
@@ -54,6 +58,9 @@ std::string classNameOf(const std::shared_ptr<BaseVexelDialog>& dialog) {
     if (std::dynamic_pointer_cast<MenuCityCompleted>(dialog)) return "MenuCityCompleted";
     if (std::dynamic_pointer_cast<MenuInformation>(dialog)) return "MenuInformation";
     if (std::dynamic_pointer_cast<MenuYesNo>(dialog)) return "MenuYesNo";
+    if (std::dynamic_pointer_cast<OutOfMoves>(dialog)) return "OutOfMoves";
+    if (std::dynamic_pointer_cast<MenuPetsLost>(dialog)) return "MenuPetsLost";
+    if (std::dynamic_pointer_cast<MenuBlockLost>(dialog)) return "MenuBlockLost";
     return "?";
 }
 
@@ -109,7 +116,6 @@ INSTANTIATE_TEST_SUITE_P(
                               "MenuFriendsNotInGame"},
                       KeyCase{"buy_bonus", "MENU_BONUSES", "MenuBonuses"},
                       KeyCase{"LONG_TIME_NOT_BUY", "MENU_GIVEDISCOUNT", "MenuGiveDiscount"},
-                      KeyCase{"showVaranShuflle", "VARAN_SHUFFLE", "VaranShuffle"},
                       KeyCase{"showBuyCoinsGold", "MENU_ADD_COINS", "MenuAddIcons"},
                       KeyCase{"showChoiceBird", "MENU_CHOICEBIRD", "MenuChoiceBirds"},
                       KeyCase{"showBigShop", "MENU_BIGSHOP", "MenuBigShop"},
@@ -327,7 +333,12 @@ class OutOfCombinationsFallback : public DisplayManagerTest,
 
 TEST_P(OutOfCombinationsFallback, OpensTheOfferOrTheBannerWithTheSameRecord) {
     const FallbackCase c = GetParam();
-    MenuOutOfCombinations::available = c.offerAvailable;
+    // The offer is made when the player's level lists a booster.
+    Config::iam->setLastLocaton(1);
+    Config::iam->setLastLevl(2);
+    nlohmann::json level = {{"type", "pink"}, {"eggsCount", 2}};
+    if (c.offerAvailable) level["boosters"] = nlohmann::json::array({1});
+    Userlevels::setDataLevels({{"1", {{"2", level}}}});
     auto record = std::make_shared<DialogData>();
     record->text = "LEVEL_FAILED";
     DisplayManager::openDialog(c.key, record);
@@ -344,7 +355,7 @@ TEST_P(OutOfCombinationsFallback, OpensTheOfferOrTheBannerWithTheSameRecord) {
         auto offer =
             std::dynamic_pointer_cast<MenuOutOfCombinations>(DisplayManager::addedDIalogs()[0].window);
         ASSERT_TRUE(offer);
-        EXPECT_EQ(offer->record, record);
+        EXPECT_EQ(MenuOutOfCombinations::savedDialogData, record);
     }
 }
 

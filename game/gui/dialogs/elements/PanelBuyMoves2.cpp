@@ -4,10 +4,9 @@
 #include "game/events/VexelGlobalEventDispatcher.h"
 #include "game/figures/BalanceData.h"
 #include "game/figures/User.h"
-#include "game/gui/DisplayManager.h"
 #include "game/gui/ScreenSources.h"
+#include "game/gui/dialogs/CoinShopVisit.h"
 #include "game/gui/dialogs/TextDialogCreater.h"
-#include "game/gui/utils/DialogData.h"
 #include "game/mobile/Config.h"
 #include "game/net/Connection.h"
 
@@ -53,12 +52,7 @@ void PanelBuyMoves2::buy() {
         Connection::buyMoves();
         _isBuy = true;
     } else {
-        auto record = std::make_shared<DialogData>();
-        std::weak_ptr<vexel::DisplayNode> weak = shared_from_this();
-        record->callback = [weak](const std::string&) {
-            if (auto self = std::dynamic_pointer_cast<PanelBuyMoves2>(weak.lock())) self->recheck();
-        };
-        DisplayManager::openDialog(DisplayManager::SHOW_BUY_COINS_GOLD, record);
+        CoinShopVisit::open(shared_from_this(), [this] { recheck(); });
         _isBuy = false;
     }
     report();

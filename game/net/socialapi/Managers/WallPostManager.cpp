@@ -32,6 +32,11 @@ void WallPostManager::lastLevel(std::function<void()> done) {
     if (done) done();
 }
 
+void WallPostManager::requestHellpMoney(const std::string& networkId, std::function<void(bool)> callback) {
+    Log::add("[WallPost] requestHellpMoney " + networkId + " (no social back end)");
+    if (callback) callback(false);
+}
+
 void WallPostManager::resetForTests() {
     instanceSlot().reset();
 }

@@ -28,6 +28,10 @@ public:
     /// Posts the last level of the game; logged and done at once, as above.
     void lastLevel(std::function<void()> done);
 
+    /// Asks a friend for coins on the player's behalf ("wall_give_money"); calls back with
+    /// whether the request went out. No back end sends it here: logged, then false.
+    void requestHellpMoney(const std::string& networkId, std::function<void(bool)> callback);
+
     /// The active back end's request to the given ids with a text.
     std::function<void(const std::string& ids, const std::string& text)> sendRequest;
 
