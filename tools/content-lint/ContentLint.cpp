@@ -63,6 +63,9 @@ const std::map<std::string, std::string> kElementParts = {
     {"BIRDS_PANEL", "BIRDS_PANEL"},
     {"INGAME_PROGRESS_LEFT", "INGAME_PROGRESS_LEFT"},
     {"TARGET_PANEL", "TARGET_PANEL"},
+    {"TUCHA_ANGRY", "TUCHA_ANGRY"},
+    {"TUCHA_FUNNY", "TUCHA_FUNNY"},
+    {"AMULETH_ICONS", "AMULETH_ICONS"},
 };
 
 // The in-level screen relies on its field holder and on the mask that sets the field's height.
