@@ -2,10 +2,10 @@
 
 #include "game/AssetLib.h"
 #include "game/figures/UserAmuletes.h"
+#include "game/gui/ScreenSources.h"
 #include "game/gui/dialogs/amulethPanel/AmuletIcons.h"
 #include "game/gui/tooltip/Tooltip.h"
 #include "game/mobile/Config.h"
-#include "game/utils/LangData.h"
 
 namespace nestora {
 
@@ -44,8 +44,8 @@ void BtnShopAmulet::updateIndicatorIcon() {
         setPartVisible(mark, !owned);
     Tooltip::deleteToolTipByDisplayObject(this);
     if (!owned)
-        Tooltip::addToolTipOnDisplayObject(shared_from_this(), LangData::get("name_" + *amulethName),
-                                           LangData::get("desc_" + *amulethName));
+        Tooltip::addToolTipOnDisplayObject(shared_from_this(), ScreenSources::text("name_" + *amulethName),
+                                           ScreenSources::text("desc_" + *amulethName));
 }
 
 }  // namespace nestora

@@ -6,10 +6,10 @@
 #include "game/events/EngineEvents.h"
 #include "game/events/VexelGlobalEventDispatcher.h"
 #include "game/figures/JsonValue.h"
+#include "game/gui/ScreenSources.h"
 #include "game/gui/dialogs/ExactLayout.h"
 #include "game/gui/dialogs/TextDialogCreater.h"
 #include "game/gui/dialogs/elements/tucha/TuchaFunuy.h"
-#include "game/utils/LangData.h"
 #include "vexel/display/ColorQuad.h"
 
 namespace nestora {
@@ -23,7 +23,7 @@ TuchaInActive::TuchaInActive()
     show(PAUSE1, nullptr, "default");
     auto& bus = VexelGlobalEventDispatcher::instance();
     angryCloud_ = bus.addEventListener(EngineEvents::SHOW_ANGRY_CLOUD, [this](const GameEvent&) {
-        setTextTucha(LangData::get("TEXT_TUCHA_READY"));
+        setTextTucha(ScreenSources::text("TEXT_TUCHA_READY"));
     });
     percent_ = bus.addEventListener(EngineEvents::SET_PRACENT,
                                     [this](const GameEvent& e) { onPercent(e.data.data); });
