@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/e2e/BoosterContent.h"
 #include "tests/e2e/FieldScript.h"
 #include "tests/e2e/LevelFile.h"
 #include "tests/e2e/ProgressRun.h"
@@ -19,24 +20,15 @@ namespace {
 namespace fs = std::filesystem;
 using nestora::test::LocalServer;
 using nestora::test::ProgressRun;
-using nestora::test::readFile;
 using nestora::test::runScript;
 using nestora::test::TempDir;
 
-/// The build's packs with the server's price tables beside them; the unlock levels stay as
-/// shipped (4 to 31), only the packs of 3 cost 10 coins, so a new player can buy two.
+/// The unlock levels stay as shipped (4 to 31); only the packs of 3 cost 10 coins, so a new
+/// player can buy two.
 fs::path cheapContent(const fs::path& dir) {
-    const fs::path out = dir / "content";
-    fs::copy(NESTORA_BINARY_DIR "/packs", out, fs::copy_options::recursive);
-    for (const auto& entry : fs::directory_iterator(NESTORA_BINARY_DIR "/assets/data/figures"))
-        fs::copy_file(entry.path(), out / "data" / "figures" / entry.path().filename(),
-                      fs::copy_options::overwrite_existing);
-    const fs::path boosters = out / "data" / "figures" / "boosters.json";
-    auto table = nlohmann::json::parse(readFile(boosters));
-    for (auto& [id, entry] : table.items())
-        if (entry.is_object() && entry.contains("pack_1")) entry["pack_1"]["price"] = 10;
-    std::ofstream(boosters) << table.dump();
-    return out;
+    return nestora::test::contentWithBoosters(dir, [](nlohmann::json& entry) {
+        if (entry.contains("pack_1")) entry["pack_1"]["price"] = 10;
+    });
 }
 
 /// The "[boosters] " lines of a log, parsed.

@@ -17,7 +17,7 @@ int32_t ownedBoosterCount(const std::string& name) {
     const auto& types = BaseBoosterPanel::boosterTypes;
     if (std::find(types.begin(), types.end(), name) == types.end()) return 0;
     try {
-        return UserBoosters::getCountByName(name);
+        return UserBoosters::ownedCountByName(name);
     } catch (const std::exception&) {
         return 0;  // a catalogue without the booster (logged by the lookup)
     }

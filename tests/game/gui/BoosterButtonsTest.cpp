@@ -190,6 +190,16 @@ TEST_F(BoosterButtonsTest, ACountChangeOfItsOwnBoosterRewritesAndTakesTheLevelsL
     EXPECT_TRUE(shown(*key, "BUSTER_LOCK"));
 }
 
+TEST_F(BoosterButtonsTest, ShowingACountMakesNoRecordOfABoosterNeverOwned) {
+    // A record would count as owned elsewhere (the booster a won level unlocks is looked for among them).
+    buttonLayout("BTN_GUI_BUSTER");
+    auto button = onStage(std::make_shared<BtnMenuBooster>());
+    button->setBoosterName("pick");
+    button->setEnabled(true);
+    EXPECT_EQ(countText(*button), "0");
+    EXPECT_TRUE(UserBoosters::localBoosterInfo().empty());
+}
+
 TEST_F(BoosterButtonsTest, AButtonOffTheStageKeepsListeningUntilItsTeardownIsAllowed) {
     buttonLayout("BTN_GUI_BUSTER");
     auto button = onStage(std::make_shared<BtnMenuBooster>());
