@@ -371,6 +371,18 @@ AssetLib::Picture AssetLib::getBooster(const std::string& type) {
     return getGuiTexture("BUSTER" + (it == numbers.end() ? std::string() : it->second) + "_BODY");
 }
 
+AssetLib::Clip AssetLib::getBoosterBg(int32_t frame) {
+    Frames frames;
+    for (const char* name : {"GUI_BUSTER0001", "GUI_BUSTER0002", "GUI_BUSTER0003"})
+        if (auto texture = findTexture(ATLAS_GUI, 1, Config::atlasCount(ATLAS_GUI), name))
+            frames.push_back(texture);
+    if (frames.size() != 3) return nullptr;
+    auto background = clip(frames, DEFAULT_CLIP_FPS);
+    background->pause();  // a frame selector, never played
+    background->setCurrentFrame(std::clamp(frame, 0, 2));
+    return background;
+}
+
 AssetLib::Picture AssetLib::getAmulet(const std::string& type) {
     const std::map<std::string, std::string> digits{
         {AmuletType::LIFE, "0001"},         {AmuletType::PROSPERITY, "0002"},

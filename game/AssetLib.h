@@ -105,6 +105,9 @@ public:
     // Pictures by key and type.
     static Picture getElementByKey(const std::string& key, const nlohmann::json& value = nullptr);
     static Picture getBooster(const std::string& type);
+    /// The three-frame background of a booster strip's button (GUI_BUSTER0001-0003) at that
+    /// frame (0 to 2); null when the atlas lacks one of them.
+    static Clip getBoosterBg(int32_t frame);
     static Picture getAmulet(const std::string& type);
     static Picture getBrushImage(const std::string& type, const std::string& color);
     static Picture getState(const std::string& type, int32_t level = 1);

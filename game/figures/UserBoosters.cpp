@@ -98,6 +98,11 @@ const BoosterInfo& UserBoosters::infoById(const std::string& rawId) {
     return *it->second;
 }
 
+int32_t UserBoosters::ownedCountByName(const std::string& name) {
+    auto it = owned_.find(std::to_string(getBoosterIdByName(name)));
+    return it == owned_.end() ? 0 : it->second.count;
+}
+
 int32_t UserBoosters::getBoosterIdByName(const std::string& name) {
     return JsonValue::toInt(nlohmann::json(infoByName(name).id));
 }

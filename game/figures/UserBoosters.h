@@ -31,6 +31,9 @@ public:
     static UserBooster& getUserBoosterById(const std::string& id);
     static int32_t getCountById(const std::string& id);
     static int32_t getCountByName(const std::string& name);
+    /// The count of a booster by name without making a record for one never owned (what a
+    /// display reads: a record decides, among others, which booster a level unlocks).
+    static int32_t ownedCountByName(const std::string& name);
     static int32_t getBoosterIdByName(const std::string& name);
     static std::string getBoosterNameById(const std::string& id);
     static void addBooster(const std::string& id, int32_t amount, bool add = true);

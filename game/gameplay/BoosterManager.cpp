@@ -371,7 +371,8 @@ void BoosterManager::createCloudHitArea(const vexel::Rect& rect) {
     s.hitArea->setName("BOOSTER_HIT_AREA");
     s.hitArea->setPosition(rect.x, rect.y);
     auto quad = std::make_shared<vexel::ColorQuad>(rect.width, rect.height, 0x000000);
-    quad->setAlpha(0);
+    // Nearly clear rather than clear: the display list hit-tests nothing at opacity 0.
+    quad->setAlpha(0.001);
     s.hitArea->addChild(quad);
     s.hitTouches =
         s.hitArea->addEventListener(vexel::EventType::Touch, [](vexel::Event& e) { secondTouchHandler(e); });

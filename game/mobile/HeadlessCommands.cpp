@@ -60,6 +60,16 @@ std::string logProgress(const std::string&) {
     return {};
 }
 
+// "N": the debug panel's "open level" (a moderator's command on the game server).
+std::string debugOpenLevel(const std::string& arguments) {
+    std::istringstream in(arguments);
+    int32_t level = 0;
+    if (!(in >> level) || !(in >> std::ws).eof() || level < 1) return "the level is a whole number from 1";
+    if (!Config::iam) return "there is no player yet";
+    Connection::debugOpenLevel(level);
+    return {};
+}
+
 }  // namespace
 
 std::string endLevelCommand(const std::string& arguments) {
@@ -87,6 +97,7 @@ void registerHeadlessCommands() {
     vexel::ScriptExtensions::add("end-level", {"end-level won|lost [SCORE STARS]", true, endLevelCommand});
     vexel::ScriptExtensions::add("buy-booster", {"buy-booster BOOSTER_ID [PACK]", true, buyBooster});
     vexel::ScriptExtensions::add("log-progress", {"log-progress", false, logProgress});
+    vexel::ScriptExtensions::add("debug-open-level", {"debug-open-level N", true, debugOpenLevel});
     FieldFixture::registerCommands();
     LevelCommands::registerCommands();
     TapCellCommand::registerCommand();

@@ -3,6 +3,8 @@
 #include <functional>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "game/config/BoosterType.h"
 #include "game/events/EngineEvents.h"
 #include "game/events/VexelGlobalEventDispatcher.h"
@@ -14,6 +16,7 @@
 #include "game/mobile/TapCellCommand.h"
 #include "game/utils/Log.h"
 #include "vexel/display/Stage.h"
+#include "vexel/display/TextLabel.h"
 #include "vexel/events/TouchEvent.h"
 #include "vexel/headless/ScriptExtensions.h"
 #include "vexel/headless/ScriptHost.h"
@@ -60,11 +63,44 @@ void press(const std::shared_ptr<vexel::DisplayNode>& target) {
     }
 }
 
+bool partShown(const BaseBtnBooster& button, const std::string& name) {
+    auto part = button.part(name);
+    return part && part->visible();
+}
+
+std::string partText(const BaseBtnBooster& button, const std::string& name) {
+    auto part = button.part(name);
+    auto* label = part ? dynamic_cast<const vexel::TextLabel*>(part->object().get()) : nullptr;
+    return label ? label->text() : std::string();
+}
+
 }  // namespace
 
 void UseBoosterCommand::registerCommand() {
     vexel::ScriptExtensions::Command command{"use-booster NAME COL ROW", true, nullptr, useBooster};
     vexel::ScriptExtensions::add("use-booster", command);
+    vexel::ScriptExtensions::add("log-boosters", {"log-boosters", false, logBoosters});
+}
+
+std::string UseBoosterCommand::logBoosters(const std::string&) {
+    auto carousel = findBelow(Config::vexelStage, [](const vexel::DisplayNode& n) {
+        return dynamic_cast<const IngameBoosterPanel*>(&n) != nullptr;
+    });
+    if (!carousel) return "there is no in-level carousel";
+    nlohmann::json out = nlohmann::json::array();
+    for (const auto& type : BaseBoosterPanel::boosterTypes) {
+        auto node = carouselButton(type);
+        const auto* button = dynamic_cast<const BaseBtnBooster*>(node.get());
+        if (!button) continue;
+        const bool lock = partShown(*button, BaseBtnBooster::BUSTER_LOCK) ||
+                          partShown(*button, BaseBtnBooster::BUSTER_MINI_LOCK);
+        nlohmann::json count = nullptr;
+        if (partShown(*button, BaseBtnBooster::TEXT_BUSTER_NUM))
+            count = partText(*button, BaseBtnBooster::TEXT_BUSTER_NUM);
+        out.push_back({{"name", type}, {"enabled", button->enabled()}, {"lock", lock}, {"count", count}});
+    }
+    Log::add("[boosters]", out.dump());
+    return {};
 }
 
 std::string UseBoosterCommand::useBooster(const std::string& arguments, vexel::ScriptHost& host) {

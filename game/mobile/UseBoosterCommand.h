@@ -1,5 +1,6 @@
 #pragma once
-// The headless command `use-booster NAME COL ROW`: a booster used as a player uses it.
+// The headless commands of the in-level carousel: `use-booster NAME COL ROW`, a booster used as
+// a player uses it, and `log-boosters`, what its buttons show.
 
 #include <string>
 
@@ -18,6 +19,9 @@ public:
     UseBoosterCommand() = delete;
     static void registerCommand();
     static std::string useBooster(const std::string& arguments, vexel::ScriptHost& host);
+    /// Logs "[boosters] " + JSON: per carousel button its booster, `enabled`, whether a lock
+    /// shows and the count it shows (null while hidden). Fails without a carousel.
+    static std::string logBoosters(const std::string& arguments);
 };
 
 }  // namespace nestora

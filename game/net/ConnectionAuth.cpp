@@ -14,6 +14,7 @@
 #include "game/figures/UserAmuletes.h"
 #include "game/figures/UserBoosters.h"
 #include "game/figures/Userlevels.h"
+#include "game/gui/FreeBoster.h"
 #include "game/gui/map/Map.h"
 #include "game/managers/QuestManager.h"
 #include "game/mobile/Config.h"
@@ -89,6 +90,7 @@ void Connection::startOffline(std::function<void()> callback, bool restoreOnline
         JSONLoader::load();
         UserAmuletes::loadLocalProgress();
         UserBoosters::loadLocalProgress();
+        FreeBoster::takeBackLeftOver();
         user.initTimeRegeneration();
         user.getMobileLocalData();
         user.checkReservLife();
@@ -235,6 +237,7 @@ nlohmann::json Connection::getLocalProgress() {
         Userlevels::loadLocalProgress();
         UserAmuletes::loadLocalProgress();
         UserBoosters::loadLocalProgress();
+        FreeBoster::takeBackLeftOver();
         Log::add("[First Migration] -> use offline save");
         _isMigration = 0;
     }
@@ -243,6 +246,7 @@ nlohmann::json Connection::getLocalProgress() {
 
 void Connection::loadAllLocalProgress() {
     UserBoosters::loadLocalProgress();
+    FreeBoster::takeBackLeftOver();
     UserAmuletes::loadLocalProgress();
 }
 

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/e2e/BoosterContent.h"
 #include "tests/e2e/FieldScript.h"
 #include "tests/e2e/LevelFile.h"
 #include "tests/e2e/ProgressRun.h"
@@ -20,29 +21,16 @@ namespace {
 namespace fs = std::filesystem;
 using nestora::test::LocalServer;
 using nestora::test::ProgressRun;
-using nestora::test::readFile;
 using nestora::test::runScript;
 using nestora::test::TempDir;
 
-/// The build's packs with the server's price tables beside them, every booster unlocked from
-/// level 1 and cheap (a new player is at level 1; the catalogue of the login reply is the client's).
+/// Every booster unlocked from level 1 (a new player is at level 1) and every pack of 3 at 10
+/// coins: a new player's coins buy what a script needs.
 fs::path unlockedContent(const fs::path& dir) {
-    const fs::path packs = NESTORA_BINARY_DIR "/packs";
-    const fs::path out = dir / "content";
-    fs::copy(packs, out, fs::copy_options::recursive);
-    for (const auto& entry : fs::directory_iterator(NESTORA_BINARY_DIR "/assets/data/figures"))
-        fs::copy_file(entry.path(), out / "data" / "figures" / entry.path().filename(),
-                      fs::copy_options::overwrite_existing);
-    const fs::path boosters = out / "data" / "figures" / "boosters.json";
-    auto table = nlohmann::json::parse(readFile(boosters));
-    // Every pack of 3 costs 10 coins: a new player's coins buy what a script needs.
-    for (auto& [id, entry] : table.items()) {
-        if (!entry.is_object()) continue;
+    return nestora::test::contentWithBoosters(dir, [](nlohmann::json& entry) {
         entry["need"] = 1;
         if (entry.contains("pack_1")) entry["pack_1"]["price"] = 10;
-    }
-    std::ofstream(boosters) << table.dump();
-    return out;
+    });
 }
 
 /// A blue level whose middle row holds statics, chains, a red ball and, in its middle, a chain

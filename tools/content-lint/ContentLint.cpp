@@ -78,6 +78,9 @@ const std::map<std::string, std::string> kElementParts = {
     {"BUBBLE_FX13", ""},
     {"BUBBLE_FX14", ""},
     {"BUBBLE_SPLASH1", ""},
+    {"TUCHA_ANGRY", "TUCHA_ANGRY"},
+    {"TUCHA_FUNNY", "TUCHA_FUNNY"},
+    {"AMULETH_ICONS", "AMULETH_ICONS"},
 };
 
 // The in-level screen relies on its field holder and on the mask that sets the field's height.

@@ -1,5 +1,5 @@
 #pragma once
-// Stands where the boosters' in-level button will be until it is built.
+// The booster button of the in-level carousel.
 
 #include <string>
 
@@ -7,15 +7,19 @@
 
 namespace nestora {
 
-/// Placeholder of the boosters' button for "BTN_GUI_BUSTER2" (the in-level carousel): the
-/// booster's picture, one carousel step wide, which takes the carousel's taps. The owner's class
-/// replaces this file.
+/// The booster button of "BTN_GUI_BUSTER2" (the in-level carousel): any one-finger single tap
+/// counts when it ends, however long the press, and the whole button gets the press animation.
 class BtnIngameBooster : public BaseBtnBooster {
 public:
     static inline const std::string KEY = "BTN_GUI_BUSTER2";
-    BtnIngameBooster() : BaseBtnBooster(KEY, nullptr) {
-        show(KEY_FINISH);
-        setTouchElement(PICTURE_PART);
+    BtnIngameBooster() : BaseBtnBooster(KEY, nullptr) {}
+
+    vexel::DisplayNode* activeTouch(const vexel::TouchEvent& event) override {
+        const auto& touches = event.touches();
+        if (touches.size() != 1) return nullptr;
+        const vexel::Touch& touch = touches.front();
+        if (touch.tapCount != 1 || touch.phase != vexel::TouchPhase::Ended) return nullptr;
+        return this;
     }
 };
 

@@ -1,5 +1,5 @@
 #pragma once
-// Stands where the boosters' menu button will be until it is built.
+// The booster button of the menu carousels.
 
 #include <string>
 
@@ -7,16 +7,12 @@
 
 namespace nestora {
 
-/// Placeholder of the boosters' button for "BTN_GUI_BUSTER" (the level-start carousel and the
-/// shops): the booster's picture, one carousel step wide, which takes the carousel's taps. The
-/// owner's class replaces this file.
+/// The booster button of "BTN_GUI_BUSTER" (the level-start and menu carousels): a one-finger
+/// tap released within 0.3 s counts, and the touched part gets the press animation.
 class BtnMenuBooster : public BaseBtnBooster {
 public:
     static inline const std::string KEY = "BTN_GUI_BUSTER";
-    BtnMenuBooster() : BaseBtnBooster(KEY, nullptr) {
-        show(KEY_FINISH);
-        setTouchElement(PICTURE_PART);
-    }
+    BtnMenuBooster() : BaseBtnBooster(KEY, nullptr) {}
 };
 
 }  // namespace nestora

@@ -1,15 +1,19 @@
 #pragma once
-// Stands where the boosters' element will be until it is built.
+// The booster, pet-item and amulet icon of the shop and reward dialogs.
 
-#include "game/gui/fabrics/PendingElement.h"
+#include <string>
+
+#include "game/gui/buttons/BaseBtnBooster.h"
 
 namespace nestora {
 
-/// Placeholder of the boosters' element for "BTN_SHOP_BUSTER", "BTN_SHOP_BUSTER_V", "BTN_SHOP_BUSTER_H": an
-/// empty container that keeps what the element factory gives it. The owner's class replaces this file.
-class BtnShopBoosters : public PendingElement {
+/// The icon of "BTN_SHOP_BUSTER" ("_V"/"_H" too) in the shop and reward dialogs, with the
+/// base tap rule. No dialog moves it between containers, so it is torn down (and stops
+/// following the count) when its dialog releases it.
+class BtnShopBoosters : public BaseBtnBooster {
 public:
-    BtnShopBoosters() : PendingElement("BtnShopBoosters") {}
+    static inline const std::string KEY = "BTN_SHOP_BUSTER";
+    BtnShopBoosters() : BaseBtnBooster(KEY, nullptr) { setDestructionEnabled(true); }
 };
 
 }  // namespace nestora
