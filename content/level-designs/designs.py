@@ -166,7 +166,7 @@ DESIGNS = {
     83: dict(type="blue", colours=5, eggs=1, steps=36, rows=[
         R, R, "?n??Er??n?", gr(0, 4, 8), R, "??k???k??", "?cc???cc?", R, R]),
     84: dict(type="golden", colours=5, steps=42, rows=[
-        ".........", R, R, R, R, R, "?i?????i?", R, R]),
+        ".........", R, R, R, R, R, R, "i???????i", R]),
     85: dict(type="yellow", colours=5, eggs=2, steps=24, rows=[
         "??n???n??", R, R, gr(0, 2, 6, 8), R, "???#?#???", R, R]),
     86: dict(type="green", colours=5, percent=87, rows=[
