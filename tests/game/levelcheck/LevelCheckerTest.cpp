@@ -175,6 +175,31 @@ TEST_F(LevelCheckerTest, TheFirstLevelNeedsAGreenGroupOfExactlyFourteen) {
     }
 }
 
+TEST_F(LevelCheckerTest, TheSugarNetLevelNeedsFiveGridsInItsWindowRow) {
+    // Level 16 frames window blocks 38 to 42 and five blocks under a grid.
+    struct Case {
+        int grids;
+        int rows;  // full rows of stones from the bottom
+        bool gridFault;
+        bool windowFault;
+    };
+    for (const Case c : {Case{5, 9, false, false}, Case{4, 9, true, false}, Case{5, 4, false, true}}) {
+        std::vector<std::string> rows(9, ".........");
+        for (int r = 9 - c.rows; r < 9; ++r) rows[static_cast<size_t>(r)] = r % 2 ? "RRBBYYGGR" : "BBYYGGRRB";
+        auto record = green(rows, 10, {30, 20, 10});
+        for (int g = 0; g < c.grids; ++g)
+            record["fieldData"][static_cast<size_t>(72 + g)]["states"] = {"grid"};
+        const auto figures = checkLevel("location-2-level-1", record, {1, 1, false, std::nullopt});
+        bool gridFault = false, windowFault = false;
+        for (const auto& f : figures.faults) {
+            gridFault = gridFault || f.find("blocks under a grid") != std::string::npos;
+            windowFault = windowFault || f.find("window block 42") != std::string::npos;
+        }
+        EXPECT_EQ(gridFault, c.gridFault) << c.grids << " grids, " << c.rows << " rows";
+        EXPECT_EQ(windowFault, c.windowFault) << c.grids << " grids, " << c.rows << " rows";
+    }
+}
+
 TEST_F(LevelCheckerTest, ANestlingGoalIsPlayedAndDemandedLikeAnyOther) {
     // A bird on the bottom row is saved at the start; the pair gives the points.
     auto record = levelOf(bottomRow("RRN......"), "pink");

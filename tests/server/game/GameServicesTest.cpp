@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "protocol/WireCodec.h"
@@ -57,12 +58,26 @@ TEST_F(GameServicesTest, ProgramServesTheGameAndMobPagesAndIssuesALoginKey) {
     }
 }
 
-// The program reads the star points of the levels it serves (location 1's fifteen) and books
-// a win with the stars its score earns there, at the first login as at a level's end.
+// The level records of the content's locations (the debug test level is not served).
+int locationLevelFiles() {
+    int n = 0;
+    const auto root = std::filesystem::path(NESTORA_SOURCE_DIR) / "content" / "data" / "levels";
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root))
+        if (e.path().extension() == ".json" &&
+            e.path().parent_path().filename().string().starts_with("location_"))
+            ++n;
+    return n;
+}
+
+// The program reads the star points of every level it serves and books a win with the stars
+// its score earns there, at the first login as at a level's end.
 TEST_F(GameServicesTest, WinsAreBookedWithTheStarsTheirScoresEarnByTheServedLevels) {
     ServerApp app(options(R"({"min_level_seconds": 0})"), collect());
     ASSERT_TRUE(app.start()) << app.error();
-    EXPECT_TRUE(log.contains("game: star points of 15 levels read from")) << log.all().size();
+    ASSERT_GE(locationLevelFiles(), 15);
+    EXPECT_TRUE(
+        log.contains("game: star points of " + std::to_string(locationLevelFiles()) + " levels read from"))
+        << log.all().size();
     httplib::Client client("127.0.0.1", app.port());
     std::int64_t rid = 0;
     std::string key = "dk-77";
