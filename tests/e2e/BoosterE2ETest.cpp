@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/e2e/BoosterContent.h"
+#include "tests/e2e/ServedContent.h"
 #include "tests/e2e/FieldScript.h"
 #include "tests/e2e/LevelFile.h"
 #include "tests/e2e/ProgressRun.h"

@@ -14,6 +14,7 @@
 #include "tests/e2e/FieldScript.h"
 #include "tests/e2e/LevelFile.h"
 #include "tests/e2e/ProgressRun.h"
+#include "tests/e2e/ServedContent.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -21,7 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 using nestora::test::LocalServer;
 using nestora::test::ProgressRun;
-using nestora::test::readFile;
 using nestora::test::runScript;
 using nestora::test::TempDir;
 
@@ -30,17 +30,11 @@ constexpr int SERVER_MOVES_PRICE = 45;
 /// The build's packs with the server's price tables beside them, the moves at a price of the
 /// server's own (the client's built-in table says 60).
 fs::path serverPricedContent(const fs::path& dir) {
-    const fs::path out = dir / "content";
-    fs::copy(NESTORA_BINARY_DIR "/packs", out, fs::copy_options::recursive);
-    for (const auto& entry : fs::directory_iterator(NESTORA_BINARY_DIR "/assets/data/figures"))
-        fs::copy_file(entry.path(), out / "data" / "figures" / entry.path().filename(),
-                      fs::copy_options::overwrite_existing);
-    const fs::path money = out / "data" / "figures" / "money.json";
-    auto table = nlohmann::json::parse(readFile(money));
-    for (auto& entry : table)
-        if (entry.is_object() && entry.value("for", "") == "add_moves") entry["price"] = SERVER_MOVES_PRICE;
-    std::ofstream(money) << table.dump();
-    return out;
+    return nestora::test::contentWithTable(dir, "money.json", [](nlohmann::json& table) {
+        for (auto& entry : table)
+            if (entry.is_object() && entry.value("for", "") == "add_moves")
+                entry["price"] = SERVER_MOVES_PRICE;
+    });
 }
 
 /// A pink level whose field holds no pair (four colours on diagonals) and lists two boosters.

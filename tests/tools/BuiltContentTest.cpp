@@ -165,8 +165,13 @@ TEST(BuiltContent, TestLayoutsArePlayableAndTheirLabelsHaveTexts) {
 
 TEST(BuiltContent, PacksAreTheSameForTheSameTree) {
     test::TempDir dir;
-    auto one = PackBuilder::build(kAssets, dir / "one", 1);
-    auto two = PackBuilder::build(kAssets, dir / "two", 1);
+    // The version is part of the tree's digest: build at the version the build's packs carry.
+    std::ifstream built(fs::path(NESTORA_BINARY_DIR) / "packs/manifest.json");
+    ASSERT_TRUE(built);
+    const json builtManifest = json::parse(built);
+    const int version = builtManifest.at("contentVersion").get<int>();
+    auto one = PackBuilder::build(kAssets, dir / "one", version);
+    auto two = PackBuilder::build(kAssets, dir / "two", version);
     ASSERT_TRUE(one.errors.empty()) << one.errors.front();
     ASSERT_TRUE(two.errors.empty());
     EXPECT_EQ(one.manifest.dump(), two.manifest.dump());
@@ -178,9 +183,7 @@ TEST(BuiltContent, PacksAreTheSameForTheSameTree) {
         EXPECT_EQ(x, y) << path;
     }
     // And the build's own packs were made from this very tree.
-    std::ifstream built(fs::path(NESTORA_BINARY_DIR) / "packs/manifest.json");
-    ASSERT_TRUE(built);
-    EXPECT_EQ(json::parse(built)["treeMd5"], one.manifest["treeMd5"]);
+    EXPECT_EQ(builtManifest["treeMd5"], one.manifest["treeMd5"]);
 }
 
 }  // namespace
