@@ -9,10 +9,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/e2e/ServedContent.h"
 #include "tests/e2e/FieldScript.h"
 #include "tests/e2e/LevelFile.h"
 #include "tests/e2e/ProgressRun.h"
+#include "tests/e2e/ServedContent.h"
 #include "tests/support/TempDir.h"
 
 namespace {
