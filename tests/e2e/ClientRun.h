@@ -21,6 +21,9 @@ inline ClientRun runClient(const std::string& arguments) {
     // The sanitiser's leak report would otherwise count SDL's own leftovers.
     setenv("LSAN_OPTIONS", "suppressions=" NESTORA_SOURCE_DIR "/tests/lsan.supp", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // The software GL starts a raster thread per processor in every client; the suite runs many
+    // clients at once, and the leak checker must stop every thread at exit. One thread draws enough.
+    setenv("LP_NUM_THREADS", "0", 0);
     const std::string command = std::string(NESTORA_CLIENT) + " " + arguments + " 2>&1";
     ClientRun run;
     FILE* pipe = popen(command.c_str(), "r");
