@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -46,19 +47,29 @@ TEST(RubyStarsField, TheRubysDestroyClipThrowsItsStarSpiralAndTakesItAway) {
     TempDir dir;
     LocalServer server(dir);
     ASSERT_GT(server.port(), 0) << server.log();
-    const auto before = (dir / "before.png").string(), during = (dir / "during.png").string(),
-               after = (dir / "after.png").string();
-    const FieldRun run = runSettledField(dir, server, rubyLevel(),
-                                         "wait 500\nshot " + before + "\ntap-cell 4 8\nframes 7\nshot " +
-                                             during + "\nwait-settled 3000\nwait 1000\nshot " + after + "\n");
+    const auto before = (dir / "before.png").string(), after = (dir / "after.png").string();
+    // The stars' sizes and paths are cosmetic draws, so one frame can catch the spiral thin:
+    // three frames of the clip are looked at and the fullest counts.
+    const std::string during[] = {(dir / "during1.png").string(), (dir / "during2.png").string(),
+                                  (dir / "during3.png").string()};
+    const FieldRun run =
+        runSettledField(dir, server, rubyLevel(),
+                        "wait 500\nshot " + before + "\ntap-cell 4 8\nframes 4\nshot " + during[0] +
+                            "\nframes 3\nshot " + during[1] + "\nframes 3\nshot " + during[2] +
+                            "\nwait-settled 3000\nwait 1000\nshot " + after + "\n");
     ASSERT_EQ(run.client.status, 0) << run.client.output << "\n" << run.log;
-    auto a = vexel::ImageDecoder::decodeFile(before), b = vexel::ImageDecoder::decodeFile(during),
-         c = vexel::ImageDecoder::decodeFile(after);
-    ASSERT_TRUE(a && b && c);
+    auto a = vexel::ImageDecoder::decodeFile(before), c = vexel::ImageDecoder::decodeFile(after);
+    ASSERT_TRUE(a && c);
     // The ruby's cell centre; the spiral reaches some 45 px out after seven frames.
     const int x = 69 + 4 * 70 + 35, y = 197 + 8 * 70 + 35;
     const int calm = goldPixels(*a, x, y, 90);
-    EXPECT_GT(goldPixels(*b, x, y, 90), calm + 60) << "stars around the ruby while it goes";
+    int fullest = 0;
+    for (const auto& shot : during) {
+        auto b = vexel::ImageDecoder::decodeFile(shot);
+        ASSERT_TRUE(b) << shot;
+        fullest = std::max(fullest, goldPixels(*b, x, y, 90));
+    }
+    EXPECT_GT(fullest, calm + 60) << "stars around the ruby while it goes";
     EXPECT_LT(goldPixels(*c, x, y, 90), calm + 20) << "and none once the clip is over";
 }
 
