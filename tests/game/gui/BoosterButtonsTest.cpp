@@ -17,6 +17,7 @@
 #include "game/gui/dialogs/boosterPanel/BaseBoosterPanel.h"
 #include "game/gui/tooltip/Tooltip.h"
 #include "game/utils/SharedManager.h"
+#include "tests/game/gui/EveryBoosterOpen.h"
 #include "tests/game/gui/ScreenFixture.h"
 #include "vexel/display/TextLabel.h"
 
@@ -30,13 +31,7 @@ class BoosterButtonsTest : public ScreenFixture {
 protected:
     void SetUp() override {
         ScreenFixture::SetUp();
-        nlohmann::json boosters = nlohmann::json::object();
-        int id = 1;
-        for (const auto& type : BaseBoosterPanel::boosterTypes) {
-            boosters[std::to_string(id)] = {{"id", std::to_string(id)}, {"name", type}, {"need", 1}};
-            ++id;
-        }
-        UserBoosters::setDataBoosters(boosters);
+        openEveryBoosterFromLevelOne();
         Config::iam = std::make_shared<User>();
         Config::iam->setLoc(1);
         Config::iam->setLevel(3);

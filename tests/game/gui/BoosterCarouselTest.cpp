@@ -13,6 +13,7 @@
 #include "game/gui/buttons/BtnMenuBooster.h"
 #include "game/gui/dialogs/boosterPanel/IngameBoosterPanel.h"
 #include "game/gui/dialogs/boosterPanel/MenuBoosterPanel.h"
+#include "tests/game/gui/EveryBoosterOpen.h"
 #include "tests/game/gui/ScreenFixture.h"
 
 namespace nestora::test {
@@ -28,13 +29,7 @@ protected:
         BaseBoosterPanel::touchBooster = [this](const std::string& type) { touched.push_back(type); };
         // Every booster of the strip open from the first level, to a player at level 1.
         Config::iam = std::make_shared<User>();
-        nlohmann::json boosters = nlohmann::json::object();
-        int id = 1;
-        for (const auto& type : BaseBoosterPanel::boosterTypes) {
-            boosters[std::to_string(id)] = {{"id", std::to_string(id)}, {"name", type}, {"need", 1}};
-            ++id;
-        }
-        UserBoosters::setDataBoosters(boosters);
+        openEveryBoosterFromLevelOne();
         Config::isIngame = false;
         for (const char* name :
              {"REDMASK", "MASK", "BTN_ARROW_BLUE_LEFT", "BTN_ARROW_BLUE_RIGHT", "GUI_BUSTER", "A1"})
