@@ -15,8 +15,21 @@ void appendUnitEscape(std::string& out, char16_t unit) {
     for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(unit >> shift) & 0xF];
 }
 
+// Printable ASCII without quotes or backslashes, as most keys and values are: written as it
+// stands in either charset, without the round trip through UTF-16 the other texts take.
+bool isPlainAscii(const std::string& text) {
+    for (const unsigned char c : text)
+        if (c < 0x20 || c >= 0x80 || c == '"' || c == '\\') return false;
+    return true;
+}
+
 void writeString(std::string& out, const std::string& text, JsonCharset charset) {
     out += '"';
+    if (isPlainAscii(text)) {
+        out += text;
+        out += '"';
+        return;
+    }
     const std::u16string units = toUtf16(text);
     size_t rawStart = 0;  // pending run of units written as themselves
     auto flushRaw = [&](size_t end) {

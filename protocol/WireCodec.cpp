@@ -90,18 +90,40 @@ std::string WireCodec::signatureValueText(const nlohmann::json& value) {
 }
 
 std::string WireCodec::calcRequestSig(const nlohmann::json& fields, std::string_view key) {
-    std::vector<std::u16string> texts;
+    return requestSigWithout(fields, key, nullptr);
+}
+
+// `skipped` names a field left out (the signature itself, when checking one), so that a check
+// need not copy the whole command to drop it.
+std::string WireCodec::requestSigWithout(const nlohmann::json& fields, std::string_view key,
+                                         const char* skipped) {
+    std::vector<std::string> texts;
+    bool ascii = true;
     if (fields.is_object()) {
         texts.reserve(fields.size());
         for (const auto& [name, value] : fields.items()) {
-            texts.push_back(protocol::toUtf16(name + "=" + signatureValueText(value)));
+            if (skipped != nullptr && name == skipped) continue;
+            texts.push_back(name + "=" + signatureValueText(value));
+            ascii = ascii && std::all_of(texts.back().begin(), texts.back().end(),
+                                         [](unsigned char c) { return c < 0x80; });
         }
     }
-    // Plain comparison of 16-bit code units, as the other end sorts.
-    std::sort(texts.begin(), texts.end());
-    std::u16string joined;
-    for (const auto& text : texts) joined += text;
-    return protocol::md5Hex(protocol::fromUtf16(joined) + std::string(key));
+    // Plain comparison of 16-bit code units, as the other end sorts. ASCII texts (the usual
+    // case) sort the same by their bytes and read back unchanged, so only others are converted.
+    std::string joined;
+    if (ascii) {
+        std::sort(texts.begin(), texts.end());
+        for (const auto& text : texts) joined += text;
+    } else {
+        std::vector<std::u16string> units;
+        units.reserve(texts.size());
+        for (const auto& text : texts) units.push_back(protocol::toUtf16(text));
+        std::sort(units.begin(), units.end());
+        std::u16string all;
+        for (const auto& unit : units) all += unit;
+        joined = protocol::fromUtf16(all);
+    }
+    return protocol::md5Hex(joined + std::string(key));
 }
 
 std::string WireCodec::encodeMessage(std::string_view text) {
@@ -152,9 +174,7 @@ bool WireCodec::verifyRequestSig(const nlohmann::json& command, std::string_view
     if (!command.is_object()) return false;
     const auto sig = command.find("sig");
     if (sig == command.end() || !sig->is_string()) return false;
-    nlohmann::json unsigned_ = command;
-    unsigned_.erase("sig");
-    return constantTimeEqual(calcRequestSig(unsigned_, key), sig->get_ref<const std::string&>());
+    return constantTimeEqual(requestSigWithout(command, key, "sig"), sig->get_ref<const std::string&>());
 }
 
 std::string WireCodec::encodeReply(const nlohmann::json& reply) {

@@ -68,6 +68,11 @@ public:
     static std::string encodeReply(const nlohmann::json& reply);
     /// The text inside a reply body, as the client's transport hands it to a callback.
     static std::string decodeReply(std::string_view body);
+
+private:
+    /// `calcRequestSig` of the record with the field `skipped` (when not null) left out.
+    static std::string requestSigWithout(const nlohmann::json& fields, std::string_view key,
+                                         const char* skipped);
 };
 
 }  // namespace nestora

@@ -173,23 +173,25 @@ std::optional<std::string> GameServer::applyOnSnapshot(const nlohmann::json& com
     }
     model.markContacted();
     PreparedState prepared = prepareState(*snapshot->state, std::move(state));
-    std::string body = WireCodec::encodeReply(context.reply);
-    // Packed here, in parallel with other commands, so that the writer only stores the bytes.
-    std::string packed = who.rid && body.size() >= kPackRepliesFrom ? packReply(body) : std::string();
+    // Encoded and packed here, in parallel with other commands: the writer only stores the
+    // bytes, and its memory of the last reply shares this body.
+    auto body = std::make_shared<const std::string>(WireCodec::encodeReply(context.reply));
+    std::string packed = who.rid && body->size() >= kPackRepliesFrom ? packReply(*body) : std::string();
     const std::int64_t playerId = snapshot->player.id;
-    auto sent = storage_.transact([&](StorageTransaction& tx) -> std::optional<std::string> {
-        const auto applied = who.rid ? tx.findAppliedCommand(playerId, who.requestKey()) : std::nullopt;
-        if (applied) {
+    std::optional<std::string> storedReply;  // of an earlier delivery
+    const bool saved = storage_.transact([&](StorageTransaction& tx) {
+        if (auto applied = who.rid ? tx.findAppliedCommand(playerId, who.requestKey()) : std::nullopt) {
             lines = {answeredAgain(who, applied->sig)};
-            return applied->reply;
+            storedReply = std::move(applied->reply);
+            return false;
         }
-        if (!tx.savePreparedState(playerId, snapshot->version, prepared, who.now)) return std::nullopt;
+        if (!tx.savePreparedState(playerId, snapshot->version, prepared, who.now)) return false;
         recordReply(tx, playerId, who, body, std::move(packed));
-        return body;
+        return true;
     });
-    if (sent)
-        for (const std::string& line : lines) log_(line);
-    return sent;
+    if (!saved && !storedReply) return std::nullopt;
+    for (const std::string& line : lines) log_(line);
+    return saved ? *body : std::move(*storedReply);
 }
 
 std::string GameServer::applyInStore(const nlohmann::json& command, const CommandIdentity& who) {
@@ -211,17 +213,17 @@ std::string GameServer::applyInStore(const nlohmann::json& command, const Comman
         (*findCommandHandler(who.act))(context);
         model.markContacted();
         tx.saveState(player.id, std::move(state), who.now);  // writes only the groups that changed
-        std::string body = WireCodec::encodeReply(context.reply);
+        auto body = std::make_shared<const std::string>(WireCodec::encodeReply(context.reply));
         recordReply(tx, player.id, who, body);
-        return body;
+        return *body;
     });
 }
 
 void GameServer::recordReply(StorageTransaction& tx, std::int64_t playerId, const CommandIdentity& who,
-                             const std::string& body, std::string packed) {
+                             std::shared_ptr<const std::string> body, std::string packed) {
     if (!who.rid) return;
-    tx.recordAppliedCommand(playerId, who.requestKey(),
-                            AppliedCommand{who.act, body, who.now, who.sig, std::move(packed)});
+    AppliedCommand command{who.act, {}, who.now, who.sig, std::move(packed), std::move(body)};
+    tx.recordAppliedCommand(playerId, who.requestKey(), command);
     // A client resends for seconds, not days: old replies are dropped now and then.
     if (*who.rid % kPruneEvery == 0) tx.forgetAppliedCommandsBefore(who.now - kKeepRepliesSeconds);
 }

@@ -65,9 +65,9 @@ private:
     std::optional<std::string> applyOnSnapshot(const nlohmann::json& command, const CommandIdentity& who);
     std::string applyInStore(const nlohmann::json& command, const CommandIdentity& who);
     /// Records the reply of a command that has a request id; `packed` is the body already
-    /// packed for the store, or empty.
+    /// packed for the store, or empty. The store keeps `body` itself, not a copy.
     static void recordReply(StorageTransaction& tx, std::int64_t playerId, const CommandIdentity& who,
-                            const std::string& body, std::string packed = {});
+                            std::shared_ptr<const std::string> body, std::string packed = {});
 
     Storage& storage_;
     GameTables tables_;

@@ -21,7 +21,16 @@ std::unique_ptr<GameServices> startGameServices(HttpFront& front, const ServerOp
         SqliteStorageOptions storageOptions{
             options.dataDir, settings.storageSyncNormal ? SqliteSync::Normal : SqliteSync::Full};
         storageOptions.stageTimes = settings.storageStageTimes;
-        services->storage = std::make_unique<SqliteStorage>(storageOptions);
+        storageOptions.realtimePriority = settings.storageThreadPriority;
+        auto storage = std::make_unique<SqliteStorage>(storageOptions);
+        if (settings.storageThreadPriority > 0) {
+            const std::string& refusal = storage->priorityRefusal();
+            services->notices.push_back(refusal.empty()
+                                            ? "store: writer and log syncer at real-time priority " +
+                                                  std::to_string(settings.storageThreadPriority)
+                                            : "store: " + refusal + "; its threads run as every other");
+        }
+        services->storage = std::move(storage);
     } catch (const std::exception& e) {
         error = e.what();
         return nullptr;

@@ -50,6 +50,7 @@ GameSettings gameSettingsFrom(const nlohmann::json& config) {
         settings.storageSyncNormal = *it == "normal";
     if (auto it = config.find("storage_stage_times"); it != config.end() && it->is_boolean())
         settings.storageStageTimes = *it;
+    readNumber(config, "storage_thread_priority", settings.storageThreadPriority);
     readNumber(config, "max_adopted_coins", settings.maxAdoptedCoins);
     readNumber(config, "max_friends", settings.maxFriends);
     readNumber(config, "max_receivers", settings.maxReceivers);

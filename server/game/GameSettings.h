@@ -56,6 +56,10 @@ struct GameSettings {
     /// "storage_stage_times": true writes histograms of where the store's time went to stderr
     /// when the server stops (for load measurements; off by default).
     bool storageStageTimes = false;
+    /// "storage_thread_priority": above 0, the store's writer and log syncer run at that
+    /// real-time priority (1 to 99) when the server has the right to; 0 (the default) leaves
+    /// them as every other thread.
+    int storageThreadPriority = 0;
 
     /// Gifts that credit a life or coins one player may accept in a UTC day (0: no limit).
     int giftsAcceptedPerDay = 100;

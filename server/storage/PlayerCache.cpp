@@ -67,7 +67,8 @@ std::optional<PlayerCache::Snapshot> PlayerCache::snapshot(std::string_view netw
 
 void PlayerCache::noteApplied(std::int64_t playerId, const RequestKey& key, const AppliedCommand& command,
                               std::uint64_t group) {
-    auto reply = std::make_shared<const std::string>(command.reply);
+    auto reply =
+        command.sharedReply ? command.sharedReply : std::make_shared<const std::string>(command.reply);
     std::lock_guard lock(mutex_);
     if (!lastCommands_.count(playerId)) makeRoom();
     LastCommand& last = lastCommands_[playerId];

@@ -3,6 +3,7 @@
 #include "server/storage/ReplyPacking.h"
 #include "server/storage/SqliteMigrations.h"
 #include "server/storage/ThreadName.h"
+#include "server/storage/ThreadPriority.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -290,9 +291,10 @@ public:
     // Long replies are kept packed (`packed_reply`, with `reply` empty), short ones as they are.
     void recordAppliedCommand(std::int64_t playerId, const RequestKey& key,
                               const AppliedCommand& command) override {
-        const bool packs = command.reply.size() >= kPackRepliesFrom;
+        const std::string& reply = command.replyText();
+        const bool packs = reply.size() >= kPackRepliesFrom;
         std::string packedHere;
-        if (packs && command.packedReply.empty()) packedHere = packReply(command.reply);
+        if (packs && command.packedReply.empty()) packedHere = packReply(reply);
         const std::string& packed = command.packedReply.empty() ? packedHere : command.packedReply;
         auto& insert = db_.statement(
             "INSERT INTO applied_commands (player_id, rid, act, reply, applied, sig, packed_reply, device) "
@@ -306,7 +308,7 @@ public:
         if (packs) {
             insert.bind(4, std::string_view("")).bindBlob(7, packed);
         } else {
-            insert.bind(4, command.reply).bind(7, nullptr);
+            insert.bind(4, reply).bind(7, nullptr);
         }
         insert.run();
         cache_.noteApplied(playerId, key, command, group_);
@@ -500,6 +502,11 @@ SqliteStorage::SqliteStorage(const SqliteStorageOptions& options,
     }
     checkpointer_ = std::make_unique<WalCheckpointer>(file_, kCheckpointEvery);
     writer_ = std::thread([this] { writerLoop(); });
+    if (options.realtimePriority > 0) {
+        priorityRefusal_ = setRealtimePriority(writer_, options.realtimePriority);
+        if (priorityRefusal_.empty() && syncer_.joinable())
+            priorityRefusal_ = setRealtimePriority(syncer_, options.realtimePriority);
+    }
 }
 
 SqliteStorage::~SqliteStorage() {

@@ -18,6 +18,7 @@
 #include <mutex>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -36,6 +37,12 @@ struct SqliteStorageOptions {
     /// Records where each transaction's time goes and writes the histograms to stderr when the
     /// store closes (off by default).
     bool stageTimes = false;
+    /// Above 0: the writer and the log syncer run at this real-time priority (1 to 99). Each
+    /// command passes both, one group at a time; on a machine with more runnable threads than
+    /// processors each wake-up otherwise waits milliseconds for a processor. Both threads only
+    /// run SQL and wait for the disk, so they leave the processors to the rest. Off by default:
+    /// it needs the right to, and it is the operator's choice.
+    int realtimePriority = 0;
 };
 
 /// `Storage` over SQLite in WAL mode: migrates the schema on open (refusing a database made by
@@ -62,6 +69,9 @@ public:
 
     /// The database file.
     const std::filesystem::path& file() const { return file_; }
+    /// Why the store's threads did not get their real-time priority; empty when they did or
+    /// none was asked for.
+    const std::string& priorityRefusal() const { return priorityRefusal_; }
 
 private:
     // A transaction waiting for the writer thread, on its caller's stack.
@@ -116,6 +126,7 @@ private:
     std::thread syncer_;
 
     std::unique_ptr<WalCheckpointer> checkpointer_;  // started once the schema is current
+    std::string priorityRefusal_;
 };
 
 }  // namespace nestora::server

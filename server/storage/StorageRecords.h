@@ -6,6 +6,7 @@
 #include "server/storage/SharedJson.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -59,6 +60,13 @@ struct AppliedCommand {
     /// so that the store's writer need not); empty lets the store pack it. Not filled in when
     /// a command is read back.
     std::string packedReply;
+    /// The reply as the caller keeps it, when it does (then `reply` is left empty): the store's
+    /// memory of the player's last reply shares it instead of copying it while the group runs.
+    /// Not filled in when a command is read back.
+    std::shared_ptr<const std::string> sharedReply;
+
+    /// The reply body, wherever it is kept.
+    const std::string& replyText() const { return sharedReply ? *sharedReply : reply; }
 };
 
 /// The progress a device keeps on the mob server.

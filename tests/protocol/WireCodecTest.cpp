@@ -46,6 +46,9 @@ TEST(WireCodecSignature, SignsTheSortedFieldTextsFollowedByTheKey) {
           {"s", "hello"}},
          "secret",
          "fb984ecc50f7509a6abf686c12673982"},
+        // "\U00010000=1\uFF61=1": by 16-bit units the surrogate pair sorts first, by UTF-8
+        // bytes it would sort last
+        {{{"\xEF\xBD\xA1", 1}, {"\xF0\x90\x80\x80", 1}}, "", "6ac6995d885699921397b7e4c3ee657f"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(WireCodec::calcRequestSig(c.fields, c.key), c.md5) << c.fields.dump();

@@ -26,14 +26,17 @@ struct ServerProcess {
     pid_t pid = -1;
     FILE* out = nullptr;
 
-    // The load runs faster than any player, so the server's rate limits are turned off.
+    // The load runs faster than any player, so the server's rate limits are turned off; the
+    // store's threads ask for the real-time priority of a load run (where it is refused, the
+    // server logs that and runs as it would without).
     void start(const fs::path& dataDir, int port) {
         const fs::path config = dataDir.parent_path() / "server.json";
         if (!fs::exists(config)) {
             FILE* file = std::fopen(config.c_str(), "w");
             ASSERT_NE(file, nullptr);
             std::fputs(
-                R"({"game_requests_per_minute": 0, "game_requests_per_minute_by_address": 0, "min_level_seconds": 0})",
+                R"({"game_requests_per_minute": 0, "game_requests_per_minute_by_address": 0, "min_level_seconds": 0,
+                    "storage_thread_priority": 10})",
                 file);
             std::fclose(file);
         }

@@ -46,18 +46,21 @@ TEST(JsonValuesTest, IdsAreShortAndPlain) {
 TEST(GameSettingsTest, ReadsItsKeysAndIgnoresWrongTypes) {
     GameSettings s = gameSettingsFrom(json::parse(R"({
         "debug": true, "moderators": ["vk:1", "", 5, "9"],
-        "max_receivers": 3, "max_friends": -1, "storage_sync": "normal", "unrelated": {"x": 1}})"));
+        "max_receivers": 3, "max_friends": -1, "storage_sync": "normal", "storage_thread_priority": 10,
+        "unrelated": {"x": 1}})"));
     EXPECT_TRUE(s.debugDeployment);
     EXPECT_EQ(s.moderators, (std::set<std::string>{"vk:1"})) << "a bare id names no player";
     EXPECT_EQ(s.maxReceivers, 3);
     EXPECT_EQ(s.maxFriends, 500) << "a negative limit keeps the default";
     EXPECT_TRUE(s.storageSyncNormal);
+    EXPECT_EQ(s.storageThreadPriority, 10);
     EXPECT_TRUE(s.isModerator("vk", "1"));
     EXPECT_FALSE(s.isModerator("ok", "1"));
     EXPECT_FALSE(s.isModerator("ok", "9"));
     EXPECT_FALSE(s.isModerator("vk", "null"));
     GameSettings none = gameSettingsFrom(json::parse(R"({"debug": "yes"})"));
     EXPECT_FALSE(none.debugDeployment);
+    EXPECT_EQ(none.storageThreadPriority, 0) << "the store's threads are left alone unless asked";
 }
 
 }  // namespace

@@ -61,6 +61,28 @@ TEST_F(SqliteStorageTest, OpensEmptyFolderAtLatestSchemaInWalMode) {
     EXPECT_EQ(rawQuery(storage.file(), "PRAGMA journal_mode"), "wal");
 }
 
+// A priority the system cannot give (out of the real-time range here, or no right to it) is
+// reported, and the store works as it would without one.
+TEST_F(SqliteStorageTest, ARefusedThreadPriorityIsReportedAndTheStoreStillWorks) {
+    struct Case {
+        int priority;
+        bool refused;
+    };
+    for (const Case c : {Case{0, false}, Case{1000, true}}) {
+        SCOPED_TRACE(c.priority);
+        TempDir own;
+        SqliteStorageOptions asked{own.path() / "data"};
+        asked.realtimePriority = c.priority;
+        SqliteStorage storage(asked);
+        EXPECT_EQ(!storage.priorityRefusal().empty(), c.refused) << storage.priorityRefusal();
+        if (c.refused) {
+            EXPECT_NE(storage.priorityRefusal().find("real-time priority 1000 refused"), std::string::npos);
+        }
+        storage.transaction([](StorageTransaction& tx) { tx.findOrCreatePlayerByNetwork("vk", "1", 1); });
+        EXPECT_EQ(rawQuery(storage.file(), "SELECT count(*) FROM players"), "1");
+    }
+}
+
 TEST_F(SqliteStorageTest, ReopeningKeepsDataAndMigratesNothingTwice) {
     std::int64_t playerId = 0;
     {
