@@ -15,201 +15,201 @@ def gr(*cols):
 DESIGNS = {
     # ---- Location 2: the sugar net (16), the ball booster (19), the nippers (22), eggs (24),
     # the cloud booster (27); nestlings, bombs and balls of location 1 return.
-    16: dict(type="green", colours=4, percent=70, rows=[
+    16: dict(type="green", colours=4, percent=82, rows=[
         R, R, "?#?????#?", R, "??r+r+r+r+r+??", R, R, "??g???g??", R]),
     17: dict(type="pink", colours=4, eggs=1, rows=[
         "?n?????n?", R, R, gr(1, 7), R, R, "??#???#??", R, R]),
-    18: dict(type="blue", colours=4, eggs=2, steps=26, rows=[
+    18: dict(type="blue", colours=4, eggs=1, steps=14, rows=[
         R, R, "??n???n??", "r+???????b+", R, R, "???#?#???", R, R]),
-    19: dict(type="blue", colours=4, eggs=1, steps=34, rows=[
+    19: dict(type="blue", colours=4, eggs=1, steps=14, rows=[
         "r??r??r?r", R, "?n?????n?", "?r?????r?", R, "r??r?r??r", R, "?r?????r?", "??r???r??"]),
-    20: dict(type="green", colours=4, percent=72, rows=[
+    20: dict(type="green", colours=4, percent=81, rows=[
         R, "?o?????o?", R, "??#???#??", R, R, gr(0, 2, 6, 8), R, R]),
     21: dict(type="pink", colours=4, eggs=3, rows=[
         "n???n???n", R, R, "??Ar???Ab??", R, R, "?#?????#?", R, R]),
-    22: dict(type="green", colours=4, percent=72, rows=[
+    22: dict(type="green", colours=4, percent=82, rows=[
         R, R, "??g+g+g+g+g+??", R, "#???????#", R, "?b+?????y+?", R, R]),
-    23: dict(type="blue", colours=5, eggs=1, steps=34, rows=[
+    23: dict(type="blue", colours=5, eggs=1, steps=14, rows=[
         R, gr(1, 7), "??n???n??", R, "???o?o???", R, R, "?#?????#?", R]),
-    24: dict(type="pink", colours=4, eggs=2, rows=[
+    24: dict(type="pink", colours=4, eggs=1, rows=[
         "??Er???Eb??", R, R, "?g+g+g+g+g+???", R, R, "#???????#", R, R]),
-    25: dict(type="green", colours=5, percent=82, rows=[
+    25: dict(type="green", colours=5, percent=90, rows=[
         R, "?Ay?????Ag?", R, "??#???#??", R, R, gr(0, 2, 4, 6, 8), R, R, R]),
-    26: dict(type="blue", colours=4, eggs=1, steps=36, rows=[
+    26: dict(type="blue", colours=4, eggs=1, steps=14, rows=[
         R, R, gr(1, 3, 5, 7), R, "?Eg??n??Ey?", R, "??#???#??", R, R]),
-    27: dict(type="blue", colours=5, eggs=1, steps=34, rows=[
+    27: dict(type="blue", colours=5, eggs=1, steps=14, rows=[
         R, R, "??n???n??", "?#?????#?", R, "?o?????o?", R, R, R]),
-    28: dict(type="pink", colours=5, eggs=3, rows=[
+    28: dict(type="pink", colours=5, eggs=2, rows=[
         "?n??Ep??n?", R, gr(0, 2, 6, 8), R, R, "??#???#??", R, R, "?o?????o?", R]),
-    29: dict(type="green", colours=5, percent=88, rows=[
+    29: dict(type="green", colours=5, percent=89, rows=[
         R, "#???????#", R, gr(0, 1, 3, 5, 7, 8), R, "??#???#??", R, "?Ar?????Ab?", R, R, R]),
-    30: dict(type="blue", colours=5, eggs=3, steps=30, rows=[
+    30: dict(type="blue", colours=5, eggs=2, steps=20, rows=[
         R, gr(0, 1, 2, 4, 6, 7, 8), "?n??Eg??n?", R, "#???????#", R, "??o???o??", R, R]),
 
     # ---- Location 3: keys and chains (31), the key booster (36), rising rows (39), springs
     # (40), the golden frog (43).
     31: dict(type="pink", colours=4, eggs=1, rows=[
         "?n?????n?", R, R, R, R, R, "????k????", "???cccc??", R]),
-    32: dict(type="green", colours=4, percent=70, rows=[
+    32: dict(type="green", colours=4, percent=84, rows=[
         R, R, gr(2, 6), R, "???k?k???", "??cc?cc??", R, R, R]),
-    33: dict(type="blue", colours=4, eggs=1, steps=36, rows=[
+    33: dict(type="blue", colours=4, eggs=1, steps=14, rows=[
         R, R, "??n???n??", R, "????k????", R, R, "cc?????cc", R]),
-    34: dict(type="pink", colours=5, eggs=3, rows=[
+    34: dict(type="pink", colours=4, eggs=2, rows=[
         "n???n???n", R, gr(0, 4, 8), R, R, "?o?????o?", R, "??#???#??", R]),
-    35: dict(type="green", colours=5, percent=72, rows=[
+    35: dict(type="green", colours=5, percent=78, rows=[
         R, "?o??+???o?", R, gr(0, 2, 4, 6, 8), R, "?k?????k?", "cc?????cc", R, R]),
-    36: dict(type="blue", colours=4, eggs=1, steps=36, rows=[
+    36: dict(type="blue", colours=4, eggs=1, steps=30, rows=[
         R, R, "??n???n??", R, "?k?????k?", R, R, "?ccc?ccc?", R]),
     37: dict(type="pink", colours=5, eggs=1, rows=[
         "?Er??n??Eg?", R, R, gr(2, 4, 6), R, "????k????", R, "cc??c??cc", R]),
-    38: dict(type="green", colours=5, percent=85, rows=[
+    38: dict(type="green", colours=5, percent=84, rows=[
         R, "??Ay???Ap??", R, "#???????#", gr(0, 2, 4, 6, 8), R, "??#???#??", R, R, R]),
-    39: dict(type="yellow", colours=4, eggs=2, steps=24, rows=[
+    39: dict(type="yellow", colours=4, eggs=2, steps=18, rows=[
         "??n???n??", R, R, R, R, R, R, R]),
     40: dict(type="pink", colours=4, eggs=2, rows=[
         "?n?????n?", R, "?Sr?????Sb?", R, "??Sg???Sy??", R, R, "??#???#??", R]),
-    41: dict(type="blue", colours=4, eggs=2, steps=36, rows=[
+    41: dict(type="blue", colours=4, eggs=2, steps=14, rows=[
         R, R, "?n??n??n?", "?Sb?????Sr?", R, "???#?#???", R, R, R]),
-    42: dict(type="green", colours=5, percent=88, rows=[
+    42: dict(type="green", colours=5, percent=85, rows=[
         R, R, "?+??+?Sg??+??+", R, "??#???#??", R, "?Sy?????Sp?", R, R]),
     # Golden fields: only stones take taps there, and iron falls like a stone, so a golden field
     # holds stones and a few irons off the frog's middle columns (3 to 5).
-    43: dict(type="golden", colours=5, steps=30, rows=[
+    43: dict(type="golden", colours=5, steps=16, rows=[
         ".........", R, R, R, "i???????i", R, "?i???????", R, R]),
-    44: dict(type="yellow", colours=4, eggs=2, steps=24, rows=[
+    44: dict(type="yellow", colours=4, eggs=2, steps=18, rows=[
         "?n?????n?", R, R, gr(0, 4, 8), R, R, R, R]),
-    45: dict(type="blue", colours=5, eggs=2, steps=36, rows=[
+    45: dict(type="blue", colours=5, eggs=1, steps=26, rows=[
         R, gr(0, 1, 3, 5, 7, 8), "?n??Eb??n?", R, "??k???k??", R, "?cc???cc?", "?Sr?????Sg?", R]),
 
     # ---- Location 4: the spring booster (48), the step back (53), the lotus (58).
-    46: dict(type="green", colours=4, percent=72, rows=[
+    46: dict(type="green", colours=4, percent=77, rows=[
         R, R, "??Sr???Sb??", R, gr(0, 2, 6, 8), R, "#???????#", R, R]),
-    47: dict(type="pink", colours=4, eggs=3, rows=[
+    47: dict(type="pink", colours=4, eggs=2, rows=[
         "n???n???n", R, R, R, R, gr(2, 6), R, "??Ab???Ag??", R, "?#?????#?", R]),
-    48: dict(type="blue", colours=4, eggs=1, steps=34, rows=[
+    48: dict(type="blue", colours=4, eggs=1, steps=18, rows=[
         R, R, "??n???n??", R, "?Sy?????Sp?", R, R, R, R]),
-    49: dict(type="golden", colours=5, steps=36, rows=[
-        ".........", R, R, "??i???i??", R, R, R, R, R]),
-    50: dict(type="yellow", colours=4, eggs=2, steps=24, rows=[
-        "?n?????n?", R, R, "???#?#???", R, R, R, R]),
-    51: dict(type="green", colours=5, percent=72, rows=[
-        R, "?k?????k?", "cc?????cc", R, gr(0, 2, 4, 6, 8), R, "??Sg???Sy??", R, R]),
-    52: dict(type="pink", colours=5, eggs=3, rows=[
+    49: dict(type="pink", colours=4, eggs=2, rows=[
         "?n??Eg??n?", R, gr(0, 2, 6, 8), R, R, "??o???o??", R, "??#???#??", R]),
-    53: dict(type="blue", colours=4, eggs=2, steps=30, rows=[
+    50: dict(type="yellow", colours=4, eggs=2, steps=19, rows=[
+        "?n?????n?", R, R, "???#?#???", R, R, R, R]),
+    51: dict(type="green", colours=5, percent=82, rows=[
+        R, "?k?????k?", "cc?????cc", R, gr(0, 2, 4, 6, 8), R, "??Sg???Sy??", R, R]),
+    52: dict(type="golden", colours=4, steps=20, rows=[
+        ".........", R, R, "ii???????", R, R, R, R, R]),
+    53: dict(type="blue", colours=4, eggs=1, steps=14, rows=[
         # a red pair fenced by fixed colours, for the step back to undo
         "by???????", "rrb??????", "ybn???n??", R, R, "?#?????#?", R, R, R]),
-    54: dict(type="golden", colours=5, steps=28, rows=[
-        ".........", R, "?i?????i?", R, gr(0, 2, 4, 6, 8), R, "??i???i??", R, R]),
+    54: dict(type="pink", colours=5, eggs=1, rows=[
+        "n???n???n", R, R, "?Sy?????Sr?", R, "????k????", R, "cc?ccc?cc", R]),
     55: dict(type="green", colours=5, percent=86, rows=[
         R, "??Sr???Sb??", R, gr(0, 2, 4, 6, 8), R, "#???????#", R, "?o?????o?", R, R]),
-    56: dict(type="yellow", colours=4, eggs=3, steps=30, rows=[
+    56: dict(type="yellow", colours=4, eggs=2, steps=16, rows=[
         "n???n???n", R, R, gr(0, 2, 6, 8), R, R, R, R]),
-    57: dict(type="pink", colours=5, eggs=1, rows=[
-        "n???n???n", R, R, "?Sy?????Sr?", R, "????k????", R, "cc?ccc?cc", R]),
+    57: dict(type="golden", colours=4, steps=16, rows=[
+        ".........", R, "?i?????i?", R, gr(0, 2, 4, 6, 8), R, "??i???i??", R, R]),
     # 8 rows under one empty top row: window blocks 48, 56 and 57 are cells 57, 65 and 66,
     # two lotuses and the static the first stands on.
-    58: dict(type="yellow", colours=4, eggs=2, steps=23, rows=[
+    58: dict(type="yellow", colours=4, eggs=1, steps=14, rows=[
         "?n?????n?", R, R, R, R, "???l?????", "??l#?????", "??#??????"]),
-    59: dict(type="golden", colours=5, steps=30, rows=[
+    59: dict(type="golden", colours=5, steps=14, rows=[
         ".........", R, R, "?i?????i?", "#???????#", R, "i???????i", R, R]),
-    60: dict(type="blue", colours=5, eggs=2, steps=36, rows=[
+    60: dict(type="blue", colours=5, eggs=2, steps=22, rows=[
         R, gr(0, 1, 3, 5, 7, 8), "?n??Ey??n?", R, "??k???k??", "?cc???cc?", "?Sg?????Sb?", R, R]),
 
     # ---- Location 5: the rainbow booster (63); every kind so far returns.
-    61: dict(type="green", colours=4, percent=72, rows=[
+    61: dict(type="green", colours=4, percent=80, rows=[
         R, "??l???l??", "??#???#??", R, gr(0, 2, 4, 6, 8), R, "?Sb?????Sr?", R, R]),
-    62: dict(type="pink", colours=4, eggs=2, rows=[
+    62: dict(type="pink", colours=4, eggs=1, rows=[
         "n???n???n", R, R, gr(0, 4, 8), R, "??o???o??", R, R, R]),
-    63: dict(type="blue", colours=4, eggs=1, steps=34, rows=[
+    63: dict(type="blue", colours=4, eggs=1, steps=24, rows=[
         R, R, R, R, "??n???n??", "????y????", R, R, R]),
-    64: dict(type="yellow", colours=4, eggs=2, steps=24, rows=[
+    64: dict(type="yellow", colours=4, eggs=2, steps=25, rows=[
         "?n?????n?", R, R, "?Sg?????Sy?", R, R, R, R]),
-    65: dict(type="golden", colours=5, steps=40, rows=[
-        ".........", R, R, R, R, R, "?i?????i?", R, R]),
-    66: dict(type="green", colours=5, percent=90, rows=[
-        R, "?k?????k?", "cc?????cc", R, gr(0, 2, 4, 6, 8), R, "??Ay???Ag??", R, "#???????#", R]),
-    67: dict(type="pink", colours=5, eggs=2, rows=[
+    65: dict(type="pink", colours=5, eggs=1, rows=[
         "?n??Eb??n?", R, R, gr(0, 2, 6, 8), R, "??l???l??", "??#???#??", R, R]),
-    68: dict(type="blue", colours=5, eggs=2, steps=36, rows=[
+    66: dict(type="green", colours=5, percent=89, rows=[
+        R, "?k?????k?", "cc?????cc", R, gr(0, 2, 4, 6, 8), R, "??Ay???Ag??", R, "#???????#", R]),
+    67: dict(type="golden", colours=3, steps=13, rows=[
+        ".........", R, R, R, R, R, "?i?????i?", R, R]),
+    68: dict(type="blue", colours=5, eggs=1, steps=14, rows=[
         R, R, "?n??n??n?", gr(0, 4, 8), R, "?o?????o?", R, "??#???#??", R]),
-    69: dict(type="yellow", colours=5, eggs=2, steps=24, rows=[
+    69: dict(type="yellow", colours=5, eggs=2, steps=25, rows=[
         "??n???n??", R, R, gr(0, 2, 6, 8), R, R, R, R]),
-    70: dict(type="golden", colours=5, steps=42, rows=[
+    70: dict(type="golden", colours=5, steps=14, rows=[
         ".........", R, "?i?????i?", R, R, R, R, R, R]),
-    71: dict(type="green", colours=5, percent=78, rows=[
+    71: dict(type="green", colours=5, percent=86, rows=[
         R, "?Sp?????Sg?", R, gr(0, 1, 3, 5, 7, 8), R, "??k???k??", "?cc???cc?", R, R]),
     72: dict(type="pink", colours=5, eggs=3, rows=[
         "n?n???n?n", R, R, gr(0, 2, 6, 8), R, "??Ar???Ab??", R, "?#?????#?", R]),
-    73: dict(type="blue", colours=5, eggs=2, steps=34, rows=[
+    73: dict(type="blue", colours=5, eggs=1, steps=14, rows=[
         R, gr(0, 2, 4, 6, 8), "?n??Eg??n?", R, "??l???l??", "??#???#??", R, R, R]),
-    74: dict(type="yellow", colours=5, eggs=3, steps=26, rows=[
+    74: dict(type="yellow", colours=5, eggs=3, steps=28, rows=[
         "n???n???n", R, R, gr(0, 4, 8), R, R, R, R]),
-    75: dict(type="blue", colours=5, eggs=1, steps=36, rows=[
+    75: dict(type="blue", colours=4, eggs=3, steps=18, rows=[
         R, gr(0, 1, 3, 5, 7, 8), "n?n???n?n", R, "??k???k??", "?cc???cc?", "?Sr?????Sy?", R, R]),
 
     # ---- Location 6: the upright spring (76).
-    76: dict(type="pink", colours=4, eggs=2, rows=[
+    76: dict(type="pink", colours=4, eggs=1, rows=[
         "?n?????n?", R, R, "??Vr???Vb??", R, R, "?Vg?????Vy?", R, R]),
-    77: dict(type="green", colours=4, percent=72, rows=[
+    77: dict(type="green", colours=4, percent=87, rows=[
         R, "??Vy???Vp??", R, gr(0, 2, 4, 6, 8), R, "??#???#??", R, R, R]),
-    78: dict(type="blue", colours=4, eggs=2, steps=36, rows=[
+    78: dict(type="blue", colours=4, eggs=2, steps=14, rows=[
         R, R, "?n??n??n?", "????Vg????", R, "?Sb?????Sr?", R, R, R]),
-    79: dict(type="golden", colours=5, steps=40, rows=[
+    79: dict(type="golden", colours=5, steps=14, rows=[
         ".........", R, "?i?????i?", R, R, R, "i???????i", R, R]),
-    80: dict(type="yellow", colours=4, eggs=2, steps=28, rows=[
+    80: dict(type="yellow", colours=4, eggs=2, steps=25, rows=[
         "?n?????n?", R, R, "??Vg???Vy??", R, R, R, R]),
-    81: dict(type="green", colours=5, percent=86, rows=[
+    81: dict(type="green", colours=5, percent=83, rows=[
         R, "?l?????l?", "?#?????#?", R, gr(0, 2, 4, 6, 8), R, "??Vb???Vr??", R, R, R]),
-    82: dict(type="pink", colours=5, eggs=2, rows=[
+    82: dict(type="pink", colours=5, eggs=1, rows=[
         "n???n???n", R, gr(0, 2, 6, 8), R, "??Vp???Vg??", R, "??o???o??", R, R]),
-    83: dict(type="blue", colours=5, eggs=1, steps=36, rows=[
+    83: dict(type="blue", colours=5, eggs=1, steps=14, rows=[
         R, R, "?n??Er??n?", gr(0, 4, 8), R, "??k???k??", "?cc???cc?", R, R]),
-    84: dict(type="golden", colours=5, steps=42, rows=[
+    84: dict(type="golden", colours=5, steps=15, rows=[
         ".........", R, R, R, R, R, R, "i???????i", R]),
-    85: dict(type="yellow", colours=5, eggs=2, steps=24, rows=[
+    85: dict(type="yellow", colours=5, eggs=2, steps=20, rows=[
         "??n???n??", R, R, gr(0, 2, 6, 8), R, "???#?#???", R, R]),
-    86: dict(type="green", colours=5, percent=87, rows=[
+    86: dict(type="green", colours=5, percent=90, rows=[
         R, "?Ay?????Ab?", R, gr(0, 1, 3, 5, 7, 8), R, "??Vg???Vp??", R, "#???????#", R, R, R]),
-    87: dict(type="pink", colours=5, eggs=2, rows=[
+    87: dict(type="pink", colours=4, eggs=3, rows=[
         "n?n???n?n", R, R, gr(0, 2, 6, 8), R, "?Sy?????Sb?", R, "???#?#???", R]),
-    88: dict(type="blue", colours=5, eggs=3, steps=26, rows=[
+    88: dict(type="blue", colours=5, eggs=3, steps=14, rows=[
         R, gr(0, 2, 4, 6, 8), "?n??n??n?", R, "??l???l??", "??#???#??", R, "?Vr?????Vg?", R]),
-    89: dict(type="golden", colours=5, steps=28, rows=[
+    89: dict(type="golden", colours=5, steps=15, rows=[
         ".........", ".........", "?i?????i?", R, gr(4), R, R, R, R]),
-    90: dict(type="blue", colours=5, eggs=3, steps=36, rows=[
+    90: dict(type="blue", colours=5, eggs=3, steps=16, rows=[
         R, gr(0, 1, 3, 5, 7, 8), "n?n???n?n", R, "??k???k??", "?cc???cc?", "?Vb?????Vy?", R, R]),
 
     # ---- Location 7: the many-colour stone (91).
-    91: dict(type="green", colours=4, percent=70, rows=[
+    91: dict(type="green", colours=4, percent=79, rows=[
         # 32 green stones and a green-and-red many-colour stone in one group, walled off.
         R, R, R, "rbyrbyrby", "ggggggggg", "ggggggggg", "gggMgrggggg", "ggggggbyr", "rbyrbyrby"]),
     92: dict(type="pink", colours=4, eggs=1, rows=[
         "n???n???n", R, R, "??Mrb???Myg??", R, gr(0, 2, 6, 8), R, "??#???#??", R]),
-    93: dict(type="blue", colours=4, eggs=2, steps=36, rows=[
+    93: dict(type="blue", colours=4, eggs=1, steps=14, mirror=True, rows=[
         R, R, "?n??n??n?", "?Mgy?????Mbr?", R, "??Vb???Vr??", R, R, R]),
-    94: dict(type="yellow", colours=4, eggs=2, steps=24, rows=[
+    94: dict(type="yellow", colours=4, eggs=2, steps=22, rows=[
         "?n?????n?", R, R, "???Mrg?Mby???", R, R, R, R]),
-    95: dict(type="golden", colours=5, steps=40, rows=[
+    95: dict(type="golden", colours=5, steps=13, rows=[
         ".........", R, "?i?????i?", R, R, R, "i???????i", R, R]),
-    96: dict(type="green", colours=5, percent=74, rows=[
+    96: dict(type="green", colours=5, percent=81, rows=[
         R, "?Mpg?????Myb?", R, gr(0, 2, 4, 6, 8), R, "??k???k??", "?cc???cc?", R, R, R]),
-    97: dict(type="pink", colours=5, eggs=2, rows=[
+    97: dict(type="pink", colours=5, eggs=1, rows=[
         "?n??Ey??n?", R, gr(0, 2, 6, 8), R, "??Mrp???Mgb??", R, "??l???l??", "??#???#??", R]),
-    98: dict(type="blue", colours=5, eggs=2, steps=36, rows=[
+    98: dict(type="blue", colours=5, eggs=2, steps=24, rows=[
         R, gr(0, 2, 4, 6, 8), "?n??n??n?", R, "?Mbg?????Myr?", R, "??o???o??", R, R]),
-    99: dict(type="yellow", colours=5, eggs=3, steps=26, rows=[
+    99: dict(type="yellow", colours=5, eggs=2, steps=17, rows=[
         "n???n???n", R, R, "?Mgp?????Mry?", R, R, R, R]),
-    100: dict(type="green", colours=5, percent=75, rows=[
+    100: dict(type="green", colours=5, percent=85, rows=[
         R, "?Mgb?????Mry?", R, gr(0, 2, 4, 6, 8), R, "??Vb???Vg??", R, "?#?????#?", R]),
-    101: dict(type="green", colours=5, percent=75, rows=[
+    101: dict(type="green", colours=5, percent=88, rows=[
         R, "?Mgp?????Mby?", R, gr(0, 1, 3, 5, 7, 8), R, "??Vr???Vg??", R, "#???????#", R, R, R]),
-    102: dict(type="pink", colours=5, eggs=2, rows=[
+    102: dict(type="pink", colours=5, eggs=3, rows=[
         "n?n???n?n", R, R, gr(0, 2, 6, 8), R, "??Myr???Mpg??", R, "?#?????#?", R]),
-    103: dict(type="blue", colours=5, eggs=1, steps=34, rows=[
+    103: dict(type="blue", colours=5, eggs=2, steps=27, mirror=True, rows=[
         R, gr(0, 2, 4, 6, 8), "?n??Ep??n?", R, "??k???k??", "?cc???cc?", "?Mrg?????Mby?", R, R]),
-    104: dict(type="yellow", colours=5, eggs=3, steps=34, rows=[
+    104: dict(type="yellow", colours=5, eggs=2, steps=15, rows=[
         "n???n???n", R, R, "?+??Mbp???+??+", R, R, R, R]),
-    105: dict(type="blue", colours=5, eggs=3, steps=36, rows=[
+    105: dict(type="blue", colours=5, eggs=2, steps=14, mirror=True, rows=[
         R, gr(0, 1, 3, 5, 7, 8), "n?n???n?n", R, "??Myg???Mrb??", R, "?Vp?????Vb?", "?cc?k?cc?", R]),
 }

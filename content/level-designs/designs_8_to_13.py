@@ -11,278 +11,278 @@ NEST = [{"data": {"type": "nestling"}, "chance": 100}]
 DESIGNS = {
     # ---- Location 8: every kind met so far comes back together; four colours at first, five from level 5.
     # 106: a gentle green field with a band of grids
-    106: dict(type="green", colours=4, percent=70, rows=[
+    106: dict(type="green", colours=4, percent=78, rows=[
         R, R, R, R, "?+?+??????+?+", R, R, R, "#???????#"]),
     # 107: pink, two nestlings over a soft bed
     107: dict(type="pink", colours=4, eggs=1, rows=[
         R, R, R, "??Ey???Eb??", R, "???n?n???", R, R, R]),
     # 108: blue with springs at hand
-    108: dict(type="blue", colours=4, eggs=1, steps=26, rows=[
+    108: dict(type="blue", colours=4, eggs=1, steps=44, rows=[
         R, R, "?Sr?????Sg?", R, R, "????n????", R, R, R]),
-    # 109: golden, an open start: three empty rows and a frog block on the left
-    109: dict(type="golden", colours=3, steps=24, rows=[
-        ".........", ".........", ".........", R, "?i???????", R, R, R, R]),
+    # 109: pink with lotus flowers
+    109: dict(type="pink", eggs=1, rows=[
+        R, "????l????", R, R, "?n?????n?", "?l?????l?", R, R, R]),
     # 110: yellow, rising rows bring a nestling or two
-    110: dict(type="yellow", eggs=3, steps=26, randomBlock=NEST, special=3, useSpecial=False, rows=[
+    110: dict(type="yellow", eggs=3, steps=36, randomBlock=NEST, special=3, useSpecial=False, rows=[
         "??n???n??", R, R, R, R, R]),
     # 111: green with keys and chains
-    111: dict(type="green", percent=75, rows=[
+    111: dict(type="green", percent=74, rows=[
         "????k????", R, R, R, R, "c???????c", R, R, "c??###??c"]),
-    # 112: pink with lotus flowers
-    112: dict(type="pink", eggs=1, rows=[
-        R, "????l????", R, R, "?n?????n?", "?l?????l?", R, R, R]),
+    # 112: golden, an open start: three empty rows and a frog block on the left
+    112: dict(type="golden", colours=3, steps=10, rows=[
+        ".........", ".........", ".........", R, "?i???????", R, R, R, R]),
     # 113: blue with eggs under grids
-    113: dict(type="blue", eggs=1, steps=30, rows=[
+    113: dict(type="blue", eggs=1, steps=14, rows=[
         R, R, "?Er+?????Eg+?", R, R, "??n???n??", R, "?+?+??????+?+", R]),
     # 114: green, many-colour stones in a cross
-    114: dict(type="green", percent=80, rows=[
+    114: dict(type="green", percent=87, mirror=True, rows=[
         R, "????Mrg????", R, "????Mby????", "?Mpr?Mgb?Myp?Mrb?", "????Mpg????", R, "????Mry????", R]),
     # 115: yellow with bombs
-    115: dict(type="yellow", eggs=2, steps=28, randomBlock=NEST, special=4, useSpecial=False, rows=[
+    115: dict(type="yellow", eggs=3, steps=26, randomBlock=NEST, special=4, useSpecial=False, rows=[
         "?n?????n?", "???o?o???", R, R, R, R, R]),
     # 116: golden, frog blocks in the left columns
-    116: dict(type="golden", colours=4, steps=22, rows=[
+    116: dict(type="golden", colours=4, steps=12, rows=[
         ".........", ".........", ".........", R, "i?i??????", R, R, R, R]),
     # 117: pink behind chains, with a key to open them
     117: dict(type="pink", eggs=1, rows=[
         R, "????k????", R, R, "??n???n??", "c???????c", R, R, R, "cc?????cc"]),
     # 118: blue, grids and balls
-    118: dict(type="blue", eggs=1, steps=28, rows=[
+    118: dict(type="blue", eggs=2, steps=33, rows=[
         R, "????Ar????", R, "??n???n??", "?+??+??+??+??+", R, "?Ab?????Ay?", R, R]),
     # 119: green, grids over doubled stones and a static frame
-    119: dict(type="green", percent=85, rows=[
+    119: dict(type="green", percent=88, rows=[
         R, R, "#???????#", "??R+???G+??", R, "??B+???Y+??", "#???????#", R, R, R]),
-    # 120: blue, the location's last test: three nestlings, fewer moves
-    120: dict(type="blue", eggs=1, steps=34, rows=[
-        R, R, "???o?o???", "?n??n??n?", R, "?+?+??????+?+", R, R, "#???????#"]),
+    # 120: blue, the location's last test: four nestlings, three to save
+    120: dict(type="blue", eggs=3, steps=24, rows=[
+        R, R, "???o?o???", "?n?n?n?n?", R, "?+?+??????+?+", R, R, "#???????#"]),
     # ---- Location 9: double grids come in (level 121) and stay; five colours throughout.
     # 121: the double grid. Only red, green and pink fall at random, so the framed yellow and blue groups
-    121: dict(type="green", colours=3, percent=65, rows=[
+    121: dict(type="green", colours=3, percent=71, rows=[
         R, R, R, "r++g++p++r++g++p++r++g++p++", "yyyyyrbbb", "g++p++r++g++p++rbbp++", "?????ggg?", R, R]),
     # 122: blue, a band of grids near the floor
-    122: dict(type="blue", colours=4, eggs=1, steps=30, rows=[
+    122: dict(type="blue", colours=4, eggs=1, steps=14, rows=[
         R, R, R, R, R, "??n???n??", R, "?+??+??+??+??+", R]),
     # 123: pink, a nest walled by grids
     123: dict(type="pink", colours=4, eggs=1, rows=[
         R, "???+????+??", "???+????+??", "???++????++??", R, "???n?n???", R, R, R]),
     # 124: yellow with eggs
-    124: dict(type="yellow", eggs=3, steps=22, randomBlock=NEST, special=3, useSpecial=False, rows=[
+    124: dict(type="yellow", eggs=3, steps=17, randomBlock=NEST, special=3, useSpecial=False, rows=[
         R, "?n?????n?", R, "??Ep???Eg??", R, R]),
     # 125: golden, seven rows and two frog blocks on the left
-    125: dict(type="golden", colours=4, steps=26, rows=[
+    125: dict(type="golden", colours=3, steps=10, rows=[
         ".........", ".........", R, "?i???????", R, "i????????", R, R, R]),
     # 126: green, double grids in a diamond
-    126: dict(type="green", percent=75, rows=[
+    126: dict(type="green", percent=78, rows=[
         R, "?????++????", "????++??++???", "???++????++??", "????++??++???", "?????++????", R, R, R]),
     # 127: blue with springs under grids
-    127: dict(type="blue", eggs=1, steps=28, rows=[
+    127: dict(type="blue", eggs=1, steps=22, rows=[
         R, R, R, "?Sg+?????Sp+?", "?n?????n?", R, "????Vy????", R, R]),
     # 128: pink, lotus and bombs
-    128: dict(type="pink", eggs=2, rows=[
+    128: dict(type="pink", colours=4, eggs=2, rows=[
         R, R, "?o??l??o?", R, R, R, R, "??n???n??", R, "#???????#"]),
     # 129: yellow, double grids in the rising rows' way
-    129: dict(type="yellow", eggs=2, steps=24, randomBlock=NEST, special=4, useSpecial=False, rows=[
+    129: dict(type="yellow", eggs=2, steps=14, randomBlock=NEST, special=4, useSpecial=False, rows=[
         "??n???n??", R, R, "?++????????++", R, R, R]),
     # 130: green, chains behind a double-grid band
     130: dict(type="green", percent=80, rows=[
         "????k????", R, R, "?++?++??????++?++", R, R, "c???????c", R, "cc?????cc"]),
     # 131: golden with a static ledge at the left wall
-    131: dict(type="golden", colours=4, steps=26, rows=[
+    131: dict(type="golden", colours=3, steps=11, rows=[
         ".........", ".........", R, R, "#????????", R, "ii???????", R, R]),
     # 132: blue, many-colour stones and a ball
-    132: dict(type="blue", eggs=1, steps=26, rows=[
+    132: dict(type="blue", eggs=2, steps=14, rows=[
         R, R, "?Mrg?????Mby?", "??n???n??", "????Ar????", "?Mpg?????Mry?", R, R, R]),
     # 133: pink, three nestlings over double grids
     133: dict(type="pink", eggs=2, rows=[
         R, R, R, "?++??++??++??++??++", "?n??n??n?", R, R, R, R, R]),
     # 134: yellow, bombs and a spring
-    134: dict(type="yellow", eggs=3, steps=22, randomBlock=NEST, special=4, useSpecial=False, rows=[
+    134: dict(type="yellow", eggs=3, steps=15, randomBlock=NEST, special=4, useSpecial=False, rows=[
         "?n?????n?", R, "??o???o??", "????Sb????", R, R, R]),
     # 135: blue, the location's last test: three nestlings behind double grids
-    135: dict(type="blue", eggs=2, steps=23, rows=[
+    135: dict(type="blue", eggs=2, steps=14, rows=[
         R, R, "?++?++??????++?++", "?n??n??n?", R, "????++??++???", R, R, R]),
     # ---- Location 10: more obstacles at once; goals tighten.
     # 136: pink, an easy start with two nestlings
-    136: dict(type="pink", colours=4, eggs=2, rows=[
+    136: dict(type="pink", colours=4, eggs=1, rows=[
         R, R, R, R, R, R, "???n?n???", R, R]),
     # 137: green with a ring of static blocks in the middle
-    137: dict(type="green", colours=4, percent=75, rows=[
+    137: dict(type="green", colours=4, percent=79, rows=[
         R, R, R, "???#?#???", R, "???#?#???", R, R, R]),
     # 138: blue, springs both ways
-    138: dict(type="blue", eggs=1, steps=26, rows=[
+    138: dict(type="blue", eggs=1, steps=14, rows=[
         R, R, R, "?Sr??Vg??Sb?", R, "??n???n??", R, R, R]),
     # 139: yellow with a lotus
-    139: dict(type="yellow", eggs=2, steps=28, randomBlock=NEST, special=4, useSpecial=False, rows=[
+    139: dict(type="yellow", eggs=2, steps=20, randomBlock=NEST, special=4, useSpecial=False, rows=[
         "?n?????n?", R, "????l????", R, R, R]),
     # 140: golden, frog blocks in a slope on the left
-    140: dict(type="golden", colours=4, steps=26, rows=[
+    140: dict(type="golden", colours=4, steps=10, rows=[
         ".........", ".........", "i????????", "ii???????", "iii??????", R, R, R, R]),
     # 141: pink, chains hold the middle
-    141: dict(type="pink", eggs=2, rows=[
+    141: dict(type="pink", eggs=1, rows=[
         R, "????k????", R, R, "??n???n??", "????c????", R, R, R]),
     # 142: green, grids and double grids in stripes
-    142: dict(type="green", percent=75, rows=[
+    142: dict(type="green", percent=78, rows=[
         R, "?+?+?+?+?+?+?+?+?+", R, R, "?++??++??++??++??++", R, R, R, R]),
     # 143: blue, eggs between bombs
-    143: dict(type="blue", eggs=1, steps=28, rows=[
+    143: dict(type="blue", eggs=1, steps=14, rows=[
         R, R, "?oEy???Ebo?", R, "???n?n???", R, R, R, R]),
     # 144: yellow, many-colour stones rise with the rows
-    144: dict(type="yellow", eggs=2, steps=23, randomBlock=NEST, special=4, useSpecial=False, rows=[
+    144: dict(type="yellow", eggs=3, steps=29, randomBlock=NEST, special=4, useSpecial=False, rows=[
         "?n?????n?", R, "??Mrg???Mby??", R, R, R, R]),
     # 145: golden, a static shelf to roll off
-    145: dict(type="golden", colours=4, steps=24, rows=[
+    145: dict(type="golden", colours=3, steps=13, rows=[
         ".........", ".........", R, "i????????", R, "##???????", R, R, R]),
     # 146: pink, three nestlings and grids
     146: dict(type="pink", eggs=2, rows=[
         R, R, "??+??+??+??+?", R, R, R, "?n??n??n?", R, R, R]),
     # 147: green, keys, chains and doubled stones
-    147: dict(type="green", percent=75, rows=[
+    147: dict(type="green", percent=81, rows=[
         "???k?k???", R, "??R???G??", R, "c???????c", "??B???Y??", R, "c???????c", "cc?????cc"]),
     # 148: blue, grids over a ball row
-    148: dict(type="blue", eggs=1, steps=30, rows=[
+    148: dict(type="blue", eggs=3, steps=28, mirror=True, rows=[
         R, R, R, "?n??n??n?", "?Ar+??Ag+??Ab+?", R, R, "?+?+??????+?+", R]),
     # 149: yellow, three nestlings to bring down
-    149: dict(type="yellow", eggs=3, steps=26, randomBlock=NEST, special=5, useSpecial=False, rows=[
+    149: dict(type="yellow", eggs=3, steps=19, randomBlock=NEST, special=5, useSpecial=False, rows=[
         "?n??n??n?", R, "????++?????", R, "?+????????+", R, R]),
     # 150: green, the location's last test: a high goal on a crowded field
-    150: dict(type="green", percent=88, rows=[
+    150: dict(type="green", percent=89, rows=[
         R, R, "#??++????++?#", R, "??+??o???+?", R, "#??++????++?#", R, R, R]),
     # ---- Location 11: the mould (level 151) spreads over everything from here on.
     # 151: the mould. Three moulds side by side; one tap clears them before they spread.
-    151: dict(type="pink", colours=4, eggs=2, rows=[
+    151: dict(type="pink", colours=4, eggs=1, rows=[
         R, R, R, R, "???mmm???", "??n???n??", R, R, R]),
     # 152: blue, two mould pairs
-    152: dict(type="blue", colours=4, eggs=2, steps=28, rows=[
+    152: dict(type="blue", colours=4, eggs=1, steps=14, rows=[
         R, R, R, "?m?????m?", "?m?????m?", "??n???n??", R, R, R]),
     # 153: green, a lone mould in each corner
-    153: dict(type="green", percent=75, rows=[
+    153: dict(type="green", percent=68, rows=[
         "m???????m", R, R, R, R, R, R, R, "m???????m"]),
     # 154: yellow, mould rising with the rows
-    154: dict(type="yellow", eggs=2, steps=28, randomBlock=NEST, special=4, useSpecial=False, rows=[
+    154: dict(type="yellow", eggs=2, steps=17, randomBlock=NEST, special=4, useSpecial=False, rows=[
         "?n?????n?", R, R, "???mm????", R, R]),
     # 155: golden, frog blocks and a static gate post
-    155: dict(type="golden", colours=4, steps=24, rows=[
+    155: dict(type="golden", colours=4, steps=13, rows=[
         ".........", ".........", "?i???????", R, "#????????", "i?i??????", R, R, R]),
     # 156: pink, mould under grids and a lotus
-    156: dict(type="pink", eggs=1, rows=[
+    156: dict(type="pink", colours=5, eggs=1, rows=[
         R, "????l????", R, "??m+???m+??", R, "?n?????n?", R, R, R, R]),
     # 157: blue, springs to cut the mould
-    157: dict(type="blue", eggs=2, steps=26, rows=[
+    157: dict(type="blue", eggs=2, steps=48, rows=[
         R, R, "????m????", "?Sy?????Sr?", "?n??n??n?", "????m????", R, R, R]),
     # 158: green, mould among doubled stones
-    158: dict(type="green", percent=75, rows=[
+    158: dict(type="green", percent=77, mirror=True, rows=[
         R, "?R?????G?", "????m????", R, "?m?????m?", R, "????m????", "?B?????Y?", R]),
     # 159: yellow, bombs against the mould
-    159: dict(type="yellow", eggs=2, steps=22, randomBlock=NEST, special=4, useSpecial=False, rows=[
+    159: dict(type="yellow", eggs=4, steps=30, randomBlock=NEST, special=4, useSpecial=False, rows=[
         "?n?????n?", R, "??o?m?o??", R, R, R, R]),
     # 160: golden, seven rows with two frog blocks on the left wall
-    160: dict(type="golden", colours=4, steps=26, rows=[
+    160: dict(type="golden", colours=5, steps=15, rows=[
         ".........", ".........", "i????????", R, "i????????", R, R, R, R]),
     # 161: blue, mould behind double grids
-    161: dict(type="blue", eggs=1, steps=27, rows=[
+    161: dict(type="blue", eggs=1, steps=14, rows=[
         R, R, "?++????????++", "?n??n??n?", "???m?m???", R, R, R, R]),
     # 162: pink, chains and mould
-    162: dict(type="pink", eggs=2, rows=[
+    162: dict(type="pink", colours=5, eggs=2, rows=[
         R, "????k????", R, "??m???m??", "?n??n??n?", R, "c???????c", R, R, "cc?????cc"]),
     # 163: green, many-colour stones against four moulds
-    163: dict(type="green", percent=80, rows=[
+    163: dict(type="green", percent=86, rows=[
         R, "??Mrg???Mby??", "????m????", "???m?m???", "????m????", "??Mpb???Mgy??", R, R, R]),
     # 164: yellow, three nestlings and mould
-    164: dict(type="yellow", eggs=3, steps=22, randomBlock=NEST, special=5, useSpecial=False, rows=[
+    164: dict(type="yellow", eggs=3, steps=14, randomBlock=NEST, special=5, useSpecial=False, rows=[
         R, R, "??m???m??", "?n??n??n?", R, R, R]),
     # 165: blue, the location's last test: mould on every side
-    165: dict(type="blue", eggs=1, steps=30, rows=[
+    165: dict(type="blue", eggs=3, steps=58, rows=[
         R, R, "m???????m", "?n??n??n?", R, "???m?m???", R, "m???????m", R]),
     # ---- Location 12: paint pots (level 166) turn stones to their colour.
     # 166: the paint. Two pots, a red one and a blue one, on an open field; moves but no nestlings.
     166: dict(type="blue", colours=4, eggs=0, steps=24, rows=[
         R, R, R, "??Tr???Tb??", R, R, R, R, R]),
     # 167: pink with balls
-    167: dict(type="pink", colours=4, eggs=2, rows=[
+    167: dict(type="pink", colours=4, eggs=1, rows=[
         R, R, R, "?Ag?????Ay?", "??n???n??", R, R, R, R]),
     # 168: blue, paint and springs
-    168: dict(type="blue", eggs=1, steps=26, rows=[
+    168: dict(type="blue", eggs=1, steps=14, rows=[
         R, R, "????Tp????", "?Sg?????Sb?", R, "??n???n??", R, R, R]),
     # 169: yellow, paint rising with the rows
-    169: dict(type="yellow", eggs=2, steps=24, randomBlock=NEST, special=4, useSpecial=False, rows=[
+    169: dict(type="yellow", eggs=2, steps=18, randomBlock=NEST, special=4, useSpecial=False, rows=[
         "?n?????n?", R, "???Tr?????", "??????Tb??", R, R]),
     # 170: golden, frog blocks in two rows
-    170: dict(type="golden", colours=4, steps=24, rows=[
+    170: dict(type="golden", colours=4, steps=12, rows=[
         ".........", ".........", ".........", "?i???????", R, R, "iii??????", R, R]),
     # 171: green, many-colour stones against the mould
-    171: dict(type="green", percent=75, rows=[
+    171: dict(type="green", percent=81, rows=[
         R, R, "?Mgb??m??Myp?", R, R, "??m???m??", R, R, R]),
     # 172: pink, eggs under grids
-    172: dict(type="pink", eggs=2, rows=[
+    172: dict(type="pink", colours=4, eggs=3, rows=[
         R, R, "??Er+???Eb+??", R, "????l????", R, "?n??n??n?", R, R, R]),
     # 173: blue, paint and double grids
-    173: dict(type="blue", eggs=1, steps=28, rows=[
+    173: dict(type="blue", eggs=2, steps=14, rows=[
         R, R, "????Ty????", "?++????????++", "?n??n??n?", R, "???++????++??", R, R]),
     # 174: yellow, bombs and paint
-    174: dict(type="yellow", eggs=2, steps=23, randomBlock=NEST, special=4, useSpecial=False, rows=[
+    174: dict(type="yellow", eggs=4, steps=31, randomBlock=NEST, special=4, useSpecial=False, rows=[
         "?n?????n?", R, "?o??Tp??o?", R, R, R, R]),
     # 175: golden, a frog wall on the left and a static step
-    175: dict(type="golden", colours=4, steps=26, rows=[
+    175: dict(type="golden", colours=3, steps=10, rows=[
         ".........", R, R, "ii???????", R, R, "#????????", "i????????", R]),
     # 176: green, chains and balls
-    176: dict(type="green", percent=96, rows=[
+    176: dict(type="green", percent=95, rows=[
         "???k?k???", R, "?Ag?????Ar?", R, "c???????c", R, R, "c???????c", "cc?????cc"]),
-    # 177: pink, three nestlings, mould and paint
-    177: dict(type="pink", eggs=1, rows=[
-        R, R, "??m???m??", "????Tb????", R, "?n??n??n?", R, R, R, R]),
+    # 177: pink, three nestlings, mould and a bomb (paint needs a move limit: a pot is always a move)
+    177: dict(type="pink", colours=5, eggs=2, rows=[
+        R, R, "??m???m??", "????o????", R, "?n??n??n?", R, R, R, R]),
     # 178: blue, many-colour stones and a ball
-    178: dict(type="blue", eggs=2, steps=24, rows=[
+    178: dict(type="blue", eggs=2, steps=14, rows=[
         R, R, "?Mrg??Ag??Mby?", "?n??n??n?", R, "??Tp???Ty??", R, R, R]),
     # 179: yellow, three nestlings behind grids
-    179: dict(type="yellow", eggs=3, steps=25, randomBlock=NEST, special=5, useSpecial=False, rows=[
+    179: dict(type="yellow", eggs=3, steps=17, randomBlock=NEST, special=5, useSpecial=False, mirror=True, rows=[
         "?n??n??n?", R, "?+???++?????+", R, "??m???m??", R, R]),
     # 180: pink, the location's last test: four nestlings, mould and double grids
-    180: dict(type="pink", eggs=2, rows=[
-        R, R, "?++????????++", "??m???m??", "????Tr????", "?n?n?n?n?", R, R, R, R]),
+    180: dict(type="pink", colours=4, eggs=4, rows=[
+        R, R, "?++????????++", "??m???m??", R, "?n?n?n?n?", R, R, R, R]),
     # ---- Location 13: the last location; every kind together, the tightest goals.
     # 181: blue, a breather
-    181: dict(type="blue", colours=4, eggs=1, steps=32, rows=[
+    181: dict(type="blue", colours=4, eggs=1, steps=14, rows=[
         R, R, R, "????o????", R, R, "??n???n??", R, R]),
     # 182: green, springs and a lotus
-    182: dict(type="green", percent=86, rows=[
+    182: dict(type="green", percent=82, rows=[
         R, R, "??Sb?l?Sy??", R, R, R, R, R, "#???????#"]),
     # 183: pink, springs both ways and grids
-    183: dict(type="pink", eggs=2, rows=[
+    183: dict(type="pink", eggs=1, rows=[
         R, R, "????Vr????", "?Sg+?????Sb+?", R, R, R, "?n??n??n?", R, R]),
     # 184: yellow, mould and paint on the rise
-    184: dict(type="yellow", eggs=2, steps=26, randomBlock=NEST, special=4, useSpecial=False, rows=[
+    184: dict(type="yellow", eggs=2, steps=17, randomBlock=NEST, special=4, useSpecial=False, rows=[
         "?n?????n?", R, "??m?Tg?m??", R, R, R]),
     # 185: golden, frog blocks all over the left half
-    185: dict(type="golden", colours=4, steps=26, rows=[
+    185: dict(type="golden", colours=3, steps=11, rows=[
         ".........", R, "?i???????", "i????????", "??i??????", "?i???????", R, R, "#????????"]),
     # 186: blue, mould, eggs and double grids
-    186: dict(type="blue", eggs=2, steps=25, rows=[
+    186: dict(type="blue", eggs=2, steps=41, mirror=True, rows=[
         R, R, "?Ep??m??Er?", "?++????????++", "?n??n??n?", R, R, R, R]),
     # 187: green, chains, keys and mould
-    187: dict(type="green", percent=80, rows=[
+    187: dict(type="green", percent=61, rows=[
         "???k?k???", R, "??m???m??", R, "c???????c", R, "??R???B??", "c???????c", "cc?????cc"]),
     # 188: pink, four nestlings, a ball and bombs
-    188: dict(type="pink", eggs=2, rows=[
+    188: dict(type="pink", colours=4, eggs=3, rows=[
         R, R, "?o??Ag??o?", R, R, R, R, "?n?n?n?n?", R, R]),
     # 189: yellow, three nestlings, grids and many-colour stones
-    189: dict(type="yellow", eggs=3, steps=21, randomBlock=NEST, special=5, useSpecial=False, rows=[
+    189: dict(type="yellow", eggs=4, steps=26, randomBlock=NEST, special=5, useSpecial=False, rows=[
         "?n??n??n?", R, "?Mrg+?????Mby+?", "????++?????", R, R, R]),
     # 190: golden, a static maze along the left wall
-    190: dict(type="golden", colours=4, steps=24, rows=[
+    190: dict(type="golden", colours=5, steps=12, rows=[
         ".........", R, "#i???????", R, "#????????", "i?i??????", R, "#????????", R]),
     # 191: blue, springs against four moulds
-    191: dict(type="blue", eggs=1, steps=26, rows=[
+    191: dict(type="blue", eggs=2, steps=29, rows=[
         R, R, "?m?????m?", "?n??n??n?", "?Sr??Vy??Sb?", "?m?????m?", R, R, R]),
     # 192: green, a crowded field: double grids, mould and many-colour stones
-    192: dict(type="green", percent=85, rows=[
+    192: dict(type="green", percent=84, rows=[
         R, R, "??++??m???++?", R, "?Mry?????Mbp?", R, "??++??m???++?", R, R, R]),
     # 193: pink, four nestlings behind chains
-    193: dict(type="pink", eggs=3, rows=[
+    193: dict(type="pink", colours=4, eggs=2, rows=[
         R, "????k????", "??m???m??", R, "?n?n?n?n?", "c???????c", R, R, R, "cc?????cc"]),
     # 194: yellow, four nestlings and every pest
-    194: dict(type="yellow", eggs=4, steps=24, randomBlock=NEST, special=5, useSpecial=False, rows=[
+    194: dict(type="yellow", eggs=3, steps=14, randomBlock=NEST, special=5, useSpecial=False, rows=[
         "?n?n?n?n?", R, "??m???m??", "?+???Tp????+", R, R, R]),
     # 195: blue, the game's last level: four nestlings, mould, double grids and few moves
-    195: dict(type="blue", eggs=3, steps=22, rows=[
+    195: dict(type="blue", eggs=4, steps=41, rows=[
         R, R, "?++??m?m???++", "?n?n?n?n?", R, "???++????++??", "????o????", R, R]),
 }

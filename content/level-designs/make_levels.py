@@ -9,6 +9,7 @@ stones. Cells:
   Ax ball of colour x   Ex egg of colour x   Sx spring of colour x   Vx upright spring
   Mxy many-colour stone of colours x and y   m  mould   Tx  paint pot of colour x
   a "+" after a cell lays a sugar net (grid) over it, "++" two nets.
+`mirror=True` in a design draws its field right to left (the same level, dealt other stones).
 Stars are not written here: `nestora-levelcheck --calibrate --write` sets them from play,
 and this script keeps the stars a record already holds.
 
@@ -92,6 +93,10 @@ def tokens(row):
     return out
 
 
+def drawn(row_tokens, mirror):
+    return list(reversed(row_tokens)) if mirror else row_tokens
+
+
 def boosters_for(number):
     return [name for start, name in BOOSTER_FROM if number >= start]
 
@@ -104,7 +109,7 @@ def record(number, design, old):
         "boosters": design.get("boosters", boosters_for(number)),
         "colorCount": len(colours),
         "colors": colours,
-        "fieldData": [cell(t) for row in rows for t in tokens(row)],
+        "fieldData": [cell(t) for row in rows for t in drawn(tokens(row), design.get("mirror", False))],
         "hasRocket": design.get("rocket", False) and kind != "yellow",
         "height": len(rows),
         "min_smart": 0,

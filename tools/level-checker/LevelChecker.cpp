@@ -173,11 +173,33 @@ LevelFigures checkLevel(const std::string& name, nlohmann::json record, const Ch
 std::optional<std::array<int32_t, 3>> proposeStars(const LevelFigures& figures) {
     const auto* greedy = figures.player(PlayerKind::Greedy);
     if (!greedy || greedy->games.empty()) return std::nullopt;
+    // The goal makes a level hard, not the score: one star is set where nine in ten of the
+    // greedy games that reach the goal have the points for it. A golden game that lands the frog
+    // early, or a nestling goal, wins on fewer points than a game that plays on and loses.
     std::vector<int32_t> scores;
-    for (const auto& g : greedy->games) scores.push_back(g.score);
+    for (const auto& g : greedy->games)
+        if (g.goalMet) scores.push_back(g.score);
+    if (scores.empty())
+        for (const auto& g : greedy->games) scores.push_back(g.score);
     std::sort(scores.begin(), scores.end());
-    // Four in five of the greedy games reach one star.
-    return starsFrom(scores[scores.size() / 5], confirmedBest(figures));
+    int32_t oneStar = scores[scores.size() / 10];
+    // The test command replays the first seeds: a game of theirs that reached the goal wins.
+    if (const auto reached = confirmedGoalScore(figures)) oneStar = std::min(oneStar, *reached);
+    return starsFrom(oneStar, confirmedBest(figures));
+}
+
+std::optional<int32_t> confirmedGoalScore(const LevelFigures& figures) {
+    std::optional<int32_t> best;
+    for (const auto& p : figures.players)
+        for (size_t i = 0; i < p.games.size() && i < CONFIRMING_SEEDS; ++i)
+            if (p.games[i].goalMet) best = std::max(best.value_or(0), p.games[i].score);
+    return best;
+}
+
+double PlayerFigures::goalRate() const {
+    if (games.empty()) return 0.0;
+    const auto met = std::count_if(games.begin(), games.end(), [](const GameResult& g) { return g.goalMet; });
+    return static_cast<double>(met) / static_cast<double>(games.size());
 }
 
 }  // namespace nestora::levelcheck

@@ -29,6 +29,8 @@ struct PlayerFigures {
 
     int32_t wins() const;
     double winRate() const;
+    /// The share of games that reached the level's goal, whatever their score.
+    double goalRate() const;
     int32_t bestStars() const;
     int32_t bestScore() const;
     /// The median of the games' scores and of their moves.
@@ -71,9 +73,12 @@ LevelFigures checkLevel(const std::string& name, nlohmann::json record, const Ch
 /// The games the test command replays (its `--seeds 2`): three stars must be reached in them.
 constexpr size_t CONFIRMING_SEEDS = 2;
 
-/// Proposed "starPoints" (3 stars first) from the games: one star at a score four in five of
-/// the greedy player's games reach, three stars by `starsFrom`.
+/// Proposed "starPoints" (3 stars first) from the games: one star at a score nine in ten of
+/// the greedy player's games that reach the goal have (of all its games when none does), and
+/// never above a game of the confirming seeds that reached it; three stars by `starsFrom`.
 std::optional<std::array<int32_t, 3>> proposeStars(const LevelFigures& figures);
+/// The best score of a game in the first CONFIRMING_SEEDS seeds that reached the goal, if any.
+std::optional<int32_t> confirmedGoalScore(const LevelFigures& figures);
 /// The best score of any player in the first CONFIRMING_SEEDS seeds.
 int32_t confirmedBest(const LevelFigures& figures);
 /// Thresholds for a one-star score and a best score: three stars just under the best (95 %,

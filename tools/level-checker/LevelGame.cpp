@@ -312,12 +312,23 @@ void LevelGame::finish(const std::string& reason, bool checkWin) {
                                    int64_t{level_->eggsSaveCount()} * Config::POINTS_FOR_EGG);
     level_->minusForOutCombination = level_->eggsSaveCount() * Config::POINTS_FOR_EGG;
     won_ = checkWin && level_->isWin();
+    goalMet_ = checkWin && goalReached();
     field_->stop();
+}
+
+bool LevelGame::goalReached() const {
+    // The rule object's own win test with the score's part of it met: the goal alone.
+    const int32_t points = level_->realPoints;
+    level_->realPoints = INT32_MAX;
+    const bool reached = level_->isWin();
+    level_->realPoints = points;
+    return reached;
 }
 
 GameResult LevelGame::result() const {
     GameResult r;
     r.won = won_;
+    r.goalMet = goalMet_;
     r.saved = level_->eggsSaveCount();
     // A game cut short by the checker has not had its nestlings folded in yet.
     r.score = level_->realPoints + (over() ? 0 : r.saved * Config::POINTS_FOR_EGG) -

@@ -47,7 +47,8 @@ struct GameResult {
     double percent = 0;  // cleared share of a percent goal
     std::string end;     // the field's end reason, or why the game could not go on
     std::vector<CellTap> taps;
-    int32_t saved = 0;  // nestlings saved, on a nestling goal
+    int32_t saved = 0;     // nestlings saved, on a nestling goal
+    bool goalMet = false;  // the level's goal reached at the end, whatever the score
 };
 
 /// Builds the level's rule object and field from a record, as a level start does (the stone
@@ -93,6 +94,7 @@ private:
     void settle();
     void frame();
     void finish(const std::string& reason, bool checkWin);
+    bool goalReached() const;
 
     std::shared_ptr<vexel::Stage> stage_;
     std::shared_ptr<vexel::DisplayGroup> holder_;
@@ -103,6 +105,7 @@ private:
     std::vector<CellTap> taps_;
     std::string end_;
     bool won_ = false;
+    bool goalMet_ = false;
     int32_t moves_ = 0;
     int32_t idleTaps_ = 0;
 };

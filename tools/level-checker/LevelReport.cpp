@@ -64,7 +64,9 @@ nlohmann::json playerJson(const PlayerFigures& p) {
     nlohmann::json ends = nlohmann::json::array();
     nlohmann::json cleared = nlohmann::json::array();
     nlohmann::json saved = nlohmann::json::array();
+    nlohmann::json goals = nlohmann::json::array();
     for (const auto& g : p.games) {
+        goals.push_back(g.goalMet);
         cleared.push_back(g.percent);
         saved.push_back(g.saved);
         scores.push_back(g.score);
@@ -84,7 +86,8 @@ nlohmann::json playerJson(const PlayerFigures& p) {
             {"moves", moves},
             {"ends", ends},
             {"percents", cleared},
-            {"saved", saved}};
+            {"saved", saved},
+            {"goals", goals}};
 }
 
 }  // namespace

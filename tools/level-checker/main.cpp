@@ -8,6 +8,7 @@
 
 #include "game/mobile/FieldFixture.h"
 #include "tools/StandardOptions.h"
+#include "tools/level-checker/DifficultyCurve.h"
 #include "tools/level-checker/LevelChecker.h"
 #include "tools/level-checker/LevelReport.h"
 #include "tools/level-checker/Players.h"
@@ -22,6 +23,9 @@ constexpr const char* HELP =
     "game's own field on the virtual clock, without a window, and prints per level the greedy and\n"
     "random players' win rates, the greedy median score and moves, the best stars and the faults.\n"
     "  --check          exit 1 when a level fails (named, with the reason, one line each)\n"
+    "  --curve          exit 1 when the greedy player's win rate does not fall across a location\n"
+    "                   whose 15 levels were all played: the first five levels won more often than\n"
+    "                   the last five, level 15 less often than the first five\n"
     "  --json           print {\"levels\": [...]} instead of the table\n"
     "  --calibrate      propose \"starPoints\" from the games (with --write: write them back)\n"
     "  --write          with --calibrate, rewrite each level file's \"starPoints\"\n"
@@ -38,6 +42,7 @@ constexpr const char* HELP =
 
 struct Options {
     bool check = false;
+    bool curve = false;
     bool json = false;
     bool calibrate = false;
     bool write = false;
@@ -62,6 +67,8 @@ std::string parse(int argc, char** argv, Options& o) {
         };
         if (a == "--check") {
             o.check = true;
+        } else if (a == "--curve") {
+            o.curve = true;
         } else if (a == "--json") {
             o.json = true;
         } else if (a == "--calibrate") {
@@ -159,15 +166,33 @@ int main(int argc, char** argv) {
         if (o.calibrate && o.write && !levels.back().players.empty())
             if (auto stars = proposeStars(levels.back())) writeStars(f, *stars);
     }
-    if (o.json)
-        std::cout << jsonReport(levels).dump(1) << "\n";
-    else
+    const auto curves = locationCurves(levels);
+    if (o.json) {
+        auto report = jsonReport(levels);
+        report["locations"] = nlohmann::json::array();
+        for (const auto& c : curves)
+            report["locations"].push_back({{"location", c.location},
+                                           {"first", c.first},
+                                           {"middle", c.middle},
+                                           {"last", c.last},
+                                           {"fifteenth", c.fifteenth}});
+        std::cout << report.dump(1) << "\n";
+    } else {
         std::cout << textTable(levels, o.calibrate);
+        for (const auto& c : curves) std::cout << curveLine(c) << "\n";
+    }
     int failed = 0;
     for (const auto& l : levels)
         for (const auto& fault : l.faults) {
             std::cerr << l.name << ": " << fault << "\n";
             ++failed;
         }
-    return o.check && failed ? 1 : 0;
+    // A curve from the few seeds of a quick check is noise: judged only when asked for.
+    int bent = 0;
+    for (const auto& c : o.curve ? curves : std::vector<LocationCurve>{})
+        for (const auto& fault : curveFaults(c)) {
+            std::cerr << fault << "\n";
+            ++bent;
+        }
+    return (o.check && failed) || (o.curve && bent) ? 1 : 0;
 }

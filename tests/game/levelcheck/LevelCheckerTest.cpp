@@ -83,7 +83,20 @@ TEST_F(LevelCheckerTest, AGameShortOfItsGoalIsLost) {
     game.play(game.options()[0]);
     ASSERT_TRUE(game.over());
     EXPECT_FALSE(game.result().won);
+    EXPECT_FALSE(game.result().goalMet);
     EXPECT_EQ(game.result().percent, 60);
+}
+
+TEST_F(LevelCheckerTest, AGameThatClearsItsShareShortOfOneStarMetTheGoalButIsLost) {
+    // 100 % cleared for 130 points, one star at 150: the goal is reached, the win is not.
+    LevelGame game(green(bottomRow("RRRBB...."), 70, {300, 200, 150}), 1, 0);
+    while (!game.over()) game.play(game.options()[0]);
+    const auto result = game.result();
+    EXPECT_EQ(result.score, 130);
+    EXPECT_TRUE(result.goalMet);
+    EXPECT_FALSE(result.won);
+    // The score the rule object holds is left as it was.
+    EXPECT_EQ(game.level().realPoints, 130);
 }
 
 TEST_F(LevelCheckerTest, TheSameSeedDealsAndPlaysTheSameGame) {
@@ -227,7 +240,8 @@ TEST_F(LevelCheckerTest, ANestlingGoalIsPlayedAndDemandedLikeAnyOther) {
 TEST(ProposeStars, OneStarForMostGreedyGamesThreeOnlyForTheBestPlay) {
     LevelFigures figures;
     PlayerFigures greedy{PlayerKind::Greedy, {}};
-    for (int32_t score : {500, 120, 400, 300, 200}) greedy.games.push_back({true, score, 1, 10, 0, "", {}});
+    for (int32_t score : {500, 120, 400, 300, 200, 450, 350, 250, 150, 480})
+        greedy.games.push_back({true, score, 1, 10, 0, "", {}});
     PlayerFigures random{PlayerKind::Random, {}};
     for (int32_t score : {50, 1000}) random.games.push_back({false, score, 0, 10, 0, "", {}});
     figures.players = {greedy, random};
@@ -236,10 +250,10 @@ TEST(ProposeStars, OneStarForMostGreedyGamesThreeOnlyForTheBestPlay) {
     const auto [three, two, one] = *stars;
     EXPECT_GT(three, two);
     EXPECT_GT(two, one);
-    // Four of the five greedy games reach one star; no greedy game reaches three.
+    // Nine of the ten greedy games reach one star; no greedy game reaches three.
     int reached = 0;
     for (const auto& g : greedy.games) reached += g.score >= one;
-    EXPECT_EQ(reached, 4);
+    EXPECT_EQ(reached, 9);
     EXPECT_GT(three, 500);
     EXPECT_LE(three, 1000);
 
@@ -251,6 +265,40 @@ TEST(ProposeStars, OneStarForMostGreedyGamesThreeOnlyForTheBestPlay) {
     EXPECT_GT((*low)[0], (*low)[1]);
     EXPECT_GT((*low)[1], (*low)[2]);
     EXPECT_GT((*low)[2], 0);
+}
+
+TEST(ProposeStars, OneStarFollowsTheGamesThatReachTheGoal) {
+    // Ten greedy games reach the goal on few points (a frog landed early); ten play on to a
+    // dead field, score more and miss it. One star must not sit above the goal's games.
+    auto game = [](bool goal, int32_t score) {
+        GameResult g{false, score, 0, 12, 0, "", {}};
+        g.goalMet = goal;
+        return g;
+    };
+    LevelFigures figures;
+    PlayerFigures greedy{PlayerKind::Greedy, {}};
+    for (int32_t n = 0; n < 10; ++n) {
+        greedy.games.push_back(game(false, 6000 + 100 * n));
+        greedy.games.push_back(game(true, 1900 - 100 * n));
+    }
+    figures.players = {greedy};
+    auto stars = proposeStars(figures);
+    ASSERT_TRUE(stars);
+    auto reaching = [&figures](int32_t oneStar) {
+        int n = 0;
+        for (const auto& g : figures.players[0].games) n += g.goalMet && g.score >= oneStar;
+        return n;
+    };
+    EXPECT_EQ(reaching((*stars)[2]), 9);
+    EXPECT_DOUBLE_EQ(figures.players[0].goalRate(), 0.5);
+
+    // The test command's seeds (the first two games) reach the goal only on the fewest points:
+    // one star comes down to them so the replayed seeds still prove the level winnable.
+    figures.players[0].games[1].score = 950;
+    stars = proposeStars(figures);
+    ASSERT_TRUE(stars);
+    EXPECT_LE((*stars)[2], 950);
+    EXPECT_EQ(reaching((*stars)[2]), 10);
 }
 
 TEST(ProposeStars, ThreeStarsStayWithinTheBestScoreAndTheThresholdsDecrease) {
