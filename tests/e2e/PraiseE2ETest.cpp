@@ -20,8 +20,9 @@ using nestora::test::ProgressRun;
 using nestora::test::runScript;
 using nestora::test::TempDir;
 
-/// A pink level of 12 rows: the bottom row and the first five cells of the row above are red
-/// (a group of 14); the rest is a chequer of yellow and green with one nestling at the top.
+/// A pink level of 12 rows, played from its top window (rows 0 to 8): row 8 and the first five
+/// cells of row 7 are red (a group of 14); the rest is a chequer of yellow and green with one
+/// nestling at the top.
 std::string writeTallPinkLevel(const fs::path& path) {
     nlohmann::json cells = nlohmann::json::array();
     for (int r = 0; r < 12; ++r)
@@ -31,7 +32,7 @@ std::string writeTallPinkLevel(const fs::path& path) {
                 continue;
             }
             std::string colour = (r + c) % 2 == 0 ? "yellow" : "green";
-            if (r == 11 || (r == 10 && c < 5)) colour = "red";
+            if (r == 8 || (r == 7 && c < 5)) colour = "red";
             cells.push_back({{"type", "stone"}, {"color", colour}});
         }
     const nlohmann::json level{{"type", "pink"},
