@@ -97,10 +97,10 @@ void IngamePopupCreater::onBlocksDestroyed(int32_t count) {
 }
 
 void IngamePopupCreater::onBoosterUsed(const std::string& booster) {
-    const auto it = boosters().find(booster);
-    if (it == boosters().end()) return;
-    create(it->second.first);
-    SoundManager::playSound(it->second.second);
+    const std::string word = wordOfBooster(booster);
+    if (word.empty()) return;
+    create(word);
+    SoundManager::playSound(useSoundOfBooster(booster));
 }
 
 }  // namespace nestora

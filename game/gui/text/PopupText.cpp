@@ -50,8 +50,11 @@ void PopupText::build(int32_t x, int32_t y) {
     _scale = Config::scaleFactor * Config::my_scale;
     cont_ = std::make_shared<vexel::DisplayGroup>();
     cont_->setPosition(x, y);
-    cont_->setPivotX(PTwidth_ / 2);
-    cont_->setPivotY(PTheight_ / 2);
+    // The pivot is the box's middle in whole units, as the box itself.
+    const int32_t halfWidth = PTwidth_ / 2;
+    const int32_t halfHeight = PTheight_ / 2;
+    cont_->setPivotX(halfWidth);
+    cont_->setPivotY(halfHeight);
     cont_->setTouchable(false);
     cont_->setScale(0.01 * _scale);
     if (LangData::currentLang() == LangData::JP) {
@@ -77,9 +80,10 @@ void PopupText::start() {
 }
 
 void PopupText::addBursts() {
+    const int32_t middle = PTheight_ / 2;
     for (int32_t at : burstPositions(PTwidth_)) {
         auto burst = std::make_shared<BubbleFx4>();
-        burst->setPosition(at, PTheight_ / 2);
+        burst->setPosition(at, middle);
         burst->setScale(BURST_SCALE);
         cont_->addChildAt(burst, 0);
     }

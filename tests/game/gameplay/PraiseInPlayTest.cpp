@@ -7,16 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "game/AssetLib.h"
-#include "game/config/SoundNames.h"
 #include "game/gameplay/blocks/Block.h"
 #include "game/gui/text/FlyText.h"
 #include "game/gui/text/IngamePopupCreater.h"
 #include "game/gui/text/PopupText.h"
 #include "game/utils/LangData.h"
+#include "tests/game/RecordedSounds.h"
 #include "tests/game/gameplay/LevelScreenFixture.h"
 #include "vexel/events/TouchEvent.h"
-#include "vexel/sound/NullSoundSystem.h"
 
 namespace nestora::test {
 namespace {
@@ -25,18 +23,11 @@ class PraiseInPlayTest : public LevelScreenFixture {
 protected:
     void SetUp() override {
         LevelScreenFixture::SetUp();
-        vexel::setSoundSystem(soundSystem);
-        for (const auto& name : SoundNames::all()) {
-            auto asset = std::make_shared<vexel::SoundAsset>();
-            asset->name = name;
-            asset->format = "mp3";
-            asset->bytes = {1, 2, 3};
-            AssetLib::getAssetManager().addSound(name, asset);
-        }
+        recorded.install();
     }
     void TearDown() override {
         LevelScreenFixture::TearDown();
-        vexel::setSoundSystem(nullptr);
+        RecordedSounds::uninstall();
     }
 
     /// A green level of nine rows whose bottom cells, row by row from the bottom left, are a
@@ -73,22 +64,13 @@ protected:
         vexel::TouchEvent event({t});
         field->touchHandler(block, event);
     }
-    std::vector<std::string> played() const {
-        std::vector<std::string> out;
-        for (const auto& p : soundSystem->played()) out.push_back(p.name);
-        return out;
-    }
-    bool heard(const std::string& name) const {
-        for (const auto& p : played())
-            if (p == name) return true;
-        return false;
-    }
+    bool heard(const std::string& name) const { return recorded.heard(name); }
     std::shared_ptr<FlyText> flyingScore() const {
         auto hud = IngameWindow::gameContainer();
         return hud ? std::dynamic_pointer_cast<FlyText>(hud->getChildByName("score")) : nullptr;
     }
 
-    std::shared_ptr<vexel::NullSoundSystem> soundSystem = std::make_shared<vexel::NullSoundSystem>();
+    RecordedSounds recorded;
 };
 
 struct GroupCase {

@@ -11,17 +11,15 @@
 
 #include <pugixml.hpp>
 
-#include "game/AssetLib.h"
-#include "game/config/SoundNames.h"
 #include "game/figures/AssetObjects.h"
 #include "game/gui/dialogs/fonts/RasterText.h"
 #include "game/gui/game/boosters/fx/BubbleFx4.h"
 #include "game/gui/text/IngamePopupCreater.h"
 #include "game/gui/text/PopupText.h"
 #include "game/utils/LangData.h"
+#include "tests/game/RecordedSounds.h"
 #include "tests/game/particles/ParticleFixture.h"
 #include "vexel/display/TextLabel.h"
-#include "vexel/sound/NullSoundSystem.h"
 
 namespace nestora::test {
 namespace {
@@ -35,19 +33,12 @@ protected:
         allPictures();
         Config::vexelStage = stage;
         Config::my_scale = 1;
-        vexel::setSoundSystem(soundSystem);
-        for (const auto& name : SoundNames::all()) {
-            auto asset = std::make_shared<vexel::SoundAsset>();
-            asset->name = name;
-            asset->format = "mp3";
-            asset->bytes = {1, 2, 3};
-            AssetLib::getAssetManager().addSound(name, asset);
-        }
+        recorded.install();
     }
     void TearDown() override {
         Config::vexelStage.reset();
         ParticleFixture::TearDown();
-        vexel::setSoundSystem(nullptr);
+        RecordedSounds::uninstall();
     }
 
     /// Texts of the words, as the content's Russian document gives them.
@@ -59,12 +50,7 @@ protected:
         LangData::loadLangByLocal();
     }
 
-    std::vector<std::string> played() const {
-        std::vector<std::string> out;
-        const auto& all = soundSystem->played();
-        for (size_t i = heard; i < all.size(); ++i) out.push_back(all[i].name);
-        return out;
-    }
+    std::vector<std::string> played() const { return recorded.played(); }
     std::shared_ptr<PopupText> popup() const {
         return std::dynamic_pointer_cast<PopupText>(stage->getChildByName(C::NAME));
     }
@@ -84,13 +70,10 @@ protected:
     void clearSlot() {
         loopSeconds(1.2);
         ASSERT_FALSE(popup());
-        forgetSounds();
+        recorded.forget();
     }
 
-    void forgetSounds() { heard = soundSystem->played().size(); }
-
-    size_t heard = 0;
-    std::shared_ptr<vexel::NullSoundSystem> soundSystem = std::make_shared<vexel::NullSoundSystem>();
+    RecordedSounds recorded;
 };
 
 TEST_F(PraisePopupTest, TheSizeOfARemovalPicksTheWordAndItsVoice) {
@@ -207,7 +190,7 @@ TEST_F(PraisePopupTest, BoostersWithoutAWordRaiseNothingAtAll) {
 
 TEST_F(PraisePopupTest, TheSpringUnderAPopupPlaysOnlyItsUseSound) {
     IngamePopupCreater::onBlocksDestroyed(15);
-    forgetSounds();
+    recorded.forget();
     IngamePopupCreater::onBoosterUsed("spring");
     EXPECT_EQ(shown(), C::EXCELLENT);
     EXPECT_EQ(played(), std::vector<std::string>{"use_marshmelow"});
