@@ -439,7 +439,7 @@ void Field::setScoreText(double x, double y, int32_t points, const std::string& 
     if (Config::stageHeight > design) y -= Config::stageHeight - design;
     auto hud = IngameWindow::gameContainer();
     if (!hud) return;
-    auto text = std::make_shared<FlyText>(colour, points, x, y);
+    auto text = std::make_shared<FlyText>(colour, static_cast<uint32_t>(points), x, y);
     text->setName("score");
     hud->addChild(text);
 }
@@ -455,7 +455,8 @@ void Field::onEggEndRun(const GameEvent& event) {
         return data.contains(key) && data[key].is_number() ? data[key].get<double>() : 0.0;
     };
     const double x = number("X"), y = number("Y");
-    auto text = std::make_shared<FlyText>(StoneColor::GREY, Config::POINTS_FOR_EGG, x, y, true);
+    auto text = std::make_shared<FlyText>(StoneColor::GREY, static_cast<uint32_t>(Config::POINTS_FOR_EGG), x,
+                                          y, true);
     text->setName("score");
     const double scale = text->scaleX() + 1 - (layer->parent() ? layer->parent()->scaleX() : 1);
     text->setScale(scale);

@@ -136,6 +136,24 @@ TEST(BuiltContent, HoldsTheInterfaceTextsInRussianAndEnglish) {
     EXPECT_STREQ(docs["ru"].document_element().child("TEXT_GO").text().get(), "Вперёд!");
 }
 
+// The praise words show their keys' texts, in the bitmap fonts the popup and the flying score use.
+TEST(BuiltContent, HoldsThePraiseWordsAndTheirFonts) {
+    for (const char* lang : {"ru", "eng"}) {
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_file((kAssets / "localization" / (std::string(lang) + ".xml")).c_str())) << lang;
+        for (const char* key :
+             {"GREAT", "COOL", "SUPER", "EXCELLENT", "FANTASTIC", "AMAZING", "BRILLIANT", "IMPRESSIVELY",
+              "UNBELIEVABLE", "COMPLETED", "PERFECT", "MARVELOUS", "MAJESTIC", "INCREDIBLE", "INGENIOUS",
+              "EMBARRASSINGLY", "CLEVER", "REASONABLE", "AWESOME"})
+            EXPECT_STRNE(doc.document_element().child(key).text().get(), "") << key << " in " << lang;
+    }
+    for (const char* font : {"blockheavy", "blockheavy_100", "heavy_blue", "heavy_green", "heavy_red",
+                             "heavy_pink", "heavy_yellow"})
+        for (const char* scale : {"SD", "MD", "HD"})
+            EXPECT_TRUE(fs::exists(kAssets / "font" / scale / (std::string(font) + ".fnt")))
+                << font << " " << scale;
+}
+
 TEST(BuiltContent, TestLayoutsArePlayableAndTheirLabelsHaveTexts) {
     fs::path dir = fs::path(NESTORA_BINARY_DIR) / "test-assets/anim_mob/test";
     ASSERT_TRUE(fs::is_directory(dir));

@@ -13,7 +13,6 @@
 #include "game/gameplay/LevelCompleteSystem.h"
 #include "game/gui/dialogs/MenuNotEnough.h"
 #include "game/gui/dialogs/elements/FieldContainer.h"
-#include "game/gui/text/IngamePopupCreater.h"
 #include "game/utils/GameRandom.h"
 #include "tests/game/gui/DialogsFixture.h"
 
@@ -41,7 +40,6 @@ protected:
         IngameWindow::resetForTests();
         Field::resetForTests();
         LevelCompleteSystem::resetForTests();
-        IngamePopupCreater::resetForTests();
         AssetLib::INGAME_ASSETS_LOADED = false;
         Config::gameIsOver = true;
     }

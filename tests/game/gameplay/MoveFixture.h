@@ -21,7 +21,6 @@
 #include "game/gameplay/movement/FieldMovementLogic.h"
 #include "game/gui/dialogs/MenuYesNo.h"
 #include "game/gui/game/boosters/KeyFx.h"
-#include "game/gui/text/IngamePopupCreater.h"
 #include "game/gui/tutorial/TutorialBase.h"
 #include "tests/game/gameplay/GameplayFixture.h"
 #include "vexel/events/TouchEvent.h"
@@ -160,7 +159,6 @@ protected:
         KeyFx::blokcsAnimamtion.clear();
         DancingPetManager::resetForTests();
         MenuYesNo::needCheck = true;
-        IngamePopupCreater::resetForTests();
         TutorialBase::instance = nullptr;
         Config::isMenuBocksLostShow = true;
     }

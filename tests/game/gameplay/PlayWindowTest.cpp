@@ -7,6 +7,9 @@
 
 #include "game/gameplay/blocks/Mould.h"
 #include "game/gui/dialogs/MenuInGame.h"
+#include "game/gui/text/IngamePopupCreater.h"
+#include "game/gui/text/PopupText.h"
+#include "game/utils/LangData.h"
 #include "tests/game/gameplay/LevelScreenFixture.h"
 
 namespace nestora::test {
@@ -26,7 +29,9 @@ TEST_F(PlayWindowTest, RemovalsScoreOnTheBusAndCountTheLevelsBlocks) {
     EXPECT_EQ(out[0]["blocksCount"], 1);
     EXPECT_EQ(out[1]["points"], 240);
     EXPECT_EQ(rules().realPoints, 250 + 240 + 4000);
-    EXPECT_EQ(IngamePopupCreater::lastWord, "BRILLIANT");
+    const auto popup = std::dynamic_pointer_cast<PopupText>(stage->getChildByName("popup"));
+    ASSERT_TRUE(popup) << "the removal of 4000 points praises";
+    EXPECT_EQ(popup->text(), LangData::get(IngamePopupCreater::BRILLIANT));
     EXPECT_EQ(DisplayManager::getInstance().playWindow->dialogData()->jelly, 5 + 12 + 20);
 }
 

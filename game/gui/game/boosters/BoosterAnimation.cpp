@@ -206,6 +206,8 @@ void BoosterAnimation::doActionAnimation(MiddleCallback middle, Callback finish)
     auto self = shared_from_this();
     auto onFinish = [self] { self->finishPath(); };
     auto onMiddle = [self](std::optional<double> argument) { self->middlePath(argument); };
+    // The booster's praise comes before its blocks go, so their count word cannot take its place.
+    if (bosterType_) IngamePopupCreater::onBoosterUsed(*bosterType_);
     if (isCloud() && animation_) {
         if (auto* cloud = dynamic_cast<TuchaFx*>(animation_.get()))
             cloud->bigBadaBoom(
@@ -219,7 +221,6 @@ void BoosterAnimation::doActionAnimation(MiddleCallback middle, Callback finish)
         onMiddle(std::nullopt);
         onFinish();
     }
-    if (bosterType_) IngamePopupCreater::onBoosterUsed(*bosterType_);
 }
 
 void BoosterAnimation::middlePath(std::optional<double> argument) {
