@@ -9,7 +9,8 @@ namespace vexel {
 /// "enterFrame", carrying the time the frame covers (also in data, as a number).
 class EnterFrameEvent : public Event {
 public:
-    explicit EnterFrameEvent(double passedTimeMs);
+    explicit EnterFrameEvent(double passedTimeMs)
+        : Event(EventType::EnterFrame, false, Payload(passedTimeMs)), passedTime_(passedTimeMs) {}
     double passedTime() const { return passedTime_; }
 
 private:

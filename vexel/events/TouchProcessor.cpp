@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <nlohmann/json.hpp>
 
 #include "vexel/display/Stage.h"
 #include "vexel/events/TouchEvent.h"
