@@ -5,8 +5,17 @@
 namespace nestora {
 
 namespace {
-const vexel::TestReset resetsLocalRun{vexel::ResetStage::Services,
-                                      [] { LocalConnectionWrapper::setDeveloperLocalRun(false); }};
+bool developerLocalRun = false;
+
+const vexel::TestReset resetsLocalRun{vexel::ResetStage::Services, [] { developerLocalRun = false; }};
 }  // namespace
+
+bool LocalConnectionWrapper::isLocalhost() {
+    return developerLocalRun;
+}
+
+void LocalConnectionWrapper::setDeveloperLocalRun(bool on) {
+    developerLocalRun = on;
+}
 
 }  // namespace nestora

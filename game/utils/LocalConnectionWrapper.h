@@ -7,15 +7,12 @@ namespace nestora {
 class LocalConnectionWrapper final {
 public:
     LocalConnectionWrapper() = delete;
-    static bool isLocalhost() { return developerLocalRun_; }
+    static bool isLocalhost();
     /// The developer setting (off by default).
-    static void setDeveloperLocalRun(bool on) { developerLocalRun_ = on; }
+    static void setDeveloperLocalRun(bool on);
     /// The handler that does nothing.
     template <class... Args>
     static void dummy(const Args&...) {}
-
-private:
-    static inline bool developerLocalRun_ = false;
 };
 
 }  // namespace nestora

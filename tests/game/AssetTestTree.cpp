@@ -7,7 +7,6 @@
 #include "game/mobile/Config.h"
 #include "game/utils/AssetLoader.h"
 #include "game/utils/Log.h"
-#include "game/utils/MobileSoundLoader.h"
 #include "vexel/runtime/FrameLoop.h"
 #include "vexel/runtime/Lifecycle.h"
 #include "vexel/runtime/TestReset.h"
@@ -18,18 +17,8 @@
 
 namespace nestora::test {
 
-namespace {
-
-void resetAll() {
-    AssetLoader::playerLocations() = {};
-    MobileSoundLoader::player() = MobileSoundLoader::defaultPlayer();
-}
-
-}  // namespace
-
 AssetTestTree::AssetTestTree() : clock_(std::make_shared<vexel::VirtualClock>(1'000'000)) {
     vexel::setClock(clock_);
-    resetAll();
     std::filesystem::create_directories(content());
     vexel::StorageFolder::instance().configure(data(), data() / "documents", true);
     Config::contentDir = content();
@@ -37,7 +26,6 @@ AssetTestTree::AssetTestTree() : clock_(std::make_shared<vexel::VirtualClock>(1'
 }
 
 AssetTestTree::~AssetTestTree() {
-    resetAll();
     vexel::resetEverything();  // now, while what the tree's owner installed is valid
 }
 

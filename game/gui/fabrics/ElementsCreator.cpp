@@ -4,6 +4,7 @@
 #include <functional>
 #include <initializer_list>
 #include <limits>
+#include <stdexcept>
 #include <unordered_map>
 
 #include "game/AssetLib.h"
@@ -17,41 +18,24 @@
 #include "game/gui/dialogs/amulethPanel/BaseAmulethPanel.h"
 #include "game/gui/dialogs/boosterPanel/IngameBoosterPanel.h"
 #include "game/gui/dialogs/boosterPanel/MenuBoosterPanel.h"
-#include "game/gui/dialogs/elements/ActionTable.h"
 #include "game/gui/dialogs/elements/AmuletVisibility.h"
-#include "game/gui/dialogs/elements/Balloons.h"
 #include "game/gui/dialogs/elements/BeatHeart2Sn.h"
 #include "game/gui/dialogs/elements/BirdsContainer.h"
 #include "game/gui/dialogs/elements/BlinkStar.h"
 #include "game/gui/dialogs/elements/BlinkStar2.h"
-#include "game/gui/dialogs/elements/BonusBooster.h"
-#include "game/gui/dialogs/elements/BonusPack.h"
 #include "game/gui/dialogs/elements/Bonus_Boostersgift.h"
-#include "game/gui/dialogs/elements/BtnAddFriendsOpen.h"
 #include "game/gui/dialogs/elements/BtnClose.h"
 #include "game/gui/dialogs/elements/BtnColor.h"
-#include "game/gui/dialogs/elements/BtnEgss.h"
 #include "game/gui/dialogs/elements/BtnFbLogout.h"
 #include "game/gui/dialogs/elements/BtnMails.h"
-#include "game/gui/dialogs/elements/BtnSendAllLevesSn.h"
-#include "game/gui/dialogs/elements/BtnSendToAll.h"
-#include "game/gui/dialogs/elements/BtnShopEggs.h"
-#include "game/gui/dialogs/elements/BtnSocial.h"
 #include "game/gui/dialogs/elements/BubbleMain.h"
 #include "game/gui/dialogs/elements/DailyBonusClip.h"
-#include "game/gui/dialogs/elements/DiscountEgg.h"
-#include "game/gui/dialogs/elements/EggGold.h"
-#include "game/gui/dialogs/elements/EggGold2Sn.h"
 #include "game/gui/dialogs/elements/EggGray.h"
 #include "game/gui/dialogs/elements/EmptySprite.h"
 #include "game/gui/dialogs/elements/FalseActionIndicator.h"
-#include "game/gui/dialogs/elements/FbConectMap.h"
-#include "game/gui/dialogs/elements/FbConected.h"
 #include "game/gui/dialogs/elements/FieldContainer.h"
-#include "game/gui/dialogs/elements/FriendGreyIcon4.h"
 #include "game/gui/dialogs/elements/FriendHelp.h"
 #include "game/gui/dialogs/elements/FriendIconGold2.h"
-#include "game/gui/dialogs/elements/FriendsBaseBody.h"
 #include "game/gui/dialogs/elements/FriendsIcon.h"
 #include "game/gui/dialogs/elements/GuiAdd.h"
 #include "game/gui/dialogs/elements/HeartBeat.h"
@@ -62,28 +46,18 @@
 #include "game/gui/dialogs/elements/IngameScoreBarTarget.h"
 #include "game/gui/dialogs/elements/IngameSetup.h"
 #include "game/gui/dialogs/elements/IngameSetupSN.h"
-#include "game/gui/dialogs/elements/InvateBlock.h"
 #include "game/gui/dialogs/elements/JelTitleSubstrate.h"
 #include "game/gui/dialogs/elements/LevelIndicator.h"
-#include "game/gui/dialogs/elements/MailBlock.h"
-#include "game/gui/dialogs/elements/MenuNotificatiom.h"
-#include "game/gui/dialogs/elements/MenuSocial.h"
-#include "game/gui/dialogs/elements/NestoraFriendIconForAsk.h"
 #include "game/gui/dialogs/elements/NetworkConnection.h"
 #include "game/gui/dialogs/elements/NextCube.h"
 #include "game/gui/dialogs/elements/PandeMoveLeft.h"
-#include "game/gui/dialogs/elements/PanelAddFrendsSn.h"
 #include "game/gui/dialogs/elements/PanelBuyMoves2.h"
-#include "game/gui/dialogs/elements/PanelFrendsListSn.h"
-#include "game/gui/dialogs/elements/PanelTopSn.h"
 #include "game/gui/dialogs/elements/PhotoIcon.h"
 #include "game/gui/dialogs/elements/ProcentBarBlock.h"
 #include "game/gui/dialogs/elements/ScoreBar.h"
 #include "game/gui/dialogs/elements/ScoreBarPanel.h"
 #include "game/gui/dialogs/elements/SetupPanel.h"
 #include "game/gui/dialogs/elements/ShopBtn.h"
-#include "game/gui/dialogs/elements/ShopItem.h"
-#include "game/gui/dialogs/elements/SocialFriendIconForAsk.h"
 #include "game/gui/dialogs/elements/SplahStarFX_MOBILE.h"
 #include "game/gui/dialogs/elements/SplahStarFx.h"
 #include "game/gui/dialogs/elements/SplashFxBirdsIn.h"
@@ -93,19 +67,13 @@
 #include "game/gui/dialogs/elements/TargetColor.h"
 #include "game/gui/dialogs/elements/TargetComplite.h"
 #include "game/gui/dialogs/elements/TargetPanel.h"
-#include "game/gui/dialogs/elements/UseSendLevsNameSn.h"
 #include "game/gui/dialogs/elements/UserPhoto2.h"
-#include "game/gui/dialogs/elements/Varan33.h"
-#include "game/gui/dialogs/elements/VaranDiscount.h"
-#include "game/gui/dialogs/elements/bonus/bestResult/BonusBestScore.h"
-#include "game/gui/dialogs/elements/bonus/bestResult/BonusBestScore2.h"
-#include "game/gui/dialogs/elements/bonus/bestResult/BonusClip.h"
-#include "game/gui/dialogs/elements/bonus/bestResult/Splash.h"
 #include "game/gui/dialogs/elements/tucha/TuchaFunuy.h"
 #include "game/gui/dialogs/elements/tucha/TuchaInActive.h"
 #include "game/gui/dialogs/panels/LifePanel.h"
 #include "game/gui/dialogs/panels/MapGamecenter.h"
 #include "game/gui/dialogs/panels/MoneyPanel.h"
+#include "game/gui/fabrics/PendingElements.h"
 #include "game/gui/game/ArrowAnimation.h"
 #include "game/gui/game/VaranHead.h"
 #include "game/gui/game/boosters/TuchaAngry.h"
@@ -130,24 +98,10 @@
 #include "game/net/socialapi/KroSocApi.h"
 #include "game/tamagotchi/pet/PetKindCodes.h"
 #include "game/tamagotchi/view/MenuChoiceBirds.h"
-#include "game/tamagotchi/view/elements/BtnPitomnik.h"
-#include "game/tamagotchi/view/elements/ButtonAskHelp.h"
 #include "game/tamagotchi/view/elements/ButtonFoodToy.h"
 #include "game/tamagotchi/view/elements/PetInNestAmination.h"
-#include "game/tamagotchi/view/elements/PopupItem.h"
-#include "game/tamagotchi/view/elements/TamagotchiActionZone.h"
-#include "game/tamagotchi/view/elements/TamagotchiEatIndikator.h"
-#include "game/tamagotchi/view/elements/TamagotchiExit.h"
-#include "game/tamagotchi/view/elements/TamagotchiGladIndikator.h"
-#include "game/tamagotchi/view/elements/TamagotchiPet.h"
-#include "game/tamagotchi/view/elements/TamagotchiRightPanel.h"
 #include "game/utils/Log.h"
-#include "game/wheel/BtnringIcon.h"
-#include "game/wheel/Ring.h"
-#include "game/wheel/RingAdd.h"
 #include "game/wheel/RingItem.h"
-#include "game/wheel/RingSborka.h"
-#include "game/wheel/SplahStar1.h"
 #include "vexel/display/DisplayGroup.h"
 
 namespace nestora {
@@ -190,7 +144,9 @@ Table makeTable() {
     using C = ElementsCreator;
     Table table;
     auto add = [&table](std::initializer_list<std::string> heads, const Builder& builder) {
-        for (const auto& head : heads) table.emplace(head, builder);
+        // Two rows for one head would leave one of them dead: said at the first build.
+        for (const auto& head : heads)
+            if (!table.emplace(head, builder).second) throw std::logic_error("two element rows for " + head);
     };
     // Map panels, one-layout elements and the star splash.
     add({C::LIFE_PANEL}, make<LifePanel>());
@@ -298,8 +254,6 @@ Table makeTable() {
         if (KroSocApi::getValidRuSoc()) return std::make_shared<SocialFriendIconForAsk>();
         return std::make_shared<NestoraFriendIconForAsk>();
     });
-    add({C::SOCIAL_FRIEND_ICON_FOR_ASK}, make<SocialFriendIconForAsk>());
-    add({C::FRIEND_GREY_ICON4}, make<FriendGreyIcon4>());
     add({C::FRIEND_ICON_GOLD1},
         [](const Request&) -> NodePtr { return std::make_shared<FriendIconGold2>("FRIEND_ICON_GOLD1"); });
     add({C::FRIEND_ICON_GOLD2},
@@ -307,45 +261,19 @@ Table makeTable() {
     add({C::FRIENDS_ICON},
         [](const Request& r) -> NodePtr { return std::make_shared<FriendsIcon>(tailAsNumber(r), r.state); });
     add({C::FRIEND_HELP}, make<FriendHelp>());
-    add({C::FRIEND_BASEBODY}, make<FriendsBaseBody>());
     add({C::PHOTO_ICON}, make<PhotoIcon>());
-    add({C::USER_SENDLIVE_NAME}, make<UseSendLevsNameSn>());
-    add({C::EGG_GOLD, C::EGG_GOLD_SN}, make<EggGold>());
-    add({C::EGG_GOLD2_SN}, make<EggGold2Sn>());
     add({C::EGG_GREY, C::EGG_GREY_SN}, withHead<EggGray>());
-    add({C::MAIL_BLOCK}, make<MailBlock>());
-    add({C::MENU_NOTIFICATION, "FRIEND_NOTIFICATION3"}, make<MenuNotificatiom>());
     add({C::BTN_MAILS, C::BTN_MAILS_SN}, make<BtnMails>());
-    add({C::INVITE_BLOCK}, make<InvateBlock>());
-    add({C::PANEL_FRIEND_LIST}, make<PanelFrendsListSn>());
-    add({C::PANEL_TOP, C::PANEL_TOP_V, C::PANEL_TOP_H}, make<PanelTopSn>());
-    add({C::BTN_ADD_FRIEND}, make<PanelAddFrendsSn>());
-    add({C::BTN_ADD_FRIEND_OPEN}, make<BtnAddFriendsOpen>());
-    add({C::BTN_SEND_TO_ALL}, make<BtnSendToAll>());
-    add({C::BTN_SEND_ALL_LIVES}, make<BtnSendAllLevesSn>());
-    add({C::BTN_SOCIAL}, make<BtnSocial>());
-    add({C::MENU_SOCIAL}, make<MenuSocial>());
-    add({C::FBCONNECT_MAP}, make<FbConectMap>());
-    add({C::FB_CONNECT}, make<FbConected>());
     add({C::BTN_FB_LOGOUT}, make<BtnFbLogout>());
 
     // Shop, bonuses and rewards.
     add({C::SHOP_BTN},
         [](const Request& r) -> NodePtr { return std::make_shared<ShopBtn>(tailAsWholeNumber(r)); });
-    add({C::SHOP_ITEM}, make<ShopItem>());
     add({C::BTN_EGGS}, [](const Request&) -> NodePtr {
         if (!Config::isSocialGUI) return nullptr;
         return std::make_shared<BtnEgss>();
     });
-    add({C::BTN_SHOP_EGGS}, make<BtnShopEggs>());
-    add({C::EGG_DISCOUNT}, make<DiscountEgg>());
-    add({C::VARAN_32}, make<VaranDiscount>());
-    add({C::VARAN_33}, make<Varan33>());
-    add({C::BALOONS1}, make<Balloons>());
-    add({C::ACTION_TABLE}, make<ActionTable>());
     add({C::MENU_BOOSTER_PANEL}, make<MenuBoosterPanel>());
-    add({C::BONUS_BOOSTERS}, make<BonusBooster>());
-    add({C::BONUS_PACK}, make<BonusPack>());
     add({C::AMULETH_PANEL, C::AMULETH_PANEL_SN}, make<BaseAmulethPanel>());
     add({C::AMULETH_ICONS}, [](const Request&) -> NodePtr {
         if (Config::isSocialGUI) return nullptr;
@@ -353,34 +281,21 @@ Table makeTable() {
     });
     add({C::DAILY_BONUS_CLIP},
         [](const Request& r) -> NodePtr { return std::make_shared<DailyBonusClip>(tailAsWholeNumber(r)); });
-    add({C::BIRD_BONUS}, make<BonusBestScore>());
-    add({C::BIRD_BONUS2}, make<BonusBestScore2>());
-    add({C::BIRD_BONUS_CLIP}, make<BonusClip>());
-    add({C::SPLASH17}, make<Splash>());
-    add({C::RING_SBORKA}, make<RingSborka>());
-    add({C::RING}, make<Ring>());
-    add({C::RING_ADD1}, make<RingAdd>());
     add({C::RING_ITEM}, [](const Request& r) -> NodePtr { return std::make_shared<RingItem>(r.tail); });
-    add({C::BTN_RING_ICON}, make<BtnringIcon>());
-    add({C::STARS_SPLASH1}, make<SplahStar1>());
-    add({C::BTN_PITOMNIK}, make<BtnPitomnik>());
     add({C::MENU_CHOICEBIRD_SN}, make<MenuChoiceBirds>());
 
     // Pet mode.
-    add({C::PITOMNIK_RIGHT_PANEL}, make<TamagotchiRightPanel>());
-    add({C::PITOMNIK_ACTIONZONE}, make<TamagotchiActionZone>());
-    add({C::PTENEC_HOME}, make<TamagotchiPet>());
-    add({C::PITOMNIK_GLAD_INDIKATOR}, make<TamagotchiGladIndikator>());
-    add({C::PITOMNIK_EAT_INDIKATOR}, make<TamagotchiEatIndikator>());
     add({C::BTN_FOOD_TOY},
         [](const Request& r) -> NodePtr { return std::make_shared<ButtonFoodToy>(tailAsWholeNumber(r)); });
-    add({C::BTN_ASK_HELP}, make<ButtonAskHelp>());
-    add({C::BTN_PITOMNIK_EXIT}, make<TamagotchiExit>());
     add({C::PITOMNIK_OWL},
         [](const Request&) -> NodePtr { return std::make_shared<PetInNestAmination>(PetSpecies::OWL); });
     add({C::PITOMNIK_PAVLIN},
         [](const Request&) -> NodePtr { return std::make_shared<PetInNestAmination>(PetSpecies::PAVLIN); });
-    add({C::POPUP_PETITEM}, make<PopupItem>());
+
+    // The placeholders of elements not built yet, from their list.
+#define NESTORA_PENDING_ROW(Class, ...) add({__VA_ARGS__}, make<Class>());
+    NESTORA_PENDING_ELEMENTS(NESTORA_PENDING_ROW)
+#undef NESTORA_PENDING_ROW
     return table;
 }
 

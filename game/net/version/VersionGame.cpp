@@ -183,7 +183,6 @@ void VersionGame::setManufacturerForTests(std::optional<std::string> manufacture
 void VersionGame::resetForTests() {
     state() = State{};
     MOBILE = false;
-    INTERNATIONAL = false;
 }
 
 namespace {

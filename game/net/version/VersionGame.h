@@ -19,8 +19,8 @@ public:
 
     /// Set by the mobile start-up before anything reads it.
     static inline bool MOBILE = false;
-    /// Nothing in this build sets it.
-    static inline bool INTERNATIONAL = false;
+    /// The international edition; off in every build, so the store links open the Russian pages.
+    static constexpr bool INTERNATIONAL = false;
 
     /// The installed content version (0: none); the first call loads the stored record.
     static int32_t getContentVersion();

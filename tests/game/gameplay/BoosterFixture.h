@@ -90,7 +90,6 @@ protected:
         Config::iam.reset();
         Config::isIngame = false;
         Config::gameIsOver = true;
-        VersionGame::MOBILE = false;
         vexel::resetEverything();
         MoveTest::TearDown();
         AssetLib::reset();

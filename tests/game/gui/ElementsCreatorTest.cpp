@@ -6,7 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <optional>
+#include <regex>
+#include <set>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -20,41 +24,24 @@
 #include "game/gui/dialogs/amulethPanel/BaseAmulethPanel.h"
 #include "game/gui/dialogs/boosterPanel/IngameBoosterPanel.h"
 #include "game/gui/dialogs/boosterPanel/MenuBoosterPanel.h"
-#include "game/gui/dialogs/elements/ActionTable.h"
 #include "game/gui/dialogs/elements/AmuletVisibility.h"
-#include "game/gui/dialogs/elements/Balloons.h"
 #include "game/gui/dialogs/elements/BeatHeart2Sn.h"
 #include "game/gui/dialogs/elements/BirdsContainer.h"
 #include "game/gui/dialogs/elements/BlinkStar.h"
 #include "game/gui/dialogs/elements/BlinkStar2.h"
-#include "game/gui/dialogs/elements/BonusBooster.h"
-#include "game/gui/dialogs/elements/BonusPack.h"
 #include "game/gui/dialogs/elements/Bonus_Boostersgift.h"
-#include "game/gui/dialogs/elements/BtnAddFriendsOpen.h"
 #include "game/gui/dialogs/elements/BtnClose.h"
 #include "game/gui/dialogs/elements/BtnColor.h"
-#include "game/gui/dialogs/elements/BtnEgss.h"
 #include "game/gui/dialogs/elements/BtnFbLogout.h"
 #include "game/gui/dialogs/elements/BtnMails.h"
-#include "game/gui/dialogs/elements/BtnSendAllLevesSn.h"
-#include "game/gui/dialogs/elements/BtnSendToAll.h"
-#include "game/gui/dialogs/elements/BtnShopEggs.h"
-#include "game/gui/dialogs/elements/BtnSocial.h"
 #include "game/gui/dialogs/elements/BubbleMain.h"
 #include "game/gui/dialogs/elements/DailyBonusClip.h"
-#include "game/gui/dialogs/elements/DiscountEgg.h"
-#include "game/gui/dialogs/elements/EggGold.h"
-#include "game/gui/dialogs/elements/EggGold2Sn.h"
 #include "game/gui/dialogs/elements/EggGray.h"
 #include "game/gui/dialogs/elements/EmptySprite.h"
 #include "game/gui/dialogs/elements/FalseActionIndicator.h"
-#include "game/gui/dialogs/elements/FbConectMap.h"
-#include "game/gui/dialogs/elements/FbConected.h"
 #include "game/gui/dialogs/elements/FieldContainer.h"
-#include "game/gui/dialogs/elements/FriendGreyIcon4.h"
 #include "game/gui/dialogs/elements/FriendHelp.h"
 #include "game/gui/dialogs/elements/FriendIconGold2.h"
-#include "game/gui/dialogs/elements/FriendsBaseBody.h"
 #include "game/gui/dialogs/elements/FriendsIcon.h"
 #include "game/gui/dialogs/elements/GuiAdd.h"
 #include "game/gui/dialogs/elements/HeartBeat.h"
@@ -65,28 +52,18 @@
 #include "game/gui/dialogs/elements/IngameScoreBarTarget.h"
 #include "game/gui/dialogs/elements/IngameSetup.h"
 #include "game/gui/dialogs/elements/IngameSetupSN.h"
-#include "game/gui/dialogs/elements/InvateBlock.h"
 #include "game/gui/dialogs/elements/JelTitleSubstrate.h"
 #include "game/gui/dialogs/elements/LevelIndicator.h"
-#include "game/gui/dialogs/elements/MailBlock.h"
-#include "game/gui/dialogs/elements/MenuNotificatiom.h"
-#include "game/gui/dialogs/elements/MenuSocial.h"
-#include "game/gui/dialogs/elements/NestoraFriendIconForAsk.h"
 #include "game/gui/dialogs/elements/NetworkConnection.h"
 #include "game/gui/dialogs/elements/NextCube.h"
 #include "game/gui/dialogs/elements/PandeMoveLeft.h"
-#include "game/gui/dialogs/elements/PanelAddFrendsSn.h"
 #include "game/gui/dialogs/elements/PanelBuyMoves2.h"
-#include "game/gui/dialogs/elements/PanelFrendsListSn.h"
-#include "game/gui/dialogs/elements/PanelTopSn.h"
 #include "game/gui/dialogs/elements/PhotoIcon.h"
 #include "game/gui/dialogs/elements/ProcentBarBlock.h"
 #include "game/gui/dialogs/elements/ScoreBar.h"
 #include "game/gui/dialogs/elements/ScoreBarPanel.h"
 #include "game/gui/dialogs/elements/SetupPanel.h"
 #include "game/gui/dialogs/elements/ShopBtn.h"
-#include "game/gui/dialogs/elements/ShopItem.h"
-#include "game/gui/dialogs/elements/SocialFriendIconForAsk.h"
 #include "game/gui/dialogs/elements/SplahStarFX_MOBILE.h"
 #include "game/gui/dialogs/elements/SplahStarFx.h"
 #include "game/gui/dialogs/elements/SplashFxBirdsIn.h"
@@ -96,20 +73,15 @@
 #include "game/gui/dialogs/elements/TargetColor.h"
 #include "game/gui/dialogs/elements/TargetComplite.h"
 #include "game/gui/dialogs/elements/TargetPanel.h"
-#include "game/gui/dialogs/elements/UseSendLevsNameSn.h"
 #include "game/gui/dialogs/elements/UserPhoto2.h"
-#include "game/gui/dialogs/elements/Varan33.h"
-#include "game/gui/dialogs/elements/VaranDiscount.h"
-#include "game/gui/dialogs/elements/bonus/bestResult/BonusBestScore.h"
-#include "game/gui/dialogs/elements/bonus/bestResult/BonusBestScore2.h"
-#include "game/gui/dialogs/elements/bonus/bestResult/BonusClip.h"
-#include "game/gui/dialogs/elements/bonus/bestResult/Splash.h"
 #include "game/gui/dialogs/elements/tucha/TuchaFunuy.h"
 #include "game/gui/dialogs/elements/tucha/TuchaInActive.h"
 #include "game/gui/dialogs/panels/LifePanel.h"
 #include "game/gui/dialogs/panels/MapGamecenter.h"
 #include "game/gui/dialogs/panels/MoneyPanel.h"
+#include "game/gui/fabrics/GameElementCreater.h"
 #include "game/gui/fabrics/PendingElement.h"
+#include "game/gui/fabrics/PendingElements.h"
 #include "game/gui/game/ArrowAnimation.h"
 #include "game/gui/game/VaranHead.h"
 #include "game/gui/game/boosters/TuchaAngry.h"
@@ -132,23 +104,9 @@
 #include "game/mobile/Config.h"
 #include "game/net/socialapi/KroSocApi.h"
 #include "game/tamagotchi/view/MenuChoiceBirds.h"
-#include "game/tamagotchi/view/elements/BtnPitomnik.h"
-#include "game/tamagotchi/view/elements/ButtonAskHelp.h"
 #include "game/tamagotchi/view/elements/ButtonFoodToy.h"
 #include "game/tamagotchi/view/elements/PetInNestAmination.h"
-#include "game/tamagotchi/view/elements/PopupItem.h"
-#include "game/tamagotchi/view/elements/TamagotchiActionZone.h"
-#include "game/tamagotchi/view/elements/TamagotchiEatIndikator.h"
-#include "game/tamagotchi/view/elements/TamagotchiExit.h"
-#include "game/tamagotchi/view/elements/TamagotchiGladIndikator.h"
-#include "game/tamagotchi/view/elements/TamagotchiPet.h"
-#include "game/tamagotchi/view/elements/TamagotchiRightPanel.h"
-#include "game/wheel/BtnringIcon.h"
-#include "game/wheel/Ring.h"
-#include "game/wheel/RingAdd.h"
 #include "game/wheel/RingItem.h"
-#include "game/wheel/RingSborka.h"
-#include "game/wheel/SplahStar1.h"
 #include "vexel/display/DisplayGroup.h"
 #include "vexel/display/ImageNode.h"
 #include "vexel/runtime/TestReset.h"
@@ -249,199 +207,84 @@ protected:
     }
 };
 
-struct HeadCase {
-    std::string head;
-    Check check;
-};
-
-// Every head of the mapping, on a mobile edition (no social layouts, no browser network).
-TEST_F(ElementsCreatorTest, EveryHeadBuildsItsClass) {
-    const std::vector<HeadCase> cases = {
-        {"MAP_INDIKATORS_ADD1", is<LifePanel>()},
-        {"MAP_INDIKATORS_ADD2", is<MoneyPanel>()},
-        {"MAP_GAMECENTERS", is<MapGamecenter>()},
-        {"SETUP_PANEL_V", is<SetupPanel>()},
-        {"SPLASH_STARS_2", splash("Booster")},
-        {"BEAT_HEART2", is<BeatHeart2Sn>()},
-        {"GUI_ADD_4", is<GuiAdd>()},
-        {"BUBBLE_MAIN", is<BubbleMain>()},
-        {"STARCANDY_GOLD_ANIMATION", is<StarCandyAnimationGold>()},
-        {"STARCANDY_GREY_ANIMATION", is<StarCandyAnimationGrey>()},
-        {"JEL_TITLE_SUBSTRATE", is<JelTitleSubstrate>()},
-        {"JEL_TITLE_SUBSTRATE_V", is<JelTitleSubstrate>()},
-        {"JEL_TITLE_SUBSTRATE_H", is<JelTitleSubstrate>()},
-        {"HEART_BEAT", is<HeartBeat>()},
-        {"SHOW_BLOCK", is<EmptySprite>()},
-        {"BLINK_STAR", is<BlinkStar>()},
-        {"BLINK_STAR2", is<BlinkStar2>()},
-        {"BONUS_BOOSTERSGIFT", is<Bonus_Boostersgift>()},
-        {"NETWORK_CONNECTION_V", is<NetworkConnection>()},
-        {"NETWORK_CONNECTION_H", is<NetworkConnection>()},
-        {"BTN_PINK_X", is<BtnPinkX>()},
-        {"BTN_BLUE_Z", is<BtnBlueZ>()},
-        {"BTN_CLOSE", is<BtnClose>()},
-        {"BTN_BLUEBODY", colourButton("BLUE")},
-        {"BTN_GREYBODY", colourButton("GREY")},
-        {"BTN_PINKBODY", colourButton("PINK")},
-        {"TEXTURE1", grassTile()},
-        {"PTENEC_HOME_SLEEP", plainContainer()},
-        {"EMPTY", plainContainer()},
-        {"VARAN_HEAD", is<VaranHead>()},
-        {"ARROW_ANIM", is<ArrowAnimation>()},
-        {"BTN_SHOP_BUSTER", is<BtnShopBoosters>()},
-        {"BTN_SHOP_BUSTER_V", is<BtnShopBoosters>()},
-        {"BTN_SHOP_BUSTER_H", is<BtnShopBoosters>()},
-        {"BTN_GUI_BUSTER", is<BtnMenuBooster>()},
-        {"BTN_GUI_BUSTER2", is<BtnIngameBooster>()},
-        {"BTN_SHOP_AMULETS", is<BtnShopAmulet>()},
-        {"TUCHA_INACTIVE", is<TuchaInActive>()},
-        {"TUCHA_ANGRY", is<TuchaAngry>()},
-        {"BUBBLE_SPLASH1", is<BubbleSplash1>()},
-        {"BUBBLE_FX16", is<ParticleStarsLittleColumn>()},
-        {"BUBBLE_FX17", is<ParticleLineLittleCircle>()},
-        {"BUBBLE_FX18", is<ParticleStarsNoisCircle>()},
-        {"BUBBLE_FX19", is<ParticleStarsNoisCircle>()},
-        {"BUBBLE_FX12_BODY", bubbleBody("BUBBLE_FX12_BODY")},
-        {"GAME_FIELD", is<FieldContainer>()},
-        {"BIRDS_COUNTER", is<BirdsContainer>()},
-        {"BIRDS_PANEL", is<IngameBirdsContainer>()},
-        {"BIRDS_PANEL_V", is<IngameBirdsContainer>()},
-        {"BIRDS_PANEL_H", is<IngameBirdsContainer>()},
-        {"FALSE_ACTION_INDICATOR", is<FalseActionIndicator>()},
-        {"INGAME_PROGRESS_LEFT", is<ProcentBarBlock>()},
-        {"INGAME_PROGRESS", is<IngameProgress>()},
-        {"INGAME_SCORE_BAR", is<ScoreBar>()},
-        {"INGAME_SCORE_BAR_V", is<ScoreBar>()},
-        {"INGAME_SCORE_BAR_H", is<ScoreBar>()},
-        {"INGAME_SCORE_PANEL_SN", is<IngameScoreBar>()},
-        {"INGAME_SCORE_PANEL_V", is<IngameScoreBar>()},
-        {"INGAME_SCORE_PANEL_H", is<IngameScoreBar>()},
-        {"INGAME_SCOREBAR_TARGET", is<IngameScoreBarTarget>()},
-        {"SCORE_BAR_PANEL", is<ScoreBarPanel>()},
-        {"SCORE_BAR_PANEL_V", is<ScoreBarPanel>()},
-        {"SCORE_BAR_PANEL_H", is<ScoreBarPanel>()},
-        {"MENU_SETUP", is<IngameSetup>()},
-        {"INGAME_SETUP_V", is<IngameSetup>()},
-        {"INGAME_SETUP_H", is<IngameSetup>()},
-        {"INGAME_SETUP", is<IngameSetupSN>()},
-        {"SPLASH_FX_BIRDS_IN", is<SplashFxBirdsIn>()},
-        {"INGAME_BOOSTER_PANEL_SN", is<IngameBoosterPanel>()},
-        {"INGAME_BOOSTER_PANEL_V", is<IngameBoosterPanel>()},
-        {"INGAME_BOOSTER_PANEL_H", is<IngameBoosterPanel>()},
-        {"PANEL_MOVES_LEFT", is<PandeMoveLeft>()},
-        {"PANEL_MOVES_LEFT_V", is<PandeMoveLeft>()},
-        {"INGAME_PANEL_MOVES_LEFT", is<PandeMoveLeft>()},
-        {"TARGET_PANEL", is<TargetPanel>()},
-        {"TARGET_PANEL_V", is<TargetPanel>()},
-        {"TARGET_PANEL_H", is<TargetPanel>()},
-        {"TARGET_RED", keyed<TargetColor>("TARGET_RED")},
-        {"TARGET_GREEN", keyed<TargetColor>("TARGET_GREEN")},
-        {"TARGET_BLUE", keyed<TargetColor>("TARGET_BLUE")},
-        {"TARGET_COMPLETED", is<TargetComplite>()},
-        {"TUCHA_FUNNY", is<TuchaFunuy>()},
-        {"AMULETH_VISIBILITY", is<AmuletVisibility>()},
-        {"SNINGAME_SHADOW", is<IngameBorder>()},
-        {"INGAME_SHADOW_V", is<IngameBorder>()},
-        {"INGAME_SHADOW_H", is<IngameBorder>()},
-        {"USER_PHOTO2", is<UserPhoto2>()},
-        {"PANEL_BUY_MOVES", is<PanelBuyMoves2>()},
-        {"PANEL_BUY_MOVES2", is<PanelBuyMoves2>()},
-        {"NEXTCUBE", is<NextCube>()},
-        {"LEVEL_INDIKATOR", is<LevelIndicator>()},
-        {"STARS_ANIMATION_WON", is<StarsAnimationWon>()},
-        {"ROAD_POINT", is<RoadPoint>()},
-        {"ROAD_POINT2", is<RoadPoint2>()},
-        {"ROAD_BLOCK", is<RoadBlock>()},
-        {"MAP_INDIKATORS1", is<MapIndicators>()},
-        {"MAP_INDIKATORS2", is<MapIndicators>()},
-        {"MAP_SETUP", is<MapSetup>()},
-        {"MAP_MENU", is<MapMenu>()},
-        {"MENU_MAP_SN", is<MapMenu>()},
-        {"STARS_ANIMATION", is<StarsAnimation>()},
-        {"STARS_COMPLETED", is<StarsComplite>()},
-        {"FLYSTARS", is<Flystars>()},
-        {"BLUELIGHT_ANIMATION", keyed<StarlightAnimation>("BLUELIGHT_ANIMATION")},
-        {"GREENLIGHT_ANIMATION", keyed<StarlightAnimation>("GREENLIGHT_ANIMATION")},
-        {"PINKLIGHT_ANIMATION", keyed<StarlightAnimation>("PINKLIGHT_ANIMATION")},
-        {"YELLOWLIGHT_ANIMATION", keyed<StarlightAnimation>("YELLOWLIGHT_ANIMATION")},
-        {"FRIEND_GREY_ICON2", is<SocialFriendIconForAsk>()},
-        {"FRIEND_GREY_ICON4", is<FriendGreyIcon4>()},
-        {"FRIEND_ICON_GOLD1", keyed<FriendIconGold2>("FRIEND_ICON_GOLD1")},
-        {"FRIEND_ICON_GOLD2", keyed<FriendIconGold2>("FRIEND_ICON_GOLD2")},
-        {"FRIENDS_ICON", is<FriendsIcon>()},
-        {"FRIEND_HELP", is<FriendHelp>()},
-        {"FRIEND_BASEBODY", is<FriendsBaseBody>()},
-        {"PHOTO_ICON", is<PhotoIcon>()},
-        {"USER_SENDLIVE_NAME", is<UseSendLevsNameSn>()},
-        {"EGG_GOLD_1", is<EggGold>()},
-        {"EGG_GOLD1", is<EggGold>()},
-        {"EGG_GOLD_2", is<EggGold2Sn>()},
-        {"EGG_GREY_1", keyed<EggGray>("EGG_GREY_1")},
-        {"EGG_GREY1", keyed<EggGray>("EGG_GREY1")},
-        {"MAIL_BLOCK", is<MailBlock>()},
-        {"MENU_NOTIFICATION1", is<MenuNotificatiom>()},
-        {"FRIEND_NOTIFICATION3", is<MenuNotificatiom>()},
-        {"BTN_MAILS", is<BtnMails>()},
-        {"BTN_MAILS_SN", is<BtnMails>()},
-        {"INVITE_BLOCK", is<InvateBlock>()},
-        {"PANEL_FRIEND_LIST", is<PanelFrendsListSn>()},
-        {"PANEL_TOP", is<PanelTopSn>()},
-        {"PANEL_TOP_V", is<PanelTopSn>()},
-        {"PANEL_TOP_H", is<PanelTopSn>()},
-        {"BTN_ADD_FRIEND", is<PanelAddFrendsSn>()},
-        {"BTN_ADD_FRIEND_OPEN", is<BtnAddFriendsOpen>()},
-        {"BTN_SEND_TO_ALL", is<BtnSendToAll>()},
-        {"BTN_SEND_ALL_LIVES", is<BtnSendAllLevesSn>()},
-        {"BTN_SOCIAL", is<BtnSocial>()},
-        {"MENU_SOCIAL", is<MenuSocial>()},
-        {"FBCONNECT_MAP", is<FbConectMap>()},
-        {"FB_CONNECT", is<FbConected>()},
-        {"BTN_FB_LOGOUT", is<BtnFbLogout>()},
-        {"SHOP_BTN", is<ShopBtn>()},
-        {"SHOP_ITEM", is<ShopItem>()},
-        {"BTN_SHOP_EGGS", is<BtnShopEggs>()},
-        {"EGG_DISCOUNT", is<DiscountEgg>()},
-        {"VARAN_32", is<VaranDiscount>()},
-        {"VARAN_33", is<Varan33>()},
-        {"BALOONS1", is<Balloons>()},
-        {"ACTION_TABLE", is<ActionTable>()},
-        {"MENU_BOOSTER_PANEL", is<MenuBoosterPanel>()},
-        {"BONUS_BOOSTERS", is<BonusBooster>()},
-        {"BONUS_PACK", is<BonusPack>()},
-        {"AMULETH_PANEL", is<BaseAmulethPanel>()},
-        {"AMULETH_PANEL_SN", is<BaseAmulethPanel>()},
-        {"DAILY_BONUS_CLIP", is<DailyBonusClip>()},
-        {"BIRD_BONUS", is<BonusBestScore>()},
-        {"BIRD_BONUS2", is<BonusBestScore2>()},
-        {"BIRD_BONUS_CLIP", is<BonusClip>()},
-        {"SPLASH17", is<Splash>()},
-        {"RING_SBORKA", is<RingSborka>()},
-        {"RING", is<Ring>()},
-        {"RING_ADD1", is<RingAdd>()},
-        {"RING_ITEM", is<RingItem>()},
-        {"BTN_RING_ICON", is<BtnringIcon>()},
-        {"STARS_SPLASH1", is<SplahStar1>()},
-        {"BTN_PITOMNIK", is<BtnPitomnik>()},
-        {"MENU_CHOICEBIRD_SN", is<MenuChoiceBirds>()},
-        {"PITOMNIK_RIGHT_PANEL", is<TamagotchiRightPanel>()},
-        {"PITOMNIK_ACTIONZONE", is<TamagotchiActionZone>()},
-        {"PTENEC_HOME", is<TamagotchiPet>()},
-        {"PITOMNIK_GLAD_INDIKATOR", is<TamagotchiGladIndikator>()},
-        {"PITOMNIK_EAT_INDIKATOR", is<TamagotchiEatIndikator>()},
-        {"BTN_FOOD_TOY", is<ButtonFoodToy>()},
-        {"BTN_ASK_HELP", is<ButtonAskHelp>()},
-        {"BTN_PITOMNIK_EXIT", is<TamagotchiExit>()},
-        {"PITOMNIK_OWL", petInNest("OWL")},
-        {"PITOMNIK_PAVLIN", petInNest("PAVLIN")},
-        {"POPUP_PETITEM", is<PopupItem>()},
+// The placeholders' rows come from their list: each listed head builds its placeholder, and a
+// tail never changes the class.
+TEST_F(ElementsCreatorTest, EveryListedPlaceholderIsBuiltForItsHeads) {
+    struct Case {
+        std::string kind;
+        std::vector<std::string> heads;
+        Check check;
+    };
+    const std::vector<Case> cases = {
+#define NESTORA_PLACEHOLDER_CASE(Class, ...) {#Class, {__VA_ARGS__}, is<Class>()},
+        NESTORA_PENDING_ELEMENTS(NESTORA_PLACEHOLDER_CASE)
+#undef NESTORA_PLACEHOLDER_CASE
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.head);
-        auto object = ElementsCreator::get(c.head);
-        EXPECT_TRUE(c.check(object)) << "built " << kindOf(object);
-        // A tail never changes the class.
-        EXPECT_TRUE(c.check(ElementsCreator::get(c.head + "__7"))) << "with a tail";
+        for (const auto& head : c.heads) {
+            for (const std::string& name : {head, head + "__7"}) {
+                SCOPED_TRACE(name);
+                auto object = ElementsCreator::get(name);
+                EXPECT_TRUE(c.check(object)) << "built " << kindOf(object);
+                EXPECT_EQ(kindOf(object), c.kind);
+            }
+        }
     }
+}
+
+// A part that no built picture, clip, layout or text serves is an element: some factory row
+// must build it, or the screen shows an error element in its place.
+TEST_F(ElementsCreatorTest, EveryElementABuiltLayoutNamesHasAFactoryRow) {
+    namespace fs = std::filesystem;
+    const fs::path assets = fs::path(NESTORA_BINARY_DIR) / "assets";
+    std::set<std::string> pictures;  // every SubTexture of the built SD atlases
+    const std::regex subTexture("<SubTexture name=\"([^\"]+)\"");
+    for (const auto& entry : fs::recursive_directory_iterator(assets / "textures/SD")) {
+        if (entry.path().extension() != ".xml") continue;
+        std::ifstream in(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (std::sregex_iterator m(text.begin(), text.end(), subTexture), end; m != end; ++m)
+            pictures.insert((*m)[1].str());
+    }
+    std::set<std::string> layouts;
+    std::map<std::string, std::string> heads;  // head -> the first layout naming it
+    for (const auto& entry : fs::recursive_directory_iterator(assets / "anim_mob")) {
+        if (entry.path().extension() != ".json") continue;
+        const std::string layout = entry.path().stem().string();
+        layouts.insert(layout);
+        std::ifstream in(entry.path());
+        const auto doc = nlohmann::json::parse(in, nullptr, false);
+        if (!doc.is_object() || !doc.contains("data") || !doc["data"].is_object()) continue;
+        for (const auto& [frame, parts] : doc["data"].items())
+            for (const auto& part : parts)
+                if (part.is_object() && !part.empty())
+                    heads.emplace(part.begin().key().substr(0, part.begin().key().find("__")), layout);
+    }
+    ASSERT_FALSE(pictures.empty());
+    const auto isPictureOrClip = [&](const std::string& head) {
+        auto it = pictures.lower_bound(head);  // a clip's frames are its name and a number
+        return it != pictures.end() && it->compare(0, head.size(), head) == 0;
+    };
+    int elements = 0;
+    for (const auto& [head, layout] : heads) {
+        if (head.find("TEXT_") != std::string::npos || isPictureOrClip(head) || layouts.count(head) ||
+            layouts.count(head + "_V") || layouts.count(head + "_H"))
+            continue;
+        ++elements;
+        SCOPED_TRACE(head + " (named by " + layout + ")");
+        EXPECT_TRUE(ElementsCreator::get(head) || GameElementCreater::get(head)) << "no factory row";
+    }
+    // The in-level screen's field holder at least is an element.
+    EXPECT_GT(elements, 0);
+}
+
+// Rows that pass the head or a fixed argument on.
+TEST_F(ElementsCreatorTest, RowsGiveTheirArguments) {
+    EXPECT_TRUE(bubbleBody("BUBBLE_FX12_BODY")(ElementsCreator::get("BUBBLE_FX12_BODY")));
+    EXPECT_TRUE(petInNest("OWL")(ElementsCreator::get("PITOMNIK_OWL")));
+    EXPECT_TRUE(petInNest("PAVLIN")(ElementsCreator::get("PITOMNIK_PAVLIN__2")));
+    for (const char* name : {"PTENEC_HOME_SLEEP", "EMPTY"})
+        EXPECT_TRUE(plainContainer()(ElementsCreator::get(name))) << name;
 }
 
 TEST_F(ElementsCreatorTest, EveryCallBuildsANewObject) {

@@ -204,7 +204,6 @@ TEST_F(GameScreenTest, AMapUpdateReloadsTheNeighbouringLocationsBeforeTheMapCome
     EXPECT_TRUE(root->contains(root->_map.get()));
     EXPECT_TRUE(root->_map->isInited());
     EXPECT_FALSE(Config::isIngame);
-    AssetLoader::playerLocations() = {};
 }
 
 struct QueueCase {

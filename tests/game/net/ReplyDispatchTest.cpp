@@ -10,6 +10,7 @@
 #include "game/gui/dialogs/DailyBonusObject.h"
 #include "game/net/socialapi/Networks/MbgNetwork.h"
 #include "game/tamagotchi/TamagotchiModel.h"
+#include "game/utils/LocalConnectionWrapper.h"
 #include "tests/game/net/ReplyFixture.h"
 
 namespace nestora::test {

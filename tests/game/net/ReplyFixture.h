@@ -20,7 +20,6 @@
 #include "game/net/version/VersionGame.h"
 #include "game/tamagotchi/TamagotchiConfig.h"
 #include "game/utils/EnterFramePlayer.h"
-#include "game/utils/LocalConnectionWrapper.h"
 #include "game/wheel/WheelController.h"
 #include "tests/game/figures/ProfileFixture.h"
 #include "tests/game/net/NetFixture.h"
@@ -70,12 +69,7 @@ protected:
         ProfileFixture::TearDown();
     }
 
-    void resetAll() {
-        resetNetState();
-        LocalConnectionWrapper::setDeveloperLocalRun(false);
-        VersionGame::MOBILE = false;
-        GameUtils::isDesktopWindows = nullptr;
-    }
+    void resetAll() { resetNetState(); }
 
 public:
     /// The JSON text stored under the key in the project store ("" when nothing is).

@@ -79,6 +79,10 @@ TEST_F(RasterTextLabelTest, TextIsDrawnOnceUntilSomethingChanges) {
     EXPECT_EQ(moved[0].texture, first[0].texture);
     EXPECT_EQ(moved[0].stageRect.y, 40 + l->imageRect().y);
 
+    // Held, so the new drawing's texture cannot take the old one's address once it is freed
+    // (an optimised build without the sanitizer's quarantine reuses it at once).
+    const auto firstTexture = l->texture();
+    ASSERT_EQ(firstTexture.get(), first[0].texture);
     const uint64_t v = l->contentVersion();
     l->setText("Goodbye");
     EXPECT_GT(l->contentVersion(), v);
@@ -86,7 +90,7 @@ TEST_F(RasterTextLabelTest, TextIsDrawnOnceUntilSomethingChanges) {
     draw();
     EXPECT_EQ(l->renderPasses(), 2u);
     ASSERT_EQ(changed.size(), 1u);
-    EXPECT_NE(changed[0].texture, first[0].texture);
+    EXPECT_NE(changed[0].texture, firstTexture.get());
 }
 
 TEST_F(RasterTextLabelTest, EveryStyleChangeDrawsAgain) {
