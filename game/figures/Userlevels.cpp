@@ -1,5 +1,6 @@
 #include "game/figures/Userlevels.h"
 
+#include <algorithm>
 #include <limits>
 #include <set>
 #include <stdexcept>
@@ -78,6 +79,35 @@ void Userlevels::addLevel(int32_t location, int32_t level, int32_t score, int32_
     updateStars();
     Smart::instance().updateSmartRepeat(location, level);
     saveLocalProgress();
+}
+
+int32_t Userlevels::keepOwnWins(const nlohmann::json& own) {
+    if (!own.is_array()) return 0;
+    int32_t changed = 0;
+    for (const auto& mine : own) {
+        if (!mine.is_object()) continue;
+        const int32_t location = JsonValue::intAt(mine, "loc", INT32_MIN);
+        const int32_t level = JsonValue::intAt(mine, "level", INT32_MIN);
+        auto it = std::find_if(list_.begin(), list_.end(),
+                               [&](const nlohmann::json& r) { return isRecord(r, location, level); });
+        if (it == list_.end()) {
+            list_.push_back(mine);
+            ++changed;
+            continue;
+        }
+        bool better = false;
+        for (const char* key : {"score", "star"}) {
+            if (JsonValue::intAt(mine, key) <= JsonValue::intAt(*it, key)) continue;
+            (*it)[key] = JsonValue::intAt(mine, key);
+            better = true;
+        }
+        if (better) ++changed;
+    }
+    if (changed == 0) return 0;
+    updateStars();
+    if (Config::iam && Config::iam->currentLvl() != static_cast<int64_t>(list_.size()) + 1) setUsersLevel();
+    saveLocalProgress();
+    return changed;
 }
 
 int32_t Userlevels::totalLevelScore() {

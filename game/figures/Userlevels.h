@@ -33,6 +33,10 @@ public:
     static bool isGetMoneyByLevel(int32_t location, int32_t level, int32_t stars);
     static void addLevel(int32_t location, int32_t level, int32_t score, int32_t stars,
                          int32_t savedNestlings = 0);
+    /// Puts back the won levels of `own` (records of this list's form) that the list lacks,
+    /// and the better score or stars of those it has; saves when it changed something and
+    /// returns how many records it changed.
+    static int32_t keepOwnWins(const nlohmann::json& own);
     static int32_t totalLevelScore();
     static int32_t totalSavePets();
     static int32_t totalUseBooster();

@@ -214,6 +214,32 @@ void KinetPhysicsField::renderKinet() {
     contactListener_->sendCollected();
     if (destroyed_) return;
     followBall();
+    trackRest();
+    runOwedEndCheck();
+}
+
+void KinetPhysicsField::trackRest() {
+    if (!jaba_) return;
+    const b2Vec2 v = jaba_->GetLinearVelocity();
+    const bool slow = pixels(v.Length()) < REST_SPEED;
+    restFrames_ = slow ? restFrames_ + 1 : 0;
+    if (endCheckOwed_) ++heldFrames_;
+}
+
+bool KinetPhysicsField::holdsEndCheck() {
+    if (destroyed_ || win || !jaba_) return false;
+    if (restFrames_ >= REST_FRAMES || heldFrames_ >= MAX_HOLD_FRAMES) return false;
+    endCheckOwed_ = true;
+    return true;
+}
+
+void KinetPhysicsField::runOwedEndCheck() {
+    if (!endCheckOwed_ || win) return;
+    if (restFrames_ < REST_FRAMES && heldFrames_ < MAX_HOLD_FRAMES) return;
+    endCheckOwed_ = false;
+    auto pin = shared_from_this();
+    LevelCompleteSystem::handleGameEnd();
+    heldFrames_ = 0;
 }
 
 void KinetPhysicsField::followBall() {
@@ -235,6 +261,7 @@ void KinetPhysicsField::onPostSolve(const PostSolveEvent& event) {
         (isFloor(event.bodyA) && event.bodyB == jaba_) || (isFloor(event.bodyB) && event.bodyA == jaba_);
     if (!floorAndBall) return;
     win = true;
+    endCheckOwed_ = false;  // the check below is the one owed
     LevelCompleteSystem::handleGameEnd();
 }
 

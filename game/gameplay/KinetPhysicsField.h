@@ -45,6 +45,20 @@ public:
     /// The ball has touched the floor (set once, never cleared).
     bool win = false;
 
+    /// Frames the ball must stay slow to count as at rest, the speed under which it is slow
+    /// (px/s), and the longest level completion waits for it (a ball the player keeps
+    /// dragging, or one that rocks on a corner, must not hold the level's end for ever).
+    static constexpr int REST_FRAMES = 10;
+    static constexpr double REST_SPEED = 20;
+    static constexpr int MAX_HOLD_FRAMES = 150;
+
+    /// Asked by level completion before it ends the level: true while the ball is still on
+    /// its way (not on the floor, not at rest, not held too long yet). The check is then owed
+    /// and runs again once the ball lands or rests, so a level whose last move opened the
+    /// frog's way is not lost while the frog is still falling to its winning floor.
+    bool holdsEndCheck();
+    bool endCheckOwed() const { return endCheckOwed_; }
+
     /// Every block box removed and one made for each block now in the field.
     void reCreateBlocks();
     /// Boxes of deleted blocks removed, then boxes of moved blocks moved.
@@ -91,6 +105,8 @@ private:
     void onItemMouseHover(vexel::Event& event);
     void followBall();
     bool isFloor(const b2Body* body) const { return body == floor_; }
+    void trackRest();
+    void runOwedEndCheck();
 
     Field* field_;
     double w_ = 0;
@@ -110,6 +126,9 @@ private:
     vexel::Subscription postSolve_;
     vexel::Subscription touches_;
     bool destroyed_ = false;
+    int restFrames_ = 0;
+    int heldFrames_ = 0;
+    bool endCheckOwed_ = false;
 };
 
 }  // namespace nestora

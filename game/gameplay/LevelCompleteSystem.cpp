@@ -7,6 +7,7 @@
 #include "game/figures/levels/LevelInfo.h"
 #include "game/gameplay/BoosterManager.h"
 #include "game/gameplay/Field.h"
+#include "game/gameplay/KinetPhysicsField.h"
 #include "game/gameplay/movement/FieldMovementLogic.h"
 #include "game/gui/game/boosters/KeyFx.h"
 #include "vexel/runtime/TestReset.h"
@@ -49,6 +50,9 @@ void LevelCompleteSystem::handleGameEnd() {
     if (!field || !field->movementLogic() || !field->levelInfo()) return;
     const auto& logic = *field->movementLogic();
     if (!logic.allMovedToDown() || !logic.allMovedToLeft()) return;
+    // A golden level's frog still falling may yet reach the floor: the physics field runs the
+    // check again once it has landed or come to rest.
+    if (field->kinetField && field->kinetField->holdsEndCheck()) return;
     if (!field->levelInfo()->isStepAvailable()) {
         sendEnd(EngineEvents::STEPS_ENDED);
         return;

@@ -180,7 +180,15 @@ void Connection::onAuthCommandCallBack(const std::string& text) {
         // earlier is answered after the start went on offline.
         if (!Config::isOnline() && KroSocApi::hasNetwork()) Config::setIsOnline(true);
         keepIssuedKey(text);
+        // The login merges levels won offline only at a play's pace, so the reply may lack
+        // wins this device still keeps (one the server refused a moment ago, before a
+        // restart): they stay, and go with the local progress of the next login. A device
+        // whose progress was offered as a migration takes the server's verdict as it is.
+        const nlohmann::json ownWins = _isMigration == 0 ? Userlevels::list() : nlohmann::json();
         parseResponse(text);
+        if (const int32_t kept = Userlevels::keepOwnWins(ownWins); kept > 0)
+            Log::add("[Connection.onAuthCommandCallBack] kept " + std::to_string(kept) +
+                     " won levels the server has not taken yet");
         GLOBAL_DISPATCHER().dispatchEventWith(NetworkEvent::AUTH_OK);
         GLOBAL_DISPATCHER().dispatchEventWith(NetworkEvent::LOGIN_OK);
         KroSocApi::GLOBAL_DISPATCHER().dispatchEventWith(NetworkEvent::STOP_TRANSMISSION);

@@ -35,6 +35,24 @@ std::string headlessDemo(const TempDir& dir, const std::string& script, const st
            writeScript(dir, script) + (more.empty() ? "" : " " + more);
 }
 
+// A developer's run of the sanitised client has no suppression file: what the window leaves
+// at exit must not turn a good run into a failure with a leak report.
+TEST(ClientHeadless, ARunEndsCleanWithoutTheLeakSuppressions) {
+    TempDir dir;
+    const char* kept = std::getenv("LSAN_OPTIONS");
+    const std::string before = kept ? kept : "";
+    setenv("LSAN_OPTIONS", "", 1);
+    const ClientRun run =
+        runClient(headlessDemo(dir, "frames 30\nshot " + (dir / "demo.png").string() + "\n"));
+    if (kept) {
+        setenv("LSAN_OPTIONS", before.c_str(), 1);
+    } else {
+        unsetenv("LSAN_OPTIONS");
+    }
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.find("LeakSanitizer"), std::string::npos) << run.output;
+}
+
 TEST(ClientHeadless, ShotWritesThePictureOfTheDemo) {
     TempDir dir;
     const auto shot = (dir / "demo.png").string();

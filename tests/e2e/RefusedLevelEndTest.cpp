@@ -50,4 +50,36 @@ TEST(RefusedLevelEnd, AWinTheServerDoesNotBookStaysOnTheDevice) {
     EXPECT_EQ(kept["star"], 3);
 }
 
+TEST(RefusedLevelEnd, ARestartSoonAfterKeepsTheWinTheServerHasNotTakenYet) {
+    TempDir dir;
+    LocalServer server(dir, R"({"min_level_seconds": 3600})");
+    ASSERT_GT(server.port(), 0) << server.log();
+    const std::string levelFile = nestora::test::writeBlueLevel(dir / "level.json");
+    const std::string options = "--test-social vkm:5102 --device-id e2e-refused-restart --epoch 1700000000";
+    const ProgressRun first = runScript(dir / "data", server,
+                                        "wait-for \"[Connection.onAuthCommandCallBack]\" 120000\n"
+                                        "play-level 1 " +
+                                            levelFile +
+                                            "\nend-level won 1500 3\n"
+                                            "wait-for \"end_game refused (too_fast)\" 20000\n"
+                                            "deactivate\n",
+                                        options);
+    ASSERT_EQ(first.run.status, 0) << first.run.output << "\n--- server ---\n" << server.log();
+    // Started again within the minute: the login's merge takes no level yet, and its reply's
+    // progress must not replace the win still waiting on the device.
+    const ProgressRun second = runScript(dir / "data", server,
+                                         "wait-for \"[Connection.onAuthCommandCallBack]\" 120000\n"
+                                         "wait 2000\nlog-progress\ndeactivate\n",
+                                         options);
+    ASSERT_EQ(second.run.status, 0) << second.run.output << "\n--- server ---\n" << server.log();
+    EXPECT_EQ(server.log().find("game: merged 1 levels won offline by vk:5102"), std::string::npos)
+        << "the merge took the level: the restart came later than meant\n"
+        << server.log();
+    EXPECT_TRUE(second.has("kept 1 won levels the server has not taken yet")) << second.log;
+    const auto kept = wonLevel(second.progress(), 1, 1);
+    ASSERT_TRUE(kept.is_object()) << "the win was lost at the restart\n" << second.log;
+    EXPECT_EQ(kept["score"], 1500);
+    EXPECT_EQ(kept["star"], 3);
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "vexel/headless/ScriptRunner.h"
 #include "vexel/runtime/FrameLoop.h"
 #include "vexel/runtime/LogSink.h"
+#include "vexel/text/VectorText.h"
 
 namespace vexel {
 
@@ -99,7 +100,9 @@ int runEngineApp(const RunOptions& options, const std::function<void(Engine&)>& 
     report.reset();
     host.reset();
     engine.reset();
-    // Video and events were started for the engine; what SDL keeps beyond them goes too.
+    // The fonts the labels opened, then video and events, which were started for the engine;
+    // what SDL keeps beyond them goes too.
+    VectorText::reset();
     SDL_Quit();
     return status;
 }

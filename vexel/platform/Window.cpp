@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include <SDL.h>
 
+#include "vexel/platform/sdl/PinnedLibraries.h"
 #include "vexel/platform/sdl/PixelReadback.h"
 #include "vexel/platform/sdl/SdlPainter.h"
 #include "vexel/runtime/LogSink.h"
@@ -13,12 +16,26 @@
 namespace vexel {
 
 namespace {
-// Unloading the GL driver leaves its allocations without a module to name them by (which
-// leak checkers then report), and loading it again costs time; load it once per process.
+// Loading the GL driver costs time: it is loaded once while video runs.
+bool glKept = false;
+int windowsWithVideo = 0;
+std::vector<std::string> librariesBeforeGl;
+
 void keepGlLoaded() {
-    static bool loaded = false;
-    if (loaded) return;
-    loaded = SDL_GL_LoadLibrary(nullptr) == 0;
+    if (glKept) return;
+    librariesBeforeGl = loadedLibraries();
+    glKept = SDL_GL_LoadLibrary(nullptr) == 0;
+}
+
+// SDL frees its data of a loaded GL driver only when the driver is unloaded, and forgets that
+// data once video stops: without an unload before the last window stops video, every run
+// ends with a leak report. The driver's libraries stay mapped (unloaded, their own
+// allocations would lose the module name that leak checkers know them by).
+void releaseKeptGl() {
+    if (!glKept) return;
+    pinLibrariesLoadedSince(librariesBeforeGl);
+    SDL_GL_UnloadLibrary();
+    glKept = false;
 }
 }  // namespace
 
@@ -51,6 +68,7 @@ bool Window::open(const WindowOptions& options, std::string* error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return fail(std::string("cannot start video: ") + SDL_GetError());
     videoStarted_ = true;
+    ++windowsWithVideo;
     // Without a display SDL falls back to drivers that show nothing: a window nobody sees.
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (!headless_ && (driver.empty() || driver == "offscreen" || driver == "dummy" || driver == "evdev"))
@@ -134,7 +152,10 @@ Window::~Window() {
     if (arrow_) SDL_FreeCursor(arrow_);
     if (hand_) SDL_FreeCursor(hand_);
     destroyWindow();
-    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (videoStarted_) {
+        if (--windowsWithVideo == 0) releaseKeptGl();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
 }
 
 void Window::renderFrame(const std::function<void(Painter&)>& paint, PixelBuffer* capture) {

@@ -16,6 +16,11 @@ std::shared_ptr<Clock>& installedClock() {
     static std::shared_ptr<Clock> clock = std::make_shared<SystemClock>();
     return clock;
 }
+
+std::shared_ptr<Clock>& installedRealClock() {
+    static std::shared_ptr<Clock> clock = std::make_shared<SystemClock>();
+    return clock;
+}
 }  // namespace
 
 SystemClock::SystemClock() : startNs_(steadyNs()) {}
@@ -38,8 +43,19 @@ void setClock(std::shared_ptr<Clock> clock) {
     installedClock() = clock ? std::move(clock) : std::make_shared<SystemClock>();
 }
 
+Clock& realClock() {
+    return *installedRealClock();
+}
+
+void setRealClock(std::shared_ptr<Clock> clock) {
+    installedRealClock() = clock ? std::move(clock) : std::make_shared<SystemClock>();
+}
+
 namespace {
-const TestReset resetsClock{ResetStage::Platform, [] { setClock(nullptr); }};
+const TestReset resetsClock{ResetStage::Platform, [] {
+                                setClock(nullptr);
+                                setRealClock(nullptr);
+                            }};
 }  // namespace
 
 }  // namespace vexel

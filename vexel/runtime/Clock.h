@@ -51,4 +51,10 @@ Clock& clock();
 /// Installs the clock every timer, tween and frame reads; nullptr restores the system clock.
 void setClock(std::shared_ptr<Clock> clock);
 
+/// The real clock, for limits meant in real time whatever the frames do (a request's
+/// time-out); the machine's clock unless a test installs another.
+Clock& realClock();
+/// Installs the real clock (tests); nullptr restores the machine's.
+void setRealClock(std::shared_ptr<Clock> clock);
+
 }  // namespace vexel

@@ -284,7 +284,8 @@ void BaseVexelDialog::addEfectBtn() {
         auto holder = std::dynamic_pointer_cast<PartContainer>(dialog_->getChildAt(i));
         if (!holder || !holder->object()) break;
         const std::string& name = holder->name();
-        if (std::find(exceptions.begin(), exceptions.end(), name) != exceptions.end()) break;
+        // An excepted part only goes without the effect: the buttons above it still get theirs.
+        if (std::find(exceptions.begin(), exceptions.end(), name) != exceptions.end()) continue;
         if (name.find("BTN_") == std::string::npos) continue;
         if (std::dynamic_pointer_cast<BaseConstructor>(holder->object())) continue;
         std::vector<NodePtr> objects{holder};

@@ -19,6 +19,7 @@
 #include "vexel/codec/Json.h"
 #include "vexel/codec/ZipReader.h"
 #include "vexel/runtime/Lifecycle.h"
+#include "vexel/runtime/RealTimeout.h"
 #include "vexel/runtime/TestReset.h"
 #include "vexel/runtime/Timer.h"
 #include "vexel/services/AtomicFile.h"
@@ -163,9 +164,8 @@ void UpdateManager::requestVersion() {
     if (completed_) return;
     alertShown_ = false;
     stopTimeout();
-    timeout_ = std::make_unique<vexel::Timer>(1000, TIME_BED_REQUEST);
-    timeoutDone_ = timeout_->onComplete([this] { onVersionTimeout(); });
-    timeout_->start();
+    timeout_ =
+        std::make_unique<vexel::RealTimeout>(TIME_BED_REQUEST * 1000.0, [this] { onVersionTimeout(); });
     if (versionLoader_) versionLoader_->stop();
     versionLoader_ = std::make_shared<UpdateLoader>(
         UpdateLoader::JSON, updateBase_ + SCRIPT_NAME, [this](UpdateLoader& l) { onVersion(l); },
@@ -174,7 +174,6 @@ void UpdateManager::requestVersion() {
 }
 
 void UpdateManager::stopTimeout() {
-    timeoutDone_.reset();
     timeout_.reset();
 }
 

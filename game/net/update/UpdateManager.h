@@ -16,8 +16,9 @@
 #include "vexel/events/Subscription.h"
 
 namespace vexel {
+class RealTimeout;
 class Timer;
-}
+}  // namespace vexel
 
 namespace nestora {
 
@@ -153,8 +154,9 @@ private:
 
     std::shared_ptr<UpdateLoader> versionLoader_;
     std::shared_ptr<UpdateLoader> listLoader_;
-    std::unique_ptr<vexel::Timer> timeout_;
-    vexel::Subscription timeoutDone_;
+    // The version's time-out is meant in real time: frames stopped by a deactivation or a
+    // game clock running ahead of real time must not stretch or shrink it.
+    std::unique_ptr<vexel::RealTimeout> timeout_;
     std::unique_ptr<vexel::Timer> retryDelay_;
     vexel::Subscription retryDone_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

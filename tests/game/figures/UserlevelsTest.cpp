@@ -48,6 +48,40 @@ TEST_F(UserlevelsTest, RewinningKeepsTheBestOfEachAndTheFirstRecordedHistory) {
     EXPECT_TRUE(Userlevels::isGetMoneyByLevel(1, 5, 1));
 }
 
+TEST_F(UserlevelsTest, OwnWinsComeBackOverAnOlderListAndNothingWorseReplacesBetter) {
+    struct Case {
+        const char* what;
+        nlohmann::json server;  // the list a reply brought
+        int32_t changed;
+        size_t size;
+        int32_t score2;  // level 2's score afterwards
+        int32_t star2;
+    };
+    nlohmann::json own = records(2, 2);
+    own[1]["score"] = 900;
+    nlohmann::json better = records(2, 3);
+    better[1]["score"] = 5000;
+    const std::vector<Case> cases = {
+        {"the server lacks level 2", records(1, 2), 1, 2, 900, 2},
+        {"the server knows both alike", own, 0, 2, 900, 2},
+        {"the server knows better", better, 0, 2, 5000, 3},
+        {"the server lacks both", nlohmann::json::array(), 2, 2, 900, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Userlevels::setLevels(c.server);
+        EXPECT_EQ(Userlevels::keepOwnWins(own), c.changed);
+        ASSERT_EQ(Userlevels::list().size(), c.size);
+        const auto* level2 = Userlevels::getLevelById(1, 2);
+        ASSERT_TRUE(level2);
+        EXPECT_EQ(JsonValue::intAt(*level2, "score"), c.score2);
+        EXPECT_EQ(JsonValue::intAt(*level2, "star"), c.star2);
+    }
+    EXPECT_EQ(vintor().get("UserLevels"), nlohmann::json(Userlevels::list())) << "saved";
+    EXPECT_EQ(Config::iam->level(), 3) << "the position follows the kept wins";
+    EXPECT_EQ(Userlevels::keepOwnWins(nlohmann::json("not a list")), 0);
+}
+
 TEST_F(UserlevelsTest, OnlyFullLocationsOfThreeStarsCountAsTopLocations) {
     Userlevels::setLevels(records(15));
     EXPECT_EQ(Userlevels::top_levels, 15);

@@ -39,11 +39,15 @@ protected:
         GameplayTest::TearDown();
     }
 
-    /// Builds and starts the field; its block container is on the stage.
-    KinetPhysicsField& build(const std::string& bottomRow) {
-        field = startedField({".........", ".........", ".........", ".........", ".........", ".........",
-                              ".........", ".........", bottomRow},
-                             "golden");
+    /// Builds and starts the field with the moves given (none by default); its block
+    /// container is on the stage.
+    KinetPhysicsField& build(const std::string& bottomRow, int moves = 0) {
+        auto record = levelOf({".........", ".........", ".........", ".........", ".........", ".........",
+                               ".........", ".........", bottomRow},
+                              "golden");
+        if (moves > 0) record["steps"] = moves;
+        field = fieldOf(record);
+        field->start();
         stage->addChild(field);
         stage->addChild(field->container());
         return *field->kinetField;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/engine/kinetComponents/FiltersSetter.h"
+#include "game/events/EngineEvents.h"
 #include "game/figures/levels/GoldenLevel.h"
 #include "game/gameplay/blocks/BlockFactory.h"
 #include "game/gui/game/GoldenFrogFigure.h"
@@ -62,6 +63,57 @@ TEST_F(KinetPhysicsFieldTest, WinIsSetOnceAndTheLevelAskedOnce) {
     steps(SIX_SECONDS);
     EXPECT_TRUE(kinet.win);
     EXPECT_EQ(LevelCompleteSystem::checks(), atWin);
+}
+
+// The field's end check runs once the blocks have settled, which in a golden level can be
+// while the frog is still in the air: the level's end waits for the frog to land or rest.
+TEST_F(KinetPhysicsFieldTest, ADeadFieldWaitsForTheFallingFrogBeforeItEnds) {
+    struct Case {
+        const char* row;  // no pair anywhere: the field is dead from the start
+        bool reachesFloor;
+    };
+    const std::vector<Case> cases = {
+        {"RBP...SSS", true},   // the opening lets it through to the floor
+        {"RBPS.SSSS", false},  // one empty cell holds it in the notch
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        auto& kinet = build(c.row, 5);
+        std::vector<nlohmann::json> ends;
+        auto heard = VexelGlobalEventDispatcher::instance().addEventListener(
+            EngineEvents::LOOSE_GAME_END, [&](const GameEvent& e) { ends.push_back(e.data.data); });
+        LevelCompleteSystem::handleGameEnd();
+        EXPECT_TRUE(ends.empty()) << "decided while the frog was still falling";
+        steps(SIX_SECONDS);
+        ASSERT_EQ(ends.size(), 1u);
+        EXPECT_EQ(ends[0]["reason"], "hasNotCombinations");
+        EXPECT_EQ(kinet.win, c.reachesFloor);
+        EXPECT_FALSE(kinet.endCheckOwed());
+        // A frog at rest holds nothing: the next check decides at once.
+        LevelCompleteSystem::handleGameEnd();
+        EXPECT_EQ(ends.size(), 2u);
+        heard.reset();
+        resetField();
+    }
+}
+
+TEST_F(KinetPhysicsFieldTest, AFrogKeptMovingHoldsTheEndOnlySoLong) {
+    auto& kinet = build("RBPS.SSSS");
+    steps(SIX_SECONDS);  // at rest in the notch
+    int ends = 0;
+    auto heard = VexelGlobalEventDispatcher::instance().addEventListener(EngineEvents::LOOSE_GAME_END,
+                                                                         [&](const GameEvent&) { ++ends; });
+    // The player swings the frog from side to side and never lets go.
+    kinet.beginDrag(ball().x, ball().y);
+    int frames = 0;
+    for (; frames < 3 * KinetPhysicsField::MAX_HOLD_FRAMES && ends == 0; ++frames) {
+        kinet.moveDrag((frames / 15) % 2 == 0 ? 150 : 480, 200);
+        if (frames == 20) LevelCompleteSystem::handleGameEnd();
+        steps(1);
+    }
+    EXPECT_EQ(ends, 1);
+    EXPECT_LE(frames, 20 + KinetPhysicsField::MAX_HOLD_FRAMES + 2);
+    EXPECT_GT(frames, 20 + KinetPhysicsField::REST_FRAMES);
 }
 
 TEST_F(KinetPhysicsFieldTest, TheFrogPictureAndItsLimbsFollowTheBall) {

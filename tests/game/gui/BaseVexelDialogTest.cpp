@@ -189,12 +189,26 @@ TEST_F(DialogTest, JellyButtonsRegisterWithTheirTexts) {
     frame();
     EXPECT_EQ(effects, (std::vector<std::string>{"jelly: BTN_B", "jelly: BTN_A LABEL"}));
 
-    effects.clear();
-    auto other = onStage(std::make_shared<TestDialog>("JELLY2", L(layout)));
-    other->exceptions = {"BODY"};  // the bottom-most part stops the walk at once
-    other->show();
-    frame();
-    EXPECT_TRUE(effects.empty());
+    // The lives panel excepts its first button: the walk skips it and goes on to the others.
+    struct Case {
+        std::vector<std::string> exceptions;
+        std::vector<std::string> registered;
+    };
+    const std::vector<Case> cases{
+        {{"BODY"}, {"jelly: BTN_B", "jelly: BTN_A LABEL"}},
+        {{"BTN_B"}, {"jelly: BTN_A LABEL"}},
+        {{"BTN_A"}, {"jelly: BTN_B"}},
+        {{"BTN_A", "BTN_B"}, {}},
+    };
+    for (const auto& c : cases) {
+        effects.clear();
+        auto other = onStage(std::make_shared<TestDialog>("JELLY2", L(layout)));
+        other->exceptions = c.exceptions;
+        other->jellyTexts = d->jellyTexts;
+        other->show();
+        frame();
+        EXPECT_EQ(effects, c.registered) << c.exceptions.front();
+    }
 }
 
 TEST_F(DialogTest, OnlineMarkersFollowLogins) {

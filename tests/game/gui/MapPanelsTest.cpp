@@ -215,8 +215,8 @@ TEST_F(MapPanelsTest, BothCoinButtonsOpenTheCoinShop) {
     tap(300, 300);
     tap(100, 300);
     EXPECT_EQ(opened, (std::vector<std::string>{"showBuyCoinsGold", "showBuyCoinsGold"}));
-    // The bottom-most part is the excluded button, so no button of the panel wobbles.
-    EXPECT_TRUE(effects.empty());
+    // The excluded button keeps still; the walk goes on past it to the other.
+    EXPECT_EQ(effects, std::vector<std::string>{"jelly: BTN_EGGS_ADD__1"});
 }
 
 TEST_F(MapPanelsTest, LeaderboardPanelBuildsThePlatformsButtonOnly) {

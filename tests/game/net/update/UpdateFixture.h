@@ -51,6 +51,8 @@ protected:
     void SetUp() override {
         clock = std::make_shared<vexel::VirtualClock>(1'700'000'000'000);
         vexel::setClock(clock);
+        // Real time runs with the frames unless a test moves it on its own.
+        vexel::setRealClock(clock);
         vexel::StorageFolder::instance().configure(tmp / "client", tmp / "documents", true);
         Config::isWeb = true;
         Config::PLATFORM = "web";

@@ -135,6 +135,33 @@ TEST_F(UpdateManagerTest, VersionTimeOutWithContentInstalledStartsWithWhatIsTher
     EXPECT_TRUE(vexel::NativeAlert::shown().empty());
 }
 
+// The version's 15 s are real seconds: game time that runs ahead (a headless wait, a long
+// frame caught up) does not end the wait early, and stopped frames (the game in the
+// background) do not hold it off.
+TEST_F(UpdateManagerTest, TheVersionTimeOutCountsRealTimeNotGameTime) {
+    auto real = std::make_shared<vexel::VirtualClock>();
+    vexel::setRealClock(real);
+    installContent(5);
+    begin();
+    advance(60'000);  // a minute of frames within a second of real time
+    real->advance(1'000);
+    step();
+    EXPECT_FALSE(result) << "timed out on game time";
+    EXPECT_EQ(log().find("[stop timer]"), std::string::npos);
+
+    vexel::FrameLoop::instance().setFrameRate(0);  // deactivated: no frames from here on
+    real->advance(13'900);
+    vexel::FrameLoop::instance().runPumps();
+    EXPECT_FALSE(result) << "14.9 s of real time";
+    real->advance(200);
+    vexel::FrameLoop::instance().runPumps();
+    ASSERT_TRUE(result) << "the time-out waited for the frames to come back";
+    EXPECT_FALSE(result->has_value());
+    EXPECT_NE(log().find("[stop timer] {updateManadger 175}"), std::string::npos);
+    EXPECT_TRUE(http->held().empty());
+    vexel::FrameLoop::instance().setFrameRate(30);
+}
+
 TEST_F(UpdateManagerTest, FailedDownloadWithContentInstalledStopsTheOthersAndSkips) {
     installContent(1);
     begin();
