@@ -1,0 +1,93 @@
+// The field border on running levels against a local server: a tall pink level with the cloud
+// shows its rows-left indicator and a big group fills the cloud; a yellow level shows its timer.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/e2e/ProgressRun.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using nestora::test::LocalServer;
+using nestora::test::ProgressRun;
+using nestora::test::runScript;
+using nestora::test::TempDir;
+
+const char* const START = "wait-for \"Preloader remove\" 60000\n";
+
+// `rows` rows; columns 0 and 1 red from top to bottom (one group of 2 x rows), the rest a
+// chequer of yellow and green that holds no group of its own.
+nlohmann::json level(const std::string& type, int rows, bool cloud) {
+    nlohmann::json cells = nlohmann::json::array();
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < 9; ++c)
+            cells.push_back(
+                {{"type", "stone"}, {"color", c < 2 ? "red" : ((r + c) % 2 ? "yellow" : "green")}});
+    return {{"type", type},
+            {"height", rows},
+            {"steps", 20},
+            {"eggsCount", 0},
+            {"hasRocket", cloud},
+            {"colorCount", 3},
+            {"colors", {"red", "yellow", "green"}},
+            {"starPoints", {90000, 60000, 30000}},
+            {"fieldData", cells}};
+}
+
+class FieldBorderE2E : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_GT(server.port(), 0) << server.log(); }
+    ProgressRun run(const std::string& script) {
+        return runScript(dir / "data", server, std::string(START) + script + "deactivate\n", "");
+    }
+    std::string write(const std::string& name, const nlohmann::json& record) {
+        const auto path = dir / name;
+        std::ofstream(path) << record.dump();
+        return path.string();
+    }
+
+    TempDir dir;
+    LocalServer server{dir};
+};
+
+TEST_F(FieldBorderE2E, ATallCloudLevelShowsItsIndicatorAndAGroupOfFourteenChargesTheCloud) {
+    const auto before = dir / "border-tall.png";
+    const auto charged = dir / "border-charged.png";
+    const std::string file = write("pink.json", level("pink", 12, true));
+    const ProgressRun r =
+        run("play-level 1 " + file + "\nwait-settled 8000\nexpect-name LEVEL_INDIKATOR\n" +
+            "expect-name TUCHA_INACTIVE\nexpect-no-name TUCHA_ADD_PLASHKA2\nshot " + before.string() +
+            "\ntap-cell 0 4\nwait-settled 8000\nwait 1000\n" +
+            "expect-name TUCHA_ADD_PLASHKA2\nexpect-name TUCHA_ANGRY\nshot " + charged.string() + "\n");
+    ASSERT_EQ(r.run.status, 0) << r.run.output << "\n" << r.log;
+    EXPECT_TRUE(std::filesystem::exists(before));
+    EXPECT_TRUE(std::filesystem::exists(charged));
+    EXPECT_EQ(r.log.find("[IngameBorder]"), std::string::npos) << "the shipped border has its top piece";
+    if (const char* keep = std::getenv("NESTORA_KEEP_SHOTS")) {
+        std::filesystem::copy_file(before, std::filesystem::path(keep) / before.filename(),
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(charged, std::filesystem::path(keep) / charged.filename(),
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+}
+
+TEST_F(FieldBorderE2E, AYellowLevelShowsItsRowTimerAndNoIndicator) {
+    const auto shot = dir / "border-yellow.png";
+    const std::string file = write("yellow.json", level("yellow", 6, false));
+    const ProgressRun r =
+        run("play-level 1 " + file + "\nwait 2000\nexpect-name TIMER\n" +
+            "expect-no-name LEVEL_INDIKATOR\nexpect-no-name TUCHA_INACTIVE\nshot " + shot.string() + "\n");
+    ASSERT_EQ(r.run.status, 0) << r.run.output << "\n" << r.log;
+    EXPECT_TRUE(std::filesystem::exists(shot));
+    if (const char* keep = std::getenv("NESTORA_KEEP_SHOTS"))
+        std::filesystem::copy_file(shot, std::filesystem::path(keep) / shot.filename(),
+                                   std::filesystem::copy_options::overwrite_existing);
+}
+
+}  // namespace
