@@ -21,21 +21,25 @@ using nestora::test::TempDir;
 
 const char* const START = "wait-for \"Preloader remove\" 60000\n";
 
-// `rows` rows; columns 0 and 1 red from top to bottom (one group of 2 x rows), the rest a
-// chequer of yellow and green that holds no group of its own.
+// `rows` rows: a red group of exactly 14 (columns 0 and 1 of rows 0 to 6), a blue group in
+// columns 7 and 8 so that the field is not left without a move, the rest a chequer of yellow
+// and green that holds no group of its own.
 nlohmann::json level(const std::string& type, int rows, bool cloud) {
     nlohmann::json cells = nlohmann::json::array();
     for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < 9; ++c)
-            cells.push_back(
-                {{"type", "stone"}, {"color", c < 2 ? "red" : ((r + c) % 2 ? "yellow" : "green")}});
+        for (int c = 0; c < 9; ++c) {
+            std::string colour = (r + c) % 2 ? "yellow" : "green";
+            if (c < 2 && r < 7) colour = "red";
+            if (c >= 7) colour = "blue";
+            cells.push_back({{"type", "stone"}, {"color", colour}});
+        }
     return {{"type", type},
             {"height", rows},
             {"steps", 20},
             {"eggsCount", 0},
             {"hasRocket", cloud},
-            {"colorCount", 3},
-            {"colors", {"red", "yellow", "green"}},
+            {"colorCount", 4},
+            {"colors", {"red", "yellow", "green", "blue"}},
             {"starPoints", {90000, 60000, 30000}},
             {"fieldData", cells}};
 }
@@ -63,7 +67,7 @@ TEST_F(FieldBorderE2E, ATallCloudLevelShowsItsIndicatorAndAGroupOfFourteenCharge
     const ProgressRun r =
         run("play-level 1 " + file + "\nwait-settled 8000\nexpect-name LEVEL_INDIKATOR\n" +
             "expect-name TUCHA_INACTIVE\nexpect-no-name TUCHA_ADD_PLASHKA2\nshot " + before.string() +
-            "\ntap-cell 0 4\nwait-settled 8000\nwait 1000\n" +
+            "\nlog-field\ntap-cell 0 4\nwait-settled 8000\nwait 1000\nlog-field\n" +
             "expect-name TUCHA_ADD_PLASHKA2\nexpect-name TUCHA_ANGRY\nshot " + charged.string() + "\n");
     ASSERT_EQ(r.run.status, 0) << r.run.output << "\n" << r.log;
     EXPECT_TRUE(std::filesystem::exists(before));
