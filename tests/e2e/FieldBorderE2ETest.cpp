@@ -20,6 +20,8 @@ using nestora::test::runScript;
 using nestora::test::TempDir;
 
 const char* const START = "wait-for \"Preloader remove\" 60000\n";
+// The dialog key of an armed booster's panel.
+const char* const PANEL_KEY = "show_ingame_booster_using";
 
 // `rows` rows: a red group of exactly 14 (columns 0 and 1 of rows 0 to 6), a blue group in
 // columns 7 and 8 so that the field is not left without a move, the rest a chequer of yellow
@@ -64,15 +66,19 @@ TEST_F(FieldBorderE2E, ATallCloudLevelShowsItsIndicatorAndAGroupOfFourteenCharge
     const auto before = dir / "border-tall.png";
     const auto charged = dir / "border-charged.png";
     const std::string file = write("pink.json", level("pink", 12, true));
-    const ProgressRun r =
-        run("play-level 1 " + file + "\nwait-settled 8000\nexpect-name LEVEL_INDIKATOR\n" +
-            "expect-name TUCHA_INACTIVE\nexpect-no-name TUCHA_ADD_PLASHKA2\nshot " + before.string() +
-            "\nlog-field\ntap-cell 0 4\nwait-settled 8000\nwait 1000\nlog-field\n" +
-            "expect-name TUCHA_ADD_PLASHKA2\nexpect-name TUCHA_ANGRY\nshot " + charged.string() + "\n");
+    const ProgressRun r = run(
+        "play-level 1 " + file + "\nwait-settled 8000\nexpect-name LEVEL_INDIKATOR\n" +
+        "expect-name TUCHA_INACTIVE\nexpect-no-name TUCHA_ADD_PLASHKA2\nshot " + before.string() +
+        "\nlog-field\ntap-cell 0 4\nwait-settled 8000\nwait 1000\nlog-field\n" +
+        "expect-name TUCHA_ADD_PLASHKA2\nexpect-name TUCHA_ANGRY\nshot " + charged.string() +
+        // A tap on the charged cloud (its middle on the 768 x 1024 stage) arms the rocket: its panel opens.
+        "\nexpect-no-name BTN_BLUE\ntap 385 235\nwait 1500\nexpect-name BTN_BLUE\n");
     ASSERT_EQ(r.run.status, 0) << r.run.output << "\n" << r.log;
     EXPECT_TRUE(std::filesystem::exists(before));
     EXPECT_TRUE(std::filesystem::exists(charged));
     EXPECT_EQ(r.log.find("[IngameBorder]"), std::string::npos) << "the shipped border has its top piece";
+    const auto panel = r.log.find("[SHOW DIALOG] " + std::string(PANEL_KEY));
+    EXPECT_NE(panel, std::string::npos) << "the cloud's tap opened the rocket's panel";
     if (const char* keep = std::getenv("NESTORA_KEEP_SHOTS")) {
         std::filesystem::copy_file(before, std::filesystem::path(keep) / before.filename(),
                                    std::filesystem::copy_options::overwrite_existing);
