@@ -38,6 +38,10 @@ public:
     void amuletsRefreshValues() {}
     /// Rereads the species' values after the pet configuration changed (pet mode).
     void reinitConfigValues() {}
+    /// Brings the pet's abilities up to date with its state (pet mode; nothing to do yet).
+    void invalidateAbilities() {}
+    /// How much faster the pet makes the level's cloud charge; 1 with no pet or abilities off.
+    double abilityTuchaFactor = 1;
 };
 
 }  // namespace nestora

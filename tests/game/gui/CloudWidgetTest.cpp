@@ -26,6 +26,7 @@ protected:
             frames.push_back(parts);
         }
         addLayout("TUCHA_INACTIVE", layoutOf(12, frames, {{"pause1", 6}, {"pause2", 12}}));
+        addLayout("TUCHA_FUNNY", layoutOf(2, {}));
         ScreenSources::get().elementsCreatorGet = [](const std::string& name, const std::string&) -> NodePtr {
             if (name == "TUCHA_FUNNY") return std::make_shared<TuchaFunuy>();
             if (name == "TUCHA_ANGRY") return std::make_shared<vexel::DisplayGroup>();
@@ -84,6 +85,7 @@ TEST_F(CloudWidgetTest, TheChargedLookIgnoresPercentagesAndAStrikeReplaysTheEntr
     auto funuy = std::dynamic_pointer_cast<TuchaFunuy>(widget->part("TUCHA_FUNNY")->object());
     ASSERT_TRUE(funuy);
     full();
+    funuy->deactivate();  // as a full charge leaves it
     widget->setAngry();
     frame(8);
     EXPECT_EQ(widget->curFrame(), 12);
@@ -98,13 +100,13 @@ TEST_F(CloudWidgetTest, TheChargedLookIgnoresPercentagesAndAStrikeReplaysTheEntr
 
     widget->setFanny();
     EXPECT_EQ(text(*widget), "0 %") << "before any new points";
-    EXPECT_EQ(funuy->activations(), 0) << "the charging cloud counts again once the entrance ends";
+    EXPECT_FALSE(funuy->isActive()) << "the charging cloud counts again once the entrance ends";
     frame(8);
     EXPECT_EQ(widget->curFrame(), 6);
     EXPECT_TRUE(visible(*widget, "TUCHA_FUNNY"));
     EXPECT_FALSE(visible(*widget, "TUCHA_ANGRY"));
     EXPECT_FALSE(visible(*widget, "TUCHA_ADD_PLASHKA2"));
-    EXPECT_EQ(funuy->activations(), 1);
+    EXPECT_TRUE(funuy->isActive());
     percent(7);
     EXPECT_EQ(text(*widget), "7 %");
 }

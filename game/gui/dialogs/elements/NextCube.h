@@ -1,15 +1,23 @@
 #pragma once
-// Stands where the in-level HUD's element will be until it is built.
+// The golden levels' slot of the field border.
 
-#include "game/gui/fabrics/PendingElement.h"
+#include <string>
+
+#include "game/gui/dialogs/BaseVexelDialog.h"
 
 namespace nestora {
 
-/// Placeholder of the in-level HUD's element for "NEXTCUBE": an empty container that keeps what the
-/// element factory gives it. The owner's class replaces this file.
-class NextCube : public PendingElement {
+/// "NEXTCUBE": played from the data object stored under exactly "NEXTCUBE" (the usual
+/// orientation key when there is none). It refuses every part of its layout, so it shows
+/// nothing; it only holds the golden levels' place in the border.
+class NextCube : public BaseVexelDialog {
 public:
-    NextCube() : PendingElement("NextCube") {}
+    static inline const std::string KEY = "NEXTCUBE";
+
+    NextCube();
+
+    void RotateDlg() override {}
+    bool elementIsEnabledToAdd(const std::string&) override { return false; }
 };
 
 }  // namespace nestora
