@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -129,6 +130,21 @@ TEST_F(IngameSetupTest, OpensOverAStageSizedZoneAndEveryWayOfClosingLeavesNoQuit
         setup->removeFromParent(true);
     }
     EXPECT_TRUE(opened.empty()) << "closing the menu opens no dialog";
+}
+
+// The wobble keeps the scale a button had when it was registered: the folded buttons rest at half
+// size then, so only the open and close buttons wobble.
+TEST_F(IngameSetupTest, OnlyTheOpenAndCloseButtonsWobble) {
+    auto setup = menu();
+    std::vector<std::string> wobbling;
+    for (const auto& entry : effects)
+        if (entry.rfind("jelly:", 0) == 0) wobbling.push_back(entry);
+    ASSERT_EQ(wobbling.size(), 2u);
+    std::sort(wobbling.begin(), wobbling.end());
+    EXPECT_EQ(wobbling, (std::vector<std::string>{"jelly: BTN_PAUSEDMENU", "jelly: BTN_PAUSE_MENUBACK"}));
+    setup->onTouchHeader("BTN_PAUSEDMENU");
+    frame(10);
+    EXPECT_DOUBLE_EQ(setup->part("BTN_SOUND")->scaleX(), 1) << "the open menu shows its buttons whole";
 }
 
 TEST_F(IngameSetupTest, ATapOnAButtonOfTheOpenMenuDoesNotCloseIt) {

@@ -59,6 +59,13 @@ void IngameSetup::onNewElementAdded(const std::string& partName) {
     }
 }
 
+void IngameSetup::addEfectBtn() {
+    auto& add = ScreenSources::get().addEffect;
+    if (!add) return;
+    for (const auto& button : {_btnShow, _btnHide})
+        if (button) add(*this, {button}, "jelly");
+}
+
 void IngameSetup::onTouchHeader(const std::string& partName) {
     if (partName == BTN_SHOW) {
         open();

@@ -30,6 +30,9 @@ public:
     IngameSetup();
 
     void RotateDlg() override {}
+    /// Only the open and close buttons wobble: the others rest folded at half size when the
+    /// effect would take their scale, and it would keep them there.
+    void addEfectBtn() override;
     void onNewElementAdded(const std::string& partName) override;
     void onTouchHeader(const std::string& partName) override;
     void destructor() override;
