@@ -38,9 +38,9 @@ protected:
     void SetUp() override {
         ScreenFixture::SetUp();
         for (const char* name :
-             {"SCORE_BAR_PANEL_BODY", "SUBSTRATE_SCORE", "SUBSTRATE_SCORE_BAR", "SCORE_PHOTO_TRACK",
-              "SCORENUM_INGAME_SHADOW", "A1", "A2", "A3", "USER_NAME_PLATE", "PHOTO_RING_FRIEND",
-              "TARGET_TICK_BG", "TARGET_TICK", "BIRDS_PANEL", "TARGET_PANEL"})
+             {"SUBSTRATE_SCORE", "SUBSTRATE_SCORE_BAR", "SCORE_PHOTO_TRACK", "SCORENUM_INGAME_SHADOW", "A1",
+              "A2", "A3", "USER_NAME_PLATE", "PHOTO_RING_FRIEND", "TARGET_TICK_BG", "TARGET_TICK",
+              "BIRDS_PANEL", "TARGET_PANEL"})
             pictures[name] = "gui";
         pictures["PHOTO_ICON"] = "any";
         // The phone form plays the shipped layouts, the browser form the fixture of its panel.
