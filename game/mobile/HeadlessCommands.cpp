@@ -14,6 +14,7 @@
 #include "game/mobile/DragCellsCommand.h"
 #include "game/mobile/FieldFixture.h"
 #include "game/mobile/LevelCommands.h"
+#include "game/mobile/LogSettingsCommand.h"
 #include "game/mobile/PinchCommand.h"
 #include "game/mobile/StartDialogCommand.h"
 #include "game/mobile/TapCellCommand.h"
@@ -102,6 +103,7 @@ void registerHeadlessCommands() {
     LevelCommands::registerCommands();
     TapCellCommand::registerCommand();
     UseBoosterCommand::registerCommand();
+    LogSettingsCommand::registerCommand();
     DragCellsCommand::registerCommand();
     PinchCommand::registerCommand();
     StartDialogCommand::registerCommand();

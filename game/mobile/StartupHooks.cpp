@@ -2,6 +2,7 @@
 
 #include "game/gameplay/Field.h"
 #include "game/gui/DisplayManager.h"
+#include "game/gui/dialogs/elements/IngameSetup.h"
 #include "game/gui/map/MapSetup.h"
 #include "game/gui/tutorial/TutorialBase.h"
 #include "game/gui/utils/WindowMonitor.h"
@@ -30,7 +31,7 @@ StartupHooks defaults() {
     h.wheelSpinUsed = [] { return true; };
     h.friendsNotInGame = [] { return 0; };
     h.tutorialShown = [] { return TutorialBase::instance != nullptr; };
-    h.settingsPanelShown = [] { return MapSetup::isShowed; };
+    h.settingsPanelShown = [] { return MapSetup::isShowed || IngameSetup::isShow; };
     h.fieldPresent = [] { return Field::instance() != nullptr; };
     h.fieldPaused = [] {
         auto field = Field::instance();

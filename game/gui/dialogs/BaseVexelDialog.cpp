@@ -7,6 +7,7 @@
 #include "game/events/EngineEvents.h"
 #include "game/events/VexelGlobalEventDispatcher.h"
 #include "game/gui/ScreenSources.h"
+#include "game/gui/dialogs/TouchQuad.h"
 #include "game/gui/fabrics/AnimalsCreator.h"
 #include "game/mobile/Config.h"
 #include "game/utils/JSONDialogItemsDebugPanel.h"
@@ -18,15 +19,6 @@
 namespace nestora {
 
 namespace {
-
-// A rectangle that takes taps without drawing anything.
-class TouchQuad : public vexel::ColorQuad {
-public:
-    TouchQuad(double w, double h) : ColorQuad(w, h, 0x000000) {}
-
-protected:
-    void paint(vexel::Painter&, const vexel::Matrix&, double) override {}
-};
 
 bool tappableInDialog(const std::string& name) {
     static const char* names[] = {"GREEN_CANDY",          "PINK_CANDY",     "BLUE_CANDY",

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/events/EventHub.h"
+#include "game/net/socialapi/Data/SocApiUser.h"
 #include "game/net/socialapi/Networks/ISocApiNetwork.h"
 
 namespace nestora {
@@ -27,6 +28,10 @@ public:
 
     /// The launch parameters of the browser editions ("assets_base_url", ...); empty here.
     static inline std::map<std::string, std::string> flashvars;
+
+    /// The player as the network shows them (id, first name, photo address); empty until the
+    /// social layer fills it at a login.
+    static inline SocApiUser iam;
 
     /// The active back end; none before the first login.
     static std::shared_ptr<ISocApiNetwork> api;
@@ -75,6 +80,7 @@ public:
         network_user_id = "null";
         auth_key.clear();
         flashvars.clear();
+        iam = SocApiUser{};
         api.reset();
         hubSlot() = std::make_unique<EventHub>();
     }

@@ -4,11 +4,17 @@
 #include <fstream>
 
 #include "game/AssetLib.h"
+#include "game/figures/User.h"
+#include "game/figures/levels/LevelInfo.h"
+#include "game/gameplay/Field.h"
 #include "game/gui/dialogs/Bg/AllBg.h"
+#include "game/gui/dialogs/elements/ScoreBarPanel.h"
 #include "game/gui/dialogs/elements/SplahStarFx.h"
 #include "game/gui/dialogs/panels/LifePanel.h"
 #include "game/gui/dialogs/panels/MapGamecenter.h"
 #include "game/gui/dialogs/panels/MoneyPanel.h"
+#include "game/gui/fabrics/ElementsCreator.h"
+#include "game/net/socialapi/Data/FriendsAllList.h"
 #include "game/utils/AssetLoader.h"
 #include "tests/game/gui/LoopScreenFixture.h"
 #include "tests/support/HeadlessWindow.h"
@@ -180,6 +186,37 @@ TEST_F(PanelsScreenshotTest, EveryLocationsBackgroundCoversTheScreen) {
         EXPECT_EQ(holes, 0);
         bg->removeFromParent();
     }
+}
+
+// The social panel of the phone layouts, which no shipped screen places: its plate, the photo
+// track, the friend's photo at 2500 of [3000, 2000, 1000] and the player's at the start.
+TEST_F(PanelsScreenshotTest, SocialScorePanel) {
+    ScreenSources::get().elementsCreatorGet = [](const std::string& name, const std::string& state) {
+        return ElementsCreator::get(name, state);
+    };
+    texts["TEXT_LEVEL"] = "Уровень {0}";
+    auto& me = player(5);
+    me.setLastLocaton(1);
+    me.setLastLevl(4);
+    me.friend_score = {{{"user_id", "77"}, {"loc", 1}, {"level", 4}, {"score", 2500}}};
+    FriendsAllList::allFriends = {{"77", "Аня", ""}};
+    auto field = Field::create();
+    field->setLevelInfo(
+        LevelInfo::create({{"type", "pink"}, {"height", 9}, {"starPoints", {3000, 2000, 1000}}}));
+    stage->addChild(std::make_shared<vexel::ColorQuad>(768, 1024, 0x6EC3EC));
+    auto panel = std::make_shared<ScoreBarPanel>();
+    panel->setPosition(384, 400);
+    onStage(panel);
+    loopFrames(12);
+    auto pixels = shoot("social_score_panel.png");
+    ASSERT_FALSE(pixels.empty());
+    ASSERT_TRUE(panel->friendPhoto());
+    EXPECT_FALSE(near(rgb(pixels, 384 - 130, 400 + 50), 0x6EC3EC)) << "the plate";
+    EXPECT_TRUE(near(rgb(pixels, 384 - 190, 400), 0x6EC3EC, 3)) << "nothing left of the plate";
+    const auto friendAt = panel->friendPhoto()->localToGlobal({0, 0});
+    EXPECT_NEAR(friendAt.y, 400 - 62.2, 1e-6);
+    EXPECT_FALSE(near(rgb(pixels, static_cast<int>(friendAt.x), static_cast<int>(friendAt.y)), 0xE6F4FC, 20))
+        << "the friend's photo is drawn over the plate";
 }
 
 }  // namespace

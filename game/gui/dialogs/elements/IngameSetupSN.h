@@ -1,15 +1,27 @@
 #pragma once
-// Stands where the in-level HUD's element will be until it is built.
+// The settings strip of the browser layouts' level screen.
 
-#include "game/gui/fabrics/PendingElement.h"
+#include <string>
+
+#include "game/gui/dialogs/BaseVexelDialog.h"
 
 namespace nestora {
 
-/// Placeholder of the in-level HUD's element for "INGAME_SETUP": an empty container that keeps what the
-/// element factory gives it. The owner's class replaces this file.
-class IngameSetupSN : public PendingElement {
+/// The browser layouts' flat settings panel ("INGAME_SETUP"): full screen, sound, music, the
+/// language indicator and leaving the level. The log-out button exists only online. It keeps no
+/// state of its own and never stops the field.
+class IngameSetupSN : public BaseVexelDialog {
 public:
-    IngameSetupSN() : PendingElement("IngameSetupSN") {}
+    static inline const std::string KEY = "INGAME_SETUP";
+
+    IngameSetupSN();
+
+    void setPositionForDialog() override;
+    void typeBtnFullScreen() override;
+    bool elementIsEnabledToAdd(const std::string& partName) override;
+    void onNewElementAdded(const std::string& partName) override;
+    void onTouchHeader(const std::string& partName) override;
+    void destructor() override;
 };
 
 }  // namespace nestora

@@ -8,6 +8,7 @@
 #include "game/gameplay/Field.h"
 #include "game/gui/dialogs/elements/IngameScoreBar.h"
 #include "game/gui/dialogs/elements/IngameScoreBarTarget.h"
+#include "game/gui/dialogs/elements/ScoreBarPanel.h"
 #include "game/mobile/Config.h"
 #include "game/utils/SoundManager.h"
 
@@ -103,7 +104,10 @@ void ScoreBar::afterUpdate() {
 void ScoreBar::refreshPanel() {
     int depth = 0;
     for (auto* p = parent(); p && depth < 3; p = p->parent(), ++depth)
-        if (auto* panel = dynamic_cast<IngameScoreBar*>(p)) return panel->setScoreEvent();
+        if (auto* panel = dynamic_cast<IngameScoreBar*>(p))
+            return panel->setScoreEvent();
+        else if (auto* social = dynamic_cast<ScoreBarPanel*>(p))
+            return social->setScoreEvent();
 }
 
 // Stars light in order, several in one update; at most the highest lit one goes out.

@@ -4,7 +4,14 @@
 
 namespace nestora {
 
+std::optional<SocApiUser> FriendsAllList::getFriendById(const std::string& id) {
+    for (const auto& user : allFriends)
+        if (!id.empty() && user.network_id == id) return user;
+    return std::nullopt;
+}
+
 void FriendsAllList::resetForTests() {
+    allFriends.clear();
     allFriendsNoSetup.clear();
 }
 
