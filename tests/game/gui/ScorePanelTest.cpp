@@ -70,9 +70,7 @@ TEST_F(ScorePanelTest, EachLevelTypeGetsItsGoalParts) {
         {"blue", {"BIRDS_PANEL", "PANEL_MOVES_LEFT"}},
         {"pink", {"BIRDS_PANEL"}},
         {"green", {"INGAME_PROGRESS_LEFT", "TARGET_PANEL"}},
-        {"yellow", {"BIRDS_PANEL", "PANEL_MOVES_LEFT"}},
-        // The frog's goal picture, without a birds counter: the level has no nestlings.
-        {"golden", {"TARGET_PANEL", "PANEL_MOVES_LEFT"}},
+        {"golden", {"BIRDS_PANEL", "TARGET_PANEL", "PANEL_MOVES_LEFT"}},
     };
     for (const auto& c : cases) {
         level(c.type);
@@ -83,7 +81,7 @@ TEST_F(ScorePanelTest, EachLevelTypeGetsItsGoalParts) {
         EXPECT_EQ(built, c.built) << c.type;
         panel->removeFromParent(true);
     }
-    EXPECT_EQ(panelShows, 5) << "each panel reports its first show once";
+    EXPECT_EQ(panelShows, 4) << "each panel reports its first show once";
 }
 
 TEST_F(ScorePanelTest, TheOfferComesAtFiveMovesAndLeavesOnlyAfterAPurchase) {

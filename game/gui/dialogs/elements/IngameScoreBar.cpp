@@ -55,8 +55,7 @@ bool IngameScoreBar::elementIsEnabledToAdd(const std::string& partName) {
     static const std::set<std::string> progress{"INGAME_PROGRESS_LEFT", "PANEL_PROGRESS_LEFT"};
     static const std::set<std::string> moves{"PANEL_MOVES_LEFT", "PANEL_MOVES_LEFT_V", "PANEL_MOVES_LEFT_H"};
     const std::string type = levelType();
-    // A golden level has no nestlings to count: a birds counter would only ever read "0/0".
-    if (birds.count(partName)) return type != LevelType::GREEN && type != LevelType::GOLDEN;
+    if (birds.count(partName)) return type != LevelType::GREEN;
     if (progress.count(partName)) return type == LevelType::GREEN;
     if (partName == "TARGET_PANEL") return type == LevelType::GREEN || type == LevelType::GOLDEN;
     if (moves.count(partName)) return GameUtils::getValidShowStepBar();
