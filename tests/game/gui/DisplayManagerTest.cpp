@@ -496,7 +496,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TutorialCase{"livesBlock", "showNoMoreLives", true, false, false},
                       TutorialCase{"discountBlocks", "LONG_TIME_NOT_BUY", true, false, false},
                       TutorialCase{"notificationsBlock", "showNotifications", true, false, false},
-                      TutorialCase{"otherDialogDoesNot", "DAILY_BONUS", true, true, false}),
+                      TutorialCase{"otherDialogDoesNot", "DAILY_BONUS", true, true, false},
+                      TutorialCase{"bigShopBlocks", "showBigShop", true, false, false},
+                      TutorialCase{"coinShopBlocks", "showBuyCoinsGold", true, false, false},
+                      TutorialCase{"amuletShopBlocks", "showMenuBuyAmulet", true, false, false}),
     [](const ::testing::TestParamInfo<TutorialCase>& p) { return std::string(p.param.name); });
 
 struct GroupCase {
