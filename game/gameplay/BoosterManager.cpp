@@ -594,9 +594,11 @@ void BoosterManager::secondTouchHandler(vexel::Event& event) {
         }
         return;
     }
-    // The overlay's allowed area is the tutorial's to build; its placeholder allows every touch.
     auto panel = state().panel;
     if (!panel || fieldScrolls()) return;
+    // Under a shown tutorial shade the player applies through the panel's apply button.
+    if (auto* tutorial = TutorialBase::instance; tutorial && !tutorial->emptyMask() && !tutorial->hitState())
+        return;
     if (isOneCellType(type)) {
         const auto cells = validCells();
         auto field = Field::instance();

@@ -83,7 +83,7 @@ void Field::touchHandler(const std::shared_ptr<Block>& block, vexel::Event& even
     if (touchEvent->getTouch(block.get(), vexel::TouchPhase::Began)) {
         if (auto* tutorial = TutorialBase::instance) {
             const std::string group = KroSocApi::api ? upper(KroSocApi::api->userABGroup()) : std::string();
-            if (tutorial->emptyMask || group == "B") tutorial->closeTutorial();
+            if (tutorial->emptyMask() || group == "B") tutorial->closeTutorial();
         }
         if (auto* paint = dynamic_cast<Paint*>(block.get());
             paint && block->type() == BlockType::PAINT && !BoosterManager::savedBooster()) {

@@ -294,7 +294,7 @@ const std::map<std::string, DisplayManager::Builder>& DisplayManager::builders()
         {SHOW_WIN_GAME, [](M m, K, R r) { return m.buildWon(r); }},
         {SHOW_MENU_NOT_ENOUGH,
          [](M, K, R r) {
-             if (TutorialBase::instance) TutorialBase::instance->closeTutorial(true);
+             TutorialBase::abortAny();
              const std::string text = r->text.value_or(MenuNotEnough::LEVEL_CLEARED);
              DialogDataPtr same = r;
              auto next = [same, text] {
@@ -532,7 +532,9 @@ void DisplayManager::addTutorial(int32_t level, int32_t step, std::function<void
     if (std::any_of(list().begin(), list().end(), [](const Entry& e) { return blocksTutorial(e.key); }))
         return;
     if (TutorialStep::hasTutorial(level, step)) {
-        auto tutorial = std::make_shared<TutorialBase>(level, step, std::move(callback), std::move(target));
+        auto tutorial = TutorialBase::create(level, step, std::move(callback), std::move(target));
+        // Only an overlay that has drawn its first sub-step stays.
+        if (TutorialBase::instance != tutorial.get()) return;
         tutorial->setName("tutorial");
         if (Config::vexelStage) Config::vexelStage->addChild(tutorial);
         return;

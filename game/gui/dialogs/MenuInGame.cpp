@@ -380,6 +380,8 @@ void MenuInGame::destructor() {
     if (!isMustRemove || isDestroyed()) return;
     auto pin = shared_from_this();
     *alive_ = false;
+    // A tutorial sub-step still waiting must not frame a field that is going.
+    TutorialBase::abortAny();
     removePreloader_.reset();
     gameEnd_.reset();
     cancelTween();

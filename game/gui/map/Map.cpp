@@ -251,7 +251,7 @@ void Map::stopAnim() {
 
 bool Map::touchesBlocked() const {
     if (IS_BLOCKED) return true;
-    return TutorialBase::instance && !TutorialBase::instance->emptyMask;
+    return TutorialBase::instance && !TutorialBase::instance->emptyMask();
 }
 
 void Map::onTouchMap(const vexel::TouchEvent& event) {
@@ -430,6 +430,7 @@ void Map::clear() {
 }
 
 void Map::onResize() {
+    if (TutorialBase::instance) TutorialBase::instance->RotateDlg();
     // A phone's screen keeps its size; a desktop window does not. The map takes the zoom a run
     // started at the new size would take, so a resized window shows what a fresh one shows.
     scaleYSlot().reset();

@@ -1,6 +1,8 @@
 #include "game/gui/tutorial/TutorialStep.h"
 
+#include <algorithm>
 #include <array>
+#include <stdexcept>
 
 #include "vexel/runtime/TestReset.h"
 
@@ -70,16 +72,29 @@ int32_t* TutorialStep::byName(const std::string& name) {
 
 void TutorialStep::resetForTests() {
     for (const auto& v : variables()) *v.value = v.builtIn;
+    snapshot().reset();
+}
+
+std::optional<std::vector<int32_t>>& TutorialStep::snapshot() {
+    static std::optional<std::vector<int32_t>> values;
+    return values;
 }
 
 bool TutorialStep::hasTutorial(int32_t level, int32_t step) {
-    const std::string digits = std::to_string(level) + std::to_string(step);
-    for (const auto& v : variables()) {
-        // FIRST_LOAD is a flag of the first start, not a step.
-        if (v.value == &FIRST_LOAD) continue;
-        if (std::to_string(*v.value) == digits) return true;
+    auto& values = snapshot();
+    if (!values) {
+        // Later changes of the variables do not count here; the script reads them live.
+        values.emplace();
+        for (const auto& v : variables()) values->push_back(*v.value);
     }
-    return false;
+    const std::string digits = std::to_string(level) + std::to_string(step);
+    long long number = 0;
+    try {
+        number = std::stoll(digits);
+    } catch (const std::exception&) {
+        return false;  // a string no id can equal (out of range)
+    }
+    return std::any_of(values->begin(), values->end(), [number](int32_t v) { return v == number; });
 }
 
 namespace {

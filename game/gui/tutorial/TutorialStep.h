@@ -2,12 +2,15 @@
 // The tutorial ids, which the game server may move.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace nestora {
 
 /// The ids of the tutorial steps (level over the whole game x 10 + step), one static number
-/// each, readable and writable by name. The overlay and its script come with the level flow.
+/// each, readable and writable by name (the game server may move them). `hasTutorial` answers
+/// over a copy of the values taken at its first call; the overlay's script reads them live.
 class TutorialStep final {
 public:
     TutorialStep() = delete;
@@ -53,12 +56,16 @@ public:
     static inline int32_t TUTOR_BLOCK_MOULD = 1512;
     static inline int32_t TUTOR_BLOCK_SIROP = 1662;
 
-    /// Whether a tutorial id equals the level's digits followed by the step's digits.
+    /// Whether a value of the first call's copy equals the level's digits followed by the
+    /// step's digits, read as one number (0 and 1 give 1, `FIRST_LOAD`).
     static bool hasTutorial(int32_t level, int32_t step);
     /// The variable of that name, or null when there is none.
     static int32_t* byName(const std::string& name);
     /// Every variable back to its built-in value, for tests.
     static void resetForTests();
+
+private:
+    static std::optional<std::vector<int32_t>>& snapshot();
 };
 
 }  // namespace nestora

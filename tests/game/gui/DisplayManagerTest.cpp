@@ -398,10 +398,10 @@ INSTANTIATE_TEST_SUITE_P(Texts, BannerContinuation,
                                            BannerCase{std::nullopt, "win_game"}));
 
 TEST_F(DisplayManagerTest, TheBannerEndsATutorialForGood) {
-    auto tutorial = std::make_shared<TutorialBase>(1, 2);
+    auto tutorial = TutorialBase::create(1, 2);
     stage->addChild(tutorial);
     DisplayManager::openDialog("MenuNotEnough");
-    EXPECT_TRUE(tutorial->finished);
+    EXPECT_TRUE(tutorial->finished());
     EXPECT_EQ(TutorialBase::instance, nullptr);
     EXPECT_FALSE(tutorial->parent());
 }
@@ -496,7 +496,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TutorialCase{"livesBlock", "showNoMoreLives", true, false, false},
                       TutorialCase{"discountBlocks", "LONG_TIME_NOT_BUY", true, false, false},
                       TutorialCase{"notificationsBlock", "showNotifications", true, false, false},
-                      TutorialCase{"otherDialogDoesNot", "DAILY_BONUS", true, true, false}),
+                      TutorialCase{"otherDialogDoesNot", "DAILY_BONUS", true, true, false},
+                      TutorialCase{"bigShopBlocks", "showBigShop", true, false, false},
+                      TutorialCase{"coinShopBlocks", "showBuyCoinsGold", true, false, false},
+                      TutorialCase{"amuletShopBlocks", "showMenuBuyAmulet", true, false, false}),
     [](const ::testing::TestParamInfo<TutorialCase>& p) { return std::string(p.param.name); });
 
 struct GroupCase {
@@ -522,10 +525,11 @@ private:
 TEST_P(TutorialGroupB, AnyOpenRequestAdvancesTheTutorialInGroupB) {
     KroSocApi::api = std::make_shared<GroupBackEnd>(GetParam().group);
     DisplayManager::openDialog("DAILY_BONUS");
-    auto tutorial = std::make_shared<TutorialBase>(1, 1);
+    // Id 12 on a stage without a field: current, with nothing framed.
+    auto tutorial = TutorialBase::create(1, 2);
     DisplayManager::openDialog(GetParam().key);
-    EXPECT_EQ(tutorial->closedSteps, GetParam().closed);
-    EXPECT_FALSE(tutorial->finished);
+    EXPECT_EQ(tutorial->langDataStep(), GetParam().closed) << "a closed sub-step moves on to the next";
+    EXPECT_FALSE(tutorial->finished());
 }
 
 INSTANTIATE_TEST_SUITE_P(Groups, TutorialGroupB,

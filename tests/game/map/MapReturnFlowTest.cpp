@@ -199,7 +199,7 @@ TEST_F(MapReturnFlowTest, TheMapTutorialIsAskedOncePerLevel) {
     starsDone();
     glide();
     ASSERT_NE(TutorialBase::instance, nullptr);
-    EXPECT_EQ(TutorialBase::instance->level, 2);
+    EXPECT_EQ(TutorialBase::instance->level(), 2);
     EXPECT_EQ(storedTutorial(), 2);
     EXPECT_FALSE(map->listensToTouches());
     seconds(1.1);

@@ -52,7 +52,7 @@ vexel::Point stageToLayer(vexel::Point point) {
 
 bool tutorialOverlayShown() {
     auto* tutorial = TutorialBase::instance;
-    return tutorial && !tutorial->emptyMask && tutorial->stage();
+    return tutorial && !tutorial->emptyMask() && tutorial->stage();
 }
 
 BoosterEffectClip* effectOf(const std::shared_ptr<vexel::DisplayNode>& node) {
