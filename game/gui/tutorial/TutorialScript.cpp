@@ -12,7 +12,9 @@
 #include "game/gameplay/Field.h"
 #include "game/gameplay/blocks/Block.h"
 #include "game/gui/dialogs/BaseConstructor.h"
+#include "game/gui/dialogs/elements/IngameBorder.h"
 #include "game/gui/dialogs/elements/PandeMoveLeft.h"
+#include "game/gui/dialogs/elements/tucha/TuchaMain.h"
 #include "game/gui/tutorial/TutorialBase.h"
 #include "game/gui/tutorial/TutorialStep.h"
 #include "game/mobile/Config.h"
@@ -179,9 +181,9 @@ bool blockX2(T& t, int32_t sub) {
     return true;
 }
 
-/// The cloud widget of the level screen, found by its name on the stage.
+/// The cloud widget of the level screen, or none without the rocket.
 std::shared_ptr<vexel::DisplayNode> findCloud() {
-    return stage() ? findNamed(Config::vexelStage, "tuchka") : nullptr;
+    return TuchaMain::tuchka.lock();
 }
 
 bool useCloud(T& t, int32_t sub) {
@@ -245,8 +247,8 @@ bool blueLevel(T& t, int32_t sub) {
 std::shared_ptr<vexel::DisplayNode> rowTimer() {
     for (const auto& [key, player] : BaseConstructor::dialogsList()) {
         if (key.rfind("INGAME_SHADOW", 0) != 0 && key.rfind("SNINGAME_SHADOW", 0) != 0) continue;
-        if (!player) continue;
-        if (auto timer = findNamed(player->shared_from_this(), "timer")) return timer;
+        const auto* border = dynamic_cast<IngameBorder*>(player);
+        if (border && border->timer()) return border->timer();
     }
     return nullptr;
 }

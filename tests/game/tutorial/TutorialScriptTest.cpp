@@ -3,6 +3,8 @@
 #include <numeric>
 
 #include "game/gui/dialogs/elements/PandeMoveLeft.h"
+#include "game/gui/dialogs/elements/tucha/TuchaInActive.h"
+#include "game/gui/dialogs/elements/tucha/TuchaMain.h"
 #include "tests/game/tutorial/TutorialFixture.h"
 #include "vexel/display/ColorQuad.h"
 
@@ -326,11 +328,10 @@ TEST_F(TutorialScriptTest, ACloudOrAMovesPanelIsFramedByACircleOrNothingIsDrawn)
     restart();
 
     field(over({{6, "BBBBB"}, {7, "BBBBB"}, {8, "BBBBB"}}, "RYGP"));
-    auto cloud = std::make_shared<vexel::DisplayGroup>();
-    cloud->setName("tuchka");
-    cloud->addChild(std::make_shared<vexel::ColorQuad>(80, 80, 0xFFFFFF));
+    auto cloud = std::make_shared<TuchaInActive>();
     cloud->setPosition(600, 120);
     stage->addChild(cloud);
+    TuchaMain::tuchka = cloud;
     overlay = ask(5, 2);
     reach(overlay, 1);
     ASSERT_FALSE(overlay->emptyMask());
