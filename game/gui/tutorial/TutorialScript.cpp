@@ -14,11 +14,13 @@
 #include "game/gui/dialogs/BaseConstructor.h"
 #include "game/gui/dialogs/elements/IngameBorder.h"
 #include "game/gui/dialogs/elements/PandeMoveLeft.h"
+#include "game/gui/dialogs/elements/tucha/TuchaInActive.h"
 #include "game/gui/dialogs/elements/tucha/TuchaMain.h"
 #include "game/gui/tutorial/TutorialBase.h"
 #include "game/gui/tutorial/TutorialStep.h"
 #include "game/mobile/Config.h"
 #include "game/utils/LangData.h"
+#include "vexel/display/FrameClip.h"
 #include "vexel/display/ImageNode.h"
 #include "vexel/display/Stage.h"
 
