@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -38,15 +40,25 @@ protected:
     std::string levelFile = nestora::test::writeBlueLevel(dir / "level.json");
 };
 
+// A score between the two- and the three-star points of the served level 1 (it is recalibrated
+// from time to time).
+int twoStarScoreOfLevelOne() {
+    std::ifstream in(NESTORA_SOURCE_DIR "/content/data/levels/location_1/location-1-level-1.json");
+    const auto points = nlohmann::json::parse(in).at("starPoints").get<std::vector<int>>();
+    return (points.at(0) + points.at(1)) / 2;
+}
+
 TEST_F(LevelFlowE2E, ATwoStarWinFromTheStartDialogIsBookedLocallyAndOnTheServer) {
     const auto shot = dir / "won.png";
+    const int score = twoStarScoreOfLevelOne();
     const std::string script = std::string("wait-for \"[Connection.onAuthCommandCallBack]\" 120000\n") +
                                SETTLED + "start-dialog 1 " + levelFile +
                                "\n"
                                "tap-name BTN_PINK\n"
                                "wait-for \"Field.start()\" 20000\n"
-                               // two stars of the served level 1 (6240 points)
-                               "end-level won 6300 2\n"
+                               "end-level won " +
+                               std::to_string(score) +
+                               " 2\n"
                                "wait-for \"[SHOW DIALOG] MenuNotEnough\" 10000\n"
                                "wait-for \"[SHOW DIALOG] win_game\" 10000\n"
                                "wait-for \"[Response act= end_game\" 20000\n"
@@ -66,7 +78,7 @@ TEST_F(LevelFlowE2E, ATwoStarWinFromTheStartDialogIsBookedLocallyAndOnTheServer)
     const auto local = wonLevel(r.progress(), 1, 1);
     ASSERT_TRUE(local.is_object()) << r.progress().dump();
     EXPECT_EQ(local["star"], 2);
-    EXPECT_EQ(local["score"], 6300);
+    EXPECT_EQ(local["score"], score);
     const auto endGame = r.lastRecordAfter("[end_game] ::");
     ASSERT_TRUE(endGame.is_object()) << r.log;
     EXPECT_EQ(endGame["star"], 2);

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "protocol/WireCodec.h"
 #include "server/app/ServerApp.h"
@@ -69,6 +70,14 @@ int locationLevelFiles() {
     return n;
 }
 
+// The star points (three stars first) of a shipped level of location 1.
+std::vector<int> shippedStarPoints(int level) {
+    const auto file = std::filesystem::path(NESTORA_SOURCE_DIR) / "content" / "data" / "levels" /
+                      "location_1" / ("location-1-level-" + std::to_string(level) + ".json");
+    std::ifstream in(file);
+    return json::parse(in).at("starPoints").get<std::vector<int>>();
+}
+
 // The program reads the star points of every level it serves and books a win with the stars
 // its score earns there, at the first login as at a level's end.
 TEST_F(GameServicesTest, WinsAreBookedWithTheStarsTheirScoresEarnByTheServedLevels) {
@@ -88,8 +97,13 @@ TEST_F(GameServicesTest, WinsAreBookedWithTheStarsTheirScoresEarnByTheServedLeve
         auto res = client.Post("/nestora_mobile/index.php", httplib::Params{{"data", sealed.data}});
         return res ? json::parse(WireCodec::decodeReply(res->body), nullptr, false) : json();
     };
-    // Level 1: 9480, 6240, 3000 points; level 2: 6320, 5350, 4380.
-    const json claimed = json::array({{{"loc", 1}, {"level", 1}, {"score", 6300}, {"star", 3}},
+    // The levels are recalibrated from time to time: the scores come from their star points.
+    const std::vector<int> one = shippedStarPoints(1), two = shippedStarPoints(2);
+    ASSERT_EQ(one.size(), 3u);
+    ASSERT_EQ(two.size(), 3u);
+    ASSERT_GT(two[2], 100) << "a score of 100 must earn no star on level 2";
+    const int twoStarsOnOne = (one[0] + one[1]) / 2;
+    const json claimed = json::array({{{"loc", 1}, {"level", 1}, {"score", twoStarsOnOne}, {"star", 3}},
                                       {{"loc", 1}, {"level", 2}, {"score", 100}, {"star", 3}},
                                       {{"loc", 1}, {"level", 3}, {"score", 9000}, {"star", 3}}});
     json login =
@@ -97,7 +111,7 @@ TEST_F(GameServicesTest, WinsAreBookedWithTheStarsTheirScoresEarnByTheServedLeve
     key = login.value("auth_key", "");
     ASSERT_EQ(login["levels"].size(), 1u) << "level 2's score earns no star: the list stops there\n"
                                           << login.dump();
-    EXPECT_EQ(login["levels"][0]["star"], 2) << "6300 points earn two stars on level 1";
+    EXPECT_EQ(login["levels"][0]["star"], 2) << twoStarsOnOne << " points earn two stars on level 1";
     EXPECT_TRUE(log.contains("level 1-2 (its score earns no star)"));
 
     struct End {
@@ -108,9 +122,9 @@ TEST_F(GameServicesTest, WinsAreBookedWithTheStarsTheirScoresEarnByTheServedLeve
         int booked;
     };
     const End ends[] = {
-        {"a score below the one-star points", 4379, 1, "score_below_stars", 0},
-        {"three stars claimed for two", 5350, 3, nullptr, 2},
-        {"the one-star points", 4380, 1, nullptr, 2},  // the better stars of the level stay
+        {"a score below the one-star points", two[2] - 1, 1, "score_below_stars", 0},
+        {"three stars claimed for two", two[1], 3, nullptr, 2},
+        {"the one-star points", two[2], 1, nullptr, 2},  // the better stars of the level stay
     };
     for (const End& e : ends) {
         SCOPED_TRACE(e.what);
@@ -126,7 +140,8 @@ TEST_F(GameServicesTest, WinsAreBookedWithTheStarsTheirScoresEarnByTheServedLeve
         ASSERT_EQ(reply["levels"].size(), 2u) << reply.dump();
         EXPECT_EQ(reply["levels"][1]["star"], e.booked);
     }
-    EXPECT_TRUE(log.contains("end_game of level 1-2 by vk:77 refused: the score 4379 earns no star"));
+    EXPECT_TRUE(log.contains("end_game of level 1-2 by vk:77 refused: the score " +
+                             std::to_string(two[2] - 1) + " earns no star"));
     EXPECT_TRUE(log.contains("end_game of level 1-2 by vk:77: stars cut from 3 to 2"));
 }
 
