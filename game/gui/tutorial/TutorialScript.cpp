@@ -255,14 +255,18 @@ std::shared_ptr<vexel::DisplayNode> rowTimer() {
     return nullptr;
 }
 
-bool yellowLevel(T& t, int32_t sub) {
+/// The rows that hold the field still while their one sub-step shows: the field stops at
+/// sub-step 0 and moves again at 1. False when no sub-step is to be shown.
+bool holdFieldFor(int32_t sub) {
     auto field = Field::instance();
-    if (sub == 1) {
-        if (field) field->fieldPlayMove();
-        return false;
-    }
+    if (sub == 1 && field) field->fieldPlayMove();
     if (sub != 0) return false;
     if (field) field->fieldStopMove();
+    return true;
+}
+
+bool yellowLevel(T& t, int32_t sub) {
+    if (!holdFieldFor(sub)) return false;
     const auto r = stageBounds(movesPanel());
     const auto r2 = stageBounds(rowTimer());
     if (!r || !r2) {
@@ -480,13 +484,7 @@ bool boosterStepBack(T& t, int32_t sub) {
 }
 
 bool blockLotus(T& t, int32_t sub) {
-    auto field = Field::instance();
-    if (sub == 1) {
-        if (field) field->fieldPlayMove();
-        return false;
-    }
-    if (sub != 0) return false;
-    if (field) field->fieldStopMove();
+    if (!holdFieldFor(sub)) return false;
     if (frameBlocks(t, t.maskForIndexBlock({48, 56, 57}), 2, 30))
         tip(t, numbered("tutorial_25_step", sub), 0, -t.sellDialogY());
     return true;

@@ -24,6 +24,7 @@
 #include "game/gui/fabrics/ElementsCreator.h"
 #include "game/mobile/GameScreen.h"
 #include "tests/game/gui/DialogsFixture.h"
+#include "tests/game/gui/GroupBackEnd.h"
 
 namespace nestora::test {
 namespace {
@@ -509,18 +510,6 @@ struct GroupCase {
 };
 
 class TutorialGroupB : public DisplayManagerTest, public ::testing::WithParamInterface<GroupCase> {};
-
-class GroupBackEnd : public ISocApiNetwork {
-public:
-    explicit GroupBackEnd(std::string group) : group_(std::move(group)) {}
-    std::string getInvater() const override { return ""; }
-    std::string getLanguage() const override { return "ru"; }
-    std::string userABGroup() const override { return group_; }
-    void setUserABGroup(const std::string& group) override { group_ = group; }
-
-private:
-    std::string group_;
-};
 
 TEST_P(TutorialGroupB, AnyOpenRequestAdvancesTheTutorialInGroupB) {
     KroSocApi::api = std::make_shared<GroupBackEnd>(GetParam().group);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -52,6 +54,13 @@ inline Json at(const std::string& name, double x = 0, double y = 0, Json extra =
     Json v = {{"X", x}, {"Y", y}, {"XS", 100}, {"YS", 100}, {"R", 0}};
     for (auto& [k, val] : extra.items()) v[k] = val;
     return Json{{name, v}};
+}
+
+/// A layout as the content build wrote it, by its path under the build folder.
+inline Json builtLayout(const std::filesystem::path& relative) {
+    std::ifstream in(std::filesystem::path(NESTORA_BINARY_DIR) / relative);
+    EXPECT_TRUE(in) << relative;
+    return in ? Json::parse(in) : Json();
 }
 
 /// Every frame lists the same entries.

@@ -27,12 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-Json builtLayout(const fs::path& relative) {
-    std::ifstream in(fs::path(NESTORA_BINARY_DIR) / relative);
-    EXPECT_TRUE(in) << relative;
-    return in ? Json::parse(in) : Json();
-}
-
 class SocialScorePanelTest : public ScreenFixture {
 protected:
     void SetUp() override {

@@ -2,6 +2,7 @@
 
 #include "game/gui/dialogs/MenuYesNo.h"
 #include "game/net/socialapi/KroSocApi.h"
+#include "tests/game/gui/GroupBackEnd.h"
 #include "tests/game/tutorial/TutorialFixture.h"
 
 namespace nestora::test {
@@ -15,18 +16,6 @@ std::vector<std::string> firstLevelRows() {
     rows[6] = "BRBYBYBRY";
     return rows;
 }
-
-class GroupBackEnd : public ISocApiNetwork {
-public:
-    explicit GroupBackEnd(std::string group) : group_(std::move(group)) {}
-    std::string getInvater() const override { return ""; }
-    std::string getLanguage() const override { return "ru"; }
-    std::string userABGroup() const override { return group_; }
-    void setUserABGroup(const std::string& group) override { group_ = group; }
-
-private:
-    std::string group_;
-};
 
 class TutorialOverlayTest : public TutorialTest {
 protected:
