@@ -213,7 +213,8 @@ void User::checkReservLife() {
         my_time = time_regeneration();
         updateMobileTime();
     }
-    life_ -= reserve;
+    // A damaged stored count takes no more than every life.
+    life_ = std::max(0, life_ - reserve);
     dispatch(EngineEvents::CHANGE_LIFES_COUNT);
     clearReservLife();
 }
@@ -401,6 +402,20 @@ void User::assignStored(const std::string& name, const nlohmann::json& v) {
         toInt(countBuy_);
 }
 
+// Play never makes coins negative nor lives leave 0..cap (the server holds them there too); a
+// stored record that says otherwise is damaged or edited, and its coins and lives would show as
+// such and be spent as such.
+void User::refuseStoredOutOfRange() {
+    if (money_ < 0) {
+        Log::add("[User] stored _money refused:", money_);
+        money_ = 0;
+    }
+    if (life_ < 0 || life_ > max_life) {
+        Log::add("[User] stored _life refused:", life_);
+        life_ = std::clamp(life_, 0, max_life);
+    }
+}
+
 void User::getMobileLocalData() {
     const auto stored = SharedManager::getSetting(DATA_USER);
     if (!stored || stored->is_null()) {
@@ -419,6 +434,7 @@ void User::getMobileLocalData() {
     }
     for (const auto& name : DATA_USER_NAMES())
         if (map->contains(name)) assignStored(name, (*map)[name]);
+    refuseStoredOutOfRange();
     lifeTimeCalc();
     const int64_t nowMs = vexel::clock().epochMs();
     numAfkDays = lastActivityDate_ ? static_cast<int32_t>(std::max<int64_t>(

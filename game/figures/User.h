@@ -151,6 +151,7 @@ protected:
 
 private:
     void assignStored(const std::string& name, const nlohmann::json& value);
+    void refuseStoredOutOfRange();
 
     int32_t loc_ = 1;
     int32_t level_ = 1;

@@ -294,3 +294,48 @@ TEST_F(UserTest, StoredValuesOfTheWrongKindKeepTheDefaults) {
 
 }  // namespace
 }  // namespace nestora::test
+
+namespace nestora::test {
+namespace {
+
+// A damaged or edited store must not show or spend coins below zero, nor lives outside 0..cap.
+TEST_F(UserTest, StoredCoinsAndLivesOutsideWhatPlayMakesAreBroughtIntoRange) {
+    struct Case {
+        nlohmann::json money, life;
+        int32_t wantMoney, wantLife;
+    };
+    const Case cases[] = {
+        {-5, 3, 0, 3},
+        {-999999999999LL, 3, 0, 3},
+        {120, 2000000000, 120, Config::MAX_LIFE},
+        {120, Config::MAX_LIFE + 1, 120, Config::MAX_LIFE},
+        {120, -4, 120, 0},
+        {0, 0, 0, 0},
+        {2000000, Config::MAX_LIFE, 2000000, Config::MAX_LIFE},
+    };
+    for (const Case& c : cases) {
+        User& u = newPlayer();
+        auto record = u.dataUserRecord();
+        record["_money"] = c.money;
+        record["_life"] = c.life;
+        record["life_time"] = nowSeconds();  // no lives owed by the catch-up
+        const std::string text = record.dump();
+        vintor().set("dataUser", vexel::StoreValue::bytes(std::vector<uint8_t>(text.begin(), text.end())));
+        User& back = newPlayer();
+        back.getMobileLocalData();
+        EXPECT_EQ(back.money(), c.wantMoney) << text;
+        EXPECT_EQ(back.life(), c.wantLife) << text;
+    }
+}
+
+TEST_F(UserTest, ADamagedLifeReserveTakesNoMoreThanEveryLife) {
+    User& u = newPlayer();
+    u.setLife(3);
+    vintor().set("reservLife", 2000000000);
+    u.checkReservLife();
+    EXPECT_EQ(u.life(), 0);
+    EXPECT_EQ(vintor().get("reservLife"), nlohmann::json(0));
+}
+
+}  // namespace
+}  // namespace nestora::test
