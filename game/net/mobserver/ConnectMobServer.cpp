@@ -1,5 +1,7 @@
 #include "game/net/mobserver/ConnectMobServer.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <stdexcept>
 
@@ -44,6 +46,14 @@ bool serverProgressCounts(const nlohmann::json& sync) {
     return levels != prog->end() && levels->is_array() && !levels->empty();
 }
 
+// Lives lie within 0..cap and coins are never negative. A record the mob server hands back is a
+// peer's: what lies outside is logged and cut.
+int32_t boundedProgressValue(const char* key, int32_t value, int32_t low, int32_t high) {
+    if (value >= low && value <= high) return value;
+    Log::add("[ConnectMobServer] server progress " + std::string(key) + " out of range:", value);
+    return std::clamp(value, low, high);
+}
+
 // Writes a server progress record into the profile. The stores judge the values; what is
 // absent is left as it stands.
 void applyToProfile(const nlohmann::json& progress) {
@@ -58,10 +68,19 @@ void applyToProfile(const nlohmann::json& progress) {
         for (const auto& [id, owned] : a->items()) amulets.push_back({{"amulete_id", id}});
     }
     User& user = *Config::iam;
-    if (progress.contains("lf")) user.setLife(JsonValue::toInt(progress["lf"]));
+    if (progress.contains("max_lf")) {
+        // A cap outside 1..12 is damage (as in the stored record): the current one stays.
+        const int32_t cap = JsonValue::toInt(progress["max_lf"], user.max_life);
+        if (cap >= 1 && cap <= Config::MAX_LIFE_AMULET)
+            user.max_life = cap;
+        else
+            Log::add("[ConnectMobServer] server progress max_lf refused:", cap);
+    }
+    if (progress.contains("lf"))
+        user.setLife(boundedProgressValue("lf", JsonValue::toInt(progress["lf"]), 0, user.max_life));
     if (progress.contains("lf_tm")) user.life_time = JsonValue::toInt(progress["lf_tm"]);
-    if (progress.contains("max_lf")) user.max_life = JsonValue::toInt(progress["max_lf"], user.max_life);
-    if (progress.contains("c")) user.setMoney(JsonValue::toInt(progress["c"]));
+    if (progress.contains("c"))
+        user.setMoney(boundedProgressValue("c", JsonValue::toInt(progress["c"]), 0, INT32_MAX));
     if (progress.contains("ts")) Userlevels::total_stars = JsonValue::toInt(progress["ts"]);
     Userlevels::setLevels(progress.value("l", nlohmann::json::array()));
     Userlevels::setUsersLevel();

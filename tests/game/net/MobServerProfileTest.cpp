@@ -74,6 +74,36 @@ TEST_F(MobServerProfileTest, ServerProgressIsWrittenIntoThePlayerAndTheStores) {
     EXPECT_FALSE(sent(EngineEvents::SAVE_PROGRESS).empty());
 }
 
+// The mob server hands back what a device once sent it: a record outside what play makes is
+// cut to it (a cap outside 1..12 is refused), never shown or spent as it stands.
+TEST_F(MobServerProfileTest, ServerProgressOutsideWhatPlayMakesIsBroughtIntoRange) {
+    struct Case {
+        nlohmann::json lives, cap, coins;
+        int32_t wantLives, wantCap, wantCoins;
+    };
+    const Case cases[] = {
+        {4, 8, 950, 4, 8, 950},
+        {11, 12, 0, 11, 12, 0},
+        {2000000000, 8, 950, 8, 8, 950},
+        {-3, 8, 950, 0, 8, 950},
+        {4, 2000000000, 950, 4, Config::MAX_LIFE, 950},
+        {4, 0, 950, 4, Config::MAX_LIFE, 950},
+        {11, -7, 950, Config::MAX_LIFE, Config::MAX_LIFE, 950},
+        {4, 8, -5, 4, 8, 0},
+        {4, 8, -1e15, 4, 8, 0},
+    };
+    const auto levels = nlohmann::json::array({{{"loc", 1}, {"level", 1}, {"score", 500}, {"star", 3}}});
+    for (const Case& c : cases) {
+        newPlayer();
+        const nlohmann::json progress{{"l", levels}, {"lf", c.lives}, {"max_lf", c.cap}, {"c", c.coins}};
+        ConnectMobServer::saveGCData(progress);
+        const User& user = *Config::iam;
+        EXPECT_EQ(user.life(), c.wantLives) << progress;
+        EXPECT_EQ(user.max_life, c.wantCap) << progress;
+        EXPECT_EQ(user.money(), c.wantCoins) << progress;
+    }
+}
+
 TEST_F(MobServerProfileTest, TheOfflineStartCallsBackFirstAndEndsOnceWithAuthOk) {
     struct Case {
         std::string name;
