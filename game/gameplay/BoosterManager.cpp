@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 #include "game/config/AmuletType.h"
 #include "game/config/BoosterType.h"
@@ -127,6 +128,8 @@ void BoosterManager::destroy() {
     s.movesBought = false;
     if (auto controller = std::move(s.controller)) controller->destroy();
     s.controller.reset();
+    for (const auto& weak : std::exchange(s.playingOn, {}))
+        if (auto controller = weak.lock()) controller->destroy();
     if (auto bounce = std::move(s.bounce)) bounce->destructor();
     s.bounce.reset();
     // A key effect cut off by the level's end must not leave its chains listed (nor key-block
@@ -147,6 +150,8 @@ void BoosterManager::destroy() {
 void BoosterManager::resetForTests() {
     auto& s = state();
     if (s.controller) s.controller->destroy();
+    for (const auto& weak : s.playingOn)
+        if (auto controller = weak.lock()) controller->destroy();
     if (s.glide) vexel::Animator::shared().remove(s.glide.get());
     if (s.highlight) s.highlight->cancel();
     if (s.hitArea) s.hitArea->removeFromParent(true);
@@ -690,6 +695,10 @@ void BoosterManager::hideSavedBooster(bool withPanel) {
     auto& s = state();
     if (withPanel && s.panel) s.panel->hidePanel();
     if (s.controller && !s.controller->almostDead()) s.controller->doCancelAnimation();
+    if (s.controller) {
+        std::erase_if(s.playingOn, [](const auto& weak) { return weak.expired(); });
+        s.playingOn.push_back(s.controller);
+    }
     s.controller.reset();
     removeCloudHitArea();
     setSelectedBlockIndex(-1);

@@ -16,6 +16,9 @@ namespace nestora {
 struct BoosterManager::State {
     std::shared_ptr<MenuYesNo> panel;
     std::shared_ptr<BoosterAnimation> controller;
+    /// Controllers let go while their clip still plays: the clip's callbacks hold them (and they
+    /// the clip) until it ends, so the level's end must release them itself.
+    std::vector<std::weak_ptr<BoosterAnimation>> playingOn;
     std::shared_ptr<BlockAnimated> bounce;
     std::shared_ptr<vexel::DisplayGroup> hitArea;
     vexel::Rect hitRect{};

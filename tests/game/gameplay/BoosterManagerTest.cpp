@@ -545,6 +545,25 @@ TEST_F(BoosterTest, TheControllersMiddleReportsKeepTheirCallbackAndTheFinishRuns
     EXPECT_FALSE(controller->displayObject());
 }
 
+// The playing clip and its controller hold each other until the clip ends; a level that goes
+// meanwhile (the window closed, the level left) must take both with it.
+TEST_F(BoosterTest, AnEffectStillPlayingWhenTheLevelGoesIsReleasedWithIt) {
+    auto field = boosterField(noPairs());
+    own("pick", 3);
+    arm("pick");
+    const std::weak_ptr<BoosterAnimation> controller = BoosterManager::currentAnimationPlaying();
+    const int32_t cell = field->begin() + 40;
+    touchAt(cell, vexel::TouchPhase::Began, centreOf(cell));
+    touchAt(cell, vexel::TouchPhase::Ended, centreOf(cell));
+    BoosterManager::activeBooster()->applyBoosterActionClicked();
+    frame(2);
+    ASSERT_FALSE(controller.expired()) << "the clip plays on after the manager let go";
+    ASSERT_TRUE(onStage<BoosterEffectClip>());
+    BoosterManager::destroy();
+    EXPECT_TRUE(controller.expired());
+    EXPECT_FALSE(onStage<BoosterEffectClip>());
+}
+
 TEST_F(BoosterTest, TheAutomaticRocketIsLaunchedOnceThenACancelledPanelLetsTheLevelEnd) {
     auto record = levelOf(noPairs());
     record["hasRocket"] = true;
