@@ -203,6 +203,11 @@ void UpdateManager::onVersion(UpdateLoader& loader) {
     VersionGame::setValidAppVersion(valid);
     if (wholeValue(serverVersion_) > currentVersion_) {
         requestFileList();
+    } else if (currentVersion_ == 0) {
+        // A server that has published nothing yet: with nothing installed there is no game to
+        // start on, so this is a first run that cannot connect; the alert's button asks again.
+        say("the server has no content yet");
+        connectionAlert(AfterAlert::VersionAgain);
     } else {
         complete(std::nullopt);
     }

@@ -262,6 +262,32 @@ TEST_F(UpdateManagerTest, FirstRunFailuresRetryAndFetchOnlyWhatIsNotSaved) {
     EXPECT_EQ(test::readAll(assets() / "b/b.txt"), "B");
 }
 
+// A server that has published nothing yet answers version 0: with nothing installed there is no
+// game to start, so the first run is a failure to connect, never content ready.
+TEST_F(UpdateManagerTest, AFirstRunMeetingAServerWithNoContentYetShowsTheAlertAndAsksAgain) {
+    const json nothingPublished[] = {
+        {{"contentVersion", 0}}, {{"contentVersion", "0"}}, {{"validAppVersion", "1.0"}}};
+    begin();
+    size_t alerts = 0;
+    for (const json& reply : nothingPublished) {
+        auto version = heldWith("version");
+        ASSERT_TRUE(version) << reply;
+        answerJson(version->id, reply);
+        step();
+        EXPECT_FALSE(result) << reply;
+        EXPECT_EQ(sentWith("fileList"), 0) << reply;
+        ASSERT_EQ(vexel::NativeAlert::shown().size(), ++alerts) << reply;
+        EXPECT_EQ(vexel::NativeAlert::shown().back().title, "Connection error");
+        advance(5'000);  // the alert's button asks again
+    }
+    answerJson(heldWith("version")->id, {{"contentVersion", 2}});
+    step();
+    answerJson(heldWith("fileList")->id, json::object());
+    for (int i = 0; i < 5 && !result; ++i) step();
+    ASSERT_TRUE(result && result->has_value());
+    EXPECT_EQ((**result)["version"], "2");
+}
+
 TEST_F(UpdateManagerTest, AServerThatStaysDownIsAskedAgainOnlyAfterEachAnswerAndLessOftenEachTime) {
     vexel::HttpResponse down;
     down.error = vexel::HttpError::Connect;
