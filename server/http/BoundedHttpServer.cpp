@@ -47,17 +47,28 @@ bool BoundedHttpServer::process_and_close_socket(socket_t sock) {
     return served;
 }
 
+namespace {
+// Handlers run on the connection's own worker, inside `process_request`.
+thread_local bool closeRequested = false;
+}  // namespace
+
+void BoundedHttpServer::closeAfterThisReply() {
+    closeRequested = true;
+}
+
 bool BoundedHttpServer::serveConnection(socket_t sock, const std::string& address, int port) {
     BoundedSocketStream stream(sock, address, port, limits_);
     auto stopping = [this] { return svr_sock_ == INVALID_SOCKET; };
     bool ok = false;
     for (size_t left = keep_alive_max_count_; left > 0 && stream.waitForRequest(stopping); --left) {
         bool closed = false;
+        closeRequested = false;
         bool handled = process_request(stream, left == 1, closed, nullptr);
         // The reply to a refused request (400, 413) is gathered too: send it either way.
         ok = stream.flush() && handled;
-        if (!ok || closed || stream.broken()) break;
+        if (!ok || closed || closeRequested || stream.broken()) break;
     }
+    closeRequested = false;
     return ok;
 }
 

@@ -29,6 +29,9 @@ public:
     /// The accept queue the kernel gives the listening socket (the system may cap the request);
     /// -1 when not bound.
     int acceptQueue() const;
+    /// Called by a handler that refuses a request before reading its whole body: the connection
+    /// closes after this reply, since the rest of the body would be read as the next request.
+    static void closeAfterThisReply();
 
 private:
     bool process_and_close_socket(socket_t sock) override;

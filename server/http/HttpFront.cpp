@@ -66,6 +66,7 @@ void HttpFront::postForm(const std::string& pattern, Handler handler) {
         // Bounded here: httplib leaves the body of a reading handler unbounded.
         if (std::strtoull(req.get_header_value("Content-Length").c_str(), nullptr, 10) > kMaxBodyBytes) {
             res.status = 413;
+            BoundedHttpServer::closeAfterThisReply();  // the body is left unread
             return;
         }
         std::string body;
@@ -77,6 +78,7 @@ void HttpFront::postForm(const std::string& pattern, Handler handler) {
         });
         if (tooLarge) {
             res.status = 413;
+            BoundedHttpServer::closeAfterThisReply();  // the rest of the body is left unread
             return;
         }
         httplib::Request form = req;

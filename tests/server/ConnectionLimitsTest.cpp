@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <thread>
 
@@ -207,6 +208,41 @@ TEST_F(ConnectionLimitsTest, PipelinedRequestsAndAnAwaitedContinueAreAnswered) {
     EXPECT_NE(awaiting.readUntil("100 Continue").find("HTTP/1.1 100 Continue"), std::string::npos);
     ASSERT_TRUE(awaiting.send("hello"));
     EXPECT_NE(awaiting.readUntil("\r\n\r\n5").find("\r\n\r\n5"), std::string::npos) << awaiting.received();
+}
+
+// A form refused for its size leaves its body unread: the connection closes with the 413, or the
+// rest of the body (here a request of its own) would be read and answered as the next request.
+TEST_F(ConnectionLimitsTest, AFormRefusedForItsSizeClosesTheConnectionWithTheRefusal) {
+    int port = start(ConnectionLimits{});
+    ASSERT_GT(port, 0);
+    front.postForm("/form", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("taken", "text/plain");
+    });
+    struct Case {
+        const char* name;
+        std::string head;
+        std::string body;
+    };
+    // Chunked: one chunk over the limit; the reader stops inside it.
+    const size_t over = HttpFront::kMaxBodyBytes + 1;
+    char chunkSize[32];
+    std::snprintf(chunkSize, sizeof chunkSize, "%zx\r\n", over);
+    const Case cases[] = {
+        {"announced length", "Content-Length: " + std::to_string(over) + "\r\n", kPing},
+        {"chunked", "Transfer-Encoding: chunked\r\n",
+         chunkSize + std::string(over, 'a') + "\r\n0\r\n\r\n" + kPing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawConnection connection(port);
+        ASSERT_TRUE(connection.connected());
+        connection.send(
+            "POST /form HTTP/1.1\r\nHost: t\r\nContent-Type: application/x-www-form-urlencoded\r\n" + c.head +
+            "\r\n" + c.body);
+        EXPECT_TRUE(connection.closedWithin(5000ms));
+        EXPECT_NE(connection.received().find(" 413 "), std::string::npos) << connection.received();
+        EXPECT_EQ(connection.received().find("pong"), std::string::npos) << "the body was read as a request";
+    }
 }
 
 TEST_F(ConnectionLimitsTest, TheAcceptQueueIsTheOneAskedForWithinTheSystemsCap) {
