@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "protocol/JsonText.h"
 #include "server/game/AdoptionBudget.h"
 #include "server/game/JsonValues.h"
 #include "server/game/LocalProgress.h"
@@ -11,6 +12,23 @@
 namespace nestora::server {
 
 namespace {
+// The won levels as the client reads them: a list in level order, written as reply text.
+// Sorted by a key read once per record, not inside each comparison.
+std::string writeLevelList(const nlohmann::json& levels) {
+    std::vector<std::pair<std::int64_t, const nlohmann::json*>> order;
+    order.reserve(levels.size());
+    for (const nlohmann::json& record : levels)
+        order.emplace_back(intField(record, "loc", 0) * 100 + intField(record, "level", 0), &record);
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string text = "[";
+    for (const auto& [rank, record] : order) {
+        if (text.size() > 1) text += ',';
+        text += protocol::writeJson(*record, protocol::JsonCharset::Ascii);
+    }
+    text += ']';
+    return text;
+}
+
 std::string levelKey(int loc, int level) {
     return std::to_string(loc) + "-" + std::to_string(level);
 }
@@ -352,17 +370,10 @@ nlohmann::json PlayerModel::userView() const {
 }
 
 nlohmann::json PlayerModel::levelsView() const {
-    // Sorted by a key read once per record: a level end carries every won level, and reading
-    // the fields inside each comparison cost more than the rest of the reply.
-    std::vector<std::pair<std::int64_t, const nlohmann::json*>> order;
-    order.reserve(state_.levels->size());
-    for (const nlohmann::json& record : state_.levels.get())
-        order.emplace_back(intField(record, "loc", 0) * 100 + intField(record, "level", 0), &record);
-    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    nlohmann::json list = nlohmann::json::array();
-    list.get_ref<nlohmann::json::array_t&>().reserve(order.size());
-    for (const auto& [rank, record] : order) list.push_back(*record);
-    return list;
+    // Written as text once per change of the levels and put into the reply as it stands: most
+    // replies carry every won level, and copying the records into each reply, walking them
+    // and freeing them again was the largest part of a command's work.
+    return protocol::writtenJson(state_.levels.derivedText(&writeLevelList));
 }
 
 nlohmann::json PlayerModel::boostersView() const {

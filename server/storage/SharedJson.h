@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 
 namespace nestora::server {
 
@@ -22,8 +23,10 @@ public:
     const nlohmann::json& get() const { return *value_; }
     const nlohmann::json* operator->() const { return value_.get(); }
 
-    /// The value to change: this copy's own, cloned first while others share it.
+    /// The value to change: this copy's own, cloned first while others share it. Drops the
+    /// text kept by `derivedText`.
     nlohmann::json& edit() {
+        text_.reset();
         if (value_.use_count() != 1) {
             value_ = std::make_shared<nlohmann::json>(*value_);
         } else {
@@ -32,6 +35,16 @@ public:
             std::atomic_thread_fence(std::memory_order_acquire);
         }
         return *value_;
+    }
+
+    /// A text made from the value by `make` (which reads nothing else), made once and kept
+    /// with the value: copies share it until one is edited. Each value keeps one such text, so
+    /// every caller must make the same one (the won levels: their list as a reply writes it).
+    /// Like the value, for this copy's own thread only.
+    template <class Make>
+    const std::string& derivedText(const Make& make) const {
+        if (!text_) text_ = std::make_shared<const std::string>(make(get()));
+        return *text_;
     }
 
     /// True when both copies still share one value (neither was changed since one was copied
@@ -52,6 +65,7 @@ private:
     }
 
     std::shared_ptr<nlohmann::json> value_;
+    mutable std::shared_ptr<const std::string> text_;
 };
 
 }  // namespace nestora::server

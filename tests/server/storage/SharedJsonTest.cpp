@@ -44,6 +44,27 @@ TEST(SharedJsonTest, EqualValuesCompareEqualWhetherSharedOrNot) {
     EXPECT_FALSE(a == b);
 }
 
+// The text is made once for a value and shared by its copies; a change, in place or on a
+// clone, makes it again from the new value.
+TEST(SharedJsonTest, DerivedTextFollowsTheValueItWasMadeFrom) {
+    int made = 0;
+    const auto dump = [&made](const json& value) {
+        ++made;
+        return value.dump();
+    };
+    SharedJson original(json{{"x", 1}});
+    EXPECT_EQ(original.derivedText(dump), "{\"x\":1}");
+    SharedJson copy = original;
+    EXPECT_EQ(copy.derivedText(dump), "{\"x\":1}");
+    EXPECT_EQ(made, 1);
+    copy.edit()["x"] = 2;  // a clone: the original keeps its value and its text
+    EXPECT_EQ(copy.derivedText(dump), "{\"x\":2}");
+    EXPECT_EQ(original.derivedText(dump), "{\"x\":1}");
+    copy.edit()["y"] = 3;  // in place: the copy owns its value now
+    EXPECT_EQ(copy.derivedText(dump), "{\"x\":2,\"y\":3}");
+    EXPECT_EQ(made, 3);
+}
+
 // Every command works on its own copy of the cached state, on its own thread.
 TEST(SharedJsonTest, CopiesChangedOnManyThreadsStayApart) {
     PlayerState cached;
