@@ -18,6 +18,8 @@ find_package(benchmark REQUIRED CONFIG)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+# Optional: the game server's allocator when found (server/CMakeLists.txt).
+pkg_check_modules(JEMALLOC QUIET IMPORTED_TARGET jemalloc)
 pkg_check_modules(RSVG REQUIRED IMPORTED_TARGET librsvg-2.0)
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
 

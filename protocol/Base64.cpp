@@ -20,39 +20,41 @@ constexpr std::array<int, 256> kReverse = makeReverse();
 }  // namespace
 
 std::string Base64::Encode(std::string_view text) {
-    return EncodeBytes(protocol::lowBytes(text));
+    return protocol::isAscii(text) ? EncodeBytes(text) : EncodeBytes(protocol::lowBytes(text));
 }
 
 std::string Base64::Decode(std::string_view text) {
-    return protocol::latin1ToUtf8(DecodeBytes(text));
+    std::string bytes = DecodeBytes(text);
+    return protocol::isAscii(bytes) ? bytes : protocol::latin1ToUtf8(bytes);
 }
 
 std::string Base64::EncodeBytes(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size() / 3 * 4 + bytes.size() / 57 + 8);
-    int lineCount = 0;
-    for (size_t i = 0; i < bytes.size(); i += 3) {
+    // Sized first and written in place: a reply is tens of kilobytes, and appending a
+    // character at a time cost more than the encoding itself.
+    const size_t groups = (bytes.size() + 2) / 3;
+    const size_t groupsPerLine = kCharsPerLine / 4;
+    std::string out(groups * 4 + groups / groupsPerLine, '\0');
+    char* at = out.data();
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    for (size_t group = 0, i = 0; group < groups; ++group, i += 3) {
         const size_t left = bytes.size() - i;
-        const unsigned b0 = static_cast<unsigned char>(bytes[i]);
-        const unsigned b1 = left > 1 ? static_cast<unsigned char>(bytes[i + 1]) : 0;
-        const unsigned b2 = left > 2 ? static_cast<unsigned char>(bytes[i + 2]) : 0;
-        const unsigned group = (b0 << 16) | (b1 << 8) | b2;
-        out += kAlphabet[(group >> 18) & 0x3F];
-        out += kAlphabet[(group >> 12) & 0x3F];
-        out += left > 1 ? kAlphabet[(group >> 6) & 0x3F] : '=';
-        out += left > 2 ? kAlphabet[group & 0x3F] : '=';
-        lineCount += 4;
-        if (lineCount == kCharsPerLine) {
-            out += '\n';
-            lineCount = 0;
-        }
+        const unsigned b1 = left > 1 ? in[i + 1] : 0;
+        const unsigned b2 = left > 2 ? in[i + 2] : 0;
+        const unsigned bits = (static_cast<unsigned>(in[i]) << 16) | (b1 << 8) | b2;
+        at[0] = kAlphabet[(bits >> 18) & 0x3F];
+        at[1] = kAlphabet[(bits >> 12) & 0x3F];
+        at[2] = left > 1 ? kAlphabet[(bits >> 6) & 0x3F] : '=';
+        at[3] = left > 2 ? kAlphabet[bits & 0x3F] : '=';
+        at += 4;
+        if ((group + 1) % groupsPerLine == 0) *at++ = '\n';
     }
     return out;
 }
 
 std::string Base64::DecodeBytes(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() / 4 * 3 + 3);
+    // At most three bytes per four characters; written in place and cut to size at the end.
+    std::string out(text.size() / 4 * 3 + 3, '\0');
+    char* at = out.data();
     unsigned group = 0;
     int count = 0;
     for (char c : text) {
@@ -60,19 +62,21 @@ std::string Base64::DecodeBytes(std::string_view text) {
         if (value < 0) continue;
         group = (group << 6) | static_cast<unsigned>(value);
         if (++count == 4) {
-            out += static_cast<char>((group >> 16) & 0xFF);
-            out += static_cast<char>((group >> 8) & 0xFF);
-            out += static_cast<char>(group & 0xFF);
+            at[0] = static_cast<char>((group >> 16) & 0xFF);
+            at[1] = static_cast<char>((group >> 8) & 0xFF);
+            at[2] = static_cast<char>(group & 0xFF);
+            at += 3;
             group = 0;
             count = 0;
         }
     }
     if (count == 3) {
-        out += static_cast<char>((group >> 10) & 0xFF);
-        out += static_cast<char>((group >> 2) & 0xFF);
+        *at++ = static_cast<char>((group >> 10) & 0xFF);
+        *at++ = static_cast<char>((group >> 2) & 0xFF);
     } else if (count == 2) {
-        out += static_cast<char>((group >> 4) & 0xFF);
+        *at++ = static_cast<char>((group >> 4) & 0xFF);
     }
+    out.resize(static_cast<size_t>(at - out.data()));
     return out;
 }
 

@@ -4,11 +4,15 @@
 #include "protocol/Utf16.h"
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace nestora::protocol {
 
 namespace {
 constexpr char kHex[] = "0123456789abcdef";
+// The binary subtype that marks JSON text written already.
+constexpr std::uint8_t kWrittenJson = 0x4A;
 
 void appendUnitEscape(std::string& out, char16_t unit) {
     out += "\\u";
@@ -121,12 +125,25 @@ void writeValue(std::string& out, const nlohmann::json& value, JsonCharset chars
             out += std::isfinite(number) ? formatNumber(number) : "null";
             break;
         }
+        case nlohmann::json::value_t::binary: {
+            const auto& bytes = value.get_binary();
+            if (bytes.has_subtype() && bytes.subtype() == kWrittenJson) {
+                out.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+            } else {
+                out += "null";
+            }
+            break;
+        }
         default:
             out += "null";
-            break;  // null, binary, discarded
+            break;  // null, discarded
     }
 }
 }  // namespace
+
+nlohmann::json writtenJson(std::string_view text) {
+    return nlohmann::json::binary(std::vector<std::uint8_t>(text.begin(), text.end()), kWrittenJson);
+}
 
 std::string writeJson(const nlohmann::json& value, JsonCharset charset) {
     std::string out;

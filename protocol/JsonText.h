@@ -14,6 +14,13 @@ enum class JsonCharset {
 };
 
 /// Compact JSON text of a value, without white space. Numbers that are not finite become null.
+/// A value made by `writtenJson` is written as the text it holds.
 std::string writeJson(const nlohmann::json& value, JsonCharset charset);
+
+/// A value that stands for JSON text written already (by `writeJson`, in the charset of the
+/// text it will go into): a large part of a reply kept as text is put in as it is, instead of
+/// being built again as a tree, copied and walked. Only `writeJson` reads it; anything else
+/// sees binary data.
+nlohmann::json writtenJson(std::string_view text);
 
 }  // namespace nestora::protocol

@@ -2,6 +2,8 @@
 
 #include "unicode/Utf8.h"
 
+#include <algorithm>
+
 namespace nestora::protocol {
 
 namespace {
@@ -53,6 +55,10 @@ std::u16string pairSurrogates(std::u16string_view units) {
 }
 }  // namespace
 
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 std::u16string toUtf16(std::string_view utf8) {
     return decode(utf8, false);
 }
@@ -77,6 +83,8 @@ std::string fromUtf16(std::u16string_view units) {
 }
 
 std::string lowBytes(std::string_view utf8) {
+    // ASCII is one unit a byte and its own low byte: most commands and replies are.
+    if (isAscii(utf8)) return std::string(utf8);
     const std::u16string units = toUtf16(utf8);
     std::string out;
     out.reserve(units.size());
@@ -85,6 +93,7 @@ std::string lowBytes(std::string_view utf8) {
 }
 
 std::string latin1ToUtf8(std::string_view bytes) {
+    if (isAscii(bytes)) return std::string(bytes);
     std::string out;
     out.reserve(bytes.size());
     for (char b : bytes) unicode::appendUtf8(out, static_cast<unsigned char>(b));

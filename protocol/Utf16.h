@@ -7,6 +7,10 @@
 
 namespace nestora::protocol {
 
+/// True when every byte is below 0x80: then the text is its own UTF-16 units, low bytes and
+/// ISO-8859-1 reading, and the conversions below may be skipped.
+bool isAscii(std::string_view text);
+
 /// The UTF-16 code units of UTF-8 text. Malformed UTF-8 becomes U+FFFD, one per bad sequence.
 std::u16string toUtf16(std::string_view utf8);
 

@@ -178,7 +178,15 @@ bool WireCodec::verifyRequestSig(const nlohmann::json& command, std::string_view
 }
 
 std::string WireCodec::encodeReply(const nlohmann::json& reply) {
-    return Base64::EncodeBytes(protocol::writeJson(reply, protocol::JsonCharset::Ascii));
+    return encodeReplyText(replyText(reply));
+}
+
+std::string WireCodec::replyText(const nlohmann::json& reply) {
+    return protocol::writeJson(reply, protocol::JsonCharset::Ascii);
+}
+
+std::string WireCodec::encodeReplyText(std::string_view text) {
+    return Base64::EncodeBytes(text);
 }
 
 std::string WireCodec::decodeReply(std::string_view body) {

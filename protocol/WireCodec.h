@@ -66,6 +66,10 @@ public:
 
     /// A reply body: the record as ASCII-only JSON, in Base64.
     static std::string encodeReply(const nlohmann::json& reply);
+    /// The two steps of `encodeReply`, for a caller that keeps the text as well: the reply as
+    /// ASCII-only JSON, and the body of that text.
+    static std::string replyText(const nlohmann::json& reply);
+    static std::string encodeReplyText(std::string_view text);
     /// The text inside a reply body, as the client's transport hands it to a callback.
     static std::string decodeReply(std::string_view body);
 

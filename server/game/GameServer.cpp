@@ -175,8 +175,9 @@ std::optional<std::string> GameServer::applyOnSnapshot(const nlohmann::json& com
     PreparedState prepared = prepareState(*snapshot->state, std::move(state));
     // Encoded and packed here, in parallel with other commands: the writer only stores the
     // bytes, and its memory of the last reply shares this body.
-    auto body = std::make_shared<const std::string>(WireCodec::encodeReply(context.reply));
-    std::string packed = who.rid && body->size() >= kPackRepliesFrom ? packReply(*body) : std::string();
+    const std::string text = WireCodec::replyText(context.reply);
+    auto body = std::make_shared<const std::string>(WireCodec::encodeReplyText(text));
+    std::string packed = who.rid && body->size() >= kPackRepliesFrom ? packReplyText(text) : std::string();
     const std::int64_t playerId = snapshot->player.id;
     std::optional<std::string> storedReply;  // of an earlier delivery
     const bool saved = storage_.transact([&](StorageTransaction& tx) {

@@ -129,13 +129,13 @@ void levelTop(CommandContext& c) {
     takeFriendsList(c, "friends_list");
     nlohmann::json top = nlohmann::json::array();
     auto add = [&](const std::string& id, const PlayerState& state) {
-        auto it = state.levels->find(std::to_string(loc) + "-" + std::to_string(level));
-        if (it == state.levels->end()) return;
+        const nlohmann::json* record = state.levels.find(std::to_string(loc) + "-" + std::to_string(level));
+        if (record == nullptr) return;
         top.push_back({{"user_id", id},
                        {"loc", loc},
                        {"level", level},
-                       {"score", (*it)["score"]},
-                       {"star", (*it)["star"]}});
+                       {"score", record->value("score", nlohmann::json())},
+                       {"star", record->value("star", nlohmann::json())}});
     };
     add(c.userId, c.state());
     for (const auto& id : c.state().social.value("friends", nlohmann::json::array())) {

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "protocol/JsonText.h"
 #include "server/game/AdoptionBudget.h"
 #include "server/game/JsonValues.h"
 #include "server/game/LocalProgress.h"
@@ -11,6 +12,30 @@
 namespace nestora::server {
 
 namespace {
+// The won levels as the client reads them: a list in level order, written as reply text.
+// Sorted by a key read once per record, not inside each comparison.
+// Each record's text is written already (`WonLevels::Entry`).
+std::string writeLevelList(const WonLevels& levels) {
+    std::vector<std::pair<std::int64_t, const std::string*>> order;
+    order.reserve(levels.size());
+    std::size_t size = 2;
+    for (const auto& [key, entry] : levels.records()) {
+        const nlohmann::json& record = entry->record;
+        order.emplace_back(intField(record, "loc", 0) * 100 + intField(record, "level", 0), &entry->text);
+        size += entry->text.size() + 1;
+    }
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string text;
+    text.reserve(size);
+    text += '[';
+    for (const auto& [rank, recordText] : order) {
+        if (text.size() > 1) text += ',';
+        text += *recordText;
+    }
+    text += ']';
+    return text;
+}
+
 std::string levelKey(int loc, int level) {
     return std::to_string(loc) + "-" + std::to_string(level);
 }
@@ -116,8 +141,7 @@ void PlayerModel::setPosition(int loc, int level) {
 }
 
 const nlohmann::json* PlayerModel::levelRecord(int loc, int level) const {
-    auto it = state_.levels->find(levelKey(loc, level));
-    return it == state_.levels->end() ? nullptr : &*it;
+    return state_.levels.find(levelKey(loc, level));
 }
 
 int PlayerModel::plausibleStars(int loc, int level, std::int64_t score, std::int64_t claimed) const {
@@ -155,42 +179,41 @@ void PlayerModel::recordWin(int loc, int level, std::int64_t score, int star, st
     score = std::clamp<std::int64_t>(score, 0, kMaxScore);
     star = std::clamp(star, 1, 3);
     const std::string key = levelKey(loc, level);
-    // A replay that beats nothing leaves the won levels shared with the cached state.
-    if (const nlohmann::json* known = levelRecord(loc, level); known != nullptr && known->is_object() &&
-                                                               intField(*known, "score", 0) >= score &&
-                                                               intField(*known, "star", 0) >= star)
-        return;
-    auto& record = state_.levels.edit()[key];
-    if (!record.is_object()) {
-        record = {{"loc", loc},
-                  {"level", level},
-                  {"score", score},
-                  {"star", star},
-                  {"savepets", std::max<std::int64_t>(0, savepets)},
-                  {"smart", intField(user(), "currentSmart", 0)},
-                  {"repeat", intField(user(), "stat_cur_repeat", 0)},
-                  {"booster", std::max<std::int64_t>(0, booster)}};
+    const nlohmann::json* known = levelRecord(loc, level);
+    if (known == nullptr || !known->is_object()) {
+        state_.levels.set(key, {{"loc", loc},
+                                {"level", level},
+                                {"score", score},
+                                {"star", star},
+                                {"savepets", std::max<std::int64_t>(0, savepets)},
+                                {"smart", intField(user(), "currentSmart", 0)},
+                                {"repeat", intField(user(), "stat_cur_repeat", 0)},
+                                {"booster", std::max<std::int64_t>(0, booster)}});
         return;
     }
+    // A replay that beats nothing leaves the won levels shared with the cached state.
+    if (intField(*known, "score", 0) >= score && intField(*known, "star", 0) >= star) return;
+    nlohmann::json record = *known;
     record["score"] = std::max(intField(record, "score", 0), score);
     record["star"] = std::max<std::int64_t>(intField(record, "star", 0), star);
+    state_.levels.set(key, std::move(record));
 }
 
 std::int64_t PlayerModel::totalStars() const {
     std::int64_t total = 0;
-    for (const auto& [key, record] : state_.levels->items()) total += intField(record, "star", 0);
+    for (const auto& [key, entry] : state_.levels.records()) total += intField(entry->record, "star", 0);
     return total;
 }
 
 std::size_t PlayerModel::wonLevels() const {
-    return state_.levels->size();
+    return state_.levels.size();
 }
 
 void PlayerModel::positionFromLevels() {
     int highest = 0;
-    for (const auto& [key, record] : state_.levels->items()) {
-        int full = static_cast<int>((intField(record, "loc", 1) - 1) * kLevelsInLocation +
-                                    intField(record, "level", 0));
+    for (const auto& [key, entry] : state_.levels.records()) {
+        int full = static_cast<int>((intField(entry->record, "loc", 1) - 1) * kLevelsInLocation +
+                                    intField(entry->record, "level", 0));
         highest = std::max(highest, full);
     }
     int next = std::min(highest + 1, maxLocation() * kLevelsInLocation);
@@ -352,17 +375,10 @@ nlohmann::json PlayerModel::userView() const {
 }
 
 nlohmann::json PlayerModel::levelsView() const {
-    // Sorted by a key read once per record: a level end carries every won level, and reading
-    // the fields inside each comparison cost more than the rest of the reply.
-    std::vector<std::pair<std::int64_t, const nlohmann::json*>> order;
-    order.reserve(state_.levels->size());
-    for (const nlohmann::json& record : state_.levels.get())
-        order.emplace_back(intField(record, "loc", 0) * 100 + intField(record, "level", 0), &record);
-    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    nlohmann::json list = nlohmann::json::array();
-    list.get_ref<nlohmann::json::array_t&>().reserve(order.size());
-    for (const auto& [rank, record] : order) list.push_back(*record);
-    return list;
+    // Written as text once per change of the levels and put into the reply as it stands: most
+    // replies carry every won level, and copying the records into each reply, walking them
+    // and freeing them again was the largest part of a command's work.
+    return protocol::writtenJson(state_.levels.derivedText(&writeLevelList));
 }
 
 nlohmann::json PlayerModel::boostersView() const {

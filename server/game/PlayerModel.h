@@ -95,6 +95,8 @@ public:
     void reset(const std::string& networkUserId);
 
     nlohmann::json userView() const;
+    /// The won levels in level order, as text already written for a reply
+    /// (`protocol::writtenJson`): only the reply's writer reads it.
     nlohmann::json levelsView() const;
     nlohmann::json boostersView() const;
     nlohmann::json amuletsView() const;

@@ -70,11 +70,12 @@ void putFriendsAndMail(CommandContext& c) {
         levels.push_back({{"user_id", id},
                           {"loc", intField(friendState.user, "loc", 1)},
                           {"level", intField(friendState.user, "level", 1)}});
-        for (const auto& [key, record] : friendState.levels->items()) {
+        for (const auto& [key, entry] : friendState.levels.records()) {
+            const nlohmann::json& record = entry->record;
             scores.push_back({{"user_id", id},
-                              {"loc", record["loc"]},
-                              {"level", record["level"]},
-                              {"score", record["score"]}});
+                              {"loc", record.value("loc", nlohmann::json())},
+                              {"level", record.value("level", nlohmann::json())},
+                              {"score", record.value("score", nlohmann::json())}});
         }
     }
     c.reply["friends_level"] = levels;

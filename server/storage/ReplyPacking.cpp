@@ -2,6 +2,8 @@
 
 #include "server/storage/StorageError.h"
 
+#include "protocol/WireCodec.h"
+
 #include <zlib.h>
 
 #include <cstdint>
@@ -12,6 +14,8 @@ namespace {
 constexpr std::size_t kLengthBytes = 4;
 // Replies are a player's state at most: a length beyond this is damage, not a reply.
 constexpr std::uint32_t kLargestReply = 64u << 20;
+// Set in the length word when the packed bytes are the reply's JSON text, not its body.
+constexpr std::uint32_t kJsonTextFlag = 1u << 31;
 
 // Level 1: a reply is packed on every command; the higher levels cost three times the time
 // for a fifth less.
@@ -48,24 +52,34 @@ public:
 private:
     z_stream stream_{};
 };
+
+// The length word (little-endian), then the deflated bytes.
+std::string pack(std::string_view bytes, std::uint32_t flags) {
+    if (bytes.size() > kLargestReply)
+        throw StorageError("a reply of " + std::to_string(bytes.size()) + " bytes");
+    const auto word = static_cast<std::uint32_t>(bytes.size()) | flags;
+    std::string packed(kLengthBytes, '\0');
+    for (std::size_t i = 0; i < kLengthBytes; ++i) packed[i] = static_cast<char>((word >> (8 * i)) & 0xFF);
+    thread_local Deflater deflater;
+    deflater.pack(bytes, packed);
+    return packed;
+}
 }  // namespace
 
 std::string packReply(std::string_view reply) {
-    if (reply.size() > kLargestReply)
-        throw StorageError("a reply of " + std::to_string(reply.size()) + " bytes");
-    const auto length = static_cast<std::uint32_t>(reply.size());
-    std::string packed(kLengthBytes, '\0');
-    for (std::size_t i = 0; i < kLengthBytes; ++i) packed[i] = static_cast<char>((length >> (8 * i)) & 0xFF);
-    thread_local Deflater deflater;
-    deflater.pack(reply, packed);
-    return packed;
+    return pack(reply, 0);
+}
+
+std::string packReplyText(std::string_view jsonText) {
+    return pack(jsonText, kJsonTextFlag);
 }
 
 std::string unpackReply(std::string_view packed) {
     if (packed.size() < kLengthBytes) throw StorageError("a stored reply is cut short");
-    std::uint32_t length = 0;
+    std::uint32_t word = 0;
     for (std::size_t i = 0; i < kLengthBytes; ++i)
-        length |= static_cast<std::uint32_t>(static_cast<unsigned char>(packed[i])) << (8 * i);
+        word |= static_cast<std::uint32_t>(static_cast<unsigned char>(packed[i])) << (8 * i);
+    const std::uint32_t length = word & ~kJsonTextFlag;
     if (length > kLargestReply)
         throw StorageError("a stored reply claims " + std::to_string(length) + " bytes");
     std::string reply(length, '\0');
@@ -74,7 +88,7 @@ std::string unpackReply(std::string_view packed) {
                                   reinterpret_cast<const Bytef*>(packed.data() + kLengthBytes),
                                   static_cast<uLong>(packed.size() - kLengthBytes));
     if (result != Z_OK || size != length) throw StorageError("a stored reply could not be unpacked");
-    return reply;
+    return (word & kJsonTextFlag) != 0 ? WireCodec::encodeReplyText(reply) : reply;
 }
 
 }  // namespace nestora::server

@@ -14,7 +14,13 @@ inline constexpr std::size_t kPackRepliesFrom = 512;
 /// any thread: callers pack on their own thread so that the store's writer only copies bytes.
 std::string packReply(std::string_view reply);
 
-/// The reply `packReply` packed. Throws `StorageError` when the bytes are not a packed reply.
+/// A reply packed from the JSON text its body was made of (`WireCodec::replyText`): the text is
+/// smaller than its Base64 and packs in half the time to a third of the size. Unpacked, it
+/// gives the body again (`WireCodec::encodeReplyText`).
+std::string packReplyText(std::string_view jsonText);
+
+/// The reply body `packReply` or `packReplyText` packed. Throws `StorageError` when the bytes
+/// are not a packed reply.
 std::string unpackReply(std::string_view packed);
 
 }  // namespace nestora::server

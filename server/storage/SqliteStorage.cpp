@@ -172,10 +172,10 @@ public:
         return state;
     }
 
-    nlohmann::json loadLevels(std::int64_t playerId, const std::string& of) {
+    WonLevels loadLevels(std::int64_t playerId, const std::string& of) {
         auto& select = db_.statement("SELECT level_key, record FROM player_levels WHERE player_id = ?1");
         select.bind(1, playerId);
-        nlohmann::json levels = nlohmann::json::object();
+        WonLevels levels;
         while (select.step()) {
             const std::string key = select.columnText(0);
             nlohmann::json record = nlohmann::json::parse(select.columnText(1), nullptr, false);
@@ -183,7 +183,7 @@ public:
                 select.reset();
                 throw StorageError("stored won level " + key + of + " is not JSON");
             }
-            levels[key] = std::move(record);
+            levels.set(key, std::move(record));
         }
         return levels;
     }
@@ -252,7 +252,6 @@ public:
     }
 
     void saveWholeState(std::int64_t playerId, const PlayerState& state, std::int64_t now) {
-        if (!state.levels->is_object()) throw StorageError("the won levels to save are not a JSON object");
         auto& upsert = db_.statement(
             "INSERT INTO player_state (player_id, user, boosters, amulets, pet, social, extra, updated) "
             "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT (player_id) DO UPDATE SET "
@@ -269,8 +268,8 @@ public:
             .bind(8, now)
             .run();
         db_.statement("DELETE FROM player_levels WHERE player_id = ?1").bind(1, playerId).run();
-        for (const auto& [key, record] : state.levels->items())
-            writeLevel(playerId, key, storedJsonText(record));
+        for (const auto& [key, entry] : state.levels.records())
+            writeLevel(playerId, key, storedJsonText(entry->record));
     }
 
     std::optional<AppliedCommand> findAppliedCommand(std::int64_t playerId, const RequestKey& key) override {

@@ -5,28 +5,22 @@
 namespace nestora::server {
 
 namespace {
-const nlohmann::json& emptyObject() {
-    static const nlohmann::json empty = nlohmann::json::object();
-    return empty;
-}
-
-// Both lists of won levels are ordered by key: one walk through the two finds what changed.
-void compareLevels(const nlohmann::json& base, const nlohmann::json& now, PreparedState& prepared) {
-    if (!now.is_object()) throw StorageError("the won levels to save are not a JSON object");
-    const nlohmann::json& before = base.is_object() ? base : emptyObject();
-    const nlohmann::json& after = now;
-    auto old = before.items().begin();
-    auto oldEnd = before.items().end();
-    for (const auto& entry : after.items()) {
-        while (old != oldEnd && old.key() < entry.key()) {
-            prepared.droppedLevels.push_back(old.key());
+// Both lists of won levels are ordered by key: one walk through the two finds what changed. A
+// record the two still share is unchanged without a look inside.
+void compareLevels(const WonLevels& base, const WonLevels& now, PreparedState& prepared) {
+    auto old = base.records().begin();
+    const auto oldEnd = base.records().end();
+    for (const auto& [key, entry] : now.records()) {
+        while (old != oldEnd && old->first < key) {
+            prepared.droppedLevels.push_back(old->first);
             ++old;
         }
-        const bool same = old != oldEnd && old.key() == entry.key() && old.value() == entry.value();
-        if (!same) prepared.changedLevels.emplace_back(entry.key(), storedJsonText(entry.value()));
-        if (old != oldEnd && old.key() == entry.key()) ++old;
+        const bool found = old != oldEnd && old->first == key;
+        const bool same = found && (old->second == entry || old->second->record == entry->record);
+        if (!same) prepared.changedLevels.emplace_back(key, storedJsonText(entry->record));
+        if (found) ++old;
     }
-    for (; old != oldEnd; ++old) prepared.droppedLevels.push_back(old.key());
+    for (; old != oldEnd; ++old) prepared.droppedLevels.push_back(old->first);
 }
 }  // namespace
 
@@ -52,7 +46,7 @@ PreparedState prepareState(const PlayerState& base, PlayerState state) {
     }
     // Levels still shared with the base are unchanged: no need to look inside.
     if (!base.levels.sharesWith(prepared.state.levels))
-        compareLevels(base.levels.get(), prepared.state.levels.get(), prepared);
+        compareLevels(base.levels, prepared.state.levels, prepared);
     return prepared;
 }
 

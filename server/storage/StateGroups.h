@@ -40,7 +40,7 @@ struct PreparedState {
 };
 
 /// Compares `state` with `base` group by group (the won levels entry by entry) and keeps the
-/// text of what changed. Throws `StorageError` when the won levels are not a JSON object.
+/// text of what changed.
 PreparedState prepareState(const PlayerState& base, PlayerState state);
 
 }  // namespace nestora::server

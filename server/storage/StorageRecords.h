@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "server/storage/SharedJson.h"
+#include "server/storage/WonLevels.h"
 
 #include <cstdint>
 #include <memory>
@@ -31,7 +31,7 @@ struct PlayerRecord {
 /// never saved reads as an empty object.
 struct PlayerState {
     nlohmann::json user = nlohmann::json::object();      ///< the user record (coins, lives, map position)
-    SharedJson levels;                                   ///< won levels, scores, stars (shared by copies)
+    WonLevels levels;                                    ///< won levels, scores, stars (shared by copies)
     nlohmann::json boosters = nlohmann::json::object();  ///< booster counts
     nlohmann::json amulets = nlohmann::json::object();   ///< owned amulets
     nlohmann::json pet = nlohmann::json::object();       ///< the pet

@@ -8,6 +8,7 @@ namespace {
 
 using nestora::protocol::JsonCharset;
 using nestora::protocol::writeJson;
+using nestora::protocol::writtenJson;
 using nlohmann::json;
 
 TEST(JsonText, RawFormEscapesOnlyQuotesBackslashesAndControls) {
@@ -35,6 +36,17 @@ TEST(JsonText, MalformedUtf8InAStringIsReplacedNotThrown) {
         "a\xFF"
         "b");
     EXPECT_EQ(writeJson(value, JsonCharset::Ascii), "\"a\\ufffdb\"");
+}
+
+TEST(JsonText, WrittenTextIsPutInAsItStandsAndOtherBinaryIsNull) {
+    const json list = json::array({{{"loc", 1}, {"name", "\xD0\x9F"}}, {{"loc", 2}}});
+    const json reply = {{"levels", writtenJson(writeJson(list, JsonCharset::Ascii))},
+                        {"other", json::binary({0x4A, 0x4B})},
+                        {"tagged", json::binary({0x5B, 0x5D}, 7)}};
+    const std::string text = writeJson(reply, JsonCharset::Ascii);
+    EXPECT_EQ(text,
+              "{\"levels\":[{\"loc\":1,\"name\":\"\\u041f\"},{\"loc\":2}],\"other\":null,\"tagged\":null}");
+    EXPECT_EQ(json::parse(text)["levels"], list);
 }
 
 }  // namespace

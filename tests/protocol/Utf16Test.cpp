@@ -34,6 +34,20 @@ TEST(Utf16, ConvertsBetweenUtf8AndCodeUnits) {
 TEST(Utf16, SingleByteViewsOfText) {
     EXPECT_EQ(lowBytes("a\xC3\xA9\xD0\x9F"), "a\xE9\x1F");
     EXPECT_EQ(latin1ToUtf8("a\xE9\x1F"), "a\xC3\xA9\x1F");
+    // Plain ASCII is its own view both ways; one byte past it at either end is converted.
+    struct Case {
+        std::string text, low, latin1;
+    };
+    const std::vector<Case> cases = {
+        {"az\x7F\x01", "az\x7F\x01", "az\x7F\x01"},
+        {"\xC2\x80z", "\x80z", "\xC3\x82\xC2\x80z"},
+        {"z\xC3\xBF", "z\xFF", "z\xC3\x83\xC2\xBF"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(lowBytes(c.text), c.low) << c.text;
+        EXPECT_EQ(latin1ToUtf8(c.text), c.latin1) << c.text;
+        EXPECT_EQ(isAscii(c.text), c.text == c.low) << c.text;
+    }
     // Surrogate halves written as three bytes each join back into one character.
     EXPECT_EQ(decodeUtf8Lenient("\xED\xA0\xBD\xED\xB0\xA6"), (std::u16string{0xD83D, 0xDC26}));
     EXPECT_EQ(decodeUtf8Lenient("\xED\xA0\xBD"

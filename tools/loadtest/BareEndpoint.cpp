@@ -15,8 +15,8 @@ namespace {
 // few requests and queue behind a handful of workers, and the ratio would flatter the server.
 constexpr std::size_t kWorkers = 128;
 constexpr std::size_t kKeepAliveRequests = 10000;
-// About the size of a signed command's form.
-const std::string kForm(400, 'A');
+// About the size of a signed command's form, posted as the players post theirs (encoded once).
+const std::string kForm = "data=" + std::string(400, 'A');
 }  // namespace
 
 BareResult measureBareEndpoint(int players, int seconds) {
@@ -43,7 +43,8 @@ BareResult measureBareEndpoint(int players, int seconds) {
             client.set_keep_alive(true);
             client.set_tcp_nodelay(true);
             while (!stop.load(std::memory_order_relaxed)) {
-                auto res = client.Post("/nestora_mobile/index.php", httplib::Params{{"data", kForm}});
+                auto res =
+                    client.Post("/nestora_mobile/index.php", kForm, "application/x-www-form-urlencoded");
                 if (res && res->status == 200) answered.fetch_add(1, std::memory_order_relaxed);
             }
         });

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <thread>
 
+#include "protocol/URLEncoding.h"
 #include "protocol/WireCodec.h"
 
 namespace nestora::loadtest {
@@ -35,6 +36,11 @@ std::optional<std::int64_t> boosterCount(const nlohmann::json& reply) {
 // The server writes its replies compact: an object starts with "{" and ends with "}".
 bool looksLikeObject(const std::string& text) {
     return text.size() >= 2 && text.front() == '{' && text.back() == '}';
+}
+
+// The form the game posts: its one field `data`, percent-encoded as the HTTP library would.
+std::string formOf(const std::string& data) {
+    return "data=" + URLEncoding::urlEncode(data);
 }
 
 bool refused(const nlohmann::json& reply) {
@@ -77,9 +83,10 @@ std::optional<nlohmann::json> LoadPlayer::post(const std::string& data, PlayerRe
     // Resent with the same body until an answer comes or the give-up time has passed, long
     // enough to ride out a server restart.
     const auto giveUp = std::chrono::steady_clock::now() + kGiveUp;
+    const std::string form = formOf(data);
     while (std::chrono::steady_clock::now() < giveUp) {
         auto started = std::chrono::steady_clock::now();
-        auto res = client_.Post("/nestora_mobile/index.php", httplib::Params{{"data", data}});
+        auto res = client_.Post("/nestora_mobile/index.php", form, "application/x-www-form-urlencoded");
         double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
         if (res && res->status == 200 && !res->body.empty()) {

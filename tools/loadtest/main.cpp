@@ -10,6 +10,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/resource.h>
 #include "tools/StandardOptions.h"
 
 #include "tools/loadtest/BareEndpoint.h"
@@ -46,10 +48,17 @@ bool parse(int argc, char** argv, Options& o) {
     return o.players > 0 && o.players <= 10000 && o.seconds > 0;
 }
 
+// Processor time of the whole process so far (user and system), in seconds.
+double processorSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 }  // namespace
 
-const char* kHelp =
-    "Usage: nestora-loadtest [--players N] [--seconds S] [--server URL] [--baseline]\n";
+const char* kHelp = "Usage: nestora-loadtest [--players N] [--seconds S] [--server URL] [--baseline]\n";
 
 int main(int argc, char** argv) {
     if (auto done = nestora::tools::answerStandardOption(argc, argv, "nestora-loadtest", kHelp)) return *done;
@@ -64,6 +73,7 @@ int main(int argc, char** argv) {
     std::vector<nestora::loadtest::PlayerResult> results(static_cast<size_t>(options.players));
     std::vector<std::thread> threads;
     auto started = std::chrono::steady_clock::now();
+    const double cpuBefore = processorSeconds();
     for (int i = 0; i < options.players; ++i) {
         threads.emplace_back([&, i] {
             nestora::loadtest::LoadPlayer player(options.server, "load" + run + "-" + std::to_string(i));
@@ -74,6 +84,7 @@ int main(int argc, char** argv) {
     stop = true;
     for (auto& t : threads) t.join();
     double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double cpuSpent = processorSeconds() - cpuBefore;
 
     std::int64_t answered = 0, lost = 0, duplicated = 0;
     std::vector<double> latencies;
@@ -91,8 +102,11 @@ int main(int argc, char** argv) {
                          latencies.end());
         p99 = latencies[at];
     }
-    std::printf("players=%d seconds=%.1f answered=%lld\n", options.players, elapsed,
-                static_cast<long long>(answered));
+    // The tool shares the machine with the server: its own processor time a command says how
+    // much of the machine it left the server.
+    std::printf("players=%d seconds=%.1f answered=%lld tool_cpu_us_per_command=%.0f\n", options.players,
+                elapsed, static_cast<long long>(answered),
+                answered > 0 ? cpuSpent * 1e6 / static_cast<double>(answered) : 0.0);
     const double perSecond = static_cast<double>(answered) / elapsed;
     std::printf("commands_per_s=%.0f p99_ms=%.1f lost=%lld duplicated=%lld", perSecond, p99,
                 static_cast<long long>(lost), static_cast<long long>(duplicated));

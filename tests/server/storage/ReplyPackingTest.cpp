@@ -1,6 +1,8 @@
 #include "server/storage/ReplyPacking.h"
 #include "server/storage/StorageError.h"
 
+#include "protocol/WireCodec.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -30,6 +32,23 @@ TEST(ReplyPackingTest, PackedRepliesUnpackToTheSameBytes) {
     EXPECT_LT(packReply(levels).size(), levels.size() / 5) << "a list of won levels packs well";
 }
 
+// Kept as the reply's JSON text, a reply unpacks to the body that was sent: the text's Base64.
+TEST(ReplyPackingTest, RepliesPackedFromTheirTextUnpackToTheBodySent) {
+    nlohmann::json levels = nlohmann::json::array();
+    for (int i = 1; i <= 195; ++i) levels.push_back({{"level", i}, {"star", 3}, {"name", "\xD0\x9F"}});
+    const std::vector<nlohmann::json> replies = {
+        nlohmann::json::object(), {{"levels", levels}}, {{"error", "none_left"}, {"user", {{"money", 5}}}}};
+    for (const nlohmann::json& reply : replies) {
+        SCOPED_TRACE(reply.dump().substr(0, 40));
+        const std::string body = nestora::WireCodec::encodeReply(reply);
+        const std::string packed = packReplyText(nestora::WireCodec::replyText(reply));
+        EXPECT_EQ(unpackReply(packed), body);
+        if (body.size() > 1000) {
+            EXPECT_LT(packed.size(), packReply(body).size()) << "the text packs smaller";
+        }
+    }
+}
+
 TEST(ReplyPackingTest, DamagedBytesAreRefused) {
     const std::string packed = packReply(std::string(5000, 'a'));
     std::string wrongLength = packed;
@@ -43,6 +62,8 @@ TEST(ReplyPackingTest, DamagedBytesAreRefused) {
         {"a length that does not match", wrongLength},
         {"a length past the limit", huge},
         {"not deflated", std::string("\x10\x00\x00\x00", 4) + noise(40)},
+        {"text, not deflated", std::string("\x10\x00\x00\x80", 4) + noise(40)},
+        {"text past the limit", std::string("\x00\x00\x00\xFF", 4) + packed.substr(4)},
     };
     for (const auto& [what, bytes] : damaged) {
         SCOPED_TRACE(what);

@@ -271,7 +271,7 @@ TEST_F(SqliteStorageTest, ValuesWithSqlMetacharactersRoundTrip) {
             tx.setPlayerDevice(player.id, text, text);
             PlayerState state;
             state.user["name"] = text;
-            state.levels.edit()[text] = 3;
+            state.levels.set(text, 3);
             tx.saveState(player.id, state, 5);
             tx.recordAppliedCommand(player.id, 1, {text, text, 5});
             tx.saveMobProgress(MobProgress{text, text, {{"c", text}}, false, 5});
@@ -285,7 +285,7 @@ TEST_F(SqliteStorageTest, ValuesWithSqlMetacharactersRoundTrip) {
             EXPECT_EQ(player->achievementsId, text);
             const PlayerState state = tx.loadState(player->id);
             EXPECT_EQ(state.user["name"], text);
-            EXPECT_EQ(state.levels->at(text), 3);
+            EXPECT_EQ(state.levels.at(text), 3);
             EXPECT_EQ(tx.findAppliedCommand(player->id, 1)->reply, text);
             EXPECT_EQ(tx.findMobProgressByDevice(text)->progress["c"], text);
             EXPECT_EQ(tx.findMobProgressByAchievements(text)->deviceId, text);
@@ -343,7 +343,7 @@ TEST_F(SqliteStorageTest, StateGroupsSaveAndLoadWhole) {
     });
     const PlayerState loaded = storage.transact([&](StorageTransaction& tx) { return tx.loadState(id); });
     EXPECT_EQ(loaded.user["money"], 80);
-    EXPECT_EQ(loaded.levels->at("1_1")["star"], 3);
+    EXPECT_EQ(loaded.levels.at("1_1")["star"], 3);
     EXPECT_EQ(loaded.boosters["3"], 2);
     EXPECT_EQ(loaded.amulets["4"], true);
     EXPECT_EQ(loaded.pet["name"], "Kesha");
@@ -369,7 +369,7 @@ TEST_F(SqliteStorageTest, DamagedStoredStateIsRefusedNotTakenAsEmpty) {
         const auto id = storage.transact([](StorageTransaction& tx) {
             const auto player = tx.findOrCreatePlayerByNetwork("vk", "1", 1);
             PlayerState state;
-            state.levels.edit()["1-1"] = {{"star", 2}};
+            state.levels.set("1-1", {{"star", 2}});
             tx.saveState(player.id, state, 1);
             return player.id;
         });
@@ -437,7 +437,7 @@ std::int64_t playerWithMoney(SqliteStorage& storage, int money) {
         const auto player = tx.findOrCreatePlayerByNetwork("vk", "1", 1);
         PlayerState state = tx.loadState(player.id);
         state.user["money"] = money;
-        state.levels.edit()["1_1"] = {{"star", 1}};
+        state.levels.set("1_1", {{"star", 1}});
         tx.saveState(player.id, state, 1);
         return player.id;
     });
@@ -463,15 +463,15 @@ TEST_F(SqliteStorageTest, SavingOneChangedGroupKeepsTheOthersOnDisk) {
         id = playerWithMoney(storage, 7);
         storage.transaction([&](StorageTransaction& tx) {
             PlayerState state = tx.loadState(id);
-            state.levels.edit()["1_2"] = {{"star", 3}};
+            state.levels.set("1_2", {{"star", 3}});
             tx.saveState(id, state, 2);
         });
     }
     SqliteStorage reopened(options());
     const PlayerState loaded = reopened.transact([&](StorageTransaction& tx) { return tx.loadState(id); });
     EXPECT_EQ(loaded.user["money"], 7);
-    EXPECT_EQ(loaded.levels->at("1_1")["star"], 1);
-    EXPECT_EQ(loaded.levels->at("1_2")["star"], 3);
+    EXPECT_EQ(loaded.levels.at("1_1")["star"], 1);
+    EXPECT_EQ(loaded.levels.at("1_2")["star"], 3);
 }
 
 // A save prepared from a snapshot goes through only while the player's state is still the
@@ -699,10 +699,9 @@ TEST_F(SqliteStorageTest, WonLevelsAreRowsOfTheirOwn) {
         });
         storage.transaction([&](StorageTransaction& tx) {
             PlayerState state = tx.loadState(id);
-            nlohmann::json& levels = state.levels.edit();
-            levels["1-1"]["star"] = 3;
-            levels.erase("1-2");
-            levels["2-1"] = {{"star", 1}};
+            state.levels.set("1-1", {{"star", 3}});
+            state.levels.erase("1-2");
+            state.levels.set("2-1", {{"star", 1}});
             tx.saveState(id, state, 2);
         });
     }

@@ -63,6 +63,20 @@ TEST(StateGroupsTest, OnlyTheWonLevelsThatChangedAreWritten) {
     }
 }
 
+// As a command changes its copy of the cached state: the records it did not touch are still
+// the base's own, the one it changed (even back to an equal value) is compared by value.
+TEST(StateGroupsTest, AChangedCopyWritesOnlyTheLevelsItChanged) {
+    PlayerState base;
+    base.levels = json::parse(R"({"1-1":{"star":1},"1-2":{"star":2},"1-3":{"star":3}})");
+    PlayerState now = base;
+    now.levels.set("1-2", {{"star", 3}});
+    now.levels.set("1-3", {{"star", 3}});  // the same value again
+    now.levels.set("2-1", {{"star", 1}});
+    const PreparedState prepared = prepareState(base, now);
+    EXPECT_EQ(prepared.changedLevels, (Rows{{"1-2", R"({"star":3})"}, {"2-1", R"({"star":1})"}}));
+    EXPECT_TRUE(prepared.droppedLevels.empty());
+}
+
 TEST(StateGroupsTest, OtherGroupsAreWrittenWholeWhenTheyDiffer) {
     PlayerState base;
     base.user = {{"money", 5}};
@@ -76,10 +90,8 @@ TEST(StateGroupsTest, OtherGroupsAreWrittenWholeWhenTheyDiffer) {
 }
 
 TEST(StateGroupsTest, WonLevelsThatAreNotAnObjectAreRefused) {
-    PlayerState base;
     PlayerState now;
-    now.levels = json::array({1, 2});
-    EXPECT_THROW(prepareState(base, now), StorageError);
+    EXPECT_THROW(now.levels = json::array({1, 2}), StorageError);
 }
 
 }  // namespace

@@ -1,0 +1,78 @@
+#include "server/storage/WonLevels.h"
+
+#include "protocol/JsonText.h"
+#include "server/storage/StorageError.h"
+
+#include <atomic>
+#include <stdexcept>
+
+namespace nestora::server {
+
+namespace {
+// One empty list for every default value: a new state allocates nothing for it.
+const std::shared_ptr<WonLevels::Records>& emptyRecords() {
+    static const auto empty = std::make_shared<WonLevels::Records>();
+    return empty;
+}
+
+std::shared_ptr<const WonLevels::Entry> entryOf(nlohmann::json record) {
+    std::string text = protocol::writeJson(record, protocol::JsonCharset::Ascii);
+    return std::make_shared<const WonLevels::Entry>(WonLevels::Entry{std::move(record), std::move(text)});
+}
+}  // namespace
+
+WonLevels::WonLevels() : records_(emptyRecords()) {}
+
+WonLevels::WonLevels(const nlohmann::json& levels) : records_(std::make_shared<Records>()) {
+    if (!levels.is_object()) throw StorageError("the won levels are not a JSON object");
+    for (const auto& [key, record] : levels.items()) records_->emplace(key, entryOf(record));
+}
+
+const nlohmann::json* WonLevels::find(std::string_view key) const {
+    auto it = records_->find(key);
+    return it == records_->end() ? nullptr : &it->second->record;
+}
+
+const nlohmann::json& WonLevels::at(std::string_view key) const {
+    const nlohmann::json* record = find(key);
+    if (record == nullptr) throw std::out_of_range("no won level " + std::string(key));
+    return *record;
+}
+
+WonLevels::Records& WonLevels::ownRecords() {
+    text_.reset();
+    if (records_.use_count() != 1) {
+        records_ = std::make_shared<Records>(*records_);
+    } else {
+        std::atomic_thread_fence(std::memory_order_acquire);
+    }
+    return *records_;
+}
+
+void WonLevels::set(const std::string& key, nlohmann::json record) {
+    ownRecords().insert_or_assign(key, entryOf(std::move(record)));
+}
+
+void WonLevels::erase(std::string_view key) {
+    if (find(key) == nullptr) return;
+    Records& records = ownRecords();
+    records.erase(records.find(key));
+}
+
+nlohmann::json WonLevels::toJson() const {
+    nlohmann::json levels = nlohmann::json::object();
+    for (const auto& [key, entry] : *records_) levels[key] = entry->record;
+    return levels;
+}
+
+bool operator==(const WonLevels& a, const WonLevels& b) {
+    if (a.sharesWith(b)) return true;
+    if (a.size() != b.size()) return false;
+    for (auto x = a.records_->begin(), y = b.records_->begin(); x != a.records_->end(); ++x, ++y) {
+        if (x->first != y->first) return false;
+        if (x->second != y->second && x->second->record != y->second->record) return false;
+    }
+    return true;
+}
+
+}  // namespace nestora::server
