@@ -30,9 +30,9 @@ BoosterButton::BoosterButton(BoosterItem item, bool active) : item_(std::move(it
     countChanged_ = VexelGlobalEventDispatcher::instance().addEventListener(
         EngineEvents::CHANGE_BOOSTER_COUNT, [this](const GameEvent& e) {
             const auto& d = e.data.data;
-            if (!d.is_object() || d.value("type", std::string()) != item_.type) return;
-            const auto count = d.find("count");
-            showCount(count != d.end() && count->is_number() ? count->get<int32_t>() : 0, true);
+            if (!d->is_object() || d->value("type", std::string()) != item_.type) return;
+            const auto count = d->find("count");
+            showCount(count != d->end() && count->is_number() ? count->get<int32_t>() : 0, true);
         });
     touches_ = addEventListener(vexel::EventType::Touch, [this](vexel::Event& e) {
         if (auto* te = dynamic_cast<vexel::TouchEvent*>(&e)) onTouch(*te);

@@ -115,7 +115,7 @@ void BoosterManager::init() {
         bus().addEventListener(EngineEvents::STAGE_RESIZED, [](const GameEvent&) { onStageResized(); });
     s.movesBoughtSub = bus().addEventListener(EngineEvents::BUY_MOVES_RESULT, [](const GameEvent& e) {
         const auto& data = e.data.data;
-        if (data.is_object() && data.value("isBuy", false)) onMovesBought();
+        if (data->is_object() && data->value("isBuy", false)) onMovesBought();
     });
 }
 

@@ -104,7 +104,7 @@ void Field::installFieldHelpers() {
     };
     LevelInfo::lostBlockRealType = [](const vexel::Payload& payload) -> std::string {
         if (auto block = Block::fromPayload(payload)) return block->realType();
-        return payload.data.is_object() ? payload.data.value("realType", std::string()) : std::string();
+        return payload.data->is_object() ? payload.data->value("realType", std::string()) : std::string();
     };
 }
 
@@ -236,7 +236,7 @@ void Field::init(std::shared_ptr<LevelInfo> levelInfo) {
     std::weak_ptr<Field> weak = std::static_pointer_cast<Field>(shared_from_this());
     busListeners_.push_back(bus.addEventListener(EngineEvents::ADD_ANIMAL, [weak](const GameEvent& e) {
         auto field = weak.lock();
-        if (field && e.data.data.is_object() && e.data.data.contains("index") &&
+        if (field && e.data.data->is_object() && e.data.data->contains("index") &&
             e.data.data["index"].is_number_integer())
             field->waitingAnimalsToAdd_.push_back(e.data.data["index"].get<int32_t>());
     }));

@@ -420,7 +420,7 @@ void Field::onBecameChestnut(const GameEvent& event) {
 
 void Field::onAddPointsToUser(const GameEvent& event) {
     const auto& data = event.data.data;
-    const int32_t points = data.is_object() && data.contains("points") && data["points"].is_number()
+    const int32_t points = data->is_object() && data->contains("points") && data["points"].is_number()
                                ? static_cast<int32_t>(data["points"].get<double>())
                                : 0;
     const auto* ref = event.data.ref<std::shared_ptr<Block>>("deletingBlock");
@@ -446,13 +446,13 @@ void Field::setScoreText(double x, double y, int32_t points, const std::string& 
 
 void Field::onEggEndRun(const GameEvent& event) {
     const auto& data = event.data.data;
-    if (!data.is_object() ||
-        (data.contains("update") && data["update"].is_boolean() && data["update"].get<bool>()))
+    if (!data->is_object() ||
+        (data->contains("update") && data["update"].is_boolean() && data["update"].get<bool>()))
         return;
     auto layer = IngameWindow::getAnimationLayer();
     if (!layer) return;
     const auto number = [&](const char* key) {
-        return data.contains(key) && data[key].is_number() ? data[key].get<double>() : 0.0;
+        return data->contains(key) && data[key].is_number() ? data[key].get<double>() : 0.0;
     };
     const double x = number("X"), y = number("Y");
     auto text = std::make_shared<FlyText>(StoneColor::GREY, static_cast<uint32_t>(Config::POINTS_FOR_EGG), x,

@@ -173,7 +173,7 @@ void Field::changeDebugId() {
 void Field::onReturnLostPetRequest(const GameEvent& event) {
     if (savedBird_ || !Config::vexelStage) return;
     const auto& data = event.data.data;
-    std::string name = data.is_object() && data.contains("petType") && data["petType"].is_string()
+    std::string name = data->is_object() && data->contains("petType") && data["petType"].is_string()
                            ? data["petType"].get<std::string>()
                            : GameUtils::getNestlingName();
     name = upper(name);

@@ -177,7 +177,7 @@ void PlayWindow::addPointsHandler(const GameEvent& event) {
     const auto& report = event.data.data;
     nlohmann::json out{{"points", score.points}};
     for (const char* key : {"blocksCount", "blocks"})
-        if (report.is_object() && report.contains(key)) out[key] = report[key];
+        if (report->is_object() && report->contains(key)) out[key] = report[key];
     vexel::Payload payload(std::move(out));
     if (const auto* touched = event.data.ref<std::shared_ptr<Block>>("deletingBlock"))
         payload.setRef("deletingBlock", *touched);
@@ -226,11 +226,11 @@ void PlayWindow::onGameEnd(const GameEvent& event) {
     Log::add("POINTS ", score);
     score = getRunningNestlingsScore(score);
     const auto& data = event.data.data;
-    if (data.is_object() && JsonValue::truthy(data.value("secretParam", nlohmann::json(false))))
+    if (data->is_object() && JsonValue::truthy(data->value("secretParam", nlohmann::json(false))))
         return debugWin(data);
     const std::string reason = JsonValue::textAt(data, "reason");
     const bool needCheckWin =
-        data.is_object() && JsonValue::truthy(data.value("needCheckWin", nlohmann::json(false)));
+        data->is_object() && JsonValue::truthy(data->value("needCheckWin", nlohmann::json(false)));
     double delay = BANNER_DELAY_MS;
     if (needCheckWin) {
         if (reason == EngineEvents::USER_CLOSE_WINDOW) delay = 0;
@@ -341,9 +341,9 @@ void PlayWindow::finishLevel(bool won, int32_t score, int32_t stars) {
 // ----- bought moves and rescue
 
 void PlayWindow::onBuyMovesResult(const GameEvent& event) {
-    const bool isBuy =
-        JsonValue::truthy(event.data.data.is_object() ? event.data.data.value("isBuy", nlohmann::json(false))
-                                                      : nlohmann::json(false));
+    const bool isBuy = JsonValue::truthy(event.data.data->is_object()
+                                             ? event.data.data->value("isBuy", nlohmann::json(false))
+                                             : nlohmann::json(false));
     auto* limited = dynamic_cast<IStepsLimited*>(levelInfo_.get());
     if (limited && !outOfMovesPending_ && limited->stepsDoing() >= 1) {
         if (isBuy) butMovesNotFinishGame(true);

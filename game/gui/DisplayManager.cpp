@@ -210,7 +210,7 @@ void DisplayManager::openDialog(const std::string& key, DialogDataPtr record) {
 }
 
 void DisplayManager::onOpenDialog(const GuiEvent& event) {
-    const std::string key = event.param().data.value("key", std::string());
+    const std::string key = event.param().data->value("key", std::string());
     const DialogDataPtr* held = event.param().ref<DialogDataPtr>("dialogData");
     const DialogDataPtr record = held && *held ? *held : std::make_shared<DialogData>();
     forgetGone();

@@ -52,9 +52,9 @@ FreeBoster::FreeBoster() {
                                             [this](const GameEvent&) { onPlayWindowDestroyed(); });
     countChanged_ = bus.addEventListener(EngineEvents::CHANGE_BOOSTER_COUNT, [this](const GameEvent& e) {
         const auto& d = e.data.data;
-        if (!d.is_object() || !d.contains("type") || !d["type"].is_string()) return;
-        const auto count = d.find("count");
-        if (count == d.end() || !count->is_number()) return;
+        if (!d->is_object() || !d->contains("type") || !d["type"].is_string()) return;
+        const auto count = d->find("count");
+        if (count == d->end() || !count->is_number()) return;
         onCountChanged(d["type"].get<std::string>(), count->get<int>());
     });
 }

@@ -192,12 +192,11 @@ void Config::reset() {
     scaleFactor = 0;
     assetScaleFactor = 1;
     my_scale = my_dialog_scale = 0;
-    ingameScle = 1;
     contentDir.clear();
     tamagotchiActiveZone.reset();
     isMobile = isIOS = isAndroid = isWeb = false;
     PLATFORM = "web";
-    isSocialNetwork = isSocialGUI = false;
+    isSocialGUI = false;
     DEBUG_MODE = DEBUG_BLOCK = MODERATOR_MODE = TEST_LEVEL_REQUEST = DISABLE_AUTOMATIC_SMART = false;
     firstLoad = firstLoadToday = sychClickBtn = isIngame = isTamagotchi = isReplay = false;
     gameIsOver = true;
@@ -206,10 +205,6 @@ void Config::reset() {
     freeTutorialItem = false;
     timeDeactivation = 0;
     UNIQUE_BLOCK_CHANCE = 15;
-    timeForAutoRemove = 1000;
-    SCALE_ON_JELLY_HOVER = 1.05;
-    SCALE_ON_LIFEGIFT_HOVER = 1.15;
-    tamagotchiMinLevel = 8;
     buy_steps_count = 10;
     time_live_request = 86400;
     saleTime = -1;

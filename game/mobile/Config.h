@@ -45,7 +45,7 @@ public:
     static inline double assetScaleFactor = 1;
     static inline double my_scale = 0;
     static inline double my_dialog_scale = 0;
-    static inline double ingameScle = 1;
+    static constexpr double ingameScle = 1;
     // The browser layouts' 900 x 650 design never applies: the mobile start-up never sets isSocialGUI.
     static constexpr int32_t DEFAULT_W_SIZE = 768;
     static constexpr int32_t DEFAULT_H_SIZE = 1024;
@@ -62,7 +62,7 @@ public:
     static inline bool isAndroid = false;
     static inline bool isWeb = false;
     static inline std::string PLATFORM = "web";
-    static inline bool isSocialNetwork = false;
+    static constexpr bool isSocialNetwork = false;
     static inline bool isSocialGUI = false;
     static constexpr bool IS_PROD = true;
     static constexpr bool USE_ONLY_RU = true;
@@ -111,7 +111,7 @@ public:
     static constexpr int32_t STEP_BACK_COUNT = 1;
     static constexpr int32_t NUM_FREE_BOOSTER = 3;
     static constexpr uint32_t MIN_SIZE_INFO = 17;
-    static inline uint32_t timeForAutoRemove = 1000;
+    static constexpr uint32_t timeForAutoRemove = 1000;
     static constexpr int32_t MAX_LIFE = 8;
     static constexpr int32_t MAX_LIFE_AMULET = 12;
     static constexpr int32_t LIFE_REGENERATION = 1800;
@@ -128,8 +128,8 @@ public:
     static constexpr double DOWN_PAUSE_FIRST_S = 0.05;
     static constexpr double DOWN_PAUSE_S = 0.05;
     static constexpr double DESTROY_PAUSE = 0.02;
-    static inline double SCALE_ON_JELLY_HOVER = 1.05;
-    static inline double SCALE_ON_LIFEGIFT_HOVER = 1.15;
+    static constexpr double SCALE_ON_JELLY_HOVER = 1.05;
+    static constexpr double SCALE_ON_LIFEGIFT_HOVER = 1.15;
     static constexpr double TIME_MOVE_AVATAR = 1;
     static constexpr int32_t TIME_WAITING_TO_SAVE_NEXT_PET = 3000;
     static constexpr double TIME_PRELOADER_TWEEN = 0.8;
@@ -139,7 +139,7 @@ public:
     static constexpr int32_t LEVELS_IN_ONE_LOCATION = 15;
     static constexpr uint32_t FREE_LOCATIONS_NUM = 3;
     static constexpr int32_t LEVELS_BEFORE_WHEEL = 10;
-    static inline int32_t tamagotchiMinLevel = 8;
+    static constexpr int32_t tamagotchiMinLevel = 8;
     static constexpr int32_t SERVER_LOADING_TRIES = 5;
     static constexpr uint32_t TIME_LOAD_URL = 2;
     static inline const std::string PACK_1 = "pack_1";

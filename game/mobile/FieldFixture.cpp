@@ -87,7 +87,7 @@ void build(const std::shared_ptr<LevelInfo>& level) {
     IngameWindow::setAnimationLayer(layer);
     f.gameEnd = VexelGlobalEventDispatcher::instance().addEventListener(
         EngineEvents::LOOSE_GAME_END, [](const GameEvent& e) {
-            Log::add("[field-fixture] looseGameEnd " + e.data.data.dump());
+            Log::add("[field-fixture] looseGameEnd " + e.data.data->dump());
             // Only the first end stops the field.
             if (std::exchange(fixture().ended, true)) return;
             if (auto running = Field::instance()) running->stop();

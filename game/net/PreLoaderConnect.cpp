@@ -23,8 +23,8 @@ void PreLoaderConnect::init() {
         failListener_ = KroSocApi::GLOBAL_DISPATCHER().addEventListener(
             NetworkEvent::FAIL_API_CONNECT, [](const GameEvent& event) {
                 const auto& param = event.data.data;
-                onFailApiConnect(param.is_string() ? param.get<std::string>()
-                                                   : (param.is_null() ? "" : param.dump()));
+                onFailApiConnect(param->is_string() ? param->get<std::string>()
+                                                    : (param->is_null() ? "" : param->dump()));
             });
     }
 }

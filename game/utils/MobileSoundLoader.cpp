@@ -47,8 +47,8 @@ MobileSoundLoader::MobileSoundLoader(vexel::AssetManager& assets) : assets_(asse
     requests_ = VexelGlobalEventDispatcher::instance().addEventListener(
         EngineEvents::SOUND_NOT_FOUND_IN_MANAGER, [this](const GameEvent& event) {
             const auto& data = event.data.data;
-            if (!data.is_object() || !data.contains("name") || !data["name"].is_string()) return;
-            request(data["name"].get<std::string>(), data.value("isMusic", false));
+            if (!data->is_object() || !data->contains("name") || !data["name"].is_string()) return;
+            request(data["name"].get<std::string>(), data->value("isMusic", false));
         });
 }
 
@@ -98,7 +98,7 @@ void MobileSoundLoader::onLoaded(const Request& request, bool ok) {
     loaded_ = VexelGlobalEventDispatcher::instance().addEventListener(
         EngineEvents::SOUND_LOADED, [this, request](const GameEvent& event) {
             const auto& data = event.data.data;
-            if (!data.is_object() || data.value("name", std::string()) != request.name) return;
+            if (!data->is_object() || data->value("name", std::string()) != request.name) return;
             const Request done = request;  // the listener goes away with the token
             loaded_.reset();
             play(done);

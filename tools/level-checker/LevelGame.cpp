@@ -150,16 +150,16 @@ LevelGame::LevelGame(const nlohmann::json& record, uint64_t seed, int32_t smart)
     // The level screen's part: each removal the field reports becomes the level's points.
     listeners_.push_back(bus.addEventListener(EngineEvents::ADD_POINTS, [](const GameEvent& e) {
         vexel::Payload scored = e.data;
-        scored.data = {{"points", RemovalScore::of(e.data.data).points},
-                       {"blocksCount", e.data.data.value("blocksCount", 0)},
-                       {"blocks", e.data.data.value("blocks", nlohmann::json::array())}};
+        scored.data = nlohmann::json{{"points", RemovalScore::of(e.data.data).points},
+                                     {"blocksCount", e.data.data->value("blocksCount", 0)},
+                                     {"blocks", e.data.data->value("blocks", nlohmann::json::array())}};
         VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::ADD_POINTS_TO_USER, false,
                                                                  scored);
     }));
     listeners_.push_back(bus.addEventListener(EngineEvents::LOOSE_GAME_END, [this](const GameEvent& e) {
         const auto& d = e.data.data;
-        const bool checkWin = d.is_object() && d.value("needCheckWin", false);
-        finish(d.is_object() ? d.value("reason", std::string("ended")) : std::string("ended"), checkWin);
+        const bool checkWin = d->is_object() && d->value("needCheckWin", false);
+        finish(d->is_object() ? d->value("reason", std::string("ended")) : std::string("ended"), checkWin);
     }));
 
     field_ = Field::create();

@@ -9,8 +9,7 @@ namespace vexel {
 /// "enterFrame", carrying the time the frame covers (also in data, as a number).
 class EnterFrameEvent : public Event {
 public:
-    explicit EnterFrameEvent(double passedTimeMs)
-        : Event(EventType::EnterFrame, false, Payload(passedTimeMs)), passedTime_(passedTimeMs) {}
+    explicit EnterFrameEvent(double passedTimeMs);
     double passedTime() const { return passedTime_; }
 
 private:

@@ -3,22 +3,59 @@
 
 #include <any>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace vexel {
+
+/// A JSON value kept on the heap, so a header that carries one needs only the JSON forward
+/// declarations; the files that read or build the value include <nlohmann/json.hpp>. It copies
+/// deeply and reads as null until a value is stored (an event without data allocates nothing).
+class JsonBox {
+public:
+    JsonBox() noexcept;
+    JsonBox(nlohmann::json value);  // NOLINT: implicit on purpose, as the plain member it boxes
+    JsonBox(const JsonBox& other);
+    JsonBox(JsonBox&& other) noexcept;
+    JsonBox& operator=(const JsonBox& other);
+    JsonBox& operator=(JsonBox&& other) noexcept;
+    JsonBox& operator=(nlohmann::json value);
+    ~JsonBox();
+
+    /// The value; null when none was stored. The writable form stores a null first.
+    const nlohmann::json& operator*() const;
+    nlohmann::json& operator*();
+    const nlohmann::json* operator->() const { return &**this; }
+    nlohmann::json* operator->() { return &**this; }
+    operator const nlohmann::json&() const { return **this; }  // NOLINT: reads as the value
+    operator nlohmann::json&() { return **this; }              // NOLINT: reads as the value
+
+    /// Member or element access, as on the value (needs the full JSON header where used).
+    template <class Key>
+    decltype(auto) operator[](Key&& key) {
+        return (**this)[std::forward<Key>(key)];
+    }
+    template <class Key>
+    decltype(auto) operator[](Key&& key) const {
+        return (**this)[std::forward<Key>(key)];
+    }
+
+private:
+    std::unique_ptr<nlohmann::json> value_;
+};
 
 /// Data of an event: plain JSON data, plus named typed references for what JSON cannot hold
 /// (a display object, a callback). One type for the whole program, so any bus carries any event.
 class Payload {
 public:
     Payload() = default;
-    Payload(nlohmann::json data) : data(std::move(data)) {}  // NOLINT: implicit on purpose
+    Payload(nlohmann::json data);  // NOLINT: implicit on purpose
 
     /// The plain data part (null when the event carries none).
-    nlohmann::json data;
+    JsonBox data;
 
     /// Stores a typed reference under a key (replacing what was there).
     template <class T>

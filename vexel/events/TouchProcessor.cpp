@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "vexel/display/Stage.h"
 #include "vexel/events/TouchEvent.h"

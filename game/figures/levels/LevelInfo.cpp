@@ -113,7 +113,7 @@ void LevelInfo::send(const std::string& eventType, const nlohmann::json& data) {
 std::string LevelInfo::ownTypeOfLost(const vexel::Payload& payload) {
     if (lostBlockRealType) return lostBlockRealType(payload);
     const auto& d = payload.data;
-    if (d.is_object() && d.contains("block") && d["block"].is_object()) {
+    if (d->is_object() && d->contains("block") && d["block"].is_object()) {
         const auto& b = d["block"];
         return b.contains("realType") ? JsonValue::textAt(b, "realType") : JsonValue::textAt(b, "type");
     }

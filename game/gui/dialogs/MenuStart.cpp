@@ -28,7 +28,7 @@ bool isFriendsStripPart(const std::string& name) {
 }
 
 std::string textOf(const vexel::Payload& payload, const char* key) {
-    return JsonValue::toText(payload.data.value(key, nlohmann::json("")));
+    return JsonValue::toText(payload.data->value(key, nlohmann::json("")));
 }
 
 }  // namespace
@@ -56,7 +56,7 @@ void MenuStart::showRequest() {
     if (buyBooster_.active()) return;
     buyBooster_ = VexelGlobalEventDispatcher::instance().addEventListener(
         EngineEvents::BUY_BOOSTER, [this](const GameEvent& event) {
-            if (event.data.data.contains("type")) onBuyBooster(textOf(event.data, "type"));
+            if (event.data.data->contains("type")) onBuyBooster(textOf(event.data, "type"));
         });
 }
 

@@ -577,7 +577,7 @@ TEST_F(BoosterTest, TheAutomaticRocketIsLaunchedOnceThenACancelledPanelLetsTheLe
     int panels = 0;
     auto s = VexelGlobalEventDispatcher::instance().addEventListener(
         EngineEvents::DIALOG_SHOW, [&](const GameEvent& e) {
-            if (e.data.data.value("dialogKey", "") == MenuYesNo::KEY) ++panels;
+            if (e.data.data->value("dialogKey", "") == MenuYesNo::KEY) ++panels;
         });
     EXPECT_FALSE(field->checkGameEnd());
     EXPECT_FALSE(field->checkGameEnd());

@@ -46,7 +46,7 @@ protected:
         stage->addChild(strip);
         strip
             ->addEventListener(BoostersBlock::MOVE,
-                               [this](vexel::Event& e) { movedTo.push_back(e.data.data.value("x", 0.0)); })
+                               [this](vexel::Event& e) { movedTo.push_back(e.data.data->value("x", 0.0)); })
             .release();
         return strip;
     }

@@ -130,7 +130,7 @@ TEST_F(FieldModel, StartAndStopToggleInputAndTheAddRowClockOfYellowLevels) {
     std::vector<bool> plays;
     auto listener = VexelGlobalEventDispatcher::instance().addEventListener(
         EngineEvents::CHANGE_TIMER,
-        [&](const GameEvent& e) { plays.push_back(e.data.data.value("play", false)); });
+        [&](const GameEvent& e) { plays.push_back(e.data.data->value("play", false)); });
     auto field = fieldOf(levelOf(std::vector<std::string>(8, "RBGYPRBGY"), "yellow"));
     ASSERT_TRUE(field->timer());
     EXPECT_TRUE(field->pause());

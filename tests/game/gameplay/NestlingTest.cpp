@@ -72,12 +72,12 @@ protected:
                                  &EngineEvents::EGG_STOP_RUN, &EngineEvents::ANIMATION_COMPLETE})
             listeners_.push_back(bus.addEventListener(*type, [this, type](const GameEvent& e) {
                 const auto& d = e.data.data;
-                double x = d.is_object() && d.contains("X") ? d["X"].get<double>() : 0;
+                double x = d->is_object() && d->contains("X") ? d["X"].get<double>() : 0;
                 if (auto block = Block::fromPayload(e.data)) x = block->x();
                 if (*type == EngineEvents::ANIMATION_COMPLETE &&
                     !dynamic_cast<Nestling*>(Block::fromPayload(e.data).get()))
                     return;
-                noted.push_back({*type, frame_, x, d.is_object() ? d.value("name", std::string()) : ""});
+                noted.push_back({*type, frame_, x, d->is_object() ? d->value("name", std::string()) : ""});
             }));
     }
     void TearDown() override {

@@ -1,6 +1,7 @@
 // The preloader screen: its bar follows the update's progress, its text the status codes.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "game/AssetLib.h"
 #include "game/figures/User.h"
@@ -161,7 +162,7 @@ TEST_F(GameScreenTest, HidingTheMapWaitsForThePreloaderThenGoesOnTheNextFrame) {
     std::vector<std::string> seen;
     auto& bus = VexelGlobalEventDispatcher::instance();
     auto start = bus.addEventListener(EngineEvents::ADDITIONAL_ASSETS_LOAD_START, [&](const GameEvent& e) {
-        seen.push_back("start " + e.data.data.value("type", ""));
+        seen.push_back("start " + e.data.data->value("type", ""));
     });
     bool called = false;
     root->hideMap([&] { called = true; });

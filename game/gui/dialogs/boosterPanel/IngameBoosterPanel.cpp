@@ -67,7 +67,7 @@ void IngameBoosterPanel::onWheel(const vexel::Event& event) {
     if (!validMouseWell) return;
     const auto& data = event.data.data;
     const double delta =
-        data.is_object() ? JsonValue::toNumber(data.value("delta", nlohmann::json(0)), 0) : 0;
+        data->is_object() ? JsonValue::toNumber(data->value("delta", nlohmann::json(0)), 0) : 0;
     buttonsTweenDist += delta > 0 ? distanceBetweenButtons : -distanceBetweenButtons;
     startMovement();
 }

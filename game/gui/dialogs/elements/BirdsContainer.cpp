@@ -33,7 +33,7 @@ void BirdsContainer::onNestling(const GameEvent& event) {
     auto l = level();
     if (!fill_ || !l) return;  // before the end of the show the level's count is taken then
     const auto& data = event.data.data;
-    if (data.is_object() && data.contains("update")) {
+    if (data->is_object() && data->contains("update")) {
         const double d = l->eggsSaveCount() - fill_->summ_score;
         if (d != 0) fill_->setScore(d);
     } else if (fill_->summ_score < l->eggsCount()) {

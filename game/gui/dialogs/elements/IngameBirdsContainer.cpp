@@ -52,10 +52,10 @@ void IngameBirdsContainer::onNewElementAdded(const std::string& partName) {
 
 void IngameBirdsContainer::onNestling(const GameEvent& event) {
     const auto& data = event.data.data;
-    const bool update = data.is_object() && data.contains("update");
+    const bool update = data->is_object() && data->contains("update");
     const Counts c = counts();
     if (!update || c.saved == 0) {
-        if (data.is_object() && data.contains("name") && data["name"].is_string())
+        if (data->is_object() && data->contains("name") && data["name"].is_string())
             _lastBirds = data["name"].get<std::string>();
         else
             _lastBirds.reset();

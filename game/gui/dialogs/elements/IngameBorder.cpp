@@ -102,7 +102,7 @@ void IngameBorder::takeTimer(const std::shared_ptr<PartContainer>& holder) {
     _mcTimer->setCurrentFrame(0);
     changeTimer_ = VexelGlobalEventDispatcher::instance().addEventListener(
         EngineEvents::CHANGE_TIMER, [this](const GameEvent& e) {
-            const auto& data = e.data.data;
+            const nlohmann::json& data = *e.data.data;
             onChangeTimer(data.is_object() && data.contains("play") && JsonValue::truthy(data["play"]));
         });
 }

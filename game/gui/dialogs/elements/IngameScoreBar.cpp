@@ -113,7 +113,8 @@ void IngameScoreBar::showCountdown() {
 
 void IngameScoreBar::onSteps(const GameEvent& event) {
     const auto& data = event.data.data;
-    const int32_t count = data.is_object() ? JsonValue::toInt(data.value("count", nlohmann::json(0)), 0) : 0;
+    const int32_t count =
+        data->is_object() ? JsonValue::toInt(data->value("count", nlohmann::json(0)), 0) : 0;
     if (count > OFFER_AT_MOVES || showBuySteps_) return;
     showBuySteps_ = true;
     show("pause2", nullptr, "pause1");
@@ -121,7 +122,7 @@ void IngameScoreBar::onSteps(const GameEvent& event) {
 
 void IngameScoreBar::onBuyResult(const GameEvent& event) {
     const auto& data = event.data.data;
-    if (!data.is_object() || !data.value("isBuy", false) || !showBuySteps_) return;
+    if (!data->is_object() || !data->value("isBuy", false) || !showBuySteps_) return;
     showBuySteps_ = false;
     std::weak_ptr<vexel::DisplayNode> weak = shared_from_this();
     show(

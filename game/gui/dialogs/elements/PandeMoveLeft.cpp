@@ -17,8 +17,8 @@ PandeMoveLeft::PandeMoveLeft()
     auto& bus = VexelGlobalEventDispatcher::instance();
     steps_ = bus.addEventListener(EngineEvents::CHANGE_STEPS, [this](const GameEvent& e) {
         const auto& data = e.data.data;
-        if (shown_ && data.is_object())
-            setSteps(std::to_string(JsonValue::toInt(data.value("count", nlohmann::json(0)), 0)));
+        if (shown_ && data->is_object())
+            setSteps(std::to_string(JsonValue::toInt(data->value("count", nlohmann::json(0)), 0)));
     });
     language_ = bus.addEventListener(EngineEvents::CHANGE_LANGUAGE, [this](const GameEvent&) {
         TextDialogCreater::setText(dialog().get(), dialogKey, "TEXT_INGAME_MOVES", "",

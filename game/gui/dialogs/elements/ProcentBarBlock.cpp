@@ -74,7 +74,7 @@ void ProcentBarBlock::onCleared(const GameEvent& event) {
     if (!goal) return;
     const auto& data = event.data.data;
     if (fill_) {
-        if (data.is_object() && data.contains("update")) {
+        if (data->is_object() && data->contains("update")) {
             for (int i = 0; i < 3; ++i)
                 if (auto piece = part(PIECES[i])) piece->setX(pieceX_[static_cast<size_t>(i)]);
             makeFill();

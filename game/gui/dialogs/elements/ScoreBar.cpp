@@ -72,7 +72,7 @@ void ScoreBar::onShown() {
 
 void ScoreBar::onPoints(const GameEvent& event) {
     const auto& data = event.data.data;
-    fill_->setScore(data.is_object() ? JsonValue::toInt(data.value("point", nlohmann::json(0)), 0) : 0);
+    fill_->setScore(data->is_object() ? JsonValue::toInt(data->value("point", nlohmann::json(0)), 0) : 0);
     afterUpdate();
 }
 
@@ -80,7 +80,7 @@ void ScoreBar::onNestling(const GameEvent& event) {
     auto l = level();
     if (!l) return;
     const auto& data = event.data.data;
-    if (data.is_object() && data.contains("update")) {
+    if (data->is_object() && data->contains("update")) {
         const int32_t d = l->eggsSaveCount() - lastSavePet_;
         if (d != 0) {
             fill_->setScore(double{Config::POINTS_FOR_EGG} * d);

@@ -173,7 +173,7 @@ void ScoreBarPanel::setScoreText(const std::string& text) {
 // The player's photo climbs with the fill and comes down with an undo.
 void ScoreBarPanel::onFill(const GameEvent& event) {
     if (!playerPhoto_) return;
-    const auto& data = event.data.data;
+    const nlohmann::json& data = *event.data.data;
     const double width =
         data.is_object() ? JsonValue::toNumber(data.value("width", nlohmann::json(0)), 0) : 0;
     playerPhoto_->setY(playerPhoto_->y() - (width - lastWidth_));
@@ -187,7 +187,7 @@ void ScoreBarPanel::onFill(const GameEvent& event) {
 
 // Tick 1 is the win itself, tick 2 beating the player's best by one star, tick 3 the level's goal.
 void ScoreBarPanel::onTarget(const GameEvent& event) {
-    const auto& data = event.data.data;
+    const nlohmann::json& data = *event.data.data;
     if (!data.is_object()) return;
     const std::string type = JsonValue::toText(data.value("type", nlohmann::json("")));
     const int32_t count = JsonValue::toInt(data.value("count", nlohmann::json(0)), 0);

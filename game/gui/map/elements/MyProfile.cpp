@@ -39,12 +39,12 @@ void MyProfile::travel(const GameEvent& event) {
     if (isDestroyed() || arrival_) return;
     const auto* container = event.data.ref<std::shared_ptr<RoadPoint>>("container");
     const auto& data = event.data.data;
-    if (!container || !*container || !data.is_object()) return;
+    if (!container || !*container || !data->is_object()) return;
     finishAnimation_.reset();
     auto pin = shared_from_this();
-    const double newX = JsonValue::toNumber(data.value("x", nlohmann::json()), 0);
-    const double newY = JsonValue::toNumber(data.value("y", nlohmann::json()), 0);
-    const auto offset = data.value("offset", nlohmann::json::object());
+    const double newX = JsonValue::toNumber(data->value("x", nlohmann::json()), 0);
+    const double newY = JsonValue::toNumber(data->value("y", nlohmann::json()), 0);
+    const auto offset = data->value("offset", nlohmann::json::object());
     const double offsetX = JsonValue::toNumber(offset.value("x", nlohmann::json()), 0);
     const double offsetY = JsonValue::toNumber(offset.value("y", nlohmann::json()), 0);
 

@@ -69,11 +69,11 @@ protected:
     void listen() {
         percentListener = VexelGlobalEventDispatcher::instance().addEventListener(
             EngineEvents::LOADER_PERCENT_CHANGE, [this](const GameEvent& e) {
-                notices.push_back({e.data.data.value("type", ""), e.data.data.value("percent", -1.0)});
+                notices.push_back({e.data.data->value("type", ""), e.data.data->value("percent", -1.0)});
             });
         textListener = VexelGlobalEventDispatcher::instance().addEventListener(
             EngineEvents::LOADER_CHANGE_TEXT, [this](const GameEvent& e) {
-                notices.push_back({"text", e.data.data.value("type", -1.0)});
+                notices.push_back({"text", e.data.data->value("type", -1.0)});
             });
     }
 

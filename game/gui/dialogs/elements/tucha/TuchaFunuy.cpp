@@ -58,7 +58,7 @@ void TuchaFunuy::deactivate() {
 }
 
 void TuchaFunuy::onPoints(const GameEvent& event) {
-    const auto& data = event.data.data;
+    const nlohmann::json& data = *event.data.data;
     if (!data.is_object() || !data.contains("blocks") || !data["blocks"].is_array()) return;
     auto pin = shared_from_this();
     addStars(data["blocks"]);

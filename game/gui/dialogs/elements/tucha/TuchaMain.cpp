@@ -63,7 +63,7 @@ void TuchaMain::onCloudTouch(const vexel::TouchEvent& event) {
 
 void TuchaMain::toggleCloudAnimated(const GameEvent& event) {
     if (!_tuchaInActive || _tuchaInActive->isDestroyed()) return;
-    const auto& data = event.data.data;
+    const nlohmann::json& data = *event.data.data;
     const bool show = data.is_object() && data.contains("show") && JsonValue::truthy(data["show"]);
     const auto& panel = BoosterManager::activeBooster();
     if (panel && panel->boosterName() == ROCKET && panel->_typeAction == "apply")
