@@ -238,6 +238,14 @@ Userlevels::Definition Userlevels::getLevelInfo(int32_t location, int32_t level)
     return nullptr;
 }
 
+bool Userlevels::hasLevelInfo(int32_t location, int32_t level) {
+    if (Config::TEST_LEVEL_REQUEST) return AssetObjects::object("location-0-level-0") != nullptr;
+    const auto* levels = getLevelsByLocation(location);
+    if (!levels) return false;
+    auto it = levels->find(level);
+    return it != levels->end() && it->second;
+}
+
 std::optional<std::string> Userlevels::getLevelColor(int32_t location, int32_t level) {
     auto loc = definitions_.find(location);
     if (loc != definitions_.end()) {

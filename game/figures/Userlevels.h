@@ -53,6 +53,8 @@ public:
     static void setDataLevels(const nlohmann::json& byLocation);
     /// The definition (the stored object itself, stamped with "loc" and "level"), or null.
     static Definition getLevelInfo(int32_t location, int32_t level);
+    /// The level has a definition (`getLevelInfo` would give one), asked without a log line.
+    static bool hasLevelInfo(int32_t location, int32_t level);
     static std::optional<std::string> getLevelColor(int32_t location, int32_t level);
     static const std::map<int32_t, Definition>* getLevelsByLocation(int32_t location);
     /// Throws std::runtime_error for a level without a definition.

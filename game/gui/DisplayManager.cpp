@@ -71,6 +71,7 @@
 #include "game/tamagotchi/view/MenuPetsname.h"
 #include "game/tamagotchi/view/MenuPitomnikItem.h"
 #include "game/tamagotchi/view/TamagotchiView.h"
+#include "game/utils/AssetLoader.h"
 #include "game/utils/GameUtils.h"
 #include "game/utils/LangData.h"
 #include "game/utils/Log.h"
@@ -603,6 +604,29 @@ void DisplayManager::onPlayWindowDestroyed() {
     VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::PLAY_WINDOW_DESTROYED);
 }
 
+namespace {
+
+// The dialog shows the level's goals from its data: a level whose location is still being loaded
+// (the map reloads after a jump of the progress) waits for its level data, and a level without any
+// even then gets no dialog, whose goals would show their bare placeholders.
+void openStartGame(const DialogDataPtr& record) {
+    if (Userlevels::hasLevelInfo(record->location, record->level)) {
+        DisplayManager::openDialog(DisplayManager::SHOW_START_GAME, record);
+        return;
+    }
+    const int32_t location = record->location;
+    AssetLoader::instance().loadLocations({location}, [record, location] {
+        Userlevels::loadLevelsForLocation(location);
+        if (Userlevels::hasLevelInfo(location, record->level))
+            DisplayManager::openDialog(DisplayManager::SHOW_START_GAME, record);
+        else
+            Log::add("[ERROR] no level data for the start dialog of location " + std::to_string(location) +
+                     ", level " + std::to_string(record->level));
+    });
+}
+
+}  // namespace
+
 void DisplayManager::showMenuStart(const DialogDataPtr& record) {
     auto refreshMap = [] {
         if (auto* root = GameScreen::getInstance()) {
@@ -618,7 +642,7 @@ void DisplayManager::showMenuStart(const DialogDataPtr& record) {
                 if (taken)
                     refreshMap();
                 else
-                    openDialog(SHOW_START_GAME, record);
+                    openStartGame(record);
                 PreLoaderConnect::destroy();
             },
             false);
@@ -627,7 +651,7 @@ void DisplayManager::showMenuStart(const DialogDataPtr& record) {
         if (!check) return;
         check([record, refreshMap](bool sameProgress) {
             if (sameProgress)
-                openDialog(SHOW_START_GAME, record);
+                openStartGame(record);
             else
                 refreshMap();
         });

@@ -16,6 +16,7 @@
 #include "protocol/WireCodec.h"
 #include "vexel/net/HttpClient.h"
 #include "vexel/runtime/Clock.h"
+#include "vexel/runtime/RealTimeout.h"
 #include "vexel/runtime/TestReset.h"
 #include "vexel/runtime/Timer.h"
 
@@ -104,8 +105,8 @@ void ServerLoader::create(const std::string& url, Callback callback, const nlohm
     request.method = isPost(method) ? vexel::HttpRequest::Method::Post : vexel::HttpRequest::Method::Get;
     request.url = url;
     if (a.isLocal && a.isLocal()) request.url += kDebugQuery;
-    // The clock below is the request's limit; the transport's own limit only catches a
-    // connection that outlives it while game time stands still.
+    // The clock below is the request's limit; the transport's own limit is a backstop for a
+    // connection left open while the loop's pumps do not run.
     request.timeoutMs = (std::max(ticks, 1) + TIME_BED_REQUEST) * 1000;
 
     bool levelRequest = false;
@@ -132,12 +133,12 @@ void ServerLoader::create(const std::string& url, Callback callback, const nlohm
 }
 
 void ServerLoader::start() {
-    timer = std::make_unique<vexel::Timer>(1000, ticks_);
+    // Real seconds: stopped frames (the game in the background, a stalled frame clock) do not
+    // hold the limit off, and game time running ahead (a long frame caught up) does not cut it.
     std::weak_ptr<ServerLoader> weak = weak_from_this();
-    timerDone_ = timer->onComplete([weak] {
+    timer = std::make_unique<vexel::RealTimeout>(ticks_ * 1000.0, [weak] {
         if (auto self = weak.lock()) self->onTimeOut();
     });
-    timer->start();
     send();
 }
 
@@ -242,7 +243,6 @@ void ServerLoader::finish() {
 }
 
 void ServerLoader::stopClock() {
-    timerDone_.reset();
     timer.reset();
     resendDone_.reset();
     resendPause_.reset();

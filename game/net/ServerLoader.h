@@ -12,12 +12,13 @@
 #include "vexel/net/HttpTypes.h"
 
 namespace vexel {
+class RealTimeout;
 class Timer;
-}
+}  // namespace vexel
 
 namespace nestora {
 
-/// Sends a form, runs a clock of one-second ticks, resends after failures whose body is
+/// Sends a form, runs a clock of one-second ticks of real time, resends after failures whose body is
 /// empty, "errror" or "XYNTA" (at most five sends within the one clock), decodes the reply
 /// and hands exactly one text to the callback: the reply, "error" after the clock ran out,
 /// or the decoded body of the last failed send. Game-server commands do not go out from
@@ -75,8 +76,7 @@ private:
     int64_t _startTime = 0;
     int32_t _tries = 0;
     bool _levelRequest = false;
-    std::unique_ptr<vexel::Timer> timer;
-    vexel::Subscription timerDone_;
+    std::unique_ptr<vexel::RealTimeout> timer;
     std::unique_ptr<vexel::Timer> resendPause_;
     vexel::Subscription resendDone_;
     std::string lasComand;

@@ -84,7 +84,8 @@ TEST_F(MapReturnE2E, FifteenWinsWalkThePhotoUpTheRoadAndOpenTheNextLocation) {
     // The start dialog of level 4 opened by itself over the map.
     auto start = vexel::ImageDecoder::decodeFile(dir / "start4.png");
     ASSERT_TRUE(start);
-    const uint8_t* panel = start->at(start->width / 2, start->height / 2);
+    // Between the booster strip and the play button: the panel itself, clear of its texts.
+    const uint8_t* panel = start->at(start->width / 2, start->height * 68 / 100);
     EXPECT_GT(panel[0], 200) << "the start dialog's cream panel";
 }
 

@@ -86,9 +86,14 @@ std::string TextDialogCreater::fillPlaceholder(const std::string& text, const st
         else
             pieces[1] = value;
     }
+    // A space at each seam keeps the value off the words of a text written tight around its
+    // placeholder ("Level{0}"); a seam that has one already (the table's "Level {0}") takes
+    // no second.
     std::string joined;
     for (size_t i = 0; i < pieces.size(); ++i) {
-        if (i) joined += ' ';
+        const bool spaced =
+            (!joined.empty() && joined.back() == ' ') || (!pieces[i].empty() && pieces[i].front() == ' ');
+        if (i && !spaced) joined += ' ';
         joined += pieces[i];
     }
     return joined;

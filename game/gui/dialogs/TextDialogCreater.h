@@ -25,7 +25,8 @@ public:
                         const std::string& mode);
 
     /// The text cut at "{", "|" and "}", the second piece replaced by the value (when `replace`),
-    /// joined by single spaces; a text without those characters gets the value after a space.
+    /// joined by a space at each seam that has none; a text without those characters gets the
+    /// value after a space.
     static std::string fillPlaceholder(const std::string& text, const std::string& value,
                                        bool replace = true);
     /// Line breaks of the tips text (a count of 23 per character, a break at 650).

@@ -2,6 +2,7 @@
 
 #include "game/events/EngineEvents.h"
 #include "game/events/VexelGlobalEventDispatcher.h"
+#include "game/gui/ScreenSources.h"
 #include "game/mobile/Config.h"
 #include "game/net/socialapi/Managers/MobileApiManager.h"
 #include "game/utils/Log.h"
@@ -33,6 +34,13 @@ void MapSetup::onNewElementAdded(const std::string& name) {
         _btnHide = part(name);
         showButtons(!isShowed);
     }
+}
+
+void MapSetup::addEfectBtn() {
+    auto& add = ScreenSources::get().addEffect;
+    if (!add) return;
+    for (const auto& button : {_btnShow, _btnHide})
+        if (button) add(*this, {button}, "jelly");
 }
 
 // Refused rather than removed after building: offline, the log-out parts never exist.

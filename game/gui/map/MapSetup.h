@@ -21,6 +21,9 @@ public:
 
     MapSetup();
 
+    /// Only the open and close buttons wobble: the others rest folded at half size when the
+    /// effect would take their scale, and it would keep them there.
+    void addEfectBtn() override;
     bool elementIsEnabledToAdd(const std::string& partName) override;
     void onNewElementAdded(const std::string& partName) override;
     void onTouchHeader(const std::string& partName) override;

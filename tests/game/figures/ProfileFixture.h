@@ -81,6 +81,8 @@ protected:
         resetStatics();
         clock = std::make_shared<vexel::VirtualClock>(kStartEpochMs);
         vexel::setClock(clock);
+        // Real time runs with the frames unless a test moves it on its own.
+        vexel::setRealClock(clock);
         openStores();
         installAssets();
     }

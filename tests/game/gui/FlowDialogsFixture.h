@@ -39,11 +39,11 @@ inline std::map<std::string, std::string> goalTexts() {
 /// The goal of each level kind and the points of the next star (thresholds 3000, 2000, 1000).
 inline std::vector<GoalCase> goalCases() {
     return {
-        {"never won", {{"type", "blue"}, {"eggsCount", 3}}, 0, "Save  3  chicks", "1 000", 1},
-        {"won with one star", {{"type", "blue"}, {"eggsCount", 3}}, 1, "Save  3  chicks", "2 000", 1},
-        {"won with three stars", {{"type", "blue"}, {"eggsCount", 3}}, 3, "Save  3  chicks", "3 000", 1},
-        {"one egg", {{"type", "blue"}, {"eggsCount", 1}}, 0, "Save  1  chick", "1 000", 1},
-        {"percent", {{"type", "green"}, {"blocksPercent", 60}}, 0, "Clear  60 %", "1 000", 0},
+        {"never won", {{"type", "blue"}, {"eggsCount", 3}}, 0, "Save 3 chicks", "1 000", 1},
+        {"won with one star", {{"type", "blue"}, {"eggsCount", 3}}, 1, "Save 3 chicks", "2 000", 1},
+        {"won with three stars", {{"type", "blue"}, {"eggsCount", 3}}, 3, "Save 3 chicks", "3 000", 1},
+        {"one egg", {{"type", "blue"}, {"eggsCount", 1}}, 0, "Save 1 chick", "1 000", 1},
+        {"percent", {{"type", "green"}, {"blocksPercent", 60}}, 0, "Clear 60 %", "1 000", 0},
         {"golden", {{"type", "golden"}}, 0, "own goal", "1 000", 0},
     };
 }

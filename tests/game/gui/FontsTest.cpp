@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "game/gui/dialogs/TextDialogCreater.h"
 #include "game/gui/dialogs/fonts/FontManager.h"
 #include "game/gui/dialogs/fonts/RasterText.h"
@@ -99,16 +103,47 @@ struct FillCase {
 TEST_F(FontTest, PlaceholderFilling) {
     const std::vector<FillCase> cases = {
         {"the placeholder alone", "{0}", "7", " 7 "},
-        {"between words", "Уровень {0} пройден", "5", "Уровень  5  пройден"},
+        {"between words", "Уровень {0} пройден", "5", "Уровень 5 пройден"},
+        {"tight around it", "Уровень{0}пройден", "5", "Уровень 5 пройден"},
+        {"tight on one side", "Ур.{0} из 9", "5", "Ур. 5 из 9"},
         {"no placeholder appends", "Готово", "3", "Готово 3"},
         {"a bar cuts too", "a|0|b", "x", "a x b"},
-        {"only the first placeholder", "{0} из {1}", "2", " 2  из  1 "},
-        {"empty value", "Ещё {0}", "", "Ещё   "},
+        {"only the first placeholder", "{0} из {1}", "2", " 2 из 1 "},
+        {"empty value", "Ещё {0}", "", "Ещё "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(TextDialogCreater::fillPlaceholder(c.text, c.value), c.shown);
     }
+}
+
+// Every shipped text with a placeholder, filled as the dialogs fill it, keeps its words one space
+// from the value: the table writes "Level {0}", and the filler spaces only the seams without one.
+TEST_F(FontTest, EveryShippedTextFillsWithoutDoubledSpaces) {
+    std::ifstream in(std::string(NESTORA_SOURCE_DIR) + "/content/texts/texts.tsv");
+    ASSERT_TRUE(in) << "the text table";
+    std::string line;
+    int filled = 0;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#' || line.rfind("key\t", 0) == 0) continue;
+        std::vector<std::string> cells(1);
+        for (char c : line) {
+            if (c == '\t')
+                cells.emplace_back();
+            else
+                cells.back() += c;
+        }
+        for (size_t column = 1; column < cells.size(); ++column) {
+            const std::string& text = cells[column];
+            if (text.find("{0}") == std::string::npos) continue;
+            SCOPED_TRACE(cells[0] + ": " + text);
+            const std::string shown = TextDialogCreater::fillPlaceholder(text, "18");
+            EXPECT_EQ(shown.find("  "), std::string::npos) << "\"" << shown << "\"";
+            EXPECT_NE(shown.find("18"), std::string::npos) << "\"" << shown << "\"";
+            ++filled;
+        }
+    }
+    EXPECT_GT(filled, 10) << "the table's placeholder texts were read";
 }
 
 TEST_F(FontTest, TipsWrapping) {
@@ -174,13 +209,13 @@ TEST_F(TextModeTest, Modes) {
         bool replaced;  // a new label took the old one's place
     };
     const std::vector<Case> cases = {
-        {"{0} reads the part's own text", "KEY_OTHER", "4", "{0}", "Уровень  4 ", false},
+        {"{0} reads the part's own text", "KEY_OTHER", "4", "{0}", "Уровень 4 ", false},
         {"this shows the value", "", "42", "this", "42", false},
         {"UPDATE shows the value's text", "", "KEY_PLAIN", "UPDATE", "Просто", false},
         {"as: the value's text in a new label", "", "KEY_PLAIN", "as", "Просто", true},
         {"as: a value that is no key shows itself", "", "free text", "as", "free text", true},
-        {"cz fills the key's text", "KEY_OTHER", "9", "cz", "Другой  9 ", true},
-        {"cz with an empty value keeps the digit", "KEY_OTHER", "", "cz", "Другой  0 ", true},
+        {"cz fills the key's text", "KEY_OTHER", "9", "cz", "Другой 9 ", true},
+        {"cz with an empty value keeps the digit", "KEY_OTHER", "", "cz", "Другой 0 ", true},
         {"unknown mode", "KEY_OTHER", "1", "nope", "Уровень {0}", false},
     };
     for (const auto& c : cases) {
@@ -223,7 +258,7 @@ TEST_F(TextModeTest, JlzHandsTheTextToTheTitlePlate) {
     };
     auto d = built("TEXT_LEVEL");
     TextDialogCreater::setText(d->dialog().get(), "MENU_TIPS", "TEXT_LEVEL", "TEXT_LEVEL_START", "12", "jlz");
-    EXPECT_EQ(given, "Уровень  12 ");
+    EXPECT_EQ(given, "Уровень 12 ");
     TextDialogCreater::setText(d->dialog().get(), "MENU_TIPS", "TEXT_MISSING", "TEXT_LEVEL_START", "12",
                                "this");
 }

@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include "game/figures/AssetObjects.h"
+#include "game/figures/Userlevels.h"
 #include "game/figures/levels/ISaveEgg.h"
 #include "game/gui/dialogs/MenuLevelFailed.h"
 #include "game/gui/dialogs/MenuWon.h"
 #include "game/mobile/GameScreen.h"
+#include "game/net/socialapi/KroSocApi.h"
 #include "tests/game/gui/DialogsFixture.h"
 
 namespace nestora::test {
@@ -338,6 +343,7 @@ TEST_P(BeforeTheStartDialog, OpensTheStartDialogOrRefreshesTheMap) {
     Config::iam->setLevel(2);
     Config::iam->setLastLocaton(3);
     Config::iam->setLastLevl(9);
+    Userlevels::setDataLevels({{"3", {{"9", {{"type", "blue"}, {"height", 9}, {"eggsCount", 2}}}}}});
     auto r = result(3, 9, 0, 0);
     DisplayManager::getInstance().showMenuStart(r);
     if (pendingAuth) pendingAuth(c.answer);
@@ -363,6 +369,52 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckCase{"socialTookServerProgress", true, false, false, false, true},
                       CheckCase{"inLevelWithoutNetwork", false, true, false, false, false}),
     [](const ::testing::TestParamInfo<CheckCase>& p) { return std::string(p.param.name); });
+
+// A start dialog asked before its level's data is in (the map reloading its locations after a jump
+// of the progress) waits for the location's level data: it never opens without the goals it shows.
+TEST_F(LevelFlowTest, TheStartDialogOpensOnlyWithItsLevelsData) {
+    struct Case {
+        const char* name;
+        bool defined;    // the level's data is in before the ask
+        bool inLibrary;  // the location's level records wait in the asset library
+        bool opens;
+    };
+    const Case cases[] = {
+        {"data in", true, false, true},
+        {"data comes with the location", false, true, true},
+        {"no data at all", false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DisplayManager::resetForTests();
+        DisplayManager::getInstance();
+        Userlevels::resetForTests();
+        // Location 3 lies past the loaded range: the loader answers at once, from the library.
+        Config::setMAX_NUM_LOCATION(2);
+        KroSocApi::network = "vkm";
+        DisplayManager::neighbours().sendCheckProgressSoc = [](std::function<void(bool)> cb) { cb(true); };
+        const nlohmann::json level = {{"type", "blue"}, {"height", 9}, {"eggsCount", 2}};
+        if (c.defined) Userlevels::setDataLevels({{"3", {{"9", level}}}});
+        std::map<std::string, std::shared_ptr<nlohmann::json>> library;
+        if (c.inLibrary)
+            for (int n = 1; n <= 9; ++n)
+                library["location-3-level-" + std::to_string(n)] = std::make_shared<nlohmann::json>(level);
+        AssetObjects::getObject = [&library](const std::string& name) -> std::shared_ptr<nlohmann::json> {
+            auto it = library.find(name);
+            return it == library.end() ? nullptr : it->second;
+        };
+        AssetObjects::removeObject = [&library](const std::string& name) { library.erase(name); };
+        DisplayManager::getInstance().showMenuStart(result(3, 9, 0, 0));
+        EXPECT_EQ(DisplayManager::dialogIsShowed("start_game"), c.opens);
+        EXPECT_EQ(Userlevels::hasLevelInfo(3, 9), c.opens);
+        EXPECT_EQ(log().find("[ERROR] no level data for the start dialog of location 3, level 9") !=
+                      std::string::npos,
+                  !c.opens);
+        AssetObjects::getObject = nullptr;
+        AssetObjects::removeObject = nullptr;
+        Log::getInstanse().clear();
+    }
+}
 
 }  // namespace
 }  // namespace nestora::test

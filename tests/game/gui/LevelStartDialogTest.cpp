@@ -55,7 +55,7 @@ TEST_F(LevelStartDialogTest, ShowsTheGoalOfTheLevelKindAndThePointsOfTheNextStar
         EXPECT_EQ(labelText(*start, "TEXT_TARGET__1"), c.goal);
         EXPECT_NE(labelText(*start, "TEXT_TARGET__2").find(c.points), std::string::npos)
             << labelText(*start, "TEXT_TARGET__2");
-        EXPECT_EQ(labelText(*start, "TEXT_LEVEL_START"), "Level  18 ");
+        EXPECT_EQ(labelText(*start, "TEXT_LEVEL_START"), "Level 18 ");
         EXPECT_EQ(clipFrame(*start, "ICON_TARGET__1"), c.goalIcon);
         EXPECT_EQ(clipFrame(*start, "ICON_TARGET__2"), 2);
         start->closeDialog();

@@ -55,8 +55,8 @@ protected:
 
 TEST_F(MovesOfferTest, TellsThePriceAndTheMovesOnePurchaseAdds) {
     auto offer = shownOffer();
-    EXPECT_EQ(labelText(*offer, "TEXT_5_MOVES"), "Buy for  60 ");
-    EXPECT_EQ(labelText(*offer, "TEXT_GET"), " 10  more moves");
+    EXPECT_EQ(labelText(*offer, "TEXT_5_MOVES"), "Buy for 60 ");
+    EXPECT_EQ(labelText(*offer, "TEXT_GET"), " 10 more moves");
 }
 
 TEST_F(MovesOfferTest, ATapWithEnoughCoinsPaysThePriceAndReportsAPurchase) {

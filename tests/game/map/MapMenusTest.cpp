@@ -147,6 +147,31 @@ TEST_F(MapMenusTest, BackClosesOpenSettingsOnlyAndSoundOffIsKept) {
     EXPECT_EQ(soundSwitches, (std::vector<bool>{true}));
 }
 
+// The wobble keeps the scale a button had when it was registered: the folded buttons rest at half
+// size then, so only the open and close buttons wobble and the open menu shows the others whole.
+TEST_F(MapMenusTest, OnlyTheSettingsOpenAndCloseButtonsWobble) {
+    const Json half = {{"XS", 50}, {"YS", 50}};
+    std::vector<std::vector<Json>> frames;
+    for (int f = 1; f <= 14; ++f) {
+        const bool open = f >= 8 && f < 14;
+        const Json scale = open ? Json::object() : half;
+        frames.push_back({at("BTN_PAUSE_MENUCLOSE"), at("BTN_PAUSEDMENU"), at("BTN_SOUND", 0, -100, scale),
+                          at("BTN_MUSIC", 0, -200, scale)});
+    }
+    addLayout("MAP_SETUP_V", layoutOf(14, frames, {{"pause", 1}, {"pause2", 8}, {"repeat", 14}}));
+    auto setup = built<MapSetup>();
+    std::vector<std::string> wobbling;
+    for (const auto& entry : effects)
+        if (entry.rfind("jelly:", 0) == 0) wobbling.push_back(entry);
+    std::sort(wobbling.begin(), wobbling.end());
+    EXPECT_EQ(wobbling, (std::vector<std::string>{"jelly: BTN_PAUSEDMENU", "jelly: BTN_PAUSE_MENUCLOSE"}));
+    EXPECT_DOUBLE_EQ(setup->part("BTN_SOUND")->scaleX(), 0.5) << "folded";
+    setup->onTouchHeader("BTN_PAUSEDMENU");
+    frame(10);
+    EXPECT_DOUBLE_EQ(setup->part("BTN_SOUND")->scaleX(), 1) << "the open menu shows its buttons whole";
+    EXPECT_DOUBLE_EQ(setup->part("BTN_MUSIC")->scaleY(), 1);
+}
+
 TEST_F(MapMenusTest, TheConnectionIconFollowsTheNetworkAndTheStageSize) {
     struct Case {
         const char* network;

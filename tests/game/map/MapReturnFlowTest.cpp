@@ -82,6 +82,7 @@ TEST_F(MapReturnFlowTest, AWinInsideALocationGlidesToTheNextLevelAndAsksForItsSt
     layouts["LEVEL2"] = std::make_shared<const nlohmann::json>(
         layoutOf(1, {{at("ROAD_POINT__7", -100, 200), at("ROAD_POINT__8", 150, -100)}}));
     after(2, 7, 2, 8);
+    defineLevel(2, 8, {{"type", "blue"}});  // the location's level data, as a loaded location has
     Map::MOVE_TO_NEW_LEVEL_REQUEST = true;
     showMap();
     EXPECT_FALSE(Map::MOVE_TO_NEW_LEVEL_REQUEST) << "consumed by the centring";
@@ -117,6 +118,7 @@ TEST_F(MapReturnFlowTest, AWinInsideALocationGlidesToTheNextLevelAndAsksForItsSt
 
 TEST_F(MapReturnFlowTest, FifteenWithTheNextLocationOpenWaitsForTheWallAndTheLocationDialog) {
     after(2, 15, 3, 1);
+    defineLevel(3, 1, {{"type", "blue"}});  // the location's level data, as a loaded location has
     Config::iam->isNewLoc = true;
     Map::MOVE_TO_NEW_LEVEL_REQUEST = true;
     showMap();
@@ -223,6 +225,7 @@ TEST_F(MapReturnFlowTest, TheMapTutorialIsAskedOncePerLevel) {
 TEST_F(MapReturnFlowTest, ADialogOpenedMidChainCancelsTheStartDialog) {
     SharedManager::setSetting(SharedManager::LAST_MAP_TUTORIAL_LEVEL, 23);
     after(2, 7, 2, 8);
+    defineLevel(2, 8, {{"type", "blue"}});  // the location's level data, as a loaded location has
     Map::MOVE_TO_NEW_LEVEL_REQUEST = true;
     showMap();
     DisplayManager::openDialog(DisplayManager::SHOW_BONUS);
@@ -237,6 +240,7 @@ TEST_F(MapReturnFlowTest, NewMailOpensTheCenterAndTheStartDialogFollowsItsClosin
     SharedManager::setSetting(SharedManager::LAST_MAP_TUTORIAL_LEVEL, 23);
     UserMail::setInMail(nlohmann::json::array({{{"user_id", "7"}, {"to_user_id", "9"}, {"type", 1}}}));
     after(2, 7, 2, 8);
+    defineLevel(2, 8, {{"type", "blue"}});  // the location's level data, as a loaded location has
     Map::MOVE_TO_NEW_LEVEL_REQUEST = true;
     showMap();
     starsDone();
@@ -271,6 +275,7 @@ TEST_F(MapReturnFlowTest, AReplayedOldLevelOnlyCentresOnIt) {
 TEST_F(MapReturnFlowTest, WithoutAPendingMoveTheMapIsNeverLeftBlocked) {
     // Back from the pet screen right after a new location: the wall replays, the block lifts.
     after(2, 15, 3, 1);
+    defineLevel(3, 1, {{"type", "blue"}});  // the location's level data, as a loaded location has
     Config::iam->isNewLoc = true;
     showMap();
     EXPECT_TRUE(Map::IS_BLOCKED);
@@ -288,6 +293,7 @@ TEST_F(MapReturnFlowTest, WithoutAPendingMoveTheMapIsNeverLeftBlocked) {
 
 TEST_F(MapReturnFlowTest, ClearDropsTheWallWaitButTheStarsWaitAndTheDelayedStepsGoOn) {
     after(2, 15, 3, 1);
+    defineLevel(3, 1, {{"type", "blue"}});  // the location's level data, as a loaded location has
     Config::iam->isNewLoc = true;
     Map::MOVE_TO_NEW_LEVEL_REQUEST = true;
     showMap();
@@ -297,6 +303,7 @@ TEST_F(MapReturnFlowTest, ClearDropsTheWallWaitButTheStarsWaitAndTheDelayedSteps
 
     Config::iam->isNewLoc = false;
     after(2, 7, 2, 8);
+    defineLevel(2, 8, {{"type", "blue"}});  // the location's level data, as a loaded location has
     Map::MOVE_TO_NEW_LEVEL_REQUEST = true;
     map->init();
     ASSERT_TRUE(map->waitsForStars());

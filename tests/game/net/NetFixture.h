@@ -82,6 +82,8 @@ protected:
     void SetUp() override {
         clock = std::make_shared<vexel::VirtualClock>();
         vexel::setClock(clock);
+        // Real time runs with the frames unless a test moves it on its own.
+        vexel::setRealClock(clock);
         http = std::make_shared<vexel::FakeHttpClient>();
         vexel::setHttpClient(http);
         resetNetState();

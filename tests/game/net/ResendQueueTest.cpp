@@ -80,6 +80,47 @@ TEST_F(ResendQueueTest, ATimeOutHandsOverErrorAndKeepsTheEntryForTheNextTrigger)
     EXPECT_THAT(heldActs(), ElementsAre("buy_life"));
 }
 
+// The request's 15 s are real seconds: game time that runs ahead (a long frame caught up, a
+// headless wait) does not end it early, and stopped frames (the game in the background, a
+// stalled frame clock) do not hold it off. Queued heads and direct requests alike.
+TEST_F(ResendQueueTest, TheRequestClockCountsRealTimeNotGameTime) {
+    struct Case {
+        std::string name;
+        std::function<void()> send;
+    };
+    const Case cases[] = {
+        {"queued command", [this] { Connection::sendCommand("end_game", record("a")); }},
+        {"mob-server request",
+         [this] {
+             ServerLoader::create(mobUrl(), record("a"), {{"data", "e30="}}, "post", true, "auth_mob");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BadRequest::resetForTests();
+        replies.clear();
+        auto real = std::make_shared<vexel::VirtualClock>();
+        vexel::setRealClock(real);
+        c.send();
+        advance(60'000);  // a minute of frames within a second of real time
+        real->advance(1'000);
+        advance(100);
+        EXPECT_TRUE(replies.empty()) << "timed out on game time";
+        ASSERT_EQ(http->held().size(), 1u);
+
+        vexel::FrameLoop::instance().setFrameRate(0);  // no frames from here on
+        real->advance(13'900);
+        vexel::FrameLoop::instance().runPumps();
+        EXPECT_TRUE(replies.empty()) << "14.9 s of real time";
+        real->advance(200);
+        vexel::FrameLoop::instance().runPumps();
+        EXPECT_THAT(replies, ElementsAre("a:error")) << "the time-out waited for the frames to come back";
+        EXPECT_TRUE(http->held().empty());
+        EXPECT_EQ(ServerLoader::liveCount(), 0u);
+        vexel::FrameLoop::instance().setFrameRate(30);
+    }
+}
+
 TEST_F(ResendQueueTest, AnotherRequestsCompletionSendsAWaitingHead) {
     struct Case {
         std::string name;
