@@ -40,12 +40,6 @@ protected:
         return onStage(panel);
     }
 
-    static std::string textOf(const BaseConstructor& player, const std::string& partName) {
-        auto part = player.part(partName);
-        auto label = part ? std::dynamic_pointer_cast<vexel::TextLabel>(part->object()) : nullptr;
-        return label ? label->text() : "<no label>";
-    }
-
     static bool shown(const BaseConstructor& player, const std::string& partName) {
         auto part = player.part(partName);
         return part && part->visible();

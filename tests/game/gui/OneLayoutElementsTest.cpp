@@ -63,12 +63,6 @@ protected:
         };
     }
 
-    static std::string textOf(const BaseConstructor& player, const std::string& partName) {
-        auto part = player.part(partName);
-        auto label = part ? std::dynamic_pointer_cast<vexel::TextLabel>(part->object()) : nullptr;
-        return label ? label->text() : "<no label>";
-    }
-
     std::vector<std::string> guiLookups;
 };
 

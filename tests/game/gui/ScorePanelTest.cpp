@@ -51,11 +51,6 @@ protected:
         VexelGlobalEventDispatcher::instance().dispatchEventWith(type, false,
                                                                  vexel::Payload(std::move(data)));
     }
-    static std::string textOf(const BaseConstructor& player, const std::string& partName) {
-        auto part = player.part(partName);
-        auto label = part ? std::dynamic_pointer_cast<vexel::TextLabel>(part->object()) : nullptr;
-        return label ? label->text() : "<no label>";
-    }
     std::vector<vexel::Subscription> subs;
     int panelShows = 0;
 };

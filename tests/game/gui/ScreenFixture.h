@@ -28,6 +28,7 @@
 #include "vexel/display/ColorQuad.h"
 #include "vexel/display/FrameClip.h"
 #include "vexel/display/Stage.h"
+#include "vexel/display/TextLabel.h"
 #include "vexel/runtime/TestReset.h"
 
 namespace nestora::test {
@@ -70,6 +71,13 @@ inline std::vector<std::vector<Json>> same(int totalF, std::vector<Json> entries
 
 class ScreenFixture : public ::testing::Test {
 protected:
+    /// The text of a player's label part, or "<no label>" where the part is missing or no label.
+    static std::string textOf(const BaseConstructor& player, const std::string& partName) {
+        auto part = player.part(partName);
+        auto label = part ? std::dynamic_pointer_cast<vexel::TextLabel>(part->object()) : nullptr;
+        return label ? label->text() : "<no label>";
+    }
+
     void SetUp() override {
         Config::stageWidth = 768;
         Config::stageHeight = 1024;

@@ -81,11 +81,6 @@ protected:
         VexelGlobalEventDispatcher::instance().dispatchEventWith(type, false,
                                                                  vexel::Payload(std::move(data)));
     }
-    static std::string textOf(const BaseConstructor& player, const std::string& partName) {
-        auto part = player.part(partName);
-        auto label = part ? std::dynamic_pointer_cast<vexel::TextLabel>(part->object()) : nullptr;
-        return label ? label->text() : "<no label>";
-    }
     // The text with its runs of spaces made one and its ends trimmed.
     static std::string squeezed(const std::string& text) {
         std::string out;

@@ -60,11 +60,6 @@ protected:
         VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::EGG_END_RUN, false,
                                                                  vexel::Payload(std::move(data)));
     }
-    static std::string textOf(const BaseConstructor& player, const std::string& partName) {
-        auto part = player.part(partName);
-        auto label = part ? std::dynamic_pointer_cast<vexel::TextLabel>(part->object()) : nullptr;
-        return label ? label->text() : "<no label>";
-    }
     // The species shown, and whether the shown ones' clips (and only theirs) are scheduled.
     std::vector<std::string> shownSpecies(const BaseConstructor& panel) {
         std::vector<std::string> shown;

@@ -77,11 +77,6 @@ protected:
         frame(20);
         return p;
     }
-    static std::string textOf(const BaseConstructor& player, const std::string& partName) {
-        auto part = player.part(partName);
-        auto label = part ? std::dynamic_pointer_cast<vexel::TextLabel>(part->object()) : nullptr;
-        return label ? label->text() : "<no label>";
-    }
 
     int starsComplete = 0;
     vexel::Subscription starsDone_;
