@@ -25,9 +25,12 @@ PALETTES = {
     4: ["red", "green", "blue", "yellow"],
     5: ["red", "green", "blue", "yellow", "pink"],
 }
-# The boosters on offer from the level (counted over the whole game) that teaches each.
-BOOSTER_FROM = [(9, "pick"), (19, "ball"), (22, "nippers"), (27, "petard"), (36, "key"),
-                (48, "spring"), (53, "stepCancel"), (63, "rainbow")]
+# The boosters on offer from the level (counted over the whole game) at which the booster
+# catalogue unlocks each ("need"): a level's own list must agree, or a button unlocked by the
+# catalogue locks once its count changes.
+CATALOGUE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "figures", "boosters.json")
+BOOSTER_FROM = sorted((entry["need"], entry["name"]) for entry in json.load(open(CATALOGUE)).values()
+                      if entry.get("type") in ("booster", "in_game"))
 
 
 def cell(token):

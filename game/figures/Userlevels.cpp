@@ -220,8 +220,12 @@ void Userlevels::setDataLevels(const nlohmann::json& byLocation) {
     }
 }
 
+void Userlevels::setTestLevel(const nlohmann::json& record) {
+    testLevel_ = record.is_object() ? std::make_shared<nlohmann::json>(record) : nullptr;
+}
+
 Userlevels::Definition Userlevels::getLevelInfo(int32_t location, int32_t level) {
-    if (Config::TEST_LEVEL_REQUEST) return AssetObjects::object("location-0-level-0");
+    if (Config::TEST_LEVEL_REQUEST) return testLevel_ ? testLevel_ : AssetObjects::object("location-0-level-0");
     auto loc = definitions_.find(location);
     if (loc != definitions_.end()) {
         auto it = loc->second.find(level);
@@ -239,7 +243,7 @@ Userlevels::Definition Userlevels::getLevelInfo(int32_t location, int32_t level)
 }
 
 bool Userlevels::hasLevelInfo(int32_t location, int32_t level) {
-    if (Config::TEST_LEVEL_REQUEST) return AssetObjects::object("location-0-level-0") != nullptr;
+    if (Config::TEST_LEVEL_REQUEST) return testLevel_ || AssetObjects::object("location-0-level-0") != nullptr;
     const auto* levels = getLevelsByLocation(location);
     if (!levels) return false;
     auto it = levels->find(level);
@@ -328,6 +332,7 @@ void Userlevels::resetForTests() {
     list_ = nlohmann::json::array();
     definitions_.clear();
     pending_.clear();
+    testLevel_.reset();
     showMapAfresh = nullptr;
 }
 

@@ -51,6 +51,9 @@ public:
     static void setRoadPoint(const nlohmann::json& definitions);
     static void loadRoadPoint();
     static void setDataLevels(const nlohmann::json& byLocation);
+    /// Puts a record in place of the debug test level's own data (a headless script's file);
+    /// null gives the content's test level back.
+    static void setTestLevel(const nlohmann::json& record);
     /// The definition (the stored object itself, stamped with "loc" and "level"), or null.
     static Definition getLevelInfo(int32_t location, int32_t level);
     /// The level has a definition (`getLevelInfo` would give one), asked without a log line.
@@ -72,6 +75,7 @@ private:
     static inline nlohmann::json list_ = nlohmann::json::array();
     static inline std::map<int32_t, std::map<int32_t, Definition>> definitions_;
     static inline std::vector<Definition> pending_;
+    static inline Definition testLevel_;
 };
 
 }  // namespace nestora

@@ -153,6 +153,10 @@ void rainbowSetUp(int32_t cell, RainbowProgress& progress) {
     progress.set = true;
 }
 
+bool isChain(const std::shared_ptr<Block>& block) {
+    return block && block->type() == BlockType::CHAIN;
+}
+
 void rainbowStep(int32_t cell, double radius, RainbowProgress& progress) {
     auto field = Field::instance();
     if (!field || !field->blockAt(cell) || !progress.set) return;
@@ -188,7 +192,10 @@ void BoosterManager::applyBoosterAction(int32_t place) {
     auto controller = state().controller;
     const bool needsCell = useCurrentFieldStoneEffect() || isActiveBoosterIsCloud();
     if (!(cell == -1 && needsCell)) {
-        if (type != BoosterType::STEP_CANCEL) copyFieldForStepCancel();
+        // A key aimed at no chain is cancelled unpaid: it is no move, so the undo keeps the
+        // snapshot of the last real one.
+        const bool unpaidKey = type == BoosterType::KEY && !isChain(field->blockAt(cell));
+        if (type != BoosterType::STEP_CANCEL && !unpaidKey) copyFieldForStepCancel();
         BoosterAnimation::MiddleCallback middle;
         BoosterAnimation::Callback finish;
         if (type == BoosterType::PICK) {
@@ -213,8 +220,7 @@ void BoosterManager::applyBoosterAction(int32_t place) {
         } else if (type == BoosterType::NIPPERS) {
             middle = [cell](std::optional<double>) { nippers(cell); };
         } else if (type == BoosterType::KEY) {
-            auto target = field->blockAt(cell);
-            if (!target || target->type() != BlockType::CHAIN) {
+            if (unpaidKey) {
                 if (controller && !controller->almostDead()) {
                     hideSavedBooster(true);
                     field->applyMovement();

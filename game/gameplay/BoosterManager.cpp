@@ -15,6 +15,7 @@
 #include "game/figures/UserAmuletes.h"
 #include "game/figures/UserBoosters.h"
 #include "game/figures/Userlevels.h"
+#include "game/figures/levels/LevelInfo.h"
 #include "game/gameplay/BlocksHighlighter.h"
 #include "game/gameplay/BoosterManagerState.h"
 #include "game/gameplay/Field.h"
@@ -780,8 +781,12 @@ bool BoosterManager::isBoosterAvailable(const std::string& type) {
 }
 
 bool BoosterManager::isBoosterAvailableInUserLevel(const std::string& type) {
+    // The level being played decides, not the player's progress: a replayed or opened level
+    // above it has boosters of its own.
+    if (auto field = Field::instance(); field && field->levelInfo())
+        return field->levelInfo()->isBoosterAvailable(type);
     if (!Config::iam) return false;
-    auto record = Userlevels::getLevelInfo(Config::iam->loc(), Config::iam->level());
+    auto record = Userlevels::getLevelInfo(Config::iam->lastLocaton(), Config::iam->lastLevl());
     if (!record || !record->is_object()) return false;
     const auto list = record->find("boosters");
     if (list == record->end() || !list->is_array()) return false;

@@ -91,7 +91,9 @@ void BoostersBlock::initBooster(double spacing) {
     spacing_ = spacing > 0 ? spacing : buttonHeight();
     const double w = BoosterButton::WIDTH, h = buttonHeight();
     if (portrait_) {
-        mask_->setClipRect(vexel::Rect{10, -20, 5 * spacing_ - 10, 4 * spacing_ - 20});
+        // The buttons draw their pictures about their own place: the window starts half a
+        // button before the first one's place, or half of it would be cut off.
+        mask_->setClipRect(vexel::Rect{10 - w / 2, -20 - h / 2, 5 * spacing_ - 10, 4 * spacing_ - 20});
         mask_->setPosition(-w / 2, -h / 2);
     } else {
         mask_->setClipRect(vexel::Rect{0, -20, h, 5 * spacing_ + 12 * s - 12});

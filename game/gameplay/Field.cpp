@@ -10,6 +10,7 @@
 #include "game/events/VexelGlobalEventDispatcher.h"
 #include "game/figures/UserAmuletes.h"
 #include "game/figures/levels/GoldenLevel.h"
+#include "game/figures/levels/LevelDataRepair.h"
 #include "game/figures/levels/LevelInfo.h"
 #include "game/gameplay/AmuletManager.h"
 #include "game/gameplay/BlocksHighlighter.h"
@@ -49,7 +50,6 @@ constexpr double CELL = 70;
 constexpr double SCROLL_S_PER_ROW = 0.9;
 constexpr double ADD_ROW_TICK_MS = 1000;
 // Level data is outside input: taller levels are cut rather than allocated.
-constexpr int32_t MAX_LEVEL_ROWS = 100;
 }  // namespace
 
 std::shared_ptr<Field>& Field::slot() {
@@ -139,11 +139,8 @@ bool Field::isBlockVisible(int32_t index) const {
 }
 
 void Field::createGameField() {
-    int32_t h = std::max(0, levelInfo_->height);
-    if (h > MAX_LEVEL_ROWS) {
-        Log::add("[Field] level height " + std::to_string(h) + " cut to " + std::to_string(MAX_LEVEL_ROWS));
-        h = MAX_LEVEL_ROWS;
-    }
+    // The level record has cut its height to the limit already: the drop and end rules read it too.
+    const int32_t h = std::clamp(levelInfo_->height, 0, LevelDataRepair::MAX_HEIGHT);
     std::vector<std::shared_ptr<Block>> cells(static_cast<size_t>(h * W));
     const int32_t prepended = h < W ? (W - h) * W : 0;
     cells.insert(cells.begin(), static_cast<size_t>(prepended), nullptr);
@@ -447,7 +444,7 @@ bool Field::isFieldHaveActiveBombs() const {
 bool Field::isSettled() const {
     return BlocksMoverDown::isEmpty() && BlocksMoverLeft::isEmpty() && !isPlayFieldUpAnimation_ &&
            freeAnimations_.empty() && !needDoAction_ && EnterFramePlayer::queuedCount() == 0 &&
-           Block::clipsInFlight() == 0 && !LevelCompleteSystem::hasNestlings() &&
+           Block::clipsInFlight() == 0 && !LevelCompleteSystem::hasNestlings() && !keyFinished_.active() &&
            std::none_of(autoRemovals_.begin(), autoRemovals_.end(),
                         [](const auto& call) { return call && !call->isFinished(); });
 }

@@ -178,8 +178,8 @@ public:
     void setNeedDoAction(bool v) { needDoAction_ = v; }
     bool isYellowLevel() const;
     /// Nothing moves or waits: both movers empty, no scroll running or queued, no owed
-    /// per-step action, no queued one-shot call, no removal or loss clip playing, no saved
-    /// nestling still running off (the level's end waits for it).
+    /// per-step action, no queued one-shot call, no removal, loss or glass-break clip playing,
+    /// no key play under way, no saved nestling still running off (the level's end waits for it).
     bool isSettled() const;
 
     static void resetForTests();

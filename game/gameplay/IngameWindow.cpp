@@ -97,6 +97,12 @@ std::shared_ptr<vexel::DisplayGroup> IngameWindow::getAnimationLayer() {
     return standIn().lock();
 }
 
+std::shared_ptr<vexel::DisplayGroup> IngameWindow::getEffectLayer() {
+    if (const auto& screen = slot(); screen && screen->gameContainer_)
+        if (auto effects = screen->gameContainer_->layerEffects()) return effects;
+    return getAnimationLayer();
+}
+
 std::shared_ptr<MenuInGame> IngameWindow::menuInGame() {
     const auto& screen = slot();
     return screen ? screen->gameContainer_ : nullptr;

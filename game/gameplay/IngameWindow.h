@@ -42,6 +42,9 @@ public:
     /// The layer over the field of the level screen (or the one a bare field fixture set),
     /// null while neither exists.
     static std::shared_ptr<vexel::DisplayGroup> getAnimationLayer();
+    /// The layer of the booster effects: over the field, unclipped (the animation layer
+    /// without a level screen).
+    static std::shared_ptr<vexel::DisplayGroup> getEffectLayer();
     /// The animation layer of a bare field without a level screen (the headless fixture).
     static void setAnimationLayer(const std::shared_ptr<vexel::DisplayGroup>& layer);
     static void resetForTests();

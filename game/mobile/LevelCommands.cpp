@@ -53,7 +53,7 @@ std::weak_ptr<PlayWindow>& scriptLevel() {
 
 std::string readLevelFile(const std::string& path, nlohmann::json& record) {
     if (auto why = FieldFixture::readLevelFile(path, record); !why.empty()) return why;
-    if (!LevelInfo::create(record)) return "the level file " + path + " has no level type of the game";
+    if (!LevelInfo::hasKnownType(record)) return "the level file " + path + " has no level type of the game";
     return {};
 }
 
@@ -100,7 +100,10 @@ std::string LevelCommands::playLevel(const std::string& arguments, vexel::Script
     if (!file.empty()) {
         nlohmann::json record;
         if (auto why = readLevelFile(file, record); !why.empty()) return why;
-        Userlevels::setDataLevels({{std::to_string(location), {{std::to_string(level), record}}}});
+        if (which == "test")
+            Userlevels::setTestLevel(record);
+        else
+            Userlevels::setDataLevels({{std::to_string(location), {{std::to_string(level), record}}}});
     }
     if (auto open = openStartDialog()) {
         open->closeDialog();

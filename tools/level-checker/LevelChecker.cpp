@@ -185,7 +185,19 @@ std::optional<std::array<int32_t, 3>> proposeStars(const LevelFigures& figures) 
     int32_t oneStar = scores[scores.size() / 10];
     // The test command replays the first seeds: a game of theirs that reached the goal wins.
     if (const auto reached = confirmedGoalScore(figures)) oneStar = std::min(oneStar, *reached);
+    // Where the game is learnt, reaching the goal is the win: a player who clears the field
+    // however clumsily (the random player's worst game that did) must not lose on points.
+    if (figures.location == LEARNING_LOCATION)
+        if (const auto least = leastGoalScore(figures)) oneStar = std::min(oneStar, *least);
     return starsFrom(oneStar, confirmedBest(figures));
+}
+
+std::optional<int32_t> leastGoalScore(const LevelFigures& figures) {
+    std::optional<int32_t> least;
+    for (const auto& p : figures.players)
+        for (const auto& g : p.games)
+            if (g.goalMet) least = std::min(least.value_or(g.score), g.score);
+    return least;
 }
 
 std::optional<int32_t> confirmedGoalScore(const LevelFigures& figures) {

@@ -73,10 +73,16 @@ LevelFigures checkLevel(const std::string& name, nlohmann::json record, const Ch
 /// The games the test command replays (its `--seeds 2`): three stars must be reached in them.
 constexpr size_t CONFIRMING_SEEDS = 2;
 
+/// The location whose levels teach the game: every game that reaches a goal there wins.
+constexpr int32_t LEARNING_LOCATION = 1;
+
 /// Proposed "starPoints" (3 stars first) from the games: one star at a score nine in ten of
 /// the greedy player's games that reach the goal have (of all its games when none does), and
-/// never above a game of the confirming seeds that reached it; three stars by `starsFrom`.
+/// never above a game of the confirming seeds that reached it, nor, on the learning location,
+/// above any player's game that reached it; three stars by `starsFrom`.
 std::optional<std::array<int32_t, 3>> proposeStars(const LevelFigures& figures);
+/// The least score of any player's game that reached the goal, if any did.
+std::optional<int32_t> leastGoalScore(const LevelFigures& figures);
 /// The best score of a game in the first CONFIRMING_SEEDS seeds that reached the goal, if any.
 std::optional<int32_t> confirmedGoalScore(const LevelFigures& figures);
 /// The best score of any player in the first CONFIRMING_SEEDS seeds.

@@ -9,6 +9,7 @@
 #include "game/figures/levels/BlueLevel.h"
 #include "game/figures/levels/GoldenLevel.h"
 #include "game/figures/levels/GreenLevel.h"
+#include "game/figures/levels/LevelDataRepair.h"
 #include "game/figures/levels/PinkLevel.h"
 #include "game/figures/levels/YellowLevel.h"
 #include "game/mobile/Config.h"
@@ -32,8 +33,14 @@ std::string upper(std::string s) {
 
 }  // namespace
 
+bool LevelInfo::hasKnownType(const nlohmann::json& record) {
+    if (!record.is_object()) return false;
+    const std::string type = JsonValue::textAt(record, "type");
+    return type == "blue" || type == "green" || type == "pink" || type == "yellow" || type == "golden";
+}
+
 std::shared_ptr<LevelInfo> LevelInfo::create(const nlohmann::json& record) {
-    if (!record.is_object()) return nullptr;
+    if (!hasKnownType(record)) return nullptr;
     const std::string type = JsonValue::textAt(record, "type");
     if (type == "blue") return std::make_shared<BlueLevel>(record);
     if (type == "green") return std::make_shared<GreenLevel>(record);
@@ -44,7 +51,9 @@ std::shared_ptr<LevelInfo> LevelInfo::create(const nlohmann::json& record) {
 }
 
 LevelInfo::LevelInfo(const nlohmann::json& record, int32_t height, bool readsRocket, bool readsSpecialBlocks)
-    : type(JsonValue::textAt(record, "type")), height(height), realHeight(height) {
+    : type(JsonValue::textAt(record, "type")),
+      height(LevelDataRepair::height(height)),
+      realHeight(this->height) {
     boosters = listAt(record, "boosters");
     fieldData = listAt(record, "fieldData");
     starPoints = listAt(record, "starPoints");
@@ -56,7 +65,8 @@ LevelInfo::LevelInfo(const nlohmann::json& record, int32_t height, bool readsRoc
     if (auto list = listAt(record, "colors")) {
         colors.emplace();
         for (const auto& c : *list)
-            if (c.is_string()) colors->push_back(upper(c.get<std::string>()));
+            colors->push_back(c.is_string() ? upper(c.get<std::string>()) : std::string());
+        colors = LevelDataRepair::colours(*colors);
     }
     if (readsSpecialBlocks) {
         pracentSpecialBlock =
@@ -66,7 +76,7 @@ LevelInfo::LevelInfo(const nlohmann::json& record, int32_t height, bool readsRoc
             for (const auto& entry : *list)
                 if (!entry.is_object() || !entry.contains("data") || !entry["data"].is_null())
                     kept.push_back(entry);
-            randomBlock = kept;
+            randomBlock = LevelDataRepair::randomBlocks(kept, colors ? colors->front() : "RED");
         }
         // The key alone turns special blocks on, whatever its value.
         useSpecialBlock = record.contains("useSpecialBlock");

@@ -23,6 +23,8 @@ class LevelInfo {
 public:
     /// The rule object of the record's type, or null for a missing record or an unknown type.
     static std::shared_ptr<LevelInfo> create(const nlohmann::json& record);
+    /// Whether the record names a level type create() makes.
+    static bool hasKnownType(const nlohmann::json& record);
     /// Asks the level completion for its end check; installed by the level field.
     static inline std::function<void()> handleGameEnd;
     /// The own type (states ignored) of the block a "lostBlock" event carries; by default

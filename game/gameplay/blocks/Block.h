@@ -188,6 +188,8 @@ protected:
     void useUsualMoveSlots(const std::string& lost, const std::string& fallFromTop);
     /// A 69 px square of a colour value, the look while the assets are not loaded.
     void drawSquare(uint32_t rgb);
+    /// Counts this block among the clips in flight until its end (or clears it).
+    void markInFlight(bool on);
 
 private:
     void sendOwnEvent(const std::string& type);
@@ -209,7 +211,6 @@ private:
     vexel::Subscription assetsListener_;
     bool inFlight_ = false;
     static inline int clipsInFlight_ = 0;
-    void markInFlight(bool on);
 };
 
 }  // namespace nestora

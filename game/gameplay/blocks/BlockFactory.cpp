@@ -7,6 +7,7 @@
 #include "game/config/BlockType.h"
 #include "game/events/EngineEvents.h"
 #include "game/events/VexelGlobalEventDispatcher.h"
+#include "game/figures/levels/LevelDataRepair.h"
 #include "game/figures/levels/LevelInfo.h"
 #include "game/gameplay/Field.h"
 #include "game/gameplay/blocks/Ball.h"
@@ -59,6 +60,49 @@ std::optional<nlohmann::json> specialInsteadOfStone(int32_t index) {
     BlockInfo::setRandomColorAsSmart(entry, index);
     if (entry.is_object() && entry.contains("data")) return entry["data"];
     return entry;
+}
+
+// The record's type when it is text, else none.
+std::string typeOf(const nlohmann::json& record) {
+    const auto type = record.find("type");
+    return type != record.end() && type->is_string() ? type->get<std::string>() : std::string();
+}
+
+// A record the field cannot build (a type that is no text or no block, a colour no stone shows)
+// is made playable in place: a plain stone of the level's colours, or the colour replaced.
+// One log line per cell.
+void repair(nlohmann::json& record, int32_t index) {
+    const std::string type = typeOf(record);
+    if (!LevelDataRepair::isBlockType(type)) {
+        const auto given = record.find("type");
+        Log::add("[BlockFactory] cell " + std::to_string(index) + ": block type " +
+                 (given == record.end() ? std::string("missing") : LevelDataRepair::shown(*given)) +
+                 " is unknown: a stone in its place");
+        record = randomStone(index);
+        return;
+    }
+    std::vector<std::string> bad;
+    if (const auto colour = record.find("color"); colour != record.end() && !LevelDataRepair::isStoneColour(*colour)) {
+        bad.push_back(LevelDataRepair::shown(*colour));
+        *colour = GameUtils::getRandomColorForBlock(index);
+    }
+    if (const auto colours = record.find("colors"); colours != record.end()) {
+        if (!colours->is_array()) {
+            bad.push_back(LevelDataRepair::shown(*colours));
+            record.erase(colours);
+        } else {
+            for (auto& c : *colours)
+                if (!LevelDataRepair::isStoneColour(c)) {
+                    bad.push_back(LevelDataRepair::shown(c));
+                    c = GameUtils::getRandomColorForBlock(index);
+                }
+        }
+    }
+    if (bad.empty()) return;
+    std::string list;
+    for (const auto& b : bad) list += (list.empty() ? "" : ", ") + b;
+    Log::add("[BlockFactory] cell " + std::to_string(index) + ": colour " + list +
+             " is none of the stones' colours: a colour of the level in its place");
 }
 
 }  // namespace
@@ -119,21 +163,21 @@ std::shared_ptr<Block> BlockFactory::create(nlohmann::json* given, int32_t index
     nlohmann::json fallback;
     nlohmann::json* record = given && given->is_object() ? given : nullptr;
     if (record) {
-        std::string type = record->value("type", std::string());
-        if (type == BlockType::RANDOM_COLOR_STONE)
+        repair(*record, index);
+        if (typeOf(*record) == BlockType::RANDOM_COLOR_STONE)
             if (auto special = specialInsteadOfStone(index)) {
                 fallback = *special;
                 for (const char* key : {"states", "oldIndex"})
                     if (record->contains(key) && !fallback.contains(key)) fallback[key] = (*record)[key];
                 record = &fallback;
-                type = record->value("type", std::string());
+                if (fallback.is_object()) repair(fallback, index);
             }
-        normaliseColours(*record);
-        block = byType(type, *record, index);
-        if (!block) {
-            Log::add("[BlockFactory] unknown block type " + type);
-            return nullptr;
+        if (!record->is_object()) {
+            fallback = randomStone(index);
+            record = &fallback;
         }
+        normaliseColours(*record);
+        block = byType(typeOf(*record), *record, index);
     } else {
         fallback = randomStone(index);
         record = &fallback;

@@ -12,7 +12,9 @@ class Block;
 
 /// Builds the block a record names at a cell: colours normalised (upper case, "ORANGE" read as
 /// "YELLOW", "colors" from "color"), overlay states applied, "addBlock" announced for every
-/// countable block. A type outside the table is logged and gives none (an empty cell).
+/// countable block. A record the field cannot build (a type outside the table or not text, a
+/// colour no stone shows) is logged once and built as a plain stone, or with a colour of the
+/// level in place of the bad one, so a bad level file never leaves a hole.
 class BlockFactory final {
 public:
     BlockFactory() = delete;

@@ -51,6 +51,11 @@ bool Paint::click() {
     return true;
 }
 
+void Paint::breakGlass() {
+    markInFlight(true);
+    playAnimationByType(AnimationType::DELETE);
+}
+
 vexel::DisplayNode* Paint::hitTest(vexel::Point local) {
     return Block::hitTest(local) ? this : nullptr;
 }

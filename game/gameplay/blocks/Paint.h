@@ -24,6 +24,9 @@ public:
     virtual void setActive(bool on);
     /// The first call arms the drag, the second applies the trail; false once destructed.
     virtual bool click();
+    /// Plays the glass breaking; at its end the paint becomes its stone. The field counts as
+    /// moving meanwhile.
+    void breakGlass();
     const std::string& color() const { return color_; }
     void setColor(const std::string& color) { color_ = color; }
     bool isActive() const { return isActive_; }

@@ -67,6 +67,10 @@ std::shared_ptr<vexel::DisplayGroup> MenuInGame::layerAnimation() const {
     return fContainer_ ? fContainer_->layerAnimation() : nullptr;
 }
 
+std::shared_ptr<vexel::DisplayGroup> MenuInGame::layerEffects() const {
+    return fContainer_ ? fContainer_->layerEffects() : nullptr;
+}
+
 void MenuInGame::setPositionForDialog() {
     BaseVexelDialog::setPositionForDialog();
     if (!dialog_ || Config::isSocialGUI) return;

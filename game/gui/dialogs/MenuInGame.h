@@ -46,6 +46,7 @@ public:
     void setFContainer(std::shared_ptr<FieldContainer> holder) { fContainer_ = std::move(holder); }
     /// The layer for block and booster effects, above the blocks (null without a holder).
     std::shared_ptr<vexel::DisplayGroup> layerAnimation() const;
+    std::shared_ptr<vexel::DisplayGroup> layerEffects() const;
     /// The part that wraps the booster carousel, null until the intro begins.
     const std::shared_ptr<PartContainer>& boosterPanel() const { return boosterPanel_; }
 

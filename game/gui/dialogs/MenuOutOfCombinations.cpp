@@ -89,10 +89,12 @@ void MenuOutOfCombinations::closeDialog() {
 }
 
 void MenuOutOfCombinations::onTouchHeader(const std::string& partName) {
+    if (boosters_.onArrow(partName)) return;
     if (partName == "BTN_CLOSE_BODY") giveUp();
 }
 
 void MenuOutOfCombinations::onNewElementAdded(const std::string& partName) {
+    if (auto holder = part(partName)) boosters_.onPartAdded(partName, holder->object().get());
     if (partName == "JEL_TITLE_SUBSTRATE")
         TextDialogCreater::setText(dialog().get(), dialogKey, partName, "TEXT_OUT_OF_COMBINATIONS", "",
                                    TextDialogCreater::JEL_SET_TEXT);
@@ -115,6 +117,7 @@ void MenuOutOfCombinations::destructor() {
     if (!isMustRemove || isDestroyed()) return;
     activating_.reset();
     shop_.reset();
+    boosters_.remove();
     destroyed = true;
     BaseVexelDialog::destructor();
     WindowMonitor::removeAll();

@@ -6,19 +6,20 @@
 #include <vector>
 
 #include "game/gui/dialogs/BaseVexelDialog.h"
+#include "game/gui/dialogs/boosterPanel/BoosterStripSlot.h"
 #include "game/gui/utils/DialogData.h"
 #include "vexel/events/Subscription.h"
 
 namespace nestora {
 
-/// The booster offer ("MENU_PETS_LOST_OUTCOMBINATIONS"): its booster carousel lets the player
+/// The booster offer ("MENU_PETS_LOST_OUTCOMBINATIONS"): its booster strip lets the player
 /// arm an owned booster (the field goes on) or open the booster shop for one the player lacks
 /// (the offer goes, the level's failed record stays for the offer the shop brings back). Giving
 /// up shows the red banner with the record. Opened by the dialog manager directly.
 class MenuOutOfCombinations : public BaseVexelDialog {
 public:
     static inline const std::string KEY = "MENU_PETS_LOST_OUTCOMBINATIONS";
-    static inline const std::string BOOSTER_PART = "GUI_BUSTER__1";
+    static inline const std::string BOOSTER_PART = BoosterStripSlot::PART;
     static constexpr double BOOSTER_SCALE = 1.065;
 
     /// The level's failed end-of-level record while an offer, or the booster shop opened from
@@ -44,6 +45,7 @@ public:
     void destructor() override;
 
     bool destroyed = false;
+    const BoosterStripSlot& boosters() const { return boosters_; }
 
 private:
     void onBoosterArmed();
@@ -51,6 +53,7 @@ private:
     void giveUp();
 
     bool closing_ = false;
+    BoosterStripSlot boosters_;
     vexel::Subscription activating_;
     vexel::Subscription shop_;
 };

@@ -65,8 +65,10 @@ void MenuStart::onTouchHeader(const std::string& partName) {
         play();
     else if (partName == "BTN_CLOSE_BODY")
         closeDialog();
-    // The booster step arrows move a booster block, which no factory builds: nothing to do.
+    else
+        boosters_.onArrow(partName);
 }
+
 
 void MenuStart::play() {
     if (closing_) return;
@@ -156,6 +158,7 @@ int32_t MenuStart::starsWon() const {
 }
 
 void MenuStart::onNewElementAdded(const std::string& partName) {
+    if (auto holder = part(partName)) boosters_.onPartAdded(partName, holder->object().get());
     const std::string mapLevel = std::to_string(
         levelInfo_ ? levelInfo_->mapLvl() : (location - 1) * Config::LEVELS_IN_ONE_LOCATION + level);
     if (partName == "TEXT_LEVEL_START") {
@@ -201,6 +204,7 @@ void MenuStart::destructor() {
     if (!isMustRemove || isDestroyed()) return;
     buyBooster_.reset();
     amulets_.clear();
+    boosters_.remove();
     releaseLevelInfo();
     BaseVexelDialog::destructor();
     WindowMonitor::removeAll();

@@ -10,6 +10,7 @@
 #include "game/figures/levels/LevelInfo.h"
 #include "game/gui/dialogInterface/IStartGame.h"
 #include "game/gui/dialogs/BaseVexelDialog.h"
+#include "game/gui/dialogs/boosterPanel/BoosterStripSlot.h"
 #include "game/gui/utils/DialogData.h"
 #include "vexel/events/Subscription.h"
 
@@ -61,6 +62,7 @@ private:
     bool closing_ = false;
     vexel::Subscription buyBooster_;
     std::vector<vexel::Subscription> amulets_;
+    BoosterStripSlot boosters_;
 };
 
 }  // namespace nestora

@@ -182,6 +182,8 @@ void MenuYesNo::onNewElementAdded(const std::string& partName) {
     auto holder = part(partName);
     if (!holder) return;
     if (!VersionGame::MOBILE) holder->setVisible(false);
+    // The tick only marks the apply button: a tap on it is the button's.
+    if (partName == "BTN_APPLY_ICON") holder->setTouchable(false);
     if (partName == "TRUE_INDICATOR_BODY")
         VexelGuiEffects::instance().addDialog(this, {VexelGuiEffects::Item(holder)},
                                               VexelGuiEffects::JELLY_EFFECT);

@@ -185,7 +185,8 @@ Table makeTable() {
         if (auto tile = AssetLib::createGrassTile(1)) holder->addChild(tile);
         return holder;
     });
-    add({C::PTENEC_HOME_SLEEP, "EMPTY"},
+    // "GUI_BUSTER" holds a dialog's booster strip, which the dialog builds into it.
+    add({C::PTENEC_HOME_SLEEP, "EMPTY", "GUI_BUSTER"},
         [](const Request&) -> NodePtr { return std::make_shared<vexel::DisplayGroup>(); });
 
     // Blocks.

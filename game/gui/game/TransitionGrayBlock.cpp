@@ -7,7 +7,10 @@
 
 namespace nestora {
 
-TransitionGrayBlock::TransitionGrayBlock() : movie_(ReelFactory::get("BLOCK_GREY_DESTROY")) {}
+TransitionGrayBlock::TransitionGrayBlock() : movie_(ReelFactory::get("BLOCK_GREY_DESTROY")) {
+    // The crumbling cover is larger than its cell: it must not take the neighbours' taps.
+    setTouchable(false);
+}
 
 void TransitionGrayBlock::start() {
     auto clip = std::dynamic_pointer_cast<vexel::FrameClip>(movie_);

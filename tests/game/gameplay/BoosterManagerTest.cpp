@@ -277,6 +277,60 @@ TEST_F(BoosterTest, StepCancelPutsTheFieldScoreAndMovesBackOnce) {
     EXPECT_EQ(stock("stepCancel"), 1);
 }
 
+TEST_F(BoosterTest, AKeyCancelledUnpaidLeavesTheUndoOfTheLastMove) {
+    struct Case {
+        const char* what;
+        bool moveFirst;
+        bool undone;  // the step cancel restores (and is paid)
+    };
+    for (const Case c : {Case{"after a scoring move the step cancel undoes that move", true, true},
+                         Case{"at the start there is still nothing to undo", false, false}}) {
+        SCOPED_TRACE(c.what);
+        auto field = boosterField(withChain(), "blue", {{"steps", 7}, {"eggsCount", 0}});
+        auto* moves = dynamic_cast<IStepsLimited*>(field->levelInfo().get());
+        const int32_t movesBefore = static_cast<int32_t>(moves->stepsDoing());
+        const int32_t a = field->begin() + 72;
+        const auto colours = [&field] {
+            nlohmann::json out = nlohmann::json::array();
+            for (const auto& block : field->aGameField())
+                out.push_back(block ? BlockInfo::createFromBlock(*block)["color"] : nullptr);
+            return out;
+        };
+        const auto before = colours();
+        if (c.moveFirst) {
+            BoosterManager::copyFieldForStepCancel();
+            field->removeStones(std::vector<DeleteObject>{{a, "stone"}, {a + 1, "stone"}}, "stone");
+            field->levelInfo()->realPoints += 4000;
+            VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::DO_STEP);
+            settleAll();
+            ASSERT_EQ(static_cast<int32_t>(moves->stepsDoing()), movesBefore - 1);
+        }
+        // The key aimed at a stone, not a chain: cancelled, unpaid.
+        own("key", 1);
+        arm("key");
+        ASSERT_NE(field->blockAt(field->begin())->type(), "chain");
+        BoosterManager::applyBoosterAction(field->begin());
+        playOut();
+        frame(2);
+        EXPECT_EQ(stock("key"), 1);
+        EXPECT_EQ(BoosterManager::stepsBack().size(), c.moveFirst ? 1u : 0u);
+
+        own("stepCancel", 2);
+        arm("stepCancel");
+        BoosterManager::activeBooster()->applyBoosterActionClicked();
+        playOut();
+        frame(3);
+        EXPECT_EQ(field->levelInfo()->realPoints, 0);
+        EXPECT_EQ(static_cast<int32_t>(moves->stepsDoing()), movesBefore);
+        EXPECT_EQ(stock("stepCancel"), c.undone ? 1 : 2);
+        EXPECT_EQ(colours(), before);
+        BoosterManager::resetForTests();
+        restart();
+        stage->removeChildren(0, -1, true);
+        stage->addChild(hud);
+    }
+}
+
 TEST_F(BoosterTest, TheMovesRefundFollowsABookedPurchaseOnly) {
     for (bool bought : {false, true}) {
         SCOPED_TRACE(bought ? "bought" : "not bought");

@@ -4,6 +4,9 @@
 
 #include "game/events/EngineEvents.h"
 #include "game/gameplay/blocks/BlockFactory.h"
+#include "game/gameplay/data/BlockInfo.h"
+#include "game/gameplay/data/DeleteObject.h"
+#include "game/figures/levels/LevelDataRepair.h"
 #include "tests/game/gameplay/GameplayFixture.h"
 
 namespace nestora::test {
@@ -176,15 +179,90 @@ TEST_F(FieldModel, AReadNeverMakesAFieldAndANewLevelGetsAFreshOne) {
     EXPECT_EQ(Field::instance().get(), second.get());
 }
 
+TEST_F(FieldModel, EachBadCellCostsOneLogLineAndLeavesAPlayableStone) {
+    // The bottom row "RRBG": cell 75 is spoilt; the level is one row high, padded to nine.
+    struct Case {
+        const char* what;
+        std::function<void(nlohmann::json&)> spoil;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {"a number as its type", [](nlohmann::json& r) { r["fieldData"][3]["type"] = 7; },
+         "[BlockFactory] cell 75: block type 7 is unknown: a stone in its place"},
+        {"null as its type", [](nlohmann::json& r) { r["fieldData"][3]["type"] = nullptr; },
+         "[BlockFactory] cell 75: block type null is unknown"},
+        {"an unknown type", [](nlohmann::json& r) { r["fieldData"][3]["type"] = "ghost"; },
+         "[BlockFactory] cell 75: block type \"ghost\" is unknown"},
+        {"an unknown colour", [](nlohmann::json& r) { r["fieldData"][3]["color"] = "purple"; },
+         "[BlockFactory] cell 75: colour \"purple\" is none of the stones' colours"},
+        {"a colour that is no text", [](nlohmann::json& r) { r["fieldData"][3]["color"] = 42; },
+         "[BlockFactory] cell 75: colour 42 is none of the stones' colours"},
+        {"a huge height", [](nlohmann::json& r) { r["height"] = 1e9; },
+         "[LevelInfo] level height 1000000000 cut to 100"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetGameplay();
+        LevelDataRepair::resetForTests();
+        log_.clear();
+        auto record = levelOf({"RRBG....."});
+        record["colors"] = {"red", "blue", "green"};
+        c.spoil(record);
+        auto field = fieldOf(record);
+        size_t repairs = 0;
+        for (const auto& l : log_) repairs += l.find("[BlockFactory]") == 0 || l.find("[LevelInfo] ") == 0;
+        EXPECT_EQ(repairs, 1u);
+        EXPECT_TRUE(logged(c.line));
+        if (field->levelInfo()->realHeight > 9) {
+            // The drop and end rules read the level's height: cut there too, not only in the cells.
+            EXPECT_EQ(field->levelInfo()->height, 100);
+            EXPECT_EQ(field->levelInfo()->realHeight, 100);
+            EXPECT_EQ(field->aGameField().size(), 900u);
+            continue;
+        }
+        const auto stone = field->blockAt(75);
+        ASSERT_TRUE(stone);
+        EXPECT_EQ(stone->realType(), "stone");
+        const std::string colour = BlockInfo::createFromBlock(*stone).value("color", "");
+        EXPECT_TRUE(colour == "RED" || colour == "BLUE" || colour == "GREEN") << colour;
+        // Still a field to play: the red pair goes and the row settles.
+        field->start();
+        field->removeStones(std::vector<DeleteObject>{{72, "stone"}, {73, "stone"}}, "stone");
+        EXPECT_TRUE(settle());
+        EXPECT_FALSE(field->blockAt(72));
+    }
+}
+
 TEST_F(FieldModel, BadLevelDataCostsALogLineNotAHugeField) {
     nlohmann::json record = levelOf({"RBG......"});
     record["height"] = 100000;
     record["fieldData"][3] = "stone";
     auto field = fieldOf(record);
     EXPECT_EQ(field->aGameField().size(), 900u);
-    EXPECT_TRUE(logged("[Field] level height 100000 cut to 100"));
+    EXPECT_TRUE(logged("[LevelInfo] level height 100000 cut to 100"));
     EXPECT_TRUE(logged("[Field] 1 cells of the level data are not block records"));
     EXPECT_FALSE(field->blockAt(3));
+}
+
+TEST_F(FieldModel, ARandomSpecialBlockOfNoKnownTypeRefillsAsAStoneNotAHole) {
+    std::vector<std::string> rows(9, "RBGRBGRBG");
+    rows[8] = "RRGRBGRBG";
+    auto record = levelOf(rows, "blue");
+    record["steps"] = 10;
+    record["eggsCount"] = 0;
+    record["colors"] = {"red", "blue", "green"};
+    record["useSpecialBlock"] = true;
+    record["pracentSpecialBlock"] = 100;
+    record["randomBlock"] = {{{"chance", 100}, {"data", {{"type", "ghost"}}}}};
+    auto field = fieldOf(record);
+    EXPECT_TRUE(logged("[LevelInfo] random block {\"type\":\"ghost\"} is no block the field can build"));
+    field->start();
+    field->removeStones(std::vector<DeleteObject>{{72, "stone"}, {73, "stone"}}, "stone");
+    ASSERT_TRUE(settle());
+    for (int32_t i = field->begin(); i < field->end(); ++i) {
+        ASSERT_TRUE(field->blockAt(i)) << "a hole at " << i;
+        EXPECT_EQ(field->blockAt(i)->realType(), "stone") << i;
+    }
 }
 
 }  // namespace

@@ -64,8 +64,11 @@ TEST_F(PaintTest, ARedPaintOverBlueRedAndYellowMakesThemRedDoublesTheRedOneAndBe
     EXPECT_TRUE(field->blocksToPaint().empty());
     EXPECT_FALSE(field->savedPaint());
     EXPECT_EQ(field->blockAt(37), paint) << "the glass breaks first";
+    // Whatever waits for a settled field (wait-settled, the level checker) waits for the break.
+    EXPECT_FALSE(field->isSettled());
     playFrames(2);  // the glass clip (none in these tests) ends on the next frame
     ASSERT_TRUE(settleAll());
+    EXPECT_NE(field->blockAt(37), paint);
     EXPECT_EQ(colourOf(37), "RED2") << "the glass broke into a red stone of value 2";
     EXPECT_TRUE(field->blockAt(37)->hasTouchListener());
     EXPECT_TRUE(points.empty()) << "painting scores nothing";

@@ -4,6 +4,8 @@
 
 #include "game/events/EngineEvents.h"
 #include "game/events/VexelGlobalEventDispatcher.h"
+#include "game/gameplay/blocks/BlockFactory.h"
+#include "game/gameplay/blocks/Bomb.h"
 #include "game/gui/dialogs/elements/FieldContainer.h"
 #include "game/gui/fabrics/GameElementCreater.h"
 #include "game/gui/game/BusterPrujinkaStatic.h"
@@ -238,6 +240,44 @@ TEST_F(BlockClipsTest, TheActiveKeyLosesItsGreyCoverOnce) {
     EXPECT_EQ(covers(), 0);
     EXPECT_FALSE(key->isDestroyed());
     key->destructor();
+}
+
+TEST_F(BlockClipsTest, TheGreyCoverOfAnActivatingBombTakesNoTapOutsideItsCell) {
+    // A bomb at cell 0 and its neighbours, drawn as the field sorts them: the top-left block last.
+    auto cells = onStageAt(std::make_shared<vexel::DisplayGroup>(), 100, 200);
+    auto right = BlockFactory::create(nlohmann::json{{"type", "stone"}, {"color", "red"}}, 1);
+    auto below = BlockFactory::create(nlohmann::json{{"type", "stone"}, {"color", "blue"}}, 9);
+    auto bomb = std::dynamic_pointer_cast<Bomb>(BlockFactory::create(nlohmann::json{{"type", "bomb"}}, 0));
+    ASSERT_TRUE(right && below && bomb);
+    for (const auto& block : {right, below, std::static_pointer_cast<Block>(bomb)}) {
+        cells->addChild(block);
+        block->redraw();
+    }
+    bomb->setActive();
+    loopFrames(2);
+    const auto cover = std::find_if(bomb->children().begin(), bomb->children().end(), [](const auto& c) {
+        return dynamic_cast<TransitionGrayBlock*>(c.get()) != nullptr;
+    });
+    ASSERT_NE(cover, bomb->children().end()) << "the cover crumbles while the taps come";
+    ASSERT_GT((*cover)->getBounds(cells.get()).width, 70) << "larger than its cell";
+    struct Case {
+        const char* what;
+        vexel::Point at;  // in the cells' container
+        const Block* owner;
+    };
+    const std::vector<Case> cases = {
+        {"the middle of the cell to the right", {105, 35}, right.get()},
+        {"the upper part of the cell below", {35, 80}, below.get()},
+        {"the bomb's own cell", {35, 35}, bomb.get()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Block* hit = nullptr;
+        for (auto* node = stage->hitTest(cells->localToGlobal(c.at)); node && !hit; node = node->parent())
+            hit = dynamic_cast<const Block*>(node);
+        EXPECT_EQ(hit, c.owner);
+    }
+    for (const auto& block : {right, below, std::static_pointer_cast<Block>(bomb)}) block->destructor();
 }
 
 TEST_F(BlockClipsTest, TheManyColourStoneEndsWithTheFirstOfItsTwoMovies) {

@@ -8,6 +8,8 @@
 #include "game/figures/UserAmuletes.h"
 #include "game/figures/UserBoosters.h"
 #include "game/figures/Userlevels.h"
+#include "game/figures/levels/LevelInfo.h"
+#include "game/gameplay/Field.h"
 #include "game/gui/FreeBoster.h"
 #include "game/gui/buttons/BtnIngameBooster.h"
 #include "game/gui/buttons/BtnMenuBooster.h"
@@ -183,6 +185,48 @@ TEST_F(BoosterButtonsTest, ACountChangeOfItsOwnBoosterRewritesAndTakesTheLevelsL
     UserBoosters::addBoosterByName("key", 1);
     EXPECT_FALSE(key->enabled()) << "the level does not list the key";
     EXPECT_TRUE(shown(*key, "BUSTER_LOCK"));
+}
+
+TEST_F(BoosterButtonsTest, ACountChangeReadsTheListOfTheLevelBeingPlayedNotOfTheProgress) {
+    // A player whose progress is level 1 (no boosters) plays level 7: its start dialog reads
+    // level 7's record, its field reads the level record it plays (here another list, so the
+    // two sources cannot be told apart by chance).
+    buttonLayout("BTN_GUI_BUSTER");
+    Config::iam->setLevel(1);
+    Config::iam->setLastLocaton(1);
+    Config::iam->setLastLevl(7);
+    Userlevels::setDataLevels({{"1",
+                                {{"1", {{"boosters", Json::array()}}},
+                                 {"7", {{"boosters", {"pick", "ball"}}}}}}});
+    struct Case {
+        const char* what;
+        bool inField;
+        std::string booster;
+        bool enabled;
+    };
+    const std::vector<Case> cases = {
+        {"the start dialog of level 7: listed there", false, "pick", true},
+        {"the start dialog of level 7: not listed there", false, "key", false},
+        {"in the field: its level lists the key", true, "key", true},
+        {"in the field: the map record's pick is not the field's", true, "pick", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.inField) {
+            auto field = Field::create();
+            field->setLevelInfo(LevelInfo::create(
+                {{"type", "green"}, {"height", 9}, {"blocksPercent", 50}, {"boosters", {"key"}}}));
+        }
+        auto button = onStage(std::make_shared<BtnMenuBooster>());
+        button->setBoosterName(c.booster);
+        button->setEnabled(!c.enabled);
+        UserBoosters::addBoosterByName(c.booster, 1);
+        EXPECT_EQ(button->enabled(), c.enabled);
+        EXPECT_EQ(shown(*button, "BUSTER_LOCK"), !c.enabled);
+        button->setDestructionEnabled(true);
+        button->removeFromParent();
+        Field::resetForTests();
+    }
 }
 
 TEST_F(BoosterButtonsTest, ShowingACountMakesNoRecordOfABoosterNeverOwned) {

@@ -301,6 +301,33 @@ TEST(ProposeStars, OneStarFollowsTheGamesThatReachTheGoal) {
     EXPECT_EQ(reaching((*stars)[2]), 10);
 }
 
+TEST(ProposeStars, OnTheLearningLocationEveryGameThatReachesTheGoalWins) {
+    // A fixed field: every greedy game clears it on the same 6610 points; a clumsy random game
+    // clears it on 4200, another does not clear it.
+    auto game = [](bool goal, int32_t score) {
+        GameResult g{goal, score, goal ? 1 : 0, 14, 0, "", {}};
+        g.goalMet = goal;
+        return g;
+    };
+    struct Case {
+        int32_t location;
+        bool clumsyWins;
+    };
+    for (const Case c : {Case{LEARNING_LOCATION, true}, Case{LEARNING_LOCATION + 1, false}}) {
+        SCOPED_TRACE(c.location);
+        LevelFigures figures;
+        figures.location = c.location;
+        PlayerFigures greedy{PlayerKind::Greedy, {}};
+        for (int n = 0; n < 10; ++n) greedy.games.push_back(game(true, 6610));
+        PlayerFigures random{PlayerKind::Random, {game(false, 3000), game(false, 2500), game(true, 4200)}};
+        figures.players = {greedy, random};
+        const auto stars = proposeStars(figures);
+        ASSERT_TRUE(stars);
+        EXPECT_EQ(4200 >= (*stars)[2], c.clumsyWins) << (*stars)[2];
+        EXPECT_LE((*stars)[0], 6610);
+    }
+}
+
 TEST(ProposeStars, ThreeStarsStayWithinTheBestScoreAndTheThresholdsDecrease) {
     struct Case {
         int32_t oneStar;

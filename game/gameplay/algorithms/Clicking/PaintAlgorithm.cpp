@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "game/config/AmuletType.h"
-#include "game/config/AnimationType.h"
 #include "game/config/BlockType.h"
 #include "game/config/BrushesType.h"
 #include "game/figures/UserAmuletes.h"
@@ -141,7 +140,7 @@ void PaintAlgorithm::changeColor() {
     const std::string colour = paint_->color();
     for (const auto& block : trail) {
         if (block.get() == paint_) {
-            block->playAnimationByType(AnimationType::DELETE);
+            paint_->breakGlass();
             continue;
         }
         auto* coloured = dynamic_cast<IActivatingByColor*>(block.get());

@@ -58,6 +58,9 @@ FieldContainer::FieldContainer() {
     layerAnimation_->setName("layerAnimation");
     containerField_->addChild(layerAnimation_);
     addChild(containerField_);
+    layerEffects_ = std::make_shared<vexel::DisplayGroup>();
+    layerEffects_->setName("layerEffects");
+    addChild(layerEffects_);
     setPosition(-WINDOW / 2, -WINDOW / 2);
     if (Config::isSocialGUI) return;
     auto& bus = VexelGlobalEventDispatcher::instance();
@@ -123,6 +126,7 @@ void FieldContainer::setSize() {
     // would wait for "calcsize" for ever.
     const double scale = Config::isPortrait ? fieldScale() : 1;
     containerField_->setScale(scale);
+    layerEffects_->setScale(scale);
     setPosition(-(CELL * scale * 9 / 2), -(CELL * scale * 9 / 2));
     if (parent()) parent()->setY(0);
     if (computed)
@@ -176,10 +180,11 @@ void FieldContainer::destroy() {
     if (auto field = Field::instance();
         field && field->container() && field->container()->parent() == containerField_.get())
         containerField_->removeChild(field->container().get());
-    if (layerAnimation_) {
-        layerAnimation_->removeChildren(0, -1, true);
-        layerAnimation_->removeFromParent(true);
-        layerAnimation_.reset();
+    for (auto* layer : {&layerAnimation_, &layerEffects_}) {
+        if (!*layer) continue;
+        (*layer)->removeChildren(0, -1, true);
+        (*layer)->removeFromParent(true);
+        layer->reset();
     }
     if (containerField_) {
         containerField_->removeChildren(0, -1, true);

@@ -55,6 +55,9 @@ public:
 
     const std::shared_ptr<vexel::DisplayGroup>& containerField() const { return containerField_; }
     const std::shared_ptr<vexel::DisplayGroup>& layerAnimation() const { return layerAnimation_; }
+    /// Over the field like the animation layer, but not clipped to the field's window: the
+    /// booster effects over the top row play whole.
+    const std::shared_ptr<vexel::DisplayGroup>& layerEffects() const { return layerEffects_; }
     const vexel::Rect& rectangleField() const { return rectangleField_; }
 
     static double xWidthOffest();
@@ -72,6 +75,7 @@ private:
 
     std::shared_ptr<vexel::DisplayGroup> containerField_;
     std::shared_ptr<vexel::DisplayGroup> layerAnimation_;
+    std::shared_ptr<vexel::DisplayGroup> layerEffects_;
     std::shared_ptr<vexel::DisplayNode> maskShadow_;
     vexel::Rect rectangleField_;
     vexel::Subscription panelLoaded_;

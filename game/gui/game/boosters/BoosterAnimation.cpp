@@ -31,7 +31,7 @@ namespace {
 constexpr double CELL = Config::CELL_SIZE;
 
 std::shared_ptr<vexel::DisplayGroup> layer() {
-    return IngameWindow::getAnimationLayer();
+    return IngameWindow::getEffectLayer();
 }
 
 std::shared_ptr<vexel::DisplayGroup> fieldContainer() {
