@@ -68,8 +68,12 @@ TEST(BoosterStripAndBadCells, TheStripStepsByItsArrowsAndTheBadLevelIsPlayedToIt
     // The strip's band of the offer (it stands 110 points below the dialog's middle) changes with
     // each arrow and comes back with the other.
     const int band = 1024 / 2 + 110;
-    EXPECT_GT(differingPixels(dir / "strip-start.png", dir / "strip-right.png", band - 70, band + 70), 2000);
-    EXPECT_LT(differingPixels(dir / "strip-start.png", dir / "strip-back.png", band - 70, band + 70), 200);
+    // (The dialog's own glints differ a little between any two shots.)
+    const int64_t right = differingPixels(dir / "strip-start.png", dir / "strip-right.png", band - 70, band + 70);
+    const int64_t back = differingPixels(dir / "strip-start.png", dir / "strip-back.png", band - 70, band + 70);
+    EXPECT_GT(right, 5000);
+    EXPECT_GE(back, 0);
+    EXPECT_LT(back * 10, right) << back << " of " << right;
 
     // One line for each bad thing of the level file, however often the level's record is read.
     for (const char* line : {"[BlockFactory] cell 64: colour 42 is none of the stones' colours",

@@ -307,22 +307,24 @@ TEST_F(BoosterTest, AKeyCancelledUnpaidLeavesTheUndoOfTheLastMove) {
         }
         // The key aimed at a stone, not a chain: cancelled, unpaid.
         own("key", 1);
+        const int32_t keys = stock("key");
         arm("key");
         ASSERT_NE(field->blockAt(field->begin())->type(), "chain");
         BoosterManager::applyBoosterAction(field->begin());
         playOut();
         frame(2);
-        EXPECT_EQ(stock("key"), 1);
+        EXPECT_EQ(stock("key"), keys);
         EXPECT_EQ(BoosterManager::stepsBack().size(), c.moveFirst ? 1u : 0u);
 
         own("stepCancel", 2);
+        const int32_t cancels = stock("stepCancel");
         arm("stepCancel");
         BoosterManager::activeBooster()->applyBoosterActionClicked();
         playOut();
         frame(3);
         EXPECT_EQ(field->levelInfo()->realPoints, 0);
         EXPECT_EQ(static_cast<int32_t>(moves->stepsDoing()), movesBefore);
-        EXPECT_EQ(stock("stepCancel"), c.undone ? 1 : 2);
+        EXPECT_EQ(stock("stepCancel"), cancels - (c.undone ? 1 : 0));
         EXPECT_EQ(colours(), before);
         BoosterManager::resetForTests();
         restart();

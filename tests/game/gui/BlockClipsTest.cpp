@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "game/events/EngineEvents.h"
@@ -244,6 +245,7 @@ TEST_F(BlockClipsTest, TheActiveKeyLosesItsGreyCoverOnce) {
 
 TEST_F(BlockClipsTest, TheGreyCoverOfAnActivatingBombTakesNoTapOutsideItsCell) {
     // A bomb at cell 0 and its neighbours, drawn as the field sorts them: the top-left block last.
+    AssetLib::isAssetsLoaded = true;
     auto cells = onStageAt(std::make_shared<vexel::DisplayGroup>(), 100, 200);
     auto right = BlockFactory::create(nlohmann::json{{"type", "stone"}, {"color", "red"}}, 1);
     auto below = BlockFactory::create(nlohmann::json{{"type", "stone"}, {"color", "blue"}}, 9);
@@ -255,11 +257,17 @@ TEST_F(BlockClipsTest, TheGreyCoverOfAnActivatingBombTakesNoTapOutsideItsCell) {
     }
     bomb->setActive();
     loopFrames(2);
-    const auto cover = std::find_if(bomb->children().begin(), bomb->children().end(), [](const auto& c) {
-        return dynamic_cast<TransitionGrayBlock*>(c.get()) != nullptr;
-    });
-    ASSERT_NE(cover, bomb->children().end()) << "the cover crumbles while the taps come";
-    ASSERT_GT((*cover)->getBounds(cells.get()).width, 70) << "larger than its cell";
+    std::function<vexel::DisplayNode*(vexel::DisplayNode&)> coverIn = [&](vexel::DisplayNode& node) {
+        if (dynamic_cast<TransitionGrayBlock*>(&node)) return &node;
+        vexel::DisplayNode* found = nullptr;
+        if (auto* group = dynamic_cast<vexel::DisplayGroup*>(&node))
+            for (const auto& child : group->children())
+                if (!found) found = coverIn(*child);
+        return found;
+    };
+    auto* cover = coverIn(*bomb);
+    ASSERT_TRUE(cover) << "the cover crumbles while the taps come";
+    ASSERT_GT(cover->getBounds(cells.get()).width, 70) << "larger than its cell";
     struct Case {
         const char* what;
         vexel::Point at;  // in the cells' container
