@@ -225,7 +225,8 @@ void Userlevels::setTestLevel(const nlohmann::json& record) {
 }
 
 Userlevels::Definition Userlevels::getLevelInfo(int32_t location, int32_t level) {
-    if (Config::TEST_LEVEL_REQUEST) return testLevel_ ? testLevel_ : AssetObjects::object("location-0-level-0");
+    if (Config::TEST_LEVEL_REQUEST)
+        return testLevel_ ? testLevel_ : AssetObjects::object("location-0-level-0");
     auto loc = definitions_.find(location);
     if (loc != definitions_.end()) {
         auto it = loc->second.find(level);
@@ -243,7 +244,8 @@ Userlevels::Definition Userlevels::getLevelInfo(int32_t location, int32_t level)
 }
 
 bool Userlevels::hasLevelInfo(int32_t location, int32_t level) {
-    if (Config::TEST_LEVEL_REQUEST) return testLevel_ || AssetObjects::object("location-0-level-0") != nullptr;
+    if (Config::TEST_LEVEL_REQUEST)
+        return testLevel_ || AssetObjects::object("location-0-level-0") != nullptr;
     const auto* levels = getLevelsByLocation(location);
     if (!levels) return false;
     auto it = levels->find(level);

@@ -53,7 +53,8 @@ std::string StartDialogCommand::startDialog(const std::string& arguments, vexel:
     if (!file.empty()) {
         nlohmann::json record;
         if (auto why = FieldFixture::readLevelFile(file, record); !why.empty()) return why;
-        if (!LevelInfo::hasKnownType(record)) return "the level file " + file + " has no level type of the game";
+        if (!LevelInfo::hasKnownType(record))
+            return "the level file " + file + " has no level type of the game";
         Userlevels::setDataLevels({{std::to_string(location), {{std::to_string(level), record}}}});
     }
     auto record = std::make_shared<DialogData>();

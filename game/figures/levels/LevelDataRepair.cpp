@@ -14,8 +14,10 @@ namespace nestora {
 namespace {
 
 const std::vector<std::string>& stoneColours() {
-    static const std::vector<std::string> colours{StoneColor::RED, StoneColor::BLUE, StoneColor::YELLOW,
-                                                  StoneColor::PINK, StoneColor::GREEN, StoneColor::ORANGE};
+    // The five playable colours, the grey stone (it has its pictures) and orange, read as yellow.
+    static const std::vector<std::string> colours{StoneColor::RED,   StoneColor::BLUE,  StoneColor::YELLOW,
+                                                  StoneColor::PINK,  StoneColor::GREEN, StoneColor::GREY,
+                                                  StoneColor::ORANGE};
     return colours;
 }
 
@@ -73,12 +75,14 @@ bool LevelDataRepair::isBlockType(const std::string& type) {
 bool LevelDataRepair::isStoneColour(const nlohmann::json& colour) {
     if (!colour.is_string()) return false;
     const auto& known = stoneColours();
-    return std::find(known.begin(), known.end(), GameUtils::upperCase(colour.get<std::string>())) != known.end();
+    return std::find(known.begin(), known.end(), GameUtils::upperCase(colour.get<std::string>())) !=
+           known.end();
 }
 
 int32_t LevelDataRepair::height(int32_t height) {
     if (height > MAX_HEIGHT) {
-        tellOnce("[LevelInfo] level height " + std::to_string(height) + " cut to " + std::to_string(MAX_HEIGHT));
+        tellOnce("[LevelInfo] level height " + std::to_string(height) + " cut to " +
+                 std::to_string(MAX_HEIGHT));
         return MAX_HEIGHT;
     }
     return std::max(0, height);
@@ -104,7 +108,8 @@ nlohmann::json LevelDataRepair::randomBlocks(const nlohmann::json& entries, cons
             out.push_back(entry);
             continue;
         }
-        tellOnce("[LevelInfo] random block " + shown(record) + " is no block the field can build: a stone in its place");
+        tellOnce("[LevelInfo] random block " + shown(record) +
+                 " is no block the field can build: a stone in its place");
         const nlohmann::json stone{{"type", BlockType::STONE}, {"color", colour}};
         if (wrapped) {
             nlohmann::json kept = entry;

@@ -82,7 +82,8 @@ void repair(nlohmann::json& record, int32_t index) {
         return;
     }
     std::vector<std::string> bad;
-    if (const auto colour = record.find("color"); colour != record.end() && !LevelDataRepair::isStoneColour(*colour)) {
+    if (const auto colour = record.find("color");
+        colour != record.end() && !LevelDataRepair::isStoneColour(*colour)) {
         bad.push_back(LevelDataRepair::shown(*colour));
         *colour = GameUtils::getRandomColorForBlock(index);
     }

@@ -69,7 +69,6 @@ void MenuStart::onTouchHeader(const std::string& partName) {
         boosters_.onArrow(partName);
 }
 
-
 void MenuStart::play() {
     if (closing_) return;
     WindowMonitor::removeStack();

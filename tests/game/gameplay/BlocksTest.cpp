@@ -162,9 +162,12 @@ TEST_F(Blocks, OnlyCountableBlocksAreAnnounced) {
     EXPECT_EQ(added, (std::vector<std::string>{"stone", "chain"}));
 }
 
-TEST_F(Blocks, AnUnknownTypeMakesNoBlockAndSaysSo) {
-    EXPECT_FALSE(BlockFactory::create(nlohmann::json{{"type", "ground"}}, 3));
-    EXPECT_TRUE(logged("[BlockFactory] unknown block type ground"));
+TEST_F(Blocks, AnUnknownTypeMakesAStoneAndSaysSo) {
+    // "ground" is a word of the rules, not a cell: no block of it, a stone in its place.
+    const auto block = BlockFactory::create(nlohmann::json{{"type", "ground"}}, 3);
+    ASSERT_TRUE(block);
+    EXPECT_EQ(block->realType(), "stone");
+    EXPECT_TRUE(logged("[BlockFactory] cell 3: block type \"ground\" is unknown: a stone in its place"));
 }
 
 TEST_F(Blocks, RandomSpecialBlocksAreDrawnByWeight) {

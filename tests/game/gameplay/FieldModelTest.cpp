@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "game/events/EngineEvents.h"
+#include "game/figures/levels/LevelDataRepair.h"
 #include "game/gameplay/blocks/BlockFactory.h"
 #include "game/gameplay/data/BlockInfo.h"
 #include "game/gameplay/data/DeleteObject.h"
-#include "game/figures/levels/LevelDataRepair.h"
 #include "tests/game/gameplay/GameplayFixture.h"
 
 namespace nestora::test {
@@ -211,7 +211,8 @@ TEST_F(FieldModel, EachBadCellCostsOneLogLineAndLeavesAPlayableStone) {
         auto field = fieldOf(record);
         size_t repairs = 0;
         for (const auto& l : log_)
-            repairs += l.find("[BlockFactory]") != std::string::npos || l.find("[LevelInfo] ") != std::string::npos;
+            repairs +=
+                l.find("[BlockFactory]") != std::string::npos || l.find("[LevelInfo] ") != std::string::npos;
         EXPECT_EQ(repairs, 1u);
         EXPECT_TRUE(logged(c.line));
         if (field->levelInfo()->realHeight > 9) {
@@ -262,7 +263,8 @@ TEST_F(FieldModel, ARandomSpecialBlockOfNoKnownTypeRefillsAsAStoneNotAHole) {
     field->start();
     field->removeStones(std::vector<DeleteObject>{{72, "stone"}, {73, "stone"}}, "stone");
     ASSERT_TRUE(settle());
-    for (int32_t i = field->begin(); i < field->end(); ++i) EXPECT_TRUE(field->blockAt(i)) << "a hole at " << i;
+    for (int32_t i = field->begin(); i < field->end(); ++i)
+        EXPECT_TRUE(field->blockAt(i)) << "a hole at " << i;
 }
 
 }  // namespace

@@ -195,9 +195,8 @@ TEST_F(BoosterButtonsTest, ACountChangeReadsTheListOfTheLevelBeingPlayedNotOfThe
     Config::iam->setLevel(1);
     Config::iam->setLastLocaton(1);
     Config::iam->setLastLevl(7);
-    Userlevels::setDataLevels({{"1",
-                                {{"1", {{"boosters", Json::array()}}},
-                                 {"7", {{"boosters", {"pick", "ball"}}}}}}});
+    Userlevels::setDataLevels(
+        {{"1", {{"1", {{"boosters", Json::array()}}}, {"7", {{"boosters", {"pick", "ball"}}}}}}});
     struct Case {
         const char* what;
         bool inField;
