@@ -111,7 +111,8 @@ nlohmann::json LevelDataRepair::randomBlocks(const nlohmann::json& entries, cons
         tellOnce("[LevelInfo] random block " + shown(record) +
                  " is no block the field can build: a stone in its place");
         const nlohmann::json stone{{"type", BlockType::STONE}, {"color", colour}};
-        if (wrapped) {
+        // The entry's weight stays, so the other entries keep their chances.
+        if (wrapped || (entry.is_object() && entry.contains("chance"))) {
             nlohmann::json kept = entry;
             kept["data"] = stone;
             out.push_back(kept);

@@ -70,7 +70,9 @@ TEST_F(LevelInfoTest, SpecialBlocksTurnOnByThePresenceOfTheKey) {
     EXPECT_TRUE(on->useSpecialBlock);
     ASSERT_TRUE(on->randomBlock);
     ASSERT_EQ(on->randomBlock->size(), 2u);
-    EXPECT_EQ((*on->randomBlock)[0], (nlohmann::json{{"chance", 10}}));
+    // A weight without a block record would leave a hole: a plain stone of the level, same weight.
+    EXPECT_EQ((*on->randomBlock)[0],
+              (nlohmann::json{{"chance", 10}, {"data", {{"type", "stone"}, {"color", "RED"}}}}));
     EXPECT_EQ(on->pracentSpecialBlock, -1);
     EXPECT_TRUE(on->validCalculateSpecialBlock());
     auto off = make(R"({"type":"blue"})");
