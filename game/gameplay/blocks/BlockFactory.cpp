@@ -179,6 +179,11 @@ std::shared_ptr<Block> BlockFactory::create(nlohmann::json* given, int32_t index
         }
         normaliseColours(*record);
         block = byType(typeOf(*record), *record, index);
+        if (!block) {  // repair() leaves only the table's types; a stone all the same
+            fallback = randomStone(index);
+            record = &fallback;
+            block = std::make_shared<Stone>(fallback);
+        }
     } else {
         fallback = randomStone(index);
         record = &fallback;
