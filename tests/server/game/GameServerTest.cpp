@@ -440,7 +440,9 @@ TEST_F(GameServerTest, OfflineProgressIsAdoptedOncePerDeviceAndOnlyWhatPlayCanRe
     EXPECT_EQ(again["levels"].size(), 0u);
     EXPECT_EQ(again["user"]["money"], 300);
     EXPECT_TRUE(logged("a second migration of a device of vk:400 not adopted"));
-    // Another device's first migration: its won levels merged, the server's coins kept.
+    // Another device's first migration, three minutes on: its won levels merged at a play's
+    // pace, the server's coins kept.
+    now += 180;
     json other = send("400", "auth",
                       {{"loc_prog", json({{"c", 99999}, {"l", levelsUpTo(3)}}).dump()},
                        {"is_migration", 1},
