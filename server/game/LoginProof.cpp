@@ -164,7 +164,8 @@ LoginDecision LoginProof::loginWithDeviceKey(const std::string& deviceKey, Netwo
             return {Outcome::Accepted, player->loginSecret};
         }
         if (binding == DeviceKeyBinding::Unproved)
-            log_("game: login of moderator " + who + " refused: its device was bound without the network's proof");
+            log_("game: login of moderator " + who +
+                 " refused: its device was bound without the network's proof");
         else
             log_("game: login of " + who + " from a device it never logged in from refused");
         return {Outcome::Refused, std::nullopt};

@@ -30,7 +30,8 @@ public:
                          std::optional<std::string_view> achievementsId) override;
     void setLoginSecret(std::int64_t playerId, std::string_view secret) override;
     DeviceKeyBinding deviceKeyBinding(std::int64_t playerId, std::string_view keyHash) override;
-    void bindDeviceKey(std::int64_t playerId, std::string_view keyHash, std::int64_t now, bool proved) override;
+    void bindDeviceKey(std::int64_t playerId, std::string_view keyHash, std::int64_t now,
+                       bool proved) override;
     int unbindUnprovedDeviceKeys(std::int64_t playerId) override;
     bool onlyProvedDeviceKeys(std::int64_t playerId) override;
     PlayerState loadState(std::int64_t playerId) override;

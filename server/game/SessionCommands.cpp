@@ -28,8 +28,10 @@ nlohmann::json localProgress(const CommandContext& c) {
 // player: whichever device a command names, and however many, they share it.
 int levelsDue(CommandContext& c) {
     const auto& extra = c.state().extra;
-    const std::int64_t from = std::max(intField(extra, "last_login", c.now), intField(extra, "last_merge", 0));
-    return static_cast<int>(std::clamp<std::int64_t>((c.now - from) / kSecondsPerLevel, 0, kMaxLevelsPerLogin));
+    const std::int64_t from =
+        std::max(intField(extra, "last_login", c.now), intField(extra, "last_merge", 0));
+    return static_cast<int>(
+        std::clamp<std::int64_t>((c.now - from) / kSecondsPerLevel, 0, kMaxLevelsPerLogin));
 }
 
 void noteMerged(CommandContext& c, int taken) {

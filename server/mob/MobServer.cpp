@@ -253,7 +253,8 @@ MobAnswer MobServer::saveToken(const TokenFields& f, const std::string& remoteAd
         return {400, "malformed"};
     }
     if (!signedByItsPlayer(f)) {
-        log_("mob: push token refused from " + remoteAddress + ": not signed with the key of the player it names");
+        log_("mob: push token refused from " + remoteAddress +
+             ": not signed with the key of the player it names");
         return {403, "forbidden"};
     }
     try {
@@ -269,7 +270,7 @@ MobAnswer MobServer::saveToken(const TokenFields& f, const std::string& remoteAd
 
 bool MobServer::signedByItsPlayer(const TokenFields& f) {
     if (f.sig.empty() || f.soc.empty() || !isWellFormedId(f.uid)) return false;
-    const nlohmann::json fields = {{"token", f.token}, {"isint", f.isint}, {"tz", f.tz}, {"soc", f.soc},
+    const nlohmann::json fields = {{"token", f.token}, {"isint", f.isint}, {"tz", f.tz},   {"soc", f.soc},
                                    {"uid", f.uid},     {"name", f.name},   {"sex", f.sex}, {"bd", f.bd},
                                    {"l", f.l},         {"pl", f.pl},       {"sig", f.sig}};
     const std::string network = WireCodec::socialField(f.soc).get<std::string>();

@@ -44,8 +44,8 @@ TEST_F(GameServicesTest, ProgramServesTheGameAndMobPagesAndIssuesALoginKey) {
     EXPECT_EQ(reply["user"]["user_id"], "55");
     const std::string secret = reply.value("auth_key", "");
     EXPECT_EQ(secret.size(), 32u) << "a 128-bit key";
-    json token = {{"token", "t"}, {"isint", ""}, {"tz", ""}, {"soc", "okm"}, {"uid", "55"}, {"name", ""},
-                  {"sex", ""},    {"bd", ""},    {"l", ""},  {"pl", ""}};
+    json token = {{"token", "t"}, {"isint", ""}, {"tz", ""}, {"soc", "okm"}, {"uid", "55"},
+                  {"name", ""},   {"sex", ""},   {"bd", ""}, {"l", ""},      {"pl", ""}};
     const std::string sig = WireCodec::calcRequestSig(token, secret);
     EXPECT_EQ(client.Get("/nestora_mob_server/tokenSave.php?token=t&soc=okm&uid=55&sig=" + sig)->body, "ok");
     // The store is on disk: a restarted server still knows the player.
