@@ -123,8 +123,7 @@ void Field::endPaintDrag() {
         if (blocksToPaint_.size() > 1) {
             TutorialBase::playerMoved();
             paint->click();
-        }
-        else
+        } else
             paint->setActive(false);
         paint->isPainted = false;
     }
@@ -138,8 +137,7 @@ void Field::moveOnBlock(const std::shared_ptr<Block>& block) {
         if (block->realType() == BlockType::STONE) {
             TutorialBase::playerMoved();
             goldenMove(block);
-        }
-        else
+        } else
             missClick(block);
         return;
     }

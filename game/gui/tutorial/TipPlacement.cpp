@@ -31,7 +31,8 @@ bool clearOf(const vexel::Rect& box, const std::vector<vexel::Rect>& rects) {
 }
 
 bool inside(const vexel::Rect& box, const vexel::Rect& screen) {
-    return box.x >= screen.x - 0.5 && box.y >= screen.y - 0.5 && box.x + box.width <= screen.x + screen.width + 0.5 &&
+    return box.x >= screen.x - 0.5 && box.y >= screen.y - 0.5 &&
+           box.x + box.width <= screen.x + screen.width + 0.5 &&
            box.y + box.height <= screen.y + screen.height + 0.5;
 }
 

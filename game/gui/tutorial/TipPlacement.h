@@ -23,8 +23,8 @@ public:
     /// Below this scale a tip no longer reads well: it may stand over the play area instead.
     static constexpr double SMALLEST_SCALE = 0.7;
 
-    static Spot place(const vexel::Rect& screen, const vexel::Rect& tip, const std::vector<vexel::Rect>& needed,
-                      const std::vector<vexel::Rect>& inView);
+    static Spot place(const vexel::Rect& screen, const vexel::Rect& tip,
+                      const std::vector<vexel::Rect>& needed, const std::vector<vexel::Rect>& inView);
     static bool overlaps(const vexel::Rect& a, const vexel::Rect& b);
 };
 

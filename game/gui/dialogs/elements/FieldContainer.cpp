@@ -20,31 +20,6 @@ constexpr double CLOUD_ROOM = 140;
 // The clipping leaves a few units around the window for the blocks' outlines.
 constexpr double CLIP_BORDER = 5;
 constexpr double CLIP_EXTRA_WIDTH = 8;
-const std::string SCORE_PANEL_BODY_PORTRAIT = "INGAME_SCORE_PANEL_BODY";
-const std::string SCORE_PANEL_BODY_LANDSCAPE = "INGAME_SCORE_PANEL_BODY_H";
-
-std::shared_ptr<vexel::DisplayNode> findByName(const std::shared_ptr<vexel::DisplayNode>& node,
-                                               const std::string& name) {
-    if (!node) return nullptr;
-    if (node->name() == name) return node;
-    if (auto* group = dynamic_cast<vexel::DisplayGroup*>(node.get()))
-        for (const auto& child : group->children())
-            if (auto found = findByName(child, name)) return found;
-    return nullptr;
-}
-
-/// The bottom of the score panel on the stage, read from its body: the panel's own effects
-/// (the nestlings' splash, the praise) reach far below it while they play.
-double panelBottom(const std::shared_ptr<vexel::DisplayNode>& score) {
-    for (const auto* name : {&SCORE_PANEL_BODY_PORTRAIT, &SCORE_PANEL_BODY_LANDSCAPE})
-        if (auto body = findByName(score, *name); body && body->visible()) {
-            const vexel::Rect b = body->getBounds(nullptr);
-            if (b.height > 0) return b.y + b.height;
-        }
-    const vexel::Rect bounds = score->getBounds(nullptr);
-    return bounds.y + bounds.height;
-}
-
 }  // namespace
 
 std::weak_ptr<vexel::DisplayGroup>& FieldContainer::dialogIngame() {
@@ -171,8 +146,8 @@ void FieldContainer::computeActiveScale(MenuInGame& screen) {
     const double c = (top.y + bottom.y) / 2;
     const double h = rectangleField_.height * containerField_->scaleY();
     if (h > 0) {
-        if (auto score = screen.getScoreSprite()) {
-            const double upper = panelBottom(score) + cloudHeight() * Config::my_dialog_scale;
+        if (auto score = screen.scorePanelBounds()) {
+            const double upper = score->y + score->height + cloudHeight() * Config::my_dialog_scale;
             a = std::min(a, (c - upper) * 2 / h);
         }
         a = std::min(a, (lower - c) * 2 / h);
