@@ -96,8 +96,8 @@ TEST_F(RoadE2E, AWindowGrownAndShrunkDrawsWhatAFreshRunAtThatSizeDraws) {
     std::ofstream(install) << "wait-for \"Preloader remove\" 60000\nwait-for \"Field.start()\" 60000\n"
                               "wait 2000\nplay-level 1\nend-level won\nwait 3000\ndeactivate\n";
     const fs::path fresh = dir / "fresh.txt";
-    std::ofstream(fresh) << "wait-for \"Preloader remove\" 60000\nwait 6000\nshot " << shot("portrait.png").string()
-                         << "\ndeactivate\n";
+    std::ofstream(fresh) << "wait-for \"Preloader remove\" 60000\nwait 6000\nshot "
+                         << shot("portrait.png").string() << "\ndeactivate\n";
     const std::string common = "--headless --size 768x1024 --data-dir " + data.string() +
                                " --server http://127.0.0.1:" + std::to_string(server.port()) + " --script ";
     ASSERT_EQ(runClient(common + install.string()).status, 0) << "the player's first session";
@@ -126,8 +126,8 @@ TEST_F(RoadE2E, AnAlertOverThePreloaderIsOnTopAndTakesBack) {
     auto picture = vexel::ImageDecoder::decodeFile(shot("alert.png"));
     ASSERT_TRUE(picture);
     const uint8_t* middle = picture->at(picture->width / 2, picture->height / 2 + 40);
-    EXPECT_LT(middle[0] + middle[1] + middle[2], 200) << int(middle[0]) << "," << int(middle[1]) << ","
-                                                      << int(middle[2]);
+    EXPECT_LT(middle[0] + middle[1] + middle[2], 200)
+        << int(middle[0]) << "," << int(middle[1]) << "," << int(middle[2]);
 }
 
 }  // namespace

@@ -43,12 +43,25 @@ TEST(TipPlacement, TheTipLeavesTheFramedCellsAndWhereThereIsRoomThePlayArea) {
     const Rect landField{360, 64, 645, 645}, landScore{100, 36, 258, 390}, landStrip{0, 155, 95, 530};
     const std::vector<Rect> landNeeded{{580, 560, 146, 150}, {860, 70, 73, 76}, {650, 690, 150, 78}};
     for (const Case& c : {
-             Case{"portrait, over the top rows", {0, 0, 768, 1024}, {96, 210, 576, 180}, needed, {score, window, strip}, true},
+             Case{"portrait, over the top rows",
+                  {0, 0, 768, 1024},
+                  {96, 210, 576, 180},
+                  needed,
+                  {score, window, strip},
+                  true},
              Case{"portrait, already clear", {0, 0, 768, 1024}, {96, 140, 576, 150}, needed, {window}, true},
-             Case{"landscape, no room off the field", {0, 0, 1024, 768}, {20, 210, 576, 180}, landNeeded,
-                  {landField, landScore, landStrip}, false},
-             Case{"landscape, over the framed cells", {0, 0, 1024, 768}, {400, 540, 576, 180}, landNeeded,
-                  {landField, landScore, landStrip}, false},
+             Case{"landscape, no room off the field",
+                  {0, 0, 1024, 768},
+                  {20, 210, 576, 180},
+                  landNeeded,
+                  {landField, landScore, landStrip},
+                  false},
+             Case{"landscape, over the framed cells",
+                  {0, 0, 1024, 768},
+                  {400, 540, 576, 180},
+                  landNeeded,
+                  {landField, landScore, landStrip},
+                  false},
          }) {
         SCOPED_TRACE(c.what);
         const TipPlacement::Spot spot = TipPlacement::place(c.screen, c.tip, c.needed, c.inView);
@@ -66,7 +79,8 @@ TEST(TipPlacement, TheTipLeavesTheFramedCellsAndWhereThereIsRoomThePlayArea) {
 
 TEST(TipPlacement, AClearTipStaysWhereTheScriptPutIt) {
     const Rect tip{96, 140, 576, 150};
-    const auto spot = TipPlacement::place({0, 0, 768, 1024}, tip, {{160, 636, 350, 100}}, {{160, 290, 450, 446}});
+    const auto spot =
+        TipPlacement::place({0, 0, 768, 1024}, tip, {{160, 636, 350, 100}}, {{160, 290, 450, 446}});
     EXPECT_DOUBLE_EQ(spot.centre.x, 384);
     EXPECT_DOUBLE_EQ(spot.centre.y, 215);
     EXPECT_DOUBLE_EQ(spot.scale, 1);
@@ -132,7 +146,8 @@ TEST_F(TipOnTheStageTest, InPortraitAndLandscapeTheTipHidesNoFramedCellNorTheHan
         EXPECT_LE(box.bottom(), c.height + 0.5);
         ASSERT_FALSE(overlay->pointBlock().empty());
         for (const auto& block : overlay->pointBlock())
-            EXPECT_FALSE(TipPlacement::overlaps(box, block->getBounds(stage.get()))) << "cell " << block->index();
+            EXPECT_FALSE(TipPlacement::overlaps(box, block->getBounds(stage.get())))
+                << "cell " << block->index();
         for (const Rect& hole : overlay->holes()) EXPECT_FALSE(TipPlacement::overlaps(box, hole));
         TutorialBase::abortAny();
         stage->removeChildren(0, -1, true);

@@ -47,7 +47,8 @@ TEST(BuiltHandLayout, TheHandIsFoundOnTheMapAndInALevel) {
         }
         EXPECT_NE(AssetLib::getGuiTexture("POINTER_HAND")->texture(), AssetLib::getErrorImage()->texture())
             << "the hand's picture is in the start-up atlases";
-        EXPECT_EQ(AssetTestTree::log().find("no layout LEFT_HAND"), std::string::npos) << AssetTestTree::log();
+        EXPECT_EQ(AssetTestTree::log().find("no layout LEFT_HAND"), std::string::npos)
+            << AssetTestTree::log();
     }
 }
 
