@@ -120,9 +120,10 @@ void Field::touchHandler(const std::shared_ptr<Block>& block, vexel::Event& even
 void Field::endPaintDrag() {
     auto* paint = dynamic_cast<Paint*>(savedPaint_.get());
     if (paint) {
-        if (blocksToPaint_.size() > 1)
+        if (blocksToPaint_.size() > 1) {
+            TutorialBase::playerMoved();
             paint->click();
-        else
+        } else
             paint->setActive(false);
         paint->isPainted = false;
     }
@@ -133,9 +134,10 @@ void Field::endPaintDrag() {
 void Field::moveOnBlock(const std::shared_ptr<Block>& block) {
     if (!isBlockVisible(block->index())) return;
     if (levelInfo_->type == LevelType::GOLDEN) {
-        if (block->realType() == BlockType::STONE)
+        if (block->realType() == BlockType::STONE) {
+            TutorialBase::playerMoved();
             goldenMove(block);
-        else
+        } else
             missClick(block);
         return;
     }
@@ -153,6 +155,7 @@ void Field::moveOnBlock(const std::shared_ptr<Block>& block) {
         return;
     }
     send(BlocksHighlighter::isHighlight() ? EngineEvents::FIELD_ACTION : EngineEvents::CLICK_USER);
+    TutorialBase::playerMoved();
     BoosterManager::copyFieldForStepCancel();
     if (block->realType() == BlockType::KEY) {
         if (KeyFx::blokcsAnimamtion.empty()) keyMove(block, *group);

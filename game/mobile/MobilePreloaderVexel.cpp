@@ -114,6 +114,31 @@ void MobilePreloaderVexel::setScaleAndPosition() {
     spContainer->setPosition(
         double((int64_t(Config::stageWidth) >> 1) - (int64_t(spContainer->width()) >> 1)),
         double((int64_t(Config::stageHeight) >> 1) - (int64_t(spContainer->height()) >> 1)));
+    keepWordsOnScreen();
+    placeBar();
+}
+
+void MobilePreloaderVexel::keepWordsOnScreen() {
+    const double s = spContainer->scaleY();
+    if (s <= 0 || !text_) return;
+    // The part of the title picture the screen shows, in the picture's units: a landscape
+    // window shows a band across its middle, which the design's logo and status line miss.
+    const double top = -spContainer->y() / s;
+    const double bottom = (Config::stageHeight - spContainer->y()) / s;
+    const double logoY = double(int64_t(heightOf(background_)) >> 2);
+    const bool fits = logoY >= top && STATUS_TEXT_Y + BAR_ROOM <= bottom;
+    const double band = bottom - top;
+    if (logo_) logo_->setY(fits ? logoY : top + band * LOGO_AT);
+    text_->setY(fits ? STATUS_TEXT_Y : bottom - band * STATUS_AT);
+}
+
+void MobilePreloaderVexel::placeBar() {
+    if (!barEmpty_ || !text_) return;
+    const double s = spContainer->scaleY();
+    const vexel::Point under = spContainer->localToGlobal({0, text_->y()});
+    barEmpty_->setPosition(Config::stageWidth / 2, under.y + barEmpty_->height() / 2 + 5 * s);
+    if (goldHolder_ && barGold_)
+        goldHolder_->setPosition(barEmpty_->x() - barGold_->width() / 2, barEmpty_->y());
 }
 
 void MobilePreloaderVexel::buildProgressBar() {
@@ -128,12 +153,11 @@ void MobilePreloaderVexel::buildProgressBar() {
     const double s = containerScale();
     barEmpty_->setPivotX(barEmpty_->texture()->width() / 2);
     barEmpty_->setScale(s / 2);
-    barEmpty_->setPosition(Config::stageWidth / 2, STATUS_TEXT_Y * s + barEmpty_->height() / 2 + 5 * s);
     addChild(barEmpty_);
     barGold_->setScale(s / 2);
     goldHolder_ = std::make_shared<vexel::DisplayGroup>();
     goldHolder_->addChild(barGold_);
-    goldHolder_->setPosition(barEmpty_->x() - barGold_->width() / 2, barEmpty_->y());
+    placeBar();
     mask_ = std::make_shared<vexel::ColorQuad>(0, barGold_->height(), 0x000000);
     goldHolder_->setMask(mask_);
 }

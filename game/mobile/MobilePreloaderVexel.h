@@ -31,6 +31,12 @@ public:
     static constexpr int STATUS_MAP_INIT = 3;
     static constexpr int STATUS_GAME_START = 4;
     static constexpr double STATUS_TEXT_Y = 900;
+    /// Room under the status line for the bar, in the title's units.
+    static constexpr double BAR_ROOM = 90;
+    /// Where the logo and the status line stand in a band the design's places miss (shares of
+    /// the band from its top and from its bottom).
+    static constexpr double LOGO_AT = 0.08;
+    static constexpr double STATUS_AT = 0.3;
 
     /// The status text of a language and status code ("" for others).
     static std::string statusText(const std::string& lang, int status);
@@ -53,6 +59,10 @@ public:
 private:
     double containerScale();
     void buildProgressBar();
+    /// Moves the logo and the status line into the part of the title the screen shows.
+    void keepWordsOnScreen();
+    /// The bar under the status line, wherever that stands.
+    void placeBar();
     void onPercent(const nlohmann::json& data);
     void onText(const nlohmann::json& data);
     void refreshText();

@@ -30,7 +30,7 @@ StartupHooks defaults() {
     // No wheel yet: today's spin counts as used, so the queue never waits for a wheel dialog.
     h.wheelSpinUsed = [] { return true; };
     h.friendsNotInGame = [] { return 0; };
-    h.tutorialShown = [] { return TutorialBase::instance != nullptr; };
+    h.tutorialShown = [] { return TutorialBase::instance && TutorialBase::instance->holdsBackKey(); };
     h.settingsPanelShown = [] { return MapSetup::isShowed || IngameSetup::isShow; };
     h.fieldPresent = [] { return Field::instance() != nullptr; };
     h.fieldPaused = [] {

@@ -82,6 +82,11 @@ void VexelMain::onResizeStage() {
         Config::stageWidth = stage_->stageWidth();
         Config::stageHeight = stage_->stageHeight();
     }
+    // A desktop window can turn from landscape to portrait, which a phone's screen reports as
+    // a rotation only. Outside a level the screens then lay out as a run started at the new
+    // size would; a level screen keeps the orientation it was built for until it closes.
+    if (!Config::isIngame)
+        Config::isPortrait = GameUtils::getIsPortrait(Config::stageWidth, Config::stageHeight);
     Config::my_scale = GameUtils::searchScale();
     Config::my_dialog_scale = GameUtils::searchDialogScale();
     if (native_) native_->setSize(Config::stageWidth, Config::stageHeight);

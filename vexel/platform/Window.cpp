@@ -141,6 +141,7 @@ bool Window::makeRenderer(const char* driver, uint32_t windowFlags, const Window
 }
 
 void Window::destroyWindow() {
+    dropHeadlessFrame();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     renderer_ = nullptr;
@@ -158,8 +159,28 @@ Window::~Window() {
     }
 }
 
+SDL_Texture* Window::headlessFrame() {
+    const int w = width(), h = height();
+    if (headlessFrame_ && w == headlessFrameWidth_ && h == headlessFrameHeight_) return headlessFrame_;
+    dropHeadlessFrame();
+    headlessFrame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!headlessFrame_) {
+        logLine(std::string("window: cannot make the headless frame: ") + SDL_GetError());
+        return nullptr;
+    }
+    headlessFrameWidth_ = w;
+    headlessFrameHeight_ = h;
+    return headlessFrame_;
+}
+
+void Window::dropHeadlessFrame() {
+    if (headlessFrame_) SDL_DestroyTexture(headlessFrame_);
+    headlessFrame_ = nullptr;
+    headlessFrameWidth_ = headlessFrameHeight_ = 0;
+}
+
 void Window::renderFrame(const std::function<void(Painter&)>& paint, PixelBuffer* capture) {
-    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderTarget(renderer_, headless_ ? headlessFrame() : nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(letterbox_ >> 16),
                            static_cast<Uint8>(letterbox_ >> 8), static_cast<Uint8>(letterbox_), 255);
@@ -171,6 +192,10 @@ void Window::renderFrame(const std::function<void(Painter&)>& paint, PixelBuffer
     painter_->popClip();
     painter_->endFrame();
     if (capture) *capture = readRenderPixels(renderer_, nullptr);
+    if (headless_) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        return;
+    }
     SDL_RenderPresent(renderer_);
 }
 
@@ -191,7 +216,12 @@ ViewPort Window::pointerViewPort() const {
 
 ViewPort Window::outputViewPort() const {
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (headless_ && headlessFrame_) {
+        w = headlessFrameWidth_;
+        h = headlessFrameHeight_;
+    } else {
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+    }
     return {double(designWidth_), double(designHeight_), double(w), double(h)};
 }
 

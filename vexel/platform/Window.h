@@ -16,6 +16,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Cursor;
+struct SDL_Texture;
 
 namespace vexel {
 
@@ -97,9 +98,16 @@ private:
     bool makeRenderer(const char* driver, uint32_t windowFlags, const WindowOptions& options);
     void destroyWindow();
     void fitIntoUsableArea(WindowOptions& options);
+    /// Headless frames are drawn into a texture of the window's current size: the offscreen
+    /// driver's drawing surface keeps the size the window was created with, so a window grown
+    /// past it would draw and read back rows that do not exist.
+    SDL_Texture* headlessFrame();
+    void dropHeadlessFrame();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* headlessFrame_ = nullptr;
+    int headlessFrameWidth_ = 0, headlessFrameHeight_ = 0;
     std::unique_ptr<SdlPainter> painter_;
     std::string rendererName_;
     bool headless_ = false;

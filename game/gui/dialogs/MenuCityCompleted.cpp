@@ -56,6 +56,11 @@ void MenuCityCompleted::onNewElementAdded(const std::string& partName) {
                                    type == LastLevelInLocation ? "TEXT_SHARE" : "pohvastatsa",
                                    TextDialogCreater::UPDATE);
         if (auto p = part(partName)) p->setVisible(reachable);
+    } else if (partName == "TEXT_CONNECT_AND_SHARE") {
+        // Offline the player is not logged in: the next locations open with friends once
+        // logged in, with time, or for eggs.
+        TextDialogCreater::setText(dialog().get(), dialogKey, partName, "", "TEXT_OPEN_LOCATION_WAYS",
+                                   TextDialogCreater::UPDATE);
     } else if (partName == "BTN_BLUE") {
         if (auto p = part(partName)) p->setVisible(reachable);
     }

@@ -179,6 +179,31 @@ std::shared_ptr<vexel::DisplayNode> MenuInGame::getScoreSprite() const {
     return panel ? panel->object() : nullptr;
 }
 
+namespace {
+
+std::shared_ptr<vexel::DisplayNode> findByName(const std::shared_ptr<vexel::DisplayNode>& node,
+                                               const std::string& name) {
+    if (!node) return nullptr;
+    if (node->name() == name) return node;
+    if (auto* group = dynamic_cast<vexel::DisplayGroup*>(node.get()))
+        for (const auto& child : group->children())
+            if (auto found = findByName(child, name)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+std::optional<vexel::Rect> MenuInGame::scorePanelBounds() const {
+    auto score = getScoreSprite();
+    if (!score) return std::nullopt;
+    for (const char* name : {"INGAME_SCORE_PANEL_BODY", "INGAME_SCORE_PANEL_BODY_H"})
+        if (auto body = findByName(score, name); body && body->visible()) {
+            const vexel::Rect b = body->getBounds(nullptr);
+            if (b.height > 0) return b;
+        }
+    return score->getBounds(nullptr);
+}
+
 void MenuInGame::updateIngameBorder() {
     auto border = part(Config::isPortrait ? "INGAME_SHADOW_V" : "INGAME_SHADOW_H");
     if (!border) return;

@@ -2,6 +2,7 @@
 // The in-level screen: the layout that frames a running level and its start-of-level sequence.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "game/gui/dialogs/BaseVexelDialog.h"
@@ -56,6 +57,10 @@ public:
     void lockBoosterPanel(bool locked);
     /// The score panel's part (portrait) or its first child (landscape).
     std::shared_ptr<vexel::DisplayNode> getScoreSprite() const;
+    /// The score panel's own extent on the stage: the bounds of its body picture, since the
+    /// panel's effects (the nestlings' splash, the praise) reach far below it while they play;
+    /// the whole sprite's bounds when it has no body.
+    std::optional<vexel::Rect> scorePanelBounds() const;
     void updateIngameBorder();
 
     /// Set once play has started.

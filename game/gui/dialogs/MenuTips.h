@@ -19,6 +19,9 @@ public:
     static inline const std::string KEY = "MENU_TIPS";
     static constexpr double AUTO_CLOSE_MS = 4000;
     static constexpr double INNER_SCALE = 0.9;
+    /// The design size of the tip's body ("TIPS_BODY" at full size), its box on the screen.
+    static constexpr double BODY_WIDTH = 640;
+    static constexpr double BODY_HEIGHT = 200;
 
     MenuTips(std::string text, bool closed = false, bool modal = false,
              DialogData::Callback callBack = nullptr, bool shouldAutoClose = false);

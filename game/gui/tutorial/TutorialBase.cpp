@@ -104,6 +104,9 @@ void TutorialBase::shade(int32_t level, int32_t step, int32_t nextStep) {
     _helpArrow.reset();
     _sDialog.reset();
     _pointBlock.clear();
+    holes_.clear();
+    framesField_ = false;
+    armsBooster_ = false;
     switch (runScript(id, nextStep)) {
         case ScriptResult::NoScript: {
             auto done = std::move(_callback);
@@ -130,10 +133,17 @@ void TutorialBase::shade(int32_t level, int32_t step, int32_t nextStep) {
     _mask->setTouchable(false);
 }
 
+void TutorialBase::playerMoved() {
+    auto* overlay = instance;
+    if (!overlay || overlay->emptyMask() || !overlay->framesField_ || overlay->armsBooster_) return;
+    overlay->closeTutorial();
+}
+
 void TutorialBase::addTips() {
     if (finished_ || !_sDialog || getChildByName(_TUTORIAL_DIALOG_NAME)) return;
     _sDialog->setName(_TUTORIAL_DIALOG_NAME);
     addChild(_sDialog);
+    placeTip();
     _sDialog->start();
 }
 
@@ -204,6 +214,7 @@ void TutorialBase::clearTutorial() {
     _helpArrow.reset();
     _sDialog.reset();
     _activeZone.reset();
+    holes_.clear();
     if (instance == this) instance = nullptr;
     setFieldTouchable(false);
 }

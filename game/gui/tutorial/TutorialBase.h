@@ -61,6 +61,12 @@ public:
     bool emptyMask() const;
     /// The overlay's own touch flag is off; nothing turns it off.
     bool hitState() const { return !touchable(); }
+    /// The Back key waits while a sub-step shows something; an overlay that drew nothing
+    /// (a level without what the lesson frames) leaves the key to the game.
+    bool holdsBackKey() const { return !emptyMask(); }
+    /// The player's move on the field. A sub-step that framed the field's blocks (and arms no
+    /// booster) ends with it: the blocks it framed have moved.
+    static void playerMoved();
     /// Without abort: ends the sub-step, the next one follows 0.5 s later. With it: ends the
     /// tutorial and removes every "tutorial" from the stage.
     void closeTutorial(bool abort = false);
@@ -126,6 +132,10 @@ public:
     void setActiveZone(std::optional<vexel::Rect> zone) { _activeZone = zone; }
     void setObj(const std::shared_ptr<vexel::DisplayNode>& obj) { _obj = obj; }
     void setPointBlock(std::vector<std::shared_ptr<Block>> blocks) { _pointBlock = std::move(blocks); }
+    /// The sub-step arms a booster itself: the panel, not a move, ends it.
+    void setArmsBooster() { armsBooster_ = true; }
+    /// The stage rectangles of the sub-step's holes, which its tip must not hide.
+    const std::vector<vexel::Rect>& holes() const { return holes_; }
     /// A sub-step whose blocks, button or graphic the field or the carousel lacks: one log
     /// line, and the sub-step draws nothing (the next touch on a block ends it).
     void nothingToFrame();
@@ -147,6 +157,8 @@ private:
 
     void init();
     void addTips();
+    /// Moves the tip off what the sub-step frames and off the play area where there is room.
+    void placeTip();
     void clearTutorial();
     /// The end of the tutorial (finish or abort): the field touchable, the listener off,
     /// everything released, off the stage.
@@ -174,6 +186,9 @@ private:
     int32_t sellDialogX_ = 0;
     int32_t sellDialogY_ = 0;
     std::vector<std::shared_ptr<Block>> _pointBlock;
+    std::vector<vexel::Rect> holes_;
+    bool framesField_ = false;
+    bool armsBooster_ = false;
     std::optional<vexel::Rect> _activeZone;
     std::optional<std::string> _eventWhenCompleted;
     std::vector<std::string> sentEvents_;

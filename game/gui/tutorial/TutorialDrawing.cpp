@@ -1,6 +1,7 @@
 // The overlay's drawing: the shade and its holes, the hand, the tip, the block pickers and the
 // framing of booster buttons and of the confirmation panel's apply button.
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -12,10 +13,12 @@
 #include "game/gameplay/IngameWindow.h"
 #include "game/gameplay/blocks/Block.h"
 #include "game/gui/dialogs/FrameLayout.h"
+#include "game/gui/dialogs/MenuInGame.h"
 #include "game/gui/dialogs/MenuTips.h"
 #include "game/gui/dialogs/MenuYesNo.h"
 #include "game/gui/dialogs/boosterPanel/BaseBoosterPanel.h"
 #include "game/gui/fabrics/GameElementCreater.h"
+#include "game/gui/tutorial/TipPlacement.h"
 #include "game/gui/tutorial/TutorialBase.h"
 #include "game/mobile/Config.h"
 #include "game/statistics/KroStatistics.h"
@@ -59,6 +62,9 @@ std::shared_ptr<vexel::ImageNode> TutorialBase::shadeFromBitmap() {
 }
 
 void TutorialBase::eraseBlockHole(vexel::Point topLeft) {
+    holes_.push_back(
+        {topLeft.x, topLeft.y, static_cast<double>(_sizeBlockWidth), static_cast<double>(_sizeBlockHeight)});
+    if (Config::isIngame) framesField_ = true;
     const auto w = static_cast<int32_t>(_sizeBlockWidth * _H_SCALE);
     const auto h = static_cast<int32_t>(_sizeBlockHeight * _H_SCALE);
     bmDataBG_->eraseRoundRect(topLeft.x * _H_SCALE, topLeft.y * _H_SCALE, w, h, w / 2, h / 2,
@@ -92,6 +98,7 @@ std::shared_ptr<vexel::ImageNode> TutorialBase::createSingleSquareMask(vexel::Po
 std::shared_ptr<vexel::ImageNode> TutorialBase::createCircleMaskArea(vexel::Point centre, int32_t radius,
                                                                      bool fresh) {
     if (fresh || !bmDataBG_) bmDataBG_ = newShadeBitmap();
+    holes_.push_back({centre.x - radius, centre.y - radius, 2.0 * radius, 2.0 * radius});
     bmDataBG_->eraseCircle(centre.x * _H_SCALE, centre.y * _H_SCALE, radius * _H_SCALE,
                            CIRCLE_BLUR * _H_SCALE);
     return shadeFromBitmap();
@@ -137,6 +144,76 @@ void TutorialBase::createHelpDialog(const std::string& kind, const std::string& 
     }
     if (const auto& inner = tip->dialog()) inner->setPosition(inner->x() + dx, inner->y() + dy);
     _sDialog = tip;
+}
+
+namespace {
+
+/// The parts of the level screen the player plays on under the shade: the field's window, the
+/// score panel and the booster strip (none on the map).
+std::vector<vexel::Rect> playArea(const vexel::Stage& stage) {
+    std::vector<vexel::Rect> out;
+    if (!Config::isIngame) return out;
+    if (auto field = Field::instance(); field && field->container())
+        if (auto* window = dynamic_cast<vexel::DisplayGroup*>(field->container()->parent());
+            window && window->clipRect()) {
+            const vexel::Rect clip = *window->clipRect();
+            const vexel::Point a = window->localToGlobal({clip.x, clip.y});
+            const vexel::Point b = window->localToGlobal({clip.x + clip.width, clip.y + clip.height});
+            out.push_back({std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)});
+        }
+    if (auto screen = std::dynamic_pointer_cast<MenuInGame>(IngameWindow::gameContainer())) {
+        if (auto score = screen->scorePanelBounds()) out.push_back(*score);
+        if (const auto& strip = screen->boosterPanel(); strip && strip->visible() && strip->stage())
+            out.push_back(strip->getBounds(&stage));
+    }
+    return out;
+}
+
+/// Where a hand may reach on the stage: the square its picture can turn in about its anchor
+/// (its clip builds the picture over its first frames, and the overlay may not stand on the
+/// stage yet, at the stage's origin), with what it has drawn so far.
+vexel::Rect handArea(const vexel::DisplayNode& hand, const vexel::Stage& stage) {
+    constexpr double HAND_REACH = 130;
+    const vexel::Point at = hand.localToGlobal({0, 0});
+    const double r = HAND_REACH * std::abs(hand.scaleX());
+    vexel::Rect area{at.x - r, at.y - r, 2 * r, 2 * r};
+    const vexel::Rect drawn = hand.stage() ? hand.getBounds(&stage) : vexel::Rect{};
+    if (drawn.width > 0 && drawn.height > 0) {
+        const double right = std::max(area.right(), drawn.right()),
+                     bottom = std::max(area.bottom(), drawn.bottom());
+        area.x = std::min(area.x, drawn.x);
+        area.y = std::min(area.y, drawn.y);
+        area.width = right - area.x;
+        area.height = bottom - area.y;
+    }
+    return area;
+}
+
+}  // namespace
+
+void TutorialBase::placeTip() {
+    const auto* stage = stageOrNull();
+    const auto& inner = _sDialog ? _sDialog->dialog() : nullptr;
+    if (!stage || !inner) return;
+    std::vector<vexel::Rect> needed = holes_;
+    for (const auto& hand : {_helpArrow, getChildByName(_POINTER_NAME), stage->getChildByName(_POINTER_NAME)})
+        if (hand) needed.push_back(handArea(*hand, *stage));
+    const double scale = inner->scaleX();
+    const vexel::Point centre = inner->localToGlobal({0, 0});
+    const vexel::Rect tip{centre.x - MenuTips::BODY_WIDTH * scale / 2,
+                          centre.y - MenuTips::BODY_HEIGHT * scale / 2, MenuTips::BODY_WIDTH * scale,
+                          MenuTips::BODY_HEIGHT * scale};
+    const vexel::Rect screen{0, 0, stage->stageWidth(), stage->stageHeight()};
+    const std::vector<vexel::Rect> inView = playArea(*stage);
+    const TipPlacement::Spot spot = TipPlacement::place(screen, tip, needed, inView);
+    inner->setScale(scale * spot.scale);
+    inner->setPosition(inner->x() + spot.centre.x - centre.x, inner->y() + spot.centre.y - centre.y);
+    const double w = tip.width * spot.scale, h = tip.height * spot.scale;
+    const vexel::Rect box{spot.centre.x - w / 2, spot.centre.y - h / 2, w, h};
+    const bool overPlay = std::any_of(inView.begin(), inView.end(),
+                                      [&](const vexel::Rect& r) { return TipPlacement::overlaps(box, r); });
+    Log::add("[TutorialBase] tip", static_cast<int>(box.x), static_cast<int>(box.y), static_cast<int>(w),
+             static_cast<int>(h), overPlay ? "over the play area" : "off the play area");
 }
 
 // ----- the block pickers

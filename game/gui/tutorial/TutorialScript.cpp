@@ -111,6 +111,7 @@ Blocks firstWindowBlocks(T& t, size_t count) {
 /// Arms a booster whose use is free, aims it at the target (if any) and frames the panel's
 /// apply button once the panel has shown.
 void arm(T& t, const std::string& booster, const std::shared_ptr<Block>& target = nullptr) {
+    t.setArmsBooster();
     t.listenForApplyButton();
     BoosterManager::freeTutorialBooster(booster);
     if (target) BoosterManager::selectBlockForBooster(*target);

@@ -27,9 +27,8 @@ protected:
         UserAmuletes::setDataAmulet({{"c", {{"id", 3}, {"name", "prosperity"}, {"price", 1}, {"need", 1}}},
                                      {"d", {{"id", 4}, {"name", "visibility"}, {"price", 1}, {"need", 1}}}});
         AssetLib::INGAME_ASSETS_LOADED = true;
-        // A run whose first level has computed the field's scale: the field is placed as soon
-        // as the in-level screen's layout has played (the first level's wait for the panels
-        // has tests of its own).
+        // Each level screen computes its field's scale once both panels have shown (tests of
+        // their own); readers meanwhile take 1.
         FieldContainer::activeScale = 1;
     }
     void TearDown() override {

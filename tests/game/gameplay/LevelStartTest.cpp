@@ -38,6 +38,21 @@ protected:
             return std::make_shared<vexel::ColorQuad>(16, 16, 0xFF0000);
         };
     }
+    /// Level 9 waits for the score panel and the carousel, then takes the room between them.
+    void playsLevel9AtItsOwnScale() {
+        giveMaskPicture();
+        record({EngineEvents::CALCSIZE});
+        play(recordAt("blue", 9, 9));
+        frame(3);
+        EXPECT_TRUE(sent(EngineEvents::CALCSIZE).empty()) << "the carousel alone is not enough";
+        EXPECT_DOUBLE_EQ(hud().fContainer()->rectangleField().height, 640);
+        send(EngineEvents::COMPLITE_SHOW_SCORE_BAR);
+        ASSERT_EQ(sent(EngineEvents::CALCSIZE).size(), 1u);
+        // Width: (768 - 15) / 630 = 1.195; room below: (1024 - 150 - 512) * 2 / 640 = 1.131.
+        EXPECT_NEAR(FieldContainer::activeScale, 1.13125, 1e-9);
+        EXPECT_DOUBLE_EQ(hud().fContainer()->containerField()->scaleX(), FieldContainer::activeScale);
+        EXPECT_DOUBLE_EQ(hud().fContainer()->x(), -(70 * FieldContainer::activeScale * 9 / 2));
+    }
     nlohmann::json recordAt(const std::string& type, int32_t height, int32_t level) {
         auto r = levelRecord(type, height);
         r["level"] = level;
@@ -59,6 +74,7 @@ TEST_F(LevelStartTest, TheCurtainLeavesOneSecondAfterTheFieldHasItsSize) {
     record({EngineEvents::CALCSIZE, EngineEvents::ADDITIONAL_ASSETS_LOAD_END});
     play(levelRecord("green"));
     frame(2);
+    send(EngineEvents::COMPLITE_SHOW_SCORE_BAR);
     ASSERT_GE(sent(EngineEvents::CALCSIZE).size(), 1u);
     frame(28);
     EXPECT_TRUE(sent(EngineEvents::ADDITIONAL_ASSETS_LOAD_END).empty());
@@ -255,32 +271,15 @@ TEST_F(LevelStartTest, AQuitDuringTheNoticeKeepsPlayFromStarting) {
     EXPECT_TRUE(Field::instance()->stopped());
 }
 
-TEST_F(LevelStartTest, TheFirstLevelOfARunWaitsForBothPanelsThenFitsTheFieldBetweenThem) {
+TEST_F(LevelStartTest, Level9FirstInARunWaitsForBothPanelsThenFitsTheFieldBetweenThem) {
     FieldContainer::activeScale = -1;
-    giveMaskPicture();
-    record({EngineEvents::CALCSIZE});
-    play(levelRecord("green"));
-    frame(3);
-    EXPECT_TRUE(sent(EngineEvents::CALCSIZE).empty()) << "the carousel alone is not enough";
-    EXPECT_DOUBLE_EQ(hud().fContainer()->rectangleField().height, 640);
-    send(EngineEvents::COMPLITE_SHOW_SCORE_BAR);
-    ASSERT_EQ(sent(EngineEvents::CALCSIZE).size(), 1u);
-    // Width: (768 - 15) / 630 = 1.195; room below: (1024 - 150 - 512) * 2 / 640 = 1.131.
-    EXPECT_NEAR(FieldContainer::activeScale, 1.13125, 1e-9);
-    EXPECT_DOUBLE_EQ(hud().fContainer()->containerField()->scaleX(), FieldContainer::activeScale);
-    EXPECT_DOUBLE_EQ(hud().fContainer()->x(), -(70 * FieldContainer::activeScale * 9 / 2));
+    playsLevel9AtItsOwnScale();
 }
 
-TEST_F(LevelStartTest, ALaterLevelReusesTheScaleAndReportsItsSizeAtOnce) {
-    FieldContainer::activeScale = 0.8;
-    record({EngineEvents::CALCSIZE});
-    play(levelRecord("green"));
-    frame(2);
-    EXPECT_GE(sent(EngineEvents::CALCSIZE).size(), 1u);
-    send(EngineEvents::COMPLITE_SHOW_SCORE_BAR);
-    EXPECT_DOUBLE_EQ(FieldContainer::activeScale, 0.8);
-    EXPECT_DOUBLE_EQ(hud().fContainer()->containerField()->scaleX(), 0.8);
-    EXPECT_DOUBLE_EQ(hud().fContainer()->y(), -252);
+// Level 1 left its scale behind; level 9 measures its own field again.
+TEST_F(LevelStartTest, Level9AfterLevel1FitsItsOwnFieldToo) {
+    FieldContainer::activeScale = 0.7;
+    playsLevel9AtItsOwnScale();
 }
 
 // Landscape leaves the field unscaled; it must still report its size, or the curtain would

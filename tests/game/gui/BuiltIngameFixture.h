@@ -26,6 +26,10 @@ protected:
         AssetLib::assets = std::make_shared<vexel::AssetManager>(1.0);
         for (const char* folder : {"textures/SD/ingame", "anim_mob/ingame"})
             AssetLib::assets->enqueue(assets / folder);
+        // The pointing hand lives in the start-up content, which a level has too.
+        for (const char* file : {"textures/SD/gui_mob/GUI_2_SD.png", "textures/SD/gui_mob/GUI_2_SD.xml",
+                                 "anim_mob/gui/LEFT_HAND_V.json", "anim_mob/gui/LEFT_HAND_H.json"})
+            AssetLib::assets->enqueue(assets / file);
         AssetLib::assets->loadQueue(nullptr);
         while (AssetLib::assets->step()) {
         }

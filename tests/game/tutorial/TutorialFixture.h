@@ -83,7 +83,7 @@ protected:
             std::map<std::string, std::shared_ptr<const nlohmann::json>> out;
             const std::filesystem::path assets =
                 std::filesystem::path(NESTORA_BINARY_DIR) / "assets" / "anim_mob";
-            for (const char* key : {"LEFT_HAND_V", "LEFT_HAND_H"}) out[key] = read(assets / "ingame" / key);
+            for (const char* key : {"LEFT_HAND_V", "LEFT_HAND_H"}) out[key] = read(assets / "gui" / key);
             for (const char* key : {"MENU_TIPS_V", "MENU_TIPS_H"}) out[key] = read(assets / "gui" / key);
             for (const char* key : {"TUCHA_INACTIVE", "TUCHA_FUNNY", "TUCHA_ANGRY"})
                 out[key] = read(assets / "ingame" / key);

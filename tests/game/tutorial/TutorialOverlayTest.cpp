@@ -78,23 +78,45 @@ TEST_F(TutorialOverlayTest, TheFirstLevelShadesTheGreenGroupWithSoftHoles) {
     EXPECT_FALSE(tip->closed());
 }
 
-TEST_F(TutorialOverlayTest, AMoveUnderTheShadePlaysAndTheSubStepStays) {
+TEST_F(TutorialOverlayTest, AMoveUnderTheShadePlaysAndEndsTheFieldLesson) {
     auto f = field(firstLevelRows());
     auto overlay = ask(1, 2);
     ASSERT_TRUE(overlay);
     const int32_t cell = overlay->pointBlock().front()->index();
     const auto block = f->blockAt(cell);
     touch(block, vexel::TouchPhase::Began);
+    EXPECT_EQ(TutorialBase::instance, overlay.get()) << "a touch alone ends nothing";
     touch(block, vexel::TouchPhase::Ended);
     EXPECT_FALSE(f->blockAt(cell) == block) << "the group was removed";
-    EXPECT_EQ(TutorialBase::instance, overlay.get());
-    EXPECT_EQ(overlay->langDataStep(), 0);
-    // The end-of-level banner ends it for good.
-    DisplayManager::openDialog("MenuNotEnough");
-    EXPECT_TRUE(overlay->finished());
+    // The blocks it framed have moved: the lesson's only sub-step is over.
     EXPECT_EQ(TutorialBase::instance, nullptr);
+    advanceMs(TutorialBase::NEXT_STEP_DELAY_MS + 20);
+    EXPECT_TRUE(overlay->finished());
     EXPECT_FALSE(stage->getChildByName("tutorial"));
-    EXPECT_TRUE(logged("Tutorial finished."));
+    EXPECT_TRUE(f->container()->touchable());
+}
+
+TEST_F(TutorialOverlayTest, AMissOrAnArmedBoosterKeepsTheSubStep) {
+    // A single stone is no move; the spoon lesson's second sub-step waits for its panel.
+    auto f = field(firstLevelRows());
+    auto overlay = ask(1, 2);
+    ASSERT_TRUE(overlay);
+    const auto lone = f->blockAt(f->begin());
+    touch(lone, vexel::TouchPhase::Began);
+    touch(lone, vexel::TouchPhase::Ended);
+    EXPECT_EQ(TutorialBase::instance, overlay.get());
+    TutorialBase::abortAny();
+    stage->removeChildren(0, -1, true);
+    restart();
+
+    field(firstLevelRows());
+    overlay = ask(9, 2);
+    ASSERT_TRUE(overlay);
+    reach(overlay, 1);
+    ASSERT_TRUE(BoosterManager::activeBooster());
+    TutorialBase::playerMoved();
+    EXPECT_EQ(TutorialBase::instance, overlay.get());
+    EXPECT_EQ(overlay->langDataStep(), 1);
 }
 
 TEST_F(TutorialOverlayTest, BetweenSubStepsTheFieldTakesNoTouchesThenTheTutorialFinishes) {
@@ -131,6 +153,7 @@ TEST_F(TutorialOverlayTest, OnlyAnEmptyMaskOrGroupBLetsATouchEndTheSubStep) {
         ASSERT_TRUE(overlay);
         EXPECT_EQ(overlay->emptyMask(), c.emptyShade);
         EXPECT_EQ(logged("[TutorialBase] nothing to frame"), c.emptyShade);
+        EXPECT_EQ(overlay->holdsBackKey(), !c.emptyShade) << "Back reaches the game past an empty overlay";
         touch(f->blockAt(f->begin()), vexel::TouchPhase::Began);
         EXPECT_EQ(overlay->langDataStep(), c.subStepAfter);
         TutorialBase::abortAny();

@@ -50,6 +50,10 @@ std::shared_ptr<FieldContainer> FieldContainer::getFieldInDialog(
 
 FieldContainer::FieldContainer() {
     setName("FieldContainer");
+    // Each level screen measures its own field: a scale kept from an earlier level was taken
+    // from that level's panels.
+    activeScale = -1;
+    countShowElements = 0;
     containerField_ = std::make_shared<vexel::DisplayGroup>();
     containerField_->setName("containerField");
     if (auto field = Field::instance(); field && field->container())
@@ -146,9 +150,8 @@ void FieldContainer::computeActiveScale(MenuInGame& screen) {
     const double c = (top.y + bottom.y) / 2;
     const double h = rectangleField_.height * containerField_->scaleY();
     if (h > 0) {
-        if (auto score = screen.getScoreSprite()) {
-            const vexel::Rect bounds = score->getBounds(nullptr);
-            const double upper = bounds.y + bounds.height + cloudHeight() * Config::my_dialog_scale;
+        if (auto score = screen.scorePanelBounds()) {
+            const double upper = score->y + score->height + cloudHeight() * Config::my_dialog_scale;
             a = std::min(a, (c - upper) * 2 / h);
         }
         a = std::min(a, (lower - c) * 2 / h);

@@ -16,9 +16,9 @@ class MenuInGame;
 /// scaled holder of the field's block container with the animation layer above it, and sits at
 /// minus half the nine-cell window so that the field's centre falls on the part's origin.
 /// `init` reads the mask part ("REDMASK") for the visible height and sets the clipping;
-/// `setSize` computes the field's scale once per run (`activeScale`, phones in portrait) once
-/// the score panel and the booster carousel have both shown, places the field and reports
-/// "calcsize".
+/// `setSize` computes the field's scale for each level screen (`activeScale`, phones in
+/// portrait) once the score panel and the booster carousel have both shown, places the field
+/// and reports "calcsize".
 class FieldContainer : public vexel::DisplayGroup {
 public:
     static inline const std::string NAME_FIELD = "GAME_FIELD";
@@ -29,7 +29,7 @@ public:
     /// Panel signals that must arrive before the first scale is computed.
     static constexpr int SIGNALS_NEEDED = 2;
 
-    /// The field's scale on phones; -1 until the first level of the run has computed it.
+    /// The field's scale on phones; -1 until the current level screen has computed it.
     static inline double activeScale = -1;
     /// Panel signals counted so far.
     static inline int countShowElements = 0;

@@ -1,0 +1,133 @@
+// The main road as a player meets it, played by the scripts kept in tests/e2e/scripts against
+// a local server: the tutorials' hands and tips, the field's size on level 9 whatever came
+// first, a window grown and shrunk against fresh runs at those sizes, and an alert raised
+// over the preloader.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+
+#include "tests/e2e/ProgressRun.h"
+#include "tests/support/TempDir.h"
+#include "vexel/textures/ImageDecoder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nestora::test::ClientRun;
+using nestora::test::LocalServer;
+using nestora::test::readFile;
+using nestora::test::runClient;
+using nestora::test::TempDir;
+
+/// A kept script with its picture folder filled in, written beside the run's data.
+fs::path scriptFor(const std::string& name, const fs::path& out) {
+    std::string text = readFile(fs::path(NESTORA_SOURCE_DIR) / "tests" / "e2e" / "scripts" / name);
+    text = std::regex_replace(text, std::regex("@OUT@"), out.string());
+    const fs::path written = out / name;
+    std::ofstream(written) << text;
+    return written;
+}
+
+/// The share of pixels that differ clearly between two pictures of one size, in rows
+/// [top, bottom); 1 when they cannot be compared.
+double differing(const fs::path& a, const fs::path& b, int top = 0, int bottom = -1) {
+    auto p = vexel::ImageDecoder::decodeFile(a);
+    auto q = vexel::ImageDecoder::decodeFile(b);
+    if (!p || !q || p->width != q->width || p->height != q->height) return 1;
+    if (bottom < 0) bottom = p->height;
+    long differ = 0, all = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < p->width; ++x, ++all) {
+            const uint8_t* u = p->at(x, y);
+            const uint8_t* v = q->at(x, y);
+            differ += std::abs(u[0] - v[0]) + std::abs(u[1] - v[1]) + std::abs(u[2] - v[2]) > 24;
+        }
+    return all ? static_cast<double>(differ) / static_cast<double>(all) : 1;
+}
+
+class RoadE2E : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_GT(server.port(), 0) << server.log(); }
+    /// Runs a kept script as the player of `data` in a window of `size`.
+    ClientRun play(const std::string& script, const std::string& size, const fs::path& data) {
+        return runClient("--headless --seed 5 --size " + size + " --data-dir " + data.string() +
+                         " --server http://127.0.0.1:" + std::to_string(server.port()) + " --script " +
+                         scriptFor(script, dir.path()).string());
+    }
+    std::string logOf(const fs::path& data) const { return readFile(data / "documents" / "NestoraLog.txt"); }
+    fs::path shot(const char* name) const { return dir / name; }
+
+    TempDir dir;
+    LocalServer server{dir};
+};
+
+TEST_F(RoadE2E, TutorialsShowTheirHandsAndTipsAndLevel9KeepsItsBlockSize) {
+    const fs::path data = dir / "player";
+    const ClientRun first = play("road-first-levels.txt", "768x1024", data);
+    ASSERT_EQ(first.status, 0) << first.output << "\n" << logOf(data);
+    const std::string log = logOf(data);
+    EXPECT_EQ(log.find("no layout LEFT_HAND"), std::string::npos) << "the map's hand has its layout";
+    // Level 3's tip stands off the field, over no nestling.
+    const auto lesson = log.find("SHOW TUTOR id_mask = 32");
+    ASSERT_NE(lesson, std::string::npos);
+    const auto tip = log.find("[TutorialBase] tip", lesson);
+    ASSERT_NE(tip, std::string::npos);
+    EXPECT_NE(log.find("off the play area", tip), std::string::npos) << log.substr(tip, 120);
+    EXPECT_LT(log.find("off the play area", tip), log.find('\n', tip));
+
+    const ClientRun second = play("road-level9-first.txt", "768x1024", data);
+    ASSERT_EQ(second.status, 0) << second.output;
+    for (const char* picture : {"level1-tutorial.png", "map-tutorial.png", "level3-tutorial.png",
+                                "level9-after-level1.png", "level9-first.png"})
+        EXPECT_TRUE(fs::exists(shot(picture))) << picture;
+    // The same board and the same lesson at the same size: below the score panel and above the
+    // booster strip, the two pictures agree.
+    EXPECT_LT(differing(shot("level9-after-level1.png"), shot("level9-first.png"), 150, 900), 0.03);
+}
+
+TEST_F(RoadE2E, AWindowGrownAndShrunkDrawsWhatAFreshRunAtThatSizeDraws) {
+    const fs::path data = dir / "player";
+    const fs::path install = dir / "install.txt";
+    std::ofstream(install) << "wait-for \"Preloader remove\" 60000\nwait-for \"Field.start()\" 60000\n"
+                              "wait 2000\nplay-level 1\nend-level won\nwait 3000\ndeactivate\n";
+    const fs::path fresh = dir / "fresh.txt";
+    std::ofstream(fresh) << "wait-for \"Preloader remove\" 60000\nwait 6000\nshot "
+                         << shot("portrait.png").string() << "\ndeactivate\n";
+    const std::string common = "--headless --size 768x1024 --data-dir " + data.string() +
+                               " --server http://127.0.0.1:" + std::to_string(server.port()) + " --script ";
+    ASSERT_EQ(runClient(common + install.string()).status, 0) << "the player's first session";
+    ASSERT_EQ(runClient(common + fresh.string()).status, 0) << "a fresh run at 768 x 1024";
+    const ClientRun run = play("road-resize.txt", "1280x720", data);
+    ASSERT_EQ(run.status, 0) << run.output << "\n" << logOf(data);
+    // The current point's glow and the map's animals (a bird, the lizard and its frog) move at
+    // their own phase in each run: up to 3 % may differ; the rows a grown window lost were 30 %.
+    for (const char* grown : {"grown.png", "grown-again.png"})
+        EXPECT_LT(differing(shot(grown), shot("portrait.png")), 0.03) << grown;
+    EXPECT_LT(differing(shot("shrunk.png"), shot("fresh-landscape.png")), 0.03);
+}
+
+TEST_F(RoadE2E, AnAlertOverThePreloaderIsOnTopAndTakesBack) {
+    // No update server answers: the content update's alert comes while the preloader is up.
+    const fs::path data = dir / "offline";
+    const fs::path script = dir / "alert.txt";
+    std::ofstream(script) << "wait-for Ошибка 30000\nwait 500\nshot " << shot("alert.png").string()
+                          << "\nkey Back\nwait 500\ndeactivate\n";
+    const ClientRun run = runClient("--headless --data-dir " + data.string() +
+                                    " --server http://127.0.0.1:9 --script " + script.string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string log = logOf(data);
+    EXPECT_NE(log.find("Alert answered: button 0"), std::string::npos) << log;
+    // The alert's dark panel stands in the middle of the picture, over the preloader's title.
+    auto picture = vexel::ImageDecoder::decodeFile(shot("alert.png"));
+    ASSERT_TRUE(picture);
+    const uint8_t* middle = picture->at(picture->width / 2, picture->height / 2 + 40);
+    EXPECT_LT(middle[0] + middle[1] + middle[2], 200)
+        << int(middle[0]) << "," << int(middle[1]) << "," << int(middle[2]);
+}
+
+}  // namespace
