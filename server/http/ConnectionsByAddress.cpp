@@ -11,16 +11,33 @@ void ConnectionsByAddress::setLimit(int limit) {
     limit_ = limit;
 }
 
+void ConnectionsByAddress::setTotalLimit(int limit) {
+    std::lock_guard lock(mutex_);
+    totalLimit_ = limit;
+}
+
 ConnectionsByAddress::Attempt ConnectionsByAddress::tryOpen(const std::string& address) {
     std::lock_guard lock(mutex_);
-    Count& count = counts_[address];
+    if (totalLimit_ > 0 && total_ >= totalLimit_) {
+        bool first = !totalRefusedSinceRoom_;
+        totalRefusedSinceRoom_ = true;
+        return {Slot{}, Refusal::Total, first};
+    }
+    auto [it, added] = counts_.try_emplace(address);
+    Count& count = it->second;
     if (limit_ > 0 && count.open >= limit_) {
         bool first = !count.refusedSinceRoom;
         count.refusedSinceRoom = true;
-        return {Slot{}, first};
+        return {Slot{}, Refusal::Address, first};
     }
     ++count.open;
-    return {Slot{this, address}, false};
+    ++total_;
+    return {Slot{this, address}, Refusal::None, false};
+}
+
+int ConnectionsByAddress::openInAll() const {
+    std::lock_guard lock(mutex_);
+    return total_;
 }
 
 int ConnectionsByAddress::openOf(const std::string& address) const {
@@ -33,6 +50,8 @@ void ConnectionsByAddress::close(const std::string& address) {
     std::lock_guard lock(mutex_);
     auto it = counts_.find(address);
     if (it == counts_.end()) return;
+    --total_;
+    totalRefusedSinceRoom_ = false;
     // Addresses with nothing open are forgotten: the map holds only live connections.
     if (--it->second.open <= 0)
         counts_.erase(it);

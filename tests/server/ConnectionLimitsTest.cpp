@@ -14,6 +14,7 @@
 #include "server/app/ServerApp.h"
 #include "server/http/HttpFront.h"
 #include "tests/server/support/LogLines.h"
+#include "tests/server/support/RawConnection.h"
 #include "tests/support/TempDir.h"
 
 namespace nestora::server {
@@ -21,67 +22,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-
-/// A client socket on loopback that sends bytes as the test says, however slowly.
-class RawConnection {
-public:
-    explicit RawConnection(int port) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_port = htons(static_cast<uint16_t>(port));
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-    }
-    ~RawConnection() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    RawConnection(const RawConnection&) = delete;
-    RawConnection& operator=(const RawConnection&) = delete;
-
-    bool connected() const { return connected_; }
-    bool send(const std::string& bytes) {
-        return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
-    }
-    /// Reads until `wanted` came `times` times or the server closed the connection, for at most
-    /// `wait`. Returns everything read.
-    std::string readUntil(const std::string& wanted, int times = 1, std::chrono::milliseconds wait = 5000ms) {
-        auto until = Clock::now() + wait;
-        while (occurrences(wanted) < times && !closed_ && Clock::now() < until) readSome(until);
-        return received_;
-    }
-    int occurrences(const std::string& wanted) const {
-        int n = 0;
-        for (size_t at = received_.find(wanted); at != std::string::npos; at = received_.find(wanted, at + 1))
-            ++n;
-        return n;
-    }
-    /// True once the server closed the connection (within `wait`).
-    bool closedWithin(std::chrono::milliseconds wait) {
-        auto until = Clock::now() + wait;
-        while (!closed_ && Clock::now() < until) readSome(until);
-        return closed_;
-    }
-    const std::string& received() const { return received_; }
-
-private:
-    void readSome(Clock::time_point until) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
-        pollfd fd{fd_, POLLIN, 0};
-        if (::poll(&fd, 1, static_cast<int>(std::max<long>(left.count(), 0))) <= 0) return;
-        char buffer[4096];
-        ssize_t got = ::recv(fd_, buffer, sizeof buffer, 0);
-        if (got <= 0)
-            closed_ = true;
-        else
-            received_.append(buffer, static_cast<size_t>(got));
-    }
-
-    int fd_ = -1;
-    bool connected_ = false;
-    bool closed_ = false;
-    std::string received_;
-};
+using test::RawConnection;
 
 const std::string kPing = "GET /ping HTTP/1.1\r\nHost: t\r\n\r\n";
 const std::string kPingHead = "GET /ping HTTP/1.1\r\n";
@@ -91,16 +32,16 @@ protected:
     /// A front with a "/ping" and an "/echo" route under `limits`.
     int start(const ConnectionLimits& limits) {
         front.setConnectionLimits(limits);
-        front.get("/ping", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content("pong", "text/plain");
+        front.get("/ping",
+                  [](const HttpRequest&, HttpResponse& res) { res.setContent("pong", "text/plain"); });
+        front.post("/echo", [](const HttpRequest& req, HttpResponse& res) {
+            res.setContent(std::to_string(req.body.size()), "text/plain");
         });
-        front.post("/echo", [](const httplib::Request& req, httplib::Response& res) {
-            res.set_content(std::to_string(req.body.size()), "text/plain");
-        });
+        front.post("/form",
+                   [](const HttpRequest&, HttpResponse& res) { res.setContent("taken", "text/plain"); });
         return front.start("127.0.0.1", 0);
     }
-    /// A connection that has been answered once (so a worker serves it) and has begun its next
-    /// request, which holds its worker while it reads.
+    /// A connection that has been answered once and has begun its next request.
     std::unique_ptr<RawConnection> busyConnection(int port) {
         auto connection = std::make_unique<RawConnection>(port);
         EXPECT_TRUE(connection->send(kPing));
@@ -155,7 +96,7 @@ struct SlowSender {
 
 class SlowSenderTest : public ConnectionLimitsTest, public ::testing::WithParamInterface<SlowSender> {};
 
-TEST_P(SlowSenderTest, IsCutAndItsWorkerServesOthers) {
+TEST_P(SlowSenderTest, IsCutWhileOthersAreServed) {
     const SlowSender& c = GetParam();
     ConnectionLimits limits;
     limits.perAddress = 0;
@@ -215,9 +156,6 @@ TEST_F(ConnectionLimitsTest, PipelinedRequestsAndAnAwaitedContinueAreAnswered) {
 TEST_F(ConnectionLimitsTest, AFormRefusedForItsSizeClosesTheConnectionWithTheRefusal) {
     int port = start(ConnectionLimits{});
     ASSERT_GT(port, 0);
-    front.postForm("/form", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content("taken", "text/plain");
-    });
     struct Case {
         const char* name;
         std::string head;
@@ -251,7 +189,6 @@ TEST_F(ConnectionLimitsTest, TheAcceptQueueIsTheOneAskedForWithinTheSystemsCap) 
     std::ifstream somaxconn("/proc/sys/net/core/somaxconn");
     int system = 0;
     if (somaxconn >> system) cap = std::min(cap, system);
-    // httplib alone listens with a queue of 5.
     EXPECT_EQ(front.acceptQueue(), cap);
 }
 
