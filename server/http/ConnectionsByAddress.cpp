@@ -6,6 +6,16 @@ ConnectionsByAddress::Slot::~Slot() {
     if (owner_) owner_->close(address_);
 }
 
+ConnectionsByAddress::Slot& ConnectionsByAddress::Slot::operator=(Slot&& other) noexcept {
+    if (this != &other) {
+        if (owner_) owner_->close(address_);
+        owner_ = other.owner_;
+        address_ = std::move(other.address_);
+        other.owner_ = nullptr;
+    }
+    return *this;
+}
+
 void ConnectionsByAddress::setLimit(int limit) {
     std::lock_guard lock(mutex_);
     limit_ = limit;
@@ -33,6 +43,13 @@ ConnectionsByAddress::Attempt ConnectionsByAddress::tryOpen(const std::string& a
     ++count.open;
     ++total_;
     return {Slot{this, address}, Refusal::None, false};
+}
+
+ConnectionsByAddress::Slot ConnectionsByAddress::openBeyondLimit(const std::string& address) {
+    std::lock_guard lock(mutex_);
+    ++counts_[address].open;
+    ++total_;
+    return Slot{this, address};
 }
 
 int ConnectionsByAddress::openInAll() const {

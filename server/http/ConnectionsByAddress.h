@@ -19,7 +19,7 @@ public:
         Slot(Slot&& other) noexcept : owner_(other.owner_), address_(std::move(other.address_)) {
             other.owner_ = nullptr;
         }
-        Slot& operator=(Slot&&) = delete;
+        Slot& operator=(Slot&& other) noexcept;
         Slot(const Slot&) = delete;
         ~Slot();
         explicit operator bool() const { return owner_ != nullptr; }
@@ -43,6 +43,8 @@ public:
     void setLimit(int limit);
     void setTotalLimit(int limit);
     Attempt tryOpen(const std::string& address);
+    /// A slot past the address's limit, for a connection that takes the place of one closing.
+    Slot openBeyondLimit(const std::string& address);
     int openOf(const std::string& address) const;
     int openInAll() const;
 

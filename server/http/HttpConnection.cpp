@@ -85,6 +85,25 @@ void OpenConnections::stopAll() {
     for (auto& connection : live) connection->stop();
 }
 
+std::shared_ptr<HttpConnection> OpenConnections::longestWaitingOf(const std::string& address) {
+    std::lock_guard lock(mutex_);
+    for (;;) {
+        std::shared_ptr<HttpConnection> longest;
+        HttpConnection::Clock::time_point since = HttpConnection::Clock::time_point::max();
+        for (auto& [id, weak] : open_) {
+            auto connection = weak.lock();
+            if (!connection || connection->address() != address) continue;
+            auto waiting = connection->waitingSince();
+            if (waiting && *waiting < since) {
+                since = *waiting;
+                longest = std::move(connection);
+            }
+        }
+        if (!longest || longest->markForRoom()) return longest;
+        // Marked already for an earlier newcomer: it no longer counts as waiting.
+    }
+}
+
 bool OpenConnections::waitUntilNoneIn(std::chrono::milliseconds wait) {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, wait, [this] { return open_.empty(); });
@@ -108,6 +127,12 @@ HttpConnection::~HttpConnection() {
 void HttpConnection::start() {
     id_ = shared_.open.add(weak_from_this());
     net::post(stream_.get_executor(), [self = shared_from_this()] { self->nextRequest(); });
+}
+
+std::optional<HttpConnection::Clock::time_point> HttpConnection::waitingSince() const {
+    const Phase phase = phase_.load();
+    if (markedForRoom_.load() || (phase != Phase::Waiting && phase != Phase::Reading)) return std::nullopt;
+    return Clock::time_point(Clock::duration(waitingSince_.load()));
 }
 
 void HttpConnection::stop() {
@@ -135,6 +160,7 @@ void HttpConnection::nextRequest() {
     headTaken_ = false;
     deadline_ = Clock::time_point::max();
     phase_ = Phase::Waiting;
+    waitingSince_ = Clock::now().time_since_epoch().count();
     if (buffer_.size() == 0) return readMore();
     // A pipelined request is already here: its deadline starts now.
     phase_ = Phase::Reading;

@@ -36,6 +36,9 @@ public:
     void remove(std::uint64_t id);
     /// Asks every open connection to close once it is not answering a request.
     void stopAll();
+    /// The connection of `address` that has waited longest for its request (idle, or still
+    /// receiving it), marked so that it is handed out once; none when every one is answering.
+    std::shared_ptr<HttpConnection> longestWaitingOf(const std::string& address);
     /// Waits until every connection is gone or `wait` has passed; true when none is left.
     bool waitUntilNoneIn(std::chrono::milliseconds wait);
 
@@ -60,6 +63,8 @@ struct FrontShared {
 /// larger than its route takes is refused with 413 before it is read.
 class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
 public:
+    using Clock = std::chrono::steady_clock;
+
     HttpConnection(boost::asio::ip::tcp::socket socket, std::string address, ConnectionsByAddress::Slot slot,
                    const ConnectionLimits& limits, FrontShared& shared);
     ~HttpConnection();
@@ -69,9 +74,15 @@ public:
     void start();
     /// Closes the connection unless it is answering a request, which is finished and sent first.
     void stop();
+    const std::string& address() const { return address_; }
+    /// When the connection began to wait for the request it has not had whole yet; none while
+    /// it answers one.
+    std::optional<Clock::time_point> waitingSince() const;
+    /// Marks the connection to make room for a new one of its address; false when it was
+    /// marked before.
+    bool markForRoom() { return !markedForRoom_.exchange(true); }
 
 private:
-    using Clock = std::chrono::steady_clock;
     using Parser = boost::beast::http::request_parser<boost::beast::http::string_body>;
     enum class Phase { Waiting, Reading, Answering, Closed };
 
@@ -105,7 +116,11 @@ private:
     ConnectionsByAddress::Slot slot_;
     ConnectionLimits limits_;
     FrontShared& shared_;
-    Phase phase_ = Phase::Waiting;
+    std::atomic<Phase> phase_{Phase::Waiting};
+    /// Since when the connection waits for its request (`Clock` ticks), read by the accepting
+    /// strand.
+    std::atomic<Clock::rep> waitingSince_{0};
+    std::atomic<bool> markedForRoom_{false};
     Clock::time_point deadline_ = Clock::time_point::max();
     std::uint64_t id_ = 0;
 };

@@ -92,6 +92,20 @@ void HttpFront::Impl::admit(tcp::socket socket) {
     if (ec) return;
     const std::string address = peer.address().to_string();
     auto attempt = connections.tryOpen(address);
+    if (!attempt.slot && attempt.refusal == ConnectionsByAddress::Refusal::Address) {
+        // At its address's limit the connection that has waited longest for its request makes
+        // room: connections that hold their slot by sending nothing, or a byte now and then,
+        // cannot shut the address's other users out.
+        if (auto longest = shared.open.longestWaitingOf(address)) {
+            longest->stop();
+            attempt.slot = connections.openBeyondLimit(address);
+            if (attempt.firstRefusal)
+                shared.log("http: connections from " + address + " at their limit of " +
+                           std::to_string(limits.perAddress) +
+                           " (connections_per_address): the one waiting longest for its request closes for a "
+                           "new one");
+        }
+    }
     if (!attempt.slot) {
         if (attempt.firstRefusal && attempt.refusal == ConnectionsByAddress::Refusal::Address)
             shared.log("http: connections from " + address + " refused: " +

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -26,10 +27,11 @@ using test::RawConnection;
 
 const std::string kPing = "GET /ping HTTP/1.1\r\nHost: t\r\n\r\n";
 const std::string kPingHead = "GET /ping HTTP/1.1\r\n";
+const std::string kHeld = "GET /held HTTP/1.1\r\nHost: t\r\n\r\n";
 
 class ConnectionLimitsTest : public ::testing::Test {
 protected:
-    /// A front with a "/ping" and an "/echo" route under `limits`.
+    /// A front with "/ping", "/echo", "/form" and "/held" routes under `limits`.
     int start(const ConnectionLimits& limits) {
         front.setConnectionLimits(limits);
         front.get("/ping",
@@ -39,6 +41,13 @@ protected:
         });
         front.post("/form",
                    [](const HttpRequest&, HttpResponse& res) { res.setContent("taken", "text/plain"); });
+        // Answers once the test lets it (or after five seconds).
+        front.get("/held", [this](const HttpRequest&, HttpResponse& res) {
+            ++inHeld;
+            for (auto until = Clock::now() + 5s; !releaseHeld.load() && Clock::now() < until;)
+                std::this_thread::sleep_for(5ms);
+            res.setContent("held", "text/plain");
+        });
         return front.start("127.0.0.1", 0);
     }
     /// A connection that has been answered once and has begun its next request.
@@ -50,17 +59,44 @@ protected:
         return connection;
     }
 
+    std::atomic<int> inHeld{0};
+    std::atomic<bool> releaseHeld{false};
     test::LogLines log;
     HttpFront front{log.writer()};
 };
 
-TEST_F(ConnectionLimitsTest, ConnectionsBeyondTheAddressLimitAreClosedUnansweredUntilOneCloses) {
+TEST_F(ConnectionLimitsTest, AtTheAddressLimitTheConnectionWaitingLongestForItsRequestMakesRoom) {
     ConnectionLimits limits;
     limits.perAddress = 2;
     int port = start(limits);
     ASSERT_GT(port, 0);
-    auto first = busyConnection(port);
-    auto second = busyConnection(port);
+    auto longest = busyConnection(port);
+    std::this_thread::sleep_for(20ms);
+    auto younger = busyConnection(port);
+
+    // A third user of the address is served at once, instead of waiting out the others' deadlines.
+    RawConnection third(port);
+    ASSERT_TRUE(third.send(kPing));
+    EXPECT_NE(third.readUntil("pong").find("pong"), std::string::npos);
+    EXPECT_TRUE(longest->closedWithin(5000ms));
+    EXPECT_EQ(longest->received().find("pong", longest->received().find("pong") + 1), std::string::npos)
+        << "its unfinished request was not answered";
+    ASSERT_TRUE(younger->send("Host: t\r\n\r\n"));
+    EXPECT_NE(younger->readUntil("pong", 2).find("pong", younger->received().find("pong") + 1),
+              std::string::npos);
+    EXPECT_EQ(log.count("http: connections from 127.0.0.1 at their limit of 2 (connections_per_address)"), 1);
+}
+
+TEST_F(ConnectionLimitsTest, ConnectionsBeyondTheAddressLimitAreClosedUnansweredWhileEveryOneIsAnswered) {
+    ConnectionLimits limits;
+    limits.perAddress = 2;
+    int port = start(limits);
+    ASSERT_GT(port, 0);
+    RawConnection first(port), second(port);
+    ASSERT_TRUE(first.send(kHeld) && second.send(kHeld));
+    for (auto until = Clock::now() + 5s; inHeld.load() < 2 && Clock::now() < until;)
+        std::this_thread::sleep_for(5ms);
+    ASSERT_EQ(inHeld.load(), 2);
 
     for (int attempt = 0; attempt < 2; ++attempt) {
         RawConnection over(port);
@@ -72,19 +108,13 @@ TEST_F(ConnectionLimitsTest, ConnectionsBeyondTheAddressLimitAreClosedUnanswered
     // One line while the address stays at its limit, naming the address and the setting.
     EXPECT_EQ(log.count("http: connections from 127.0.0.1 refused: 2 are open (connections_per_address)"), 1);
 
-    // The held connections are still served.
-    ASSERT_TRUE(first->send("Host: t\r\n\r\n"));
-    EXPECT_NE(first->readUntil("pong").find("pong"), std::string::npos);
-
-    second.reset();
-    // Once one closes (the server notices within its stop check), a new one is served.
-    bool served = false;
-    for (auto until = Clock::now() + 5s; !served && Clock::now() < until; std::this_thread::sleep_for(50ms)) {
-        RawConnection again(port);
-        again.send(kPing);
-        served = again.readUntil("pong").find("pong") != std::string::npos;
-    }
-    EXPECT_TRUE(served);
+    // The requests being answered finish and are sent; then there is room again.
+    releaseHeld = true;
+    EXPECT_NE(first.readUntil("held").find("held"), std::string::npos);
+    EXPECT_NE(second.readUntil("held").find("held"), std::string::npos);
+    RawConnection again(port);
+    again.send(kPing);
+    EXPECT_NE(again.readUntil("pong").find("pong"), std::string::npos);
 }
 
 struct SlowSender {
@@ -210,10 +240,12 @@ TEST(ConnectionLimitsConfigTest, TheServersConfigFileSetsTheLimit) {
     ASSERT_TRUE(held.send("GET /health HTTP/1.1\r\nHost: t\r\n\r\n"));
     ASSERT_NE(held.readUntil("\"ok\"").find("\"ok\""), std::string::npos);
     ASSERT_TRUE(held.send("GET /health HTTP/1.1\r\n"));
-    RawConnection over(app.port());
-    over.send("GET /health HTTP/1.1\r\nHost: t\r\n\r\n");
-    EXPECT_TRUE(over.closedWithin(5000ms));
-    EXPECT_EQ(over.received(), "");
+    // The address's one connection makes room for the next.
+    RawConnection next(app.port());
+    next.send("GET /health HTTP/1.1\r\nHost: t\r\n\r\n");
+    EXPECT_NE(next.readUntil("\"ok\"").find("\"ok\""), std::string::npos);
+    EXPECT_TRUE(held.closedWithin(5000ms));
+    EXPECT_TRUE(log.contains("at their limit of 1 (connections_per_address)"));
 }
 
 }  // namespace
