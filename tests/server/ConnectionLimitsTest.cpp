@@ -117,6 +117,31 @@ TEST_F(ConnectionLimitsTest, ConnectionsBeyondTheAddressLimitAreClosedUnanswered
     EXPECT_NE(again.readUntil("pong").find("pong"), std::string::npos);
 }
 
+// A stop lets the request being answered finish and go out; the connections that wait for a
+// request are closed, and no new one is taken.
+TEST_F(ConnectionLimitsTest, AStopAnswersTheRequestInHandAndClosesTheRest) {
+    int port = start(ConnectionLimits{});
+    ASSERT_GT(port, 0);
+    RawConnection inHand(port), waiting(port);
+    ASSERT_TRUE(inHand.send(kHeld));
+    ASSERT_TRUE(waiting.send(kPingHead));
+    for (auto until = Clock::now() + 5s; inHeld.load() < 1 && Clock::now() < until;)
+        std::this_thread::sleep_for(5ms);
+    ASSERT_EQ(inHeld.load(), 1);
+
+    std::thread stopping([this] { front.stop(); });
+    EXPECT_TRUE(waiting.closedWithin(2000ms));
+    std::this_thread::sleep_for(100ms);
+    releaseHeld = true;
+    stopping.join();
+    EXPECT_NE(inHand.readUntil("held").find("HTTP/1.1 200"), std::string::npos) << inHand.received();
+    EXPECT_NE(inHand.received().find("Connection: close"), std::string::npos);
+    EXPECT_EQ(waiting.received(), "");
+    EXPECT_FALSE(front.running());
+    RawConnection late(port);
+    EXPECT_FALSE(late.connected());
+}
+
 struct SlowSender {
     const char* name;
     int requestReadSeconds;
@@ -240,6 +265,8 @@ TEST(ConnectionLimitsConfigTest, TheServersConfigFileSetsTheLimit) {
     ASSERT_TRUE(held.send("GET /health HTTP/1.1\r\nHost: t\r\n\r\n"));
     ASSERT_NE(held.readUntil("\"ok\"").find("\"ok\""), std::string::npos);
     ASSERT_TRUE(held.send("GET /health HTTP/1.1\r\n"));
+    // Once its answer's send has completed on the server, the connection waits for its next request.
+    std::this_thread::sleep_for(50ms);
     // The address's one connection makes room for the next.
     RawConnection next(app.port());
     next.send("GET /health HTTP/1.1\r\nHost: t\r\n\r\n");
