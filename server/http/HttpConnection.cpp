@@ -104,6 +104,17 @@ std::shared_ptr<HttpConnection> OpenConnections::longestWaitingOf(const std::str
     }
 }
 
+void OpenConnections::cutOverdue(std::chrono::steady_clock::time_point now) {
+    std::vector<std::shared_ptr<HttpConnection>> live;
+    {
+        std::lock_guard lock(mutex_);
+        live.reserve(open_.size());
+        for (auto& [id, weak] : open_)
+            if (auto connection = weak.lock()) live.push_back(std::move(connection));
+    }
+    for (auto& connection : live) connection->cutIfOverdue(now);
+}
+
 bool OpenConnections::waitUntilNoneIn(std::chrono::milliseconds wait) {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, wait, [this] { return open_.empty(); });
@@ -111,7 +122,7 @@ bool OpenConnections::waitUntilNoneIn(std::chrono::milliseconds wait) {
 
 HttpConnection::HttpConnection(tcp::socket socket, std::string address, ConnectionsByAddress::Slot slot,
                                const ConnectionLimits& limits, FrontShared& shared)
-    : stream_(std::move(socket)),
+    : socket_(std::move(socket)),
       address_(std::move(address)),
       slot_(std::move(slot)),
       limits_(limits),
@@ -126,7 +137,7 @@ HttpConnection::~HttpConnection() {
 
 void HttpConnection::start() {
     id_ = shared_.open.add(weak_from_this());
-    net::post(stream_.get_executor(), [self = shared_from_this()] { self->nextRequest(); });
+    nextRequest();
 }
 
 std::optional<HttpConnection::Clock::time_point> HttpConnection::waitingSince() const {
@@ -136,16 +147,33 @@ std::optional<HttpConnection::Clock::time_point> HttpConnection::waitingSince() 
 }
 
 void HttpConnection::stop() {
-    net::post(stream_.get_executor(), [self = shared_from_this()] {
-        if (self->phase_ == Phase::Waiting || self->phase_ == Phase::Reading) self->close();
-    });
+    // Only reading is shut: a request that has just come whole is still answered.
+    const Phase phase = phase_.load();
+    if (phase == Phase::Waiting || phase == Phase::Reading) cut(false);
+}
+
+void HttpConnection::cutIfOverdue(Clock::time_point now) {
+    const Clock::rep deadline = waitDeadline_.load();
+    if (deadline != 0 && now.time_since_epoch().count() >= deadline) cut(waitIsSend_.load());
+}
+
+void HttpConnection::waitUntil(Clock::time_point until, bool sending) {
+    waitIsSend_ = sending;
+    waitDeadline_ = until.time_since_epoch().count();
+}
+
+void HttpConnection::cut(bool both) {
+    std::lock_guard lock(cutMutex_);
+    if (closed_) return;
+    boost::system::error_code ec;
+    socket_.shutdown(both ? tcp::socket::shutdown_both : tcp::socket::shutdown_receive, ec);
 }
 
 HttpConnection::Clock::duration HttpConnection::readWait() const {
     if (phase_ == Phase::Waiting) return std::chrono::seconds(limits_.idleSeconds);
     Clock::duration stall = std::chrono::seconds(limits_.stalledSeconds);
-    if (deadline_ == Clock::time_point::max()) return stall;
-    return std::min(stall, deadline_ - Clock::now());
+    if (requestDeadline_ == Clock::time_point::max()) return stall;
+    return std::min(stall, requestDeadline_ - Clock::now());
 }
 
 void HttpConnection::nextRequest() {
@@ -158,22 +186,22 @@ void HttpConnection::nextRequest() {
     parser_->eager(false);
     route_.reset();
     headTaken_ = false;
-    deadline_ = Clock::time_point::max();
+    requestDeadline_ = Clock::time_point::max();
     phase_ = Phase::Waiting;
     waitingSince_ = Clock::now().time_since_epoch().count();
     if (buffer_.size() == 0) return readMore();
     // A pipelined request is already here: its deadline starts now.
     phase_ = Phase::Reading;
     if (limits_.requestReadSeconds > 0)
-        deadline_ = Clock::now() + std::chrono::seconds(limits_.requestReadSeconds);
+        requestDeadline_ = Clock::now() + std::chrono::seconds(limits_.requestReadSeconds);
     parse();
 }
 
 void HttpConnection::readMore() {
     const Clock::duration wait = readWait();
     if (wait <= Clock::duration::zero()) return close();  // the request's deadline has passed
-    stream_.expires_after(wait);
-    stream_.async_read_some(
+    waitUntil(Clock::now() + wait, false);
+    socket_.async_read_some(
         buffer_.prepare(kReadChunk),
         [self = shared_from_this()](beast::error_code ec, size_t bytes) { self->onRead(ec, bytes); });
 }
@@ -185,7 +213,7 @@ void HttpConnection::onRead(beast::error_code ec, size_t bytes) {
     if (phase_ == Phase::Waiting) {
         phase_ = Phase::Reading;
         if (limits_.requestReadSeconds > 0)
-            deadline_ = Clock::now() + std::chrono::seconds(limits_.requestReadSeconds);
+            requestDeadline_ = Clock::now() + std::chrono::seconds(limits_.requestReadSeconds);
     }
     parse();
 }
@@ -228,8 +256,8 @@ bool HttpConnection::takeHead() {
 }
 
 void HttpConnection::sendContinue() {
-    stream_.expires_after(std::chrono::seconds(limits_.stalledSeconds));
-    net::async_write(stream_, net::buffer(kContinue),
+    waitUntil(Clock::now() + std::chrono::seconds(limits_.stalledSeconds), true);
+    net::async_write(socket_, net::buffer(kContinue),
                      [self = shared_from_this()](beast::error_code ec, size_t) {
                          if (ec) return self->close();
                          self->parse();
@@ -238,7 +266,7 @@ void HttpConnection::sendContinue() {
 
 void HttpConnection::answer() {
     phase_ = Phase::Answering;
-    stream_.expires_never();
+    waitDeadline_ = 0;
     http::request<http::string_body> message = parser_->release();
     const bool keepAlive = message.keep_alive();
     const unsigned version = message.version();
@@ -312,9 +340,9 @@ void HttpConnection::write(std::shared_ptr<http::response<Body>> reply,
                            std::shared_ptr<http::response_serializer<Body>> serializer, bool linger) {
     // Each send that makes no progress for the stall limit ends the connection; a large file
     // to a slow reader takes as long as it keeps taking bytes.
-    stream_.expires_after(std::chrono::seconds(limits_.stalledSeconds));
+    waitUntil(Clock::now() + std::chrono::seconds(limits_.stalledSeconds), true);
     http::async_write_some(
-        stream_, *serializer,
+        socket_, *serializer,
         [self = shared_from_this(), reply, serializer, linger](beast::error_code ec, size_t) mutable {
             if (ec) return self->close();
             if (!serializer->is_done()) return self->write(std::move(reply), std::move(serializer), linger);
@@ -325,19 +353,19 @@ void HttpConnection::write(std::shared_ptr<http::response<Body>> reply,
 void HttpConnection::afterReply(bool keepAlive, bool lingering) {
     if (keepAlive && !shared_.stopping.load()) return nextRequest();
     beast::error_code ec;
-    stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
+    socket_.shutdown(tcp::socket::shutdown_send, ec);
     if (!lingering) return close();
     phase_ = Phase::Reading;  // the front's stop may cut it
-    deadline_ = Clock::now() + kLingerTime;
+    requestDeadline_ = Clock::now() + kLingerTime;
     linger();
 }
 
 void HttpConnection::linger() {
-    const auto left = deadline_ - Clock::now();
+    const auto left = requestDeadline_ - Clock::now();
     if (left <= Clock::duration::zero()) return close();
-    stream_.expires_after(left);
+    waitUntil(requestDeadline_, false);
     buffer_.clear();
-    stream_.async_read_some(buffer_.prepare(kReadChunk),
+    socket_.async_read_some(buffer_.prepare(kReadChunk),
                             [self = shared_from_this()](beast::error_code ec, size_t) {
                                 if (ec) return self->close();
                                 self->linger();
@@ -346,9 +374,13 @@ void HttpConnection::linger() {
 
 void HttpConnection::close() {
     phase_ = Phase::Closed;
+    waitDeadline_ = 0;
+    std::lock_guard lock(cutMutex_);
+    if (closed_) return;
+    closed_ = true;
     beast::error_code ec;
-    stream_.socket().shutdown(tcp::socket::shutdown_both, ec);
-    stream_.close();
+    socket_.shutdown(tcp::socket::shutdown_both, ec);
+    socket_.close(ec);
 }
 
 }  // namespace nestora::server

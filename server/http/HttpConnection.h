@@ -5,7 +5,6 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
-#include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http/file_body.hpp>
 #include <boost/beast/http/parser.hpp>
 #include <boost/beast/http/serializer.hpp>
@@ -36,6 +35,8 @@ public:
     void remove(std::uint64_t id);
     /// Asks every open connection to close once it is not answering a request.
     void stopAll();
+    /// Cuts the connections whose wait has passed its deadline.
+    void cutOverdue(std::chrono::steady_clock::time_point now);
     /// The connection of `address` that has waited longest for its request (idle, or still
     /// receiving it), marked so that it is handed out once; none when every one is answering.
     std::shared_ptr<HttpConnection> longestWaitingOf(const std::string& address);
@@ -58,9 +59,13 @@ struct FrontShared {
 };
 
 /// Reads requests of one socket as they come (every read bounded by the stall limit, each
-/// request by its reading deadline), answers each on its strand once it is whole, and keeps the
-/// connection for the next until the peer, the idle limit or the front's stop ends it. A body
-/// larger than its route takes is refused with 413 before it is read.
+/// request by its reading deadline), answers each once it is whole, and keeps the connection
+/// for the next until the peer, the idle limit or the front's stop ends it. A body larger than
+/// its route takes is refused with 413 before it is read. A connection has one read or send
+/// under way at a time, so its steps never overlap; the front's sweeper and stop reach it only
+/// through `cutIfOverdue` and `stop`, which shut the socket's reading (or, for a stalled send,
+/// both ways) and let the step under way end itself. Deadlines are kept by the sweeper, not by a
+/// timer per read: a timer per step doubled the event loop's work.
 class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
 public:
     using Clock = std::chrono::steady_clock;
@@ -74,6 +79,8 @@ public:
     void start();
     /// Closes the connection unless it is answering a request, which is finished and sent first.
     void stop();
+    /// Cuts the connection when its current wait has passed its deadline.
+    void cutIfOverdue(Clock::time_point now);
     const std::string& address() const { return address_; }
     /// When the connection began to wait for the request it has not had whole yet; none while
     /// it answers one.
@@ -106,8 +113,17 @@ private:
     void linger();
     void close();
     Clock::duration readWait() const;
+    /// The sweeper cuts the current wait at `until`: a read's, or a send's (which shuts both ways).
+    void waitUntil(Clock::time_point until, bool sending);
+    /// Shuts the socket for reading (a pending read ends; a reply still goes out), or both ways.
+    void cut(bool both);
 
-    boost::beast::tcp_stream stream_;
+    boost::asio::ip::tcp::socket socket_;
+    /// Guards the socket's shutdown by other threads against its close.
+    std::mutex cutMutex_;
+    bool closed_ = false;
+    std::atomic<Clock::rep> waitDeadline_{0};  ///< 0: no deadline
+    std::atomic<bool> waitIsSend_{false};
     boost::beast::flat_buffer buffer_;
     std::optional<Parser> parser_;
     std::optional<HttpRoutes::Found> route_;
@@ -121,7 +137,7 @@ private:
     /// strand.
     std::atomic<Clock::rep> waitingSince_{0};
     std::atomic<bool> markedForRoom_{false};
-    Clock::time_point deadline_ = Clock::time_point::max();
+    Clock::time_point requestDeadline_ = Clock::time_point::max();
     std::uint64_t id_ = 0;
 };
 

@@ -27,6 +27,8 @@ using tcp = net::ip::tcp;
 namespace {
 /// After a failed accept (out of open files) the next is tried this much later, not at once.
 constexpr auto kAcceptRetry = std::chrono::milliseconds(100);
+/// How often the connections' deadlines are looked at: they hold to within this.
+constexpr auto kSweepEvery = std::chrono::milliseconds(100);
 /// Open files kept for the store, the logs and the packs being sent.
 constexpr rlim_t kFilesKeptBack = 64;
 
@@ -52,6 +54,7 @@ struct HttpFront::Impl {
 
     void accept();
     void admit(tcp::socket socket);
+    void sweep();
 
     // Declared first, destroyed last: the connections the context still holds refer to it.
     FrontShared shared;
@@ -61,29 +64,38 @@ struct HttpFront::Impl {
     net::strand<net::io_context::executor_type> acceptStrand = net::make_strand(context);
     tcp::acceptor acceptor{acceptStrand};
     net::steady_timer acceptRetry{acceptStrand};
+    net::steady_timer sweeper{acceptStrand};
     std::optional<net::executor_work_guard<net::io_context::executor_type>> work;
     std::vector<std::thread> threads;
     bool acceptFailureLogged = false;
 };
 
 void HttpFront::Impl::accept() {
-    acceptor.async_accept(net::make_strand(context),
-                          [this](boost::system::error_code ec, tcp::socket socket) {
-                              if (!acceptor.is_open() || shared.stopping.load()) return;
-                              if (ec) {
-                                  if (!acceptFailureLogged)
-                                      shared.log("http: cannot accept a connection: " + ec.message());
-                                  acceptFailureLogged = true;
-                                  acceptRetry.expires_after(kAcceptRetry);
-                                  acceptRetry.async_wait([this](boost::system::error_code waited) {
-                                      if (!waited) accept();
-                                  });
-                                  return;
-                              }
-                              acceptFailureLogged = false;
-                              admit(std::move(socket));
-                              accept();
-                          });
+    acceptor.async_accept(context, [this](boost::system::error_code ec, tcp::socket socket) {
+        if (!acceptor.is_open() || shared.stopping.load()) return;
+        if (ec) {
+            if (!acceptFailureLogged) shared.log("http: cannot accept a connection: " + ec.message());
+            acceptFailureLogged = true;
+            acceptRetry.expires_after(kAcceptRetry);
+            acceptRetry.async_wait([this](boost::system::error_code waited) {
+                if (!waited) accept();
+            });
+            return;
+        }
+        acceptFailureLogged = false;
+        admit(std::move(socket));
+        accept();
+    });
+}
+
+// Runs until the context stops: during a stop too, a reply that stalls must be cut.
+void HttpFront::Impl::sweep() {
+    sweeper.expires_after(kSweepEvery);
+    sweeper.async_wait([this](boost::system::error_code ec) {
+        if (ec) return;
+        shared.open.cutOverdue(std::chrono::steady_clock::now());
+        sweep();
+    });
 }
 
 void HttpFront::Impl::admit(tcp::socket socket) {
@@ -177,7 +189,10 @@ int HttpFront::start(const std::string& host, int port) {
     }
     port_ = impl.acceptor.local_endpoint(ec).port();
     impl.work.emplace(impl.context.get_executor());
-    net::post(impl.acceptStrand, [&impl] { impl.accept(); });
+    net::post(impl.acceptStrand, [&impl] {
+        impl.accept();
+        impl.sweep();
+    });
     for (int i = 0; i < kThreads; ++i) {
         impl.threads.emplace_back([&impl] {
             nameThisThread("http");
