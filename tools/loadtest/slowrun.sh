@@ -1,6 +1,7 @@
 #!/bin/bash
 # Slow connections against a fresh nestora-server with the deployment's connection limits, while
-# load players run; loopback only, bounded in connections and time (about 30 s in all).
+# load players run; loopback only, bounded in connections and time (about 40 s in all). The
+# players run alone first, for comparison.
 #   1. 200 connections from 200 addresses (127.0.0.2 ... 127.0.0.201), each dripping a byte of
 #      a never-ending head every two seconds, while 64 players run for 10 s: the players' p99
 #      must stay under 50 ms and none of their commands may fail.
@@ -29,6 +30,9 @@ status=0
 field() { grep -o "$1=[-0-9.]*" "$2" | tail -1 | cut -d= -f2; }
 
 echo "uptime: $(uptime)"
+# The same players alone first: what the machine gives them without the slow connections.
+taskset -c "$cpus" "$tool" --players 64 --seconds 10 --server "http://127.0.0.1:$port" > "$work/alone.log" 2>&1
+echo "64 players alone:"; tail -1 "$work/alone.log"
 taskset -c "$cpus" "$tool" --players 64 --seconds 10 --server "http://127.0.0.1:$port" \
     --slow-connections 200 --slow-addresses 200 > "$work/many.log" 2>&1
 echo "200 slow connections from 200 addresses, 64 players:"; tail -2 "$work/many.log"
