@@ -16,8 +16,8 @@ cpus=${CPUS:-0-5} port=${PORT:-18708} read_seconds=60
 work=$(mktemp -d /tmp/slowrun.XXXX)
 trap 'kill $sp 2>/dev/null; wait $sp 2>/dev/null; rm -rf "$work"' EXIT
 # Rate limits off for the players (they send far faster than any client); the connection limits
-# are the deployment's defaults.
-echo '{"game_requests_per_minute": 0, "game_requests_per_minute_by_address": 0, "min_level_seconds": 0}' \
+# are the deployment's defaults; the players log in as VK ids no network proves.
+echo '{"game_requests_per_minute": 0, "game_requests_per_minute_by_address": 0, "min_level_seconds": 0, "unproven_networks": ["vk"]}' \
     > "$work/config.json"
 taskset -c "$cpus" "$server" --port "$port" --data-dir "$work/data" --content "$content" \
     --config "$work/config.json" > "$work/server.log" 2>&1 &
