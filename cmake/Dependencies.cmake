@@ -14,6 +14,8 @@ find_package(SQLite3 REQUIRED)
 find_package(Freetype REQUIRED)
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED CONFIG)
+# Asio and Beast: the server's HTTP front (header-only).
+find_package(Boost 1.74 REQUIRED)
 
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)

@@ -27,9 +27,9 @@ ServerApp::~ServerApp() {
 }
 
 void ServerApp::registerRoutes() {
-    front_.get("/health", [](const httplib::Request&, httplib::Response& res) {
+    front_.get("/health", [](const HttpRequest&, HttpResponse& res) {
         nlohmann::json body = {{"status", "ok"}, {"version", versionLine()}};
-        res.set_content(body.dump(-1, ' ', true), "application/json");
+        res.setContent(body.dump(-1, ' ', true), "application/json");
     });
     registerUpdateService(front_, options_, log_);
 }

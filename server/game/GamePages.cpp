@@ -63,31 +63,27 @@ PageAnswer GamePages::post(const std::string& name) const {
 void registerGamePages(HttpFront& front, std::filesystem::path postsDir, const GameSettings& settings,
                        LogFn log) {
     auto pages = std::make_shared<GamePages>(std::move(postsDir), settings, std::move(log));
-    auto send = [](httplib::Response& res, const PageAnswer& answer) {
+    auto send = [](HttpResponse& res, PageAnswer answer) {
         res.status = answer.status;
-        if (!answer.location.empty()) res.set_header("Location", answer.location);
-        res.set_content(answer.body, answer.contentType);
+        if (!answer.location.empty()) res.setHeader("Location", answer.location);
+        res.setContent(std::move(answer.body), std::move(answer.contentType));
     };
-    front.get("/nestora_mobile/okAuth.php",
-              [pages, send](const httplib::Request& req, httplib::Response& res) {
-                  // The address the login was started with: this page under the host the view asked.
-                  const std::string host = req.get_header_value("Host");
-                  static const std::regex hostPattern(R"([A-Za-z0-9.\-]{1,253}(:[0-9]{1,5})?)");
-                  if (!std::regex_match(host, hostPattern)) {
-                      send(res, {400, page("Nestora", "Bad request."), "text/html; charset=utf-8", {}});
-                      return;
-                  }
-                  const std::string self = "http://" + host + "/nestora_mobile/okAuth.php";
-                  send(res, pages->okAuth(req.get_param_value("code"), req.has_param("access_token"),
-                                          req.get_param_value("error"), self));
-              });
+    front.get("/nestora_mobile/okAuth.php", [pages, send](const HttpRequest& req, HttpResponse& res) {
+        // The address the login was started with: this page under the host the view asked.
+        const std::string host = req.header("Host");
+        static const std::regex hostPattern(R"([A-Za-z0-9.\-]{1,253}(:[0-9]{1,5})?)");
+        if (!std::regex_match(host, hostPattern)) {
+            send(res, {400, page("Nestora", "Bad request."), "text/html; charset=utf-8", {}});
+            return;
+        }
+        const std::string self = "http://" + host + "/nestora_mobile/okAuth.php";
+        send(res, pages->okAuth(req.param("code"), req.hasParam("access_token"), req.param("error"), self));
+    });
+    front.get("/nestora_mobile/okMobile.html",
+              [pages, send](const HttpRequest&, HttpResponse& res) { send(res, pages->okMobile()); });
     front.get(
-        "/nestora_mobile/okMobile.html",
-        [pages, send](const httplib::Request&, httplib::Response& res) { send(res, pages->okMobile()); });
-    front.get(R"(/nestora_mobile/assets/posts/(.*))",
-              [pages, send](const httplib::Request& req, httplib::Response& res) {
-                  send(res, pages->post(req.matches[1].str()));
-              });
+        R"(/nestora_mobile/assets/posts/(.*))",
+        [pages, send](const HttpRequest& req, HttpResponse& res) { send(res, pages->post(req.match(1))); });
 }
 
 }  // namespace nestora::server

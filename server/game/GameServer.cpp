@@ -234,12 +234,15 @@ std::shared_ptr<GameServer> registerGameServer(HttpFront& front, Storage& storag
                                                GameSettings settings, LogFn log, NowFn now) {
     auto server = std::make_shared<GameServer>(storage, std::move(tables), std::move(settings),
                                                std::move(log), std::move(now));
-    front.postForm("/nestora_mobile/index.php",
-                   [server](const httplib::Request& req, httplib::Response& res) {
-                       GameAnswer answer = server->handle(req.get_param_value("data"), req.remote_addr);
-                       res.status = answer.status;
-                       res.set_content(answer.body, "text/plain");
-                   });
+    const auto maxBody = static_cast<size_t>(server->settings().maxCommandBytes);
+    front.post(
+        "/nestora_mobile/index.php",
+        [server](const HttpRequest& req, HttpResponse& res) {
+            GameAnswer answer = server->handle(req.param("data"), req.remoteAddress);
+            res.status = answer.status;
+            res.setContent(std::move(answer.body), "text/plain");
+        },
+        maxBody);
     return server;
 }
 

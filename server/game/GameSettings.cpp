@@ -68,6 +68,7 @@ GameSettings gameSettingsFrom(const nlohmann::json& config) {
     readNumber(config, "mob_requests_per_minute", settings.mobRequestsPerMinute);
     readNumber(config, "mob_requests_per_minute_by_address", settings.mobRequestsPerMinuteByAddress);
     readNumber(config, "notifications_per_hour", settings.notificationsPerHour);
+    readNumber(config, "max_command_bytes", settings.maxCommandBytes);
     readNumber(config, "max_bug_report_bytes", settings.maxBugReportBytes);
     readNumber(config, "bug_report_bytes_per_hour_by_address", settings.bugReportBytesPerHourByAddress);
     readNumber(config, "bug_reports_total_bytes", settings.bugReportsTotalBytes);
@@ -76,6 +77,7 @@ GameSettings gameSettingsFrom(const nlohmann::json& config) {
     readNumber(config, "command_time_window_seconds", settings.commandTimeWindowSeconds);
     readNumber(config, "min_level_seconds", settings.minLevelSeconds);
     readNumber(config, "gifts_accepted_per_day", settings.giftsAcceptedPerDay);
+    readNumber(config, "max_connections", settings.connections.total);
     readNumber(config, "connections_per_address", settings.connections.perAddress);
     readNumber(config, "request_read_seconds", settings.connections.requestReadSeconds);
     readNumber(config, "stalled_connection_seconds", settings.connections.stalledSeconds);

@@ -31,6 +31,7 @@ struct GameSettings {
     int mobRequestsPerMinute = 30;                          ///< mob-server requests per device id and minute
     int mobRequestsPerMinuteByAddress = 600;                ///< and per address
     int notificationsPerHour = 60;                          ///< notifications one sender may send
+    std::int64_t maxCommandBytes = 1 << 20;                 ///< largest command body (413 beyond, unread)
     std::int64_t maxBugReportBytes = 2 << 20;               ///< largest accepted log upload
     std::int64_t bugReportBytesPerHourByAddress = 8 << 20;  ///< uploads of one address an hour (0: no limit)
     std::int64_t bugReportsTotalBytes = 256

@@ -1,52 +1,143 @@
 #include "server/http/HttpFront.h"
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
+
 #include <cstdio>
-#include <cstdlib>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "server/http/HttpConnection.h"
+#include "server/storage/ThreadName.h"
 
 namespace nestora::server {
 
-HttpFront::HttpFront(LogFn log) : log_(std::move(log)) {
-    // httplib closes a kept-alive connection after a handful of requests by default; every
-    // reconnect costs a handshake and, when many clients reconnect at once, a full accept queue
-    // (a refused connection attempt is retried only a second later).
-    server_.set_keep_alive_max_count(kKeepAliveRequests);
-    // httplib gives each connection a worker until it goes quiet: enough workers that many
-    // kept-alive clients do not queue behind each other.
+namespace net = boost::asio;
+using tcp = net::ip::tcp;
+
+namespace {
+/// After a failed accept (out of open files) the next is tried this much later, not at once.
+constexpr auto kAcceptRetry = std::chrono::milliseconds(100);
+/// How often the connections' deadlines are looked at: they hold to within this.
+constexpr auto kSweepEvery = std::chrono::milliseconds(100);
+/// Open files kept for the store, the logs and the packs being sent.
+constexpr rlim_t kFilesKeptBack = 64;
+
+/// Raises the process's open-file limit to what the system allows, and returns the connections
+/// that fit in it.
+int connectionsTheFilesAllow() {
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) != 0) return 0;
+    if (files.rlim_cur < files.rlim_max) {
+        rlimit raised = files;
+        raised.rlim_cur = files.rlim_max;
+        if (::setrlimit(RLIMIT_NOFILE, &raised) == 0) files = raised;
+    }
+    if (files.rlim_cur == RLIM_INFINITY) return 0;
+    return files.rlim_cur > kFilesKeptBack
+               ? static_cast<int>(std::min<rlim_t>(files.rlim_cur - kFilesKeptBack, 1 << 30))
+               : 1;
+}
+}  // namespace
+
+struct HttpFront::Impl {
+    explicit Impl(LogFn log) { shared.log = std::move(log); }
+
+    void accept();
+    void admit(tcp::socket socket);
+    void sweep();
+
+    // Declared first, destroyed last: the connections the context still holds refer to it.
+    FrontShared shared;
+    ConnectionLimits limits;
+    ConnectionsByAddress connections;
+    net::io_context context{kThreads};
+    net::strand<net::io_context::executor_type> acceptStrand = net::make_strand(context);
+    tcp::acceptor acceptor{acceptStrand};
+    net::steady_timer acceptRetry{acceptStrand};
+    net::steady_timer sweeper{acceptStrand};
+    std::optional<net::executor_work_guard<net::io_context::executor_type>> work;
+    std::vector<std::thread> threads;
+    bool acceptFailureLogged = false;
+};
+
+void HttpFront::Impl::accept() {
+    acceptor.async_accept(context, [this](boost::system::error_code ec, tcp::socket socket) {
+        if (!acceptor.is_open() || shared.stopping.load()) return;
+        if (ec) {
+            if (!acceptFailureLogged) shared.log("http: cannot accept a connection: " + ec.message());
+            acceptFailureLogged = true;
+            acceptRetry.expires_after(kAcceptRetry);
+            acceptRetry.async_wait([this](boost::system::error_code waited) {
+                if (!waited) accept();
+            });
+            return;
+        }
+        acceptFailureLogged = false;
+        admit(std::move(socket));
+        accept();
+    });
+}
+
+// Runs until the context stops: during a stop too, a reply that stalls must be cut.
+void HttpFront::Impl::sweep() {
+    sweeper.expires_after(kSweepEvery);
+    sweeper.async_wait([this](boost::system::error_code ec) {
+        if (ec) return;
+        shared.open.cutOverdue(std::chrono::steady_clock::now());
+        sweep();
+    });
+}
+
+void HttpFront::Impl::admit(tcp::socket socket) {
+    boost::system::error_code ec;
+    const tcp::endpoint peer = socket.remote_endpoint(ec);
+    if (ec) return;
+    const std::string address = peer.address().to_string();
+    auto attempt = connections.tryOpen(address);
+    if (!attempt.slot && attempt.refusal == ConnectionsByAddress::Refusal::Address) {
+        // At its address's limit the connection that has waited longest for its request makes
+        // room: connections that hold their slot by sending nothing, or a byte now and then,
+        // cannot shut the address's other users out.
+        if (auto longest = shared.open.longestWaitingOf(address)) {
+            longest->stop();
+            attempt.slot = connections.openBeyondLimit(address);
+            if (attempt.firstRefusal)
+                shared.log("http: connections from " + address + " at their limit of " +
+                           std::to_string(limits.perAddress) +
+                           " (connections_per_address): the one waiting longest for its request closes for a "
+                           "new one");
+        }
+    }
+    if (!attempt.slot) {
+        if (attempt.firstRefusal && attempt.refusal == ConnectionsByAddress::Refusal::Address)
+            shared.log("http: connections from " + address + " refused: " +
+                       std::to_string(limits.perAddress) + " are open (connections_per_address)");
+        if (attempt.firstRefusal && attempt.refusal == ConnectionsByAddress::Refusal::Total)
+            shared.log("http: connections refused: " + std::to_string(limits.total) +
+                       " are open (max_connections)");
+        socket.close(ec);
+        return;
+    }
     // Replies are small and go out in one write: no waiting for Nagle's delayed acknowledgements.
-    server_.set_tcp_nodelay(true);
-    server_.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
-    // Bodies come from anyone who can reach the port: bound them (413 beyond the limit).
-    server_.set_payload_max_length(kMaxBodyBytes);
-    // SO_REUSEADDR only: with SO_REUSEPORT a second server would silently share a busy port.
-    server_.set_socket_options([](socket_t sock) {
-        int yes = 1;
-        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    });
-    if (!log_) log_ = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
-    server_.setLog(log_);
-    server_.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
-        log_(req.remote_addr + " " + req.method + " " + req.path + " " + std::to_string(res.status) + " " +
-             std::to_string(res.body.size()));
-    });
-    server_.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-        if (res.body.empty())
-            res.set_content("{\"error\":" + std::to_string(res.status) + "}", "application/json");
-    });
-    server_.set_exception_handler(
-        [this](const httplib::Request& req, httplib::Response& res, std::exception_ptr e) {
-            std::string what = "unknown error";
-            try {
-                if (e) std::rethrow_exception(e);
-            } catch (const std::exception& ex) {
-                what = ex.what();
-            } catch (...) {
-            }
-            log_("error in " + req.method + " " + req.path + ": " + what);
-            res.status = 500;
-            res.set_content("{\"error\":500}", "application/json");
-        });
+    socket.set_option(tcp::no_delay(true), ec);
+    std::make_shared<HttpConnection>(std::move(socket), address, std::move(attempt.slot), limits, shared)
+        ->start();
+}
+
+HttpFront::HttpFront(LogFn log) {
+    if (!log) log = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+    impl_ = std::make_unique<Impl>(std::move(log));
+    setConnectionLimits(ConnectionLimits{});
 }
 
 HttpFront::~HttpFront() {
@@ -54,59 +145,84 @@ HttpFront::~HttpFront() {
 }
 
 void HttpFront::get(const std::string& pattern, Handler handler) {
-    server_.Get(pattern, std::move(handler));
-}
-void HttpFront::post(const std::string& pattern, Handler handler) {
-    server_.Post(pattern, std::move(handler));
+    impl_->shared.routes.add("GET", pattern, std::move(handler), 0);
 }
 
-void HttpFront::postForm(const std::string& pattern, Handler handler) {
-    server_.Post(pattern, [handler = std::move(handler)](const httplib::Request& req, httplib::Response& res,
-                                                         const httplib::ContentReader& reader) {
-        // Bounded here: httplib leaves the body of a reading handler unbounded.
-        if (std::strtoull(req.get_header_value("Content-Length").c_str(), nullptr, 10) > kMaxBodyBytes) {
-            res.status = 413;
-            BoundedHttpServer::closeAfterThisReply();  // the body is left unread
-            return;
-        }
-        std::string body;
-        bool tooLarge = false;
-        reader([&body, &tooLarge](const char* data, size_t length) {
-            tooLarge = body.size() + length > kMaxBodyBytes;
-            if (!tooLarge) body.append(data, length);
-            return !tooLarge;
-        });
-        if (tooLarge) {
-            res.status = 413;
-            BoundedHttpServer::closeAfterThisReply();  // the rest of the body is left unread
-            return;
-        }
-        httplib::Request form = req;
-        httplib::detail::parse_query_text(body, form.params);
-        form.body = std::move(body);
-        handler(form, res);
-    });
+void HttpFront::post(const std::string& pattern, Handler handler, size_t maxBodyBytes) {
+    impl_->shared.routes.add("POST", pattern, std::move(handler), maxBodyBytes);
+}
+
+void HttpFront::setConnectionLimits(const ConnectionLimits& limits) {
+    impl_->limits = limits;
+    const int files = connectionsTheFilesAllow();
+    if (files > 0 && (impl_->limits.total <= 0 || impl_->limits.total > files)) impl_->limits.total = files;
+    impl_->connections.setLimit(impl_->limits.perAddress);
+    impl_->connections.setTotalLimit(impl_->limits.total);
+}
+
+int HttpFront::acceptQueue() const {
+    if (!impl_->acceptor.is_open()) return -1;
+    tcp_info info{};
+    socklen_t len = sizeof info;
+    if (::getsockopt(impl_->acceptor.native_handle(), IPPROTO_TCP, TCP_INFO, &info, &len) != 0) return -1;
+    // For a listening socket the kernel reports its queue's bound in this field.
+    return static_cast<int>(info.tcpi_sacked);
 }
 
 int HttpFront::start(const std::string& host, int port) {
-    if (thread_.joinable()) return port_;
-    bool bound = port == 0 ? (port_ = server_.bind_to_any_port(host)) > 0 : server_.bind_to_port(host, port);
-    if (!bound) {
-        port_ = -1;
+    if (!impl_->threads.empty()) return port_;
+    Impl& impl = *impl_;
+    boost::system::error_code ec;
+    tcp::resolver resolver(impl.context);
+    auto found = resolver.resolve(host, std::to_string(port),
+                                  tcp::resolver::passive | tcp::resolver::numeric_service, ec);
+    if (ec || found.empty()) return -1;
+    const tcp::endpoint endpoint = found.begin()->endpoint();
+    impl.acceptor.open(endpoint.protocol(), ec);
+    // SO_REUSEADDR only: with SO_REUSEPORT a second server would silently share a busy port.
+    if (!ec) impl.acceptor.set_option(net::socket_base::reuse_address(true), ec);
+    if (!ec) impl.acceptor.bind(endpoint, ec);
+    if (!ec) impl.acceptor.listen(kAcceptQueue, ec);
+    if (ec) {
+        impl.acceptor.close(ec);
         return -1;
     }
-    if (port != 0) port_ = port;
-    server_.setAcceptQueue(kAcceptQueue);
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    // stop() only takes effect once the loop runs.
-    while (!server_.is_running()) std::this_thread::yield();
+    port_ = impl.acceptor.local_endpoint(ec).port();
+    impl.work.emplace(impl.context.get_executor());
+    net::post(impl.acceptStrand, [&impl] {
+        impl.accept();
+        impl.sweep();
+    });
+    for (int i = 0; i < kThreads; ++i) {
+        impl.threads.emplace_back([&impl] {
+            nameThisThread("http");
+            impl.context.run();
+        });
+    }
     return port_;
 }
 
 void HttpFront::stop() {
-    if (!thread_.joinable()) return;
-    server_.stop();
-    thread_.join();
+    Impl& impl = *impl_;
+    if (impl.threads.empty()) return;
+    impl.shared.stopping = true;
+    net::post(impl.acceptStrand, [&impl] {
+        boost::system::error_code ec;
+        impl.acceptor.close(ec);
+        impl.acceptRetry.cancel();
+    });
+    impl.shared.open.stopAll();
+    // Requests being answered finish and are sent; a reader that takes no bytes is cut by its
+    // stall limit.
+    impl.shared.open.waitUntilNoneIn(std::chrono::seconds(impl.limits.stalledSeconds + 1));
+    impl.work.reset();
+    impl.context.stop();
+    for (auto& thread : impl.threads) thread.join();
+    impl.threads.clear();
+}
+
+bool HttpFront::running() const {
+    return !impl_->threads.empty();
 }
 
 }  // namespace nestora::server

@@ -1,32 +1,29 @@
 #pragma once
 // The HTTP front of the server: owns the listening socket and the routes the services register.
 
-#include <httplib.h>
-
-#include "server/http/BoundedHttpServer.h"
-
-#include <functional>
+#include <cstddef>
 #include <memory>
 #include <string>
-#include <thread>
+
+#include "server/http/ConnectionLimits.h"
+#include "server/http/HttpMessage.h"
+#include "server/http/HttpRoutes.h"
 
 namespace nestora::server {
 
-/// Receives one log line.
-using LogFn = std::function<void(const std::string&)>;
-
-/// Listens on one address and hands requests to registered routes (httplib patterns); serving runs
-/// on httplib's worker threads, and so do the log calls (the log function must be thread-safe).
-/// Unknown paths answer 404.
+/// Listens on one address and hands whole requests to the registered routes. Connections are
+/// served by events on a small pool of threads: one that waits for its client, or sends to a
+/// slow one, holds no thread. A route's handler runs on a pool thread once its request is
+/// whole and may block (a command waits for the store); the log function is called from those
+/// threads and must be thread-safe. Unknown paths answer 404.
 class HttpFront {
 public:
-    using Handler = httplib::Server::Handler;
-    /// Largest request body accepted (uploads of logs are far smaller).
-    static constexpr size_t kMaxBodyBytes = 32u << 20;
-    /// Worker threads serving connections.
-    static constexpr size_t kWorkers = 128;
-    /// Requests served on one kept-alive connection before the server closes it.
-    static constexpr size_t kKeepAliveRequests = 10000;
+    using Handler = HttpRoutes::Handler;
+    /// Largest request body a route takes unless it names its own limit.
+    static constexpr size_t kMaxBodyBytes = 1u << 20;
+    /// Threads that serve the connections' events and run the handlers: enough that handlers
+    /// waiting for the store do not hold up the rest.
+    static constexpr int kThreads = 64;
     /// Connection attempts the listening socket queues: a crowd of clients reconnecting at once
     /// must not overflow it (a refused attempt is retried only a second later).
     static constexpr int kAcceptQueue = 1024;
@@ -36,29 +33,29 @@ public:
     HttpFront(const HttpFront&) = delete;
     HttpFront& operator=(const HttpFront&) = delete;
 
+    /// Routes are added before start().
     void get(const std::string& pattern, Handler handler);
-    void post(const std::string& pattern, Handler handler);
-    /// A POST route of URL-encoded forms up to `kMaxBodyBytes`: the handler finds the fields
-    /// in `params` as with `post`. (httplib's own form reading stops at 8 KiB, a limit fixed
-    /// when the library was built; a long-time player's login is larger.)
-    void postForm(const std::string& pattern, Handler handler);
+    /// A POST route: URL-encoded form fields come in `params`, multipart parts in `parts`. A
+    /// body above `maxBodyBytes` is refused with 413 before it is read, and the connection
+    /// closes.
+    void post(const std::string& pattern, Handler handler, size_t maxBodyBytes = kMaxBodyBytes);
 
     /// Bounds on each connection; takes effect for connections accepted afterwards.
-    void setConnectionLimits(const ConnectionLimits& limits) { server_.setLimits(limits); }
+    void setConnectionLimits(const ConnectionLimits& limits);
     /// The accept queue the system gave the listening socket (-1 before start()).
-    int acceptQueue() const { return server_.acceptQueue(); }
+    int acceptQueue() const;
 
     /// Binds host:port (0 picks a free port) and starts serving. Returns the bound port, or -1.
     int start(const std::string& host, int port);
-    /// Stops serving and waits for the serving thread; safe to call twice.
+    /// Stops accepting, closes the connections that wait for a request, lets the requests being
+    /// answered finish and be sent, then stops the threads. Safe to call twice.
     void stop();
-    bool running() const { return thread_.joinable(); }
+    bool running() const;
     int port() const { return port_; }
 
 private:
-    BoundedHttpServer server_;
-    std::thread thread_;
-    LogFn log_;
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
     int port_ = -1;
 };
 

@@ -16,6 +16,8 @@ namespace nestora::server {
 namespace fs = std::filesystem;
 
 namespace {
+/// Room for a log upload's multipart framing and its name field beyond the log itself.
+constexpr size_t kUploadFormOverhead = 64 * 1024;
 constexpr size_t kMaxDeviceIdChars = 128;
 constexpr size_t kMaxFieldChars = 64;
 constexpr size_t kMaxTokenChars = 512;
@@ -369,37 +371,43 @@ MobAnswer MobServer::log(const std::string& nameUnderLogs) {
 
 std::shared_ptr<MobServer> registerMobServer(HttpFront& front, Storage& storage, GameSettings settings,
                                              fs::path dataDir, LogFn log, NowFn now) {
+    const auto maxCommandBytes = static_cast<size_t>(std::max<std::int64_t>(settings.maxCommandBytes, 0));
+    const auto maxUploadBytes =
+        static_cast<size_t>(std::max<std::int64_t>(settings.maxBugReportBytes, 0)) + kUploadFormOverhead;
     auto server = std::make_shared<MobServer>(storage, std::move(settings), std::move(dataDir),
                                               std::move(log), std::move(now));
-    auto send = [](httplib::Response& res, const MobAnswer& answer) {
+    auto send = [](HttpResponse& res, MobAnswer answer) {
         res.status = answer.status;
-        res.set_content(answer.body, answer.contentType);
+        res.setContent(std::move(answer.body), std::move(answer.contentType));
     };
-    front.postForm("/nestora_mob_server/index.php",
-                   [server, send](const httplib::Request& req, httplib::Response& res) {
-                       send(res, server->command(req.get_param_value("data"), req.remote_addr));
-                   });
-    front.get("/nestora_mob_server/tokenSave.php",
-              [server, send](const httplib::Request& req, httplib::Response& res) {
-                  auto p = [&](const char* key) { return req.get_param_value(key); };
-                  TokenFields f{p("token"), p("isint"), p("tz"), p("soc"), p("uid"), p("name"),
-                                p("sex"),   p("bd"),    p("l"),  p("pl"),  p("sig")};
-                  send(res, server->saveToken(f, req.remote_addr));
-              });
-    front.post("/nestora_mob_server/bugreports/backend/upload.php",
-               [server, send](const httplib::Request& req, httplib::Response& res) {
-                   if (!req.is_multipart_form_data() || !req.has_file("file_log_name") ||
-                       !req.has_file("file_log")) {
-                       send(res, {400, "multipart form with file_log_name and file_log expected"});
-                       return;
-                   }
-                   send(res, server->upload(req.get_file_value("file_log_name").content,
-                                            req.get_file_value("file_log").content, req.remote_addr));
-               });
-    front.get(R"(/nestora_mob_server/bugreports/backend/logs/(.*))",
-              [server, send](const httplib::Request& req, httplib::Response& res) {
-                  send(res, server->log(req.matches[1].str()));
-              });
+    front.post(
+        "/nestora_mob_server/index.php",
+        [server, send](const HttpRequest& req, HttpResponse& res) {
+            send(res, server->command(req.param("data"), req.remoteAddress));
+        },
+        maxCommandBytes);
+    front.get("/nestora_mob_server/tokenSave.php", [server, send](const HttpRequest& req, HttpResponse& res) {
+        auto p = [&](const char* key) { return req.param(key); };
+        TokenFields f{p("token"), p("isint"), p("tz"), p("soc"), p("uid"), p("name"),
+                      p("sex"),   p("bd"),    p("l"),  p("pl"),  p("sig")};
+        send(res, server->saveToken(f, req.remoteAddress));
+    });
+    // A log above its own limit is still read, to answer it with the mob server's 413; a body far
+    // above it is refused by the front before it is read.
+    front.post(
+        "/nestora_mob_server/bugreports/backend/upload.php",
+        [server, send](const HttpRequest& req, HttpResponse& res) {
+            if (!req.isMultipart() || !req.hasPart("file_log_name") || !req.hasPart("file_log")) {
+                send(res, {400, "multipart form with file_log_name and file_log expected"});
+                return;
+            }
+            send(res, server->upload(req.part("file_log_name").content, req.part("file_log").content,
+                                     req.remoteAddress));
+        },
+        maxUploadBytes);
+    front.get(
+        R"(/nestora_mob_server/bugreports/backend/logs/(.*))",
+        [server, send](const HttpRequest& req, HttpResponse& res) { send(res, server->log(req.match(1))); });
     return server;
 }
 

@@ -635,10 +635,13 @@ void SqliteStorage::transaction(const std::function<void(StorageTransaction&)>& 
         std::lock_guard lock(mutex_);
         if (stopping_) throw StorageError("the store is closing");
         if (broken_) throw StorageError("the store stopped after its log could not be put on the disk");
+        if (!openBatch_) openBatch_ = std::make_shared<AnswerBatch>();
+        job.batch = openBatch_;
+        job.batch->join();
         queue_.push_back(&job);
     }
     queued_.notify_one();
-    job.done.wait();
+    job.batch->wait();
     if (times_) {
         times_->addSince(StageTimes::Wake, job.released);
         times_->addSince(StageTimes::Total, job.queued);
@@ -657,6 +660,9 @@ void SqliteStorage::writerLoop() {
             const size_t take = std::min(queue_.size(), static_cast<size_t>(kMaxBatch));
             group.assign(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(take));
             queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(take));
+            // Callers from now on are answered apart from these: a batch spans at most the jobs
+            // queued at one take (two groups when more were queued than a group takes).
+            openBatch_.reset();
         }
         if (broken_) {
             for (Job* job : group)
@@ -684,8 +690,13 @@ void SqliteStorage::release(std::vector<Job*>& group) {
         const auto now = StageTimes::Clock::now();
         for (Job* job : group) job->released = now;
     }
-    for (Job* job : group) job->done.signal();  // the job lives on its caller's stack: last touch
+    // A job lives on its caller's stack, and its caller returns once its batch is woken: the jobs
+    // are not touched after the wakes.
+    std::vector<std::shared_ptr<AnswerBatch>> answered;
+    for (Job* job : group)
+        if (job->batch->answerOne()) answered.push_back(job->batch);
     group.clear();
+    for (const auto& batch : answered) batch->wakeAll();
 }
 
 void SqliteStorage::finishGroup(std::vector<Job*>& group, std::uint64_t number) {

@@ -1,7 +1,7 @@
 #pragma once
 // The server's store in one SQLite file under the data folder.
 
-#include "server/storage/Completion.h"
+#include "server/storage/AnswerBatch.h"
 #include "server/storage/PlayerCache.h"
 #include "server/storage/SqliteDatabase.h"
 #include "server/storage/StageTimes.h"
@@ -78,7 +78,8 @@ private:
     struct Job {
         const std::function<void(StorageTransaction&)>* work;
         std::exception_ptr error;
-        Completion done;
+        /// The callers answered with this one (set when it is queued).
+        std::shared_ptr<AnswerBatch> batch;
         StageTimes::Clock::time_point queued{};     // set only when timing
         StageTimes::Clock::time_point committed{};  // set only when timing
         StageTimes::Clock::time_point released{};   // set only when timing
@@ -105,6 +106,8 @@ private:
     std::mutex mutex_;
     std::condition_variable queued_;
     std::deque<Job*> queue_;
+    /// The batch that callers queuing now join (none until the first after a take).
+    std::shared_ptr<AnswerBatch> openBatch_;
     bool stopping_ = false;
     PlayerCache cache_;  // the writer thread's
     std::int64_t dataVersion_ = -1;

@@ -25,28 +25,28 @@ std::optional<int32_t> wholeNumber(const std::string& text) {
     return value;
 }
 
-void sendJson(httplib::Response& res, const json& body) {
-    res.set_content(protocol::writeJson(body, protocol::JsonCharset::Ascii), "application/json");
+void sendJson(HttpResponse& res, const json& body) {
+    res.setContent(protocol::writeJson(body, protocol::JsonCharset::Ascii), "application/json");
 }
 
-std::string scaleOf(const httplib::Request& req) {
-    std::string textures = req.get_param_value("textures");
+std::string scaleOf(const HttpRequest& req) {
+    std::string textures = req.param("textures");
     return textures == "MD" || textures == "HD" ? textures : std::string("SD");
 }
 
-std::string platformOf(const httplib::Request& req) {
-    std::string platform = req.get_param_value("platform");
+std::string platformOf(const HttpRequest& req) {
+    std::string platform = req.param("platform");
     return platform == "ios" || platform == "android" ? platform : std::string("web");
 }
 
-void answerUpdate(const ContentHistory& history, const httplib::Request& req, httplib::Response& res) {
-    if (req.has_param("version")) {
+void answerUpdate(const ContentHistory& history, const HttpRequest& req, HttpResponse& res) {
+    if (req.hasParam("version")) {
         sendJson(res, {{"contentVersion", history.latest()}, {"validAppVersion", minimumAppVersion()}});
         return;
     }
-    if (req.has_param("fileList")) {
-        auto from = wholeNumber(req.get_param_value("v0"));
-        auto to = wholeNumber(req.get_param_value("v1"));
+    if (req.hasParam("fileList")) {
+        auto from = wholeNumber(req.param("v0"));
+        auto to = wholeNumber(req.param("v1"));
         if (!from) {
             res.status = 400;
             sendJson(res, json::object());
@@ -98,30 +98,27 @@ std::shared_ptr<ContentHistory> registerUpdateService(HttpFront& front, const Se
     if (!content.empty() && !history->publish(content))
         log("content build in " + content.string() + " not published; serving the history");
 
-    front.get(
-        std::string(kUpdatePath) + "update.php",
-        [history](const httplib::Request& req, httplib::Response& res) { answerUpdate(*history, req, res); });
+    front.get(std::string(kUpdatePath) + "update.php",
+              [history](const HttpRequest& req, HttpResponse& res) { answerUpdate(*history, req, res); });
     front.get(R"(/assets/mobile_assets/(ios|android|web)/v\.([0-9A-Za-z.]+)\.([0-9]+)/(.+))",
-              [history](const httplib::Request& req, httplib::Response& res) {
+              [history](const HttpRequest& req, HttpResponse& res) {
                   // matches: 1 platform, 2 build, 3 version, 4 path
-                  auto version = wholeNumber(req.matches[3]);
-                  std::string path = req.matches[4];
+                  auto version = wholeNumber(req.match(3));
+                  const std::string& path = req.match(4);
                   auto file = version ? history->packFile(*version, path) : std::nullopt;
                   if (!file) {
                       res.status = 404;
                       return;
                   }
-                  std::ifstream in(*file, std::ios::binary);
-                  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-                  res.set_content(std::move(bytes), "application/zip");  // sent with its Content-Length
+                  res.sendFile(*file, "application/zip");  // streamed from the disk, with its Content-Length
               });
     std::string listenHost = options.host;
     front.get("/nestora_mob_server/urlList.json",
-              [&front, listenHost](const httplib::Request& req, httplib::Response& res) {
+              [&front, listenHost](const HttpRequest& req, HttpResponse& res) {
                   // A server listening on every address names the host the client reached it by.
                   std::string host = listenHost + ":" + std::to_string(front.port());
                   if (listenHost == "0.0.0.0" || listenHost == "::" || listenHost.empty()) {
-                      std::string asked = req.get_header_value("Host");
+                      std::string asked = req.header("Host");
                       if (!asked.empty()) host = asked;
                   }
                   sendJson(res, addressTables(host));

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "server/app/ServerApp.h"
 #include "server/http/HttpFront.h"
 #include "tests/server/support/LogLines.h"
+#include "tests/server/support/RawConnection.h"
 #include "tests/support/TempDir.h"
 
 namespace nestora::server {
@@ -21,86 +23,34 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-
-/// A client socket on loopback that sends bytes as the test says, however slowly.
-class RawConnection {
-public:
-    explicit RawConnection(int port) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_port = htons(static_cast<uint16_t>(port));
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-    }
-    ~RawConnection() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    RawConnection(const RawConnection&) = delete;
-    RawConnection& operator=(const RawConnection&) = delete;
-
-    bool connected() const { return connected_; }
-    bool send(const std::string& bytes) {
-        return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
-    }
-    /// Reads until `wanted` came `times` times or the server closed the connection, for at most
-    /// `wait`. Returns everything read.
-    std::string readUntil(const std::string& wanted, int times = 1, std::chrono::milliseconds wait = 5000ms) {
-        auto until = Clock::now() + wait;
-        while (occurrences(wanted) < times && !closed_ && Clock::now() < until) readSome(until);
-        return received_;
-    }
-    int occurrences(const std::string& wanted) const {
-        int n = 0;
-        for (size_t at = received_.find(wanted); at != std::string::npos; at = received_.find(wanted, at + 1))
-            ++n;
-        return n;
-    }
-    /// True once the server closed the connection (within `wait`).
-    bool closedWithin(std::chrono::milliseconds wait) {
-        auto until = Clock::now() + wait;
-        while (!closed_ && Clock::now() < until) readSome(until);
-        return closed_;
-    }
-    const std::string& received() const { return received_; }
-
-private:
-    void readSome(Clock::time_point until) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
-        pollfd fd{fd_, POLLIN, 0};
-        if (::poll(&fd, 1, static_cast<int>(std::max<long>(left.count(), 0))) <= 0) return;
-        char buffer[4096];
-        ssize_t got = ::recv(fd_, buffer, sizeof buffer, 0);
-        if (got <= 0)
-            closed_ = true;
-        else
-            received_.append(buffer, static_cast<size_t>(got));
-    }
-
-    int fd_ = -1;
-    bool connected_ = false;
-    bool closed_ = false;
-    std::string received_;
-};
+using test::RawConnection;
 
 const std::string kPing = "GET /ping HTTP/1.1\r\nHost: t\r\n\r\n";
 const std::string kPingHead = "GET /ping HTTP/1.1\r\n";
+const std::string kHeld = "GET /held HTTP/1.1\r\nHost: t\r\n\r\n";
 
 class ConnectionLimitsTest : public ::testing::Test {
 protected:
-    /// A front with a "/ping" and an "/echo" route under `limits`.
+    /// A front with "/ping", "/echo", "/form" and "/held" routes under `limits`.
     int start(const ConnectionLimits& limits) {
         front.setConnectionLimits(limits);
-        front.get("/ping", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content("pong", "text/plain");
+        front.get("/ping",
+                  [](const HttpRequest&, HttpResponse& res) { res.setContent("pong", "text/plain"); });
+        front.post("/echo", [](const HttpRequest& req, HttpResponse& res) {
+            res.setContent(std::to_string(req.body.size()), "text/plain");
         });
-        front.post("/echo", [](const httplib::Request& req, httplib::Response& res) {
-            res.set_content(std::to_string(req.body.size()), "text/plain");
+        front.post("/form",
+                   [](const HttpRequest&, HttpResponse& res) { res.setContent("taken", "text/plain"); });
+        // Answers once the test lets it (or after five seconds).
+        front.get("/held", [this](const HttpRequest&, HttpResponse& res) {
+            ++inHeld;
+            for (auto until = Clock::now() + 5s; !releaseHeld.load() && Clock::now() < until;)
+                std::this_thread::sleep_for(5ms);
+            res.setContent("held", "text/plain");
         });
         return front.start("127.0.0.1", 0);
     }
-    /// A connection that has been answered once (so a worker serves it) and has begun its next
-    /// request, which holds its worker while it reads.
+    /// A connection that has been answered once and has begun its next request.
     std::unique_ptr<RawConnection> busyConnection(int port) {
         auto connection = std::make_unique<RawConnection>(port);
         EXPECT_TRUE(connection->send(kPing));
@@ -109,17 +59,44 @@ protected:
         return connection;
     }
 
+    std::atomic<int> inHeld{0};
+    std::atomic<bool> releaseHeld{false};
     test::LogLines log;
     HttpFront front{log.writer()};
 };
 
-TEST_F(ConnectionLimitsTest, ConnectionsBeyondTheAddressLimitAreClosedUnansweredUntilOneCloses) {
+TEST_F(ConnectionLimitsTest, AtTheAddressLimitTheConnectionWaitingLongestForItsRequestMakesRoom) {
     ConnectionLimits limits;
     limits.perAddress = 2;
     int port = start(limits);
     ASSERT_GT(port, 0);
-    auto first = busyConnection(port);
-    auto second = busyConnection(port);
+    auto longest = busyConnection(port);
+    std::this_thread::sleep_for(20ms);
+    auto younger = busyConnection(port);
+
+    // A third user of the address is served at once, instead of waiting out the others' deadlines.
+    RawConnection third(port);
+    ASSERT_TRUE(third.send(kPing));
+    EXPECT_NE(third.readUntil("pong").find("pong"), std::string::npos);
+    EXPECT_TRUE(longest->closedWithin(5000ms));
+    EXPECT_EQ(longest->received().find("pong", longest->received().find("pong") + 1), std::string::npos)
+        << "its unfinished request was not answered";
+    ASSERT_TRUE(younger->send("Host: t\r\n\r\n"));
+    EXPECT_NE(younger->readUntil("pong", 2).find("pong", younger->received().find("pong") + 1),
+              std::string::npos);
+    EXPECT_EQ(log.count("http: connections from 127.0.0.1 at their limit of 2 (connections_per_address)"), 1);
+}
+
+TEST_F(ConnectionLimitsTest, ConnectionsBeyondTheAddressLimitAreClosedUnansweredWhileEveryOneIsAnswered) {
+    ConnectionLimits limits;
+    limits.perAddress = 2;
+    int port = start(limits);
+    ASSERT_GT(port, 0);
+    RawConnection first(port), second(port);
+    ASSERT_TRUE(first.send(kHeld) && second.send(kHeld));
+    for (auto until = Clock::now() + 5s; inHeld.load() < 2 && Clock::now() < until;)
+        std::this_thread::sleep_for(5ms);
+    ASSERT_EQ(inHeld.load(), 2);
 
     for (int attempt = 0; attempt < 2; ++attempt) {
         RawConnection over(port);
@@ -131,19 +108,38 @@ TEST_F(ConnectionLimitsTest, ConnectionsBeyondTheAddressLimitAreClosedUnanswered
     // One line while the address stays at its limit, naming the address and the setting.
     EXPECT_EQ(log.count("http: connections from 127.0.0.1 refused: 2 are open (connections_per_address)"), 1);
 
-    // The held connections are still served.
-    ASSERT_TRUE(first->send("Host: t\r\n\r\n"));
-    EXPECT_NE(first->readUntil("pong").find("pong"), std::string::npos);
+    // The requests being answered finish and are sent; then there is room again.
+    releaseHeld = true;
+    EXPECT_NE(first.readUntil("held").find("held"), std::string::npos);
+    EXPECT_NE(second.readUntil("held").find("held"), std::string::npos);
+    RawConnection again(port);
+    again.send(kPing);
+    EXPECT_NE(again.readUntil("pong").find("pong"), std::string::npos);
+}
 
-    second.reset();
-    // Once one closes (the server notices within its stop check), a new one is served.
-    bool served = false;
-    for (auto until = Clock::now() + 5s; !served && Clock::now() < until; std::this_thread::sleep_for(50ms)) {
-        RawConnection again(port);
-        again.send(kPing);
-        served = again.readUntil("pong").find("pong") != std::string::npos;
-    }
-    EXPECT_TRUE(served);
+// A stop lets the request being answered finish and go out; the connections that wait for a
+// request are closed, and no new one is taken.
+TEST_F(ConnectionLimitsTest, AStopAnswersTheRequestInHandAndClosesTheRest) {
+    int port = start(ConnectionLimits{});
+    ASSERT_GT(port, 0);
+    RawConnection inHand(port), waiting(port);
+    ASSERT_TRUE(inHand.send(kHeld));
+    ASSERT_TRUE(waiting.send(kPingHead));
+    for (auto until = Clock::now() + 5s; inHeld.load() < 1 && Clock::now() < until;)
+        std::this_thread::sleep_for(5ms);
+    ASSERT_EQ(inHeld.load(), 1);
+
+    std::thread stopping([this] { front.stop(); });
+    EXPECT_TRUE(waiting.closedWithin(2000ms));
+    std::this_thread::sleep_for(100ms);
+    releaseHeld = true;
+    stopping.join();
+    EXPECT_NE(inHand.readUntil("held").find("HTTP/1.1 200"), std::string::npos) << inHand.received();
+    EXPECT_NE(inHand.received().find("Connection: close"), std::string::npos);
+    EXPECT_EQ(waiting.received(), "");
+    EXPECT_FALSE(front.running());
+    RawConnection late(port);
+    EXPECT_FALSE(late.connected());
 }
 
 struct SlowSender {
@@ -155,7 +151,7 @@ struct SlowSender {
 
 class SlowSenderTest : public ConnectionLimitsTest, public ::testing::WithParamInterface<SlowSender> {};
 
-TEST_P(SlowSenderTest, IsCutAndItsWorkerServesOthers) {
+TEST_P(SlowSenderTest, IsCutWhileOthersAreServed) {
     const SlowSender& c = GetParam();
     ConnectionLimits limits;
     limits.perAddress = 0;
@@ -215,9 +211,6 @@ TEST_F(ConnectionLimitsTest, PipelinedRequestsAndAnAwaitedContinueAreAnswered) {
 TEST_F(ConnectionLimitsTest, AFormRefusedForItsSizeClosesTheConnectionWithTheRefusal) {
     int port = start(ConnectionLimits{});
     ASSERT_GT(port, 0);
-    front.postForm("/form", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content("taken", "text/plain");
-    });
     struct Case {
         const char* name;
         std::string head;
@@ -251,7 +244,6 @@ TEST_F(ConnectionLimitsTest, TheAcceptQueueIsTheOneAskedForWithinTheSystemsCap) 
     std::ifstream somaxconn("/proc/sys/net/core/somaxconn");
     int system = 0;
     if (somaxconn >> system) cap = std::min(cap, system);
-    // httplib alone listens with a queue of 5.
     EXPECT_EQ(front.acceptQueue(), cap);
 }
 
@@ -273,10 +265,14 @@ TEST(ConnectionLimitsConfigTest, TheServersConfigFileSetsTheLimit) {
     ASSERT_TRUE(held.send("GET /health HTTP/1.1\r\nHost: t\r\n\r\n"));
     ASSERT_NE(held.readUntil("\"ok\"").find("\"ok\""), std::string::npos);
     ASSERT_TRUE(held.send("GET /health HTTP/1.1\r\n"));
-    RawConnection over(app.port());
-    over.send("GET /health HTTP/1.1\r\nHost: t\r\n\r\n");
-    EXPECT_TRUE(over.closedWithin(5000ms));
-    EXPECT_EQ(over.received(), "");
+    // Once its answer's send has completed on the server, the connection waits for its next request.
+    std::this_thread::sleep_for(50ms);
+    // The address's one connection makes room for the next.
+    RawConnection next(app.port());
+    next.send("GET /health HTTP/1.1\r\nHost: t\r\n\r\n");
+    EXPECT_NE(next.readUntil("\"ok\"").find("\"ok\""), std::string::npos);
+    EXPECT_TRUE(held.closedWithin(5000ms));
+    EXPECT_TRUE(log.contains("at their limit of 1 (connections_per_address)"));
 }
 
 }  // namespace

@@ -73,8 +73,8 @@ TEST_F(ServerAppTest, StopReturnsWhileAClientKeepsItsConnectionOpen) {
 
 TEST_F(ServerAppTest, OversizedBodyIsRefused) {
     ServerApp app(options(), collect());
-    app.front().post("/echo", [](const httplib::Request& req, httplib::Response& res) {
-        res.set_content(std::to_string(req.body.size()), "text/plain");
+    app.front().post("/echo", [](const HttpRequest& req, HttpResponse& res) {
+        res.setContent(std::to_string(req.body.size()), "text/plain");
     });
     ASSERT_TRUE(app.start()) << app.error();
     httplib::Client client("127.0.0.1", app.port());

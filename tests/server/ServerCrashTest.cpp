@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace {
@@ -129,22 +130,25 @@ TEST(ServerCrash, AnsweredCommandsSurviveKill9AndResendsApplyOnce) {
     ASSERT_TRUE(fs::exists(kServer) && fs::exists(kLoadTool))
         << "build nestora-server and nestora-loadtest first";
     nestora::test::TempDir dir;
-    ServerProcess first;
-    first.start(dir.path() / "data", 0);
-    const int port = first.waitListening();
+    auto server = std::make_unique<ServerProcess>();
+    server->start(dir.path() / "data", 0);
+    const int port = server->waitListening();
     ASSERT_GT(port, 0);
 
     const std::string command =
         kLoadTool.string() +
-        " --players 8 --seconds 4 --baseline --server http://127.0.0.1:" + std::to_string(port) + " 2>&1";
+        " --players 8 --seconds 7 --baseline --server http://127.0.0.1:" + std::to_string(port) + " 2>&1";
     FILE* load = popen(command.c_str(), "r");
     ASSERT_NE(load, nullptr);
-    // Killed while the players are busy; they resend the same bodies until it is back.
-    usleep(1500 * 1000);
-    first.kill9();
-    ServerProcess second;
-    second.start(dir.path() / "data", port);
-    ASSERT_EQ(second.waitListening(), port);
+    // Killed four times while the players are busy; they resend the same bodies until it is back.
+    for (int kill = 0; kill < 4; ++kill) {
+        SCOPED_TRACE(kill);
+        usleep(1200 * 1000);
+        server->kill9();
+        server = std::make_unique<ServerProcess>();
+        server->start(dir.path() / "data", port);
+        ASSERT_EQ(server->waitListening(), port);
+    }
 
     std::string output;
     char buffer[512];
@@ -156,7 +160,7 @@ TEST(ServerCrash, AnsweredCommandsSurviveKill9AndResendsApplyOnce) {
     EXPECT_NE(summary.find(" lost=0 "), std::string::npos) << summary;
     EXPECT_NE(summary.find(" duplicated=0"), std::string::npos) << summary;
     EXPECT_EQ(WEXITSTATUS(status), 0) << output;
-    // lost=0 includes the closing "auth" of every player, answered only by the second server.
+    // lost=0 includes the closing "auth" of every player, answered only by the last server.
     EXPECT_EQ(summary.find("commands_per_s=0 "), std::string::npos) << summary;
     EXPECT_NE(summary.find(" ratio="), std::string::npos) << summary;
     EXPECT_EQ(summary.find("baseline_per_s=0 "), std::string::npos) << summary;

@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include "server/http/HttpFront.h"
+
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -11,27 +13,22 @@
 namespace nestora::loadtest {
 
 namespace {
-// As the server's front (server/http/HttpFront): otherwise the yardstick would reconnect every
-// few requests and queue behind a handful of workers, and the ratio would flatter the server.
-constexpr std::size_t kWorkers = 128;
-constexpr std::size_t kKeepAliveRequests = 10000;
 // About the size of a signed command's form, posted as the players post theirs (encoded once).
 const std::string kForm = "data=" + std::string(400, 'A');
 }  // namespace
 
 BareResult measureBareEndpoint(int players, int seconds) {
-    httplib::Server server;
-    server.set_keep_alive_max_count(kKeepAliveRequests);
-    server.set_keep_alive_timeout(1);
-    server.set_tcp_nodelay(true);
-    server.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
-    server.Post("/nestora_mobile/index.php", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content("e30=", "text/plain");  // "{}"
+    // The server's own front, as the load run sets it up (no connection cap): the ratio
+    // compares the commands with the front's bare cost.
+    server::HttpFront front([](const std::string&) {});
+    server::ConnectionLimits limits;
+    limits.perAddress = 0;
+    front.setConnectionLimits(limits);
+    front.post("/nestora_mobile/index.php", [](const server::HttpRequest&, server::HttpResponse& res) {
+        res.setContent("e30=", "text/plain");  // "{}"
     });
-    const int port = server.bind_to_any_port("127.0.0.1");
+    const int port = front.start("127.0.0.1", 0);
     if (port <= 0) return {};
-    std::thread serving([&server] { server.listen_after_bind(); });
-    while (!server.is_running()) std::this_thread::yield();
 
     std::atomic<bool> stop{false};
     std::atomic<std::int64_t> answered{0};
@@ -53,8 +50,7 @@ BareResult measureBareEndpoint(int players, int seconds) {
     stop = true;
     for (auto& t : clients) t.join();
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    server.stop();
-    serving.join();
+    front.stop();
     return {answered.load(), elapsed};
 }
 

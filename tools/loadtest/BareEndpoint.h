@@ -1,6 +1,6 @@
 #pragma once
-// The yardstick of a load run: the same HTTP library serving one handler that answers a fixed
-// body, driven the same way as the game server.
+// The yardstick of a load run: the server's own HTTP front serving one handler that answers a
+// fixed body, driven the same way as the game server.
 
 #include <cstdint>
 
@@ -13,9 +13,8 @@ struct BareResult {
     double perSecond() const { return seconds > 0 ? static_cast<double>(answered) / seconds : 0; }
 };
 
-/// Starts a bare endpoint on a free loopback port, set up like the server's front (workers,
-/// kept-alive connections, no Nagle), and has `players` clients post a command-sized form to
-/// it as fast as it answers for `seconds`.
+/// Starts a bare endpoint on a free loopback port on the server's front, and has `players` clients post a
+/// command-sized form to it as fast as it answers for `seconds`.
 BareResult measureBareEndpoint(int players, int seconds);
 
 }  // namespace nestora::loadtest

@@ -100,6 +100,7 @@ std::optional<nlohmann::json> LoadPlayer::post(const std::string& data, PlayerRe
                 return reply;
             }
         }
+        ++result.failed;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     ++result.lost;

@@ -17,6 +17,7 @@ struct PlayerResult {
     std::int64_t answered = 0;
     std::int64_t lost = 0;        ///< commands never answered, or answered but not kept
     std::int64_t duplicated = 0;  ///< commands applied more than once
+    std::int64_t failed = 0;      ///< sends that got no answer (or an error) and were sent again
     std::vector<double> latenciesMs;
 };
 

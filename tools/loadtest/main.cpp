@@ -1,6 +1,6 @@
 // nestora-loadtest: drives signed game-server commands from many simulated players and prints
-// commands_per_s, p99_ms, lost and duplicated on its last line; with --baseline also the
-// throughput of a bare endpoint of the same HTTP library and the server's ratio to it.
+// commands_per_s, p99_ms, lost, duplicated and failed on its last line; with --baseline also the
+// throughput of a bare endpoint on the server's own HTTP front and the server's ratio to it.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -16,6 +16,7 @@
 
 #include "tools/loadtest/BareEndpoint.h"
 #include "tools/loadtest/LoadPlayer.h"
+#include "tools/loadtest/SlowClients.h"
 
 namespace {
 
@@ -24,7 +25,16 @@ struct Options {
     int seconds = 10;
     std::string server = "http://127.0.0.1:8707";
     bool baseline = false;
+    int slowConnections = 0;
+    int slowAddresses = 1;
+    std::string probeFrom;
 };
+
+// The port of "http://HOST:PORT".
+int portOf(const std::string& url) {
+    const auto colon = url.rfind(':');
+    return colon == std::string::npos ? 80 : std::atoi(url.c_str() + colon + 1);
+}
 
 bool parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
@@ -41,11 +51,18 @@ bool parse(int argc, char** argv, Options& o) {
             o.seconds = std::atoi(value.c_str());
         } else if (name == "--server") {
             o.server = value;
+        } else if (name == "--slow-connections") {
+            o.slowConnections = std::atoi(value.c_str());
+        } else if (name == "--slow-addresses") {
+            o.slowAddresses = std::atoi(value.c_str());
+        } else if (name == "--probe-from") {
+            o.probeFrom = value;
         } else {
             return false;
         }
     }
-    return o.players > 0 && o.players <= 10000 && o.seconds > 0;
+    return o.players > 0 && o.players <= 10000 && o.seconds > 0 && o.slowConnections >= 0 &&
+           o.slowConnections <= 10000 && o.slowAddresses > 0 && o.slowAddresses <= 250 * 256;
 }
 
 // Processor time of the whole process so far (user and system), in seconds.
@@ -58,7 +75,13 @@ double processorSeconds() {
 
 }  // namespace
 
-const char* kHelp = "Usage: nestora-loadtest [--players N] [--seconds S] [--server URL] [--baseline]\n";
+const char* kHelp =
+    "Usage: nestora-loadtest [--players N] [--seconds S] [--server URL] [--baseline]\n"
+    "                        [--slow-connections N [--slow-addresses K] [--probe-from ADDRESS]]\n"
+    "  --slow-connections N  also hold N connections that drip a request's head, a byte every two\n"
+    "                        seconds, from the loopback addresses 127.0.0.2 up (K of them, default 1)\n"
+    "  --probe-from ADDRESS  once they are open, time how long a request from ADDRESS waits to be\n"
+    "                        answered (probe_wait_ms, -1: never within the run)\n";
 
 int main(int argc, char** argv) {
     if (auto done = nestora::tools::answerStandardOption(argc, argv, "nestora-loadtest", kHelp)) return *done;
@@ -69,6 +92,17 @@ int main(int argc, char** argv) {
     }
     // Fresh players for every run, so earlier runs do not change the checks.
     const std::string run = std::to_string(std::time(nullptr));
+    nestora::loadtest::SlowClients slow(portOf(options.server), options.slowConnections,
+                                        options.slowAddresses, std::chrono::seconds(2));
+    if (options.slowConnections > 0) slow.start();
+    long probeWaitMs = -1;
+    std::thread probe;
+    if (!options.probeFrom.empty()) {
+        probe = std::thread([&] {
+            probeWaitMs = nestora::loadtest::firstAnswerFrom(options.probeFrom, portOf(options.server),
+                                                             std::chrono::seconds(options.seconds));
+        });
+    }
     std::atomic<bool> stop{false};
     std::vector<nestora::loadtest::PlayerResult> results(static_cast<size_t>(options.players));
     std::vector<std::thread> threads;
@@ -86,12 +120,16 @@ int main(int argc, char** argv) {
     double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const double cpuSpent = processorSeconds() - cpuBefore;
 
-    std::int64_t answered = 0, lost = 0, duplicated = 0;
+    if (probe.joinable()) probe.join();
+    const nestora::loadtest::SlowResult slowSeen = slow.stop();
+
+    std::int64_t answered = 0, lost = 0, duplicated = 0, failed = 0;
     std::vector<double> latencies;
     for (const auto& r : results) {
         answered += r.answered;
         lost += r.lost;
         duplicated += r.duplicated;
+        failed += r.failed;
         latencies.insert(latencies.end(), r.latenciesMs.begin(), r.latenciesMs.end());
     }
     double p99 = 0;
@@ -108,8 +146,12 @@ int main(int argc, char** argv) {
                 elapsed, static_cast<long long>(answered),
                 answered > 0 ? cpuSpent * 1e6 / static_cast<double>(answered) : 0.0);
     const double perSecond = static_cast<double>(answered) / elapsed;
-    std::printf("commands_per_s=%.0f p99_ms=%.1f lost=%lld duplicated=%lld", perSecond, p99,
-                static_cast<long long>(lost), static_cast<long long>(duplicated));
+    if (options.slowConnections > 0 || !options.probeFrom.empty())
+        std::printf("slow_held=%d slow_reopened=%d probe_wait_ms=%ld\n", slowSeen.held, slowSeen.reopened,
+                    probeWaitMs);
+    std::printf("commands_per_s=%.0f p99_ms=%.1f lost=%lld duplicated=%lld failed=%lld", perSecond, p99,
+                static_cast<long long>(lost), static_cast<long long>(duplicated),
+                static_cast<long long>(failed));
     if (options.baseline) {
         // Measured after the server's run, on the same machine, with as many clients.
         const auto bare = nestora::loadtest::measureBareEndpoint(options.players, options.seconds);

@@ -675,7 +675,7 @@ TEST_F(GameServerTest, MalformedRequestsAreAnsweredWithAnErrorAndLogged) {
     EXPECT_EQ(postData("/nestora_mobile/index.php", anonymous.data).status, 400);
 
     // A body beyond the front's limit is refused before it is read whole.
-    std::string huge(HttpFront::kMaxBodyBytes + 16, 'A');
+    std::string huge(static_cast<size_t>(settings.maxCommandBytes) + 16, 'A');
     auto res =
         client()->Post("/nestora_mobile/index.php", "data=" + huge, "application/x-www-form-urlencoded");
     EXPECT_TRUE(!res || res->status == 413);
