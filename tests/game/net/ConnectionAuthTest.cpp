@@ -9,6 +9,7 @@
 #include "game/events/EngineEvents.h"
 #include "game/mobile/GameScreen.h"
 #include "game/net/socialapi/Managers/MobileApiManager.h"
+#include "game/net/socialapi/Networks/NoNetworkMobile.h"
 #include "game/net/socialapi/Networks/TestSocNetwork.h"
 #include "protocol/NetworkLoginProof.h"
 #include "tests/game/net/ReplyFixture.h"
@@ -165,14 +166,14 @@ TEST_F(ConnectionAuthTest, OnlyATestIdentityMakesTheSocialStartLogInThroughTheTe
     KroSocApi::resetForTests();
     Config::setIsOnline(false);
     int calls = 0;
-    MobileApiManager::initLastConnect([&] { ++calls; });
+    MobileApiManager::initLastConnect([&](bool) { ++calls; });
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(KroSocApi::hasNetwork());
-    EXPECT_EQ(KroSocApi::api, nullptr);
+    EXPECT_TRUE(std::dynamic_pointer_cast<NoNetworkMobile>(KroSocApi::api)) << "the offline back end";
     EXPECT_FALSE(heldCommand("auth")) << "an offline start sends no login";
 
     MobileApiManager::testIdentity = MobileApiManager::TestIdentity{"okm", "777"};
-    MobileApiManager::initLastConnect([&] { ++calls; });
+    MobileApiManager::initLastConnect([&](bool) { ++calls; });
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(KroSocApi::network, "okm");
     EXPECT_EQ(KroSocApi::network_user_id, "777");
