@@ -22,7 +22,7 @@ TEST(SocialStart, AnOfflineStartIsThePlayerOfTheDevice) {
     ASSERT_GT(server.port(), 0) << server.log();
     const ProgressRun run = runScript(dir / "data", server,
                                       "wait-for \"Preloader remove\" 120000\n"
-                                      "wait-for \"all friends: 0\" 10000\n"
+                                      "expect-log \"all friends: 0\"\n"
                                       "log-social\n"
                                       "deactivate\n",
                                       "");

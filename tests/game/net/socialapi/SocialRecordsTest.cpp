@@ -3,12 +3,19 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "game/figures/FriendsLock.h"
 #include "game/net/socialapi/Data/FriendsAllList.h"
 #include "game/net/socialapi/Data/FriendsAppList.h"
+#include "game/net/socialapi/Data/LevelUser.h"
+#include "game/net/socialapi/Data/RequestType.h"
 #include "game/net/socialapi/Data/SocApiUser.h"
+#include "game/net/socialapi/KroSocApi.h"
 
 namespace nestora::test {
 namespace {
@@ -153,6 +160,24 @@ TEST(FriendsAppListTest, TheCursorGivesEachIdThenNothingAndStartsOver) {
     EXPECT_EQ(FriendsAppList::nextFriendId(), "5");
     FriendsAppList::reset();
     EXPECT_EQ(FriendsAppList::nextFriendId(), "5");
+}
+
+TEST(LevelUserTest, AMarkerCarriesThePlayersOrTheFriendsRecordAndWhetherALifeWentThere) {
+    KroSocApi::iam = user("100", "Me");
+    FriendsAllList::setAllFriends({user("7", "Ann"), user("8", "Bob")});
+    FriendsLock::addToLock("8", RequestType::SEND_LIFE);
+    const struct {
+        const char* id;
+        bool heard;
+        std::optional<std::string> name;
+    } cases[] = {{"100", true, "Me"}, {"7", false, "Ann"}, {"8", true, "Bob"}, {"9", false, std::nullopt}};
+    for (const auto& c : cases) {
+        const LevelUser marker(nlohmann::json{{"level", "4"}, {"loc", 2}, {"user_id", c.id}});
+        EXPECT_EQ(marker.level, 4) << c.id;
+        EXPECT_EQ(marker.location, 2) << c.id;
+        EXPECT_EQ(marker.heard, c.heard) << c.id;
+        EXPECT_EQ(marker.social ? std::optional(marker.social->first_name) : std::nullopt, c.name) << c.id;
+    }
 }
 
 }  // namespace
