@@ -220,7 +220,7 @@ void MobileMain::initSocApi() {
 void MobileMain::startSocialApi() {
     std::weak_ptr<bool> alive = alive_;
     // A later login calls the callback again; only the start's own call waits for "auth_ok".
-    MobileApiManager::initLastConnect([this, alive] {
+    MobileApiManager::initLastConnect([this, alive](bool) {
         if (alive.expired() || !MobileApiManager::lastConnect || authOk_.active()) return;
         authOk_ = Connection::GLOBAL_DISPATCHER().addEventListener(NetworkEvent::AUTH_OK,
                                                                    [this](const GameEvent&) { onAuthOk(); });

@@ -6,6 +6,8 @@
 
 namespace nestora {
 
+struct SocApiUser;
+
 /// Static facade over the analytics back ends. Only the local half exists so far: error
 /// reports reach the log; the collectors, the launch records and the five-minute performance
 /// report come with the analytics subsystem.
@@ -34,6 +36,10 @@ public:
     /// Records the device id in "as/uinfo" ("udid") when it is missing there and counts the
     /// launch; the launch reports to the collectors come with analytics.
     static void trackLaunch();
+    /// A login into the social network (sends nothing offline; no collectors yet).
+    static void trackLogIn() {}
+    /// The player's profile for the collectors (not reported yet).
+    static void setUserData(const SocApiUser&) {}
     static int launches() { return launches_; }
     /// Stops and restarts the performance report (nothing to stop until it exists).
     static void pause();

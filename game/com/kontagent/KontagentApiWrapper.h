@@ -17,6 +17,8 @@ public:
 
     /// A request sent to a friend (receiver, request name).
     void trackRequest(const std::string&, const std::string&) {}
+    /// A custom event of the funnel ("INIT_API_COMPLETE", ...).
+    void trackEvent(const std::string&) {}
 
 private:
     KontagentApiWrapper() = default;

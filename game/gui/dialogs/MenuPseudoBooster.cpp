@@ -27,7 +27,7 @@ void MenuPseudoBooster::resetForTests() {
 
 MenuPseudoBooster::MenuPseudoBooster(DialogDataPtr r)
     : BaseVexelDialog(KEY, nullptr, true, true), record(std::move(r)) {
-    if (!friends_) friends_ = FriendsAllList::allFriendsNoSetup;
+    if (!friends_) friends_ = FriendsAllList::allFriendsNoSetup();
 }
 
 void MenuPseudoBooster::start() {

@@ -238,7 +238,12 @@ TEST_F(InterruptionsTest, TheFriendShuffleOfferPicksEachFriendOnceAndAFailedRequ
     EXPECT_FALSE(MenuPseudoBooster::isAvailable(150, 3));
     boosterField(noPairs());
     levelBoosters({6});
-    FriendsAllList::allFriendsNoSetup = {{"11", "Ann", ""}, {"12", "Bob", ""}};
+    SocApiUser ann, bob;
+    ann.network_id = "11";
+    ann.first_name = "Ann";
+    bob.network_id = "12";
+    bob.first_name = "Bob";
+    FriendsAllList::setAllFriends({ann, bob});
     ScreenSources::get().elementsCreatorGet = [](const std::string& name,
                                                  const std::string&) -> ScreenSources::NodePtr {
         if (name == "FRIEND_HELP") return std::make_shared<FriendHelp>();

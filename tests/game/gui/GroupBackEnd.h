@@ -4,14 +4,14 @@
 #include <string>
 #include <utility>
 
-#include "game/net/socialapi/Networks/ISocApiNetwork.h"
+#include "game/net/socialapi/Networks/TestSocNetwork.h"
 
 namespace nestora::test {
 
 /// Answers a fixed test group (and keeps the one set); no inviter, Russian.
-class GroupBackEnd : public ISocApiNetwork {
+class GroupBackEnd : public TestSocNetwork {
 public:
-    explicit GroupBackEnd(std::string group) : group_(std::move(group)) {}
+    explicit GroupBackEnd(std::string group) : TestSocNetwork("1"), group_(std::move(group)) {}
     std::string getInvater() const override { return ""; }
     std::string getLanguage() const override { return "ru"; }
     std::string userABGroup() const override { return group_; }

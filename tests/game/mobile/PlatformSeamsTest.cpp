@@ -53,7 +53,7 @@ protected:
 
 TEST_F(PlatformSeamsTest, TheSupportMailCarriesTheBuiltInTextsAndThePlayersId) {
     Config::iam->user_id = "4242";
-    KroSocApi::init("vkm");
+    KroSocApi::network = "vkm";
     Config::setIsOnline(true);
     const std::string body = Email::composeBody("http://logs/x.txt");
     EXPECT_NE(body.find(LangData::getEmbed("email_greeting")), std::string::npos) << body;

@@ -10,6 +10,7 @@
 #include "game/mobile/GameScreen.h"
 #include "game/net/LoginRefusal.h"
 #include "game/net/socialapi/Managers/MobileApiManager.h"
+#include "game/net/socialapi/Networks/NoNetworkMobile.h"
 #include "game/net/socialapi/Networks/TestSocNetwork.h"
 #include "game/utils/LangData.h"
 #include "protocol/NetworkLoginProof.h"
@@ -194,14 +195,14 @@ TEST_F(ConnectionAuthTest, OnlyATestIdentityMakesTheSocialStartLogInThroughTheTe
     KroSocApi::resetForTests();
     Config::setIsOnline(false);
     int calls = 0;
-    MobileApiManager::initLastConnect([&] { ++calls; });
+    MobileApiManager::initLastConnect([&](bool) { ++calls; });
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(KroSocApi::hasNetwork());
-    EXPECT_EQ(KroSocApi::api, nullptr);
+    EXPECT_TRUE(std::dynamic_pointer_cast<NoNetworkMobile>(KroSocApi::api)) << "the offline back end";
     EXPECT_FALSE(heldCommand("auth")) << "an offline start sends no login";
 
     MobileApiManager::testIdentity = MobileApiManager::TestIdentity{"okm", "777"};
-    MobileApiManager::initLastConnect([&] { ++calls; });
+    MobileApiManager::initLastConnect([&](bool) { ++calls; });
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(KroSocApi::network, "okm");
     EXPECT_EQ(KroSocApi::network_user_id, "777");

@@ -273,7 +273,7 @@ const std::vector<KeyCase> kKeyCases = {
      }},
     {"mbg_refferer goes to the Mobage back end",
      {{"mbg_refferer", "42"}},
-     [](ReplyFixture&) { EXPECT_EQ(std::static_pointer_cast<MbgNetwork>(KroSocApi::api)->referrer, 42); },
+     [](ReplyFixture&) { EXPECT_EQ(std::static_pointer_cast<MbgNetwork>(KroSocApi::api)->referrer(), 42); },
      [](ReplyFixture&) { KroSocApi::api = std::make_shared<MbgNetwork>(); }},
     {"tamagotchi: the pet and its amulets",
      {{"tamagotchi",

@@ -17,6 +17,7 @@
 #include "game/mobile/StartupHooks.h"
 #include "game/net/socialapi/Data/FriendsAppList.h"
 #include "game/net/socialapi/NetworkEvent.h"
+#include "game/net/socialapi/Networks/TestSocNetwork.h"
 #include "game/net/version/VersionGame.h"
 #include "game/tamagotchi/TamagotchiConfig.h"
 #include "game/utils/EnterFramePlayer.h"
@@ -30,8 +31,9 @@
 namespace nestora::test {
 
 /// A social back end that answers what the login asks of it.
-class FakeBackEnd : public ISocApiNetwork {
+class FakeBackEnd : public TestSocNetwork {
 public:
+    FakeBackEnd() : TestSocNetwork("555") {}
     std::string inviter;
     std::string language = "ru";
     std::string group = "b";
