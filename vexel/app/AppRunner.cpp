@@ -11,6 +11,7 @@
 #include "vexel/headless/ScriptRunner.h"
 #include "vexel/runtime/FrameLoop.h"
 #include "vexel/runtime/LogSink.h"
+#include "vexel/services/StorageFolder.h"
 #include "vexel/text/VectorText.h"
 
 namespace vexel {
@@ -54,6 +55,8 @@ int runHeadless(EngineScriptHost& host, const RunOptions& options) {
         FrameLoop::instance().stepFrame();
         return 0;
     }
+    // Once the program has chosen its folders (its start ran).
+    host.writeLogTo(StorageFolder::instance().documentsDir() / kHeadlessLogFile);
     return runScriptFile(options.scriptFile, host);
 }
 

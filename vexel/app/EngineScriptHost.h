@@ -1,6 +1,8 @@
 #pragma once
 // Headless scripts played against the running engine on the virtual clock.
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,7 +16,8 @@ namespace vexel {
 /// come from the platform log (captured from construction on).
 class EngineScriptHost : public ScriptHost {
 public:
-    /// Real time waited for network and file work before one frame, at most.
+    /// Real time waited for network and file work before one frame, at most. A wait that runs out
+    /// with no byte arrived marks the work quiet: it is not waited for again until it moves.
     static constexpr double kIoWaitLimitMs = 10000;
 
     explicit EngineScriptHost(Engine& engine);
@@ -37,15 +40,22 @@ public:
     bool screenshot(const std::string& path, std::string& error) override;
     const std::vector<std::string>& logLines() const override { return lines_; }
     void quit() override { quit_ = true; }
+    /// Writes every log line so far to `file`, then each new one as it comes, so a script that
+    /// fails or a client that is killed leaves its log behind.
+    void writeLogTo(const std::filesystem::path& file);
     bool quitRequested() const { return quit_; }
 
 private:
     void pointer(InputEvent::Kind kind, Point window, int touchId = 0);
+    bool stillQuiet() const;
 
     Engine& engine_;
     std::vector<std::string> lines_;
+    std::ofstream logFile_;
     Subscription logToken_;
     bool quit_ = false;
+    bool quiet_ = false;
+    uint64_t quietAt_ = 0;  // the HTTP client's activity count when the work went quiet
 };
 
 /// The first node named `name` in drawing order below `root` that shows (it and its

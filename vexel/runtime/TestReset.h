@@ -3,6 +3,9 @@
 // that state goes back to a fresh start, so every test can begin clean by construction.
 
 #include <cstdint>
+#include <source_location>
+#include <string>
+#include <vector>
 
 namespace vexel {
 
@@ -17,10 +20,14 @@ enum class ResetStage : std::uint8_t { Owners, Services, Shared, Platform };
 class TestReset {
 public:
     using Fn = void (*)();
-    TestReset(ResetStage stage, Fn reset);
+    TestReset(ResetStage stage, Fn reset, std::source_location where = std::source_location::current());
 };
 
 /// Runs every registered reset, stage by stage, each stage in order of registration.
 void resetEverything();
+
+/// The source files whose resets registered, as the compiler named them. A file a static link
+/// left out is missing here, and so is its reset.
+std::vector<std::string> registeredResetFiles();
 
 }  // namespace vexel
