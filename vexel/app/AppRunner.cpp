@@ -13,6 +13,7 @@
 #include "vexel/runtime/LogSink.h"
 #include "vexel/services/StorageFolder.h"
 #include "vexel/text/VectorText.h"
+#include "vexel/textures/UndrawnPixels.h"
 
 namespace vexel {
 
@@ -98,11 +99,14 @@ int runEngineApp(const RunOptions& options, const std::function<void(Engine&)>& 
     std::unique_ptr<FrameReport> report;
     if (!options.frameReportFile.empty())
         report = std::make_unique<FrameReport>(*engine, options.frameReportFile);
+    // What no frame draws needs no pixels in memory until a screenshot asks for them.
+    keepUndrawnPixels(engine->renderEveryFrame());
     if (start) start(*engine);
     const int status = host ? runHeadless(*host, options) : engine->run();
     report.reset();
     host.reset();
     engine.reset();
+    keepUndrawnPixels(true);
     // The fonts the labels opened, then video and events, which were started for the engine;
     // what SDL keeps beyond them goes too.
     VectorText::reset();

@@ -81,26 +81,32 @@ void EngineScriptHost::advanceFrames(int64_t frames) {
 }
 
 bool EngineScriptHost::stillQuiet() const {
-    return quiet_ && httpClient().activity() == quietAt_;
+    return quiet_ && httpClient().activity() == seenActivity_;
 }
 
-// A transfer that has sent nothing for a whole wait is quiet: later frames run without waiting
-// for it until something arrives or a new request starts, so a stalled server costs one wait,
-// not one per frame, and the game's own stall rule (on game time) comes within seconds.
+// Work in flight that has sent nothing for kQuietAfterMs of real time is quiet: later frames run
+// without waiting for it until something arrives or a new request starts, so a stalled server
+// costs that time once, not a wait per frame, and the game's own stall rule (on game time)
+// comes within seconds. A reply that is only slow, on a loaded machine, has the whole time.
 void EngineScriptHost::waitForIo() {
     if (!engine_.ioPending() || stillQuiet()) return;
     quiet_ = false;
-    const uint64_t before = httpClient().activity();
     Stopwatch watch;
     while (engine_.ioPending() && watch.elapsedMs() < kIoWaitLimitMs) {
+        noteActivity();
         FrameLoop::instance().runPumps();
         if (!engine_.ioPending()) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    if (engine_.ioPending() && httpClient().activity() == before) {
-        quiet_ = true;
-        quietAt_ = before;
-    }
+    noteActivity();
+    quiet_ = engine_.ioPending() && sinceActivity_.elapsedMs() >= kQuietAfterMs;
+}
+
+void EngineScriptHost::noteActivity() {
+    const uint64_t now = httpClient().activity();
+    if (now == seenActivity_) return;
+    seenActivity_ = now;
+    sinceActivity_.restart();
 }
 
 void EngineScriptHost::pointer(InputEvent::Kind kind, Point window, int touchId) {

@@ -8,6 +8,7 @@
 
 #include "vexel/app/Engine.h"
 #include "vexel/headless/ScriptHost.h"
+#include "vexel/runtime/Stopwatch.h"
 
 namespace vexel {
 
@@ -16,9 +17,11 @@ namespace vexel {
 /// come from the platform log (captured from construction on).
 class EngineScriptHost : public ScriptHost {
 public:
-    /// Real time waited for network and file work before one frame, at most. A wait that runs out
-    /// with no byte arrived marks the work quiet: it is not waited for again until it moves.
+    /// Real time waited for network and file work before one frame, at most.
     static constexpr double kIoWaitLimitMs = 10000;
+    /// Real time without a byte or a new request after which work in flight is quiet: frames no
+    /// longer wait for it until it moves again.
+    static constexpr double kQuietAfterMs = 20000;
 
     explicit EngineScriptHost(Engine& engine);
 
@@ -48,6 +51,7 @@ public:
 private:
     void pointer(InputEvent::Kind kind, Point window, int touchId = 0);
     bool stillQuiet() const;
+    void noteActivity();
 
     Engine& engine_;
     std::vector<std::string> lines_;
@@ -55,7 +59,8 @@ private:
     Subscription logToken_;
     bool quit_ = false;
     bool quiet_ = false;
-    uint64_t quietAt_ = 0;  // the HTTP client's activity count when the work went quiet
+    uint64_t seenActivity_ = 0;  // the HTTP client's activity count last seen
+    Stopwatch sinceActivity_;    // real time since it last changed
 };
 
 /// The first node named `name` in drawing order below `root` that shows (it and its

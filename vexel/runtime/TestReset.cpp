@@ -16,10 +16,10 @@ std::vector<std::string>& files() {
 }
 }  // namespace
 
-TestReset::TestReset(ResetStage stage, Fn reset, std::source_location where) {
+TestReset::TestReset(ResetStage stage, Fn reset, const char* file) {
     if (!reset) return;
     registry().emplace_back(stage, reset);
-    files().emplace_back(where.file_name());
+    files().emplace_back(file ? file : "");
 }
 
 std::vector<std::string> registeredResetFiles() {

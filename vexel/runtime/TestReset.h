@@ -3,7 +3,6 @@
 // that state goes back to a fresh start, so every test can begin clean by construction.
 
 #include <cstdint>
-#include <source_location>
 #include <string>
 #include <vector>
 
@@ -20,7 +19,8 @@ enum class ResetStage : std::uint8_t { Owners, Services, Shared, Platform };
 class TestReset {
 public:
     using Fn = void (*)();
-    TestReset(ResetStage stage, Fn reset, std::source_location where = std::source_location::current());
+    /// `file`: the registering source file (filled in where the reset is declared).
+    TestReset(ResetStage stage, Fn reset, const char* file = __builtin_FILE());
 };
 
 /// Runs every registered reset, stage by stage, each stage in order of registration.

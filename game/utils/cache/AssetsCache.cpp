@@ -57,24 +57,25 @@ json dataOf(const CachedAsset& asset) {
     return *std::get<std::shared_ptr<nlohmann::json>>(asset);
 }
 
-const std::vector<uint8_t>* binaryOf(const json& j) {
+std::vector<uint8_t>* binaryOf(json& j) {
     return j.is_binary() ? &j.get_binary() : nullptr;
 }
 
-// The asset of one kind back from its CBOR form; nothing when the data is not of that kind.
-std::optional<CachedAsset> assetOf(const std::string& kind, const std::string& name, const json& data) {
+// The asset of one kind back from its CBOR form; nothing when the data is not of that kind. The
+// bytes are moved out of `data`, not copied: a group's pixels then live once while it is read.
+std::optional<CachedAsset> assetOf(const std::string& kind, const std::string& name, json& data) {
     if (kind == kSounds) {
         if (!data.is_object() || !data.contains("format") || !data["format"].is_string()) return std::nullopt;
-        const auto* bytes = data.contains("bytes") ? binaryOf(data["bytes"]) : nullptr;
+        auto* bytes = data.contains("bytes") ? binaryOf(data["bytes"]) : nullptr;
         if (!bytes) return std::nullopt;
         return CachedAsset{std::make_shared<vexel::SoundAsset>(
-            vexel::SoundAsset{name, data["format"].get<std::string>(), *bytes})};
+            vexel::SoundAsset{name, data["format"].get<std::string>(), std::move(*bytes)})};
     }
     if (kind == kBitmaps) {
         if (!data.is_object() || !data.contains("w") || !data.contains("h") ||
             !data["w"].is_number_integer() || !data["h"].is_number_integer())
             return std::nullopt;
-        const auto* rgba = data.contains("rgba") ? binaryOf(data["rgba"]) : nullptr;
+        auto* rgba = data.contains("rgba") ? binaryOf(data["rgba"]) : nullptr;
         const auto w = data["w"].get<int64_t>(), h = data["h"].get<int64_t>();
         if (!rgba || w <= 0 || h <= 0 || w > 16384 || h > 16384 ||
             rgba->size() != static_cast<size_t>(w) * static_cast<size_t>(h) * 4)
@@ -82,7 +83,7 @@ std::optional<CachedAsset> assetOf(const std::string& kind, const std::string& n
         auto pixels = std::make_shared<vexel::PixelBuffer>();
         pixels->width = static_cast<int>(w);
         pixels->height = static_cast<int>(h);
-        pixels->rgba = *rgba;
+        pixels->rgba = std::move(*rgba);
         return CachedAsset{pixels};
     }
     if (kind == kXmls) {
@@ -92,11 +93,11 @@ std::optional<CachedAsset> assetOf(const std::string& kind, const std::string& n
         return CachedAsset{doc};
     }
     if (kind == kByteArrays) {
-        const auto* bytes = binaryOf(data);
+        auto* bytes = binaryOf(data);
         if (!bytes) return std::nullopt;
-        return CachedAsset{std::make_shared<std::vector<uint8_t>>(*bytes)};
+        return CachedAsset{std::make_shared<std::vector<uint8_t>>(std::move(*bytes))};
     }
-    return CachedAsset{std::make_shared<nlohmann::json>(data)};
+    return CachedAsset{std::make_shared<nlohmann::json>(std::move(data))};
 }
 
 }  // namespace
@@ -166,10 +167,11 @@ std::string AssetsCache::encode() const {
     return std::string(bytes.begin(), bytes.end());
 }
 
-bool AssetsCache::decode(const std::string& compressed) {
+bool AssetsCache::decode(std::string_view compressed) {
     auto raw = vexel::zlibUncompress(compressed);
     if (!raw) return false;
-    const json record = json::from_cbor(*raw, true, false);
+    json record = json::from_cbor(*raw, true, false);
+    raw.reset();  // parsed: the record holds the bytes now
     if (record.is_discarded() || !record.is_object()) return false;
     std::optional<Map> fresh[5];
     const char* fields[] = {kSounds, kBitmaps, kXmls, kByteArrays, kJsons};
@@ -178,7 +180,7 @@ bool AssetsCache::decode(const std::string& compressed) {
         if (it == record.end()) continue;
         if (!it->is_object()) return false;
         fresh[i].emplace();
-        for (const auto& [key, value] : it->items()) {
+        for (auto& [key, value] : it->items()) {
             if (!value.is_object() || !value.contains("data") || !value.contains("url") ||
                 !value["url"].is_string())
                 return false;
@@ -224,7 +226,7 @@ bool AssetsCache::read() {
         Log::add("[AssetsCache] cannot read", name(), error);
         return false;
     }
-    if (!decode(std::string(bytes->begin(), bytes->end()))) {
+    if (!decode(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()))) {
         Log::add("[AssetsCache] damaged cache file", getFile().string());
         return false;
     }
