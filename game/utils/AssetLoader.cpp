@@ -20,8 +20,8 @@
 #include "vexel/runtime/TestReset.h"
 #include "vexel/text/BitmapFont.h"
 #include "vexel/textures/ImageDecoder.h"
-#include "vexel/textures/UndrawnPixels.h"
 #include "vexel/textures/TextureAtlas.h"
+#include "vexel/textures/UndrawnPixels.h"
 
 namespace nestora {
 

@@ -44,7 +44,8 @@ std::unique_ptr<GameServices> startGameServices(HttpFront& front, const ServerOp
         const std::size_t stars = tables->levelStars().size();
         if (stars == 0 && !settings.levelStarsOptional) {
             // Without them every claimed score would be booked unchecked.
-            services->notices.push_back("game server not started: no level star points in " + levels.string() +
+            services->notices.push_back("game server not started: no level star points in " +
+                                        levels.string() +
                                         " (install data/levels beside data/figures, or set "
                                         "\"level_stars_optional\": true)");
         } else {

@@ -33,8 +33,9 @@ public:
                          const std::filesystem::path& content = {})
         : logFile_(dir / "server.log") {
         std::vector<std::string> arguments{
-            "--port", "0", "--data-dir", (dir / "server").string(), "--content",
-            content.empty() ? std::string(NESTORA_BINARY_DIR "/packs") : content.string()};
+            "--port",     "0",
+            "--data-dir", (dir / "server").string(),
+            "--content",  content.empty() ? std::string(NESTORA_BINARY_DIR "/packs") : content.string()};
         if (!config.empty()) {
             std::ofstream(dir / "server.json") << config;
             arguments.insert(arguments.end(), {"--config", (dir / "server.json").string()});

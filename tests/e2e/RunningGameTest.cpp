@@ -244,7 +244,8 @@ namespace {
 class StallingUpdateServer {
 public:
     StallingUpdateServer() {
-        server_.Get("/assets/mobile_assets/update.php", [](const httplib::Request& req, httplib::Response& res) {
+        server_.Get("/assets/mobile_assets/update.php", [](const httplib::Request& req,
+                                                           httplib::Response& res) {
             const nlohmann::json reply = req.has_param("fileList")
                                              ? nlohmann::json{{"2_1", "textures/stalled.zip"}}
                                              : nlohmann::json{{"contentVersion", 2}, {"validAppVersion", ""}};
@@ -255,7 +256,8 @@ public:
             res.set_content_provider(100'000, "application/zip",
                                      [this](size_t offset, size_t, httplib::DataSink& sink) {
                                          if (offset == 0) sink.write(std::string(1000, 'P').data(), 1000);
-                                         while (!stopping_) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                                         while (!stopping_)
+                                             std::this_thread::sleep_for(std::chrono::milliseconds(20));
                                          return false;
                                      });
         });

@@ -20,7 +20,8 @@ public:
     };
 
     /// Starts `program` with `arguments`; running() is false when it could not be started.
-    ChildProcess(const std::string& program, const std::vector<std::string>& arguments, const Options& options);
+    ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
+                 const Options& options);
     ChildProcess(const std::string& program, const std::vector<std::string>& arguments)
         : ChildProcess(program, arguments, Options{}) {}
     /// Stops the program if it still runs (see stop()).

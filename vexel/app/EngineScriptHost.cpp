@@ -5,8 +5,8 @@
 
 #include "vexel/headless/ScriptRunner.h"
 #include "vexel/native/NativeContainer.h"
-#include "vexel/net/HttpClient.h"
 #include "vexel/native/NativeStage.h"
+#include "vexel/net/HttpClient.h"
 #include "vexel/runtime/FrameLoop.h"
 #include "vexel/runtime/Lifecycle.h"
 #include "vexel/runtime/LogSink.h"

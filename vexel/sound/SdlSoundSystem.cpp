@@ -32,7 +32,9 @@ class QuietAlsa {
 public:
     QuietAlsa() {
         library_ = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
-        if (library_) setHandler_ = reinterpret_cast<int (*)(AlsaErrorHandler)>(dlsym(library_, "snd_lib_error_set_handler"));
+        if (library_)
+            setHandler_ =
+                reinterpret_cast<int (*)(AlsaErrorHandler)>(dlsym(library_, "snd_lib_error_set_handler"));
         if (setHandler_) setHandler_(&ignoreAlsaError);
     }
     ~QuietAlsa() {

@@ -8,6 +8,7 @@
 #include "game/utils/Log.h"
 #include "game/utils/LogText.h"
 #include "vexel/assets/FileBytes.h"
+#include "vexel/codec/InflateStream.h"
 #include "vexel/codec/Xml.h"
 #include "vexel/codec/Zlib.h"
 #include "vexel/runtime/TestReset.h"
@@ -84,6 +85,7 @@ std::optional<CachedAsset> assetOf(const std::string& kind, const std::string& n
         pixels->width = static_cast<int>(w);
         pixels->height = static_cast<int>(h);
         pixels->rgba = std::move(*rgba);
+        pixels->rgba.shrink_to_fit();  // read byte by byte, its capacity may have run ahead
         return CachedAsset{pixels};
     }
     if (kind == kXmls) {
@@ -168,11 +170,11 @@ std::string AssetsCache::encode() const {
 }
 
 bool AssetsCache::decode(std::string_view compressed) {
-    auto raw = vexel::zlibUncompress(compressed);
-    if (!raw) return false;
-    json record = json::from_cbor(*raw, true, false);
-    raw.reset();  // parsed: the record holds the bytes now
-    if (record.is_discarded() || !record.is_object()) return false;
+    // Inflated as it is parsed: the group's pixels are in memory once, in the record, never also
+    // as one uncompressed buffer (a start-up group at the HD scale is some 170 MB of them).
+    vexel::InflateStream stream(compressed);
+    json record = json::from_cbor(stream.begin(), vexel::InflateStream::end(), true, false);
+    if (!stream.complete() || record.is_discarded() || !record.is_object()) return false;
     std::optional<Map> fresh[5];
     const char* fields[] = {kSounds, kBitmaps, kXmls, kByteArrays, kJsons};
     for (int i = 0; i < 5; ++i) {
