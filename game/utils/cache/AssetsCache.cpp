@@ -15,6 +15,7 @@
 #include "vexel/services/AtomicFile.h"
 #include "vexel/services/NativeAlert.h"
 #include "vexel/services/StorageFolder.h"
+#include "vexel/textures/UndrawnPixels.h"
 
 namespace nestora {
 
@@ -78,8 +79,10 @@ std::optional<CachedAsset> assetOf(const std::string& kind, const std::string& n
             return std::nullopt;
         auto* rgba = data.contains("rgba") ? binaryOf(data["rgba"]) : nullptr;
         const auto w = data["w"].get<int64_t>(), h = data["h"].get<int64_t>();
+        // Left out on reading (RecordParser): the picture's size alone, its texture decodes it later.
+        const bool leftOut = rgba && rgba->empty() && !vexel::undrawnPixelsKept();
         if (!rgba || w <= 0 || h <= 0 || w > 16384 || h > 16384 ||
-            rgba->size() != static_cast<size_t>(w) * static_cast<size_t>(h) * 4)
+            (!leftOut && rgba->size() != static_cast<size_t>(w) * static_cast<size_t>(h) * 4))
             return std::nullopt;
         auto pixels = std::make_shared<vexel::PixelBuffer>();
         pixels->width = static_cast<int>(w);
@@ -101,6 +104,41 @@ std::optional<CachedAsset> assetOf(const std::string& kind, const std::string& n
     }
     return CachedAsset{std::make_shared<nlohmann::json>(std::move(data))};
 }
+
+// Builds the record from its CBOR form. Where pictures hold no pixels until they are drawn (a
+// headless run that draws only its screenshots), the bytes of the pictures are left out as they
+// are read: the textures decode them again from their files when drawn, and a group never has
+// its pixels in memory all at once.
+class RecordParser : public nlohmann::detail::json_sax_dom_parser<json> {
+public:
+    RecordParser(json& record, bool keepPictures)
+        : json_sax_dom_parser(record, false), keepPictures_(keepPictures) {}
+
+    bool start_object(std::size_t length) {
+        ++depth_;
+        return json_sax_dom_parser::start_object(length);
+    }
+    bool end_object() {
+        --depth_;
+        return json_sax_dom_parser::end_object();
+    }
+    bool key(std::string& name) {
+        if (depth_ == 1) inPictures_ = name == kBitmaps;
+        return json_sax_dom_parser::key(name);
+    }
+    bool binary(json::binary_t& bytes) {
+        if (!keepPictures_ && inPictures_) {
+            json::binary_t none;
+            return json_sax_dom_parser::binary(none);
+        }
+        return json_sax_dom_parser::binary(bytes);
+    }
+
+private:
+    bool keepPictures_;
+    bool inPictures_ = false;
+    int depth_ = 0;
+};
 
 }  // namespace
 
@@ -173,8 +211,11 @@ bool AssetsCache::decode(std::string_view compressed) {
     // Inflated as it is parsed: the group's pixels are in memory once, in the record, never also
     // as one uncompressed buffer (a start-up group at the HD scale is some 170 MB of them).
     vexel::InflateStream stream(compressed);
-    json record = json::from_cbor(stream.begin(), vexel::InflateStream::end(), true, false);
-    if (!stream.complete() || record.is_discarded() || !record.is_object()) return false;
+    json record;
+    RecordParser parser(record, vexel::undrawnPixelsKept());
+    const bool parsed = json::sax_parse(stream.begin(), vexel::InflateStream::end(), &parser,
+                                        json::input_format_t::cbor, true);
+    if (!parsed || parser.is_errored() || !stream.complete() || !record.is_object()) return false;
     std::optional<Map> fresh[5];
     const char* fields[] = {kSounds, kBitmaps, kXmls, kByteArrays, kJsons};
     for (int i = 0; i < 5; ++i) {

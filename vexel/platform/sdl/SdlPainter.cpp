@@ -280,7 +280,7 @@ std::shared_ptr<SdlPainter::GpuTexture> SdlPainter::upload(TextureSource& source
         }
         return gpu;
     }
-    if (source.pixels().empty() && source.restore) {
+    if (source.pixels().rgba.empty() && source.restore) {
         PixelBuffer fresh = source.restore();
         if (!fresh.empty()) source.setPixels(std::move(fresh));
     }
