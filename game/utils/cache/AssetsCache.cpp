@@ -8,9 +8,9 @@
 #include "game/utils/Log.h"
 #include "game/utils/LogText.h"
 #include "vexel/assets/FileBytes.h"
+#include "vexel/codec/DeflateStream.h"
 #include "vexel/codec/InflateStream.h"
 #include "vexel/codec/Xml.h"
-#include "vexel/codec/Zlib.h"
 #include "vexel/runtime/TestReset.h"
 #include "vexel/services/AtomicFile.h"
 #include "vexel/services/NativeAlert.h"
@@ -38,25 +38,10 @@ std::string sizeInMb(size_t bytes) {
     return LogText::number(static_cast<double>(bytes) / kBytesPerMb);
 }
 
-json binary(const std::vector<uint8_t>& bytes) {
-    return json::binary(bytes);
-}
-
 std::string xmlText(const pugi::xml_document& doc) {
     std::ostringstream out;
     doc.save(out, "", pugi::format_raw, pugi::encoding_utf8);
     return out.str();
-}
-
-// The CBOR form of one asset's data.
-json dataOf(const CachedAsset& asset) {
-    if (auto* s = std::get_if<std::shared_ptr<vexel::SoundAsset>>(&asset))
-        return json{{"format", (*s)->format}, {"bytes", binary((*s)->bytes)}};
-    if (auto* b = std::get_if<std::shared_ptr<vexel::PixelBuffer>>(&asset))
-        return json{{"w", (*b)->width}, {"h", (*b)->height}, {"rgba", binary((*b)->rgba)}};
-    if (auto* x = std::get_if<std::shared_ptr<pugi::xml_document>>(&asset)) return xmlText(**x);
-    if (auto* a = std::get_if<std::shared_ptr<std::vector<uint8_t>>>(&asset)) return binary(**a);
-    return *std::get<std::shared_ptr<nlohmann::json>>(asset);
 }
 
 std::vector<uint8_t>* binaryOf(json& j) {
@@ -103,6 +88,74 @@ std::optional<CachedAsset> assetOf(const std::string& kind, const std::string& n
         return CachedAsset{std::make_shared<std::vector<uint8_t>>(std::move(*bytes))};
     }
     return CachedAsset{std::make_shared<nlohmann::json>(std::move(data))};
+}
+
+// The parts of the record's CBOR form, written straight into the compressed stream.
+class CborWriter {
+public:
+    explicit CborWriter(vexel::DeflateStream& out) : out_(out) {}
+    void map(size_t count) { head(5, count); }
+    void text(const std::string& value) {
+        head(3, value.size());
+        out_.write(value.data(), value.size());
+    }
+    void bytes(const std::vector<uint8_t>& value) {
+        head(2, value.size());
+        out_.write(value.data(), value.size());
+    }
+    void value(const json& value) {
+        const std::vector<uint8_t> encoded = json::to_cbor(value);
+        out_.write(encoded.data(), encoded.size());
+    }
+
+private:
+    // A major type with its count, in the shortest form.
+    void head(uint8_t major, uint64_t count) {
+        uint8_t buffer[9];
+        size_t length = 0;
+        const auto put = [&](int extra, int bytes) {
+            buffer[length++] = static_cast<uint8_t>(major << 5 | extra);
+            for (int i = bytes - 1; i >= 0; --i) buffer[length++] = static_cast<uint8_t>(count >> (8 * i));
+        };
+        if (count < 24)
+            put(static_cast<int>(count), 0);
+        else if (count <= 0xFF)
+            put(24, 1);
+        else if (count <= 0xFFFF)
+            put(25, 2);
+        else if (count <= 0xFFFFFFFFu)
+            put(26, 4);
+        else
+            put(27, 8);
+        out_.write(buffer, length);
+    }
+
+    vexel::DeflateStream& out_;
+};
+
+// One asset's data in the record (what the reading side's assetOf takes back).
+void writeData(CborWriter& cbor, const CachedAsset& asset) {
+    if (auto* s = std::get_if<std::shared_ptr<vexel::SoundAsset>>(&asset)) {
+        cbor.map(2);
+        cbor.text("bytes");
+        cbor.bytes((*s)->bytes);
+        cbor.text("format");
+        cbor.text((*s)->format);
+    } else if (auto* b = std::get_if<std::shared_ptr<vexel::PixelBuffer>>(&asset)) {
+        cbor.map(3);
+        cbor.text("h");
+        cbor.value((*b)->height);
+        cbor.text("rgba");
+        cbor.bytes((*b)->rgba);
+        cbor.text("w");
+        cbor.value((*b)->width);
+    } else if (auto* x = std::get_if<std::shared_ptr<pugi::xml_document>>(&asset)) {
+        cbor.text(xmlText(**x));
+    } else if (auto* a = std::get_if<std::shared_ptr<std::vector<uint8_t>>>(&asset)) {
+        cbor.bytes(**a);
+    } else {
+        cbor.value(*std::get<std::shared_ptr<nlohmann::json>>(asset));
+    }
 }
 
 // Builds the record from its CBOR form. Where pictures hold no pixels until they are drawn (a
@@ -188,23 +241,32 @@ std::vector<AssetsCache::Entry> AssetsCache::getAll() const {
 }
 
 std::string AssetsCache::encode() const {
-    json record = json::object();
+    // Written as it is compressed: the pixels go from the maps into the stream once, with no
+    // record or uncompressed form of the whole group beside them.
+    vexel::DeflateStream out(kCompressionLevel);
+    CborWriter cbor(out);
     const std::pair<const char*, const std::optional<Map>*> maps[] = {{kSounds, &sounds_},
                                                                       {kBitmaps, &bitmaps_},
                                                                       {kXmls, &xmls_},
                                                                       {kByteArrays, &byteArrays_},
                                                                       {kJsons, &jsons_}};
+    size_t present = 0;
+    for (const auto& [field, map] : maps) present += map->has_value();
+    cbor.map(present);
     for (const auto& [field, map] : maps) {
         if (!*map) continue;
-        json entries = json::object();
-        for (const auto& [key, entry] : **map)
-            entries[key] = json{{"data", dataOf(entry.asset)}, {"url", entry.url}};
-        record[field] = std::move(entries);
+        cbor.text(field);
+        cbor.map((*map)->size());
+        for (const auto& [key, entry] : **map) {
+            cbor.text(key);
+            cbor.map(2);
+            cbor.text("data");
+            writeData(cbor, entry.asset);
+            cbor.text("url");
+            cbor.text(entry.url);
+        }
     }
-    const std::vector<uint8_t> cbor = json::to_cbor(record);
-    const auto bytes = vexel::zlibCompress(
-        std::string_view(reinterpret_cast<const char*>(cbor.data()), cbor.size()), kCompressionLevel);
-    return std::string(bytes.begin(), bytes.end());
+    return out.finish();
 }
 
 bool AssetsCache::decode(std::string_view compressed) {
