@@ -1,6 +1,7 @@
 #include "vexel/app/AppRunner.h"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +19,8 @@
 namespace vexel {
 
 namespace {
+
+constexpr int kOwnMappingBytes = 1 << 20;
 
 // One line per frame: the frame's number, then update and render times in milliseconds.
 class FrameReport {
@@ -87,6 +90,11 @@ EngineOptions engineOptionsFor(const RunOptions& options) {
 }
 
 int runEngineApp(const RunOptions& options, const std::function<void(Engine&)>& start) {
+    // Pictures are large and short-lived on the heap (decoded, uploaded, given back). glibc raises
+    // its threshold for mapping an allocation of its own to the size of each large block freed,
+    // after which freed pixels stay in the heap for good; a fixed threshold keeps every block of
+    // a megabyte or more in a mapping of its own, returned when it is freed.
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
     std::string error;
     auto engine = Engine::create(engineOptionsFor(options), &error);
     if (!engine) {

@@ -182,9 +182,9 @@ TEST_F(GameServicesTest, WithoutLevelFilesTheGamePageStartsOnlyWhenTheSettingsAl
     std::filesystem::create_directories(content / "data");
     std::filesystem::copy(std::filesystem::path(NESTORA_SOURCE_DIR) / "content" / "data" / "figures",
                           content / "data" / "figures", std::filesystem::copy_options::recursive);
-    const std::string login = WireCodec::sealCommand("auth", {{"rid", 1}, {"device_key", "dk-5"}},
-                                                     {std::string("okm"), "5", 1}, "dk-5")
-                                  .data;
+    json fields = {{"rid", 1}, {"device_key", "dk-5"}};
+    const std::string login =
+        WireCodec::sealCommand("auth", fields, {std::string("okm"), "5", 1}, "dk-5").data;
     struct Case {
         const char* config;
         bool served;

@@ -88,7 +88,9 @@ TEST(InflateStream, ReadsTheWholeDataOrEndsIncomplete) {
         InflateStream stream(c.data, c.limit);
         const std::string read(stream.begin(), InflateStream::end());
         EXPECT_EQ(stream.complete(), c.complete) << c.what;
-        if (c.complete) EXPECT_EQ(read, text) << c.what;
+        if (c.complete) {
+            EXPECT_EQ(read, text) << c.what;
+        }
     }
 }
 

@@ -108,7 +108,9 @@ TEST(SdlSoundSystemAlsa, OpeningPrintsNothingOfTheAlsaLibrary) {
     std::stringstream printed;
     printed << in.rdbuf();
     EXPECT_EQ(printed.str().find("ALSA lib"), std::string::npos) << printed.str();
-    if (!opened) EXPECT_FALSE(error.empty()) << "a failed open says why";
+    if (!opened) {
+        EXPECT_FALSE(error.empty()) << "a failed open says why";
+    }
 }
 
 }  // namespace
