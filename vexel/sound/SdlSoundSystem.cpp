@@ -53,22 +53,25 @@ private:
 
 std::shared_ptr<SdlSoundSystem> SdlSoundSystem::open(std::string* error) {
     const QuietAlsa quiet;
-    std::shared_ptr<SdlSoundSystem> system(new SdlSoundSystem());
+    bool initedAudio = false;
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             if (error) *error = SDL_GetError();
             return nullptr;
         }
-        system->initedAudio_ = true;
+        initedAudio = true;
     }
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);  // formats it lacks fail at load time
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        // No system is made: its destructor would halt the channels of a mixer that is not open
+        // (after an earlier open and close in this process, channels the mixer has freed).
         if (error) *error = Mix_GetError();
         Mix_Quit();
-        if (system->initedAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        system->initedAudio_ = false;
+        if (initedAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
+    std::shared_ptr<SdlSoundSystem> system(new SdlSoundSystem());
+    system->initedAudio_ = initedAudio;
     int frequency = 0, channels = 0;
     Uint16 format = 0;
     Mix_QuerySpec(&frequency, &format, &channels);
