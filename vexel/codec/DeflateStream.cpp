@@ -23,12 +23,12 @@ DeflateStream::~DeflateStream() {
 void DeflateStream::write(const void* data, size_t size) {
     const auto* at = static_cast<const unsigned char*>(data);
     while (size > 0 && !failed_) {
-        const size_t piece = size < UINT_MAX ? size : UINT_MAX;
+        const size_t chunk = size < UINT_MAX ? size : UINT_MAX;
         state_->zs.next_in = const_cast<Bytef*>(at);
-        state_->zs.avail_in = static_cast<uInt>(piece);
+        state_->zs.avail_in = static_cast<uInt>(chunk);
         run(Z_NO_FLUSH);
-        at += piece;
-        size -= piece;
+        at += chunk;
+        size -= chunk;
     }
 }
 
