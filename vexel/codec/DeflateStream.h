@@ -1,5 +1,5 @@
 #pragma once
-// zlib data made a part at a time, so that a large record is compressed without its whole
+// zlib data made bit by bit, so that a large record is compressed without its whole
 // uncompressed form in memory.
 
 #include <cstddef>
