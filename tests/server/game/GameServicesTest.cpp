@@ -206,8 +206,9 @@ TEST_F(GameServicesTest, WithoutLevelFilesTheGamePageStartsOnlyWhenTheSettingsAl
         EXPECT_EQ(res->status == 200, c.served) << res->status;
         EXPECT_EQ(caseLog.contains("game server not started: no level star points in"), !c.served);
         EXPECT_EQ(caseLog.contains("game: star points of 0 levels"), c.served);
-        EXPECT_EQ(client.Get("/nestora_mob_server/tokenSave.php?token=t&uid=5")->body, "ok")
-            << "the mob server runs either way";
+        // The mob server runs either way: it answers (an unsigned token is refused), where a
+        // route nobody serves would be missing.
+        EXPECT_EQ(client.Get("/nestora_mob_server/tokenSave.php?token=t&uid=5")->body, "forbidden");
         app.stop();
     }
 }
