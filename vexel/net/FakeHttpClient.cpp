@@ -93,9 +93,9 @@ void FakeHttpClient::poll() {
     for (uint64_t id : moving) {
         auto it = calls_.find(id);
         if (it == calls_.end()) continue;
-        const auto [received, total] = *std::exchange(it->second.bytes, std::nullopt);
+        const std::pair<int64_t, int64_t> bytes = *std::exchange(it->second.bytes, std::nullopt);
         noteActivity();
-        if (auto onProgress = it->second.onProgress) guarded([&] { onProgress(received, total); });
+        if (auto onProgress = it->second.onProgress) guarded([&] { onProgress(bytes.first, bytes.second); });
     }
     for (uint64_t id : due) {
         auto it = calls_.find(id);
