@@ -2,8 +2,9 @@
 # Runs the short .clang-tidy (bug-prone and performance checks) over the source files this
 # branch changed, in parallel, against the dev build's compile commands. A change of more than
 # NESTORA_TIDY_MAX files (default 40; a whole-tree change such as a reformat) is not checked:
-# at about 10 s a file it would take longer than the build. Findings are printed; with
-# NESTORA_TIDY_STRICT=1 they fail the check.
+# at about 10 s a file it would take longer than the build. Findings are printed; an "error:"
+# (code clang cannot compile, which the other checks then do not see) fails the check, and with
+# NESTORA_TIDY_STRICT=1 every finding does.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -26,5 +27,9 @@ report=$(printf '%s\n' "${files[@]}" | xargs -P "${NESTORA_TIDY_JOBS:-6}" -n 1 \
 if [ -n "$report" ]; then
     echo "$report" >&2
     [ "${NESTORA_TIDY_STRICT:-0}" = 1 ] && exit 1
+    if grep -qE ': error:' <<<"$report"; then
+        echo "check-tidy: clang-tidy found errors (above)" >&2
+        exit 1
+    fi
 fi
 exit 0

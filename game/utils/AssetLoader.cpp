@@ -21,6 +21,7 @@
 #include "vexel/text/BitmapFont.h"
 #include "vexel/textures/ImageDecoder.h"
 #include "vexel/textures/TextureAtlas.h"
+#include "vexel/textures/UndrawnPixels.h"
 
 namespace nestora {
 
@@ -724,6 +725,7 @@ void AssetLoader::attachRestore(const std::shared_ptr<vexel::Texture>& texture, 
     };
     std::erase_if(restorable_, [](const auto& entry) { return entry.first.expired(); });
     restorable_.emplace_back(texture->source(), url);
+    vexel::releaseUndrawnPixels(*texture->source());
 }
 
 void AssetLoader::restoreTextures() {

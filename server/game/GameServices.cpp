@@ -41,9 +41,18 @@ std::unique_ptr<GameServices> startGameServices(HttpFront& front, const ServerOp
         const auto levels = GameTables::levelsDirFor(figures);
         tables->setLevelStars(
             LevelStarPoints::load(levels, tables->maxLocation(), PlayerModel::kLevelsInLocation, log));
-        services->notices.push_back("game: star points of " + std::to_string(tables->levelStars().size()) +
-                                    " levels read from " + levels.string());
-        services->game = registerGameServer(front, *services->storage, std::move(*tables), settings, log);
+        const std::size_t stars = tables->levelStars().size();
+        if (stars == 0 && !settings.levelStarsOptional) {
+            // Without them every claimed score would be booked unchecked.
+            services->notices.push_back("game server not started: no level star points in " +
+                                        levels.string() +
+                                        " (install data/levels beside data/figures, or set "
+                                        "\"level_stars_optional\": true)");
+        } else {
+            services->notices.push_back("game: star points of " + std::to_string(stars) +
+                                        " levels read from " + levels.string());
+            services->game = registerGameServer(front, *services->storage, std::move(*tables), settings, log);
+        }
     } else {
         services->notices.push_back("game server not started: " + tablesError +
                                     " (give --content with data/figures)");

@@ -22,8 +22,11 @@ struct NetworkApp {
 
 /// What the operator configures for the game and mob servers. Secrets in it are never logged.
 struct GameSettings {
-    std::set<std::string> moderators;                       ///< "network:id" ("vk:123"); bare ids are ignored
-    bool debugDeployment = false;                           ///< sends "moderators" to the client
+    std::set<std::string> moderators;  ///< "network:id" ("vk:123"); bare ids are ignored
+    bool debugDeployment = false;      ///< sends "moderators" to the client
+    /// The game server starts without the level files' star points (every won level's stars go
+    /// unchecked); off, it refuses to start without them.
+    bool levelStarsOptional = false;
     std::int64_t maxAdoptedCoins = 100000;                  ///< coins a first-contact progress may bring
     int maxFriends = 500;                                   ///< ids kept from a friends list
     int maxReceivers = 50;                                  ///< ids one request may name

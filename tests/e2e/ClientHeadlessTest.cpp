@@ -123,6 +123,12 @@ TEST_P(ClientHeadlessFailure, ExitsWithOneNamingTheLine) {
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find("line " + std::to_string(GetParam().line) + ":"), std::string::npos)
         << run.output;
+    // The run's log is on disk although the run never deactivated, the verdict included.
+    std::ifstream in(dir / "data" / "documents" / "HeadlessLog.txt");
+    std::stringstream log;
+    log << in.rdbuf();
+    EXPECT_NE(log.str().find("failed: line " + std::to_string(GetParam().line) + ":"), std::string::npos)
+        << log.str();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,12 +1,10 @@
 #pragma once
 // Runs the real client program with arguments and collects what it printed.
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include "tests/support/ChildProcess.h"
 
 namespace nestora::test {
 
@@ -25,7 +23,8 @@ inline bool leakCheckerCrashed(const std::string& output) {
            output.find("detected memory leaks") == std::string::npos;
 }
 
-/// Runs NESTORA_CLIENT with the arguments, standard error folded into the output.
+/// Runs NESTORA_CLIENT with the arguments (split at blanks), standard error folded into the
+/// output; the client is killed if the test ends first.
 inline ClientRun runClient(const std::string& arguments) {
     // The sanitiser's leak report would otherwise count SDL's own leftovers.
     setenv("LSAN_OPTIONS", "suppressions=" NESTORA_SOURCE_DIR "/tests/lsan.supp", 0);
@@ -33,15 +32,12 @@ inline ClientRun runClient(const std::string& arguments) {
     // The software GL starts a raster thread per processor in every client; the suite runs many
     // clients at once, and the leak checker must stop every thread at exit. One thread draws enough.
     setenv("LP_NUM_THREADS", "0", 0);
-    const std::string command = std::string(NESTORA_CLIENT) + " " + arguments + " 2>&1";
+    // Started directly, not through a shell, so that it dies with the test.
+    ChildProcess client(NESTORA_CLIENT, splitArguments(arguments));
     ClientRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer{};
-    size_t n = 0;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.output.append(buffer.data(), n);
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    if (client.pid() <= 0) return run;
+    run.output = client.readAll();
+    run.status = client.wait();
     if (run.status != 0 && leakCheckerCrashed(run.output)) {
         run.output +=
             "\n[test] the leak checker crashed in its own thread stopper at exit; no leak was "

@@ -1,15 +1,24 @@
-// The real client with none of the test options: its device id, and the alert that waits on
-// screen when the update server is down.
+// The real client with none of the test options: its device id, the alert that waits on screen
+// when the update server is down, a pack download that stops halfway, and a killed test.
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/e2e/ClientRun.h"
@@ -226,3 +235,128 @@ TEST(RunningGame, ALandscapeWindowPlaysLandscapeAndAResizeGivesThePictureOfAFres
 }
 
 }  // namespace
+
+namespace {
+
+// An update server that offers one pack, sends its first kilobyte and then nothing more, with the
+// connection left open (a server that hangs mid-transfer). The address list is missing, so the
+// client keeps its built-in tables, which point at this server.
+class StallingUpdateServer {
+public:
+    StallingUpdateServer() {
+        server_.Get("/assets/mobile_assets/update.php", [](const httplib::Request& req,
+                                                           httplib::Response& res) {
+            const nlohmann::json reply = req.has_param("fileList")
+                                             ? nlohmann::json{{"2_1", "textures/stalled.zip"}}
+                                             : nlohmann::json{{"contentVersion", 2}, {"validAppVersion", ""}};
+            res.set_content(reply.dump(), "application/json");
+        });
+        server_.Get("/assets/mobile_assets/web/.*", [this](const httplib::Request&, httplib::Response& res) {
+            ++packRequests_;
+            res.set_content_provider(100'000, "application/zip",
+                                     [this](size_t offset, size_t, httplib::DataSink& sink) {
+                                         if (offset == 0) sink.write(std::string(1000, 'P').data(), 1000);
+                                         while (!stopping_)
+                                             std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                                         return false;
+                                     });
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+    }
+    ~StallingUpdateServer() {
+        stopping_ = true;
+        server_.stop();
+        thread_.join();
+    }
+    int port() const { return port_; }
+    int packRequests() const { return packRequests_; }
+
+private:
+    httplib::Server server_;
+    std::thread thread_;
+    std::atomic<bool> stopping_{false};
+    std::atomic<int> packRequests_{0};
+    int port_ = 0;
+};
+
+}  // namespace
+
+// The stall rule of the content update seen through a headless script: the pack that stopped
+// sending is given up after the stall time of game time (the script does not sit out the
+// transfer's own time-out frame by frame), and the first run's connection alert comes up.
+TEST(RunningGame, APackDownloadThatStopsSendingIsGivenUpAndTheAlertComes) {
+    StallingUpdateServer server;
+    ASSERT_GT(server.port(), 0);
+    TempDir dir;
+    const auto data = dir / "data";
+    const auto script = dir / "stall.txt";
+    std::ofstream(script) << "wait-for \"Downloading updates\" 30000\n"
+                             "wait-for \"UpdateLoader no data for 20000 ms, given up\" 40000\n"
+                             "wait-for \"Connection Error\" 2000\n"
+                             "wait 500\n"
+                             "expect-name alertButton0\n"
+                             "deactivate\n";
+    const ClientRun run = runClient("--headless --data-dir " + data.string() + " --server http://127.0.0.1:" +
+                                    std::to_string(server.port()) + " --script " + script.string());
+    const std::string log = readFile(data / "documents" / "NestoraLog.txt");
+    ASSERT_EQ(run.status, 0) << run.output << "\n" << log;
+    EXPECT_NE(log.find("Error=Stalled"), std::string::npos) << log;
+    EXPECT_EQ(server.packRequests(), 1) << "given up once, not sent again before the player answers";
+    EXPECT_FALSE(std::filesystem::exists(data / "assets" / "textures" / "stalled.zip"))
+        << "a pack cut short is not kept as if whole";
+}
+
+namespace {
+
+// The processes whose command line holds `text` (a zombie has none and is not counted).
+std::vector<std::string> processesMentioning(const std::string& text) {
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+        const std::string pid = entry.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::string line = readFile(entry.path() / "cmdline");
+        for (char& c : line)
+            if (c == '\0') c = ' ';
+        if (line.find(text) != std::string::npos) found.push_back(pid + ": " + line);
+    }
+    return found;
+}
+
+// Polls until `done` holds, for at most `limitSeconds` (a bound, not a wait: it returns as soon
+// as `done` holds).
+template <class Done>
+bool pollUntil(Done done, int limitSeconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+}  // namespace
+
+// A test that CTest kills at its time-out (here: a copy of this test process, killed outright
+// while its server and client run) leaves neither of them behind, holding memory.
+TEST(RunningGame, AKilledTestLeavesNoServerOrClientRunning) {
+    TempDir dir;
+    const std::string marker = dir.path().string();
+    const auto script = dir / "never.txt";
+    std::ofstream(script) << "wait-for \"a line that never comes\" 100000000\n";
+    const pid_t test = fork();
+    ASSERT_GE(test, 0);
+    if (test == 0) {
+        nestora::test::LocalServer server(dir);
+        runClient("--headless --data-dir " + (dir / "data").string() + " --server http://127.0.0.1:" +
+                  std::to_string(server.port()) + " --script " + script.string());
+        _exit(0);
+    }
+    const bool bothRan = pollUntil([&] { return processesMentioning(marker).size() >= 2; }, 120);
+    kill(test, SIGKILL);
+    waitpid(test, nullptr, 0);
+    ASSERT_TRUE(bothRan) << "the server and the client never both ran";
+    EXPECT_TRUE(pollUntil([&] { return processesMentioning(marker).empty(); }, 30))
+        << ::testing::PrintToString(processesMentioning(marker));
+}

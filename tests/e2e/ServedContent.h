@@ -12,8 +12,8 @@
 
 namespace nestora::test {
 
-/// Copies the packs and the price tables into `dir`/content and lets `edit` change the price table
-/// `table` (a file of data/figures, e.g. "money.json"). Returns the content folder.
+/// Copies the packs, the price tables and the level files into `dir`/content and lets `edit` change
+/// the price table `table` (a file of data/figures, e.g. "money.json"). Returns the content folder.
 inline std::filesystem::path contentWithTable(const std::filesystem::path& dir, const std::string& table,
                                               const std::function<void(nlohmann::json& table)>& edit) {
     namespace fs = std::filesystem;
@@ -22,6 +22,10 @@ inline std::filesystem::path contentWithTable(const std::filesystem::path& dir, 
     for (const auto& entry : fs::directory_iterator(NESTORA_BINARY_DIR "/assets/data/figures"))
         fs::copy_file(entry.path(), out / "data" / "figures" / entry.path().filename(),
                       fs::copy_options::overwrite_existing);
+    // The level files beside the packs of their locations: without their star points the game
+    // page does not start.
+    fs::copy(NESTORA_BINARY_DIR "/assets/data/levels", out / "data" / "levels",
+             fs::copy_options::recursive | fs::copy_options::skip_existing);
     const fs::path file = out / "data" / "figures" / table;
     auto json = nlohmann::json::parse(readFile(file));
     edit(json);

@@ -1,6 +1,7 @@
 #include "vexel/app/AppRunner.h"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -11,11 +12,15 @@
 #include "vexel/headless/ScriptRunner.h"
 #include "vexel/runtime/FrameLoop.h"
 #include "vexel/runtime/LogSink.h"
+#include "vexel/services/StorageFolder.h"
 #include "vexel/text/VectorText.h"
+#include "vexel/textures/UndrawnPixels.h"
 
 namespace vexel {
 
 namespace {
+
+constexpr int kOwnMappingBytes = 1 << 20;
 
 // One line per frame: the frame's number, then update and render times in milliseconds.
 class FrameReport {
@@ -54,6 +59,8 @@ int runHeadless(EngineScriptHost& host, const RunOptions& options) {
         FrameLoop::instance().stepFrame();
         return 0;
     }
+    // Once the program has chosen its folders (its start ran).
+    host.writeLogTo(StorageFolder::instance().documentsDir() / kHeadlessLogFile);
     return runScriptFile(options.scriptFile, host);
 }
 
@@ -83,6 +90,11 @@ EngineOptions engineOptionsFor(const RunOptions& options) {
 }
 
 int runEngineApp(const RunOptions& options, const std::function<void(Engine&)>& start) {
+    // Pictures are large and short-lived on the heap (decoded, uploaded, given back). glibc raises
+    // its threshold for mapping an allocation of its own to the size of each large block freed,
+    // after which freed pixels stay in the heap for good; a fixed threshold keeps every block of
+    // a megabyte or more in a mapping of its own, returned when it is freed.
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
     std::string error;
     auto engine = Engine::create(engineOptionsFor(options), &error);
     if (!engine) {
@@ -95,11 +107,14 @@ int runEngineApp(const RunOptions& options, const std::function<void(Engine&)>& 
     std::unique_ptr<FrameReport> report;
     if (!options.frameReportFile.empty())
         report = std::make_unique<FrameReport>(*engine, options.frameReportFile);
+    // What no frame draws needs no pixels in memory until a screenshot asks for them.
+    keepUndrawnPixels(engine->renderEveryFrame());
     if (start) start(*engine);
     const int status = host ? runHeadless(*host, options) : engine->run();
     report.reset();
     host.reset();
     engine.reset();
+    keepUndrawnPixels(true);
     // The fonts the labels opened, then video and events, which were started for the engine;
     // what SDL keeps beyond them goes too.
     VectorText::reset();

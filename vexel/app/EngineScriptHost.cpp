@@ -1,9 +1,12 @@
 #include "vexel/app/EngineScriptHost.h"
 
+#include <algorithm>
 #include <thread>
 
+#include "vexel/headless/ScriptRunner.h"
 #include "vexel/native/NativeContainer.h"
 #include "vexel/native/NativeStage.h"
+#include "vexel/net/HttpClient.h"
 #include "vexel/runtime/FrameLoop.h"
 #include "vexel/runtime/Lifecycle.h"
 #include "vexel/runtime/LogSink.h"
@@ -38,11 +41,36 @@ DisplayNode* findShownNode(DisplayNode& root, const std::string& name, bool touc
 }
 
 EngineScriptHost::EngineScriptHost(Engine& engine) : engine_(engine) {
-    logToken_ = addLogObserver([this](const std::string& line) { lines_.push_back(line); });
+    logToken_ = addLogObserver([this](const std::string& line) {
+        lines_.push_back(line);
+        if (logFile_.is_open()) logFile_ << line << '\n' << std::flush;
+    });
 }
 
+void EngineScriptHost::writeLogTo(const std::filesystem::path& file) {
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    logFile_.open(file, std::ios::out | std::ios::trunc);
+    if (!logFile_) {
+        logLine("script: cannot write the log to " + file.string());
+        return;
+    }
+    for (const std::string& line : lines_) logFile_ << line << '\n';
+    logFile_.flush();
+}
+
+// Work in flight is waited for frame by frame, as `frames` does, so that game time stands for real
+// time to a transfer: a "wait" must not outrun a download that is still coming.
 void EngineScriptHost::advanceMs(int64_t ms) {
-    FrameLoop::instance().advance(ms);
+    FrameLoop& loop = FrameLoop::instance();
+    constexpr int64_t kFrameMs = 1000 / ScriptRunner::kFramesPerSecond + 1;
+    while (ms > 0 && engine_.ioPending() && !stillQuiet()) {
+        waitForIo();
+        const int64_t step = std::min(ms, kFrameMs);
+        loop.advance(step);
+        ms -= step;
+    }
+    loop.advance(ms);
 }
 
 void EngineScriptHost::advanceFrames(int64_t frames) {
@@ -52,13 +80,33 @@ void EngineScriptHost::advanceFrames(int64_t frames) {
     }
 }
 
+bool EngineScriptHost::stillQuiet() const {
+    return quiet_ && httpClient().activity() == seenActivity_;
+}
+
+// Work in flight that has sent nothing for kQuietAfterMs of real time is quiet: later frames run
+// without waiting for it until something arrives or a new request starts, so a stalled server
+// costs that time once, not a wait per frame, and the game's own stall rule (on game time)
+// comes within seconds. A reply that is only slow, on a loaded machine, has the whole time.
 void EngineScriptHost::waitForIo() {
+    if (!engine_.ioPending() || stillQuiet()) return;
+    quiet_ = false;
     Stopwatch watch;
     while (engine_.ioPending() && watch.elapsedMs() < kIoWaitLimitMs) {
+        noteActivity();
         FrameLoop::instance().runPumps();
         if (!engine_.ioPending()) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    noteActivity();
+    quiet_ = engine_.ioPending() && sinceActivity_.elapsedMs() >= kQuietAfterMs;
+}
+
+void EngineScriptHost::noteActivity() {
+    const uint64_t now = httpClient().activity();
+    if (now == seenActivity_) return;
+    seenActivity_ = now;
+    sinceActivity_.restart();
 }
 
 void EngineScriptHost::pointer(InputEvent::Kind kind, Point window, int touchId) {

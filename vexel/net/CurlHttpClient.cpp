@@ -29,6 +29,7 @@ struct Transfer {
     HttpProgressFn onProgress;
     HttpResponse response;
     int64_t reportedBytes = -1;  // last received count given to onProgress
+    int64_t seenBytes = 0;       // received count at the last poll, for the activity count
     int64_t maxBodyBytes = 0;
     bool tooLarge = false;
     bool running = false;     // handed to curl
@@ -168,6 +169,7 @@ struct CurlHttpClient::Impl {
         t.easy = curl_easy_init();
         t.response = HttpResponse{};
         t.reportedBytes = -1;
+        t.seenBytes = 0;
         t.tooLarge = false;
         t.errorBuffer[0] = '\0';
         configure(t, t.request);
@@ -291,6 +293,7 @@ int64_t announcedTotal(CURL* easy) {
 
 Subscription CurlHttpClient::send(HttpRequest request, HttpCompletionFn onComplete,
                                   HttpProgressFn onProgress) {
+    noteActivity();  // a new request is news to whoever waits for work in flight
     auto t = std::make_unique<Transfer>();
     t->id = impl_->nextId++;
     t->onComplete = std::move(onComplete);
@@ -321,6 +324,10 @@ void CurlHttpClient::poll() {
         if (it == impl_->transfers.end()) continue;  // cancelled by an earlier callback
         Transfer& t = *it->second;
         auto received = static_cast<int64_t>(t.response.body.size());
+        if (received != t.seenBytes) {
+            t.seenBytes = received;
+            noteActivity();
+        }
         if (!t.running || !t.onProgress || received == t.reportedBytes || received == 0) continue;
         t.reportedBytes = received;
         auto progress = t.onProgress;
@@ -346,6 +353,7 @@ void CurlHttpClient::poll() {
             done.running = false;
             --impl_->running;
         }
+        noteActivity();
         if (impl_->sendAgain(done, code)) continue;
         auto received = static_cast<int64_t>(done.response.body.size());
         if (code == CURLE_OK && done.onProgress && received != done.reportedBytes) {

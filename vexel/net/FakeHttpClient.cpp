@@ -1,6 +1,7 @@
 #include "vexel/net/FakeHttpClient.h"
 
 #include <charconv>
+#include <utility>
 
 #include "vexel/runtime/Clock.h"
 
@@ -51,6 +52,7 @@ std::vector<FakeHttpClient::Sent> FakeHttpClient::held() const {
 
 Subscription FakeHttpClient::send(HttpRequest request, HttpCompletionFn onComplete,
                                   HttpProgressFn onProgress) {
+    noteActivity();
     uint64_t id = nextId_++;
     sent_.push_back({id, request});
     Call call;
@@ -66,10 +68,19 @@ Subscription FakeHttpClient::send(HttpRequest request, HttpCompletionFn onComple
     });
 }
 
+bool FakeHttpClient::progress(uint64_t id, int64_t received, int64_t total) {
+    auto it = calls_.find(id);
+    if (it == calls_.end() || it->second.answer) return false;
+    it->second.bytes = {received, total};
+    return true;
+}
+
 void FakeHttpClient::poll() {
     int64_t now = clock().nowMs();
     std::vector<uint64_t> due;
+    std::vector<uint64_t> moving;
     for (auto& [id, call] : calls_) {
+        if (call.bytes && !call.answer) moving.push_back(id);
         if (!call.answer && call.request.timeoutMs > 0 && now - call.startedMs >= call.request.timeoutMs) {
             HttpResponse timedOut;
             timedOut.error = HttpError::Timeout;
@@ -79,12 +90,20 @@ void FakeHttpClient::poll() {
         }
         if (call.answer) due.push_back(id);
     }
+    for (uint64_t id : moving) {
+        auto it = calls_.find(id);
+        if (it == calls_.end()) continue;
+        const std::pair<int64_t, int64_t> bytes = *std::exchange(it->second.bytes, std::nullopt);
+        noteActivity();
+        if (auto onProgress = it->second.onProgress) guarded([&] { onProgress(bytes.first, bytes.second); });
+    }
     for (uint64_t id : due) {
         auto it = calls_.find(id);
         if (it == calls_.end()) continue;  // cancelled by an earlier callback
         Call call = std::move(it->second);
         calls_.erase(it);
         const HttpResponse& r = *call.answer;
+        noteActivity();
         if (call.onProgress && r.transportOk() && !r.body.empty()) {
             auto size = static_cast<int64_t>(r.body.size());
             std::string length = r.header("Content-Length");

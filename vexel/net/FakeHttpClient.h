@@ -33,6 +33,9 @@ public:
 
     /// Answers one held request (delivered at the next poll). False when it is not held.
     bool reply(uint64_t id, HttpResponse response);
+    /// Reports bytes of a held request to its progress callback (at the next poll). False when it
+    /// is not held.
+    bool progress(uint64_t id, int64_t received, int64_t total);
     /// The requests waiting for an answer, oldest first.
     std::vector<Sent> held() const;
     /// Every request sent so far, oldest first (cancelled ones included).
@@ -51,6 +54,7 @@ private:
         HttpProgressFn onProgress;
         int64_t startedMs = 0;
         std::optional<HttpResponse> answer;
+        std::optional<std::pair<int64_t, int64_t>> bytes;  // received and total, not yet reported
     };
 
     std::map<std::string, HttpResponse> table_;

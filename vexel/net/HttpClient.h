@@ -2,6 +2,7 @@
 // The HTTP client of the platform layer. Transfers run without blocking; completions and progress
 // are delivered only inside poll(), which the frame loop calls on the game thread.
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -30,6 +31,9 @@ public:
     virtual void wait(int maxMs) = 0;
     /// True while any request is in flight.
     virtual bool hasPending() const = 0;
+    /// Grows whenever bytes arrive or a request finishes: a waiter compares two readings to tell
+    /// a transfer that moves from one that has gone quiet.
+    uint64_t activity() const { return activity_; }
 
     /// Where exceptions of callbacks go; an empty function restores the default (a log line).
     void setErrorHandler(HttpErrorHandler handler) { errorHandler_ = std::move(handler); }
@@ -37,9 +41,11 @@ public:
 protected:
     /// Runs a callback, handing anything it throws to the error handler.
     void guarded(const std::function<void()>& call) const;
+    void noteActivity() { ++activity_; }
 
 private:
     HttpErrorHandler errorHandler_;
+    uint64_t activity_ = 0;
 };
 
 /// The text of an exception (what() when it is a std::exception).

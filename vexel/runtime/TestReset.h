@@ -3,6 +3,8 @@
 // that state goes back to a fresh start, so every test can begin clean by construction.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace vexel {
 
@@ -17,10 +19,15 @@ enum class ResetStage : std::uint8_t { Owners, Services, Shared, Platform };
 class TestReset {
 public:
     using Fn = void (*)();
-    TestReset(ResetStage stage, Fn reset);
+    /// `file`: the registering source file (filled in where the reset is declared).
+    TestReset(ResetStage stage, Fn reset, const char* file = __builtin_FILE());
 };
 
 /// Runs every registered reset, stage by stage, each stage in order of registration.
 void resetEverything();
+
+/// The source files whose resets registered, as the compiler named them. A file a static link
+/// left out is missing here, and so is its reset.
+std::vector<std::string> registeredResetFiles();
 
 }  // namespace vexel

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include "vexel/runtime/LogSink.h"
 
@@ -19,25 +20,58 @@ int bytesPerSample(Uint16 format) {
     return SDL_AUDIO_BITSIZE(format) / 8;
 }
 
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+/// While it lives, the ALSA library (loaded by SDL's ALSA driver, when there is one) keeps its
+/// error lines to itself: a machine without a sound card would get eight of them at every start,
+/// where the failed open already gives the one line that matters. Runtime errors after the open
+/// print again.
+class QuietAlsa {
+public:
+    QuietAlsa() {
+        library_ = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (library_)
+            setHandler_ =
+                reinterpret_cast<int (*)(AlsaErrorHandler)>(dlsym(library_, "snd_lib_error_set_handler"));
+        if (setHandler_) setHandler_(&ignoreAlsaError);
+    }
+    ~QuietAlsa() {
+        if (setHandler_) setHandler_(nullptr);  // the library's own handler again
+        if (library_) dlclose(library_);
+    }
+    QuietAlsa(const QuietAlsa&) = delete;
+    QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+private:
+    void* library_ = nullptr;
+    int (*setHandler_)(AlsaErrorHandler) = nullptr;
+};
+
 }  // namespace
 
 std::shared_ptr<SdlSoundSystem> SdlSoundSystem::open(std::string* error) {
-    std::shared_ptr<SdlSoundSystem> system(new SdlSoundSystem());
+    const QuietAlsa quiet;
+    bool initedAudio = false;
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             if (error) *error = SDL_GetError();
             return nullptr;
         }
-        system->initedAudio_ = true;
+        initedAudio = true;
     }
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);  // formats it lacks fail at load time
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        // No system is made: its destructor would halt the channels of a mixer that is not open
+        // (after an earlier open and close in this process, channels the mixer has freed).
         if (error) *error = Mix_GetError();
         Mix_Quit();
-        if (system->initedAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        system->initedAudio_ = false;
+        if (initedAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
+    std::shared_ptr<SdlSoundSystem> system(new SdlSoundSystem());
+    system->initedAudio_ = initedAudio;
     int frequency = 0, channels = 0;
     Uint16 format = 0;
     Mix_QuerySpec(&frequency, &format, &channels);

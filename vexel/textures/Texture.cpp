@@ -15,11 +15,23 @@ uint64_t nextSourceId() {
 }  // namespace
 
 TextureSource::TextureSource(PixelBuffer pixels, std::string name)
-    : name_(std::move(name)), pixels_(std::move(pixels)), id_(nextSourceId()) {}
+    : name_(std::move(name)),
+      pixels_(std::move(pixels)),
+      width_(pixels_.width),
+      height_(pixels_.height),
+      id_(nextSourceId()) {}
 
 void TextureSource::setPixels(PixelBuffer pixels) {
     pixels_ = std::move(pixels);
+    width_ = pixels_.width;
+    height_ = pixels_.height;
     ++version_;
+}
+
+bool TextureSource::releasePixels() {
+    if (!restore) return false;
+    pixels_ = PixelBuffer{};  // frees the memory, where clear() would keep it
+    return true;
 }
 
 std::shared_ptr<Texture> Texture::fromPixels(PixelBuffer pixels, std::string name, double scale) {
@@ -38,7 +50,7 @@ bool TextureSource::reload() {
         logLine("Texture restoration failed: " + name_ + " could not be rebuilt");
         return false;
     }
-    if (fresh.width != pixels_.width || fresh.height != pixels_.height) {
+    if (fresh.width != width_ || fresh.height != height_) {
         logLine("Texture restoration failed: " + name_ + " changed its size");
         return false;
     }

@@ -35,11 +35,17 @@ public:
     TextureSource(PixelBuffer pixels, std::string name);
 
     const std::string& name() const { return name_; }
-    int width() const { return pixels_.width; }
-    int height() const { return pixels_.height; }
+    /// The size of the pixels, also while they are released.
+    int width() const { return width_; }
+    int height() const { return height_; }
+    /// The pixels; empty once released (restore() brings them back).
     const PixelBuffer& pixels() const { return pixels_; }
     /// Replaces the pixels (the renderer re-uploads on its next use).
     void setPixels(PixelBuffer pixels);
+    /// Frees the pixels of a source that can rebuild them (`restore` set) once the renderer holds
+    /// its copy: a decoded atlas then lives once, not in memory and again in the driver. Keeps
+    /// them, and answers false, when there is no restore step.
+    bool releasePixels();
     uint64_t version() const { return version_; }
     /// A process-wide unique id, stable for the life of the source (batching key).
     uint64_t id() const { return id_; }
@@ -57,6 +63,8 @@ public:
 private:
     std::string name_;
     PixelBuffer pixels_;
+    int width_ = 0;
+    int height_ = 0;
     uint64_t version_ = 1;
     uint64_t id_;
 };

@@ -2,6 +2,7 @@
 // A one-state layout element: `show` with a state key draws that state's frame at once.
 
 #include <string>
+#include <utility>
 
 #include "game/gui/dialogs/BaseConstructor.h"
 
@@ -22,7 +23,11 @@ public:
     virtual void setKey(const std::string& key);
 
 private:
-    using BaseConstructor::show;
+    // The dialogs' show with a start label, unchanged; without defaults here, so that a call
+    // with a key alone means the element's own show.
+    void show(const std::string& stopLabel, Callback callback, const std::string& startLabel) override {
+        BaseConstructor::show(stopLabel, std::move(callback), startLabel);
+    }
     std::string key_;
 };
 

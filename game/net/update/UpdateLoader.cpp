@@ -49,11 +49,12 @@ void UpdateLoader::load() {
     if (stallMs > 0) watchForStall();
 }
 
-// Checked once a second of game time against real time: a transfer that has gone quiet for the
-// stall time is given up, so a server that stops sending cannot hold the start for the whole
-// time-out.
+// Checked once a second of game time: a transfer that has gone quiet for the stall time is given
+// up, so a server that stops sending cannot hold the start for the whole time-out. Game time is
+// real time in the window; a headless script waits for a moving transfer before each frame, so
+// there too only a transfer that really stopped reaches the limit (see EngineScriptHost).
 void UpdateLoader::watchForStall() {
-    lastBytesMs_ = realClock_.nowMs();
+    lastBytesMs_ = vexel::clock().nowMs();
     stallCheck_ = std::make_unique<vexel::Timer>(1000, 0);
     std::weak_ptr<UpdateLoader> weak = weak_from_this();
     stallTick_ = stallCheck_->onTick([weak] {
@@ -63,7 +64,7 @@ void UpdateLoader::watchForStall() {
 }
 
 void UpdateLoader::checkStall() {
-    if (!request_.active() || realClock_.nowMs() - lastBytesMs_ < stallMs) return;
+    if (!request_.active() || vexel::clock().nowMs() - lastBytesMs_ < stallMs) return;
     auto keep = shared_from_this();
     Log::add("UpdateLoader no data for " + std::to_string(stallMs) + " ms, given up: " + url_);
     stallTick_.reset();
@@ -84,7 +85,7 @@ void UpdateLoader::progress(int64_t received, int64_t total) {
     // Any change is news: a transfer sent again after a broken connection counts from 0.
     if (received != bytesSoFar_) {
         bytesSoFar_ = received;
-        lastBytesMs_ = realClock_.nowMs();
+        lastBytesMs_ = vexel::clock().nowMs();
     }
     if (kind_ != BINARY) return;  // only pack downloads make up the progress sum
     totalFile -= oneFile;

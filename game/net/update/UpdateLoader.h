@@ -11,7 +11,6 @@
 
 #include "vexel/events/Subscription.h"
 #include "vexel/net/HttpTypes.h"
-#include "vexel/runtime/Clock.h"
 
 namespace vexel {
 class Timer;
@@ -82,7 +81,6 @@ private:
     int64_t startedMs_ = 0;
     int64_t lastBytesMs_ = 0;
     int64_t bytesSoFar_ = -1;
-    vexel::SystemClock realClock_;  // when bytes last came
     std::unique_ptr<vexel::Timer> stallCheck_;
     vexel::Subscription stallTick_;
 };

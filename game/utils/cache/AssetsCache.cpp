@@ -8,12 +8,14 @@
 #include "game/utils/Log.h"
 #include "game/utils/LogText.h"
 #include "vexel/assets/FileBytes.h"
+#include "vexel/codec/DeflateStream.h"
+#include "vexel/codec/InflateStream.h"
 #include "vexel/codec/Xml.h"
-#include "vexel/codec/Zlib.h"
 #include "vexel/runtime/TestReset.h"
 #include "vexel/services/AtomicFile.h"
 #include "vexel/services/NativeAlert.h"
 #include "vexel/services/StorageFolder.h"
+#include "vexel/textures/UndrawnPixels.h"
 
 namespace nestora {
 
@@ -36,53 +38,42 @@ std::string sizeInMb(size_t bytes) {
     return LogText::number(static_cast<double>(bytes) / kBytesPerMb);
 }
 
-json binary(const std::vector<uint8_t>& bytes) {
-    return json::binary(bytes);
-}
-
 std::string xmlText(const pugi::xml_document& doc) {
     std::ostringstream out;
     doc.save(out, "", pugi::format_raw, pugi::encoding_utf8);
     return out.str();
 }
 
-// The CBOR form of one asset's data.
-json dataOf(const CachedAsset& asset) {
-    if (auto* s = std::get_if<std::shared_ptr<vexel::SoundAsset>>(&asset))
-        return json{{"format", (*s)->format}, {"bytes", binary((*s)->bytes)}};
-    if (auto* b = std::get_if<std::shared_ptr<vexel::PixelBuffer>>(&asset))
-        return json{{"w", (*b)->width}, {"h", (*b)->height}, {"rgba", binary((*b)->rgba)}};
-    if (auto* x = std::get_if<std::shared_ptr<pugi::xml_document>>(&asset)) return xmlText(**x);
-    if (auto* a = std::get_if<std::shared_ptr<std::vector<uint8_t>>>(&asset)) return binary(**a);
-    return *std::get<std::shared_ptr<nlohmann::json>>(asset);
-}
-
-const std::vector<uint8_t>* binaryOf(const json& j) {
+std::vector<uint8_t>* binaryOf(json& j) {
     return j.is_binary() ? &j.get_binary() : nullptr;
 }
 
-// The asset of one kind back from its CBOR form; nothing when the data is not of that kind.
-std::optional<CachedAsset> assetOf(const std::string& kind, const std::string& name, const json& data) {
+// The asset of one kind back from its CBOR form; nothing when the data is not of that kind. The
+// bytes are moved out of `data`, not copied: a group's pixels then live once while it is read.
+std::optional<CachedAsset> assetOf(const std::string& kind, const std::string& name, json& data) {
     if (kind == kSounds) {
         if (!data.is_object() || !data.contains("format") || !data["format"].is_string()) return std::nullopt;
-        const auto* bytes = data.contains("bytes") ? binaryOf(data["bytes"]) : nullptr;
+        auto* bytes = data.contains("bytes") ? binaryOf(data["bytes"]) : nullptr;
         if (!bytes) return std::nullopt;
         return CachedAsset{std::make_shared<vexel::SoundAsset>(
-            vexel::SoundAsset{name, data["format"].get<std::string>(), *bytes})};
+            vexel::SoundAsset{name, data["format"].get<std::string>(), std::move(*bytes)})};
     }
     if (kind == kBitmaps) {
         if (!data.is_object() || !data.contains("w") || !data.contains("h") ||
             !data["w"].is_number_integer() || !data["h"].is_number_integer())
             return std::nullopt;
-        const auto* rgba = data.contains("rgba") ? binaryOf(data["rgba"]) : nullptr;
+        auto* rgba = data.contains("rgba") ? binaryOf(data["rgba"]) : nullptr;
         const auto w = data["w"].get<int64_t>(), h = data["h"].get<int64_t>();
+        // Left out on reading (RecordParser): the picture's size alone, its texture decodes it later.
+        const bool leftOut = rgba && rgba->empty() && !vexel::undrawnPixelsKept();
         if (!rgba || w <= 0 || h <= 0 || w > 16384 || h > 16384 ||
-            rgba->size() != static_cast<size_t>(w) * static_cast<size_t>(h) * 4)
+            (!leftOut && rgba->size() != static_cast<size_t>(w) * static_cast<size_t>(h) * 4))
             return std::nullopt;
         auto pixels = std::make_shared<vexel::PixelBuffer>();
         pixels->width = static_cast<int>(w);
         pixels->height = static_cast<int>(h);
-        pixels->rgba = *rgba;
+        pixels->rgba = std::move(*rgba);
+        pixels->rgba.shrink_to_fit();  // read byte by byte, its capacity may have run ahead
         return CachedAsset{pixels};
     }
     if (kind == kXmls) {
@@ -92,12 +83,115 @@ std::optional<CachedAsset> assetOf(const std::string& kind, const std::string& n
         return CachedAsset{doc};
     }
     if (kind == kByteArrays) {
-        const auto* bytes = binaryOf(data);
+        auto* bytes = binaryOf(data);
         if (!bytes) return std::nullopt;
-        return CachedAsset{std::make_shared<std::vector<uint8_t>>(*bytes)};
+        return CachedAsset{std::make_shared<std::vector<uint8_t>>(std::move(*bytes))};
     }
-    return CachedAsset{std::make_shared<nlohmann::json>(data)};
+    return CachedAsset{std::make_shared<nlohmann::json>(std::move(data))};
 }
+
+// The parts of the record's CBOR form, written straight into the compressed stream.
+class CborWriter {
+public:
+    explicit CborWriter(vexel::DeflateStream& out) : out_(out) {}
+    void map(size_t count) { head(5, count); }
+    void text(const std::string& value) {
+        head(3, value.size());
+        out_.write(value.data(), value.size());
+    }
+    void bytes(const std::vector<uint8_t>& value) {
+        head(2, value.size());
+        out_.write(value.data(), value.size());
+    }
+    void value(const json& value) {
+        const std::vector<uint8_t> encoded = json::to_cbor(value);
+        out_.write(encoded.data(), encoded.size());
+    }
+
+private:
+    // A major type with its count, in the shortest form.
+    void head(uint8_t major, uint64_t count) {
+        uint8_t buffer[9];
+        size_t length = 0;
+        const auto put = [&](int extra, int bytes) {
+            buffer[length++] = static_cast<uint8_t>(major << 5 | extra);
+            for (int i = bytes - 1; i >= 0; --i) buffer[length++] = static_cast<uint8_t>(count >> (8 * i));
+        };
+        if (count < 24)
+            put(static_cast<int>(count), 0);
+        else if (count <= 0xFF)
+            put(24, 1);
+        else if (count <= 0xFFFF)
+            put(25, 2);
+        else if (count <= 0xFFFFFFFFu)
+            put(26, 4);
+        else
+            put(27, 8);
+        out_.write(buffer, length);
+    }
+
+    vexel::DeflateStream& out_;
+};
+
+// One asset's data in the record (what the reading side's assetOf takes back).
+void writeData(CborWriter& cbor, const CachedAsset& asset) {
+    if (auto* s = std::get_if<std::shared_ptr<vexel::SoundAsset>>(&asset)) {
+        cbor.map(2);
+        cbor.text("bytes");
+        cbor.bytes((*s)->bytes);
+        cbor.text("format");
+        cbor.text((*s)->format);
+    } else if (auto* b = std::get_if<std::shared_ptr<vexel::PixelBuffer>>(&asset)) {
+        cbor.map(3);
+        cbor.text("h");
+        cbor.value((*b)->height);
+        cbor.text("rgba");
+        cbor.bytes((*b)->rgba);
+        cbor.text("w");
+        cbor.value((*b)->width);
+    } else if (auto* x = std::get_if<std::shared_ptr<pugi::xml_document>>(&asset)) {
+        cbor.text(xmlText(**x));
+    } else if (auto* a = std::get_if<std::shared_ptr<std::vector<uint8_t>>>(&asset)) {
+        cbor.bytes(**a);
+    } else {
+        cbor.value(*std::get<std::shared_ptr<nlohmann::json>>(asset));
+    }
+}
+
+// Builds the record from its CBOR form. Where pictures hold no pixels until they are drawn (a
+// headless run that draws only its screenshots), the bytes of the pictures are left out as they
+// are read: the textures decode them again from their files when drawn, and a group never has
+// its pixels in memory all at once.
+class RecordParser : public nlohmann::detail::json_sax_dom_parser<json> {
+public:
+    RecordParser(json& record, bool keepPictures)
+        : json_sax_dom_parser(record, false), keepPictures_(keepPictures) {}
+
+    bool start_object(std::size_t length) {
+        ++depth_;
+        return json_sax_dom_parser::start_object(length);
+    }
+    bool end_object() {
+        --depth_;
+        return json_sax_dom_parser::end_object();
+    }
+    bool key(std::string& name) {
+        if (depth_ == 1) inPictures_ = name == kBitmaps;
+        return json_sax_dom_parser::key(name);
+    }
+    bool binary(json::binary_t& bytes) {
+        if (!keepPictures_ && inPictures_) {
+            json::binary_t none;
+            return json_sax_dom_parser::binary(none);
+        }
+        return json_sax_dom_parser::binary(bytes);
+    }
+
+private:
+    bool keepPictures_;
+    bool inPictures_ = false;
+    int depth_ = 0;
+};
 
 }  // namespace
 
@@ -147,30 +241,43 @@ std::vector<AssetsCache::Entry> AssetsCache::getAll() const {
 }
 
 std::string AssetsCache::encode() const {
-    json record = json::object();
+    // Written as it is compressed: the pixels go from the maps into the stream once, with no
+    // record or uncompressed form of the whole group beside them.
+    vexel::DeflateStream out(kCompressionLevel);
+    CborWriter cbor(out);
     const std::pair<const char*, const std::optional<Map>*> maps[] = {{kSounds, &sounds_},
                                                                       {kBitmaps, &bitmaps_},
                                                                       {kXmls, &xmls_},
                                                                       {kByteArrays, &byteArrays_},
                                                                       {kJsons, &jsons_}};
+    size_t present = 0;
+    for (const auto& [field, map] : maps) present += map->has_value();
+    cbor.map(present);
     for (const auto& [field, map] : maps) {
         if (!*map) continue;
-        json entries = json::object();
-        for (const auto& [key, entry] : **map)
-            entries[key] = json{{"data", dataOf(entry.asset)}, {"url", entry.url}};
-        record[field] = std::move(entries);
+        cbor.text(field);
+        cbor.map((*map)->size());
+        for (const auto& [key, entry] : **map) {
+            cbor.text(key);
+            cbor.map(2);
+            cbor.text("data");
+            writeData(cbor, entry.asset);
+            cbor.text("url");
+            cbor.text(entry.url);
+        }
     }
-    const std::vector<uint8_t> cbor = json::to_cbor(record);
-    const auto bytes = vexel::zlibCompress(
-        std::string_view(reinterpret_cast<const char*>(cbor.data()), cbor.size()), kCompressionLevel);
-    return std::string(bytes.begin(), bytes.end());
+    return out.finish();
 }
 
-bool AssetsCache::decode(const std::string& compressed) {
-    auto raw = vexel::zlibUncompress(compressed);
-    if (!raw) return false;
-    const json record = json::from_cbor(*raw, true, false);
-    if (record.is_discarded() || !record.is_object()) return false;
+bool AssetsCache::decode(std::string_view compressed) {
+    // Inflated as it is parsed: the group's pixels are in memory once, in the record, never also
+    // as one uncompressed buffer (a start-up group at the HD scale is some 170 MB of them).
+    vexel::InflateStream stream(compressed);
+    json record;
+    RecordParser parser(record, vexel::undrawnPixelsKept());
+    const bool parsed = json::sax_parse(stream.begin(), vexel::InflateStream::end(), &parser,
+                                        json::input_format_t::cbor, true);
+    if (!parsed || parser.is_errored() || !stream.complete() || !record.is_object()) return false;
     std::optional<Map> fresh[5];
     const char* fields[] = {kSounds, kBitmaps, kXmls, kByteArrays, kJsons};
     for (int i = 0; i < 5; ++i) {
@@ -178,7 +285,7 @@ bool AssetsCache::decode(const std::string& compressed) {
         if (it == record.end()) continue;
         if (!it->is_object()) return false;
         fresh[i].emplace();
-        for (const auto& [key, value] : it->items()) {
+        for (auto& [key, value] : it->items()) {
             if (!value.is_object() || !value.contains("data") || !value.contains("url") ||
                 !value["url"].is_string())
                 return false;
@@ -224,7 +331,7 @@ bool AssetsCache::read() {
         Log::add("[AssetsCache] cannot read", name(), error);
         return false;
     }
-    if (!decode(std::string(bytes->begin(), bytes->end()))) {
+    if (!decode(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()))) {
         Log::add("[AssetsCache] damaged cache file", getFile().string());
         return false;
     }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -70,7 +71,7 @@ public:
     /// The serialised and compressed record of the maps (what write() puts on disk).
     std::string encode() const;
     /// Takes the maps from the bytes of a file; false when they are no record of ours.
-    bool decode(const std::string& compressed);
+    bool decode(std::string_view compressed);
 
 private:
     using Map = std::map<std::string, Entry>;

@@ -178,6 +178,41 @@ TEST_F(GameServicesTest, PlainPagesOfTheGameServer) {
         EXPECT_EQ(client.Get(path)->status, 404) << path;
 }
 
+// Content with the tables but no level files (an install that left them out): the game page
+// stays shut, since it would book every claimed score unchecked, unless the settings allow it.
+TEST_F(GameServicesTest, WithoutLevelFilesTheGamePageStartsOnlyWhenTheSettingsAllowIt) {
+    const auto content = tmp / "content";
+    std::filesystem::create_directories(content / "data");
+    std::filesystem::copy(std::filesystem::path(NESTORA_SOURCE_DIR) / "content" / "data" / "figures",
+                          content / "data" / "figures", std::filesystem::copy_options::recursive);
+    json fields = {{"rid", 1}, {"device_key", "dk-5"}};
+    const std::string login =
+        WireCodec::sealCommand("auth", fields, {std::string("okm"), "5", 1}, "dk-5").data;
+    struct Case {
+        const char* config;
+        bool served;
+    };
+    for (const Case& c : {Case{"{}", false}, Case{R"({"level_stars_optional": false})", false},
+                          Case{R"({"level_stars_optional": true})", true}}) {
+        SCOPED_TRACE(c.config);
+        ServerOptions o = options(c.config);
+        o.contentDir = content;
+        test::LogLines caseLog;
+        ServerApp app(o, caseLog.writer());
+        ASSERT_TRUE(app.start()) << app.error();
+        httplib::Client client("127.0.0.1", app.port());
+        auto res = client.Post("/nestora_mobile/index.php", httplib::Params{{"data", login}});
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status == 200, c.served) << res->status;
+        EXPECT_EQ(caseLog.contains("game server not started: no level star points in"), !c.served);
+        EXPECT_EQ(caseLog.contains("game: star points of 0 levels"), c.served);
+        // The mob server runs either way: it answers (an unsigned token is refused), where a
+        // route nobody serves would be missing.
+        EXPECT_EQ(client.Get("/nestora_mob_server/tokenSave.php?token=t&uid=5")->body, "forbidden");
+        app.stop();
+    }
+}
+
 TEST_F(GameServicesTest, UnreadableConfigStopsTheStart) {
     ServerApp app(options("{not json"), collect());
     EXPECT_FALSE(app.start());

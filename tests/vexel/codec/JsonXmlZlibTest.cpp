@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "vexel/codec/InflateStream.h"
 #include "vexel/codec/Json.h"
 #include "vexel/codec/Xml.h"
 #include "vexel/codec/Zlib.h"
@@ -62,6 +63,35 @@ TEST(Zlib, RoundTripAndDamage) {
     EXPECT_FALSE(
         zlibUncompress(std::string_view(reinterpret_cast<const char*>(packed.data()), packed.size()), 100))
         << "output over the limit must be refused";
+}
+
+// The same data read a byte at a time: whole only when every byte came and the check held.
+TEST(InflateStream, ReadsTheWholeDataOrEndsIncomplete) {
+    std::string text;
+    for (int i = 0; i < 200000; ++i) text += static_cast<char>('a' + i * 7 % 26);  // several buffers
+    const Bytes packed = zlibCompress(text);
+    const std::string whole(reinterpret_cast<const char*>(packed.data()), packed.size());
+    std::string damaged = whole;
+    damaged[damaged.size() - 2] ^= 0x55;  // the Adler-32 check
+    struct Case {
+        const char* what;
+        std::string data;
+        size_t limit;
+        bool complete;
+    };
+    const Case cases[] = {{"whole", whole, 512u << 20, true},
+                          {"cut short", whole.substr(0, whole.size() / 2), 512u << 20, false},
+                          {"damaged check", damaged, 512u << 20, false},
+                          {"not zlib", "not zlib data at all", 512u << 20, false},
+                          {"over the limit", whole, 1000, false}};
+    for (const Case& c : cases) {
+        InflateStream stream(c.data, c.limit);
+        const std::string read(stream.begin(), InflateStream::end());
+        EXPECT_EQ(stream.complete(), c.complete) << c.what;
+        if (c.complete) {
+            EXPECT_EQ(read, text) << c.what;
+        }
+    }
 }
 
 }  // namespace

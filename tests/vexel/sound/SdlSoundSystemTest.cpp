@@ -2,6 +2,16 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "tests/support/TempDir.h"
 
 #include "tests/vexel/sound/WavFixture.h"
 #include "vexel/sound/NullSoundSystem.h"
@@ -67,6 +77,40 @@ TEST(SoundSystemFacade, InstalledSystemIsUsedAndResettable) {
     setSoundSystem(nullptr);
     EXPECT_NE(&soundSystem(), null.get());
     setSoundSystem(nullptr);
+}
+
+// SDL's ALSA driver on whatever this machine has: without a sound card the ALSA library used to
+// print eight error lines of its own on every start; the open says what failed in one line.
+TEST(SdlSoundSystemAlsa, OpeningPrintsNothingOfTheAlsaLibrary) {
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    const std::optional<std::string> kept = before ? std::optional<std::string>(before) : std::nullopt;
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    nestora::test::TempDir dir;
+    const auto captured = dir / "stderr.txt";
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    std::FILE* file = std::fopen(captured.c_str(), "w");
+    ASSERT_TRUE(file);
+    dup2(fileno(file), STDERR_FILENO);
+    std::string error;
+    auto system = SdlSoundSystem::open(&error);
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    std::fclose(file);
+    const bool opened = system != nullptr;
+    system.reset();
+    if (kept)
+        setenv("SDL_AUDIODRIVER", kept->c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
+    std::ifstream in(captured);
+    std::stringstream printed;
+    printed << in.rdbuf();
+    EXPECT_EQ(printed.str().find("ALSA lib"), std::string::npos) << printed.str();
+    if (!opened) {
+        EXPECT_FALSE(error.empty()) << "a failed open says why";
+    }
 }
 
 }  // namespace

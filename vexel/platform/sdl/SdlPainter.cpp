@@ -280,7 +280,10 @@ std::shared_ptr<SdlPainter::GpuTexture> SdlPainter::upload(TextureSource& source
         }
         return gpu;
     }
-    if (source.pixels().empty() && source.restore) source.setPixels(source.restore());
+    if (source.pixels().rgba.empty() && source.restore) {
+        PixelBuffer fresh = source.restore();
+        if (!fresh.empty()) source.setPixels(std::move(fresh));
+    }
     const PixelBuffer& pixels = source.pixels();
     if (pixels.empty() || pixels.rgba.size() < static_cast<size_t>(pixels.width) * pixels.height * 4)
         return nullptr;
@@ -310,6 +313,8 @@ std::shared_ptr<SdlPainter::GpuTexture> SdlPainter::upload(TextureSource& source
     source.gpuHandle = gpu;
     source.gpuVersion = source.version();
     ++stats_.uploads;
+    // The driver has its copy; a source that can rebuild its pixels gives its own back.
+    source.releasePixels();
     return gpu;
 }
 

@@ -1,13 +1,10 @@
 // The content update's decisions, against a fake HTTP client the tests answer by hand.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
 #include "tests/game/net/update/UpdateFixture.h"
 #include "tests/support/PackFixture.h"
 
 #include "vexel/net/FakeHttpClient.h"
-#include "vexel/runtime/Stopwatch.h"
 
 namespace nestora {
 namespace {
@@ -476,13 +473,11 @@ TEST_F(UpdateManagerTest, ADownloadThatStopsSendingIsGivenUpAfterTheStallTime) {
             step();
         }
         ASSERT_EQ(http->held().size(), 1u);  // never answered, no byte ever comes
-        // Game time alone (a headless script's "wait") is no stall: the limit is real time.
-        const vexel::Stopwatch real;
-        advance(kStallMs * 4);
-        if (real.elapsedMs() < kStallMs) {
-            EXPECT_FALSE(result) << "given up after game time, not real time";
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(kStallMs + 50));
+        // Bytes keep it alive: a second short of the limit after the last one, nothing is given up.
+        advance(kStallMs - 500);
+        http->progress(http->held().front().id, 10, 100);
+        advance(kStallMs - 500);
+        EXPECT_FALSE(result) << "given up although bytes came";
         advance(1'000);  // the stall is checked once a second of game time
         ASSERT_TRUE(result);
         EXPECT_FALSE(result->has_value());  // the installed content starts at once

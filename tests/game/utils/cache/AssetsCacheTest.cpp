@@ -14,6 +14,7 @@
 #include "vexel/codec/Zlib.h"
 #include "vexel/services/NativeAlert.h"
 #include "vexel/services/StorageFolder.h"
+#include "vexel/textures/UndrawnPixels.h"
 
 namespace nestora {
 namespace {
@@ -94,6 +95,35 @@ TEST_F(AssetsCacheTest, EveryKindRoundTripsThroughTheFileInKindOrder) {
     EXPECT_NE(AssetTestTree::log().find("Read launch_game cache, file size = "), std::string::npos);
     read.destroy();
     EXPECT_TRUE(read.getAll().empty());
+}
+
+// Where pictures wait for their first draw (a headless run without frame report) a picture
+// comes back with its size and no pixels, the rest of the record as it was.
+TEST_F(AssetsCacheTest, WherePicturesWaitForTheirDrawOnlyTheirSizeIsRead) {
+    LaunchGameAssetsCache written;
+    fill(written);
+    ASSERT_TRUE(written.write());
+    vexel::keepUndrawnPixels(false);
+    LaunchGameAssetsCache read;
+    const bool ok = read.read();
+    vexel::keepUndrawnPixels(true);
+    ASSERT_TRUE(ok);
+    std::vector<std::string> seen;
+    for (const auto& e : read.getAll()) {
+        if (auto* b = std::get_if<std::shared_ptr<vexel::PixelBuffer>>(&e.asset)) {
+            EXPECT_EQ((*b)->width, 2);
+            EXPECT_EQ((*b)->height, 1);
+            EXPECT_TRUE((*b)->rgba.empty());
+            EXPECT_EQ(e.url, "a/GUI_1_SD.png");
+        } else {
+            seen.push_back(describe(e));
+        }
+    }
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"click@a/click.mp3=sound:mp3:3",
+                                        "GUI_1_SD_atlas@a/GUI_1_SD.xml=xml:TextureAtlas:x.png",
+                                        "blob@a/blob.bin=bytes:3:255", "list@a/list.json=json:[1,2]",
+                                        "prices@a/prices.json=json:{\"life\":90,\"x\":[1.5,\"two\",null]}"}));
 }
 
 TEST_F(AssetsCacheTest, PushingTheSameNameAndKindReplaces) {
