@@ -15,6 +15,7 @@
 #include "game/mobile/FieldFixture.h"
 #include "game/mobile/LevelCommands.h"
 #include "game/mobile/LogSettingsCommand.h"
+#include "game/mobile/LogSocialCommand.h"
 #include "game/mobile/PinchCommand.h"
 #include "game/mobile/StartDialogCommand.h"
 #include "game/mobile/TapCellCommand.h"
@@ -104,6 +105,7 @@ void registerHeadlessCommands() {
     TapCellCommand::registerCommand();
     UseBoosterCommand::registerCommand();
     LogSettingsCommand::registerCommand();
+    LogSocialCommand::registerCommand();
     DragCellsCommand::registerCommand();
     PinchCommand::registerCommand();
     StartDialogCommand::registerCommand();

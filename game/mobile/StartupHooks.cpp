@@ -7,6 +7,7 @@
 #include "game/gui/tutorial/TutorialBase.h"
 #include "game/gui/utils/WindowMonitor.h"
 #include "game/net/Connection.h"
+#include "game/net/socialapi/Data/FriendsAllList.h"
 
 #include "vexel/runtime/TestReset.h"
 
@@ -29,7 +30,7 @@ StartupHooks defaults() {
     };
     // No wheel yet: today's spin counts as used, so the queue never waits for a wheel dialog.
     h.wheelSpinUsed = [] { return true; };
-    h.friendsNotInGame = [] { return 0; };
+    h.friendsNotInGame = [] { return static_cast<int>(FriendsAllList::allFriendsNoSetup().size()); };
     h.tutorialShown = [] { return TutorialBase::instance != nullptr; };
     h.settingsPanelShown = [] { return MapSetup::isShowed || IngameSetup::isShow; };
     h.fieldPresent = [] { return Field::instance() != nullptr; };

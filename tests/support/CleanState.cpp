@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <exception>
+#include <memory>
 
 #include "vexel/animation/DelayedCall.h"
 #include "vexel/animation/Tween.h"
 #include "vexel/display/DisplayNode.h"
 #include "vexel/events/ListenerTable.h"
+#include "vexel/platform/MemorySecureStore.h"
 #include "vexel/runtime/TestReset.h"
 #include "vexel/runtime/Timer.h"
 
@@ -40,6 +42,8 @@ std::string leftovers() {
 
 void CleanStateListener::OnTestStart(const ::testing::TestInfo&) {
     resetOrFail("before");
+    // Secrets stay in memory: no test writes a login record into a real folder.
+    vexel::ISecureStore::setInstance(std::make_shared<vexel::MemorySecureStore>());
 }
 
 void CleanStateListener::OnTestEnd(const ::testing::TestInfo&) {

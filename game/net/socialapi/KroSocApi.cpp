@@ -193,9 +193,9 @@ std::string KroSocApi::advId() {
 }
 
 bool KroSocApi::needToTrackLaunch() {
-    const auto it = flashvars.find("dont_track_launch");
-    return it == flashvars.end() || JsonValue::toInt(nlohmann::json(it->second), 0) != 1 ||
-           it->second.find_first_not_of("0123456789") != std::string::npos;
+    const std::string value = flashvar("dont_track_launch");
+    const bool wholeNumber = !value.empty() && value.find_first_not_of("0123456789") == std::string::npos;
+    return !(wholeNumber && JsonValue::toInt(nlohmann::json(value)) == 1);
 }
 
 void KroSocApi::resetForTests() {

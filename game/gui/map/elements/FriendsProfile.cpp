@@ -7,16 +7,6 @@
 
 namespace nestora {
 
-namespace {
-
-std::string textField(const nlohmann::json& record, const char* key) {
-    if (!record.is_object()) return {};
-    auto it = record.find(key);
-    return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-}  // namespace
-
 FriendsProfile::FriendsProfile(LevelUser record)
     : BaseVexelDialog(KEY, nullptr, false, false, GuiPosition::DEFAULT, GuiPosition::DEFAULT),
       record_(std::move(record)) {
@@ -33,10 +23,9 @@ void FriendsProfile::onNewElementAdded(const std::string& partName) {
     if (!holder) return;
     holder->setTouchable(true);
     // A friend missing from the loaded friend list keeps the placeholder face.
-    if (record_.social.is_object())
-        VexelAvatarLoader::setUserAvatar(textField(record_.social, "photo"),
-                                         textField(record_.social, "first_name"), record_.id_network,
-                                         partName, dialog().get(), 1);
+    if (record_.social)
+        VexelAvatarLoader::setUserAvatar(record_.social->photo, record_.social->first_name,
+                                         record_.id_network, partName, dialog().get(), 1);
     addTouchArea(*holder);
 }
 

@@ -2,15 +2,23 @@
 
 #include "game/figures/FriendsLock.h"
 #include "game/figures/JsonValue.h"
+#include "game/net/socialapi/Data/FriendsAllList.h"
+#include "game/net/socialapi/Data/RequestType.h"
+#include "game/net/socialapi/KroSocApi.h"
 
 namespace nestora {
 
-LevelUser::LevelUser(const nlohmann::json& record, bool mine) {
+LevelUser::LevelUser(const nlohmann::json& record) {
     level = JsonValue::intAt(record, "level");
     location = JsonValue::intAt(record, "loc");
     id_network = JsonValue::textAt(record, "user_id");
-    // Request type 3 is "send a life".
-    heard = mine || FriendsLock::isLock(id_network, 3);
+    if (id_network == KroSocApi::iam.network_id) {
+        heard = true;
+        social = KroSocApi::iam;
+    } else {
+        heard = FriendsLock::isLock(id_network, RequestType::SEND_LIFE);
+        social = FriendsAllList::getFriendById(id_network);
+    }
 }
 
 }  // namespace nestora

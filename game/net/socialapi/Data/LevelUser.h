@@ -2,24 +2,30 @@
 // A friend's position on the saga map.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
+
+#include "game/net/socialapi/Data/SocApiUser.h"
 
 namespace nestora {
 
-/// One friend's map position, made from a server record {level, loc, user_id}.
+/// One marker of the map, made from a server record {level, loc, user_id}: the player's own
+/// (the id is the player's) or a friend's.
 class LevelUser {
 public:
     LevelUser() = default;
-    explicit LevelUser(const nlohmann::json& record, bool mine = false);
+    explicit LevelUser(const nlohmann::json& record);
 
     int32_t level = 0;
     int32_t location = 0;
     std::string id_network;
-    /// The player's own entry, or a life was already sent to that friend.
+    /// The player's own marker, or a friend already sent a life.
     bool heard = false;
-    nlohmann::json social;
+    /// The player's record for the own marker, else the friend's; none for a friend missing
+    /// from the loaded friends.
+    std::optional<SocApiUser> social;
 };
 
 }  // namespace nestora

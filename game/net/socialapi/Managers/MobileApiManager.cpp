@@ -60,7 +60,7 @@ MobileApiManager::Hooks& MobileApiManager::hooks() {
 
 void MobileApiManager::initLastConnect(std::function<void(bool)> onDone) {
     network = storedNetwork();
-    Log::add("[Last Work Connect] -> ", network.empty() ? "null" : network);
+    Log::add("[Last Work Connect] -> " + (network.empty() ? std::string("null") : network));
     backEnd_.reset();
     lastConnect = true;
     if (testIdentity) {
@@ -98,7 +98,7 @@ void MobileApiManager::LogIn(const std::string& code) {
 
 void MobileApiManager::onNetworkStatus(bool internet) {
     UserMail::clearMail();
-    Log::add("onNetworkStatus = ", internet ? "true" : "false");
+    Log::add(std::string("onNetworkStatus = ") + (internet ? "true" : "false"));
     if (internet) {
         typeData = NETWORK_DATA;
         backEnd_.reset();

@@ -1,0 +1,120 @@
+// What every social back end must do, whichever network it serves: one suite, run against each
+// back end of the build. A new back end joins by adding a row to the list at the bottom.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/net/socialapi/Data/FriendsAllList.h"
+#include "game/net/socialapi/KroSocApi.h"
+#include "game/net/socialapi/NetworkEvent.h"
+#include "game/net/socialapi/Networks/NoNetworkMobile.h"
+#include "game/net/socialapi/Networks/TestSocNetwork.h"
+#include "tests/game/net/ReplyFixture.h"
+
+namespace nestora::test {
+namespace {
+
+/// One back end under the contract: how to make it, and how to bring it to readiness the way
+/// the login manager does (its start and its login), after which it sends "api_ready".
+struct BackEndRow {
+    std::string name;
+    std::function<std::shared_ptr<ISocApiNetwork>()> make;
+    std::function<void(ISocApiNetwork&)> start;
+};
+
+class BackEndContractTest : public ReplyFixture, public ::testing::WithParamInterface<BackEndRow> {
+protected:
+    void SetUp() override {
+        ReplyFixture::SetUp();
+        backEnd = GetParam().make();
+    }
+    void TearDown() override {
+        backEnd.reset();
+        ReplyFixture::TearDown();
+    }
+    /// Starts the back end and lets the game run until the facade has loaded everything.
+    void startAndLoad() {
+        KroSocApi::init(backEnd, "vkm");
+        GetParam().start(*backEnd);
+        vexel::FrameLoop::instance().advance(1000);
+    }
+    std::shared_ptr<ISocApiNetwork> backEnd;
+};
+
+TEST_P(BackEndContractTest, ItsReadinessLoadsThePlayerAndTheFriendsThroughTheFacadeOnce) {
+    int initOk = 0;
+    auto sub = KroSocApi::GLOBAL_DISPATCHER().addEventListener(NetworkEvent::INIT_OK,
+                                                               [&](const GameEvent&) { ++initOk; });
+    startAndLoad();
+    EXPECT_EQ(initOk, 1);
+    EXPECT_FALSE(KroSocApi::network_user_id.empty());
+    EXPECT_EQ(KroSocApi::network_user_id, backEnd->getUserNetworkId());
+    EXPECT_NE(KroSocApi::iam.network_id, "0") << "the player's record came from the back end";
+}
+
+TEST_P(BackEndContractTest, EveryQueryAnswersExactlyOnce) {
+    startAndLoad();
+    int users = 0, ids = 0, all = 0, profiles = 0, member = 0;
+    backEnd->getAppUserInfo([&](const std::vector<SocApiUser>& list) {
+        ++users;
+        EXPECT_FALSE(list.empty()) << "the player comes first";
+    });
+    backEnd->getAppFriends([&](const nlohmann::json& list) {
+        ++ids;
+        EXPECT_TRUE(list.is_array());
+    });
+    backEnd->getAllFriends([&](const std::vector<SocApiUser>&) { ++all; });
+    backEnd->getProfiles({backEnd->getUserNetworkId()}, [&](const std::vector<SocApiUser>&) { ++profiles; });
+    backEnd->isGroupMember([&](bool inGroup) {
+        ++member;
+        EXPECT_FALSE(inGroup) << "no mobile network has the game's group";
+    });
+    vexel::FrameLoop::instance().advance(1000);
+    EXPECT_EQ(users, 1);
+    EXPECT_EQ(ids, 1);
+    EXPECT_EQ(all, 1);
+    EXPECT_EQ(profiles, 1);
+    EXPECT_EQ(member, 1);
+}
+
+TEST_P(BackEndContractTest, TheBrowserOnlyAnswersAreThoseOfAMobileNetwork) {
+    startAndLoad();
+    EXPECT_EQ(backEnd->referrer(), 0);
+    EXPECT_EQ(backEnd->getInvater(), "");
+    EXPECT_EQ(backEnd->loginData(), "");
+    const std::string language = backEnd->getLanguage();
+    EXPECT_TRUE(language == "ru" || language == "en") << language;
+    // Actions that reach friends never fail the caller, even without anything to show.
+    backEnd->sendRequest("hello", "1,2");
+    backEnd->sendRequestAll("hello", {"1", "2"});
+    backEnd->showInviteWindow();
+    backEnd->gotoGroup();
+    int settings = 0;
+    backEnd->getUserSettings([&](const nlohmann::json& data) {
+        ++settings;
+        EXPECT_TRUE(data.is_null());
+    });
+    EXPECT_LE(settings, 1);
+}
+
+const BackEndRow kBackEnds[] = {
+    {"NoNetworkMobile", [] { return std::static_pointer_cast<ISocApiNetwork>(NoNetworkMobile::shared()); },
+     [](ISocApiNetwork& b) {
+         static_cast<NoNetworkMobile&>(b).init();
+         b.LogIn();
+     }},
+    {"TestSocNetwork",
+     [] { return std::static_pointer_cast<ISocApiNetwork>(std::make_shared<TestSocNetwork>("5001")); },
+     [](ISocApiNetwork& b) { b.LogIn(); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(BackEnds, BackEndContractTest, ::testing::ValuesIn(kBackEnds),
+                         [](const ::testing::TestParamInfo<BackEndRow>& row) { return row.param.name; });
+
+}  // namespace
+}  // namespace nestora::test
