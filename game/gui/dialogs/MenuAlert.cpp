@@ -2,6 +2,7 @@
 
 #include "game/gui/ScreenSources.h"
 #include "game/gui/dialogInterface/SystemDialogLinks.h"
+#include "game/gui/dialogs/ButtonLabel.h"
 #include "game/gui/dialogs/TextDialogCreater.h"
 
 namespace nestora {
@@ -36,9 +37,7 @@ void MenuAlert::onNewElementAdded(const std::string& partName) {
 }
 
 std::vector<BaseConstructor::NodePtr> MenuAlert::getTextFieldForAJellyButton(const std::string& partName) {
-    if (partName != _BTN_OK) return {};
-    if (auto text = part(_BTN_LABEL)) return {text};
-    return {};
+    return buttonLabel(*this, partName, _BTN_OK, _BTN_LABEL);
 }
 
 }  // namespace nestora

@@ -7,10 +7,12 @@
 #include "game/figures/User.h"
 #include "game/figures/UserBoosters.h"
 #include "game/gui/ScreenSources.h"
+#include "game/gui/dialogs/ButtonLabel.h"
 #include "game/gui/dialogs/TextDialogCreater.h"
 #include "game/mobile/Config.h"
 #include "game/net/PreLoaderConnect.h"
 #include "game/net/mobserver/ConnectMobServer.h"
+#include "game/utils/Log.h"
 #include "vexel/display/FrameClip.h"
 
 namespace nestora {
@@ -108,10 +110,15 @@ void MenuChoiceSynch::showConfirm(bool visible) {
 
 void MenuChoiceSynch::confirm() {
     confirmed_ = true;
-    if (marked_ == BTN_SERVER)
-        ConnectMobServer::saveGCData(_dataServer);
-    else
-        ConnectMobServer::updateDataUser();
+    try {
+        if (marked_ == BTN_SERVER)
+            ConnectMobServer::saveGCData(_dataServer);
+        else
+            ConnectMobServer::updateDataUser();
+    } catch (const std::exception& e) {
+        // The server's record is a peer's: one that cannot be applied leaves the device as it is.
+        Log::add("[MenuChoiceSynch] the server's progress was not applied:", e.what());
+    }
     auto once = std::move(callBack);
     callBack = nullptr;
     if (once) once("");
@@ -120,9 +127,7 @@ void MenuChoiceSynch::confirm() {
 
 std::vector<BaseConstructor::NodePtr> MenuChoiceSynch::getTextFieldForAJellyButton(
     const std::string& partName) {
-    if (partName != BTN_CONFIRM) return {};
-    if (auto text = part(TEXT_CONFIRM)) return {text};
-    return {};
+    return buttonLabel(*this, partName, BTN_CONFIRM, TEXT_CONFIRM);
 }
 
 }  // namespace nestora

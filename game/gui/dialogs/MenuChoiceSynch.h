@@ -35,6 +35,8 @@ public:
     void onNewElementAdded(const std::string& partName) override;
     std::vector<NodePtr> getTextFieldForAJellyButton(const std::string& partName) override;
 
+    /// The server's progress record the dialog was opened with.
+    const nlohmann::json& dataServer() const { return _dataServer; }
     /// The marked choice's part name, or none before the first choice.
     const std::optional<std::string>& marked() const { return marked_; }
 

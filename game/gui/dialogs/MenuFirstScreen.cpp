@@ -2,6 +2,7 @@
 
 #include "game/gui/ScreenSources.h"
 #include "game/gui/dialogInterface/SystemDialogLinks.h"
+#include "game/gui/dialogs/ButtonLabel.h"
 #include "game/statistics/KroStatistics.h"
 
 namespace nestora {
@@ -28,9 +29,7 @@ void MenuFirstScreen::closeDialog() {
 
 std::vector<BaseConstructor::NodePtr> MenuFirstScreen::getTextFieldForAJellyButton(
     const std::string& partName) {
-    if (partName != _BTN_PINK) return {};
-    if (auto text = part("TEXT_CONTINUE")) return {text};
-    return {};
+    return buttonLabel(*this, partName, _BTN_PINK, "TEXT_CONTINUE");
 }
 
 }  // namespace nestora

@@ -2,6 +2,7 @@
 
 #include "game/gui/ScreenSources.h"
 #include "game/gui/dialogInterface/SystemDialogLinks.h"
+#include "game/gui/dialogs/ButtonLabel.h"
 #include "game/gui/dialogs/TextDialogCreater.h"
 
 namespace nestora {
@@ -57,9 +58,7 @@ void MenuNoConnection::onNewElementAdded(const std::string& partName) {
 
 std::vector<BaseConstructor::NodePtr> MenuNoConnection::getTextFieldForAJellyButton(
     const std::string& partName) {
-    if (partName != _BTN_PINK) return {};
-    if (auto text = part("TEXT_CONTINUE")) return {text};
-    return {};
+    return buttonLabel(*this, partName, _BTN_PINK, "TEXT_CONTINUE");
 }
 
 }  // namespace nestora
