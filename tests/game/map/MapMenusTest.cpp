@@ -10,6 +10,7 @@
 #include "game/gui/tooltip/Tooltip.h"
 #include "game/mobile/StartupHooks.h"
 #include "game/net/socialapi/KroSocApi.h"
+#include "game/net/socialapi/Managers/MobileApiManager.h"
 #include "game/net/socialapi/NetworkEvent.h"
 #include "game/utils/CorvaCoreMobile.h"
 #include "game/utils/SoundManager.h"
@@ -252,6 +253,7 @@ TEST_F(MapMenusTest, TheLogOutPartsStandOnlyWhileOnlineWithTheirNetworksBadge) {
     // Either log-out part leaves the network: the plate of the settings and the badge itself.
     for (const bool onBadge : {false, true}) {
         KroSocApi::network = "vkm";
+        MobileApiManager::network = "vkm";
         Config::setIsOnline(true);
         auto setup = built<MapSetup>();
         const int before = logOuts;

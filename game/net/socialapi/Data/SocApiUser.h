@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -14,6 +15,11 @@ struct SocApiUser {
     static inline const std::string FEMALE = "1";
     static inline const std::string MALE = "2";
     static inline const std::string UNKNOWN = "3";
+
+    SocApiUser() = default;
+    /// A user known by id, first name and photo address; every other field at its default.
+    SocApiUser(std::string networkId, std::string firstName, std::string photoUrl = "")
+        : network_id(std::move(networkId)), first_name(std::move(firstName)), photo(std::move(photoUrl)) {}
 
     std::string network_id = "0";
     /// The id in the game's database; nothing fills it.
