@@ -23,7 +23,9 @@ bool isStayButton(const std::string& part) {
 
 }  // namespace
 
-MenuQuit::MenuQuit() : BaseVexelDialog(KEY, nullptr, true, true) {}
+// Unscaled: the question keeps its design size, so a resized window shows what a fresh run at
+// that size shows.
+MenuQuit::MenuQuit() : BaseVexelDialog(KEY, nullptr, true, false) {}
 
 void MenuQuit::start() {
     auto& links = SystemDialogLinks::get();
