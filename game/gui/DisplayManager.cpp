@@ -29,6 +29,7 @@
 #include "game/gui/dialogs/MenuChoiceSynch.h"
 #include "game/gui/dialogs/MenuCityCompleted.h"
 #include "game/gui/dialogs/MenuFbConnect.h"
+#include "game/gui/dialogs/MenuFirstScreen.h"
 #include "game/gui/dialogs/MenuFriendsNotInGame.h"
 #include "game/gui/dialogs/MenuGiveDiscount.h"
 #include "game/gui/dialogs/MenuInformation.h"
@@ -315,8 +316,9 @@ const std::map<std::string, DisplayManager::Builder>& DisplayManager::builders()
          [](M m, K, R) -> std::shared_ptr<BaseVexelDialog> {
              SharedManager::setSetting("onceTutorial", nullptr);
              SharedManager::setSetting("onceTutorialTamagotchi", nullptr);
-             m.addPlayWindow(1, 1);
              KroStatistics::trackCustom(KroStatistics::CUSTOM_TUTOR_WELCOME_SHOW);
+             if (TutorialStep::FIRST_LOAD == 1 && Config::isSocialGUI) return make<MenuFirstScreen>();
+             m.addPlayWindow(1, 1);
              return nullptr;
          }},
         {SHOW_TUTORIAL, [](M, K, R) { return std::shared_ptr<BaseVexelDialog>(); }},

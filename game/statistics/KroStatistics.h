@@ -17,6 +17,7 @@ public:
     static inline const std::string MISSION_TYPE_WON = "won";
     static inline const std::string MISSION_TYPE_FAILED = "failed";
     static inline const std::string CUSTOM_TUTOR_WELCOME_SHOW = "tutor__welcome_show__0";
+    static inline const std::string CUSTOM_TUTOR_WELCOME_OKED = "tutor__welcome_oked__10";
     /// CUSTOM_TUTOR_<n>_LVLCOMPLETE of the tutorial funnel, n from 1 to 15 (empty otherwise).
     static std::string customTutorLevelComplete(int32_t n);
 

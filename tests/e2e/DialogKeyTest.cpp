@@ -39,15 +39,17 @@ TEST(DialogKey, OpensByKeyAnswersItsButtonAndClosesOnBack) {
     ASSERT_GT(server.port(), 0) << server.log();
     const auto script = dir / "dialog.txt";
     std::ofstream(script) << kOpenQuit
-                          << "tap-name BTN_QUIT_STAY\n"
-                             "expect-log \"[MenuQuit] tapped BTN_QUIT_STAY\"\n"
-                             "key Escape\n"
+                          << "tap-name BTN_CONTINUE\n"
                              "frames 20\n"
+                             "expect-no-name MENU_QUIT\n"
                              // Unlisted once it began closing: the key opens again.
                              "open-dialog SHOW_QUIT\n"
                              "wait-for \"[SHOW DIALOG] SHOW_QUIT\" 1000\n"
                              "frames 12\n"
                              "expect-name MENU_QUIT\n"
+                             "key Escape\n"
+                             "frames 20\n"
+                             "expect-no-name MENU_QUIT\n"
                              "deactivate\n";  // writes the game's log into the documents folder
     const ClientRun run = runClient("--headless --data-dir " + (dir / "data").string() +
                                     " --server http://127.0.0.1:" + std::to_string(server.port()) +
@@ -71,10 +73,10 @@ TEST(DialogKey, ADeletedNestedLayoutLeavesItsPartEmptyAndTheDialogOpensAndCloses
                               "wait-for \"Preloader remove\" 60000\n";
     ASSERT_EQ(runClient(client + install.string()).status, 0);
 
-    // The close button's own layout goes; the cache of the group goes with it.
+    // The title plate's own layout goes; the cache of the group goes with it.
     for (const char* side : {"_V", "_H"})
         std::filesystem::remove(dir / "data" / "assets" / "anim_mob" / "gui" /
-                                (std::string("BTN_CLOSE") + side + ".json"));
+                                (std::string("JEL_TITLE_SUBSTRATE") + side + ".json"));
     std::filesystem::remove_all(dir / "data" / "cache");
     const auto shot = dir / "quit.png";
     const auto script = dir / "quit.txt";
@@ -90,7 +92,10 @@ TEST(DialogKey, ADeletedNestedLayoutLeavesItsPartEmptyAndTheDialogOpensAndCloses
     const ClientRun run = runClient(client + script.string());
     ASSERT_EQ(run.status, 0) << run.output << "\n--- server ---\n" << server.log();
     const std::string log = nestora::test::readFile(dir / "data" / "documents" / "NestoraLog.txt");
-    EXPECT_EQ(count(log, "[ElementsCreator] BTN_CLOSE built empty: layout \"BTN_CLOSE_V\" is not loaded"), 1u)
+    EXPECT_EQ(count(log,
+                    "[ElementsCreator] JEL_TITLE_SUBSTRATE built empty: layout \"JEL_TITLE_SUBSTRATE_V\" is "
+                    "not loaded"),
+              1u)
         << log;
     EXPECT_EQ(count(log, "Uncaught"), 0u) << log;
     EXPECT_EQ(count(log, "[SHOW DIALOG] SHOW_QUIT"), 1u) << log;

@@ -99,4 +99,64 @@ TEST(MobServerSync, TheDeviceRegistersAndAReinstallTakesItsProgressBack) {
     EXPECT_TRUE(stranger.progress()["l"].empty()) << stranger.log;
 }
 
+// A device with won levels of its own meets a mob-server record that holds more: it is asked,
+// the choice holds against a tap on the dim layer and the Back key, and the server's progress
+// replaces its own once confirmed.
+TEST(MobServerSync, ADeviceBehindTheServerChoosesAndTakesTheServersProgress) {
+    TempDir dir;
+    LocalServer server(dir);
+    ASSERT_GT(server.port(), 0) << server.log();
+    const std::string phone = device("e2e-phone-3", 1'700'000'000);
+    // Two installs of one device: the second wins one level, the first three.
+    const ProgressRun second = runScript(dir / "second", server,
+                                         "wait-for \"[auth_mob mob_server] ::\" 120000\n"
+                                         "wait-for \"Preloader remove\" 60000\n"
+                                         "play-level 20\n"
+                                         "end-level won 1200 3\n"
+                                         "wait-for \"[SHOW DIALOG] win_game\" 20000\n"
+                                         "deactivate\n",
+                                         phone);
+    ASSERT_EQ(second.run.status, 0) << second.run.output << second.log;
+    std::string threeWins =
+        "wait-for \"[auth_mob mob_server] ::\" 120000\nwait-for \"Preloader remove\" 60000\n";
+    for (int level : {16, 17, 18})
+        threeWins +=
+            "play-level " + std::to_string(level) +
+            "\nend-level won 1500 2\nwait-for \"[SHOW DIALOG] win_game\" 20000\nkey Back\nwait 3000\n";
+    threeWins += "deactivate\n";
+    const ProgressRun first =
+        runScript(dir / "first", server, threeWins, device("e2e-phone-3", 1'700'003'600));
+    ASSERT_EQ(first.run.status, 0) << first.run.output << first.log;
+    ASSERT_EQ(runScript(dir / "first", server, kStart, device("e2e-phone-3", 1'700'007'200)).run.status, 0);
+    ASSERT_NE(server.log().find("mob: auth_mob of a device (0 stored won levels, 3 on the device)"),
+              std::string::npos)
+        << server.log();
+
+    const ProgressRun chosen = runScript(dir / "second", server,
+                                         "wait-for \"[SHOW DIALOG] menu_choice_synch\" 120000\n"
+                                         "wait 1500\n"
+                                         "expect-no-name BTN_BLUE\n"
+                                         "tap 10 10\n"
+                                         "key Back\n"
+                                         "wait 1000\n"
+                                         "expect-name BTN_SELECT__2\n"
+                                         "expect-no-name BTN_BLUE\n"
+                                         "tap-name BTN_SELECT__2\n"
+                                         "wait 300\n"
+                                         "tap-name BTN_BLUE\n"
+                                         "wait 2000\n"
+                                         "log-progress\n"
+                                         "deactivate\n",
+                                         device("e2e-phone-3", 1'700'010'800));
+    ASSERT_EQ(chosen.run.status, 0) << chosen.run.output << chosen.log;
+    EXPECT_NE(server.log().find("mob: auth_mob of a device (3 stored won levels, 1 on the device)"),
+              std::string::npos);
+    const auto progress = chosen.progress();
+    ASSERT_TRUE(progress.is_object()) << chosen.log;
+    EXPECT_EQ(progress["l"].size(), 3u) << progress.dump();
+    EXPECT_TRUE(wonLevel(progress, 2, 1).is_object());
+    EXPECT_FALSE(wonLevel(progress, 2, 5).is_object()) << "the device's own win was replaced";
+    EXPECT_TRUE(chosen.has("[SYNCH MOB SERVER] WON"));
+}
+
 }  // namespace

@@ -19,6 +19,8 @@ public:
     void trackRequest(const std::string&, const std::string&) {}
     /// A custom event of the funnel ("INIT_API_COMPLETE", ...).
     void trackEvent(const std::string&) {}
+    /// A wall post (tracking tag, post type).
+    void trackPost(const std::string&, const std::string&) {}
 
 private:
     KontagentApiWrapper() = default;

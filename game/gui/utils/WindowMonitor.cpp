@@ -43,6 +43,19 @@ void WindowMonitor::removeStack() {
     if (_displayWindow.empty()) broadcastClear();
 }
 
+void WindowMonitor::removeFromStack(const BaseConstructor* dialog) {
+    if (isHead(dialog)) return removeStack();
+    for (auto it = _displayWindow.begin(); it != _displayWindow.end(); ++it) {
+        if (it->dialog.lock().get() != dialog) continue;
+        _displayWindow.erase(it);
+        return;
+    }
+}
+
+bool WindowMonitor::isHead(const BaseConstructor* dialog) {
+    return !_displayWindow.empty() && _displayWindow.front().dialog.lock().get() == dialog;
+}
+
 void WindowMonitor::removeAll() {
     _displayWindow.clear();
     _activeDialog = false;

@@ -28,6 +28,10 @@ public:
     /// Removes the head; the caller brings the next one up. The last removal broadcasts
     /// "clearAllWindosMonitor".
     static void removeStack();
+    /// Drops the entry of a dialog that leaves before its turn (the head: as removeStack).
+    static void removeFromStack(const BaseConstructor* dialog);
+    /// Whether the dialog heads the queue.
+    static bool isHead(const BaseConstructor* dialog);
     /// Empties the queue and broadcasts "clearAllWindosMonitor", also when it was empty.
     static void removeAll();
     static int colOpenWindows();

@@ -1,42 +1,85 @@
 #pragma once
-// The avatar loader, as far as the map's photos use it.
+// The sprite that shows one avatar.
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "vexel/animation/DelayedCall.h"
 #include "vexel/display/DisplayGroup.h"
+#include "vexel/display/ImageNode.h"
 
 namespace nestora {
 
-/// Placeholder of the social layer's avatar loader: no picture is downloaded or cached in this
-/// build, so a photo part keeps its placeholder face. It finds the part as the loader would and
-/// keeps the requests it was given (the last few), so callers can be checked; the social layer
-/// replaces this file.
-class VexelAvatarLoader final {
+/// Shows the avatar of one picture address: from the cache, or once the avatar loader has
+/// downloaded it (offline, a transparent placeholder), sized to cover a box and, when asked,
+/// cut to a rounded shape whose mask is shared by every box of the same width + height. Placed
+/// into a target sprite it centres itself on the target's first child (the layout's
+/// placeholder) and sets the online marker "ONLINE_INDIKATOR" beside the target. A view of an
+/// address whose download is still pending tries again every 500 ms.
+class VexelAvatarLoader : public vexel::DisplayGroup {
 public:
-    VexelAvatarLoader() = delete;
+    static constexpr double RETRY_MS = 500;
+    static inline const std::string MARKER = "ONLINE_INDIKATOR";
 
-    /// One request of `setUserAvatar`.
-    struct Request {
-        std::string photo;
-        std::string firstName;
-        std::string userId;
-        std::string partName;
-        int mask = -1;
-    };
+    /// `ignored` is not used; the target receives the avatar once it is shown.
+    VexelAvatarLoader(std::function<void()> ignored, std::shared_ptr<vexel::DisplayGroup> target,
+                      std::string userName, std::string userId);
+    ~VexelAvatarLoader() override;
 
-    /// Shows the picture of `photo` in the part `partName` of `container`: nothing happens
-    /// when the part is missing or the address is empty.
-    static void setUserAvatar(const std::string& photo, const std::string& firstName,
-                              const std::string& userId, const std::string& partName,
-                              vexel::DisplayGroup* container, int mask = -1);
+    /// Shows the picture in the child `childName` of `parent`: nothing when that child is
+    /// missing or no sprite. A radius other than -1 asks for the rounded shape, sized to the
+    /// child's first child. Returns the loader (none when nothing was done).
+    static std::shared_ptr<VexelAvatarLoader> setUserAvatar(const std::string& url,
+                                                            const std::string& userName,
+                                                            const std::string& userId,
+                                                            const std::string& childName,
+                                                            vexel::DisplayGroup* parent, int radius = -1);
 
-    static const std::vector<Request>& requests() { return requests_; }
-    static void resetForTests() { requests_.clear(); }
+    /// Shows the picture of the address; an empty address does nothing.
+    void load(const std::string& url);
+    /// The box the picture covers; with `useMask` the rounded shape cuts what stands out.
+    void setMask(int width, int height, bool useMask = false);
+    /// Puts the avatar image into this sprite (through the mask, if any) and sizes it.
+    void addImageOnThis();
+    /// Places this sprite into the target, centred on its first child, and sets the marker.
+    void finishLoadAvatar();
+
+    const std::string& url() const { return url_; }
+    /// 1 + the friend's online value; -1 for a user who is not a friend (or no user).
+    int onlineState() const { return onlineState_; }
+    const std::shared_ptr<vexel::ImageNode>& avatarImage() const { return avatar_; }
+    /// The pixel-mask container, when a rounded shape was asked for.
+    const std::shared_ptr<vexel::DisplayGroup>& maskContainer() const { return maskContainer_; }
+
+    /// The pooled mask of that key (width + height), or none.
+    static std::shared_ptr<vexel::Texture> pooledMask(const std::string& key);
+    static size_t maskPoolSize() { return maskPool().size(); }
+    static void resetForTests();
 
 private:
-    static inline std::vector<Request> requests_;
+    void showFromCache();
+    void retryLater();
+    void answered(vexel::PixelBuffer picture);
+    void sizeImage();
+    void updateMarker();
+    void released();
+    static std::map<std::string, std::shared_ptr<vexel::Texture>>& maskPool();
+
+    std::string url_;
+    std::weak_ptr<vexel::DisplayGroup> target_;
+    std::string userName_;
+    std::string userId_;
+    int onlineState_ = -1;
+    bool boxEnabled_ = false;
+    int boxWidth_ = 0;
+    int boxHeight_ = 0;
+    std::shared_ptr<vexel::ImageNode> maskImage_;
+    std::shared_ptr<vexel::DisplayGroup> maskContainer_;
+    std::shared_ptr<vexel::ImageNode> avatar_;
+    std::shared_ptr<vexel::DelayedCall> retry_;
+    char removalOwner_ = 0;
 };
 
 }  // namespace nestora

@@ -54,6 +54,7 @@ protected:
         sources.getObject = [own](const std::string& name) -> std::shared_ptr<const nlohmann::json> {
             if (name.rfind("VARAN_SHUFFLE", 0) == 0) return emptyFrames(100, {{"finish", 1}});
             if (name.rfind("MENU_SHUFFLE", 0) == 0) return emptyFrames(4, {{"finish", 2}}, {"FRIEND_HELP"});
+            if (name.rfind("FRIEND_HELP", 0) == 0) return emptyFrames(1, {{"finish", 1}}, {"TEXT_NAME"});
             if (auto layout = own(name)) return layout;
             // The level flow's dialogs: four frames, "pause" at 2 and "finish" at 3.
             for (const char* key : {"MENU_PETS_LOST_OUTCOMBINATIONS", "MENU_NOTENOUGH", "MENU_LEVEL_FAILED",
@@ -259,9 +260,8 @@ TEST_F(InterruptionsTest, TheFriendShuffleOfferPicksEachFriendOnceAndAFailedRequ
     auto first = openOffer();
     ASSERT_TRUE(first->pickedFriend());
     auto help = std::dynamic_pointer_cast<FriendHelp>(first->part("FRIEND_HELP")->object());
-    ASSERT_TRUE(help && help->user());
-    EXPECT_EQ(help->user()->network_id, first->pickedFriend()->network_id);
-    EXPECT_FALSE(help->selectionShown());
+    ASSERT_TRUE(help);
+    EXPECT_EQ(help->getuserId(), first->pickedFriend()->network_id);
     EXPECT_EQ(MenuPseudoBooster::friendsNoSetup()->size(), 1u);
     first->onTouchHeader("BTN_PINK");
     frame(3);

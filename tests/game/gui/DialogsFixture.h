@@ -99,7 +99,11 @@ protected:
                                      "MENU_BLOCK_LOST",
                                      "MENU_PETS_LOST_OUTCOMBINATIONS",
                                      "MENU_SHUFFLE",
-                                     "VARAN_SHUFFLE"};
+                                     "VARAN_SHUFFLE",
+                                     "MENU_QUIT",
+                                     "MENU_FIRST_SCREEN",
+                                     "MENU_ADD",
+                                     "MENU_SYNC"};
         // The in-level screen: the field holder, the booster carousel's place and the mask (a
         // picture only where a test gives one).
         if (name == "MENU_INGAME_V" || name == "MENU_INGAME_H") {

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "game/figures/Userlevels.h"
+#include "game/gui/dialogs/MenuAlert.h"
 #include "game/gui/dialogs/MenuBlockLost.h"
 #include "game/gui/dialogs/MenuBuyBooster.h"
 #include "game/gui/dialogs/MenuChoiceSynch.h"
@@ -13,8 +14,10 @@
 #include "game/gui/dialogs/MenuInformation.h"
 #include "game/gui/dialogs/MenuLevelFailed.h"
 #include "game/gui/dialogs/MenuLevelMission.h"
+#include "game/gui/dialogs/MenuNoConnection.h"
 #include "game/gui/dialogs/MenuNotEnough.h"
 #include "game/gui/dialogs/MenuPetsLost.h"
+#include "game/gui/dialogs/MenuQuit.h"
 #include "game/gui/dialogs/MenuStart.h"
 #include "game/gui/dialogs/MenuTips.h"
 #include "game/gui/dialogs/MenuWon.h"
@@ -62,6 +65,10 @@ std::string classNameOf(const std::shared_ptr<BaseVexelDialog>& dialog) {
     if (std::dynamic_pointer_cast<OutOfMoves>(dialog)) return "OutOfMoves";
     if (std::dynamic_pointer_cast<MenuPetsLost>(dialog)) return "MenuPetsLost";
     if (std::dynamic_pointer_cast<MenuBlockLost>(dialog)) return "MenuBlockLost";
+    if (std::dynamic_pointer_cast<MenuQuit>(dialog)) return "MenuQuit";
+    if (std::dynamic_pointer_cast<MenuNoConnection>(dialog)) return "MenuNoConnection";
+    if (std::dynamic_pointer_cast<MenuAlert>(dialog)) return "MenuAlert";
+    if (std::dynamic_pointer_cast<MenuChoiceSynch>(dialog)) return "MenuChoiceSynch";
     return "?";
 }
 

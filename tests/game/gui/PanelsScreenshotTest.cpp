@@ -199,7 +199,10 @@ TEST_F(PanelsScreenshotTest, SocialScorePanel) {
     me.setLastLocaton(1);
     me.setLastLevl(4);
     me.friend_score = {{{"user_id", "77"}, {"loc", 1}, {"level", 4}, {"score", 2500}}};
-    FriendsAllList::allFriends = {{"77", "Аня", ""}};
+    SocApiUser anya;
+    anya.network_id = "77";
+    anya.first_name = "Аня";
+    FriendsAllList::setAllFriends({anya});
     auto field = Field::create();
     field->setLevelInfo(
         LevelInfo::create({{"type", "pink"}, {"height", 9}, {"starPoints", {3000, 2000, 1000}}}));

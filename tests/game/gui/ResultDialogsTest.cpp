@@ -400,7 +400,7 @@ TEST_F(ResultDialogsTest, SharingWhileUnreachableShowsTheTipThenRunsTheChain) {
     auto again = openWon(1600, 1);
     again->onTouchHeader("BTN_PINK");
     frame(6);
-    EXPECT_NE(log().find("[WallPost] levelComplete level 4 stars 1 score 1600"), std::string::npos);
+    EXPECT_NE(log().find("[WallPost] no social back end: post complete_1 dropped"), std::string::npos);
     EXPECT_EQ(teardowns, 2);
 }
 

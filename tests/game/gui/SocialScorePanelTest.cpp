@@ -37,6 +37,7 @@ protected:
               "BIRDS_PANEL", "TARGET_PANEL"})
             pictures[name] = "gui";
         pictures["PHOTO_ICON"] = "any";
+        clipFrames["PHOTO_ICON"] = 3;  // the placeholder faces the photo covers
         // The phone form plays the shipped layouts, the browser form the fixture of its panel.
         for (const char* name : {"SCORE_BAR_PANEL_V", "USER_PHOTO2_V", "INGAME_SCORE_BAR_V"})
             addLayout(name, builtLayout(fs::path("assets/anim_mob/ingame") / (std::string(name) + ".json")));
@@ -63,14 +64,21 @@ protected:
         field->setLevelInfo(
             LevelInfo::create({{"type", type}, {"height", 9}, {"starPoints", {3000, 2000, 1000}}}));
     }
+    static SocApiUser user(const char* id, const char* name, const char* photo) {
+        SocApiUser u;
+        u.network_id = id;
+        u.first_name = name;
+        u.photo = photo;
+        return u;
+    }
     // The best friend on the level and the player's list of friends.
     void bestFriend(double score, bool known = true) {
         Config::iam->friend_score = {{{"user_id", "77"}, {"loc", 2}, {"level", 3}, {"score", score}},
                                      {{"user_id", "78"}, {"loc", 2}, {"level", 3}, {"score", score / 2}},
                                      {{"user_id", "79"}, {"loc", 1}, {"level", 3}, {"score", 99999}}};
         if (known)
-            FriendsAllList::allFriends = {{"78", "Bo", "http://photos/bo"},
-                                          {"77", "Ann", "http://photos/ann"}};
+            FriendsAllList::setAllFriends(
+                {user("78", "Bo", "http://photos/bo"), user("77", "Ann", "http://photos/ann")});
     }
     std::shared_ptr<ScoreBarPanel> panel() {
         auto p = onStage(std::make_shared<ScoreBarPanel>());
@@ -118,13 +126,15 @@ TEST_F(SocialScorePanelTest, TheFriendsPhotoStandsAtTheFriendsScoreOnTheBar) {
         auto friendPhoto = photo(p->friendPhoto());
         EXPECT_EQ(friendPhoto->nameUser(), "Ann");
         EXPECT_EQ(textOf(*friendPhoto, "TEXT_NAME"), "Ann");
-        // The photo goes through the avatar loader with its rounded mask; the face stays the placeholder's.
-        ASSERT_FALSE(VexelAvatarLoader::requests().empty());
-        const auto& asked = VexelAvatarLoader::requests().back();
-        EXPECT_EQ(asked.photo, "http://photos/ann");
-        EXPECT_EQ(asked.userId, "77");
-        EXPECT_EQ(asked.partName, "PHOTO_ICON");
-        EXPECT_EQ(asked.mask, UserPhoto2::AVATAR_MASK);
+        // The photo goes through the avatar loader into the photo part, with its rounded mask.
+        auto photoPart = friendPhoto->part("PHOTO_ICON");
+        ASSERT_TRUE(photoPart);
+        std::shared_ptr<VexelAvatarLoader> avatar;
+        for (const auto& child : photoPart->children())
+            if (auto a = std::dynamic_pointer_cast<VexelAvatarLoader>(child)) avatar = a;
+        ASSERT_TRUE(avatar);
+        EXPECT_EQ(avatar->url(), "http://photos/ann");
+        EXPECT_TRUE(avatar->maskContainer());
         EXPECT_FALSE(p->part("USER_PHOTO2__2")) << "the spare photo is never shown";
         p->removeFromParent(true);
     }
@@ -253,8 +263,8 @@ TEST_F(SocialScorePanelTest, TheBrowserFormPrintsWhatItsBarCountsAndTipsTheBestR
 }
 
 TEST_F(SocialScorePanelTest, APhotoSetsItselfUpWhicheverOfItsTwoConditionsComesSecond) {
-    SocApiUser ann{"77", "Ann", "http://photos/ann"};
-    KroSocApi::iam = {"5", "Me", "http://photos/me"};
+    SocApiUser ann = user("77", "Ann", "http://photos/ann");
+    KroSocApi::iam = user("5", "Me", "http://photos/me");
     struct Case {
         bool initFirst, isFriend;
         double y;

@@ -161,7 +161,9 @@ TEST_F(MapAvatarsTest, AFriendsPhotoGetsItsTouchAreaAndNoHeart) {
     EXPECT_DOUBLE_EQ(area->width(), 20);  // half the 40-unit photo
     EXPECT_DOUBLE_EQ(area->height(), 20);
     EXPECT_DOUBLE_EQ(area->x(), photo->x() + 20);
-    EXPECT_TRUE(VexelAvatarLoader::requests().empty()) << "a friend without a social record keeps the face";
+    for (const auto& child : photo->children())
+        EXPECT_FALSE(std::dynamic_pointer_cast<VexelAvatarLoader>(child))
+            << "a friend without a social record keeps the face";
 }
 
 TEST_F(MapAvatarsTest, ThePlayersPhotoTravelsInOneSecondThenBringsTheQueueUp) {

@@ -101,8 +101,10 @@ TEST_F(PlatformSeamsTest, TheMobServersProgressChoiceOpensTheChoiceDialog) {
     for (const auto& c : stage->children())
         if (auto d = std::dynamic_pointer_cast<MenuChoiceSynch>(c)) dialog = d;
     ASSERT_TRUE(dialog);
-    EXPECT_EQ(dialog->object, (nlohmann::json{{"loc_data", "x"}}));
-    dialog->closeDialog();  // the placeholder's close is the device's choice
+    EXPECT_EQ(dialog->dataServer(), (nlohmann::json{{"loc_data", "x"}}));
+    ConnectMobServer::hooks().isInternet = [] { return false; };
+    dialog->onTouchHeader(MenuChoiceSynch::BTN_DEVICE);
+    dialog->onTouchHeader(MenuChoiceSynch::BTN_CONFIRM);
     frame(30);
     EXPECT_TRUE(chosen);
 }

@@ -11,7 +11,9 @@
 #include "game/events/EngineEvents.h"
 #include "game/net/socialapi/Data/GiftType.h"
 #include "game/net/socialapi/Data/RequestType.h"
+#include "game/net/socialapi/KroSocApi.h"
 #include "game/net/socialapi/NetworkEvent.h"
+#include "game/net/socialapi/Networks/TestSocNetwork.h"
 #include "game/tamagotchi/TamagotchiModel.h"
 #include "tests/game/net/CommandsFixture.h"
 
@@ -192,12 +194,15 @@ TEST_F(CommandCallbacksTest, OnlyASingleFriendIsAskedForCoinsThroughTheNetwork) 
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<std::string> asked;
-        WallPostManager::instance().sendRequest = [&](const std::string& id, const std::string& text) {
-            asked.push_back(id);
-            EXPECT_EQ(text, "wall_need_money");  // the key stands for its text while no language is loaded
-        };
+        auto backEnd = std::make_shared<TestSocNetwork>("30");
+        KroSocApi::api = backEnd;
         EXPECT_TRUE(commandsOf([&] { Connection::addFriends(c.friends); }).empty());
+        std::vector<std::string> asked;
+        for (const auto& sent : backEnd->requests) {
+            asked.push_back(sent.ids);
+            EXPECT_EQ(sent.text,
+                      "wall_need_money");  // the key stands for its text while no language is loaded
+        }
         EXPECT_EQ(asked, c.asked);
     }
 }

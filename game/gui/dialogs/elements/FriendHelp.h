@@ -1,29 +1,60 @@
 #pragma once
-// Stands where the friends and mail dialogs' element will be until it is built.
+// The friend slot: one friend's photo and first name inside a dialog.
 
+#include <memory>
 #include <optional>
+#include <string>
 
-#include "game/gui/fabrics/PendingElement.h"
+#include "game/gui/dialogs/BaseVexelDialog.h"
 #include "game/net/socialapi/Data/SocApiUser.h"
 
 namespace nestora {
 
-/// Placeholder of the friends and mail dialogs' element for "FRIEND_HELP": an empty container that keeps what
-/// the element factory gives it, the friend it was given and whether its selection mark shows.
-/// The owner's class replaces this file.
-class FriendHelp : public PendingElement {
+class VexelAvatarLoader;
+
+/// The friend slot ("FRIEND_HELP"), a small element of the dialogs that name a friend. It
+/// shows the friend's photo, rounded, on its "PHOTO_ICON" placeholder and the first name in
+/// "TEXT_NAME"; the photo is placed once both the friend and the photo part exist, in either
+/// order. In the browser layouts its check box "BTN_SELECT" tells whether the friend is meant
+/// (the host flips `select` on a tap); in the phone layouts the slot always counts as chosen.
+class FriendHelp : public BaseVexelDialog {
 public:
-    FriendHelp() : PendingElement("FriendHelp") {}
+    static inline const std::string KEY = "FRIEND_HELP";
+    static inline const std::string PHOTO_ICON = "PHOTO_ICON";
+    static inline const std::string TEXT_NAME = "TEXT_NAME";
+    static inline const std::string BTN_SELECT = "BTN_SELECT";
 
-    void setData(const SocApiUser& user) { user_ = user; }
-    void selectVisible(bool visible) { selectVisible_ = visible; }
+    FriendHelp();
 
-    const std::optional<SocApiUser>& user() const { return user_; }
-    bool selectionShown() const { return selectVisible_; }
+    /// Shows the friend; with none, clears it and names nobody ("TEXT_NO_FRIENDS"), leaving
+    /// the photo and the check box as they were.
+    void setData(const std::optional<SocApiUser>& user);
+    /// The shown friend's network id, "" when none.
+    std::string getuserId() const;
+    std::string selectFriend() const { return getuserId(); }
+    const std::optional<SocApiUser>& shownFriend() const { return _friend; }
+
+    /// Browser layouts: the check box's frame 1 (chosen) or 0; phone layouts: always true.
+    bool select() const;
+    void setSelect(bool chosen);
+    /// Browser layouts: shows or hides the check box; phone layouts: nothing.
+    void selectVisible(bool visible);
+    /// Browser layouts: the visibility of the check box and of the name; phone layouts: nothing.
+    void setEmptyDefaultAvatar(bool checkBoxVisible = false, bool nameVisible = false);
+
+    /// The avatar loader of the friend shown, once placed.
+    const std::shared_ptr<VexelAvatarLoader>& avatar() const { return avatar_; }
+
+    void onNewElementAdded(const std::string& partName) override;
+    void destructor() override;
 
 private:
-    std::optional<SocApiUser> user_;
-    bool selectVisible_ = true;
+    void placePhoto();
+
+    std::optional<SocApiUser> _friend;
+    /// One of the two events (a friend given, the photo part placed) has happened.
+    bool inti = false;
+    std::shared_ptr<VexelAvatarLoader> avatar_;
 };
 
 }  // namespace nestora

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/mobile/Config.h"
+#include "game/net/socialapi/Data/WallPostImageType.h"
 #include "game/net/socialapi/KroSocApi.h"
 #include "game/net/socialapi/NetworkEvent.h"
 #include "protocol/NetworkLoginProof.h"
@@ -40,9 +41,9 @@ void TestSocNetwork::getProfiles(const std::vector<std::string>& uids, UsersCall
 }
 
 void TestSocNetwork::sendNoticeOnWall(const std::string& user_id, const std::string& message,
-                                      const WallPostImageType&, int32_t, std::function<void()> onOK,
+                                      const WallPostImageType& image, int32_t, std::function<void()> onOK,
                                       const std::string&) {
-    wallPosts.push_back({user_id, message});
+    wallPosts.push_back({user_id, message, image.name()});
     if (onOK) onOK();
 }
 

@@ -28,6 +28,7 @@ public:
     struct Sent {
         std::string ids;
         std::string text;
+        std::string image;  // a wall post's picture kind
     };
 
     explicit TestSocNetwork(std::string userId, std::optional<App> app = std::nullopt);
