@@ -40,6 +40,8 @@ GameSettings gameSettingsFrom(const nlohmann::json& config) {
     if (!config.is_object()) return settings;
     if (auto it = config.find("debug"); it != config.end() && it->is_boolean())
         settings.debugDeployment = *it;
+    if (auto it = config.find("development_store"); it != config.end() && it->is_boolean())
+        settings.developmentStore = *it;
     if (auto it = config.find("moderators"); it != config.end() && it->is_array()) {
         for (const auto& id : *it) {
             if (id.is_string() && id.get<std::string>().find(':') != std::string::npos)

@@ -24,6 +24,9 @@ struct NetworkApp {
 struct GameSettings {
     std::set<std::string> moderators;                       ///< "network:id" ("vk:123"); bare ids are ignored
     bool debugDeployment = false;                           ///< sends "moderators" to the client
+    /// "development_store": the store command `store_grant_pack` credits egg packs without a
+    /// payment (tests and the play script's local server); off in every real deployment.
+    bool developmentStore = false;
     std::int64_t maxAdoptedCoins = 100000;                  ///< coins a first-contact progress may bring
     int maxFriends = 500;                                   ///< ids kept from a friends list
     int maxReceivers = 50;                                  ///< ids one request may name
