@@ -15,6 +15,7 @@
 #include "game/mobile/FieldFixture.h"
 #include "game/mobile/LevelCommands.h"
 #include "game/mobile/LogSettingsCommand.h"
+#include "game/mobile/PartCommands.h"
 #include "game/mobile/PinchCommand.h"
 #include "game/mobile/StartDialogCommand.h"
 #include "game/mobile/TapCellCommand.h"
@@ -107,6 +108,7 @@ void registerHeadlessCommands() {
     DragCellsCommand::registerCommand();
     PinchCommand::registerCommand();
     StartDialogCommand::registerCommand();
+    PartCommands::registerCommands();
 }
 
 }  // namespace nestora

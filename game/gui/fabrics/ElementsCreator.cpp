@@ -17,7 +17,10 @@
 #include "game/gui/dialogs/amulethPanel/AmuletIcons.h"
 #include "game/gui/dialogs/amulethPanel/BaseAmulethPanel.h"
 #include "game/gui/dialogs/boosterPanel/IngameBoosterPanel.h"
+#include "game/gui/dialogs/boosterPanel/BonusBooster.h"
 #include "game/gui/dialogs/boosterPanel/MenuBoosterPanel.h"
+#include "game/gui/dialogs/elements/Balloons.h"
+#include "game/gui/dialogs/elements/BtnEgss.h"
 #include "game/gui/dialogs/elements/AmuletVisibility.h"
 #include "game/gui/dialogs/elements/BeatHeart2Sn.h"
 #include "game/gui/dialogs/elements/BirdsContainer.h"
@@ -273,6 +276,9 @@ Table makeTable() {
         if (!Config::isSocialGUI) return nullptr;
         return std::make_shared<BtnEgss>();
     });
+    add({C::BTN_SHOP_EGGS}, make<BtnShopEggs>());
+    add({C::BONUS_BOOSTERS}, make<BonusBooster>());
+    add({C::BALOONS1}, make<Balloons>());
     add({C::MENU_BOOSTER_PANEL}, make<MenuBoosterPanel>());
     add({C::AMULETH_PANEL, C::AMULETH_PANEL_SN}, make<BaseAmulethPanel>());
     add({C::AMULETH_ICONS}, [](const Request&) -> NodePtr {

@@ -99,6 +99,9 @@ protected:
                                      "MENU_BLOCK_LOST",
                                      "MENU_PETS_LOST_OUTCOMBINATIONS",
                                      "MENU_SHUFFLE",
+                                     "MENU_BUY_BUSTER2",
+                                     "MENU_NO_LIVES",
+                                     "MENU_ADD_COINS",
                                      "VARAN_SHUFFLE"};
         // The in-level screen: the field holder, the booster carousel's place and the mask (a
         // picture only where a test gives one).

@@ -37,6 +37,14 @@ void WallPostManager::requestHellpMoney(const std::string& networkId, std::funct
     if (callback) callback(false);
 }
 
+void WallPostManager::requestLifeAsk(const std::string& ids) {
+    Log::add("[WallPost] requestLifeAsk " + ids + " (no social back end)");
+}
+
+void WallPostManager::requestBooserFrend(std::function<void(bool)>) {
+    Log::add("[WallPost] requestBooserFrend (no social back end)");
+}
+
 void WallPostManager::resetForTests() {
     instanceSlot().reset();
 }

@@ -32,6 +32,12 @@ public:
     /// whether the request went out. No back end sends it here: logged, then false.
     void requestHellpMoney(const std::string& networkId, std::function<void(bool)> callback);
 
+    /// Asks friends for lives ("wall_ask_life"). No back end sends it here: logged only.
+    void requestLifeAsk(const std::string& ids);
+    /// Invites one friend not invited yet for a free booster; the mobile back ends never call
+    /// back. No back end sends it here: logged only.
+    void requestBooserFrend(std::function<void(bool)> callback);
+
     /// The active back end's request to the given ids with a text.
     std::function<void(const std::string& ids, const std::string& text)> sendRequest;
 
