@@ -111,7 +111,7 @@ TEST_P(EggShopE2E, ThePacksSixToTwoAndTheDevelopmentStoresGrant) {
     const auto texts = records(r.log, "[texts] ");
     ASSERT_GE(texts.size(), 5u) << r.log;
     EXPECT_EQ(texts[0].value("TEXT_EGG_BONUSED", ""), "10 000") << texts[0].dump();
-    EXPECT_EQ(texts[0].value("TEXT_NEW_PRICE", ""), "1490 ₽");
+    EXPECT_EQ(texts[0].value("TEXT_NEW_PRICE", ""), "1490 руб.");
     EXPECT_EQ(texts[1].value("TEXT_EGG_BONUSED", ""), "5 000");
     EXPECT_EQ(texts[2].value("TEXT_EGG_BONUSED", ""), "2 000");
     EXPECT_EQ(texts[3].value("TEXT_EGG_BONUSED", ""), "1 000");

@@ -55,7 +55,7 @@ TEST_F(EggShopTest, PackSixShowsItsEggsGroupedItsBonusAndTheCrossedOutOldPrice) 
     EXPECT_EQ(labelText(*six, "TEXT_BONUS"), "+25% яиц");
     EXPECT_EQ(labelText(*six, "TEXT_OLD_PRICE"), "1990");
     EXPECT_TRUE(built(*six, "CROSS_RED"));
-    EXPECT_EQ(labelText(*six, "TEXT_NEW_PRICE"), "1490 ₽");
+    EXPECT_EQ(labelText(*six, "TEXT_NEW_PRICE"), "1490 руб.");
     EXPECT_FALSE(built(*six, "TEXT_CURRENT_PRICE"));
     EXPECT_EQ(six->eggsInAll(), 14000);
     EXPECT_EQ(clipFrame(*six, "SHOP_EGGS"), 0) << "the biggest pile";
@@ -65,7 +65,7 @@ TEST_F(EggShopTest, PackSixShowsItsEggsGroupedItsBonusAndTheCrossedOutOldPrice) 
     EXPECT_FALSE(built(*two, "TEXT_EGG_BONUSED"));
     EXPECT_FALSE(built(*two, "TEXT_BONUS"));
     EXPECT_FALSE(built(*two, "CROSS_RED"));
-    EXPECT_EQ(labelText(*two, "TEXT_CURRENT_PRICE"), "75 ₽");
+    EXPECT_EQ(labelText(*two, "TEXT_CURRENT_PRICE"), "75 руб.");
     EXPECT_EQ(clipFrame(*two, "SHOP_EGGS"), 4);
 }
 
@@ -78,7 +78,7 @@ TEST_F(EggShopTest, AnOldPriceOfZeroNoneOrBelowOneIsNoDiscount) {
     for (const Case& c : {Case{"zero", "0", false}, Case{"absent", nullptr, false}, Case{"below one", "0.99", false},
                           Case{"one", "1", true}}) {
         SCOPED_TRACE(c.name);
-        Json record = {{"egg", 5000}, {"price", 99}, {"bonus", 0}, {"percent", 0}, {"localizedPrice", "99 ₽"}};
+        Json record = {{"egg", 5000}, {"price", 99}, {"bonus", 0}, {"percent", 0}, {"localizedPrice", "99 руб."}};
         if (!c.oldPrice.is_null()) record["oldprice"] = c.oldPrice;
         Json list = Json::array();
         for (int egg = 1; egg <= 5; ++egg) list.push_back({{"egg", egg}, {"price", 1}, {"bonus", 0}, {"percent", 0}});
@@ -91,7 +91,7 @@ TEST_F(EggShopTest, AnOldPriceOfZeroNoneOrBelowOneIsNoDiscount) {
         EXPECT_EQ(built(*six, "TEXT_OLD_PRICE"), c.crossed);
         EXPECT_EQ(built(*six, "TEXT_CURRENT_PRICE"), !c.crossed);
         if (!c.crossed) {
-            EXPECT_EQ(labelText(*six, "TEXT_CURRENT_PRICE"), "99 ₽");
+            EXPECT_EQ(labelText(*six, "TEXT_CURRENT_PRICE"), "99 руб.");
         }
         shop->closeDialog();
         frame(12);
