@@ -15,7 +15,8 @@ double eggsOf(const nlohmann::json& record) {
 }  // namespace
 
 PriceBuyEgg::PriceBuyEgg() {
-    if (auto source = AssetObjects::object("cointPrice"); source && source->is_object() && source->contains("data"))
+    if (auto source = AssetObjects::object("cointPrice");
+        source && source->is_object() && source->contains("data"))
         setPrice(*source);
 }
 

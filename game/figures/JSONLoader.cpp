@@ -18,7 +18,8 @@ void JSONLoader::load() {
         Config::freeBooster = (*free)["booster"];
     // A "cointPrice" without its list leaves the egg packs as they were.
     if (Config::isMobile && Config::priceUserBuyEgg)
-        if (auto coins = AssetObjects::object("cointPrice"); coins && coins->is_object() && coins->contains("data"))
+        if (auto coins = AssetObjects::object("cointPrice");
+            coins && coins->is_object() && coins->contains("data"))
             Config::priceUserBuyEgg->setPrice(*coins);
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 // Hands the content's catalogues to their owners.
 
-
 #include <nlohmann/json.hpp>
 
 namespace nestora {

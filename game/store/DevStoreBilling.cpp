@@ -16,7 +16,8 @@ std::string refusalOf(const nlohmann::json& reply) {
     if (!reply.is_object()) return "no answer from the game server";
     if (reply.contains("error")) return JsonValue::toText(reply["error"]);
     const auto user = reply.find("user");
-    if (user == reply.end() || !user->is_object() || !user->contains("money")) return "the answer holds no player";
+    if (user == reply.end() || !user->is_object() || !user->contains("money"))
+        return "the answer holds no player";
     if (!Config::iam || Config::iam->money() != JsonValue::toInt((*user)["money"]))
         return "the player record was not applied";
     return {};
@@ -29,16 +30,15 @@ void DevStoreBilling::purchase(int32_t pack, Done done) {
         return;
     }
     auto once = std::make_shared<Done>(std::move(done));
-    Connection::sendCommand(
-        COMMAND,
-        [once](const std::string& text) {
-            if (!*once) return;
-            const Done report = std::move(*once);
-            *once = nullptr;
-            const std::string why = refusalOf(Connection::parseResponse(text));
-            report(why.empty(), why);
-        },
-        {{"pack", pack}});
+    Connection::sendCommand(COMMAND,
+                            [once](const std::string& text) {
+                                if (!*once) return;
+                                const Done report = std::move(*once);
+                                *once = nullptr;
+                                const std::string why = refusalOf(Connection::parseResponse(text));
+                                report(why.empty(), why);
+                            },
+                            {{"pack", pack}});
 }
 
 }  // namespace nestora

@@ -22,8 +22,8 @@ struct NetworkApp {
 
 /// What the operator configures for the game and mob servers. Secrets in it are never logged.
 struct GameSettings {
-    std::set<std::string> moderators;                       ///< "network:id" ("vk:123"); bare ids are ignored
-    bool debugDeployment = false;                           ///< sends "moderators" to the client
+    std::set<std::string> moderators;  ///< "network:id" ("vk:123"); bare ids are ignored
+    bool debugDeployment = false;      ///< sends "moderators" to the client
     /// "development_store": the store command `store_grant_pack` credits egg packs without a
     /// payment (tests and the play script's local server); off in every real deployment.
     bool developmentStore = false;

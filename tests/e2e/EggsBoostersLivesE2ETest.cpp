@@ -60,8 +60,8 @@ TEST(EggsBoostersLivesE2E, TheStripsOffersSellAPackAndTheNoLivesRefillStartsTheL
     TempDir dir;
     LocalServer server(dir, R"({"min_level_seconds": 0})");
     ASSERT_GT(server.port(), 0) << server.log();
-    const ProgressRun r =
-        runScript(dir / "data", server, script("boosters-and-lives.txt", {{"@OUT@", dir.path().string()}}), "");
+    const ProgressRun r = runScript(dir / "data", server,
+                                    script("boosters-and-lives.txt", {{"@OUT@", dir.path().string()}}), "");
     ASSERT_EQ(r.run.status, 0) << r.run.output << "\n" << r.log;
 
     // The three offers of "pick", as the catalogue prices them.
@@ -86,7 +86,8 @@ TEST(EggsBoostersLivesE2E, TheStripsOffersSellAPackAndTheNoLivesRefillStartsTheL
     EXPECT_EQ(progress[3]["c"], coins - 150 - 90);
     EXPECT_TRUE(r.has("Starting level 10 location 1")) << "the refill starts the level";
     EXPECT_GE(progress[3]["lf"].get<int>(), 7) << "lives full (one taken by the level in play)";
-    for (const char* shot : {"booster-offers.png", "no-lives.png"}) EXPECT_TRUE(fs::exists(dir / shot)) << shot;
+    for (const char* shot : {"booster-offers.png", "no-lives.png"})
+        EXPECT_TRUE(fs::exists(dir / shot)) << shot;
 }
 
 class EggShopE2E : public ::testing::TestWithParam<bool> {};
@@ -101,10 +102,13 @@ TEST_P(EggShopE2E, ThePacksSixToTwoAndTheDevelopmentStoresGrant) {
     const auto appFile = dir / "vk-app.txt";
     std::ofstream(appFile) << kVkApp << ":" << kVkSecret << "\n";
     const std::string shot = storeOn ? "egg-shop.png" : "egg-shop-no-store.png";
-    const std::string after = storeOn ? "expect-no-name MENU_ADD_COINS" : "expect-name MENU_ADD_COINS\nexpect-name alertButton0";
+    const std::string after =
+        storeOn ? "expect-no-name MENU_ADD_COINS" : "expect-name MENU_ADD_COINS\nexpect-name alertButton0";
     const ProgressRun r = runScript(
-        dir / "data", server, script("egg-shop.txt", {{"@OUT@", dir.path().string()}, {"@SHOT@", shot}, {"@AFTER@", after}}),
-        "--test-social vkm:5301 --device-id e2e-eggs --epoch 1700000000 --test-social-app " + appFile.string());
+        dir / "data", server,
+        script("egg-shop.txt", {{"@OUT@", dir.path().string()}, {"@SHOT@", shot}, {"@AFTER@", after}}),
+        "--test-social vkm:5301 --device-id e2e-eggs --epoch 1700000000 --test-social-app " +
+            appFile.string());
     ASSERT_EQ(r.run.status, 0) << r.run.output << "\n" << r.log << "\n--- server ---\n" << server.log();
     EXPECT_NE(server.log().find("login key issued to vk:5301"), std::string::npos) << server.log();
 
@@ -127,13 +131,16 @@ TEST_P(EggShopE2E, ThePacksSixToTwoAndTheDevelopmentStoresGrant) {
             << server.log();
     } else {
         EXPECT_EQ(progress[1]["c"], before) << "nothing credited";
-        EXPECT_NE(server.log().find("store_grant_pack refused for vk:5301: store_disabled"), std::string::npos);
+        EXPECT_NE(server.log().find("store_grant_pack refused for vk:5301: store_disabled"),
+                  std::string::npos);
         EXPECT_TRUE(r.has("[store] pack 6 not granted: store_disabled")) << r.log;
     }
     EXPECT_TRUE(fs::exists(dir / shot));
 }
 
 INSTANTIATE_TEST_SUITE_P(Store, EggShopE2E, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "StoreOn" : "StoreOff"; });
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                             return p.param ? "StoreOn" : "StoreOff";
+                         });
 
 }  // namespace

@@ -29,7 +29,9 @@ std::string packPart(int k) {
 }  // namespace
 
 MenuAddIcons::MenuAddIcons(DialogData::Callback cb, std::optional<std::string> mode)
-    : BaseVexelDialog("MENU_ADD_COINS", nullptr, true, true), callBack(std::move(cb)), mode_(mode.value_or("")) {
+    : BaseVexelDialog("MENU_ADD_COINS", nullptr, true, true),
+      callBack(std::move(cb)),
+      mode_(mode.value_or("")) {
     typeStore = mode_;
     isNotOffers_ = KroSocApi::network != "vk";
 }
@@ -61,8 +63,8 @@ void MenuAddIcons::onNewElementAdded(const std::string& partName) {
         TextDialogCreater::setText(dialog().get(), dialogKey, partName, "TEXT_ICONS_SHOP", "",
                                    TextDialogCreater::JEL_SET_TEXT);
     } else if (partName == "TEXT_GETFREE" && isNotOffers_) {
-        TextDialogCreater::setText(dialog().get(), dialogKey, partName, "", ScreenSources::text("TEXT_GETFREE_CLOSE"),
-                                   TextDialogCreater::SET_THIS);
+        TextDialogCreater::setText(dialog().get(), dialogKey, partName, "",
+                                   ScreenSources::text("TEXT_GETFREE_CLOSE"), TextDialogCreater::SET_THIS);
     }
 }
 
@@ -110,7 +112,8 @@ void MenuAddIcons::onPurchase(int32_t pack, bool granted, const std::string& rea
     buying_ = false;
     if (!granted) {
         Log::add("[store] pack " + std::to_string(pack) + " not granted: " + reason);
-        NativeAlert::show(ScreenSources::text("TEXT_ICONS_SHOP"), ScreenSources::text("TEXT_STORE_UNAVAILABLE"));
+        NativeAlert::show(ScreenSources::text("TEXT_ICONS_SHOP"),
+                          ScreenSources::text("TEXT_STORE_UNAVAILABLE"));
         return;
     }
     SoundManager::playSound(SoundNames::BUY);

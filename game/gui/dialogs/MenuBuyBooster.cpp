@@ -9,10 +9,10 @@
 #include "game/gameplay/Field.h"
 #include "game/gui/DisplayManager.h"
 #include "game/gui/FreeBoster.h"
+#include "game/gui/ScreenSources.h"
 #include "game/gui/buttons/BaseBtnBooster.h"
 #include "game/gui/dialogs/CoinShopVisit.h"
 #include "game/gui/dialogs/MenuOutOfCombinations.h"
-#include "game/gui/ScreenSources.h"
 #include "game/gui/dialogs/TextDialogCreater.h"
 #include "game/gui/dialogs/boosterPanel/BonusBooster.h"
 #include "game/gui/utils/WindowMonitor.h"
@@ -56,7 +56,8 @@ void MenuBuyBooster::listen() {
     heard_.push_back(bus.addEventListener(EngineEvents::FREE_BOOSTE_IN_FREND, [this](const GameEvent& e) {
         onFreeBooster(JsonValue::textAt(*e.data.data, "boosterId"));
     }));
-    heard_.push_back(bus.addEventListener(EngineEvents::LOOSE_GAME_END, [this](const GameEvent&) { hide(); }));
+    heard_.push_back(
+        bus.addEventListener(EngineEvents::LOOSE_GAME_END, [this](const GameEvent&) { hide(); }));
     heard_.push_back(bus.addEventListener(EngineEvents::DIALOG_SHOW, [this](const GameEvent& e) {
         const std::string key = JsonValue::textAt(*e.data.data, "dialogKey");
         if (key != dialogKey && key != "MENU_ADD_COINS") hide();
@@ -79,7 +80,8 @@ std::string MenuBuyBooster::titleKey() const {
 }
 
 bool MenuBuyBooster::exceptionNamElements(const std::string& partName) {
-    return partName == "BTN_PINK" || partName == "BTN_PINK_2" || BaseVexelDialog::exceptionNamElements(partName);
+    return partName == "BTN_PINK" || partName == "BTN_PINK_2" ||
+           BaseVexelDialog::exceptionNamElements(partName);
 }
 
 void MenuBuyBooster::onNewElementAdded(const std::string& name) {
@@ -93,7 +95,8 @@ void MenuBuyBooster::onNewElementAdded(const std::string& name) {
         TextDialogCreater::setText(box, dialogKey, name, "", ScreenSources::textWith(name, _title),
                                    TextDialogCreater::SET_THIS);
     } else if (name == "TEXT_USE_BUSTER") {
-        const std::string text = freeBooster ? ScreenSources::text("add_freend_target") : ScreenSources::text("desc_" + _boosterName);
+        const std::string text = freeBooster ? ScreenSources::text("add_freend_target")
+                                             : ScreenSources::text("desc_" + _boosterName);
         TextDialogCreater::setText(box, dialogKey, name, "", text, TextDialogCreater::SET_THIS);
     } else if (name == "TEXT_10_ADD_3") {
         const std::string count = "x" + std::to_string(UserBoosters::getCountBoosterInfoById(_boosterId));
@@ -183,7 +186,8 @@ void MenuBuyBooster::armInLevel() {
 void MenuBuyBooster::outOfCombinationsReturn() {
     if (!Config::isIngame || !MenuOutOfCombinations::savedDialogData) return;
     stopField();
-    DisplayManager::openDialog(DisplayManager::SHOW_OUT_OF_COMBINATIONS, MenuOutOfCombinations::savedDialogData);
+    DisplayManager::openDialog(DisplayManager::SHOW_OUT_OF_COMBINATIONS,
+                               MenuOutOfCombinations::savedDialogData);
 }
 
 void MenuBuyBooster::closeDialog() {

@@ -34,9 +34,15 @@ namespace nestora {
 
 namespace {
 bool isAmuletOffer(const std::string& name) {
-    static const char* parts[] = {"JEL_TITLE_SUBSTRATE__2", "TEXT_LIVES_FOREVER", "FRIENDS_HEART_ADD_1",
-                                  "SPLASH_STARS_1",         "GREEN_SUBSTATE",     "TEXT_BUY_11",
-                                  "TEXT_3_11",              "COINS__2",           "BTN_PINK__2"};
+    static const char* parts[] = {"JEL_TITLE_SUBSTRATE__2",
+                                  "TEXT_LIVES_FOREVER",
+                                  "FRIENDS_HEART_ADD_1",
+                                  "SPLASH_STARS_1",
+                                  "GREEN_SUBSTATE",
+                                  "TEXT_BUY_11",
+                                  "TEXT_3_11",
+                                  "COINS__2",
+                                  "BTN_PINK__2"};
     for (const char* p : parts)
         if (name == p) return true;
     return false;
@@ -92,9 +98,11 @@ void MenuNoLives::onNewElementAdded(const std::string& name) {
         TextDialogCreater::setText(box, dialogKey, name, "", std::to_string(amuletPrice()),
                                    TextDialogCreater::SET_THIS);
     } else if (name == "JEL_TITLE_SUBSTRATE") {
-        TextDialogCreater::setText(box, dialogKey, name, "TEXT_NO_LIVES_LEFT", "", TextDialogCreater::JEL_SET_TEXT);
+        TextDialogCreater::setText(box, dialogKey, name, "TEXT_NO_LIVES_LEFT", "",
+                                   TextDialogCreater::JEL_SET_TEXT);
     } else if (name == "JEL_TITLE_SUBSTRATE__2") {
-        TextDialogCreater::setText(box, dialogKey, name, "TEXT_BEST_OFFER", "", TextDialogCreater::JEL_SET_TEXT);
+        TextDialogCreater::setText(box, dialogKey, name, "TEXT_BEST_OFFER", "",
+                                   TextDialogCreater::JEL_SET_TEXT);
     } else if (name == "TEXT_NEXT_LIFE_TIMER" && holder && holder->object()) {
         timerText_ = labelRef(holder->object());
         TimerLife::initTimerText(nullptr, timerText_);

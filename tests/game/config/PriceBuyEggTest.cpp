@@ -32,8 +32,8 @@ const std::vector<Accessor>& accessors() {
         {"bonus", [](const PriceBuyEgg& t, int32_t n) { return t.getBonusCountOnNumber(n); }, ""},
         {"percent", [](const PriceBuyEgg& t, int32_t n) { return t.getProcCountOnNumber(n); }, ""},
         {"popular", [](const PriceBuyEgg& t, int32_t n) { return std::to_string(t.getPopular(n)); }, "0"},
-        {"egg_gold", [](const PriceBuyEgg& t, int32_t n) { return std::to_string(t.getGoldEggForExchange(n)); },
-         "-1"},
+        {"egg_gold",
+         [](const PriceBuyEgg& t, int32_t n) { return std::to_string(t.getGoldEggForExchange(n)); }, "-1"},
         {"exchangePopular",
          [](const PriceBuyEgg& t, int32_t n) { return std::to_string(t.getExchangePopular(n)); }, "0"},
         {"bonus_exchange", [](const PriceBuyEgg& t, int32_t n) { return t.getBonusExchange(n); }, ""},
@@ -42,8 +42,16 @@ const std::vector<Accessor>& accessors() {
 }
 
 const json kTwoPacks = json::array({
-    {{"egg", 2400}, {"price", "299"}, {"bonus", 400}, {"percent", 15}, {"localizedPrice", "299 P"},
-     {"oldprice", "350"}, {"popular", true}, {"egg_gold", 4}, {"exchangePopular", true}, {"bonus_exchange", 150}},
+    {{"egg", 2400},
+     {"price", "299"},
+     {"bonus", 400},
+     {"percent", 15},
+     {"localizedPrice", "299 P"},
+     {"oldprice", "350"},
+     {"popular", true},
+     {"egg_gold", 4},
+     {"exchangePopular", true},
+     {"bonus_exchange", 150}},
     {{"egg", 500}, {"price", 75}, {"bonus", 0}, {"percent", 0}},
 });
 
@@ -85,9 +93,8 @@ TEST(PriceBuyEggTest, PercentZeroAndAnAbsentOldPrice) {
 }
 
 TEST(PriceBuyEggTest, APriceFindsTheFirstPackInTableOrder) {
-    const PriceBuyEgg table = tableOf(json::array({{{"egg", 900}, {"price", 10}},
-                                                   {{"egg", 300}, {"price", "10"}},
-                                                   {{"egg", 100}, {"price", 5}}}));
+    const PriceBuyEgg table = tableOf(json::array(
+        {{{"egg", 900}, {"price", 10}}, {{"egg", 300}, {"price", "10"}}, {{"egg", 100}, {"price", 5}}}));
     EXPECT_EQ(table.getEggPrice(10), 300) << "equal prices: the pack with fewer eggs";
     EXPECT_EQ(table.getEggPrice(5), 100);
     EXPECT_EQ(table.getEggPrice(7), 0);

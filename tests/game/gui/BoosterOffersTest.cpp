@@ -4,14 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "game/figures/boosters/BoosterInfo.h"
 #include "game/gameplay/BoosterManager.h"
 #include "game/gui/dialogs/DataBooster.h"
 #include "game/gui/dialogs/MenuAddIcons.h"
 #include "game/gui/dialogs/MenuBuyBooster.h"
+#include "game/gui/dialogs/PlaceholderDialog.h"
 #include "game/gui/dialogs/boosterPanel/BonusBooster.h"
 #include "game/gui/dialogs/elements/Balloons.h"
-#include "game/figures/boosters/BoosterInfo.h"
-#include "game/gui/dialogs/PlaceholderDialog.h"
 #include "game/net/Connection.h"
 #include "tests/game/gui/ShopDialogsFixture.h"
 
@@ -27,8 +27,9 @@ TEST(DataBoosterTest, APackNumberPicksItsPackAndAnyOtherReadsPackOne) {
         const char* type;
         int32_t cout, price, sale;
     };
-    for (const Case& c : {Case{1, "pack_1", 3, 150, 0}, Case{2, "pack_2", 6, 270, 10}, Case{3, "pack_3", 12, 480, 20},
-                          Case{0, "pack_1", 3, 150, 0}, Case{4, "pack_1", 3, 150, 0}}) {
+    for (const Case& c :
+         {Case{1, "pack_1", 3, 150, 0}, Case{2, "pack_2", 6, 270, 10}, Case{3, "pack_3", 12, 480, 20},
+          Case{0, "pack_1", 3, 150, 0}, Case{4, "pack_1", 3, 150, 0}}) {
         SCOPED_TRACE(c.number);
         const DataBooster offer = UserBoosters::getSaleBoosterById("1", c.number);
         EXPECT_EQ(offer.name, "pick");
@@ -50,10 +51,11 @@ class BoosterOffersTest : public ShopDialogsFixture {
 protected:
     void SetUp() override {
         ShopDialogsFixture::SetUp();
-        heard = VexelGlobalEventDispatcher::instance().addEventListener(EngineEvents::BUY_BOOSTER, [this](const GameEvent& e) {
-            const auto* offer = e.data.ref<DataBooster>("dataBooster");
-            if (offer) announced.push_back({e.data.data->value("buy", false), *offer});
-        });
+        heard = VexelGlobalEventDispatcher::instance().addEventListener(
+            EngineEvents::BUY_BOOSTER, [this](const GameEvent& e) {
+                const auto* offer = e.data.ref<DataBooster>("dataBooster");
+                if (offer) announced.push_back({e.data.data->value("buy", false), *offer});
+            });
     }
     void TearDown() override {
         heard.reset();
@@ -80,7 +82,8 @@ protected:
         return d;
     }
 
-    std::shared_ptr<MenuBuyBooster> openShop(const std::string& name = "pick", DialogData::Callback callback = nullptr,
+    std::shared_ptr<MenuBuyBooster> openShop(const std::string& name = "pick",
+                                             DialogData::Callback callback = nullptr,
                                              std::optional<std::string> reason = std::nullopt) {
         auto record = std::make_shared<DialogData>();
         record->boosterName = name;

@@ -5,17 +5,17 @@
 
 #include <algorithm>
 
+#include "game/figures/UserBoosters.h"
 #include "game/figures/Userlevels.h"
+#include "game/gui/dialogs/MenuAddIcons.h"
 #include "game/gui/dialogs/MenuBlockLost.h"
 #include "game/gui/dialogs/MenuBuyBooster.h"
-#include "game/figures/UserBoosters.h"
-#include "game/gui/dialogs/MenuAddIcons.h"
-#include "game/gui/dialogs/MenuNoLives.h"
 #include "game/gui/dialogs/MenuChoiceSynch.h"
 #include "game/gui/dialogs/MenuCityCompleted.h"
 #include "game/gui/dialogs/MenuInformation.h"
 #include "game/gui/dialogs/MenuLevelFailed.h"
 #include "game/gui/dialogs/MenuLevelMission.h"
+#include "game/gui/dialogs/MenuNoLives.h"
 #include "game/gui/dialogs/MenuNotEnough.h"
 #include "game/gui/dialogs/MenuPetsLost.h"
 #include "game/gui/dialogs/MenuStart.h"
@@ -176,10 +176,9 @@ TEST_P(KeysThatOpenNothing, ListAnnounceSoundAndLogNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeysThatOpenNothing,
     ::testing::Values(
-        NothingCase{"tutorial", "tutorial", nullptr},
-        NothingCase{"unknownBooster", "buy_booster", nullptr}, NothingCase{"invite", "invite_friends", nullptr},
-        NothingCase{"island", "island_completed", nullptr}, NothingCase{"gift", "welcom_gift", nullptr},
-        NothingCase{"unknown", "no_such_key", nullptr},
+        NothingCase{"tutorial", "tutorial", nullptr}, NothingCase{"unknownBooster", "buy_booster", nullptr},
+        NothingCase{"invite", "invite_friends", nullptr}, NothingCase{"island", "island_completed", nullptr},
+        NothingCase{"gift", "welcom_gift", nullptr}, NothingCase{"unknown", "no_such_key", nullptr},
         NothingCase{"startInLevel", "start_game", [] { Config::isIngame = true; }},
         NothingCase{"startInNursery", "start_game", [] { Config::isTamagotchi = true; }},
         NothingCase{"notificationsOffline", "showNotifications", [] { Config::setIsOnline(false); }},

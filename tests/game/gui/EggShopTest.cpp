@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "game/gui/dialogs/MenuAddIcons.h"
-#include "game/gui/dialogs/elements/ShopBtn.h"
-#include "game/utils/SoundManager.h"
 #include "game/gui/dialogs/PlaceholderDialog.h"
+#include "game/gui/dialogs/elements/ShopBtn.h"
 #include "game/net/Connection.h"
+#include "game/utils/SoundManager.h"
 #include "tests/game/gui/ShopDialogsFixture.h"
 
 namespace nestora::test {
@@ -23,7 +23,9 @@ protected:
         frame(10);
         return listed<MenuAddIcons>();
     }
-    std::shared_ptr<ShopBtn> pack(const MenuAddIcons& shop, int k) { return element<ShopBtn>(shop, "SHOP_BTN__" + std::to_string(k)); }
+    std::shared_ptr<ShopBtn> pack(const MenuAddIcons& shop, int k) {
+        return element<ShopBtn>(shop, "SHOP_BTN__" + std::to_string(k));
+    }
     static bool built(const BaseConstructor& button, const std::string& partName) {
         return static_cast<bool>(button.part(partName));
     }
@@ -75,13 +77,15 @@ TEST_F(EggShopTest, AnOldPriceOfZeroNoneOrBelowOneIsNoDiscount) {
         Json oldPrice;  // null: absent
         bool crossed;
     };
-    for (const Case& c : {Case{"zero", "0", false}, Case{"absent", nullptr, false}, Case{"below one", "0.99", false},
-                          Case{"one", "1", true}}) {
+    for (const Case& c : {Case{"zero", "0", false}, Case{"absent", nullptr, false},
+                          Case{"below one", "0.99", false}, Case{"one", "1", true}}) {
         SCOPED_TRACE(c.name);
-        Json record = {{"egg", 5000}, {"price", 99}, {"bonus", 0}, {"percent", 0}, {"localizedPrice", "99 руб."}};
+        Json record = {
+            {"egg", 5000}, {"price", 99}, {"bonus", 0}, {"percent", 0}, {"localizedPrice", "99 руб."}};
         if (!c.oldPrice.is_null()) record["oldprice"] = c.oldPrice;
         Json list = Json::array();
-        for (int egg = 1; egg <= 5; ++egg) list.push_back({{"egg", egg}, {"price", 1}, {"bonus", 0}, {"percent", 0}});
+        for (int egg = 1; egg <= 5; ++egg)
+            list.push_back({{"egg", egg}, {"price", 1}, {"bonus", 0}, {"percent", 0}});
         list.push_back(record);
         packs(list);
         auto shop = openShop();
@@ -112,7 +116,8 @@ TEST_F(EggShopTest, ATableOfFourPacksLeavesTheTopButtonsEmptyAndStillRoutesTheir
     auto pink = six->part("BTN_PINK");
     ASSERT_TRUE(pink);
     shop->onTouchHeaderObject(*pink);
-    EXPECT_NE(log().find("[store] pack 6 not granted"), std::string::npos) << "a pack button's tap buys its pack";
+    EXPECT_NE(log().find("[store] pack 6 not granted"), std::string::npos)
+        << "a pack button's tap buys its pack";
 }
 
 TEST_F(EggShopTest, ThePinkButtonReadsCloseAndClosesTheCallbackRunsAfterTheAnimation) {
@@ -134,8 +139,8 @@ TEST_F(EggShopTest, EveryCloseButTheDimLayerRunsTheCallbackOnce) {
     const std::vector<Case> cases = {
         {"close button", [](MenuAddIcons& s) { s.onTouchHeader("BTN_CLOSE_BODY"); }, true},
         {"Back key", [](MenuAddIcons&) { DisplayManager::closeLastDialog(); }, true},
-        {"hide with a completion", [](MenuAddIcons& s) { s.hide([] { FAIL() << "the shop's own steps run"; }); },
-         true},
+        {"hide with a completion",
+         [](MenuAddIcons& s) { s.hide([] { FAIL() << "the shop's own steps run"; }); }, true},
         {"dim layer", [this](MenuAddIcons&) { tap(5, 5); }, false},
     };
     for (const auto& c : cases) {

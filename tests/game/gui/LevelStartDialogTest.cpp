@@ -27,7 +27,8 @@ protected:
         layoutWith("MENU_START", {"TEXT_LEVEL_START", "TEXT_TARGET__1", "TEXT_TARGET__2", "ICON_TARGET__1",
                                   "ICON_TARGET__2", "BTN_PINK", "BTN_ARROW_BLUE", "BTN_ARROW_BLUE_LEFT"});
         defineLevel(2, 3, {{"type", "blue"}, {"eggsCount", 3}});
-        UserBoosters::setDataBoosters(nlohmann::json::parse(R"({"1": {"id": "1", "name": "pick", "need": 4}})"));
+        UserBoosters::setDataBoosters(
+            nlohmann::json::parse(R"({"1": {"id": "1", "name": "pick", "need": 4}})"));
     }
 
     std::shared_ptr<MenuStart> open(int32_t location = 2, int32_t level = 3) {

@@ -9,9 +9,9 @@
 #include "game/gui/dialogs/MenuNoLives.h"
 #include "game/gui/dialogs/MenuStart.h"
 #include "game/net/Connection.h"
-#include "game/utils/GameUtils.h"
 #include "game/net/socialapi/KroSocApi.h"
 #include "game/net/socialapi/NetworkEvent.h"
+#include "game/utils/GameUtils.h"
 #include "tests/game/gui/ShopDialogsFixture.h"
 #include "vexel/runtime/FrameLoop.h"
 
@@ -28,7 +28,8 @@ protected:
             EngineEvents::BUY_LIVES_RESULT, [this](const GameEvent& e) {
                 // Heard before the waiting level starts: its dialog still waits in the queue.
                 resultsBeforeStart.push_back(e.data.data->value("isBuy", false) &&
-                                             WindowMonitor::getDialogForStartGame() != nullptr && newGames == 0);
+                                             WindowMonitor::getDialogForStartGame() != nullptr &&
+                                             newGames == 0);
             });
     }
     void TearDown() override {

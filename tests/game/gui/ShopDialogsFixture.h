@@ -52,7 +52,8 @@ protected:
     static std::shared_ptr<const Json> builtLayout(const std::string& name) {
         static std::map<std::string, std::shared_ptr<const Json>> cache;
         if (auto it = cache.find(name); it != cache.end()) return it->second;
-        const auto file = std::filesystem::path(NESTORA_BINARY_DIR) / "assets/anim_mob/gui" / (name + ".json");
+        const auto file =
+            std::filesystem::path(NESTORA_BINARY_DIR) / "assets/anim_mob/gui" / (name + ".json");
         std::shared_ptr<const Json> layout;
         if (std::ifstream in(file); in) layout = std::make_shared<const Json>(Json::parse(in));
         return cache[name] = layout;

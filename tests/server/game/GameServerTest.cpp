@@ -322,10 +322,9 @@ protected:
         settings.developmentStore = true;
         figureOverrides["dailyBonuses"] = {{"1", {{"money", 0}, {"bonusId", 0}, {"bonusId2", 0}}}};
         // Records out of order: the pack number follows the eggs, not the file.
-        figureOverrides["cointPrice"] = {{"data", json::array({json{{"egg", 14000}, {"price", 1490}},
-                                                               json{{"egg", 0}, {"price", 0}},
-                                                               json{{"egg", 1100}, {"price", 149}},
-                                                               json{{"egg", 500}, {"price", 75}}})}};
+        figureOverrides["cointPrice"] = {
+            {"data", json::array({json{{"egg", 14000}, {"price", 1490}}, json{{"egg", 0}, {"price", 0}},
+                                  json{{"egg", 1100}, {"price", 149}}, json{{"egg", 500}, {"price", 75}}})}};
         start();
     }
 };

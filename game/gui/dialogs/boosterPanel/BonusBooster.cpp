@@ -3,8 +3,8 @@
 #include "game/events/EngineEvents.h"
 #include "game/events/VexelGlobalEventDispatcher.h"
 #include "game/figures/User.h"
-#include "game/gui/buttons/BaseBtnBooster.h"
 #include "game/gui/ScreenSources.h"
+#include "game/gui/buttons/BaseBtnBooster.h"
 #include "game/gui/dialogs/TextDialogCreater.h"
 #include "game/gui/dialogs/elements/Balloons.h"
 #include "game/mobile/Config.h"
@@ -37,9 +37,10 @@ bool BonusBooster::elementIsEnabledToAdd(const std::string& name) {
 void BonusBooster::onNewElementAdded(const std::string& name) {
     auto holder = part(name);
     if (name == "TEXT_10_ADD_3") {
-        TextDialogCreater::setText(dialog().get(), dialogKey, name, "",
-                                   ScreenSources::textWith(name, free ? "x1" : "x" + std::to_string(dataBooster.cout)),
-                                   TextDialogCreater::SET_THIS);
+        TextDialogCreater::setText(
+            dialog().get(), dialogKey, name, "",
+            ScreenSources::textWith(name, free ? "x1" : "x" + std::to_string(dataBooster.cout)),
+            TextDialogCreater::SET_THIS);
     } else if (name == "TEXT_3_14") {
         TextDialogCreater::setText(dialog().get(), dialogKey, name, "", std::to_string(dataBooster.price),
                                    TextDialogCreater::SET_THIS);
@@ -71,7 +72,8 @@ void BonusBooster::buyBooster() {
         WallPostManager::instance().requestBooserFrend([id](bool sent) {
             if (sent)
                 VexelGlobalEventDispatcher::instance().dispatchEventWith(
-                    EngineEvents::FREE_BOOSTE_IN_FREND, false, vexel::Payload(nlohmann::json{{"boosterId", id}}));
+                    EngineEvents::FREE_BOOSTE_IN_FREND, false,
+                    vexel::Payload(nlohmann::json{{"boosterId", id}}));
         });
         return;
     }

@@ -14,7 +14,8 @@ bool isRed(const std::string& name) {
 }
 }  // namespace
 
-Balloons::Balloons() : BaseVexelDialog("BALOONS1", nullptr, false, false, GuiPosition::REAL, GuiPosition::REAL, true) {
+Balloons::Balloons()
+    : BaseVexelDialog("BALOONS1", nullptr, false, false, GuiPosition::REAL, GuiPosition::REAL, true) {
     show(KEY_FINISH);
 }
 

@@ -19,12 +19,13 @@ namespace {
 const vexel::TestReset resetsBonusButton{vexel::ResetStage::Services, &BtnShopEggs::resetForTests};
 }  // namespace
 
-BtnEgss::BtnEgss() : BaseVexelDialog("BTN_EGGS", nullptr, false, false, GuiPosition::DEFAULT, GuiPosition::DEFAULT) {
+BtnEgss::BtnEgss()
+    : BaseVexelDialog("BTN_EGGS", nullptr, false, false, GuiPosition::DEFAULT, GuiPosition::DEFAULT) {
     show(KEY_FINISH, [this] {
         showEggs();
         if (money_.active()) return;
-        money_ = VexelGlobalEventDispatcher::instance().addEventListener(EngineEvents::CHANGE_MONEY,
-                                                                         [this](const GameEvent&) { showEggs(); });
+        money_ = VexelGlobalEventDispatcher::instance().addEventListener(
+            EngineEvents::CHANGE_MONEY, [this](const GameEvent&) { showEggs(); });
     });
 }
 
@@ -70,7 +71,8 @@ void BtnShopEggs::showed() {
     setName(NAME);
     setTouchable(true);
     if (auto* holder = parent())
-        VexelGuiEffects::instance().addDialog(holder, {{shared_from_this(), {}}}, VexelGuiEffects::JELLY_EFFECT);
+        VexelGuiEffects::instance().addDialog(holder, {{shared_from_this(), {}}},
+                                              VexelGuiEffects::JELLY_EFFECT);
 }
 
 void BtnShopEggs::destructor() {

@@ -6,8 +6,8 @@
 #include "game/figures/BalanceData.h"
 #include "game/figures/JsonValue.h"
 #include "game/gui/DisplayManager.h"
-#include "game/gui/dialogs/MenuAddIcons.h"
 #include "game/gui/ScreenSources.h"
+#include "game/gui/dialogs/MenuAddIcons.h"
 #include "game/gui/dialogs/TextDialogCreater.h"
 #include "game/gui/utils/DialogData.h"
 #include "game/mobile/Config.h"
@@ -59,7 +59,8 @@ bool ShopBtn::elementIsEnabledToAdd(const std::string& name) {
     if (name == "TEXT_EGG_NUM") return percent <= 0;
     if (name == "TEXT_EGG_BONUSED" || name == "TEXT_BONUS") return percent != 0;
     if (name == "TEXT_XIT" || name == "XIT_PLASHKA") return popular;
-    if (name == "TEXT_OLD_PRICE" || name == "CROSS_RED" || name == "TEXT_NEW_PRICE") return showsCrossedPrice();
+    if (name == "TEXT_OLD_PRICE" || name == "CROSS_RED" || name == "TEXT_NEW_PRICE")
+        return showsCrossedPrice();
     if (name == "TEXT_CURRENT_PRICE") return !hasPriceText() || (number != 1 && wholeOf(oldpice) <= 0);
     if (name == "COINS" || name == "TEXT_3_ADD_2" || name == "TEXT_BONUS_EGGS" || name == "BTN_PINK")
         return !isFree();
