@@ -122,7 +122,7 @@ TEST_P(EggShopE2E, ThePacksSixToTwoAndTheDevelopmentStoresGrant) {
     EXPECT_EQ(texts[4].value("TEXT_EGG_NUM", ""), "500");
 
     const auto progress = records(r.log, "[progress] ");
-    ASSERT_EQ(progress.size(), 2u) << r.log;
+    ASSERT_EQ(progress.size(), 3u) << r.log;
     const int before = progress[0]["c"];
     if (storeOn) {
         EXPECT_EQ(progress[1]["c"], before + 14000);
@@ -135,6 +135,11 @@ TEST_P(EggShopE2E, ThePacksSixToTwoAndTheDevelopmentStoresGrant) {
                   std::string::npos);
         EXPECT_TRUE(r.has("[store] pack 6 not granted: store_disabled")) << r.log;
     }
+    // The server charged its own price for the pack and says so.
+    const auto charged = r.lastRecordAfter("[Response act= buy_booster");
+    ASSERT_TRUE(charged.is_object()) << r.log;
+    EXPECT_EQ(charged["user"]["money"], progress[1]["c"].get<int>() - 150) << charged.dump();
+    EXPECT_EQ(progress[2]["c"], progress[1]["c"].get<int>() - 150);
     EXPECT_TRUE(fs::exists(dir / shot));
 }
 

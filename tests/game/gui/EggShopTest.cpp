@@ -36,6 +36,11 @@ protected:
 };
 
 TEST_F(EggShopTest, ButtonsOneToFiveShowPacksSixToTwoAndOnlyTheFirstCarriesTheRibbon) {
+    // A layout that also places a sixth button: pack 1 is still never offered.
+    Json withSixth = *builtLayout("MENU_ADD_COINS_V");
+    for (auto& [frame, parts] : withSixth["data"].items())
+        parts.push_back({{"SHOP_BTN__6", {{"X", 0}, {"Y", 0}, {"XS", 100}, {"YS", 100}, {"R", 0}}}});
+    layouts["MENU_ADD_COINS_V"] = std::make_shared<const Json>(withSixth);
     auto shop = openShop();
     ASSERT_TRUE(shop);
     for (int k = 1; k <= 5; ++k) {
