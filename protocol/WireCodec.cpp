@@ -52,6 +52,46 @@ bool nestedTooDeep(const nlohmann::json& root) {
     return false;
 }
 
+// True when the JSON text nests at most kMaxNesting levels and no array or object in it holds
+// more than `maxItems` entries, counted by their separators without parsing.
+bool listsWithin(std::string_view text, size_t maxItems) {
+    std::vector<size_t> separators;  // of each open array or object
+    bool inString = false;
+    bool escaped = false;
+    for (const char ch : text) {
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (ch == '\\') {
+                escaped = true;
+            } else if (ch == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        switch (ch) {
+            case '"':
+                inString = true;
+                break;
+            case '[':
+            case '{':
+                if (separators.size() >= kMaxNesting) return false;
+                separators.push_back(0);
+                break;
+            case ']':
+            case '}':
+                if (!separators.empty()) separators.pop_back();
+                break;
+            case ',':
+                if (!separators.empty() && ++separators.back() >= maxItems) return false;
+                break;
+            default:
+                break;
+        }
+    }
+    return true;
+}
+
 bool constantTimeEqual(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     unsigned char diff = 0;
@@ -165,7 +205,9 @@ std::string WireCodec::encodeRecord(const nlohmann::json& record) {
 }
 
 std::optional<nlohmann::json> WireCodec::decodeRecord(std::string_view data) {
-    nlohmann::json record = nlohmann::json::parse(Base64::Decode(data), nullptr, false);
+    const std::string text = Base64::Decode(data);
+    if (!listsWithin(text, kMaxRecordListItems)) return std::nullopt;
+    nlohmann::json record = nlohmann::json::parse(text, nullptr, false);
     if (!record.is_object() || nestedTooDeep(record)) return std::nullopt;
     return record;
 }

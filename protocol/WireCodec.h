@@ -59,8 +59,12 @@ public:
     /// The form field `data` of an unsigned record (the mob server's wrapping).
     static std::string encodeRecord(const nlohmann::json& record);
     /// The record inside a form field `data`: Base64, bytes read as ISO-8859-1, a JSON object.
-    /// None when the text does not hold a JSON object, or one nested more than 64 levels deep.
+    /// None when the text does not hold a JSON object, one nested more than 64 levels deep, or
+    /// one with a list (array or object) of more than `kMaxRecordListItems` entries: the lists
+    /// are counted before the text is parsed, so that a huge one costs a pass over its bytes.
     static std::optional<nlohmann::json> decodeRecord(std::string_view data);
+    /// Far above any list a command carries (the game's lists are texts, or a few hundred).
+    static constexpr size_t kMaxRecordListItems = 10000;
     /// True when the record's `sig` matches the signature of its other fields under the key.
     static bool verifyRequestSig(const nlohmann::json& command, std::string_view key);
 

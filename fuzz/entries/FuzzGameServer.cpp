@@ -70,8 +70,11 @@ struct Server {
             fail("the game tables do not load: " + error);
             return;
         }
+        // The fuzzer's players are VK ids no network proves.
+        server::GameSettings settings;
+        settings.unprovenNetworks = {"vk"};
         game = std::make_unique<server::GameServer>(
-            *storage, std::move(*tables), server::GameSettings{}, [](const std::string&) {},
+            *storage, std::move(*tables), std::move(settings), [](const std::string&) {},
             [] { return std::int64_t{1767225600}; });
         for (int i = 0; i < kPlayers; ++i) keys[i] = logIn("p" + std::to_string(i));
     }

@@ -20,6 +20,7 @@
 #include "game/mobile/Config.h"
 #include "game/mobile/GameScreen.h"
 #include "game/net/Connection.h"
+#include "game/net/LoginRefusal.h"
 #include "game/net/PreLoaderConnect.h"
 #include "game/net/mobserver/ConnectMobServer.h"
 #include "game/net/socialapi/Data/FriendsAppList.h"
@@ -168,6 +169,7 @@ void Connection::onAuthCommandCallBack(const std::string& text) {
         // until a later "auth" carries the whole local progress.
         parseResponse(text);
         Log::add("[Connection.onAuthCommandCallBack] the server did not take the login");
+        if (LoginRefusal::isRefusal(text)) LoginRefusal::tellOnce();
         KroSocApi::GLOBAL_DISPATCHER().dispatchEventWith(NetworkEvent::STOP_TRANSMISSION);
         Config::setIsOnline(false);
         startOffline({}, false);

@@ -25,7 +25,8 @@ constexpr std::int64_t kPruneEvery = 100;
 const std::string kResendMarker = "errror";
 constexpr std::int64_t kKeepRepliesSeconds = 24 * 3600;
 
-// The answer to a login from a device the player never logged in from.
+// The answer to a login the proof did not take (a device the player never logged in from, a
+// first login without the network's proof).
 const std::string kLoginRefused = "login_refused";
 
 // The login reply with the player's signing key. Added to the body as it is sent, never to the
@@ -102,8 +103,8 @@ GameAnswer GameServer::handle(const std::string& data, const std::string& remote
         log_("game: wrong signature on \"" + act + "\" of " + player + " from " + remoteAddress);
         return {200, ""};
     }
-    if (proof.outcome == LoginDecision::Outcome::NewDevice)
-        return {200, WireCodec::encodeReply({{"error", kLoginRefused}})};
+    if (proof.outcome == LoginDecision::Outcome::Refused)
+        return {200, act == "auth" ? WireCodec::encodeReply({{"error", kLoginRefused}}) : std::string()};
     // Counted after the signature, so that forged commands cannot use up a player's share.
     if (!withinLimit("player " + player, settings_.gameRequestsPerMinute, now, remoteAddress))
         return {429, kResendMarker};

@@ -22,6 +22,10 @@ std::optional<NetworkApp> GameSettings::networkApp(const std::string& network) c
     return std::nullopt;
 }
 
+bool GameSettings::takesUnprovenFirstLogin(const std::string& network) const {
+    return !networkApp(network) && unprovenNetworks.count(network) > 0;
+}
+
 namespace {
 template <typename T>
 void readNumber(const nlohmann::json& config, const char* key, T& into) {
@@ -46,6 +50,12 @@ GameSettings gameSettingsFrom(const nlohmann::json& config) {
         for (const auto& id : *it) {
             if (id.is_string() && id.get<std::string>().find(':') != std::string::npos)
                 settings.moderators.insert(id.get<std::string>());
+        }
+    }
+    if (auto it = config.find("unproven_networks"); it != config.end() && it->is_array()) {
+        for (const auto& code : *it) {
+            if (code.is_string() && !code.get<std::string>().empty())
+                settings.unprovenNetworks.insert(code.get<std::string>());
         }
     }
     if (auto it = config.find("storage_sync"); it != config.end() && it->is_string())

@@ -53,6 +53,10 @@ struct GameSettings {
     /// The VK application: its users' launch parameters carry the network's proof of their id
     /// (`auth_key`), made with this secret. The secret is never logged.
     std::string vkAppId, vkAppSecret;
+    /// Networks whose ids may log in for the first time without the network's proof, when the
+    /// server has no application of that network to check one ("unproven_networks", "vk",
+    /// "ok", "mm"; none by default). Whoever names an unused id of such a network takes it.
+    std::set<std::string> unprovenNetworks;
     /// "storage_sync": "normal" commits to the operating system only (survives a killed server,
     /// not a power cut); the default waits for the disk.
     bool storageSyncNormal = false;
@@ -73,6 +77,9 @@ struct GameSettings {
     /// The application of a network code ("vk", "ok") whose secret proves its users' ids, or
     /// nothing when the operator configured none (then no proof of that network is taken).
     std::optional<NetworkApp> networkApp(const std::string& network) const;
+    /// True when a first login of the network may go without a proof: a network the server
+    /// cannot check, named in `unprovenNetworks`.
+    bool takesUnprovenFirstLogin(const std::string& network) const;
 };
 
 /// The settings inside the config file's JSON object (the keys "moderators",

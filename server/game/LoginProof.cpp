@@ -56,59 +56,119 @@ std::optional<std::string> LoginProof::knownSecret(const std::string& network, c
 LoginDecision LoginProof::check(const nlohmann::json& command, const std::string& act,
                                 const std::string& network, const std::string& userId, std::int64_t now) {
     using Outcome = LoginDecision::Outcome;
-    if (auto secret = knownSecret(network, userId); secret && WireCodec::verifyRequestSig(command, *secret))
+    if (auto secret = knownSecret(network, userId); secret && WireCodec::verifyRequestSig(command, *secret)) {
+        if (!moderatorKeyProved(network, userId)) return {Outcome::Refused, std::nullopt};
         return {Outcome::Accepted, std::nullopt};
+    }
     if (act != "auth") return {Outcome::WrongSignature, std::nullopt};
     const std::string deviceKey = textField(command, "device_key");
     if (deviceKey.empty() || deviceKey.size() > kMaxDeviceKeyChars ||
         !WireCodec::verifyRequestSig(command, deviceKey))
         return {Outcome::WrongSignature, std::nullopt};
-    return loginWithDeviceKey(deviceKey, networkVouchesFor(command, network, userId), network, userId, now);
+    return loginWithDeviceKey(deviceKey, networkProof(command, network, userId), network, userId, now);
 }
 
-bool LoginProof::networkVouchesFor(const nlohmann::json& command, const std::string& network,
-                                   const std::string& userId) {
+bool LoginProof::moderatorKeyProved(const std::string& network, const std::string& userId) {
+    if (!settings_.isModerator(network, userId)) return true;
+    // A key taken before moderator ids needed a proof must not keep the rights.
+    const bool proved = storage_.transact([&](StorageTransaction& tx) {
+        auto player = tx.findPlayerByNetwork(network, userId);
+        return player && tx.onlyProvedDeviceKeys(player->id);
+    });
+    if (!proved)
+        log_("game: command of moderator " + network + ":" + userId +
+             " refused: its key was issued without the network's proof (a proved login issues a new one)");
+    return proved;
+}
+
+LoginProof::NetworkProof LoginProof::networkProof(const nlohmann::json& command, const std::string& network,
+                                                  const std::string& userId) {
     const std::string shown = textField(command, "soc_auth_key");
-    if (shown.empty()) return false;
+    if (shown.empty()) return NetworkProof::None;
     const auto app = settings_.networkApp(network);
     if (!app) {
         log_("game: login of " + network + ":" + userId +
              " carries a network proof, but no application of that network is configured");
-        return false;
+        return NetworkProof::Fails;
     }
-    if (sameSecret(shown, networkLoginProof(app->appId, userId, app->appSecret))) return true;
+    if (sameSecret(shown, networkLoginProof(app->appId, userId, app->appSecret))) return NetworkProof::Holds;
     log_("game: login of " + network + ":" + userId + " carries a network proof that does not hold");
-    return false;
+    return NetworkProof::Fails;
 }
 
-LoginDecision LoginProof::loginWithDeviceKey(const std::string& deviceKey, bool networkVouches,
+std::string LoginProof::whyUnprovenFirstLoginRefused(const std::string& network,
+                                                     const std::string& userId) const {
+    const bool checkable = settings_.networkApp(network).has_value();
+    if (settings_.isModerator(network, userId))
+        return checkable ? "a moderator id is taken only with the network's proof"
+                         : "a moderator id is taken only with the network's proof, and no application of "
+                           "that network is configured to check one";
+    // A player without a network is known by the device key alone: its first use binds it.
+    if (network.empty()) return {};
+    if (checkable) return "the network's proof of the id is missing or does not hold";
+    if (settings_.takesUnprovenFirstLogin(network)) return {};
+    return "no application of that network is configured to prove the id, and \"unproven_networks\" does "
+           "not name it";
+}
+
+LoginDecision LoginProof::firstLogin(StorageTransaction& tx, const std::string& keyHash, NetworkProof proof,
+                                     const std::string& network, const std::string& userId,
+                                     std::int64_t now) {
+    const std::string who = network + ":" + userId;
+    const bool proved = proof == NetworkProof::Holds;
+    if (!proved) {
+        if (const std::string why = whyUnprovenFirstLoginRefused(network, userId); !why.empty()) {
+            log_("game: first login of " + who + " refused: " + why);
+            return {LoginDecision::Outcome::Refused, std::nullopt};
+        }
+    }
+    // A new player, or one from before the proof (or a friend's record made by a present).
+    const PlayerRecord player = tx.findOrCreatePlayerByNetwork(network, userId, now);
+    std::string secret = newLoginSecret();
+    tx.setLoginSecret(player.id, secret);
+    tx.bindDeviceKey(player.id, keyHash, now, proved);
+    log_("game: login key issued to " + who + (proved ? ", proved by the network" : ""));
+    return {LoginDecision::Outcome::Accepted, std::move(secret)};
+}
+
+LoginDecision LoginProof::loginWithDeviceKey(const std::string& deviceKey, NetworkProof proof,
                                              const std::string& network, const std::string& userId,
                                              std::int64_t now) {
     using Outcome = LoginDecision::Outcome;
     const std::string keyHash = sha256Hex(deviceKey);
     const std::string who = network + ":" + userId;
+    const bool proved = proof == NetworkProof::Holds;
     return storage_.transact([&](StorageTransaction& tx) -> LoginDecision {
-        PlayerRecord player = tx.findOrCreatePlayerByNetwork(network, userId, now);
-        if (!player.loginSecret) {
-            // The first login with the proof (a new player, or one from before it existed).
+        const auto player = tx.findPlayerByNetwork(network, userId);
+        if (!player || !player->loginSecret) return firstLogin(tx, keyHash, proof, network, userId, now);
+        if (proved && !tx.onlyProvedDeviceKeys(player->id)) {
+            // Whoever took the id before its owner proved it loses it: their device and key.
+            const int unbound = tx.unbindUnprovedDeviceKeys(player->id);
             std::string secret = newLoginSecret();
-            tx.setLoginSecret(player.id, secret);
-            tx.bindDeviceKey(player.id, keyHash, now);
-            log_("game: login key issued to " + who);
+            tx.setLoginSecret(player->id, secret);
+            tx.bindDeviceKey(player->id, keyHash, now, true);
+            log_("game: login of " + who + " proved by the network: " + std::to_string(unbound) +
+                 " device keys bound without a proof unbound, a new login key issued");
             return {Outcome::Accepted, std::move(secret)};
         }
-        if (tx.isDeviceKeyBound(player.id, keyHash)) {
+        const DeviceKeyBinding binding = tx.deviceKeyBinding(player->id, keyHash);
+        const bool moderator = settings_.isModerator(network, userId);
+        if (binding == DeviceKeyBinding::Proved || (binding == DeviceKeyBinding::Unproved && !moderator)) {
             log_("game: login key issued again to " + who + " on a device it logged in from");
-            return {Outcome::Accepted, player.loginSecret};
+            return {Outcome::Accepted, player->loginSecret};
         }
-        if (networkVouches) {
+        if (proved) {
             // The network says who this is: the player's new machine (or its new machine id).
-            tx.bindDeviceKey(player.id, keyHash, now);
+            tx.bindDeviceKey(player->id, keyHash, now, true);
             log_("game: login key issued to " + who + " on a new device, proved by the network");
-            return {Outcome::Accepted, player.loginSecret};
+            return {Outcome::Accepted, player->loginSecret};
         }
-        log_("game: login of " + who + " from a device it never logged in from refused");
-        return {Outcome::NewDevice, std::nullopt};
+        if (binding == DeviceKeyBinding::Unproved)
+            log_("game: login of moderator " + who +
+                 " refused: its device was bound without the network's proof");
+        else
+            log_("game: login of " + who + " from a device it never logged in from refused");
+        return {Outcome::Refused, std::nullopt};
     });
 }
 

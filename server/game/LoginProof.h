@@ -26,7 +26,7 @@ struct LoginDecision {
     enum class Outcome {
         Accepted,        ///< the command may run as the player
         WrongSignature,  ///< not signed with the player's key (nor, for a login, a device key)
-        NewDevice,       ///< a login from a device key the player never logged in with
+        Refused,         ///< signed, but not taken (why is logged): a login gets "login_refused"
     };
     Outcome outcome = Outcome::WrongSignature;
     /// For a login: the player's signing key, to be handed to this client in the reply.
@@ -35,11 +35,14 @@ struct LoginDecision {
 
 /// Binds every player id to a signing key only its own client holds. A command of a player
 /// with a key must be signed with it. A login (`auth`) may instead be signed with the device
-/// key it carries (`device_key`): the first one of a player id creates the player's key and
-/// binds the device to it; a later one from a bound device gets the same key again (a
-/// reinstall on the same machine). Another device is taken only with the social network's own
-/// proof of the id (`soc_auth_key`, checked against the network's application secret of the
-/// settings); it is then bound as well. Any other device is refused. Keys are never logged.
+/// key it carries (`device_key`). The first login of a network id needs the network's own
+/// proof (`soc_auth_key`, checked against the network's application secret of the settings),
+/// unless the server cannot check that network and the settings take its ids unproven; a
+/// moderator id needs the proof always. The first login creates the player's key and binds the
+/// device to it; a later one from a bound device gets the same key again (a reinstall on the
+/// same machine); another device is taken only with the network's proof. A proved login
+/// unbinds the device keys no proof came with and issues a new key, so that whoever took the
+/// id first is locked out. Device keys and secrets are never logged.
 class LoginProof {
 public:
     static constexpr size_t kMaxDeviceKeyChars = 128;
@@ -51,11 +54,20 @@ public:
                         const std::string& userId, std::int64_t now);
 
 private:
-    LoginDecision loginWithDeviceKey(const std::string& deviceKey, bool networkVouches,
+    /// What the login says of the network's proof of its id.
+    enum class NetworkProof { None, Holds, Fails };
+
+    LoginDecision loginWithDeviceKey(const std::string& deviceKey, NetworkProof proof,
                                      const std::string& network, const std::string& userId, std::int64_t now);
-    /// True when the login carries the network's proof of the id and it holds.
-    bool networkVouchesFor(const nlohmann::json& command, const std::string& network,
-                           const std::string& userId);
+    /// The first login of an id, or a refusal (logged) when it may not go without a proof.
+    LoginDecision firstLogin(StorageTransaction& tx, const std::string& keyHash, NetworkProof proof,
+                             const std::string& network, const std::string& userId, std::int64_t now);
+    /// Why a first login without the network's proof is not taken; empty when it is.
+    std::string whyUnprovenFirstLoginRefused(const std::string& network, const std::string& userId) const;
+    NetworkProof networkProof(const nlohmann::json& command, const std::string& network,
+                              const std::string& userId);
+    /// False (and logged) for a moderator whose key was issued without the network's proof.
+    bool moderatorKeyProved(const std::string& network, const std::string& userId);
     std::optional<std::string> knownSecret(const std::string& network, const std::string& userId);
 
     Storage& storage_;

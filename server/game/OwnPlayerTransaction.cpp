@@ -34,10 +34,16 @@ void OwnPlayerTransaction::setPlayerDevice(std::int64_t, std::optional<std::stri
 void OwnPlayerTransaction::setLoginSecret(std::int64_t, std::string_view) {
     throw NeedsStore();
 }
-bool OwnPlayerTransaction::isDeviceKeyBound(std::int64_t, std::string_view) {
+DeviceKeyBinding OwnPlayerTransaction::deviceKeyBinding(std::int64_t, std::string_view) {
     throw NeedsStore();
 }
-void OwnPlayerTransaction::bindDeviceKey(std::int64_t, std::string_view, std::int64_t) {
+void OwnPlayerTransaction::bindDeviceKey(std::int64_t, std::string_view, std::int64_t, bool) {
+    throw NeedsStore();
+}
+int OwnPlayerTransaction::unbindUnprovedDeviceKeys(std::int64_t) {
+    throw NeedsStore();
+}
+bool OwnPlayerTransaction::onlyProvedDeviceKeys(std::int64_t) {
     throw NeedsStore();
 }
 

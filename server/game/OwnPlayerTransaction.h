@@ -29,8 +29,11 @@ public:
     void setPlayerDevice(std::int64_t playerId, std::optional<std::string_view> deviceId,
                          std::optional<std::string_view> achievementsId) override;
     void setLoginSecret(std::int64_t playerId, std::string_view secret) override;
-    bool isDeviceKeyBound(std::int64_t playerId, std::string_view keyHash) override;
-    void bindDeviceKey(std::int64_t playerId, std::string_view keyHash, std::int64_t now) override;
+    DeviceKeyBinding deviceKeyBinding(std::int64_t playerId, std::string_view keyHash) override;
+    void bindDeviceKey(std::int64_t playerId, std::string_view keyHash, std::int64_t now,
+                       bool proved) override;
+    int unbindUnprovedDeviceKeys(std::int64_t playerId) override;
+    bool onlyProvedDeviceKeys(std::int64_t playerId) override;
     PlayerState loadState(std::int64_t playerId) override;
     void saveState(std::int64_t playerId, PlayerState state, std::int64_t now) override;
     bool savePreparedState(std::int64_t playerId, std::uint64_t baseVersion, PreparedState& state,

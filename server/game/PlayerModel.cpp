@@ -300,15 +300,19 @@ std::vector<std::string> PlayerModel::adoptLocalProgress(const nlohmann::json& p
     return cuts;
 }
 
-int PlayerModel::mergeWonLevels(const nlohmann::json& progress, std::vector<std::string>* cuts) {
+int PlayerModel::mergeWonLevels(const nlohmann::json& progress, std::vector<std::string>* cuts,
+                                int maxNewLevels) {
     const std::size_t before = wonLevels();
     // Only what play can have reached: from level 1 on, without a gap, each level's stars what
     // its score earns (a level whose score earns none is a gap).
     for (const auto& record :
-         contiguousWonLevels(withPlausibleStars(progress, cuts), kLevelsInLocation, maxLocation()))
-        recordWin(static_cast<int>(intField(record, "loc", 0)),
-                  static_cast<int>(intField(record, "level", 0)), intField(record, "score", 0),
-                  static_cast<int>(intField(record, "star", 1)), intField(record, "savepets", 0), 0);
+         contiguousWonLevels(withPlausibleStars(progress, cuts), kLevelsInLocation, maxLocation())) {
+        const int loc = static_cast<int>(intField(record, "loc", 0));
+        const int level = static_cast<int>(intField(record, "level", 0));
+        if (!levelRecord(loc, level) && static_cast<int>(wonLevels() - before) >= maxNewLevels) break;
+        recordWin(loc, level, intField(record, "score", 0), static_cast<int>(intField(record, "star", 1)),
+                  intField(record, "savepets", 0), 0);
+    }
     positionFromLevels();
     return static_cast<int>(wonLevels() - before);
 }

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -82,9 +83,11 @@ public:
     /// have earned (`AdoptionBudget`) and `maxCoins`. Returns one line for each item cut.
     std::vector<std::string> adoptLocalProgress(const nlohmann::json& progress, std::int64_t maxCoins);
     /// Merges the won levels of a record that play can have reached (from level 1 without a
-    /// gap), level by level keeping the best score and stars, and moves the position past the
-    /// highest; the count of levels new to the server is returned.
-    int mergeWonLevels(const nlohmann::json& progress, std::vector<std::string>* cuts = nullptr);
+    /// gap), level by level keeping the best score and stars, until `maxNewLevels` levels new
+    /// to the server are taken, and moves the position past the highest; the count of levels
+    /// new to the server is returned.
+    int mergeWonLevels(const nlohmann::json& progress, std::vector<std::string>* cuts = nullptr,
+                       int maxNewLevels = std::numeric_limits<int>::max());
     /// Merges the local progress of a later login (levels won while offline): won levels are
     /// taken only in order from the player's position, at most `maxNewLevels` of them; the
     /// scores and stars the server knows, the coins and the amulets stay the server's. When the

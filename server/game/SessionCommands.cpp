@@ -23,34 +23,47 @@ nlohmann::json localProgress(const CommandContext& c) {
     return parsed.is_object() ? parsed : nlohmann::json(nullptr);
 }
 
-// A later login brings the levels won while offline (commands are not sent then). A level
-// takes a minute at least, so no more levels are taken than minutes have passed since the
-// last login.
+// Levels won offline that may be taken now: a level takes a minute at least, so no more than
+// minutes have passed since the player's last login or last merge (45 at most). Counted per
+// player: whichever device a command names, and however many, they share it.
+int levelsDue(CommandContext& c) {
+    const auto& extra = c.state().extra;
+    const std::int64_t from =
+        std::max(intField(extra, "last_login", c.now), intField(extra, "last_merge", 0));
+    return static_cast<int>(
+        std::clamp<std::int64_t>((c.now - from) / kSecondsPerLevel, 0, kMaxLevelsPerLogin));
+}
+
+void noteMerged(CommandContext& c, int taken) {
+    if (taken > 0) c.state().extra["last_merge"] = c.now;
+}
+
+// A later login brings the levels won while offline (commands are not sent then), at a play's
+// pace.
 void mergeIfAhead(CommandContext& c, const nlohmann::json& progress) {
-    auto& extra = c.state().extra;
-    const std::int64_t since = c.now - intField(extra, "last_login", c.now);
-    const int allowed =
-        static_cast<int>(std::clamp<std::int64_t>(since / kSecondsPerLevel, 0, kMaxLevelsPerLogin));
-    const int taken = c.model.mergeLocalProgress(progress, allowed);
+    const int taken = c.model.mergeLocalProgress(progress, levelsDue(c));
+    noteMerged(c, taken);
     if (taken > 0)
         c.log("game: merged " + std::to_string(taken) + " levels won offline by " + c.network + ":" +
               c.userId);
 }
 
-// Notes that the device's offline progress was offered once; false when it was before.
+// Notes that the device's offline progress was offered once; false when it was before, and for
+// every device past the ones the player's record keeps (a client may name any device).
 bool firstOfferOfDevice(CommandContext& c) {
     auto& offered = c.state().extra["adopted_from"];
     if (!offered.is_array()) offered = nlohmann::json::array();
     const nlohmann::json device = textField(c.command, "udid");
     if (std::find(offered.begin(), offered.end(), device) != offered.end()) return false;
-    if (offered.size() < kMaxAdoptingDevices) offered.push_back(device);
+    if (offered.size() >= kMaxAdoptingDevices) return false;
+    offered.push_back(device);
     return true;
 }
 
 // Offline progress is adopted at most once per player and device: whole (coins, boosters and
 // amulets too) only at the player's first contact, and a later device's first migration only
-// by its won levels, merged level by level. Anything else is a later login,
-// whose levels won offline are merged at a play's pace.
+// by its won levels, merged level by level at a play's pace. Anything else is a later login,
+// whose levels won offline are merged at that pace too.
 bool adoptIfAllowed(CommandContext& c, bool firstContact, bool mergeLater) {
     nlohmann::json progress = localProgress(c);
     if (!progress.is_object()) return false;
@@ -68,7 +81,8 @@ bool adoptIfAllowed(CommandContext& c, bool firstContact, bool mergeLater) {
         c.log("game: adopted local progress of " + c.network + ":" + c.userId + " (" +
               std::to_string(c.model.wonLevels()) + " won levels)");
     } else {
-        const int added = c.model.mergeWonLevels(progress);
+        const int added = c.model.mergeWonLevels(progress, nullptr, levelsDue(c));
+        noteMerged(c, added);
         c.log("game: merged the won levels of another device of " + c.network + ":" + c.userId + " (" +
               std::to_string(added) + " new)");
     }

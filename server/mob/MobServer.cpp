@@ -121,7 +121,7 @@ std::optional<nlohmann::json> MobServer::progressCommand(const std::string& act,
         // were signed) is bound by its first signed request.
         if (stored && stored->deviceKeyHash && !sameSecret(*stored->deviceKeyHash, keyHash))
             return std::nullopt;
-        if (stored && !stored->deviceKeyHash) {
+        if (stored && !stored->deviceKeyHash && act != "clear_gc_data") {
             stored->deviceKeyHash = keyHash;
             tx.saveMobProgress(*stored);
             log_("mob: a device's record bound to its device key");
@@ -137,7 +137,10 @@ std::optional<nlohmann::json> MobServer::progressCommand(const std::string& act,
                 log_("mob: progress of an achievements id not given to another device's key");
         }
         const size_t storedLevels = stored ? levelCount(stored->progress) : 0;
+        // A device the server has no record of gets one (bound to its key) only with progress
+        // of its own: a request that brings none must not take a device id someone else may use.
         auto save = [&](const nlohmann::json& progress) {
+            if (!stored && progress.empty()) return;
             tx.saveMobProgress(MobProgress{udid, gcid, progress, stored && stored->migrated, now, keyHash});
         };
         if (act == "auth_mob") {
@@ -168,7 +171,12 @@ std::optional<nlohmann::json> MobServer::progressCommand(const std::string& act,
             return nlohmann::json::object();
         }
         if (act == "clear_gc_data") {
-            tx.saveMobProgress(MobProgress{udid, gcid, nlohmann::json::object(), false, now, keyHash});
+            // Only the device's own record, bound to the key that signed this, is cleared; a
+            // clear creates none, nor binds a record from before requests were signed.
+            if (stored && stored->deviceKeyHash && stored->deviceId == udid)
+                tx.saveMobProgress(MobProgress{udid, gcid, nlohmann::json::object(), false, now, keyHash});
+            else
+                log_("mob: clear_gc_data of a device the server keeps no record of: nothing cleared");
             return nlohmann::json::object();
         }
         if (act == "migrationToSoc") {
@@ -244,6 +252,11 @@ MobAnswer MobServer::saveToken(const TokenFields& f, const std::string& remoteAd
         log_("mob: push token refused from " + remoteAddress + ": malformed token");
         return {400, "malformed"};
     }
+    if (!signedByItsPlayer(f)) {
+        log_("mob: push token refused from " + remoteAddress +
+             ": not signed with the key of the player it names");
+        return {403, "forbidden"};
+    }
     try {
         storage_.transaction([&](StorageTransaction& tx) {
             tx.savePushToken(PushToken{f.token, f.soc, f.uid, f.pl, f.tz, f.name, f.sex, f.bd, f.l, now_()});
@@ -253,6 +266,19 @@ MobAnswer MobServer::saveToken(const TokenFields& f, const std::string& remoteAd
         return {500, "error"};
     }
     return {200, "ok"};
+}
+
+bool MobServer::signedByItsPlayer(const TokenFields& f) {
+    if (f.sig.empty() || f.soc.empty() || !isWellFormedId(f.uid)) return false;
+    const nlohmann::json fields = {{"token", f.token}, {"isint", f.isint}, {"tz", f.tz},   {"soc", f.soc},
+                                   {"uid", f.uid},     {"name", f.name},   {"sex", f.sex}, {"bd", f.bd},
+                                   {"l", f.l},         {"pl", f.pl},       {"sig", f.sig}};
+    const std::string network = WireCodec::socialField(f.soc).get<std::string>();
+    const auto secret = storage_.transact([&](StorageTransaction& tx) -> std::optional<std::string> {
+        auto player = tx.findPlayerByNetwork(network, f.uid);
+        return player ? player->loginSecret : std::nullopt;
+    });
+    return secret && WireCodec::verifyRequestSig(fields, *secret);
 }
 
 bool MobServer::isReportName(const std::string& name) {
@@ -356,8 +382,8 @@ std::shared_ptr<MobServer> registerMobServer(HttpFront& front, Storage& storage,
     front.get("/nestora_mob_server/tokenSave.php",
               [server, send](const httplib::Request& req, httplib::Response& res) {
                   auto p = [&](const char* key) { return req.get_param_value(key); };
-                  TokenFields f{p("token"), p("isint"), p("tz"), p("soc"), p("uid"),
-                                p("name"),  p("sex"),   p("bd"), p("l"),   p("pl")};
+                  TokenFields f{p("token"), p("isint"), p("tz"), p("soc"), p("uid"), p("name"),
+                                p("sex"),   p("bd"),    p("l"),  p("pl"),  p("sig")};
                   send(res, server->saveToken(f, req.remote_addr));
               });
     front.post("/nestora_mob_server/bugreports/backend/upload.php",

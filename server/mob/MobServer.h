@@ -24,9 +24,10 @@ struct MobAnswer {
     std::string contentType = "text/plain";
 };
 
-/// The push-token fields of a "tokenSave.php" request.
+/// The push-token fields of a "tokenSave.php" request, and `sig`: the signature of the other
+/// ten, as a command's, with the login key of the player `soc`:`uid`.
 struct TokenFields {
-    std::string token, isint, tz, soc, uid, name, sex, bd, l, pl;
+    std::string token, isint, tz, soc, uid, name, sex, bd, l, pl, sig;
 };
 
 /// The mob server's pages. Commands are unsigned: every id is checked for its form and the
@@ -38,7 +39,7 @@ public:
 
     /// POST "index.php": the form field `data`.
     MobAnswer command(const std::string& data, const std::string& remoteAddress);
-    /// GET "tokenSave.php": "ok" once the token is stored.
+    /// GET "tokenSave.php": "ok" once the token is stored; 403 unless the player signed it.
     MobAnswer saveToken(const TokenFields& fields, const std::string& remoteAddress);
     /// POST "bugreports/backend/upload.php": the name field and the file's bytes.
     MobAnswer upload(const std::string& name, const std::string& content, const std::string& remoteAddress);
@@ -57,6 +58,8 @@ private:
     std::optional<nlohmann::json> progressCommand(const std::string& act, const nlohmann::json& command,
                                                   const std::string& udid, const std::string& keyHash);
     nlohmann::json notification(const nlohmann::json& command);
+    /// True when the token's fields are signed with the login key of the player they name.
+    bool signedByItsPlayer(const TokenFields& fields);
     /// Deletes the oldest reports until one of `bytes` fits the disk quota; false when the
     /// store failed.
     bool makeRoomForReport(std::int64_t bytes);

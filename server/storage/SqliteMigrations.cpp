@@ -157,8 +157,15 @@ DROP TABLE applied_commands;
 ALTER TABLE applied_commands_by_device RENAME TO applied_commands;
 )sql";
 
-constexpr std::array<std::string_view, 6> kMigrations = {kVersion1, kVersion2, kVersion3,
-                                                         kVersion4, kVersion5, kVersion6};
+// Version 7: whether a device key came with the network's proof of the id. A proved login
+// unbinds the keys that did not (a first login that took an id nobody had proved) and issues
+// a new player key. Keys bound before carry no proof.
+constexpr std::string_view kVersion7 = R"sql(
+ALTER TABLE player_device_keys ADD COLUMN proved INTEGER NOT NULL DEFAULT 0;
+)sql";
+
+constexpr std::array<std::string_view, 7> kMigrations = {kVersion1, kVersion2, kVersion3, kVersion4,
+                                                         kVersion5, kVersion6, kVersion7};
 }  // namespace
 
 std::span<const std::string_view> sqliteMigrations() {

@@ -130,23 +130,42 @@ public:
         if (update.changes() != 1) throw StorageError("no player " + std::to_string(playerId));
     }
 
-    bool isDeviceKeyBound(std::int64_t playerId, std::string_view keyHash) override {
+    DeviceKeyBinding deviceKeyBinding(std::int64_t playerId, std::string_view keyHash) override {
         auto& select =
-            db_.statement("SELECT 1 FROM player_device_keys WHERE player_id = ?1 AND key_hash = ?2");
+            db_.statement("SELECT proved FROM player_device_keys WHERE player_id = ?1 AND key_hash = ?2");
         select.bind(1, playerId).bind(2, keyHash);
-        const bool bound = select.step();
+        DeviceKeyBinding binding = DeviceKeyBinding::None;
+        if (select.step())
+            binding = select.columnInt64(0) != 0 ? DeviceKeyBinding::Proved : DeviceKeyBinding::Unproved;
         select.reset();
-        return bound;
+        return binding;
     }
 
-    void bindDeviceKey(std::int64_t playerId, std::string_view keyHash, std::int64_t now) override {
+    void bindDeviceKey(std::int64_t playerId, std::string_view keyHash, std::int64_t now,
+                       bool proved) override {
         db_.statement(
-               "INSERT INTO player_device_keys (player_id, key_hash, bound) VALUES (?1, ?2, ?3) "
-               "ON CONFLICT DO NOTHING")
+               "INSERT INTO player_device_keys (player_id, key_hash, bound, proved) VALUES (?1, ?2, ?3, ?4) "
+               "ON CONFLICT DO UPDATE SET proved = max(proved, excluded.proved)")
             .bind(1, playerId)
             .bind(2, keyHash)
             .bind(3, now)
+            .bind(4, proved)
             .run();
+    }
+
+    int unbindUnprovedDeviceKeys(std::int64_t playerId) override {
+        auto& remove = db_.statement("DELETE FROM player_device_keys WHERE player_id = ?1 AND proved = 0");
+        remove.bind(1, playerId).run();
+        return static_cast<int>(remove.changes());
+    }
+
+    bool onlyProvedDeviceKeys(std::int64_t playerId) override {
+        auto& select = db_.statement(
+            "SELECT count(*), coalesce(min(proved), 0) FROM player_device_keys WHERE player_id = ?1");
+        select.bind(1, playerId);
+        const bool only = select.step() && select.columnInt64(0) > 0 && select.columnInt64(1) != 0;
+        select.reset();
+        return only;
     }
 
     PlayerState loadState(std::int64_t playerId) override {

@@ -35,10 +35,17 @@ public:
 
     /// Sets the player's signing key (the first login with the proof).
     virtual void setLoginSecret(std::int64_t playerId, std::string_view secret) = 0;
-    /// True when the device key of this hash logged in as the player before.
-    virtual bool isDeviceKeyBound(std::int64_t playerId, std::string_view keyHash) = 0;
-    /// Binds a device key (by its hash) to the player; binding it again changes nothing.
-    virtual void bindDeviceKey(std::int64_t playerId, std::string_view keyHash, std::int64_t now) = 0;
+    /// Whether the device key of this hash logged in as the player before, and how.
+    virtual DeviceKeyBinding deviceKeyBinding(std::int64_t playerId, std::string_view keyHash) = 0;
+    /// Binds a device key (by its hash) to the player, `proved` when the network's proof of the
+    /// id came with it; binding it again only ever adds the proof.
+    virtual void bindDeviceKey(std::int64_t playerId, std::string_view keyHash, std::int64_t now,
+                               bool proved) = 0;
+    /// Unbinds the player's device keys that no network proof came with; their count.
+    virtual int unbindUnprovedDeviceKeys(std::int64_t playerId) = 0;
+    /// True when the player has device keys and every one came with the network's proof: the
+    /// player's key was issued on a proved login.
+    virtual bool onlyProvedDeviceKeys(std::int64_t playerId) = 0;
 
     /// The player's state; groups never saved read as empty objects.
     virtual PlayerState loadState(std::int64_t playerId) = 0;

@@ -27,6 +27,13 @@ struct PlayerRecord {
     std::optional<std::string> loginSecret;
 };
 
+/// How a device key is bound to a player id.
+enum class DeviceKeyBinding {
+    None,      ///< never logged in as the player (or unbound since)
+    Unproved,  ///< bound at a login that carried no network proof of the id
+    Proved,    ///< bound at a login the network proved
+};
+
 /// The state the game server keeps for a player, one JSON object per group. A group that was
 /// never saved reads as an empty object.
 struct PlayerState {

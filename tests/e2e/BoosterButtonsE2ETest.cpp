@@ -53,17 +53,23 @@ class BoosterButtonsE2E : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_GT(server.port(), 0) << server.log(); }
 
+    // Every run's test back end is lent the VK application: a moderator id is taken only with
+    // the network's proof.
     ProgressRun run(const std::string& script, const std::string& device) {
-        return runScript(
-            dir / ("data-" + device), server,
-            "wait-for \"[Connection.onAuthCommandCallBack]\" 120000\n"
-            "wait-for \"Preloader remove\" 60000\n" +
-                script + "deactivate\n",
-            "--test-social vkm:" + device + " --device-id e2e-buttons-" + device + " --epoch 1700000000");
+        const auto app = dir / "vk-app.txt";
+        std::ofstream(app) << "7001:e2e-vk-app-secret\n";
+        return runScript(dir / ("data-" + device), server,
+                         "wait-for \"[Connection.onAuthCommandCallBack]\" 120000\n"
+                         "wait-for \"Preloader remove\" 60000\n" +
+                             script + "deactivate\n",
+                         "--test-social vkm:" + device + " --device-id e2e-buttons-" + device +
+                             " --epoch 1700000000 --test-social-app " + app.string());
     }
 
     TempDir dir;
-    LocalServer server{dir, R"({"min_level_seconds": 0, "moderators": ["vk:5101"]})",
+    LocalServer server{dir,
+                       R"({"min_level_seconds": 0, "moderators": ["vk:5101"], "vk_app_id": "7001",
+                           "vk_app_secret": "e2e-vk-app-secret"})",
                        cheapContent(dir.path())};
 };
 

@@ -101,7 +101,8 @@ protected:
     }
 
     TempDir dir;
-    LocalServer server{dir, R"({"min_level_seconds": 0})", unlockedContent(dir.path())};
+    LocalServer server{dir, R"({"min_level_seconds": 0, "unproven_networks": ["vk"]})",
+                       unlockedContent(dir.path())};
     std::string levelFile = nestora::test::writeBlueLevel(dir / "level.json");
 };
 

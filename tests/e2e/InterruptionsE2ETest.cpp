@@ -81,7 +81,8 @@ protected:
     }
 
     TempDir dir;
-    LocalServer server{dir, R"({"min_level_seconds": 0})", serverPricedContent(dir.path())};
+    LocalServer server{dir, R"({"min_level_seconds": 0, "unproven_networks": ["vk"]})",
+                       serverPricedContent(dir.path())};
     // One move, and the only group worth playing (the blue eight) stays below one star.
     std::string oneMove = nestora::test::writeBlueLevel(dir / "one-move.json", 1);
 };

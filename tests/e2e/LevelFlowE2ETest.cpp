@@ -36,7 +36,7 @@ protected:
     TempDir dir;
     // The client's clock runs virtual, the server's real: the speed check would refuse a level
     // that the script plays in a few real seconds.
-    LocalServer server{dir, R"({"min_level_seconds": 0})"};
+    LocalServer server{dir, R"({"min_level_seconds": 0, "unproven_networks": ["vk"]})"};
     std::string levelFile = nestora::test::writeBlueLevel(dir / "level.json");
 };
 

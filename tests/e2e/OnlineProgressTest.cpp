@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -50,9 +51,18 @@ std::string playAndBuy(const std::string& levelFile) {
            "log-progress\n"
            "deactivate\n";
 }
-// Another machine claiming the player: refused, it plays on offline with its own progress.
-std::string strangerScript(const std::string& levelFile) {
+// Another machine claiming the player: refused, told so in an alert, it plays on offline with
+// its own progress.
+std::string strangerScript(const std::string& levelFile, const std::string& shot) {
     return "wait-for \"the server did not take the login\" 120000\n"
+           "wait 500\n"
+           "expect-name alertButton0\n"
+           "shot " +
+           shot +
+           "\n"
+           "tap-name alertButton0\n"
+           "wait 500\n"
+           "expect-no-name alertButton0\n"
            "play-level 1 " +
            levelFile +
            "\n"
@@ -72,7 +82,7 @@ TEST(OnlineProgress, PlayAndPurchaseReachTheServerAndComeBackAfterARestartAndARe
     // The headless client's clock is virtual and runs far ahead of the server's: by the server's
     // clock every level would look played in an instant. A level still needs its "new_game".
     // The VK application whose secret makes the network's proofs; the client's test back end
-    // is lent it only on the new tablet below.
+    // is lent it on the first machine and the new tablet, not on the stranger's.
     constexpr const char* kVkApp = "7001";
     constexpr const char* kVkSecret = "e2e-vk-app-secret";
     LocalServer server(dir, std::string(R"({"min_level_seconds": 0, "vk_app_id": ")") + kVkApp +
@@ -80,8 +90,13 @@ TEST(OnlineProgress, PlayAndPurchaseReachTheServerAndComeBackAfterARestartAndARe
     ASSERT_GT(server.port(), 0) << server.log();
     ASSERT_EQ(server.log().find("game server not started"), std::string::npos) << server.log();
     const std::string levelFile = nestora::test::writeBlueLevel(dir / "level.json");
+    // The network proves the id of the first login (a VK id is taken only with that proof).
+    const auto appFile = dir / "vk-app.txt";
+    std::ofstream(appFile) << kVkApp << ":" << kVkSecret << "\n";
+    const std::string proved = " --test-social-app " + appFile.string();
 
-    const ProgressRun first = runScript(dir / "data", server, playAndBuy(levelFile), player(1'700'000'000));
+    const ProgressRun first =
+        runScript(dir / "data", server, playAndBuy(levelFile), player(1'700'000'000) + proved);
     ASSERT_EQ(first.run.status, 0) << first.run.output << "\n--- server ---\n" << server.log();
     // Logged in online as the test identity, never through the mob server's offline start.
     const auto login = first.lastRecordAfter("[auth] ::");
@@ -128,14 +143,18 @@ TEST(OnlineProgress, PlayAndPurchaseReachTheServerAndComeBackAfterARestartAndARe
     EXPECT_EQ(played["c"], coinsBeforePurchase - kPackPrice);
     EXPECT_EQ(played["b"]["1"], kPackCount);
 
+    const auto refusedShot = dir / "stranger-refused.png";
     const ProgressRun stranger =
-        runScript(dir / "stranger", server, strangerScript(levelFile), player(1'700'001'800, "e2e-other"));
+        runScript(dir / "stranger", server, strangerScript(levelFile, refusedShot.string()),
+                  player(1'700'001'800, "e2e-other"));
     ASSERT_EQ(stranger.run.status, 0) << stranger.run.output << "\n--- server ---\n" << server.log();
     EXPECT_NE(server.log().find("game: login of vk:5001 from a device it never logged in from refused"),
               std::string::npos)
         << server.log();
     EXPECT_EQ(countOf(stranger.log, "[auth] ::"), 1u) << "a refused login is not sent again\n"
                                                       << stranger.log;
+    EXPECT_EQ(countOf(stranger.log, "[LoginRefusal] the server refused the login"), 1u) << stranger.log;
+    EXPECT_TRUE(std::filesystem::exists(refusedShot));
     const auto offline = wonLevel(stranger.progress(), 1, 1);
     ASSERT_TRUE(offline.is_object()) << stranger.log;
     EXPECT_EQ(offline["score"], 900) << "the stranger's own play stays on its machine";
@@ -166,11 +185,8 @@ TEST(OnlineProgress, PlayAndPurchaseReachTheServerAndComeBackAfterARestartAndARe
         << server.log();
 
     // A new tablet whose network proves the id: taken, with the server's progress.
-    const auto appFile = dir / "vk-app.txt";
-    std::ofstream(appFile) << kVkApp << ":" << kVkSecret << "\n";
     const ProgressRun tablet =
-        runScript(dir / "tablet", server, kStart,
-                  player(1'700'010'800, "e2e-new-tablet") + " --test-social-app " + appFile.string());
+        runScript(dir / "tablet", server, kStart, player(1'700'010'800, "e2e-new-tablet") + proved);
     ASSERT_EQ(tablet.run.status, 0) << tablet.run.output << "\n--- server ---\n" << server.log();
     EXPECT_NE(server.log().find("game: login key issued to vk:5001 on a new device, proved by the network"),
               std::string::npos)

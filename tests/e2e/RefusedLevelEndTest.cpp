@@ -21,7 +21,7 @@ using nestora::test::wonLevel;
 TEST(RefusedLevelEnd, AWinTheServerDoesNotBookStaysOnTheDevice) {
     TempDir dir;
     // No real play lasts an hour here: the server refuses the level's end as too fast.
-    LocalServer server(dir, R"({"min_level_seconds": 3600})");
+    LocalServer server(dir, R"({"min_level_seconds": 3600, "unproven_networks": ["vk"]})");
     ASSERT_GT(server.port(), 0) << server.log();
     const std::string levelFile = nestora::test::writeBlueLevel(dir / "level.json");
     const std::string script =
@@ -52,7 +52,7 @@ TEST(RefusedLevelEnd, AWinTheServerDoesNotBookStaysOnTheDevice) {
 
 TEST(RefusedLevelEnd, ARestartSoonAfterKeepsTheWinTheServerHasNotTakenYet) {
     TempDir dir;
-    LocalServer server(dir, R"({"min_level_seconds": 3600})");
+    LocalServer server(dir, R"({"min_level_seconds": 3600, "unproven_networks": ["vk"]})");
     ASSERT_GT(server.port(), 0) << server.log();
     const std::string levelFile = nestora::test::writeBlueLevel(dir / "level.json");
     const std::string options = "--test-social vkm:5102 --device-id e2e-refused-restart --epoch 1700000000";

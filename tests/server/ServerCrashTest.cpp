@@ -28,7 +28,8 @@ struct ServerProcess {
 
     // The load runs faster than any player, so the server's rate limits are turned off; the
     // store's threads ask for the real-time priority of a load run (where it is refused, the
-    // server logs that and runs as it would without).
+    // server logs that and runs as it would without). Its VK players have no network to prove
+    // their ids, and the server no VK application: their first logins are taken unproven.
     void start(const fs::path& dataDir, int port) {
         const fs::path config = dataDir.parent_path() / "server.json";
         if (!fs::exists(config)) {
@@ -36,7 +37,7 @@ struct ServerProcess {
             ASSERT_NE(file, nullptr);
             std::fputs(
                 R"({"game_requests_per_minute": 0, "game_requests_per_minute_by_address": 0, "min_level_seconds": 0,
-                    "storage_thread_priority": 10})",
+                    "storage_thread_priority": 10, "unproven_networks": ["vk"]})",
                 file);
             std::fclose(file);
         }

@@ -10,9 +10,10 @@ server=$1 tool=$2 content=$3 players=${4:-64} seconds=${5:-8}
 cpus=${CPUS:-0-5} port=${PORT:-18707}
 work=$(mktemp -d /tmp/loadrun.XXXX)
 trap 'kill $sp 2>/dev/null; wait $sp 2>/dev/null; rm -rf "$work"' EXIT
-# The tool's players send far faster than any client, all from one address.
+# The tool's players send far faster than any client, all from one address, and log in as VK
+# ids no network proves (the server has no VK application).
 echo '{"game_requests_per_minute": 0, "game_requests_per_minute_by_address": 0, "min_level_seconds": 0,
- "connections_per_address": 0, "storage_thread_priority": 10}' > "$work/config.json"
+ "connections_per_address": 0, "storage_thread_priority": 10, "unproven_networks": ["vk"]}' > "$work/config.json"
 taskset -c "$cpus" "$server" --port "$port" --data-dir "$work/data" --content "$content" \
     --config "$work/config.json" > "$work/server.log" 2>&1 &
 sp=$!

@@ -8,11 +8,14 @@
 
 #include "game/events/EngineEvents.h"
 #include "game/mobile/GameScreen.h"
+#include "game/net/LoginRefusal.h"
 #include "game/net/socialapi/Managers/MobileApiManager.h"
 #include "game/net/socialapi/Networks/TestSocNetwork.h"
+#include "game/utils/LangData.h"
 #include "protocol/NetworkLoginProof.h"
 #include "tests/game/net/ReplyFixture.h"
 #include "vexel/runtime/TestReset.h"
+#include "vexel/services/NativeAlert.h"
 
 namespace nestora::test {
 namespace {
@@ -146,6 +149,32 @@ TEST_F(ConnectionAuthTest, AFailedLoginIsNoLoginAndTheStartGoesOnOffline) {
         EXPECT_FALSE(PreLoaderConnect::isShown());
         EXPECT_FALSE(vintor().get("soc_vkm_id").has_value()) << "only a login keeps the network id";
     }
+}
+
+TEST_F(ConnectionAuthTest, ARefusedLoginIsToldOnceInAnAlertAndTheGamePlaysOnOfflineWithItsProgress) {
+    vexel::NativeAlert::reset();
+    SharedManager::setSettingOfflineData("firstLoad", false);  // a device that has played before
+    Config::iam->setMoney(420);
+    Connection::saveAllLocalProgress();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        Config::setIsOnline(true);
+        Connection::auth();
+        answer("auth", okText(R"({"error":"login_refused"})"));
+        EXPECT_FALSE(Config::isOnline());
+        ASSERT_TRUE(Config::iam);
+        EXPECT_EQ(Config::iam->money(), 420) << "the coins earned on the device stay";
+    }
+    ASSERT_EQ(vexel::NativeAlert::shown().size(), 1u) << "told once, however often it is refused";
+    EXPECT_EQ(vexel::NativeAlert::shown()[0].title, LangData::get("TITLE_LOGIN_REFUSED"));
+    EXPECT_EQ(vexel::NativeAlert::shown()[0].message, LangData::get("TEXT_LOGIN_REFUSED"));
+    // Other failures of the login are no refusal: they show nothing.
+    vexel::NativeAlert::reset();
+    LoginRefusal::resetForTests();
+    Config::setIsOnline(true);
+    Connection::auth();
+    answer("auth", okText(R"({"error":"busy"})"));
+    EXPECT_TRUE(vexel::NativeAlert::shown().empty());
 }
 
 TEST_F(ConnectionAuthTest, ALoginAnsweredOnlyByALaterResendStillLogsThePlayerIn) {

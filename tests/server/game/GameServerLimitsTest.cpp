@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "protocol/NetworkLoginProof.h"
 #include "protocol/WireCodec.h"
 #include "tests/server/support/GameServerFixture.h"
 
@@ -54,6 +55,34 @@ TEST_F(GameServerLimitsTest, ALongTimePlayersLoginAndBackupAreTakenWhole) {
     EXPECT_TRUE(backup.reply.contains("gc_sync"));
     EXPECT_GT(WireCodec::encodeRecord(fields).size(), 8192u)
         << "larger than the library's default form limit";
+}
+
+TEST_F(GameServerLimitsTest, AFriendsListOfTwoMillionIdsIsCappedAndAsAListNeverParsed) {
+    start();
+    std::string ids;
+    for (int i = 0; i < 2'000'000; ++i) ids += (i ? "," : "") + std::to_string(1'000'000 + i);
+    json fields = {{"rid", nextRid()},
+                   {"friends_list", ids},
+                   {"device_key", deviceKey},
+                   {"soc_auth_key", networkLoginProof(kVkApp, "42", kVkSecret)}};
+    const auto text = WireCodec::sealCommand("auth", fields, {std::string("vkm"), "42", kStart}, deviceKey);
+    const GameAnswer taken = game->handle(text.data, "127.0.0.1");
+    ASSERT_EQ(taken.status, 200);
+    const json friends = storage->transact([](StorageTransaction& tx) {
+        return tx.loadState(tx.findPlayerByNetwork("vk", "42")->id).social["friends"];
+    });
+    ASSERT_EQ(friends.size(), static_cast<size_t>(settings.maxFriends));
+    EXPECT_EQ(friends[0], "1000000");
+
+    // The same ids as a JSON list: refused before the record is parsed or its signature checked.
+    json list = json::array();
+    for (int i = 0; i < 2'000'000; ++i) list.push_back(1'000'000 + i);
+    const json record = {{"act", "auth"},  {"user_id", "42"},      {"social", "vk"},
+                         {"time", kStart}, {"friends_list", list}, {"sig", "0"}};
+    const GameAnswer refused = game->handle(WireCodec::encodeRecord(record), "127.0.0.1");
+    EXPECT_EQ(refused.status, 400);
+    EXPECT_TRUE(logged("game: refused a command from 127.0.0.1: data is not a command record"));
+    EXPECT_FALSE(logged("wrong signature on \"auth\" of vk:42"));
 }
 
 TEST_F(GameServerLimitsTest, CommandsAreLimitedPerPlayerAndPerAddress) {

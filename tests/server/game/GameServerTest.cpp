@@ -481,7 +481,9 @@ TEST_F(GameServerTest, OfflineProgressIsAdoptedOncePerDeviceAndOnlyWhatPlayCanRe
     EXPECT_EQ(again["levels"].size(), 0u);
     EXPECT_EQ(again["user"]["money"], 300);
     EXPECT_TRUE(logged("a second migration of a device of vk:400 not adopted"));
-    // Another device's first migration: its won levels merged, the server's coins kept.
+    // Another device's first migration, three minutes on: its won levels merged at a play's
+    // pace, the server's coins kept.
+    now += 180;
     json other = send("400", "auth",
                       {{"loc_prog", json({{"c", 99999}, {"l", levelsUpTo(3)}}).dump()},
                        {"is_migration", 1},
@@ -491,6 +493,24 @@ TEST_F(GameServerTest, OfflineProgressIsAdoptedOncePerDeviceAndOnlyWhatPlayCanRe
     EXPECT_EQ(other["user"]["money"], 300);
     EXPECT_EQ(other["user"]["level"], 4);
     EXPECT_TRUE(logged("merged the won levels of another device of vk:400 (3 new)"));
+}
+
+TEST_F(GameServerTest, FreshDevicesInARowArePacedAsOnePlayer) {
+    // Each command names a device never seen and offers its won levels as a migration.
+    const auto offer = [&](const std::string& act, const std::string& udid, int won) {
+        const json progress = {{"c", 99999}, {"l", levelsUpTo(won)}};
+        send("410", act, {{"loc_prog", progress.dump()}, {"is_migration", 1}, {"udid", udid}});
+        return send("410", "updateInfoUser").reply["levels"].size();
+    };
+    EXPECT_EQ(offer("auth", "phone-1", 40), 40u) << "the first contact adopts what play can reach";
+    EXPECT_EQ(offer("auth", "phone-2", 150), 40u) << "no minute since the last login";
+    EXPECT_EQ(offer("auth", "phone-3", 150), 40u);
+    now += 120;
+    EXPECT_EQ(offer("auth", "phone-4", 150), 42u) << "two minutes, two levels";
+    EXPECT_EQ(offer("check_synch", "phone-5", 150), 42u) << "the check shares the pace";
+    now += 60 * 60;
+    EXPECT_EQ(offer("check_synch", "phone-6", 150), 87u) << "45 at most";
+    EXPECT_TRUE(logged("merged the won levels of another device of vk:410 (0 new)"));
 }
 
 TEST_F(GameServerTest, ALevelEndsOnlyAPlayItsStartBeganLongEnoughAgo) {

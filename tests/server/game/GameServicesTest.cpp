@@ -32,7 +32,7 @@ public:
 };
 
 TEST_F(GameServicesTest, ProgramServesTheGameAndMobPagesAndIssuesALoginKey) {
-    ServerApp app(options(R"({"update": {"other": "service"}})"), collect());
+    ServerApp app(options(R"({"update": {"other": "service"}, "unproven_networks": ["ok"]})"), collect());
     ASSERT_TRUE(app.start()) << app.error();
     httplib::Client client("127.0.0.1", app.port());
     json fields = {{"rid", 1}, {"device_key", "dk-123"}};
@@ -44,7 +44,10 @@ TEST_F(GameServicesTest, ProgramServesTheGameAndMobPagesAndIssuesALoginKey) {
     EXPECT_EQ(reply["user"]["user_id"], "55");
     const std::string secret = reply.value("auth_key", "");
     EXPECT_EQ(secret.size(), 32u) << "a 128-bit key";
-    EXPECT_EQ(client.Get("/nestora_mob_server/tokenSave.php?token=t&uid=55")->body, "ok");
+    json token = {{"token", "t"}, {"isint", ""}, {"tz", ""}, {"soc", "okm"}, {"uid", "55"},
+                  {"name", ""},   {"sex", ""},   {"bd", ""}, {"l", ""},      {"pl", ""}};
+    const std::string sig = WireCodec::calcRequestSig(token, secret);
+    EXPECT_EQ(client.Get("/nestora_mob_server/tokenSave.php?token=t&soc=okm&uid=55&sig=" + sig)->body, "ok");
     // The store is on disk: a restarted server still knows the player.
     app.stop();
     ServerApp again(options("{}"), collect());
@@ -81,7 +84,7 @@ std::vector<int> shippedStarPoints(int level) {
 // The program reads the star points of every level it serves and books a win with the stars
 // its score earns there, at the first login as at a level's end.
 TEST_F(GameServicesTest, WinsAreBookedWithTheStarsTheirScoresEarnByTheServedLevels) {
-    ServerApp app(options(R"({"min_level_seconds": 0})"), collect());
+    ServerApp app(options(R"({"min_level_seconds": 0, "unproven_networks": ["vk"]})"), collect());
     ASSERT_TRUE(app.start()) << app.error();
     ASSERT_GE(locationLevelFiles(), 15);
     EXPECT_TRUE(

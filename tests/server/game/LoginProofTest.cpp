@@ -11,20 +11,32 @@ using nlohmann::json;
 
 class LoginProofTest : public GameServerFixture {
 protected:
-    static constexpr const char* kVkApp = "7001";
-    static constexpr const char* kVkSecret = "vk-app-secret-of-the-test";
-
     void SetUp() override {
         GameServerFixture::SetUp();
-        // The VK application the network proves its users' ids for; no Mail.ru application.
-        settings.vkAppId = kVkApp;
-        settings.vkAppSecret = kVkSecret;
+        // The fixture's VK application proves VK ids; Mail.ru has none and is taken unproven.
         start();
     }
-    // A login from the device `key`, without the player's signing key.
-    Sent loginFrom(const std::string& userId, const std::string& key, json fields = json::object()) {
+    // A login from the device `key`, without the player's signing key, carrying `proof` as
+    // the network's proof of the id (none when empty).
+    Sent loginFrom(const std::string& userId, const std::string& key, json fields = json::object(),
+                   const std::string& proof = {}) {
         fields["device_key"] = key;
+        if (!proof.empty()) fields["soc_auth_key"] = proof;
         return send(userId, "auth", std::move(fields), std::nullopt, key);
+    }
+    static std::string vkProof(const std::string& userId) {
+        return networkLoginProof(kVkApp, userId, kVkSecret);
+    }
+    // A command signed with `key` as player `userId` of VK; its decoded reply (null for none).
+    Sent signedAs(const std::string& userId, const std::string& key, const std::string& act,
+                  json fields = {}) {
+        if (!fields.is_object()) fields = json::object();
+        fields["rid"] = nextRid();
+        return postData(
+            "/nestora_mobile/index.php",
+            WireCodec::sealCommand(act, fields,
+                                   {std::string("vkm"), userId, static_cast<std::uint32_t>(now.load())}, key)
+                .data);
     }
     std::optional<AppliedCommand> storedReply(const std::string& userId, std::int64_t rid) {
         return storage->transact([&](StorageTransaction& tx) {
@@ -171,6 +183,181 @@ TEST_F(LoginProofTest, APlayerFromBeforeTheProofGetsAKeyAtItsNextLogin) {
         "")
         << "no key, no command";
     EXPECT_TRUE(send("55", "auth").reply.contains("auth_key"));
+}
+
+// The first login of an id nobody used yet, by what the server can check of its network.
+class FirstLoginTest : public LoginProofTest {
+protected:
+    // The servers again, on the same store, with other settings.
+    void restartWith(GameSettings next) {
+        TearDown();
+        front.reset();
+        game.reset();
+        mob.reset();
+        storage.reset();
+        settings = std::move(next);
+        start();
+    }
+    // The log line with the player's id in place of "ID".
+    static std::string lineOf(std::string line, const std::string& id) {
+        return line.replace(line.find("ID"), 2, id);
+    }
+};
+
+TEST_F(FirstLoginTest, AnUnseenNetworkIdIsTakenOnlyWithAProofWhereTheNetworkCanBeChecked) {
+    struct Case {
+        const char* what;
+        bool vkApp;         // the server knows the VK application
+        bool unprovenVk;    // "unproven_networks" names "vk"
+        const char* proof;  // "": none, "good", "forged"
+        bool taken;
+        const char* line;
+    };
+    const std::vector<Case> cases = {
+        {"checkable, proved", true, false, "good", true, "login key issued to vk:ID, proved by the network"},
+        {"checkable, no proof", true, false, "", false,
+         "first login of vk:ID refused: the network's proof of the id is missing or does not hold"},
+        {"checkable, forged proof", true, false, "forged", false,
+         "login of vk:ID carries a network proof that does not hold"},
+        {"checkable, no proof, unproven_networks set", true, true, "", false,
+         "first login of vk:ID refused: the network's proof"},
+        {"not checkable, unproven_networks empty", false, false, "", false,
+         "first login of vk:ID refused: no application of that network is configured to prove the id, and "
+         "\"unproven_networks\" does not name it"},
+        {"not checkable, unproven_networks set", false, true, "", true, "login key issued to vk:ID"},
+        {"not checkable, unproven_networks set, a proof it cannot check", false, true, "good", true,
+         "login of vk:ID carries a network proof, but no application of that network is configured"},
+    };
+    int player = 500;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string id = std::to_string(++player);
+        settings = GameSettings{};
+        if (c.vkApp) {
+            settings.vkAppId = kVkApp;
+            settings.vkAppSecret = kVkSecret;
+        }
+        if (c.unprovenVk) settings.unprovenNetworks = {"vk"};
+        restartWith(settings);
+        json fields = {{"device_key", deviceKey}};
+        const std::string proof = std::string(c.proof) == "good" ? networkLoginProof(kVkApp, id, kVkSecret)
+                                  : std::string(c.proof) == "forged" ? networkLoginProof(kVkApp, id, "guess")
+                                                                     : std::string();
+        if (!proof.empty()) fields["soc_auth_key"] = proof;
+        const Sent login = send(id, "auth", fields, std::nullopt, deviceKey);
+        EXPECT_TRUE(logged(lineOf(c.line, id)));
+        EXPECT_EQ(login.reply.contains("auth_key"), c.taken) << login.reply.value("error", "");
+        if (!c.taken) {
+            EXPECT_EQ(login.reply, json({{"error", "login_refused"}}));
+            const bool stored = storage->transact(
+                [&](StorageTransaction& tx) { return tx.findPlayerByNetwork("vk", id).has_value(); });
+            EXPECT_FALSE(stored) << "a refused login leaves no player behind";
+        }
+    }
+}
+
+TEST_F(FirstLoginTest, AModeratorIdIsNeverTakenWithoutTheNetworksProof) {
+    struct Case {
+        const char* what;
+        bool vkApp;
+        bool proved;
+        bool taken;
+        const char* line;
+    };
+    const std::vector<Case> cases = {
+        {"no application, no proof (unproven_networks names vk)", false, false, false,
+         "first login of vk:ID refused: a moderator id is taken only with the network's proof, and no "
+         "application of that network is configured to check one"},
+        {"an application, no proof", true, false, false,
+         "first login of vk:ID refused: a moderator id is taken only with the network's proof"},
+        {"an application and its proof", true, true, true,
+         "login key issued to vk:ID, proved by the network"},
+    };
+    int player = 500;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string id = std::to_string(++player);
+        settings = GameSettings{};
+        settings.moderators = {"vk:" + id};
+        settings.unprovenNetworks = {"vk"};
+        if (c.vkApp) {
+            settings.vkAppId = kVkApp;
+            settings.vkAppSecret = kVkSecret;
+        }
+        restartWith(settings);
+        json fields = {{"device_key", deviceKey}};
+        if (c.proved) fields["soc_auth_key"] = networkLoginProof(kVkApp, id, kVkSecret);
+        const Sent login = send(id, "auth", fields, std::nullopt, deviceKey);
+        EXPECT_TRUE(logged(lineOf(c.line, id)));
+        ASSERT_EQ(login.reply.contains("auth_key"), c.taken) << login.reply.value("error", "");
+        if (!c.taken) continue;
+        const Sent money = send(id, "debug_money");
+        EXPECT_GE(money.reply["user"]["money"].get<std::int64_t>(), 5000000) << money.reply.dump();
+    }
+}
+
+TEST_F(LoginProofTest, TheOwnersProofLocksOutWhoeverTookTheIdFirst) {
+    // A server that took VK ids unproven before the operator configured the application (or a
+    // data folder from before first logins needed the proof): a stranger took vk:700.
+    storage->transaction([&](StorageTransaction& tx) {
+        const PlayerRecord squatted = tx.findOrCreatePlayerByNetwork("vk", "700", now);
+        tx.setLoginSecret(squatted.id, "0123456789abcdef0123456789abcdef");
+        tx.bindDeviceKey(squatted.id, sha256Hex("squatter-machine"), now, false);
+    });
+    const Sent squat = loginFrom("700", "squatter-machine");
+    ASSERT_TRUE(squat.reply.contains("auth_key")) << "a device bound before keeps logging in";
+    const std::string squatterKey = squat.reply["auth_key"];
+    ASSERT_EQ(
+        signedAs("700", squatterKey, "buy_booster", {{"booster_id", 1}, {"key", "pack_1"}}).body.empty(),
+        false);
+
+    const Sent owner = loginFrom("700", "owner-phone", json::object(), vkProof("700"));
+    ASSERT_TRUE(owner.reply.contains("auth_key")) << owner.reply.dump();
+    const std::string ownerKey = owner.reply["auth_key"];
+    EXPECT_NE(ownerKey, squatterKey) << "a new key for the owner";
+    EXPECT_TRUE(
+        logged("login of vk:700 proved by the network: 1 device keys bound without a proof unbound, a new "
+               "login key issued"));
+    const json coins = owner.reply["user"]["money"];
+
+    // The squatter: its key signs nothing any more, its machine logs in no more.
+    EXPECT_EQ(signedAs("700", squatterKey, "buy_booster", {{"booster_id", 1}, {"key", "pack_1"}}).body, "");
+    EXPECT_EQ(signedAs("700", squatterKey, "debug_money").body, "");
+    EXPECT_EQ(loginFrom("700", "squatter-machine").reply, json({{"error", "login_refused"}}));
+    const Sent after = signedAs("700", ownerKey, "refresh_money");
+    EXPECT_EQ(after.reply["user"]["money"], coins) << "the owner's coins are intact";
+
+    // The owner's second device, proved too: bound with the same key, the first device keeps it.
+    const Sent tablet = loginFrom("700", "owner-tablet", json::object(), vkProof("700"));
+    EXPECT_EQ(tablet.reply["auth_key"], ownerKey);
+    EXPECT_TRUE(logged("login key issued to vk:700 on a new device, proved by the network"));
+    EXPECT_FALSE(signedAs("700", ownerKey, "refresh_money").body.empty());
+    // A reinstall on either, without the proof: its bound device key gets the key again.
+    for (const char* machine : {"owner-phone", "owner-tablet"})
+        EXPECT_EQ(loginFrom("700", machine).reply["auth_key"], ownerKey) << machine;
+}
+
+TEST_F(FirstLoginTest, AModeratorKeyIssuedWithoutAProofKeepsNoRights) {
+    // Taken on a server from before moderator ids needed the proof.
+    GameSettings withModerator = settings;
+    withModerator.moderators = {"vk:800"};
+    restartWith(withModerator);
+    storage->transaction([&](StorageTransaction& tx) {
+        const PlayerRecord squatted = tx.findOrCreatePlayerByNetwork("vk", "800", now);
+        tx.setLoginSecret(squatted.id, "0123456789abcdef0123456789abcdef");
+        tx.bindDeviceKey(squatted.id, sha256Hex("squatter-machine"), now, false);
+    });
+    EXPECT_EQ(signedAs("800", "0123456789abcdef0123456789abcdef", "debug_money").body, "");
+    EXPECT_TRUE(
+        logged("command of moderator vk:800 refused: its key was issued without the network's proof"));
+    EXPECT_EQ(loginFrom("800", "squatter-machine").reply, json({{"error", "login_refused"}}));
+    EXPECT_TRUE(
+        logged("login of moderator vk:800 refused: its device was bound without the network's proof"));
+    // The moderator proves the id: taken, with the rights.
+    const Sent moderator = loginFrom("800", "moderator-phone", json::object(), vkProof("800"));
+    ASSERT_TRUE(moderator.reply.contains("auth_key")) << moderator.reply.dump();
+    const Sent money = signedAs("800", moderator.reply["auth_key"], "debug_money");
+    EXPECT_GE(money.reply["user"]["money"].get<std::int64_t>(), 5000000) << money.reply.dump();
 }
 
 }  // namespace

@@ -174,15 +174,17 @@ TEST_F(OkAuthPageTest, TheKeyThePageHandsOutLetsTheGameServerTakeANewDevice) {
            {"ok_app_key", "CBAPUBLIC"},
            {"ok_app_secret", "s3cret"},
            {"ok_api", "http://127.0.0.1:" + std::to_string(api.port)}});
-    const json first = loginOf777("first-phone", "", 1);
-    ASSERT_TRUE(first.is_object() && first.contains("auth_key")) << first.dump();
-
     auto res = get("/nestora_mobile/okAuth.php?code=good-code");
     ASSERT_TRUE(res);
     const std::string location = res->get_header_value("Location");
     const auto at = location.find("auth_key=");
     ASSERT_NE(at, std::string::npos) << location;
     const std::string proof = location.substr(at + 9, 32);
+
+    // The application is configured: even the id's first login needs the proof.
+    EXPECT_EQ(loginOf777("first-phone", "", 1), json({{"error", "login_refused"}}));
+    const json first = loginOf777("first-phone", proof, 2);
+    ASSERT_TRUE(first.is_object() && first.contains("auth_key")) << first.dump();
 
     EXPECT_EQ(loginOf777("second-phone", "", 1), json({{"error", "login_refused"}}));
     const json taken = loginOf777("second-phone", proof, 2);

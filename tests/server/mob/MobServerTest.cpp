@@ -165,13 +165,42 @@ TEST_F(MobServerTest, NotificationsReachOnlyRegisteredFriendsWithinLimits) {
     EXPECT_EQ(notify("102", "c")["error"], "too many notifications");
 }
 
-TEST_F(MobServerTest, PushTokensAreStoredAndAnsweredOk) {
-    auto res = client()->Get(
-        "/nestora_mob_server/"
-        "tokenSave.php?isint=0&token=abcdefghijk&tz=-180&soc=vkm&uid=101&name=Ann&sex=1&bd=1.1.2000&l=1&pl="
-        "web");
-    ASSERT_TRUE(res);
-    EXPECT_EQ(res->body, "ok");
+// The query of a push-token registration of player `uid`, signed with `key` (unsigned when empty).
+std::string tokenQuery(const std::string& uid, const std::string& key,
+                       const std::string& token = "abcdefghijk") {
+    json fields = {{"isint", "0"},  {"token", token}, {"tz", "-180"},     {"soc", "vkm"}, {"uid", uid},
+                   {"name", "Ann"}, {"sex", "1"},     {"bd", "1.1.2000"}, {"l", "1"},     {"pl", "web"}};
+    if (!key.empty()) fields["sig"] = WireCodec::calcRequestSig(fields, key);
+    httplib::Params params;
+    for (const auto& [name, value] : fields.items()) params.emplace(name, value.get<std::string>());
+    return "/nestora_mob_server/tokenSave.php?" + httplib::detail::params_to_query_str(params);
+}
+
+TEST_F(MobServerTest, PushTokensAreStoredOnlyWhenTheirPlayerSignedThem) {
+    const std::string own = secretOf("101");
+    struct Case {
+        const char* what;
+        std::string query;
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {"unsigned", tokenQuery("101", ""), 403},
+        {"signed with another player's key", tokenQuery("101", secretOf("102")), 403},
+        {"another player's uid, signed with the sender's own key", tokenQuery("102", own), 403},
+        {"a player who never logged in", tokenQuery("555", own), 403},
+        {"signed by the player it names", tokenQuery("101", own), 200},
+    };
+    for (const auto& c : cases) {
+        auto res = client()->Get(c.query);
+        ASSERT_TRUE(res) << c.what;
+        EXPECT_EQ(res->status, c.status) << c.what;
+        const std::size_t stored = storage->transact([](StorageTransaction& tx) {
+            return tx.pushTokensOf("vkm", "101").size();
+        }) + storage->transact([](StorageTransaction& tx) { return tx.pushTokensOf("vkm", "102").size(); });
+        EXPECT_EQ(stored, c.status == 200 ? 1u : 0u) << c.what;
+    }
+    EXPECT_TRUE(
+        logged("mob: push token refused from 127.0.0.1: not signed with the key of the player it names"));
     auto tokens = storage->transact([](StorageTransaction& tx) { return tx.pushTokensOf("vkm", "101"); });
     ASSERT_EQ(tokens.size(), 1u);
     EXPECT_EQ(tokens[0].token, "abcdefghijk");
@@ -285,6 +314,32 @@ TEST_F(MobServerTest, ARecordFromBeforeSignedRequestsIsBoundByItsFirstSignedRequ
     });
     EXPECT_EQ(device("auth_mob", "udid-old", progressWith(0, 0))["gc_sync"]["server_prog"]["l"].size(), 4u);
     EXPECT_EQ(sendMob("auth_mob", {{"udid", "udid-old"}}, "later-key").status, 403) << "bound now";
+}
+
+TEST_F(MobServerTest, RequestsWithoutProgressNeverTakeADeviceIdTheServerHasNoRecordOf) {
+    // A stranger names device ids it has never been, with its own key.
+    const std::string stranger = "a-stranger's-key";
+    for (const char* act : {"clear_gc_data", "migrationToSoc", "update_data_user", "sendNEwUser"})
+        EXPECT_EQ(
+            sendMob(act, {{"gcid", nullptr}, {"udid", "victim-phone"}, {"loc_data", "{}"}}, stranger).status,
+            200)
+            << act;
+    EXPECT_TRUE(logged("mob: clear_gc_data of a device the server keeps no record of: nothing cleared"));
+    // The device's owner comes later with its own key and keeps its progress.
+    device("update_data_user", "victim-phone", progressWith(3, 100));
+    EXPECT_EQ(device("auth_mob", "victim-phone", progressWith(0, 0))["gc_sync"]["server_prog"]["l"].size(),
+              3u);
+
+    // A record from before requests were signed is not cleared by whoever names it first.
+    storage->transaction([&](StorageTransaction& tx) {
+        tx.saveMobProgress(MobProgress{"old-phone", std::nullopt, progressWith(4, 100), false, now});
+    });
+    EXPECT_EQ(sendMob("clear_gc_data", {{"gcid", nullptr}, {"udid", "old-phone"}}, stranger).status, 200);
+    const auto kept =
+        storage->transact([](StorageTransaction& tx) { return tx.findMobProgressByDevice("old-phone"); });
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->progress["l"].size(), 4u);
+    EXPECT_FALSE(kept->deviceKeyHash) << "a clear binds nothing";
 }
 
 TEST_F(MobServerTest, CopiesOfOneLevelCountOnce) {

@@ -630,6 +630,32 @@ TEST_F(SqliteStorageTest, SnapshotTakenDuringTheRecordingTransactionHasNoReply) 
     EXPECT_EQ(*after->lastReply, "reply-of-3");
 }
 
+// Device keys bound before the store knew of network proofs keep logging in, and a proved
+// login can tell them from the ones a proof came with.
+TEST_F(SqliteStorageTest, DeviceKeysBoundBeforeProofsWereKeptReadAsUnproved) {
+    const auto migrations = sqliteMigrations();
+    ASSERT_GE(migrations.size(), 7u);
+    { SqliteStorage storage(options(), migrations.first(6)); }
+    const auto file = dir.path() / "data" / "nestora.db";
+    rawQuery(
+        file,
+        "INSERT INTO players (id, network, network_user_id, created, login_secret) VALUES (1, 'vk', '1', 1, "
+        "'k');"
+        "INSERT INTO player_device_keys (player_id, key_hash, bound) VALUES (1, 'old-device', 1)");
+    SqliteStorage storage(options());
+    storage.transaction([](StorageTransaction& tx) {
+        EXPECT_EQ(tx.deviceKeyBinding(1, "old-device"), DeviceKeyBinding::Unproved);
+        EXPECT_FALSE(tx.onlyProvedDeviceKeys(1));
+        tx.bindDeviceKey(1, "new-device", 2, true);
+        tx.bindDeviceKey(1, "new-device", 3, false);
+        EXPECT_EQ(tx.deviceKeyBinding(1, "new-device"), DeviceKeyBinding::Proved)
+            << "a proof is never taken back";
+        EXPECT_EQ(tx.unbindUnprovedDeviceKeys(1), 1);
+        EXPECT_EQ(tx.deviceKeyBinding(1, "old-device"), DeviceKeyBinding::None);
+        EXPECT_TRUE(tx.onlyProvedDeviceKeys(1));
+    });
+}
+
 // Rows written by an older program are written here with SQL of that schema: the program's own
 // statements speak only the latest one.
 TEST_F(SqliteStorageTest, AppliedCommandsRecordedBeforeTheRowIdTableAreKept) {

@@ -1,5 +1,6 @@
 #include "tests/server/support/GameServerFixture.h"
 
+#include "protocol/NetworkLoginProof.h"
 #include "protocol/WireCodec.h"
 #include "server/game/LoginProof.h"
 
@@ -7,7 +8,11 @@
 
 namespace nestora::server::test {
 
-void GameServerFixture::SetUp() {}
+void GameServerFixture::SetUp() {
+    settings.vkAppId = kVkApp;
+    settings.vkAppSecret = kVkSecret;
+    settings.unprovenNetworks = {"ok", "mm"};
+}
 
 void GameServerFixture::start() {
     LogFn log = log_.writer();
@@ -73,7 +78,7 @@ std::string GameServerFixture::secretOf(const std::string& userId) {
                 return;
             }
             tx.setLoginSecret(player.id, secret);
-            tx.bindDeviceKey(player.id, sha256Hex(deviceKey), now.load());
+            tx.bindDeviceKey(player.id, sha256Hex(deviceKey), now.load(), true);
         });
     }
     return secret;
@@ -94,13 +99,18 @@ Sent GameServerFixture::send(const std::string& userId, const std::string& act, 
     if (!fields.is_object()) fields = nlohmann::json::object();
     fields["rid"] = rid ? *rid : nextRid();
     const bool login = key.empty() && act == "auth";
-    if (login) fields["device_key"] = deviceKey;
+    const std::string social = WireCodec::socialField(network).get<std::string>();
+    if (login) {
+        fields["device_key"] = deviceKey;
+        const auto app = settings.networkApp(social);
+        if (proveLogins && app && !fields.contains("soc_auth_key"))
+            fields["soc_auth_key"] = networkLoginProof(app->appId, userId, app->appSecret);
+    }
     const std::string signingKey = !key.empty() ? key : login ? deviceKey : secretOf(userId);
     EnvelopeIdentity identity{network, userId, static_cast<std::uint32_t>(now.load() - sentAgo)};
     SealedCommand sealed = WireCodec::sealCommand(act, fields, identity, signingKey);
     Sent sent = postData("/nestora_mobile/index.php", sealed.data);
     if (login && sent.reply.is_object() && sent.reply.contains("auth_key")) {
-        const std::string social = WireCodec::socialField(network).get<std::string>();
         secrets_[social + ":" + userId] = sent.reply["auth_key"].get<std::string>();
     }
     return sent;

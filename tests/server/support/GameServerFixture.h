@@ -35,8 +35,14 @@ public:
 
     void SetUp() override;
     void TearDown() override;
-    /// Settings of the servers; tests change them before `start()`.
+    /// Settings of the servers; tests change them before `start()`. By default the servers know
+    /// a VK application (`kVkApp`), whose proof the fixture's VK logins carry, and take first
+    /// logins of the other networks unproven.
     GameSettings settings;
+    static constexpr const char* kVkApp = "7001";
+    static constexpr const char* kVkSecret = "vk-app-secret-of-the-test";
+    /// False: logins carry no network proof.
+    bool proveLogins = true;
     /// Figures files ("dailyBonuses", ...) replaced for this test before `start()`; the others
     /// are the client's own.
     std::map<std::string, nlohmann::json> figureOverrides;
@@ -47,8 +53,9 @@ public:
     /// Seconds before the server's clock that the next commands' `time` says they were sent.
     std::int64_t sentAgo = 0;
     /// Signs and posts a command of player `userId` in `network` with a request id. Without
-    /// a `key`, a login is signed with `deviceKey` (which it carries) and keeps the key the
-    /// reply hands out; other commands are signed with the player's key (`secretOf`).
+    /// a `key`, a login is signed with `deviceKey` (which it carries), carries the network's
+    /// proof (`proveLogins`, when the settings know the network's application) and keeps the
+    /// key the reply hands out; other commands are signed with the player's key (`secretOf`).
     Sent send(const std::string& userId, const std::string& act,
               nlohmann::json fields = nlohmann::json::object(),
               std::optional<std::int64_t> rid = std::nullopt, const std::string& key = {});
