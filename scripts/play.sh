@@ -18,7 +18,10 @@ if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
   exit 1
 fi
 
-build/release/server/nestora-server --port "$port" --data-dir "$server_dir" \
+# A desktop has no payment: the local server's development store grants the egg shop's packs.
+config="$server_dir/play-settings.json"
+printf '{"development_store": true}\n' >"$config"
+build/release/server/nestora-server --port "$port" --data-dir "$server_dir" --config "$config" \
   >"$server_dir/server.log" 2>&1 &
 server_pid=$!
 trap 'kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true' EXIT

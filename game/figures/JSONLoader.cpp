@@ -1,5 +1,6 @@
 #include "game/figures/JSONLoader.h"
 
+#include "game/config/PriceBuyEgg.h"
 #include "game/figures/AssetObjects.h"
 #include "game/figures/UserAmuletes.h"
 #include "game/figures/UserBoosters.h"
@@ -15,8 +16,11 @@ void JSONLoader::load() {
     if (auto free = AssetObjects::object("freeBooster");
         free && free->is_object() && free->contains("booster"))
         Config::freeBooster = (*free)["booster"];
-    if (Config::isMobile && Config::priceUserBuyEgg && refillPriceTable)
-        if (auto coins = AssetObjects::object("cointPrice")) refillPriceTable(*coins);
+    // A "cointPrice" without its list leaves the egg packs as they were.
+    if (Config::isMobile && Config::priceUserBuyEgg)
+        if (auto coins = AssetObjects::object("cointPrice");
+            coins && coins->is_object() && coins->contains("data"))
+            Config::priceUserBuyEgg->setPrice(*coins);
 }
 
 }  // namespace nestora

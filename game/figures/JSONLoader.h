@@ -1,8 +1,6 @@
 #pragma once
 // Hands the content's catalogues to their owners.
 
-#include <functional>
-
 #include <nlohmann/json.hpp>
 
 namespace nestora {
@@ -13,8 +11,6 @@ class JSONLoader {
 public:
     JSONLoader() = delete;
     static void load();
-    /// Refills the egg-pack table from "cointPrice"; installed by the shop's table.
-    static inline std::function<void(const nlohmann::json& source)> refillPriceTable;
 };
 
 }  // namespace nestora

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+#include "game/config/PriceBuyEgg.h"
 #include "game/events/EngineEvents.h"
 #include "game/events/VexelGlobalEventDispatcher.h"
 #include "game/figures/BalanceData.h"
@@ -474,7 +475,7 @@ bool User::getInfoPetShow() {
 }
 
 void User::initPrice() {
-    if (!Config::priceUserBuyEgg && priceTableFactory) Config::priceUserBuyEgg = priceTableFactory();
+    if (!Config::priceUserBuyEgg) Config::priceUserBuyEgg = std::make_shared<PriceBuyEgg>();
 }
 
 bool User::assignMember(const std::string& name, const nlohmann::json& v) {

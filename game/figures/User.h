@@ -140,9 +140,8 @@ public:
     void setShowPet(bool shown = true);
     bool getInfoBlockShow();
     bool getInfoPetShow();
-    /// Creates the egg-pack table once (Config::priceUserBuyEgg) through the shop's factory.
+    /// Creates the egg-pack table once (Config::priceUserBuyEgg); a later call keeps it.
     void initPrice();
-    static inline std::function<std::shared_ptr<PriceBuyEgg>()> priceTableFactory;
 
     void update(const nlohmann::json& source) { updateFromObject(source); }
 

@@ -305,11 +305,18 @@ const std::map<std::string, DisplayManager::Builder>& DisplayManager::builders()
              return make<MenuNotEnough>(r->colorType.value_or(MenuNotEnough::GREEN), text, next);
          }},
         {SHOW_SHOP_BOOSTER,
-         [](M, K, R r) {
-             return r->typeStore
-                        ? make<MenuBuyBooster>(r->boosterName, r->callback, r->restartGame, r->reason,
-                                               r->typeStore)
-                        : make<MenuBuyBooster>(r->boosterName, r->callback, r->restartGame, r->reason);
+         [](M, K, R r) -> std::shared_ptr<BaseVexelDialog> {
+             try {
+                 return r->typeStore
+                            ? make<MenuBuyBooster>(r->boosterName, r->callback, r->restartGame, r->reason,
+                                                   r->typeStore)
+                            : make<MenuBuyBooster>(r->boosterName, r->callback, r->restartGame, r->reason);
+             } catch (const LayoutError&) {
+                 throw;
+             } catch (const std::runtime_error&) {
+                 // A booster the catalogue lacks: the catalogue has logged it; no dialog.
+                 return nullptr;
+             }
          }},
         {SHOW_UNLOCK_BOOSTER, [](M, K, R r) { return make<MenuUnlockBooster>(r->boosterName, r->callback); }},
         {SHOW_COMICS,

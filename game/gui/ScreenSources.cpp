@@ -106,6 +106,14 @@ std::string ScreenSources::text(const std::string& key) {
     return s.langGet ? s.langGet(key) : key;
 }
 
+std::string ScreenSources::textWith(const std::string& key, const std::string& value) {
+    std::string out = text(key);
+    static const std::string mark = "{0}";
+    for (auto at = out.find(mark); at != std::string::npos; at = out.find(mark, at + value.size()))
+        out.replace(at, mark.size(), value);
+    return out;
+}
+
 std::string ScreenSources::language() {
     auto& s = get();
     return s.currentLang ? s.currentLang() : std::string("ru");

@@ -85,6 +85,8 @@ struct ScreenSources {
     static NodePtr ask(const NodeLookup& fn, const std::string& name) { return fn ? fn(name) : nullptr; }
     static std::shared_ptr<const nlohmann::json> object(const std::string& name);
     static std::string text(const std::string& key);
+    /// The key's text with every "{0}" replaced by the value.
+    static std::string textWith(const std::string& key, const std::string& value);
     static std::string language();
     static void sound(const std::string& name);
     static void soundPausingMusic(const std::string& name);

@@ -16,6 +16,7 @@
 #include "game/mobile/LevelCommands.h"
 #include "game/mobile/LogSettingsCommand.h"
 #include "game/mobile/LogSocialCommand.h"
+#include "game/mobile/PartCommands.h"
 #include "game/mobile/PinchCommand.h"
 #include "game/mobile/StartDialogCommand.h"
 #include "game/mobile/TapCellCommand.h"
@@ -109,6 +110,7 @@ void registerHeadlessCommands() {
     DragCellsCommand::registerCommand();
     PinchCommand::registerCommand();
     StartDialogCommand::registerCommand();
+    PartCommands::registerCommands();
 }
 
 }  // namespace nestora

@@ -1,5 +1,9 @@
 // Purchases and rewards, priced from the server's own tables: a `price` sent by the client
 // is never read.
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 #include "server/game/CommandContext.h"
 #include "server/game/JsonValues.h"
 
@@ -191,6 +195,36 @@ void addFreeBooster(CommandContext& c) {
     c.reply["user_boosters"] = c.model.boostersView();
 }
 
+// The development store: no payment exists on the desktop, so while the operator's setting
+// allows it the server grants the egg pack itself. Pack p is the p-th record of its own table
+// by eggs, fewest first; pack 1 is the free pack and is never sold.
+std::optional<std::int64_t> packEggs(const nlohmann::json& table, std::int64_t pack) {
+    const nlohmann::json* data = table.is_object() && table.contains("data") ? &table["data"] : nullptr;
+    if (!data || !data->is_array() || pack < 2 || pack > static_cast<std::int64_t>(data->size()))
+        return std::nullopt;
+    std::vector<std::int64_t> eggs;
+    for (const auto& record : *data) eggs.push_back(record.is_object() ? intField(record, "egg", 0) : 0);
+    std::stable_sort(eggs.begin(), eggs.end());
+    const std::int64_t granted = eggs[static_cast<std::size_t>(pack - 1)];
+    if (granted <= 0) return std::nullopt;
+    return granted;
+}
+
+void storeGrantPack(CommandContext& c) {
+    const std::int64_t pack = intField(c.command, "pack", 0);
+    const auto eggs = packEggs(c.tables.coinPrice(), pack);
+    if (!c.settings.developmentStore) {
+        refuse(c, "store_disabled", 0);
+    } else if (!eggs) {
+        refuse(c, "unknown_pack", 0);
+    } else {
+        c.model.setMoney(c.model.money() + *eggs);
+        c.log("game: development store granted pack " + std::to_string(pack) + " (" + std::to_string(*eggs) +
+              " coins) to " + c.network + ":" + c.userId);
+    }
+    c.reply["user"] = c.model.userView();
+}
+
 void decreaseCountBooster(CommandContext& c) {
     const std::string id = textField(c.command, "booster_id");
     if (c.model.boosterCount(id) > 0) {
@@ -213,6 +247,7 @@ void addEconomyCommands(std::unordered_map<std::string, CommandHandler>& t) {
     t["buyBest"] = buyBest;
     t["add_free_booster"] = addFreeBooster;
     t["decrease_count_booster"] = decreaseCountBooster;
+    t["store_grant_pack"] = storeGrantPack;
 }
 
 }  // namespace nestora::server

@@ -46,6 +46,8 @@ GameSettings gameSettingsFrom(const nlohmann::json& config) {
         settings.debugDeployment = *it;
     if (auto it = config.find("level_stars_optional"); it != config.end() && it->is_boolean())
         settings.levelStarsOptional = *it;
+    if (auto it = config.find("development_store"); it != config.end() && it->is_boolean())
+        settings.developmentStore = *it;
     if (auto it = config.find("moderators"); it != config.end() && it->is_array()) {
         for (const auto& id : *it) {
             if (id.is_string() && id.get<std::string>().find(':') != std::string::npos)

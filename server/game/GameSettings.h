@@ -27,6 +27,9 @@ struct GameSettings {
     /// The game server starts without the level files' star points (every won level's stars go
     /// unchecked); off, it refuses to start without them.
     bool levelStarsOptional = false;
+    /// "development_store": the store command `store_grant_pack` credits egg packs without a
+    /// payment (tests and the play script's local server); off in every real deployment.
+    bool developmentStore = false;
     std::int64_t maxAdoptedCoins = 100000;                  ///< coins a first-contact progress may bring
     int maxFriends = 500;                                   ///< ids kept from a friends list
     int maxReceivers = 50;                                  ///< ids one request may name

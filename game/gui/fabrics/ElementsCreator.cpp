@@ -16,9 +16,11 @@
 #include "game/gui/dialogs/FrameLayout.h"
 #include "game/gui/dialogs/amulethPanel/AmuletIcons.h"
 #include "game/gui/dialogs/amulethPanel/BaseAmulethPanel.h"
+#include "game/gui/dialogs/boosterPanel/BonusBooster.h"
 #include "game/gui/dialogs/boosterPanel/IngameBoosterPanel.h"
 #include "game/gui/dialogs/boosterPanel/MenuBoosterPanel.h"
 #include "game/gui/dialogs/elements/AmuletVisibility.h"
+#include "game/gui/dialogs/elements/Balloons.h"
 #include "game/gui/dialogs/elements/BeatHeart2Sn.h"
 #include "game/gui/dialogs/elements/BirdsContainer.h"
 #include "game/gui/dialogs/elements/BlinkStar.h"
@@ -26,6 +28,7 @@
 #include "game/gui/dialogs/elements/Bonus_Boostersgift.h"
 #include "game/gui/dialogs/elements/BtnClose.h"
 #include "game/gui/dialogs/elements/BtnColor.h"
+#include "game/gui/dialogs/elements/BtnEgss.h"
 #include "game/gui/dialogs/elements/BtnFbLogout.h"
 #include "game/gui/dialogs/elements/BtnMails.h"
 #include "game/gui/dialogs/elements/BubbleMain.h"
@@ -274,6 +277,9 @@ Table makeTable() {
         if (!Config::isSocialGUI) return nullptr;
         return std::make_shared<BtnEgss>();
     });
+    add({C::BTN_SHOP_EGGS}, make<BtnShopEggs>());
+    add({C::BONUS_BOOSTERS}, make<BonusBooster>());
+    add({C::BALOONS1}, make<Balloons>());
     add({C::MENU_BOOSTER_PANEL}, make<MenuBoosterPanel>());
     add({C::AMULETH_PANEL, C::AMULETH_PANEL_SN}, make<BaseAmulethPanel>());
     add({C::AMULETH_ICONS}, [](const Request&) -> NodePtr {

@@ -32,15 +32,11 @@
     X(FbConectMap, "FBCONNECT_MAP") \
     X(FbConected, "FB_CONNECT") \
     /* Shop, bonuses and rewards. */ \
-    X(BtnEgss) \
     X(ShopItem, "SHOP_ITEM") \
-    X(BtnShopEggs, "BTN_SHOP_EGGS") \
     X(DiscountEgg, "EGG_DISCOUNT") \
     X(VaranDiscount, "VARAN_32") \
     X(Varan33, "VARAN_33") \
-    X(Balloons, "BALOONS1") \
     X(ActionTable, "ACTION_TABLE") \
-    X(BonusBooster, "BONUS_BOOSTERS") \
     X(BonusPack, "BONUS_PACK") \
     X(BonusBestScore, "BIRD_BONUS") \
     X(BonusBestScore2, "BIRD_BONUS2") \

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "game/config/PriceBuyEgg.h"
 #include "game/gui/dialogs/DailyBonusObject.h"
 #include "tests/game/figures/ProfileFixture.h"
 
@@ -87,24 +88,23 @@ TEST_F(CataloguesTest, ShippedCataloguesReachTheirOwners) {
          {"money", "prices", "boosters", "amuletes", "bestShop", "freeBooster", "cointPrice"})
         giveShipped(name);
     Config::isMobile = true;
-    int refills = 0;
-    JSONLoader::refillPriceTable = [&refills](const nlohmann::json& source) {
-        EXPECT_TRUE(source.contains("data"));
-        ++refills;
-    };
     BalanceData::initBalanceData();
     JSONLoader::load();
-    EXPECT_EQ(refills, 0) << "no egg-pack table yet";
+    EXPECT_FALSE(Config::priceUserBuyEgg) << "the table is made by the player's set-up, not here";
     EXPECT_GT(BalanceData::moves_price, 0);
     EXPECT_GT(UserBoosters::countTypeBooster, 0);
     EXPECT_EQ(UserBoosters::getBoosterNameById("1"), "pick");
     EXPECT_GT(UserAmuletes::getAmountAmulets(), 0);
     EXPECT_TRUE(Config::bestShop.is_object());
     EXPECT_EQ(Config::freeBooster, objects["freeBooster"]->at("booster"));
-    Config::priceUserBuyEgg =
-        std::shared_ptr<PriceBuyEgg>(reinterpret_cast<PriceBuyEgg*>(&refills), [](PriceBuyEgg*) {});
+    // The table made before the content changed is refilled from it at the next load.
+    Config::priceUserBuyEgg = std::make_shared<PriceBuyEgg>();
+    Config::priceUserBuyEgg->setPrice({{"data", nlohmann::json::array({{{"egg", 1}}})}});
     JSONLoader::load();
-    EXPECT_EQ(refills, 1);
+    EXPECT_EQ(Config::priceUserBuyEgg->getPrice(), objects["cointPrice"]->at("data"));
+    (*objects["cointPrice"]).erase("data");
+    JSONLoader::load();
+    EXPECT_EQ(Config::priceUserBuyEgg->getPrice().size(), 6u) << "a source without its list keeps the table";
 }
 
 TEST_F(CataloguesTest, ShopListIsSortedByUnlockLevelAndAnswersLookups) {

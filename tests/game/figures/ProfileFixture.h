@@ -127,8 +127,6 @@ protected:
         LevelInfo::handleGameEnd = nullptr;
         LevelInfo::lostBlockRealType = nullptr;
         GoldenLevel::figureOnFloor = nullptr;
-        User::priceTableFactory = nullptr;
-        JSONLoader::refillPriceTable = nullptr;
         GameRandom::setRunSeed(7);
     }
 

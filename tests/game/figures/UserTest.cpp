@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "game/config/PriceBuyEgg.h"
 #include "game/events/EngineEvents.h"
 #include "game/figures/JsonValue.h"
 #include "tests/game/figures/ProfileFixture.h"
@@ -236,19 +237,18 @@ TEST_F(UserTest, LockedAtTheEndOfALocationOnlyWhenItsLastLevelIsWon) {
     EXPECT_FALSE(u.isLockedOnThisLocation(13));
 }
 
-TEST_F(UserTest, EggTablesAreCreatedOnceThroughTheShopsFactory) {
-    int made = 0;
-    User::priceTableFactory = [&made] {
-        ++made;
-        return std::shared_ptr<PriceBuyEgg>(reinterpret_cast<PriceBuyEgg*>(new int(0)),
-                                            [](PriceBuyEgg* p) { delete reinterpret_cast<int*>(p); });
-    };
+TEST_F(UserTest, TheEggTableIsMadeOnceFromTheContent) {
+    objects["cointPrice"] = std::make_shared<nlohmann::json>(
+        nlohmann::json{{"data", nlohmann::json::array({{{"egg", 500}}, {{"egg", 50}}})}});
     User& u = newPlayer();
     u.initPrice();
     const auto first = Config::priceUserBuyEgg;
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->getEggCountOnNumber(1), "50");
+    first->setPrice({{"data", nlohmann::json::array()}});
     u.initPrice();
-    EXPECT_EQ(made, 1);
-    EXPECT_EQ(Config::priceUserBuyEgg, first);
+    EXPECT_EQ(Config::priceUserBuyEgg, first) << "a later call keeps the table";
+    EXPECT_TRUE(Config::priceUserBuyEgg->getPrice().empty());
 }
 
 }  // namespace

@@ -57,8 +57,9 @@ protected:
             if (name.rfind("FRIEND_HELP", 0) == 0) return emptyFrames(1, {{"finish", 1}}, {"TEXT_NAME"});
             if (auto layout = own(name)) return layout;
             // The level flow's dialogs: four frames, "pause" at 2 and "finish" at 3.
-            for (const char* key : {"MENU_PETS_LOST_OUTCOMBINATIONS", "MENU_NOTENOUGH", "MENU_LEVEL_FAILED",
-                                    "MENU_BLOCK_LOST", "MENU_PETS_LOST_PLAYON"})
+            for (const char* key :
+                 {"MENU_PETS_LOST_OUTCOMBINATIONS", "MENU_NOTENOUGH", "MENU_LEVEL_FAILED", "MENU_BLOCK_LOST",
+                  "MENU_PETS_LOST_PLAYON", "MENU_BUY_BUSTER2", "MENU_ADD_COINS"})
                 if (name.rfind(key, 0) == 0) return emptyFrames(4, {{"pause", 2}, {"finish", 3}});
             return nullptr;
         };

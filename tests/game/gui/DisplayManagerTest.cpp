@@ -5,7 +5,9 @@
 
 #include <algorithm>
 
+#include "game/figures/UserBoosters.h"
 #include "game/figures/Userlevels.h"
+#include "game/gui/dialogs/MenuAddIcons.h"
 #include "game/gui/dialogs/MenuAlert.h"
 #include "game/gui/dialogs/MenuBlockLost.h"
 #include "game/gui/dialogs/MenuBuyBooster.h"
@@ -15,6 +17,7 @@
 #include "game/gui/dialogs/MenuLevelFailed.h"
 #include "game/gui/dialogs/MenuLevelMission.h"
 #include "game/gui/dialogs/MenuNoConnection.h"
+#include "game/gui/dialogs/MenuNoLives.h"
 #include "game/gui/dialogs/MenuNotEnough.h"
 #include "game/gui/dialogs/MenuPetsLost.h"
 #include "game/gui/dialogs/MenuQuit.h"
@@ -54,6 +57,8 @@ std::string classNameOf(const std::shared_ptr<BaseVexelDialog>& dialog) {
     if (auto placeholder = std::dynamic_pointer_cast<PlaceholderDialog>(dialog))
         return placeholder->className();
     if (std::dynamic_pointer_cast<MenuStart>(dialog)) return "MenuStart";
+    if (std::dynamic_pointer_cast<MenuNoLives>(dialog)) return "MenuNoLives";
+    if (std::dynamic_pointer_cast<MenuAddIcons>(dialog)) return "MenuAddIcons";
     if (std::dynamic_pointer_cast<MenuLevelFailed>(dialog)) return "MenuLevelFailed";
     if (std::dynamic_pointer_cast<MenuWon>(dialog)) return "MenuWon";
     if (std::dynamic_pointer_cast<MenuNotEnough>(dialog)) return "MenuNotEnough";
@@ -102,7 +107,6 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"lose_game", "MENU_LEVEL_FAILED", "MenuLevelFailed"},
                       KeyCase{"win_game", "MENU_WON", "MenuWon"},
                       KeyCase{"MenuNotEnough", "MENU_NOTENOUGH", "MenuNotEnough"},
-                      KeyCase{"buy_booster", "MENU_BUY_BUSTER2", "MenuBuyBooster"},
                       KeyCase{"show_unlock_booster", "MENU_BUY_BUSTER", "MenuUnlockBooster"},
                       KeyCase{"SHOW_QUIT", "MENU_QUIT", "MenuQuit"},
                       KeyCase{"show_ingame_booster_using", "MENU_YES_NO", "MenuYesNo"},
@@ -179,9 +183,9 @@ TEST_P(KeysThatOpenNothing, ListAnnounceSoundAndLogNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeysThatOpenNothing,
     ::testing::Values(
-        NothingCase{"tutorial", "tutorial", nullptr}, NothingCase{"invite", "invite_friends", nullptr},
-        NothingCase{"island", "island_completed", nullptr}, NothingCase{"gift", "welcom_gift", nullptr},
-        NothingCase{"unknown", "no_such_key", nullptr},
+        NothingCase{"tutorial", "tutorial", nullptr}, NothingCase{"unknownBooster", "buy_booster", nullptr},
+        NothingCase{"invite", "invite_friends", nullptr}, NothingCase{"island", "island_completed", nullptr},
+        NothingCase{"gift", "welcom_gift", nullptr}, NothingCase{"unknown", "no_such_key", nullptr},
         NothingCase{"startInLevel", "start_game", [] { Config::isIngame = true; }},
         NothingCase{"startInNursery", "start_game", [] { Config::isTamagotchi = true; }},
         NothingCase{"notificationsOffline", "showNotifications", [] { Config::setIsOnline(false); }},
@@ -214,12 +218,13 @@ TEST_F(DisplayManagerTest, RecordsTravelWhole) {
     record->boosterName = "pick";
     record->reason = "no_combo";
     record->restartGame = true;
+    UserBoosters::setDataBoosters(nlohmann::json::parse(R"({"1": {"id": "1", "name": "pick", "need": 4}})"));
     DisplayManager::openDialog("buy_booster", record);
     auto shop = std::dynamic_pointer_cast<MenuBuyBooster>(DisplayManager::addedDIalogs().at(0).window);
     ASSERT_TRUE(shop);
-    EXPECT_EQ(shop->boosterName, "pick");
-    EXPECT_EQ(shop->reason, "no_combo");
-    EXPECT_TRUE(shop->restartGame);
+    EXPECT_EQ(shop->_boosterName, "pick");
+    EXPECT_EQ(shop->_boosterId, "1");
+    EXPECT_EQ(shop->from, "no_combo");
     EXPECT_EQ(shop->typeStore, "booster") << "the dialog's own default store";
 }
 

@@ -32,6 +32,7 @@
 #include "game/gui/dialogs/elements/Bonus_Boostersgift.h"
 #include "game/gui/dialogs/elements/BtnClose.h"
 #include "game/gui/dialogs/elements/BtnColor.h"
+#include "game/gui/dialogs/elements/BtnEgss.h"
 #include "game/gui/dialogs/elements/BtnFbLogout.h"
 #include "game/gui/dialogs/elements/BtnMails.h"
 #include "game/gui/dialogs/elements/BubbleMain.h"
@@ -410,7 +411,7 @@ TEST_F(ElementsCreatorTest, WholeNumberTailsDefaultToZero) {
         SCOPED_TRACE(c.name);
         auto object = ElementsCreator::get(c.name);
         if (auto shop = std::dynamic_pointer_cast<ShopBtn>(object))
-            EXPECT_EQ(shop->n, c.expected);
+            EXPECT_EQ(7 - static_cast<int32_t>(shop->number), c.expected) << "button k shows pack 7 - k";
         else if (auto day = std::dynamic_pointer_cast<DailyBonusClip>(object))
             EXPECT_EQ(day->day, c.expected);
         else if (auto item = std::dynamic_pointer_cast<ButtonFoodToy>(object))

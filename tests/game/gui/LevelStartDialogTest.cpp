@@ -5,6 +5,7 @@
 
 #include "game/events/VexelGlobalEventDispatcher.h"
 #include "game/figures/User.h"
+#include "game/figures/UserBoosters.h"
 #include "game/gui/dialogs/MenuBuyBooster.h"
 #include "game/gui/dialogs/MenuLevelMission.h"
 #include "game/gui/dialogs/MenuNoLives.h"
@@ -26,6 +27,8 @@ protected:
         layoutWith("MENU_START", {"TEXT_LEVEL_START", "TEXT_TARGET__1", "TEXT_TARGET__2", "ICON_TARGET__1",
                                   "ICON_TARGET__2", "BTN_PINK", "BTN_ARROW_BLUE", "BTN_ARROW_BLUE_LEFT"});
         defineLevel(2, 3, {{"type", "blue"}, {"eggsCount", 3}});
+        UserBoosters::setDataBoosters(
+            nlohmann::json::parse(R"({"1": {"id": "1", "name": "pick", "need": 4}})"));
     }
 
     std::shared_ptr<MenuStart> open(int32_t location = 2, int32_t level = 3) {
@@ -122,7 +125,7 @@ TEST_F(LevelStartDialogTest, ABoosterTapGoesToTheShopAndBackListeningOnceAgain) 
     frame(4);
     auto shop = listed<MenuBuyBooster>();
     ASSERT_TRUE(shop);
-    EXPECT_EQ(shop->boosterName.value_or(""), "pick");
+    EXPECT_EQ(shop->_boosterName, "pick");
     EXPECT_FALSE(start->listensForBoosters());
     EXPECT_EQ(WindowMonitor::colOpenWindows(), 2) << "the shop's step, then the start dialog's return";
     tapBooster();  // not heard while away

@@ -2,8 +2,8 @@
 
 #include "game/AssetLib.h"
 #include "game/animals/BaseAnimal.h"
+#include "game/gui/dialogs/elements/DailyBonusClip.h"
 #include "game/gui/dialogs/elements/FriendsIcon.h"
-#include "game/gui/dialogs/elements/ShopBtn.h"
 #include "game/gui/vexel/VexelGuiEffects.h"
 #include "game/utils/EnterFramePlayer.h"
 #include "game/utils/SharedManager.h"
@@ -81,11 +81,11 @@ TEST_F(ScreenNeighboursTest, FactoryElementsTakeTheCallersStateLabelAndTail) {
     EXPECT_TRUE(d->part("FRIENDS_ICON__3")->touchable()) << "factory elements take taps";
 
     auto e = onStage(std::make_shared<TestElement>(
-        "ELEMENT", L(layoutOf(1, {{at("SHOP_BTN__6"), at("FRIENDS_ICON__1")}}))));
+        "ELEMENT", L(layoutOf(1, {{at("DAILY_BONUS_CLIP__6"), at("FRIENDS_ICON__1")}}))));
     e->show();
-    auto shop = std::dynamic_pointer_cast<ShopBtn>(e->part("SHOP_BTN__6")->object());
-    ASSERT_TRUE(shop);
-    EXPECT_EQ(shop->n, 6);
+    auto day = std::dynamic_pointer_cast<DailyBonusClip>(e->part("DAILY_BONUS_CLIP__6")->object());
+    ASSERT_TRUE(day);
+    EXPECT_EQ(day->day, 6);
     EXPECT_EQ(std::dynamic_pointer_cast<FriendsIcon>(e->part("FRIENDS_ICON__1")->object())->state, "default");
 }
 

@@ -314,6 +314,47 @@ TEST_F(GameServerTest, PurchasesArePricedByTheServerAndRefusedWhenShort) {
     EXPECT_EQ(state["users_amuletes"], json::array());
 }
 
+// The shipped egg table, fewest eggs first: 0 (the free pack), 500, 1100, 2400, 6500, 14000.
+class DevelopmentStoreTest : public GameServerTest {
+protected:
+    void SetUp() override {
+        GameServerFixture::SetUp();
+        settings.developmentStore = true;
+        figureOverrides["dailyBonuses"] = {{"1", {{"money", 0}, {"bonusId", 0}, {"bonusId2", 0}}}};
+        // Records out of order: the pack number follows the eggs, not the file.
+        figureOverrides["cointPrice"] = {
+            {"data", json::array({json{{"egg", 14000}, {"price", 1490}}, json{{"egg", 0}, {"price", 0}},
+                                  json{{"egg", 1100}, {"price", 149}}, json{{"egg", 500}, {"price", 75}}})}};
+        start();
+    }
+};
+
+TEST_F(DevelopmentStoreTest, GrantsThePacksEggsAndRefusesTheFreePackAndUnknownOnes) {
+    authWith(*this, "101", 300);
+    json r = send("101", "store_grant_pack", {{"pack", 4}}).reply;
+    EXPECT_FALSE(r.contains("error"));
+    EXPECT_EQ(r["user"]["money"], 14300);
+    EXPECT_TRUE(logged("game: development store granted pack 4 (14000 coins) to vk:101"));
+    EXPECT_EQ(send("101", "store_grant_pack", {{"pack", "2"}}).reply["user"]["money"], 14800);
+    for (const json& pack : {json(1), json(5), json(0), json(-3), json("x")}) {
+        json refused = send("101", "store_grant_pack", {{"pack", pack}}).reply;
+        EXPECT_EQ(refused["error"], "unknown_pack") << pack;
+        EXPECT_EQ(refused["user"]["money"], 14800) << pack;
+    }
+    EXPECT_TRUE(logged("store_grant_pack refused for vk:101: unknown_pack"));
+    EXPECT_EQ(send("101", "auth", {}).reply["user"]["money"], 14800) << "the grant is stored";
+}
+
+TEST_F(GameServerTest, TheDevelopmentStoreIsOffByDefault) {
+    EXPECT_FALSE(GameSettings{}.developmentStore);
+    EXPECT_TRUE(gameSettingsFrom(json{{"development_store", true}}).developmentStore);
+    authWith(*this, "101", 300);
+    json r = send("101", "store_grant_pack", {{"pack", 6}}).reply;
+    EXPECT_EQ(r["error"], "store_disabled");
+    EXPECT_EQ(r["user"]["money"], 300);
+    EXPECT_TRUE(logged("store_grant_pack refused for vk:101: store_disabled"));
+}
+
 TEST_F(GameServerTest, AmuletsAndBestOffersGrantWhatTheTablesSay) {
     authWith(*this, "101", 10000);
     json r = send("101", "buy_amulet", {{"amulete_id", 1}, {"pet_id", 0}}).reply;
