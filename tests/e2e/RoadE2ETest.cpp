@@ -105,10 +105,11 @@ TEST_F(RoadE2E, AWindowGrownAndShrunkDrawsWhatAFreshRunAtThatSizeDraws) {
     const ClientRun run = play("road-resize.txt", "1280x720", data);
     ASSERT_EQ(run.status, 0) << run.output << "\n" << logOf(data);
     // The current point's glow and the map's animals (a bird, the lizard and its frog) move at
-    // their own phase in each run: up to 3 % may differ; the rows a grown window lost were 30 %.
+    // their own phase in each run (under the sanitizers up to 3.9 % was seen): up to 5 % may
+    // differ; the rows a grown window lost were 30 %.
     for (const char* grown : {"grown.png", "grown-again.png"})
-        EXPECT_LT(differing(shot(grown), shot("portrait.png")), 0.03) << grown;
-    EXPECT_LT(differing(shot("shrunk.png"), shot("fresh-landscape.png")), 0.03);
+        EXPECT_LT(differing(shot(grown), shot("portrait.png")), 0.05) << grown;
+    EXPECT_LT(differing(shot("shrunk.png"), shot("fresh-landscape.png")), 0.05);
 }
 
 TEST_F(RoadE2E, AnAlertOverThePreloaderIsOnTopAndTakesBack) {

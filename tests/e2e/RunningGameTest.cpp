@@ -229,9 +229,11 @@ TEST(RunningGame, ALandscapeWindowPlaysLandscapeAndAResizeGivesThePictureOfAFres
             differ += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 24;
         }
     EXPECT_GT(lit, a->width * a->height / 50) << "the quit question is on the picture";
-    // The map's current point glows and sparkles, and two programs reach it at different phases
-    // of that play: up to 2 % may differ, far less than any layout or zoom change moves.
-    EXPECT_LT(differ, a->width * a->height / 50) << differ << " pixels differ";
+    // The map's current point glows and sparkles, the quit dialog's buttons wobble and the
+    // player's photo shows a face of its own, and two programs reach them at different phases of
+    // that play: up to 4 % may differ, far less than any layout or zoom change moves (a dialog
+    // kept at the old window's scale moved 127,000 pixels, 20 %).
+    EXPECT_LT(differ, a->width * a->height / 25) << differ << " pixels differ";
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ protected:
         s.playSoundPausingMusic = [this](const std::string& name) {
             played.push_back(name + " (music paused)");
         };
-        s.getDialogElement = [this](const std::string& name) -> ScreenSources::NodePtr {
+        s.getDialogElement = [](const std::string& name) -> ScreenSources::NodePtr {
             if (name == "ICON_TARGET") return clip(3);
             if (name.find("TEXT_") != std::string::npos) return nullptr;
             if (name.find("BTN") != std::string::npos || name.find("BODY") != std::string::npos ||
@@ -75,7 +75,7 @@ protected:
                 return std::make_shared<vexel::ColorQuad>(40, 20, 0x336699);
             return nullptr;
         };
-        s.getGameElement = [this](const std::string& name) -> ScreenSources::NodePtr {
+        s.getGameElement = [](const std::string& name) -> ScreenSources::NodePtr {
             return name == "BUBBLE_FX8_BODY" ? clip(5) : nullptr;
         };
     }

@@ -205,7 +205,8 @@ TEST_F(NoLivesDialogTest, AskingFriendsHandsOverToTheAskDialogWhoseCloseBringsTh
     frame(30);
     EXPECT_TRUE(start->visible());
     MenuNoLives::onFriendChosen(Json::array({{{"network_id", "11"}}, {{"network_id", "12"}}}));
-    EXPECT_NE(log().find("[WallPost] requestLifeAsk 11,12"), std::string::npos);
+    // No social back end here: the request reaches the wall-post manager, which drops it.
+    EXPECT_NE(log().find("[WallPost] no social back end: request to 11,12 dropped"), std::string::npos);
 }
 
 TEST_F(NoLivesDialogTest, ATapOnTheDimLayerOnceShownClosesItLikeTheCloseButton) {

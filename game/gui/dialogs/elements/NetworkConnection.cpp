@@ -6,7 +6,8 @@ namespace nestora {
 
 void NetworkConnection::onNewElementAdded(const std::string& partName) {
     if (partName == TEXT_PART)
-        TextDialogCreater::setText(dialog().get(), dialogKey, partName, "", TEXT_KEY, TextDialogCreater::UPDATE);
+        TextDialogCreater::setText(dialog().get(), dialogKey, partName, "", TEXT_KEY,
+                                   TextDialogCreater::UPDATE);
 }
 
 }  // namespace nestora
