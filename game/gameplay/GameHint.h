@@ -13,7 +13,7 @@ class Tween;
 namespace nestora {
 
 class Block;
-struct GameEvent;
+class GameEvent;
 
 /// Lives for one level (`init` when the field is built, `destroy` when it goes). On
 /// "highlightBlocks" every stone and many-colour stone of the group gets a mask named "hint"

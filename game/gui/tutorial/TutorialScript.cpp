@@ -65,17 +65,6 @@ std::optional<vexel::Rect> graphicBounds(const std::shared_ptr<Block>& block) {
     return block ? stageBounds(block->getGraphic()) : std::nullopt;
 }
 
-/// The first descendant of that name, depth first.
-std::shared_ptr<vexel::DisplayNode> findNamed(const std::shared_ptr<vexel::DisplayNode>& node,
-                                              const std::string& name) {
-    if (!node) return nullptr;
-    if (node->name() == name) return node;
-    if (auto* group = dynamic_cast<vexel::DisplayGroup*>(node.get()))
-        for (const auto& child : group->children())
-            if (auto found = findNamed(child, name)) return found;
-    return nullptr;
-}
-
 /// Holes over the blocks (and the more blocks), the hand at list position `hand` (none when
 /// beyond the list). False, with nothing drawn, when the lists are empty.
 bool frameBlocks(T& t, const Blocks& blocks, int32_t hand, double angle = 30, const Blocks& more = {}) {

@@ -119,17 +119,24 @@ namespace {
 using NodePtr = ElementsCreator::NodePtr;
 using Check = std::function<bool(const NodePtr&)>;
 
+/// The dynamic type of a node that is there (read through a plain reference, so `typeid` looks
+/// at an object, not at a call).
+const std::type_info& typeOf(const NodePtr& n) {
+    const auto& node = *n;
+    return typeid(node);
+}
+
 // Exactly that class: a placeholder of one class is no placeholder of another.
 template <class T>
 Check is() {
-    return [](const NodePtr& n) { return n && typeid(*n) == typeid(T); };
+    return [](const NodePtr& n) { return n && typeOf(n) == typeid(T); };
 }
 
 template <class T>
 Check keyed(std::string key) {
     return [key](const NodePtr& n) {
         auto e = std::dynamic_pointer_cast<T>(n);
-        return e && typeid(*n) == typeid(T) && e->layoutKey == key;
+        return e && typeOf(n) == typeid(T) && e->layoutKey == key;
     };
 }
 
@@ -150,7 +157,7 @@ Check petInNest(std::string species) {
 Check splash(std::string kind) {
     return [kind](const NodePtr& n) {
         auto e = std::dynamic_pointer_cast<SplahStarFx>(n);
-        return e && typeid(*n) == typeid(SplahStarFx) && e->kind() == kind;
+        return e && typeOf(n) == typeid(SplahStarFx) && e->kind() == kind;
     };
 }
 
@@ -165,7 +172,7 @@ Check colourButton(std::string colour) {
 Check grassTile() {
     return [](const NodePtr& n) {
         auto group = std::dynamic_pointer_cast<vexel::DisplayGroup>(n);
-        return group && typeid(*n) == typeid(vexel::DisplayGroup) && group->numChildren() == 1 &&
+        return group && typeOf(n) == typeid(vexel::DisplayGroup) && group->numChildren() == 1 &&
                std::dynamic_pointer_cast<vexel::ImageNode>(group->getChildAt(0)) != nullptr;
     };
 }
@@ -173,14 +180,14 @@ Check grassTile() {
 Check plainContainer() {
     return [](const NodePtr& n) {
         auto group = std::dynamic_pointer_cast<vexel::DisplayGroup>(n);
-        return group && typeid(*n) == typeid(vexel::DisplayGroup) && group->numChildren() == 0;
+        return group && typeOf(n) == typeid(vexel::DisplayGroup) && group->numChildren() == 0;
     };
 }
 
 std::string kindOf(const NodePtr& n) {
     if (!n) return "null";
     if (auto p = std::dynamic_pointer_cast<PendingElement>(n)) return p->pendingKind();
-    return typeid(*n).name();
+    return typeOf(n).name();
 }
 
 class ElementsCreatorTest : public ::testing::Test {

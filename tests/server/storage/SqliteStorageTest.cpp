@@ -168,12 +168,14 @@ TEST_F(SqliteStorageTest, NestedTransactionIsRefusedAndOuterStillCommits) {
 
 TEST_F(SqliteStorageTest, RepeatedCommandFindsItsStoredReply) {
     SqliteStorage storage(options());
-    const auto [first, second] = storage.transact([](StorageTransaction& tx) {
+    const auto players = storage.transact([](StorageTransaction& tx) {
         const auto a = tx.findOrCreatePlayerByNetwork("vk", "1", 1).id;
         const auto b = tx.findOrCreatePlayerByNetwork("vk", "2", 1).id;
         tx.recordAppliedCommand(a, 7, {"buy_booster", "eyJ1c2VyIjp7fX0=\n", 100});
         return std::pair(a, b);
     });
+    const auto first = players.first;
+    const auto second = players.second;
     storage.transaction([&](StorageTransaction& tx) {
         const auto found = tx.findAppliedCommand(first, 7);
         ASSERT_TRUE(found.has_value());
