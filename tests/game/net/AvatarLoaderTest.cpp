@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -271,8 +272,12 @@ TEST_F(AvatarLoaderTest, ALostServerIsReportedOnlyToAListener) {
     ASSERT_TRUE(runUntil([&] { return !answered.empty(); }));
     for (int i = 0; i < 40; ++i) frame();
     EXPECT_EQ(reports, 1);
-    EXPECT_FALSE(reach->asked().empty());
-    EXPECT_EQ(reach->asked().back(), "127.0.0.1");
+    // The loader watches the game server's host, whatever address the picture has.
+    std::string server = IpManager::getIndex();
+    if (const auto scheme = server.find("://"); scheme != std::string::npos) server.erase(0, scheme + 3);
+    server = server.substr(0, server.find_first_of(":/"));
+    const auto& asked = reach->asked();
+    EXPECT_NE(std::find(asked.begin(), asked.end(), server), asked.end()) << server;
 }
 
 TEST_F(AvatarLoaderTest, ALoaderThatReleasesItselfHandsItsWaitingRequestsToTheNext) {
