@@ -65,6 +65,8 @@ GameSettings gameSettingsFrom(const nlohmann::json& config) {
     if (auto it = config.find("storage_stage_times"); it != config.end() && it->is_boolean())
         settings.storageStageTimes = *it;
     readNumber(config, "storage_thread_priority", settings.storageThreadPriority);
+    if (auto it = config.find("database"); it != config.end() && it->is_string()) settings.database = *it;
+    readNumber(config, "database_connections", settings.databaseConnections);
     readNumber(config, "max_adopted_coins", settings.maxAdoptedCoins);
     readNumber(config, "max_friends", settings.maxFriends);
     readNumber(config, "max_receivers", settings.maxReceivers);

@@ -71,6 +71,11 @@ struct GameSettings {
     /// real-time priority (1 to 99) when the server has the right to; 0 (the default) leaves
     /// them as every other thread.
     int storageThreadPriority = 0;
+    /// "database": a PostgreSQL address that several instances share (`--database` wins over
+    /// it); empty keeps the SQLite file of the data folder. It may carry a password: never logged.
+    std::string database;
+    /// "database_connections": connections each instance keeps open to PostgreSQL at most.
+    int databaseConnections = 16;
 
     /// Gifts that credit a life or coins one player may accept in a UTC day (0: no limit).
     int giftsAcceptedPerDay = 100;
