@@ -78,7 +78,8 @@ void PgConnection::connect() {
         throw StorageError("cannot connect to the PostgreSQL database: " + why);
     }
     // Warnings of the schema steps ("relation already exists, skipping") are not worth a line.
-    PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        conn_, [](void*, const char*) {}, nullptr);
 }
 
 bool PgConnection::broken() const {

@@ -17,17 +17,17 @@ namespace nestora::server {
 
 /// A parameter of a statement: text, bytes (sent as binary) or NULL.
 struct PgParam {
-    PgParam(std::nullptr_t) {}                                              // NOLINT: NULL
-    PgParam(std::string_view value) : text(std::string(value)) {}           // NOLINT
-    PgParam(const std::string& value) : text(value) {}                      // NOLINT
-    PgParam(const char* value) : text(std::string(value)) {}                // NOLINT
-    PgParam(std::int64_t value) : text(std::to_string(value)) {}            // NOLINT
-    PgParam(int value) : text(std::to_string(value)) {}                     // NOLINT
-    PgParam(bool value) : text(value ? "1" : "0") {}                        // NOLINT
-    PgParam(std::optional<std::string_view> value) {                        // NOLINT
+    PgParam(std::nullptr_t) {}                                     // NOLINT: NULL
+    PgParam(std::string_view value) : text(std::string(value)) {}  // NOLINT
+    PgParam(const std::string& value) : text(value) {}             // NOLINT
+    PgParam(const char* value) : text(std::string(value)) {}       // NOLINT
+    PgParam(std::int64_t value) : text(std::to_string(value)) {}   // NOLINT
+    PgParam(int value) : text(std::to_string(value)) {}            // NOLINT
+    PgParam(bool value) : text(value ? "1" : "0") {}               // NOLINT
+    PgParam(std::optional<std::string_view> value) {               // NOLINT
         if (value) text = std::string(*value);
     }
-    PgParam(const std::optional<std::string>& value) : text(value) {}       // NOLINT
+    PgParam(const std::optional<std::string>& value) : text(value) {}  // NOLINT
     /// Bytes sent in binary form (a BYTEA column).
     static PgParam bytes(std::string_view value) {
         PgParam param(value);

@@ -14,7 +14,8 @@ namespace nestora::server {
 namespace {
 constexpr std::string_view kPlayerColumns =
     "id, network, network_user_id, device_id, achievements_id, created, login_secret";
-constexpr std::string_view kMobColumns = "device_id, achievements_id, progress, migrated, updated, device_key_hash";
+constexpr std::string_view kMobColumns =
+    "device_id, achievements_id, progress, migrated, updated, device_key_hash";
 // Any number: the instances' agreement on who migrates the schema.
 constexpr std::int64_t kMigrationLock = 0x6e6573746f7261;
 
@@ -85,24 +86,26 @@ public:
         if (auto found = findPlayerByNetwork(network, networkUserId)) return *found;
         // Another instance may create the same player at the same moment: the unique index
         // keeps one, and the loser reads it.
-        auto inserted = db_.run("INSERT INTO players (network, network_user_id, created) VALUES ($1, $2, $3) "
-                                "ON CONFLICT (network, network_user_id) WHERE network IS NOT NULL DO NOTHING "
-                                "RETURNING " +
-                                    std::string(kPlayerColumns),
-                                {network, networkUserId, now});
+        auto inserted = db_.run(
+            "INSERT INTO players (network, network_user_id, created) VALUES ($1, $2, $3) "
+            "ON CONFLICT (network, network_user_id) WHERE network IS NOT NULL DO NOTHING "
+            "RETURNING " +
+                std::string(kPlayerColumns),
+            {network, networkUserId, now});
         if (auto player = firstPlayer(inserted)) return *player;
         if (auto found = findPlayerByNetwork(network, networkUserId)) return *found;
         throw StorageError("a player created by another instance could not be read");
     }
 
     PlayerRecord findOrCreatePlayerByDevice(std::string_view deviceId, std::int64_t now) override {
-        const std::string select =
-            "SELECT " + std::string(kPlayerColumns) + " FROM players WHERE network IS NULL AND device_id = $1";
+        const std::string select = "SELECT " + std::string(kPlayerColumns) +
+                                   " FROM players WHERE network IS NULL AND device_id = $1";
         if (auto found = firstPlayer(db_.run(select, {deviceId}))) return *found;
-        auto inserted = db_.run("INSERT INTO players (device_id, created) VALUES ($1, $2) "
-                                "ON CONFLICT (device_id) WHERE network IS NULL DO NOTHING RETURNING " +
-                                    std::string(kPlayerColumns),
-                                {deviceId, now});
+        auto inserted = db_.run(
+            "INSERT INTO players (device_id, created) VALUES ($1, $2) "
+            "ON CONFLICT (device_id) WHERE network IS NULL DO NOTHING RETURNING " +
+                std::string(kPlayerColumns),
+            {deviceId, now});
         if (auto player = firstPlayer(inserted)) return *player;
         if (auto found = firstPlayer(db_.run(select, {deviceId}))) return *found;
         throw StorageError("a player created by another instance could not be read");
@@ -152,20 +155,20 @@ public:
 
     int unbindUnprovedDeviceKeys(std::int64_t playerId) override {
         return static_cast<int>(
-            db_.run("DELETE FROM player_device_keys WHERE player_id = $1 AND proved = 0", {playerId}).changes());
+            db_.run("DELETE FROM player_device_keys WHERE player_id = $1 AND proved = 0", {playerId})
+                .changes());
     }
 
     bool onlyProvedDeviceKeys(std::int64_t playerId) override {
-        auto rows = db_.run(
-            "SELECT count(*), coalesce(min(proved), 0) FROM player_device_keys WHERE player_id = $1", {playerId});
+        auto rows =
+            db_.run("SELECT count(*), coalesce(min(proved), 0) FROM player_device_keys WHERE player_id = $1",
+                    {playerId});
         return rows.int64(0, 0) > 0 && rows.int64(0, 1) != 0;
     }
 
     // The player's row lock comes first: another instance's save of this player waits for the
     // commit of this transaction, or this one for that commit, and then reads what it wrote.
-    PlayerState loadState(std::int64_t playerId) override {
-        return *hold(playerId).state;
-    }
+    PlayerState loadState(std::int64_t playerId) override { return *hold(playerId).state; }
 
     void saveState(std::int64_t playerId, PlayerState state, std::int64_t now) override {
         const Held base = hold(playerId);
@@ -229,8 +232,8 @@ public:
     }
 
     std::optional<MobProgress> findMobProgressByDevice(std::string_view deviceId) override {
-        return firstMobProgress(
-            db_.run("SELECT " + std::string(kMobColumns) + " FROM mob_progress WHERE device_id = $1", {deviceId}));
+        return firstMobProgress(db_.run(
+            "SELECT " + std::string(kMobColumns) + " FROM mob_progress WHERE device_id = $1", {deviceId}));
     }
 
     std::optional<MobProgress> findMobProgressByAchievements(std::string_view achievementsId) override {
@@ -242,7 +245,8 @@ public:
 
     void saveMobProgress(const MobProgress& progress) override {
         db_.run(
-            "INSERT INTO mob_progress (device_id, achievements_id, progress, migrated, updated, device_key_hash) "
+            "INSERT INTO mob_progress (device_id, achievements_id, progress, migrated, updated, "
+            "device_key_hash) "
             "VALUES ($1, $2, $3, $4, $5, $6) ON CONFLICT (device_id) DO UPDATE SET "
             "achievements_id = excluded.achievements_id, progress = excluded.progress, "
             "migrated = excluded.migrated, updated = excluded.updated, "
@@ -280,14 +284,16 @@ public:
     }
 
     bool addBugReport(const BugReportFile& file) override {
-        return db_.run("INSERT INTO bug_reports (name, size, uploaded) VALUES ($1, $2, $3) "
-                       "ON CONFLICT (name) DO NOTHING",
-                       {file.name, file.size, file.uploaded})
+        return db_.run(
+                      "INSERT INTO bug_reports (name, size, uploaded) VALUES ($1, $2, $3) "
+                      "ON CONFLICT (name) DO NOTHING",
+                      {file.name, file.size, file.uploaded})
                    .changes() == 1;
     }
 
     std::optional<BugReportFile> findBugReport(std::string_view name) override {
-        return firstBugReport(db_.run("SELECT name, size, uploaded FROM bug_reports WHERE name = $1", {name}));
+        return firstBugReport(
+            db_.run("SELECT name, size, uploaded FROM bug_reports WHERE name = $1", {name}));
     }
 
     std::int64_t bugReportBytes() override {
@@ -330,9 +336,11 @@ private:
 
     PlayerState readState(std::int64_t playerId) {
         std::string columns;
-        for (const StateGroup& group : stateGroups()) columns += (columns.empty() ? "" : ", ") + quoted(group.column);
+        for (const StateGroup& group : stateGroups())
+            columns += (columns.empty() ? "" : ", ") + quoted(group.column);
         auto row = db_.run("SELECT " + columns + " FROM player_state WHERE player_id = $1", {playerId});
-        if (row.rows() == 0) throw StorageError("the state of player " + std::to_string(playerId) + " is gone");
+        if (row.rows() == 0)
+            throw StorageError("the state of player " + std::to_string(playerId) + " is gone");
         PlayerState state;
         const std::string of = " of player " + std::to_string(playerId);
         int column = 0;
@@ -361,7 +369,8 @@ private:
                     ", $" + std::to_string(params.size()) + ", 1)",
                 params);
         db_.run("DELETE FROM player_levels WHERE player_id = $1", {playerId});
-        for (const auto& [key, entry] : state.levels.records()) writeLevel(playerId, key, storedJsonText(entry->record));
+        for (const auto& [key, entry] : state.levels.records())
+            writeLevel(playerId, key, storedJsonText(entry->record));
         keep(playerId, 1, std::move(state));
     }
 
@@ -375,9 +384,10 @@ private:
             sets += quoted(column) + " = $" + std::to_string(params.size()) + ", ";
         }
         params.emplace_back(now);
-        auto version = db_.run("UPDATE player_state SET " + sets + "updated = $" + std::to_string(params.size()) +
-                                   ", version = version + 1 WHERE player_id = $1 RETURNING version",
-                               params);
+        auto version =
+            db_.run("UPDATE player_state SET " + sets + "updated = $" + std::to_string(params.size()) +
+                        ", version = version + 1 WHERE player_id = $1 RETURNING version",
+                    params);
         if (version.rows() != 1) throw StorageError("no stored state of player " + std::to_string(playerId));
         for (const auto& [key, record] : prepared.changedLevels) writeLevel(playerId, key, record);
         for (const std::string& key : prepared.droppedLevels)
@@ -438,7 +448,8 @@ public:
 private:
     static constexpr std::uint64_t kSweepEvery = 4096;
     static constexpr std::int64_t kSweepAfter = 86400;
-    std::function<std::optional<std::int64_t>(const std::function<std::optional<std::int64_t>(PgConnection&)>&)>
+    std::function<std::optional<std::int64_t>(
+        const std::function<std::optional<std::int64_t>(PgConnection&)>&)>
         withConnection_;
     std::atomic<std::uint64_t> calls_{0};
 };
@@ -451,7 +462,8 @@ std::shared_ptr<const PlayerState> VersionedStates::find(std::int64_t playerId, 
     return found->second.state;
 }
 
-void VersionedStates::put(std::int64_t playerId, std::int64_t version, std::shared_ptr<const PlayerState> state) {
+void VersionedStates::put(std::int64_t playerId, std::int64_t version,
+                          std::shared_ptr<const PlayerState> state) {
     std::lock_guard lock(mutex_);
     // Past the limit everything goes: simple, and the next commands read the rows again.
     if (entries_.size() >= maxPlayers_ && entries_.count(playerId) == 0) entries_.clear();

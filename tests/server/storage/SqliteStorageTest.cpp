@@ -85,7 +85,6 @@ TEST_F(SqliteStorageTest, ARefusedThreadPriorityIsReportedAndTheStoreStillWorks)
     }
 }
 
-
 TEST_F(SqliteStorageTest, RefusesDatabaseOfNewerProgram) {
     const auto file = dir.path() / "data" / "nestora.db";
     { SqliteStorage storage(options()); }
@@ -123,15 +122,6 @@ TEST_F(SqliteStorageTest, EachMigrationIsAppliedWholeOrNotAtAll) {
     EXPECT_EQ(rawQuery(file, "SELECT count(*) FROM b"), "1");  // version 2 was not run again
 }
 
-
-
-
-
-
-
-
-
-
 TEST_F(SqliteStorageTest, DamagedStoredStateIsRefusedNotTakenAsEmpty) {
     struct Case {
         const char* damage;
@@ -161,15 +151,9 @@ TEST_F(SqliteStorageTest, DamagedStoredStateIsRefusedNotTakenAsEmpty) {
     }
 }
 
-
-
-
 }  // namespace
 
 namespace {
-
-
-
 
 // A save prepared from a snapshot goes through only while the player's state is still the
 // snapshot's: another save, an undone command or another connection's write in between
@@ -236,7 +220,6 @@ TEST_F(SqliteStorageTest, PreparedSaveGoesThroughOnlyOnTheStateItWasBuiltFrom) {
         EXPECT_EQ(stored.user["money"], c.moneyAfter);
     }
 }
-
 
 }  // namespace
 

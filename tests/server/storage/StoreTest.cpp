@@ -56,7 +56,8 @@ protected:
         sqlite3* db = nullptr;
         EXPECT_EQ(sqlite3_open((dir.path() / "data" / "nestora.db").c_str(), &db), SQLITE_OK);
         sqlite3_stmt* statement = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
         while (sqlite3_step(statement) == SQLITE_ROW)
             for (int column = 0; column < sqlite3_column_count(statement); ++column) {
                 const auto* text = sqlite3_column_text(statement, column);
@@ -71,18 +72,17 @@ protected:
     TestStore store{GetParam(), dir.path() / "data"};
 };
 
-
 TEST_P(StoreTest, ReopeningKeepsDataAndMigratesNothingTwice) {
     std::int64_t playerId = 0;
     {
         auto opened = open();
-    Storage& storage = *opened;
+        Storage& storage = *opened;
         playerId = storage.transact(
             [](StorageTransaction& tx) { return tx.findOrCreatePlayerByNetwork("vk", "42", 1000).id; });
     }
     for (int i = 0; i < 2; ++i) {
         auto opened = open();
-    Storage& storage = *opened;
+        Storage& storage = *opened;
         EXPECT_EQ(storage.schemaVersion(), static_cast<int>(migrationCount()));
         const auto player = storage.transact(
             [](StorageTransaction& tx) { return tx.findOrCreatePlayerByNetwork("vk", "42", 2000); });
@@ -393,7 +393,7 @@ TEST_P(StoreTest, SavingOneChangedGroupKeepsTheOthersOnDisk) {
     std::int64_t id = 0;
     {
         auto opened = open();
-    Storage& storage = *opened;
+        Storage& storage = *opened;
         id = playerWithMoney(storage, 7);
         storage.transaction([&](StorageTransaction& tx) {
             PlayerState state = tx.loadState(id);

@@ -24,12 +24,15 @@ std::string readLine(const std::filesystem::path& file) {
 // A cluster of this process alone, for runs outside CTest; stopped when the process exits.
 class OwnCluster {
 public:
-    OwnCluster() : state_(std::filesystem::temp_directory_path() / ("nestora-pg-state-" + std::to_string(getpid()))) {
-        const std::string command = "bash " NESTORA_SOURCE_DIR "/tests/support/pg-cluster.sh start " + state_.string();
+    OwnCluster()
+        : state_(std::filesystem::temp_directory_path() / ("nestora-pg-state-" + std::to_string(getpid()))) {
+        const std::string command =
+            "bash " NESTORA_SOURCE_DIR "/tests/support/pg-cluster.sh start " + state_.string();
         std::system(command.c_str());  // its outcome is in the state folder
     }
     ~OwnCluster() {
-        const std::string command = "bash " NESTORA_SOURCE_DIR "/tests/support/pg-cluster.sh stop " + state_.string();
+        const std::string command =
+            "bash " NESTORA_SOURCE_DIR "/tests/support/pg-cluster.sh stop " + state_.string();
         std::system(command.c_str());
     }
     const std::filesystem::path& state() const { return state_; }
@@ -42,7 +45,8 @@ std::string urlOf(const std::filesystem::path& state, std::string& whyNot) {
     const std::string url = readLine(state / "url");
     if (url.empty()) {
         whyNot = readLine(state / "missing");
-        if (whyNot.empty()) whyNot = "the throwaway PostgreSQL cluster did not start (see " + state.string() + ")";
+        if (whyNot.empty())
+            whyNot = "the throwaway PostgreSQL cluster did not start (see " + state.string() + ")";
     }
     return url;
 }
@@ -59,7 +63,8 @@ std::string testClusterUrl(std::string& whyNot) {
     return urlOf(own.state(), whyNot);
 }
 
-TestStore::TestStore(StoreKind kind, std::filesystem::path dataDir) : kind_(kind), dataDir_(std::move(dataDir)) {
+TestStore::TestStore(StoreKind kind, std::filesystem::path dataDir)
+    : kind_(kind), dataDir_(std::move(dataDir)) {
     if (kind_ != StoreKind::Postgresql) return;
     const std::string cluster = testClusterUrl(whyNot_);
     if (cluster.empty()) return;
