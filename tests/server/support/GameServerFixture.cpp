@@ -14,9 +14,17 @@ void GameServerFixture::SetUp() {
     settings.unprovenNetworks = {"ok", "mm"};
 }
 
+void GameServerOnEachStore::SetUp() {
+    GameServerFixture::SetUp();
+    storeKind = GetParam();
+    testStore = std::make_unique<TestStore>(storeKind, tmp / "data");
+    if (!testStore->available()) GTEST_SKIP() << testStore->whyNot();
+}
+
 void GameServerFixture::start() {
     LogFn log = log_.writer();
-    storage = std::make_unique<SqliteStorage>(SqliteStorageOptions{tmp / "data", SqliteSync::Normal});
+    if (!testStore) testStore = std::make_unique<TestStore>(storeKind, tmp / "data");
+    storage = testStore->open();
     front = std::make_unique<HttpFront>(log);
     std::string error;
     std::filesystem::path figures =

@@ -14,8 +14,9 @@
 
 #include "server/game/GameServer.h"
 #include "server/mob/MobServer.h"
-#include "server/storage/SqliteStorage.h"
+#include "server/storage/Storage.h"
 #include "tests/server/support/LogLines.h"
+#include "tests/server/support/TestStores.h"
 #include "tests/support/TempDir.h"
 
 namespace nestora::server::test {
@@ -79,7 +80,10 @@ public:
 
     nestora::test::TempDir tmp;
     std::atomic<std::int64_t> now{kStart};
-    std::unique_ptr<SqliteStorage> storage;
+    /// The store the servers use: SQLite unless a test runs on each store.
+    StoreKind storeKind = StoreKind::Sqlite;
+    std::unique_ptr<TestStore> testStore;
+    std::unique_ptr<Storage> storage;
     std::unique_ptr<HttpFront> front;
     std::shared_ptr<GameServer> game;
     std::shared_ptr<MobServer> mob;
@@ -88,6 +92,12 @@ public:
 private:
     std::int64_t rid_ = 0;
     std::map<std::string, std::string> secrets_;  ///< "network:id" -> signing key
+};
+
+/// The fixture run once on each store: its tests are TEST_P, instantiated with `eachStore()`.
+class GameServerOnEachStore : public GameServerFixture, public ::testing::WithParamInterface<StoreKind> {
+protected:
+    void SetUp() override;
 };
 
 }  // namespace nestora::server::test

@@ -85,7 +85,8 @@ TestStore::~TestStore() {
 }
 
 std::unique_ptr<Storage> TestStore::open() const {
-    if (kind_ == StoreKind::Sqlite) return std::make_unique<SqliteStorage>(SqliteStorageOptions{dataDir_});
+    if (kind_ == StoreKind::Sqlite)
+        return std::make_unique<SqliteStorage>(SqliteStorageOptions{dataDir_, SqliteSync::Normal});
     return std::make_unique<PgStorage>(PgStorageOptions{url_, 8});
 }
 
