@@ -75,6 +75,13 @@ public:
     /// The next request id (unique for each command of a test).
     std::int64_t nextRid() { return ++rid_; }
 
+    /// Starts a second instance of the servers on another connection to the same store (a
+    /// second process, as far as the store can tell), after `start()`.
+    void startSecondInstance();
+    /// `send` through the instance numbered `instance` (0 the first, 1 the second).
+    Sent sendVia(int instance, const std::string& userId, const std::string& act, nlohmann::json fields,
+                 std::int64_t rid);
+
     bool logged(const std::string& part);
     std::unique_ptr<httplib::Client> client();
 
@@ -87,6 +94,9 @@ public:
     std::unique_ptr<HttpFront> front;
     std::shared_ptr<GameServer> game;
     std::shared_ptr<MobServer> mob;
+    std::unique_ptr<Storage> secondStorage;
+    std::unique_ptr<HttpFront> secondFront;
+    std::shared_ptr<GameServer> secondGame;
     LogLines log_;
 
 private:

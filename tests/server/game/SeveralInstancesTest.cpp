@@ -1,0 +1,90 @@
+// Two server instances on one PostgreSQL database serving one player at once.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "tests/server/support/GameServerFixture.h"
+
+namespace nestora::server::test {
+namespace {
+
+using nlohmann::json;
+
+class SeveralInstancesTest : public GameServerOnEachStore {
+protected:
+    void SetUp() override {
+        GameServerOnEachStore::SetUp();
+        settings.gameRequestsPerMinute = 0;
+        settings.gameRequestsPerMinuteByAddress = 0;
+    }
+};
+
+std::int64_t boosterCount(const json& list, const std::string& id) {
+    for (const auto& b : list)
+        if (b["booster_id"] == id) return b["count"].get<std::int64_t>();
+    return 0;
+}
+
+// Each instance takes 1,000 purchases of one player, interleaved with the other's; now and then
+// a purchase is delivered again through the other instance, as a client resends after a lost
+// answer. Every purchase is applied exactly once: none lost to the other instance's save, none
+// applied twice, and each instance's memory of the player never hides the other's work.
+TEST_P(SeveralInstancesTest, PurchasesOfOnePlayerOnTwoInstancesAreEachAppliedOnce) {
+    constexpr int kEach = 1000;
+    constexpr std::int64_t kPrice = 150, kPerPack = 3;
+    start();
+    startSecondInstance();
+    send("101", "auth", {{"loc_prog", json({{"c", 0}, {"l", json::array()}}).dump()}, {"udid", "dev-101"}});
+    setCoins("101", 2 * kEach * kPrice);
+    const std::int64_t boostersBefore =
+        boosterCount(send("101", "buy_booster", {}).reply["user_boosters"], "1");
+
+    const json pack = {{"booster_id", 1}, {"key", "pack_1"}, {"tutorialItem", 0}};
+    std::vector<std::thread> instances;
+    std::atomic<int> refused{0};
+    for (int instance = 0; instance < 2; ++instance) {
+        instances.emplace_back([&, instance] {
+            for (int i = 0; i < kEach; ++i) {
+                const std::int64_t rid = 100000 * (instance + 1) + i;
+                const Sent first = sendVia(instance, "101", "buy_booster", pack, rid);
+                if (first.status != 200) ++refused;
+                if (i % 25 == 0) {
+                    const Sent again = sendVia(1 - instance, "101", "buy_booster", pack, rid);
+                    if (again.body != first.body) ++refused;
+                }
+            }
+        });
+    }
+    for (auto& instance : instances) instance.join();
+    EXPECT_EQ(refused.load(), 0);
+
+    for (int instance = 0; instance < 2; ++instance) {
+        SCOPED_TRACE(instance);
+        const json last = sendVia(instance, "101", "buy_booster", {}, 900000 + instance).reply;
+        EXPECT_EQ(last["user"]["money"], 0);
+        EXPECT_EQ(boosterCount(last["user_boosters"], "1"), boostersBefore + 2 * kEach * kPerPack);
+    }
+}
+
+// A state one instance keeps in memory is not used once the other saved a newer one.
+TEST_P(SeveralInstancesTest, AStateKeptByOneInstanceGivesWayToTheOthersSave) {
+    start();
+    startSecondInstance();
+    const std::int64_t id = playerWithMoney(*storage, 1);
+    EXPECT_EQ(storage->transact([&](StorageTransaction& tx) { return tx.loadState(id); }).user["money"], 1);
+    secondStorage->transaction([&](StorageTransaction& tx) {
+        PlayerState state = tx.loadState(id);
+        state.user["money"] = 2;
+        tx.saveState(id, state, 2);
+    });
+    EXPECT_EQ(storage->transact([&](StorageTransaction& tx) { return tx.loadState(id); }).user["money"], 2);
+}
+
+// One SQLite file belongs to one process: only PostgreSQL is shared by instances.
+INSTANTIATE_TEST_SUITE_P(Stores, SeveralInstancesTest, ::testing::Values(StoreKind::Postgresql), storeName);
+
+}  // namespace
+}  // namespace nestora::server::test
