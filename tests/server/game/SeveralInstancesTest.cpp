@@ -83,6 +83,19 @@ TEST_P(SeveralInstancesTest, AStateKeptByOneInstanceGivesWayToTheOthersSave) {
     EXPECT_EQ(storage->transact([&](StorageTransaction& tx) { return tx.loadState(id); }).user["money"], 2);
 }
 
+// A player's share of commands a minute is one for all instances, not one each.
+TEST_P(SeveralInstancesTest, APlayersRequestLimitHoldsAcrossInstances) {
+    settings.gameRequestsPerMinute = 6;
+    start();
+    startSecondInstance();
+    send("101", "auth", {{"loc_prog", json({{"c", 0}, {"l", json::array()}}).dump()}, {"udid", "dev-101"}});
+    std::vector<int> statuses;
+    for (int i = 0; i < 7; ++i) statuses.push_back(sendVia(i % 2, "101", "buy_booster", {}, 500 + i).status);
+    EXPECT_EQ(statuses, (std::vector<int>{200, 200, 200, 200, 200, 429, 429}));
+    now += 60;  // the next minute starts afresh on both
+    EXPECT_EQ(sendVia(1, "101", "buy_booster", {}, 600).status, 200);
+}
+
 // One SQLite file belongs to one process: only PostgreSQL is shared by instances.
 INSTANTIATE_TEST_SUITE_P(Stores, SeveralInstancesTest, ::testing::Values(StoreKind::Postgresql), storeName);
 
