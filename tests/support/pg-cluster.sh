@@ -2,6 +2,7 @@
 # A throwaway PostgreSQL cluster for the tests.
 #   pg-cluster.sh start STATE   starts one (data in a fresh folder under /tmp, trust logins on
 #                               127.0.0.1, a free port) and writes its address to STATE/url
+#   pg-cluster.sh restart STATE stops it (fast: every connection is cut) and starts it again
 #   pg-cluster.sh stop STATE    stops it and removes its data and STATE
 # Exits 3 when the PostgreSQL server programs are not installed. The server refuses to run as
 # root, so under root (CI) the cluster runs as the user nobody.
@@ -58,6 +59,11 @@ start)
     cat "$data/server.log" >&2
     exit 1
     ;;
+restart)
+    data=$(cat "$state/data")
+    bin=$(cat "$state/bin")
+    as_owner "$bin/pg_ctl" -D "$data/db" -l "$data/server.log" -m fast -w -t 60 restart >/dev/null
+    ;;
 stop)
     [[ -f $state/data ]] || { rm -rf "$state"; exit 0; }
     data=$(cat "$state/data")
@@ -66,7 +72,7 @@ stop)
     rm -rf "$data" "$state"
     ;;
 *)
-    echo "usage: $0 start|stop STATE" >&2
+    echo "usage: $0 start|restart|stop STATE" >&2
     exit 2
     ;;
 esac

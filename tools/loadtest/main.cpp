@@ -26,6 +26,8 @@ struct Options {
     std::string server = "http://127.0.0.1:8707";
     /// Instances on one database: player i plays on servers[i % n] (`--servers URL,URL,...`).
     std::vector<std::string> servers;
+    /// Every player moves to the next instance of `servers` halfway through the run.
+    bool moveHalfway = false;
     bool baseline = false;
     int slowConnections = 0;
     int slowAddresses = 1;
@@ -43,6 +45,10 @@ bool parse(int argc, char** argv, Options& o) {
         std::string name = argv[i];
         if (name == "--baseline") {
             o.baseline = true;
+            continue;
+        }
+        if (name == "--move-halfway") {
+            o.moveHalfway = true;
             continue;
         }
         if (i + 1 >= argc) return false;
@@ -88,9 +94,10 @@ double processorSeconds() {
 
 const char* kHelp =
     "Usage: nestora-loadtest [--players N] [--seconds S] [--server URL] [--baseline]\n"
-    "                        [--servers URL,URL,...]\n"
+    "                        [--servers URL,URL,... [--move-halfway]]\n"
     "                        [--slow-connections N [--slow-addresses K] [--probe-from ADDRESS]]\n"
     "  --servers URL,...     instances on one database: player i plays on the (i mod n)-th\n"
+    "  --move-halfway        and every player moves on to the next instance halfway through\n"
     "  --slow-connections N  also hold N connections that drip a request's head, a byte every two\n"
     "                        seconds, from the loopback addresses 127.0.0.2 up (K of them, default 1)\n"
     "  --probe-from ADDRESS  once they are open, time how long a request from ADDRESS waits to be\n"
@@ -117,6 +124,7 @@ int main(int argc, char** argv) {
         });
     }
     std::atomic<bool> stop{false};
+    std::atomic<bool> moveNow{false};
     std::vector<nestora::loadtest::PlayerResult> results(static_cast<size_t>(options.players));
     std::vector<std::thread> threads;
     auto started = std::chrono::steady_clock::now();
@@ -130,7 +138,13 @@ int main(int argc, char** argv) {
             results[static_cast<size_t>(i)] = player.run(stop);
         });
     }
-    std::this_thread::sleep_for(std::chrono::seconds(options.seconds));
+    if (options.moveHalfway) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(options.seconds * 500));
+        moveNow = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(options.seconds * 500));
+    } else {
+        std::this_thread::sleep_for(std::chrono::seconds(options.seconds));
+    }
     stop = true;
     for (auto& t : threads) t.join();
     double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

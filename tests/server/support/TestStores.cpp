@@ -21,26 +21,6 @@ std::string readLine(const std::filesystem::path& file) {
     return line;
 }
 
-// A cluster of this process alone, for runs outside CTest; stopped when the process exits.
-class OwnCluster {
-public:
-    OwnCluster()
-        : state_(std::filesystem::temp_directory_path() / ("nestora-pg-state-" + std::to_string(getpid()))) {
-        const std::string command =
-            "bash " NESTORA_SOURCE_DIR "/tests/support/pg-cluster.sh start " + state_.string();
-        std::system(command.c_str());  // its outcome is in the state folder
-    }
-    ~OwnCluster() {
-        const std::string command =
-            "bash " NESTORA_SOURCE_DIR "/tests/support/pg-cluster.sh stop " + state_.string();
-        std::system(command.c_str());
-    }
-    const std::filesystem::path& state() const { return state_; }
-
-private:
-    std::filesystem::path state_;
-};
-
 std::string urlOf(const std::filesystem::path& state, std::string& whyNot) {
     const std::string url = readLine(state / "url");
     if (url.empty()) {
@@ -52,6 +32,24 @@ std::string urlOf(const std::filesystem::path& state, std::string& whyNot) {
 }
 }  // namespace
 
+ThrowawayCluster::ThrowawayCluster(std::filesystem::path state) : state_(std::move(state)) {
+    std::system(script("start").c_str());  // its outcome is in the state folder
+    url_ = urlOf(state_, whyNot_);
+}
+
+ThrowawayCluster::~ThrowawayCluster() {
+    std::system(script("stop").c_str());
+}
+
+bool ThrowawayCluster::restart() const {
+    return std::system(script("restart").c_str()) == 0;
+}
+
+std::string ThrowawayCluster::script(const char* command) const {
+    return std::string("bash " NESTORA_SOURCE_DIR "/tests/support/pg-cluster.sh ") + command + " " +
+           state_.string();
+}
+
 std::string storeName(const ::testing::TestParamInfo<StoreKind>& info) {
     return info.param == StoreKind::Sqlite ? "sqlite" : "postgresql";
 }
@@ -59,8 +57,11 @@ std::string storeName(const ::testing::TestParamInfo<StoreKind>& info) {
 std::string testClusterUrl(std::string& whyNot) {
     if (const char* state = std::getenv("NESTORA_TEST_PG_STATE"); state != nullptr && *state != 0)
         return urlOf(state, whyNot);
-    static const OwnCluster own;
-    return urlOf(own.state(), whyNot);
+    // A cluster of this process alone, for runs outside CTest; stopped when the process exits.
+    static const ThrowawayCluster own(std::filesystem::temp_directory_path() /
+                                      ("nestora-pg-state-" + std::to_string(getpid())));
+    whyNot = own.whyNot();
+    return own.url();
 }
 
 TestStore::TestStore(StoreKind kind, std::filesystem::path dataDir)

@@ -21,6 +21,29 @@ inline auto eachStore() {
 /// "sqlite" or "postgresql", the name of a test's instance.
 std::string storeName(const ::testing::TestParamInfo<StoreKind>& info);
 
+/// A throwaway PostgreSQL cluster of its own (`tests/support/pg-cluster.sh`), stopped and
+/// removed with this object. `url()` is empty when it could not start (`whyNot()` says why).
+class ThrowawayCluster {
+public:
+    explicit ThrowawayCluster(std::filesystem::path state);
+    ~ThrowawayCluster();
+    ThrowawayCluster(const ThrowawayCluster&) = delete;
+    ThrowawayCluster& operator=(const ThrowawayCluster&) = delete;
+    const std::string& url() const { return url_; }
+    const std::string& whyNot() const { return whyNot_; }
+    const std::filesystem::path& state() const { return state_; }
+    /// Stops the server (every connection cut) and starts it again on the same data; true
+    /// when it runs again.
+    bool restart() const;
+
+private:
+    std::string script(const char* command) const;
+
+    std::filesystem::path state_;
+    std::string url_;
+    std::string whyNot_;
+};
+
 /// The address of the cluster of this test program: the one CTest started (its state folder
 /// in NESTORA_TEST_PG_STATE), else one started for this process and stopped at its exit. Empty
 /// when none can run, with the reason in `whyNot`.
