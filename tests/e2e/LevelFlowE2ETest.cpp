@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "server/storage/PgConnection.h"
 #include "tests/e2e/LevelFile.h"
 #include "tests/e2e/ProgressRun.h"
 #include "tests/server/support/TestStores.h"
@@ -119,6 +120,9 @@ TEST_F(LevelFlowE2E, ATwoStarWinFromTheStartDialogIsBookedLocallyAndOnTheServer)
 
 TEST_F(LevelFlowOnPostgresql, ATwoStarWinFromTheStartDialogIsBookedLocallyAndOnTheServer) {
     playsATwoStarWinToTheMap();
+    EXPECT_NE(server_->log().find("store: PostgreSQL"), std::string::npos) << server_->log();
+    nestora::server::PgConnection db(store.url());
+    EXPECT_EQ(db.run("SELECT count(*) FROM player_levels").text(0, 0), "1") << "the win is in the database";
 }
 
 TEST_F(LevelFlowE2E, APlayerOutOfLivesMeetsTheNoLivesDialogAtReplay) {
