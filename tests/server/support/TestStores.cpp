@@ -50,8 +50,12 @@ std::string ThrowawayCluster::script(const char* command) const {
            state_.string();
 }
 
+void PrintTo(StoreKind kind, std::ostream* out) {
+    *out << (kind == StoreKind::Sqlite ? "sqlite" : "postgresql");
+}
+
 std::string storeName(const ::testing::TestParamInfo<StoreKind>& info) {
-    return info.param == StoreKind::Sqlite ? "sqlite" : "postgresql";
+    return ::testing::PrintToString(info.param);
 }
 
 std::string testClusterUrl(std::string& whyNot) {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "server/storage/Storage.h"
@@ -18,6 +19,8 @@ enum class StoreKind { Sqlite, Postgresql };
 inline auto eachStore() {
     return ::testing::Values(StoreKind::Sqlite, StoreKind::Postgresql);
 }
+/// The kind as test names and failure messages show it.
+void PrintTo(StoreKind kind, std::ostream* out);
 /// "sqlite" or "postgresql", the name of a test's instance.
 std::string storeName(const ::testing::TestParamInfo<StoreKind>& info);
 
