@@ -46,12 +46,15 @@ start)
     [[ $(id -u) -eq 0 ]] && chown nobody "$data"
     as_owner "$bin/initdb" -D "$data/db" -U nestora --auth=trust -E UTF8 --locale=C >"$data/initdb.log" 2>&1 ||
         { cat "$data/initdb.log" >&2; exit 1; }
-    # Throwaway data: no waiting for the disk.
+    # Throwaway data: no waiting for the disk, unless NESTORA_PG_DURABLE=1 (a benchmark that
+    # compares with a store that does wait).
+    durability="-c fsync=off -c synchronous_commit=off -c full_page_writes=off"
+    [[ ${NESTORA_PG_DURABLE:-0} == 1 ]] && durability=""
     for attempt in 1 2 3 4 5 6 7 8; do
         port=$((20000 + (RANDOM % 20000)))
         if as_owner "$bin/pg_ctl" -D "$data/db" -l "$data/server.log" -w -t 60 start \
-            -o "-p $port -k $data -c listen_addresses=127.0.0.1 -c max_connections=400 -c fsync=off \
-                -c synchronous_commit=off -c full_page_writes=off" >/dev/null 2>&1; then
+            -o "-p $port -k $data -c listen_addresses=127.0.0.1 -c max_connections=400 $durability" \
+            >/dev/null 2>&1; then
             echo "postgresql://nestora@127.0.0.1:$port/postgres" >"$state/url"
             exit 0
         fi
