@@ -307,6 +307,9 @@ public:
     }
 
 private:
+    // The version is read by a statement of its own after this one: a statement that waited
+    // for the lock still reads the other tables as they were when it began (a join with the
+    // state here gave stale versions, and lost updates).
     void lock(std::int64_t playerId) {
         if (locked_.count(playerId) != 0) return;
         if (db_.run("SELECT 1 FROM players WHERE id = $1 FOR UPDATE", {playerId}).rows() == 0)
