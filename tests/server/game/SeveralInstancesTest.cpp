@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "server/storage/SchemaSteps.h"
 #include "tests/server/support/GameServerFixture.h"
 
 namespace nestora::server::test {
@@ -94,6 +97,28 @@ TEST_P(SeveralInstancesTest, APlayersRequestLimitHoldsAcrossInstances) {
     EXPECT_EQ(statuses, (std::vector<int>{200, 200, 200, 200, 200, 429, 429}));
     now += 60;  // the next minute starts afresh on both
     EXPECT_EQ(sendVia(1, "101", "buy_booster", {}, 600).status, 200);
+}
+
+// Instances started together on an empty database make its schema once, one after the other.
+TEST_P(SeveralInstancesTest, InstancesStartedTogetherMakeTheSchemaOnce) {
+    std::vector<std::unique_ptr<Storage>> opened(4);
+    std::vector<std::string> failures(opened.size());
+    std::vector<std::thread> starting;
+    for (std::size_t i = 0; i < opened.size(); ++i) {
+        starting.emplace_back([&, i] {
+            try {
+                opened[i] = testStore->open();
+            } catch (const std::exception& e) {
+                failures[i] = e.what();
+            }
+        });
+    }
+    for (auto& thread : starting) thread.join();
+    EXPECT_EQ(failures, std::vector<std::string>(opened.size()));
+    for (const auto& store : opened) {
+        ASSERT_TRUE(store);
+        EXPECT_EQ(store->schemaVersion(), static_cast<int>(postgresqlMigrations().size()));
+    }
 }
 
 // One SQLite file belongs to one process: only PostgreSQL is shared by instances.

@@ -85,20 +85,6 @@ TEST_F(SqliteStorageTest, ARefusedThreadPriorityIsReportedAndTheStoreStillWorks)
     }
 }
 
-TEST_F(SqliteStorageTest, RefusesDatabaseOfNewerProgram) {
-    const auto file = dir.path() / "data" / "nestora.db";
-    { SqliteStorage storage(options()); }
-    rawQuery(file, "UPDATE schema_version SET version = 99");
-    try {
-        SqliteStorage storage(options());
-        FAIL() << "a newer schema was opened";
-    } catch (const StorageError& e) {
-        EXPECT_NE(std::string(e.what()).find("newer"), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find("99"), std::string::npos) << e.what();
-    }
-    EXPECT_EQ(rawQuery(file, "SELECT version FROM schema_version"), "99");
-}
-
 TEST_F(SqliteStorageTest, EachMigrationIsAppliedWholeOrNotAtAll) {
     const auto file = dir.path() / "data" / "nestora.db";
     constexpr std::array<std::string_view, 2> firstTwo = {

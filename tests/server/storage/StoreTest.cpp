@@ -449,6 +449,19 @@ TEST_P(StoreTest, OldAppliedCommandsAreDroppedOldestFirstABatchAtATime) {
     EXPECT_EQ(count(), "0");
 }
 
+TEST_P(StoreTest, RefusesDatabaseOfNewerProgram) {
+    open();
+    query("UPDATE schema_version SET version = 99");
+    try {
+        open();
+        FAIL() << "a newer schema was opened";
+    } catch (const StorageError& e) {
+        EXPECT_NE(std::string(e.what()).find("newer"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("99"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(query("SELECT version FROM schema_version"), "99");
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, StoreTest, nestora::server::test::eachStore(),
                          nestora::server::test::storeName);
 
