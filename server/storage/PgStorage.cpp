@@ -274,6 +274,7 @@ public:
             "ORDER BY updated DESC, token COLLATE \"C\"",
             {network, networkUserId});
         std::vector<PushToken> tokens;
+        tokens.reserve(static_cast<std::size_t>(rows.rows()));
         for (int row = 0; row < rows.rows(); ++row) {
             tokens.push_back(PushToken{rows.text(row, 0), rows.text(row, 1), rows.text(row, 2),
                                        rows.text(row, 3), rows.text(row, 4), rows.text(row, 5),

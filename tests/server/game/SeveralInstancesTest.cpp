@@ -48,6 +48,7 @@ TEST_P(SeveralInstancesTest, PurchasesOfOnePlayerOnTwoInstancesAreEachAppliedOnc
     const json pack = {{"booster_id", 1}, {"key", "pack_1"}, {"tutorialItem", 0}};
     std::vector<std::thread> instances;
     std::atomic<int> refused{0};
+    instances.reserve(2);
     for (int instance = 0; instance < 2; ++instance) {
         instances.emplace_back([&, instance] {
             for (int i = 0; i < kEach; ++i) {
@@ -93,6 +94,7 @@ TEST_P(SeveralInstancesTest, APlayersRequestLimitHoldsAcrossInstances) {
     startSecondInstance();
     send("101", "auth", {{"loc_prog", json({{"c", 0}, {"l", json::array()}}).dump()}, {"udid", "dev-101"}});
     std::vector<int> statuses;
+    statuses.reserve(7);
     for (int i = 0; i < 7; ++i) statuses.push_back(sendVia(i % 2, "101", "buy_booster", {}, 500 + i).status);
     EXPECT_EQ(statuses, (std::vector<int>{200, 200, 200, 200, 200, 429, 429}));
     now += 60;  // the next minute starts afresh on both

@@ -22,7 +22,7 @@ std::string readLine(const std::filesystem::path& file) {
 }
 
 std::string urlOf(const std::filesystem::path& state, std::string& whyNot) {
-    const std::string url = readLine(state / "url");
+    std::string url = readLine(state / "url");
     if (url.empty()) {
         whyNot = readLine(state / "missing");
         if (whyNot.empty())
