@@ -59,7 +59,7 @@ public:
     PgStorage(const PgStorageOptions& options, std::span<const std::string_view> migrations);
     ~PgStorage() override;
 
-    /// None: a state kept in memory is used only inside a transaction that checked its version.
+    /// The player's row as stored now, with their state when memory holds the stored version.
     std::optional<StateSnapshot> snapshot(std::string_view network, std::string_view networkUserId) override;
     void transaction(const std::function<void(StorageTransaction&)>& work) override;
     int schemaVersion() override;
