@@ -16,9 +16,12 @@ stop_instances() {
     pids=()
 }
 trap 'stop_instances; bash "$cluster" stop "$work/pg"; rm -rf "$work"' EXIT
-echo '{"game_requests_per_minute": 0, "game_requests_per_minute_by_address": 0, "min_level_seconds": 0,
+# CONNECTIONS: each instance's "database_connections" (default 16, the server's own default).
+cat > "$work/config.json" <<JSON
+{"game_requests_per_minute": 0, "game_requests_per_minute_by_address": 0, "min_level_seconds": 0,
  "connections_per_address": 0, "storage_thread_priority": 10, "unproven_networks": ["vk"],
- "database_connections": 16}' > "$work/config.json"
+ "database_connections": ${CONNECTIONS:-16}}
+JSON
 NESTORA_PG_DURABLE=1 bash "$cluster" start "$work/pg" || exit 1
 base=$(cat "$work/pg/url")
 
