@@ -422,39 +422,33 @@ private:
 // Request windows counted by one statement each, outside any command's transaction.
 class PgWindowCounter final : public WindowCounter {
 public:
-    explicit PgWindowCounter(std::function<std::optional<std::int64_t>(
-                                 const std::function<std::optional<std::int64_t>(PgConnection&)>&)>
-                                 withConnection)
-        : withConnection_(std::move(withConnection)) {}
+    explicit PgWindowCounter(PgPool& pool) : pool_(pool) {}
 
     std::optional<std::int64_t> add(const std::string& key, std::int64_t windowStart, std::int64_t amount,
                                     std::optional<std::int64_t> limit) override {
-        return withConnection_([&](PgConnection& db) -> std::optional<std::int64_t> {
-            // Windows of keys nobody used for a day go now and then.
-            if (++calls_ % kSweepEvery == 0)
-                db.run("DELETE FROM request_windows WHERE window_start < $1", {windowStart - kSweepAfter});
-            auto counted = db.run(
-                "INSERT INTO request_windows AS w (key, window_start, count) VALUES ($1, $2, $3) "
-                "ON CONFLICT (key) DO UPDATE SET "
-                "count = CASE WHEN w.window_start = excluded.window_start THEN w.count + excluded.count "
-                "ELSE excluded.count END, window_start = excluded.window_start "
-                "WHERE $4::bigint IS NULL OR (CASE WHEN w.window_start = excluded.window_start "
-                "THEN w.count ELSE 0 END) + excluded.count <= $4::bigint "
-                "RETURNING count",
-                {key, windowStart, amount, limit ? PgParam(*limit) : PgParam(nullptr)});
-            if (counted.rows() == 0) return std::nullopt;
-            const std::int64_t count = counted.int64(0, 0);
-            if (limit && count > *limit) return std::nullopt;  // a first count larger than the limit
-            return count;
-        });
+        PgPool::Lease db(pool_);
+        // Windows of keys nobody used for a day go now and then.
+        if (++calls_ % kSweepEvery == 0)
+            db->run("DELETE FROM request_windows WHERE window_start < $1", {windowStart - kSweepAfter});
+        auto counted = db->run(
+            "INSERT INTO request_windows AS w (key, window_start, count) VALUES ($1, $2, $3) "
+            "ON CONFLICT (key) DO UPDATE SET "
+            "count = CASE WHEN w.window_start = excluded.window_start THEN w.count + excluded.count "
+            "ELSE excluded.count END, window_start = excluded.window_start "
+            "WHERE $4::bigint IS NULL OR (CASE WHEN w.window_start = excluded.window_start "
+            "THEN w.count ELSE 0 END) + excluded.count <= $4::bigint "
+            "RETURNING count",
+            {key, windowStart, amount, limit ? PgParam(*limit) : PgParam(nullptr)});
+        if (counted.rows() == 0) return std::nullopt;
+        const std::int64_t count = counted.int64(0, 0);
+        if (limit && count > *limit) return std::nullopt;  // a first count larger than the limit
+        return count;
     }
 
 private:
     static constexpr std::uint64_t kSweepEvery = 4096;
     static constexpr std::int64_t kSweepAfter = 86400;
-    std::function<std::optional<std::int64_t>(
-        const std::function<std::optional<std::int64_t>(PgConnection&)>&)>
-        withConnection_;
+    PgPool& pool_;
     std::atomic<std::uint64_t> calls_{0};
 };
 }  // namespace
@@ -481,80 +475,19 @@ void VersionedStates::drop(std::int64_t playerId) {
     entries_.erase(playerId);
 }
 
-// A connection of the pool for one caller; back to the pool when done.
-class PgStorage::Lease {
-public:
-    explicit Lease(PgStorage& storage) : storage_(storage), connection_(storage.take()) {}
-    ~Lease() { storage_.giveBack(std::move(connection_)); }
-    Lease(const Lease&) = delete;
-    Lease& operator=(const Lease&) = delete;
-    PgConnection& operator*() { return *connection_; }
-    PgConnection* operator->() { return connection_.get(); }
-
-private:
-    PgStorage& storage_;
-    std::unique_ptr<PgConnection> connection_;
-};
-
 PgStorage::PgStorage(const PgStorageOptions& options) : PgStorage(options, postgresqlMigrations()) {}
 
 PgStorage::PgStorage(const PgStorageOptions& options, std::span<const std::string_view> migrations)
-    : options_(options) {
-    if (options_.poolSize < 1) options_.poolSize = 1;
+    : pool_(options.url, options.poolSize - windowConnections(options.poolSize)),
+      windowsPool_(options.url, windowConnections(options.poolSize)) {
     {
-        Lease connection(*this);
+        PgPool::Lease connection(pool_);
         migrate(*connection, migrations);
     }
-    windows_ = std::make_unique<PgWindowCounter>(
-        [this](const std::function<std::optional<std::int64_t>(PgConnection&)>& use) {
-            Lease connection(*this);
-            return use(*connection);
-        });
+    windows_ = std::make_unique<PgWindowCounter>(windowsPool_);
 }
 
 PgStorage::~PgStorage() = default;
-
-std::unique_ptr<PgConnection> PgStorage::take() {
-    std::unique_lock lock(mutex_);
-    returned_.wait(lock, [&] { return !idle_.empty() || open_ < options_.poolSize; });
-    if (!idle_.empty()) {
-        auto connection = std::move(idle_.back());
-        idle_.pop_back();
-        lock.unlock();
-        // The database went away and came back (or is still away: then this throws, and the
-        // command answers the error its client resends on).
-        if (connection->broken()) {
-            try {
-                connection->reconnect();
-            } catch (...) {
-                giveBack(std::move(connection));
-                throw;
-            }
-        }
-        return connection;
-    }
-    ++open_;
-    lock.unlock();
-    try {
-        return std::make_unique<PgConnection>(options_.url);
-    } catch (...) {
-        {
-            std::lock_guard relock(mutex_);
-            --open_;
-        }
-        returned_.notify_one();
-        throw;
-    }
-}
-
-void PgStorage::giveBack(std::unique_ptr<PgConnection> connection) {
-    if (!connection) return;
-    {
-        std::lock_guard lock(mutex_);
-        idle_.push_back(std::move(connection));
-    }
-    returned_.notify_one();
-}
 
 void PgStorage::migrate(PgConnection& db, std::span<const std::string_view> migrations) {
     const int latest = static_cast<int>(migrations.size());
@@ -605,7 +538,7 @@ std::optional<StateSnapshot> PgStorage::snapshot(std::string_view, std::string_v
 
 void PgStorage::transaction(const std::function<void(StorageTransaction&)>& work) {
     if (inTransaction) throw StorageError("storage transactions do not nest");
-    Lease db(*this);
+    PgPool::Lease db(pool_);
     inTransaction = true;
     struct Leave {
         ~Leave() { inTransaction = false; }
@@ -629,7 +562,7 @@ void PgStorage::transaction(const std::function<void(StorageTransaction&)>& work
 }
 
 int PgStorage::schemaVersion() {
-    Lease db(*this);
+    PgPool::Lease db(pool_);
     auto rows = db->run("SELECT version FROM schema_version");
     return rows.rows() == 0 ? -1 : static_cast<int>(rows.int64(0, 0));
 }

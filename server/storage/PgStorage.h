@@ -2,9 +2,9 @@
 // The server's store in a PostgreSQL database that several server instances share.
 
 #include "server/storage/PgConnection.h"
+#include "server/storage/PgPool.h"
 #include "server/storage/Storage.h"
 
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -20,7 +20,7 @@ namespace nestora::server {
 /// Where the PostgreSQL store is and how many connections it keeps.
 struct PgStorageOptions {
     std::string url;   ///< a libpq address, "postgresql://role@host:port/database?..."
-    int poolSize = 8;  ///< connections open at most; transactions beyond wait for one
+    int poolSize = 8;  ///< connections open at most (2 at least); transactions beyond wait for one
 };
 
 /// Player states this instance read or wrote, each with the version the database gave it. A
@@ -66,18 +66,17 @@ public:
     std::string_view kind() const override { return "postgresql"; }
     WindowCounter* sharedWindows() override { return windows_.get(); }
 
+    /// Connections of the request counters (a quarter of the pool, at least one), apart from the
+    /// transactions': a command's handler may count inside its transaction, and must not wait
+    /// for a connection that only another waiting transaction could give back.
+    static int windowConnections(int poolSize) { return poolSize < 8 ? 1 : poolSize / 4; }
+
 private:
-    class Lease;
-    std::unique_ptr<PgConnection> take();
-    void giveBack(std::unique_ptr<PgConnection> connection);
     void migrate(PgConnection& connection, std::span<const std::string_view> migrations);
 
-    PgStorageOptions options_;
+    PgPool pool_;
+    PgPool windowsPool_;
     VersionedStates states_;
-    std::mutex mutex_;
-    std::condition_variable returned_;
-    std::vector<std::unique_ptr<PgConnection>> idle_;
-    int open_ = 0;  // connections out or idle
     std::unique_ptr<WindowCounter> windows_;
 };
 

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <latch>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "server/storage/PgStorage.h"
 #include "server/storage/SchemaSteps.h"
 #include "tests/server/support/GameServerFixture.h"
 
@@ -121,6 +123,27 @@ TEST_P(SeveralInstancesTest, InstancesStartedTogetherMakeTheSchemaOnce) {
         ASSERT_TRUE(store);
         EXPECT_EQ(store->schemaVersion(), static_cast<int>(postgresqlMigrations().size()));
     }
+}
+
+// Every transaction of the pool counting a request at once (a handler limiting messages to
+// friends) still finishes: the counts have connections of their own.
+TEST_P(SeveralInstancesTest, RequestCountsInsideEveryTransactionAtOnceFinish) {
+    constexpr int kPool = 8;  // what the test store opens
+    const int transactions = kPool - PgStorage::windowConnections(kPool);
+    auto store = testStore->open();
+    std::latch allIn(transactions);
+    std::vector<std::thread> threads;
+    std::atomic<int> counted{0};
+    for (int t = 0; t < transactions; ++t) {
+        threads.emplace_back([&] {
+            store->transaction([&](StorageTransaction&) {
+                allIn.arrive_and_wait();  // every connection of the transactions is out now
+                if (store->sharedWindows()->add("test", 0, 1, std::nullopt)) ++counted;
+            });
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(counted.load(), transactions);
 }
 
 // One SQLite file belongs to one process: only PostgreSQL is shared by instances.
