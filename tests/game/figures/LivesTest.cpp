@@ -233,7 +233,7 @@ TEST_F(LivesTest, RegenerationTimeFollowsTheAmuletAndThePet) {
     UserAmuletes::addAmulete(2);
     u.initTimeRegeneration();
     EXPECT_EQ(u.time_regeneration(), 1200);
-    u.tamagotchiModel().abilityRegeneration = 60;
+    u.tamagotchiModel().setAbilityRegeneration(60);
     EXPECT_EQ(u.time_regeneration(), 1260);
     EXPECT_FALSE(u.hasTamagotchi());
 }

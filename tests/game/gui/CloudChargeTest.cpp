@@ -102,11 +102,11 @@ TEST_F(CloudChargeTest, TheExcessOverAHundredIsLostAndTheFullCloudNoLongerCharge
 }
 
 TEST_F(CloudChargeTest, ThePetFactorIsTruncated) {
-    Config::iam->tamagotchiModel().abilityTuchaFactor = 1.5;
+    Config::iam->tamagotchiModel().setAbilityTuchaFactor(1.5);
     auto c = cloud();
     removal(5);
     EXPECT_EQ(c->percent(), 16) << "11 x 1.5 = 16.5";
-    Config::iam->tamagotchiModel().abilityTuchaFactor = 1;
+    Config::iam->tamagotchiModel().setAbilityTuchaFactor(1);
 }
 
 TEST_F(CloudChargeTest, EveryPlacedBlockSendsOneOrTwoStarsThatArriveAndGo) {
