@@ -59,6 +59,12 @@ class PetFixture : public ProfileFixture {
 protected:
     void SetUp() override {
         ProfileFixture::SetUp();
+        installPetCatalogues();
+    }
+
+public:
+    /// The pet configuration the server ships, and catalogues with the pet's boosters and amulets.
+    static void installPetCatalogues() {
         TamagotchiConfig::setData(shippedConfig());
         UserBoosters::setDataBoosters(nlohmann::json::parse(R"({
             "1": {"id": "1", "name": "pick", "type": "booster"},
@@ -82,6 +88,7 @@ protected:
         return nlohmann::json::parse(in);
     }
 
+protected:
     /// A record of the server made at server second `fetched`; the rest as given.
     static nlohmann::json record(const nlohmann::json& fields = nlohmann::json::object(),
                                  int64_t fetched = 1'000'000) {
