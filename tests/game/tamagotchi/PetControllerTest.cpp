@@ -69,8 +69,10 @@ protected:
     }
     vexel::Point pet() const { return {model->x(), model->y()}; }
     void touch(double x, double y) {
-        if (!pressed) stage->touchProcessor().touchBegan(1, x, y);
-        else stage->touchProcessor().touchMoved(1, x, y);
+        if (!pressed)
+            stage->touchProcessor().touchBegan(1, x, y);
+        else
+            stage->touchProcessor().touchMoved(1, x, y);
         pressed = true;
     }
     static double distance(vexel::Point a, vexel::Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
@@ -124,8 +126,10 @@ TEST_F(PetControllerTest, AnArrivalDancesAboutOneTimeInFourAndNeverWhenSad) {
             controller->ptDestanation = pet();
             model->setState(PetStates::WALKING);
             frame();
-            if (model->state() == PetStates::DANCING) ++dances;
-            else EXPECT_EQ(model->state(), sad ? PetStates::IDLE_SAD : PetStates::IDLE);
+            if (model->state() == PetStates::DANCING)
+                ++dances;
+            else
+                EXPECT_EQ(model->state(), sad ? PetStates::IDLE_SAD : PetStates::IDLE);
         }
         if (sad) {
             EXPECT_EQ(dances, 0);
@@ -181,7 +185,8 @@ TEST_F(PetControllerTest, ReachingTheTouchDancesAndTouchesAreIgnoredForThirtySec
     // Whenever the pet stands, a touch lies 100 pixels beside it.
     int64_t nextChase = -1;
     while (clock->nowMs() - caught < 90'000 && nextChase < 0) {
-        if (PetStates::isIdle(model->state())) touch(pet().x + 100 < 768 ? pet().x + 100 : pet().x - 100, pet().y);
+        if (PetStates::isIdle(model->state()))
+            touch(pet().x + 100 < 768 ? pet().x + 100 : pet().x - 100, pet().y);
         frame();
         if (model->state() == PetStates::PRE_FOLLOW_CURSOR) nextChase = clock->nowMs() - caught;
     }
@@ -240,7 +245,9 @@ TEST_F(PetControllerTest, ItemsPutDownDuringADanceAreFetchedInOrderAndEachUsedTh
     std::vector<std::string> log;
     std::vector<vexel::Subscription> subs;
     subs.push_back(model->addEventListener(TamagotchiEvent::ITEM_REMOVED, [&](const GameEvent& e) {
-        log.push_back("used " + std::dynamic_pointer_cast<PetItemBase>(*e.data.ref<TamagotchiModel::Item>("item"))->boosterType());
+        log.push_back("used " +
+                      std::dynamic_pointer_cast<PetItemBase>(*e.data.ref<TamagotchiModel::Item>("item"))
+                          ->boosterType());
     }));
     subs.push_back(model->addEventListener(TamagotchiEvent::CHANGE_STATE, [&](const GameEvent&) {
         if (model->state() == PetStates::DANCING) log.push_back("dance after " + model->lastUsedItemType);
@@ -314,7 +321,8 @@ TEST_F(PetControllerTest, AfterThreeHundredSecondsThePetSleepsAboveItsHomeAndWak
         const int64_t asleep = clock->nowMs();
         ASSERT_TRUE(framesUntil(PetStates::WALKING, 61'000));
         EXPECT_NEAR(static_cast<double>(clock->nowMs() - asleep), 60'000, 2 * kFrameMs);
-        EXPECT_FALSE(controller->randomTimeIsSet("seekSleep")) << "the next 300 s start at the next idle choice";
+        EXPECT_FALSE(controller->randomTimeIsSet("seekSleep"))
+            << "the next 300 s start at the next idle choice";
     }
 }
 
@@ -374,7 +382,8 @@ TEST_F(PetControllerTest, ANewControllerTakesOverTheStateTheModelHolds) {
 TEST_F(PetControllerTest, TheControllerRunsOnTheFramesAndLetsGoOnDestroy) {
     EnterFramePlayer::init();
     controller = std::make_unique<PetController>();
-    EXPECT_EQ(controller->petModel()->petBounds(), (vexel::Rect{0, 0, 768, 1024})) << "an empty model of its own";
+    EXPECT_EQ(controller->petModel()->petBounds(), (vexel::Rect{0, 0, 768, 1024}))
+        << "an empty model of its own";
     const auto own = controller->petModel();
     EXPECT_EQ(EnterFramePlayer::functionCount(), 1u);
     own->setState(PetStates::WALKING);

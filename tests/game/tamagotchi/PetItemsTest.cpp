@@ -55,16 +55,22 @@ TEST_F(PetItemsTest, TheTableGivesEachItemItsPointsFreezeAndAFallbackRow) {
     struct Food {
         const char* name;
         double points, seconds;
-    } foods[] = {{"food_apple", 20, 2400}, {"food_sushi", 35, 4800}, {"food_salad", 50, 7200},
-                 {"food_cake", 80, 14400}, {"food_other", 50, 40}};
+    } foods[] = {{"food_apple", 20, 2400},
+                 {"food_sushi", 35, 4800},
+                 {"food_salad", 50, 7200},
+                 {"food_cake", 80, 14400},
+                 {"food_other", 50, 40}};
     for (const auto& f : foods) {
         auto food = std::make_shared<PetFood>(f.name);
         EXPECT_EQ(food->hungerPoints(), f.points) << f.name;
         EXPECT_EQ(food->hungerFreezeSeconds(), f.seconds) << f.name;
         EXPECT_EQ(food->boosterType(), f.name);
     }
-    Food toys[] = {{"toy_bubbles", 10, 1200}, {"toy_marker", 20, 2400}, {"toy_ball", 40, 7200},
-                   {"toy_skates", 60, 14400}, {"toy_other", 50, 40}};
+    Food toys[] = {{"toy_bubbles", 10, 1200},
+                   {"toy_marker", 20, 2400},
+                   {"toy_ball", 40, 7200},
+                   {"toy_skates", 60, 14400},
+                   {"toy_other", 50, 40}};
     for (const auto& t : toys) {
         auto toy = std::make_shared<PetToy>(t.name);
         EXPECT_EQ(toy->happinessPoints(), t.points) << t.name;
