@@ -1,6 +1,8 @@
 #include "game/tamagotchi/PetNameRule.h"
 
-#include "unicode/Utf8.h"
+#include <algorithm>
+
+#include "vexel/text/Utf8.h"
 
 namespace nestora {
 
@@ -12,10 +14,9 @@ bool isNameLetter(char32_t c) {
 
 bool PetNameRule::accepts(const std::string& name) {
     if (name == DEFAULT_TEXT) return false;
-    std::size_t letters = 0;
-    for (std::size_t pos = 0; pos < name.size(); ++letters)
-        if (!isNameLetter(unicode::decodeSequence(name, pos))) return false;
-    return letters >= MIN_LETTERS && letters <= MAX_LETTERS;
+    const std::vector<char32_t> letters = vexel::decodeUtf8(name);
+    return letters.size() >= MIN_LETTERS && letters.size() <= MAX_LETTERS &&
+           std::all_of(letters.begin(), letters.end(), isNameLetter);
 }
 
 }  // namespace nestora
