@@ -17,6 +17,7 @@
 #include "game/mobile/LogSettingsCommand.h"
 #include "game/mobile/LogSocialCommand.h"
 #include "game/mobile/PartCommands.h"
+#include "game/mobile/PetCommands.h"
 #include "game/mobile/PinchCommand.h"
 #include "game/mobile/StartDialogCommand.h"
 #include "game/mobile/TapCellCommand.h"
@@ -107,6 +108,7 @@ void registerHeadlessCommands() {
     UseBoosterCommand::registerCommand();
     LogSettingsCommand::registerCommand();
     LogSocialCommand::registerCommand();
+    PetCommands::registerCommands();
     DragCellsCommand::registerCommand();
     PinchCommand::registerCommand();
     StartDialogCommand::registerCommand();
