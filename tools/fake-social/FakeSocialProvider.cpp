@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <fstream>
 #include <random>
 #include <sstream>
 
@@ -63,6 +64,12 @@ bool isVkAppId(const std::string& id) {
 
 }  // namespace
 
+nlohmann::json defaultSeed() {
+    std::ifstream in(NESTORA_FAKE_SOCIAL_SEED, std::ios::binary);
+    auto seed = nlohmann::json::parse(in, nullptr, false);
+    return seed.is_object() ? seed : nlohmann::json::object();
+}
+
 std::optional<FailMode> failModeNamed(const std::string& name) {
     static const std::map<std::string, FailMode> modes = {{"off", FailMode::Off},     {"deny", FailMode::Deny},
                                                           {"error", FailMode::Error}, {"hang", FailMode::Hang},
@@ -83,6 +90,9 @@ FakeSocialProvider::FakeSocialProvider(nlohmann::json seed) : seed_(std::move(se
     for (const char* name : {"vk", "ok", "mm"}) {
         auto net = std::make_unique<Network>();
         net->name = name;
+        // One request a connection: a stop never waits for an idle client's connection.
+        net->server.set_keep_alive_max_count(1);
+        net->server.set_keep_alive_timeout(1);
         if (!seed_.contains(name) || !seed_[name].is_object()) seed_[name] = nlohmann::json::object();
         addControlRoutes(*net);
         addPhotoRoute(*net);

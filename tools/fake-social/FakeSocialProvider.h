@@ -94,6 +94,9 @@ private:
     std::atomic<bool> stopping_{false};
 };
 
+/// The seed of tools/fake-social/seed.json (an empty object when it cannot be read).
+nlohmann::json defaultSeed();
+
 /// A small round face as PNG bytes, its colour drawn from the id.
 std::string facePicture(const std::string& id);
 

@@ -67,7 +67,7 @@ void HttpWebView::setViewPort(const Rect& viewPort) {
 
 void HttpWebView::loadURL(const std::string& url) {
     if (disposed_) return;
-    go(url, 0, true);
+    go(url, 0, Entry::Add);
 }
 
 void HttpWebView::stop() {
@@ -76,14 +76,9 @@ void HttpWebView::stop() {
 }
 
 void HttpWebView::historyBack() {
-    if (disposed_) return;
-    // The page shown now is the last one kept; a location still loading has none of its own.
-    if (!history_.empty() && location_ == history_.back()) {
-        if (history_.size() < 2) return;
-        history_.pop_back();
-    }
-    if (history_.empty()) return;
-    go(history_.back(), 0, false);
+    if (disposed_ || history_.size() < 2) return;
+    history_.pop_back();
+    go(history_.back(), 0, Entry::Keep);
 }
 
 void HttpWebView::dispose() {
@@ -93,7 +88,7 @@ void HttpWebView::dispose() {
     setStage(nullptr);
 }
 
-void HttpWebView::go(const std::string& url, int redirects, bool remember) {
+void HttpWebView::go(const std::string& url, int redirects, Entry entry) {
     stop();
     const uint64_t generation = generation_;
     // Addresses are never logged: a login's carry its token.
@@ -103,6 +98,8 @@ void HttpWebView::go(const std::string& url, int redirects, bool remember) {
     }
     if (!announceChanging(url)) return;
     location_ = url;
+    if (entry == Entry::Replace && !history_.empty()) history_.back() = url;
+    if (entry == Entry::Add || (entry == Entry::Replace && history_.empty())) history_.push_back(url);
     auto alive = alive_;
     announceChange(url);
     // A listener may have stopped, moved or disposed the view.
@@ -111,14 +108,14 @@ void HttpWebView::go(const std::string& url, int redirects, bool remember) {
 
     HttpRequest request = HttpRequest::get(url);
     request.followRedirects = false;
-    request_ = httpClient().send(std::move(request), [this, alive, generation, url, redirects,
-                                                      remember](const HttpResponse& reply) {
+    request_ = httpClient().send(std::move(request), [this, alive, generation, url,
+                                                      redirects](const HttpResponse& reply) {
         if (!*alive || generation != generation_) return;
-        onReply(url, redirects, remember, reply);
+        onReply(url, redirects, reply);
     });
 }
 
-void HttpWebView::onReply(const std::string& url, int redirects, bool remember, const HttpResponse& reply) {
+void HttpWebView::onReply(const std::string& url, int redirects, const HttpResponse& reply) {
     request_.release();
     if (!reply.transportOk()) {
         logLine(std::string("[HttpWebView] page not loaded: ") + httpErrorName(reply.error));
@@ -130,14 +127,13 @@ void HttpWebView::onReply(const std::string& url, int redirects, bool remember, 
             logLine("[HttpWebView] stopped after " + std::to_string(MAX_REDIRECTS) + " redirects");
             return;
         }
-        go(resolveLocation(url, target), redirects + 1, remember);
+        go(resolveLocation(url, target), redirects + 1, Entry::Replace);
         return;
     }
     if (!reply.succeeded()) {
         logLine("[HttpWebView] page not loaded: status " + std::to_string(reply.status));
         return;
     }
-    if (remember) history_.push_back(url);
     announceComplete();
 }
 

@@ -18,8 +18,9 @@ class DisplayGroup;
 /// Redirects are followed one at a time, each location announced before it is fetched, so a
 /// listener sees (and may stop at) every address on the way; a location that carries a
 /// fragment ("#access_token=...") is announced and not fetched, as a browser keeps it to the
-/// page. A 2xx reply is a loaded page and enters the history; any other reply or a transport
-/// failure loads nothing (one log line). An address that is not http or https, or more than
+/// page. Each address loaded is an entry of the history (its redirects take its place), which
+/// historyBack() steps back through. A 2xx reply is a loaded page; any other reply or a
+/// transport failure loads nothing (one log line). An address that is not http or https, or more than
 /// MAX_REDIRECTS redirects in a row, stops the view (one log line).
 class HttpWebView final : public IWebView {
 public:
@@ -40,12 +41,14 @@ public:
 
     /// The grey box while the view is on a stage, else null.
     const std::shared_ptr<ColorQuad>& box() const { return box_; }
-    /// Loaded pages, oldest first.
+    /// The entries of the history, oldest first (the last is the location now).
     const std::vector<std::string>& history() const { return history_; }
 
 private:
-    void go(const std::string& url, int redirects, bool remember);
-    void onReply(const std::string& url, int redirects, bool remember, const HttpResponse& reply);
+    /// What a location does to the history.
+    enum class Entry { Add, Replace, Keep };
+    void go(const std::string& url, int redirects, Entry entry);
+    void onReply(const std::string& url, int redirects, const HttpResponse& reply);
 
     Rect viewPort_;
     std::shared_ptr<DisplayGroup> stage_;
