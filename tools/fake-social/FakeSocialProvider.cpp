@@ -331,8 +331,8 @@ void FakeSocialProvider::addVkRoutes(Network& net) {
         }
         log("vk", "/authorize", sig, res.status);
     });
-    server.Get("/blank.html", [this](const httplib::Request&, httplib::Response& res) {
-        res.set_content("<html><body></body></html>", kHtml);
+    server.Get("/blank.html", [this, raw](const httplib::Request&, httplib::Response& res) {
+        if (!misbehave(*raw, "/blank.html", res, {})) res.set_content("<html><body></body></html>", kHtml);
         log("vk", "/blank.html", "none", res.status);
     });
     server.Get("/error", [this](const httplib::Request&, httplib::Response& res) {

@@ -66,6 +66,16 @@ protected:
         vexel::FrameLoop::instance().advance(10);
     }
 
+    /// Runs frames of 10 ms until the condition holds (at most 5 s of real time).
+    template <class Condition>
+    void settleUntil(Condition condition) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!condition() && std::chrono::steady_clock::now() < until) {
+            curl->wait(5);
+            vexel::FrameLoop::instance().advance(10);
+        }
+    }
+
     /// The VK back end as the factory makes it for a login.
     std::shared_ptr<VKMNetwork> makeVk() {
         auto backEnd = std::static_pointer_cast<VKMNetwork>(MobileSocialApiFactory::createNetwork("vkm"));
