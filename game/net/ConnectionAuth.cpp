@@ -150,7 +150,8 @@ void Connection::connectNetwork() {
         !proof.empty())
         fields["soc_auth_key"] = proof;
     // Or the network's token, which the server shows the network to learn whose it is.
-    if (const std::string token = KroSocApi::api ? KroSocApi::api->loginToken() : std::string(); !token.empty())
+    if (const std::string token = KroSocApi::api ? KroSocApi::api->loginToken() : std::string();
+        !token.empty())
         fields["soc_token"] = token;
     if (Config::isMobile) {
         if (auto map = sagaMap()) map->clear();

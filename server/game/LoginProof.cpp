@@ -67,7 +67,8 @@ LoginDecision LoginProof::check(const nlohmann::json& command, const std::string
         return {Outcome::WrongSignature, std::nullopt};
     NetworkProof proof = networkProof(command, network, userId);
     if (proof != NetworkProof::Holds) {
-        if (const NetworkProof byToken = tokenProof(command, network, userId, deviceKey); byToken != NetworkProof::None)
+        if (const NetworkProof byToken = tokenProof(command, network, userId, deviceKey);
+            byToken != NetworkProof::None)
             proof = byToken;
     }
     return loginWithDeviceKey(deviceKey, proof, network, userId, now);
@@ -109,7 +110,8 @@ LoginProof::NetworkProof LoginProof::tokenProof(const nlohmann::json& command, c
     const std::string keyHash = sha256Hex(deviceKey);
     const bool boundWithProof = storage_.transact([&](StorageTransaction& tx) {
         const auto player = tx.findPlayerByNetwork(network, userId);
-        return player && player->loginSecret && tx.deviceKeyBinding(player->id, keyHash) == DeviceKeyBinding::Proved;
+        return player && player->loginSecret &&
+               tx.deviceKeyBinding(player->id, keyHash) == DeviceKeyBinding::Proved;
     });
     if (boundWithProof) return NetworkProof::None;
     const VkTokenVerdict verdict = vkTokens_.check(token, userId);

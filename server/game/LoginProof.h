@@ -70,8 +70,8 @@ private:
     NetworkProof networkProof(const nlohmann::json& command, const std::string& network,
                               const std::string& userId);
     /// VK's word on the login's token, for a device the id has no proved binding of.
-    NetworkProof tokenProof(const nlohmann::json& command, const std::string& network, const std::string& userId,
-                            const std::string& deviceKey);
+    NetworkProof tokenProof(const nlohmann::json& command, const std::string& network,
+                            const std::string& userId, const std::string& deviceKey);
     /// False (and logged) for a moderator whose key was issued without the network's proof.
     bool moderatorKeyProved(const std::string& network, const std::string& userId);
     std::optional<std::string> knownSecret(const std::string& network, const std::string& userId);

@@ -27,7 +27,8 @@ VkTokenVerdict VkTokenCheck::check(const std::string& token, const std::string& 
     const auto res = client.Get("/method/secure.checkToken", query, httplib::Headers{});
     if (!res) return {false, "no answer from the network"};
     const auto reply = nlohmann::json::parse(res->body, nullptr, false);
-    if (!reply.is_object()) return {false, "the answer is not JSON (status " + std::to_string(res->status) + ")"};
+    if (!reply.is_object())
+        return {false, "the answer is not JSON (status " + std::to_string(res->status) + ")"};
     if (const auto error = reply.find("error"); error != reply.end()) {
         const auto code = error->is_object() ? error->find("error_code") : error->end();
         return {false, "the network answered error " +

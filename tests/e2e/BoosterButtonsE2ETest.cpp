@@ -70,7 +70,8 @@ protected:
     TempDir dir;
     LocalServer server{dir,
                        std::string(R"({"min_level_seconds": 0, "moderators": ["vk:5101"], "vk_app_id": ")") +
-                           nestora::e2e::kVkApp + R"(", "vk_app_secret": ")" + nestora::e2e::kVkSecret + R"("})",
+                           nestora::e2e::kVkApp + R"(", "vk_app_secret": ")" + nestora::e2e::kVkSecret +
+                           R"("})",
                        cheapContent(dir.path())};
 };
 

@@ -22,7 +22,9 @@ namespace nestora::test {
 class FakeSocial {
 public:
     explicit FakeSocial(const TempDir& dir)
-        : out_(dir / "fake-social.out"), log_(dir / "fake-social.log"), serverConfig_(dir / "social-server.json"),
+        : out_(dir / "fake-social.out"),
+          log_(dir / "fake-social.log"),
+          serverConfig_(dir / "social-server.json"),
           hosts_(dir / "social-hosts.json") {
         process_ = std::make_unique<ChildProcess>(
             NESTORA_FAKE_SOCIAL,
@@ -40,8 +42,8 @@ public:
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         const std::string vk = base();
-        std::ofstream(hosts_) << R"({"vk_oauth": ")" << vk << R"(", "vk_api": ")" << vk << R"(", "vk_site": ")"
-                              << vk << "\"}\n";
+        std::ofstream(hosts_) << R"({"vk_oauth": ")" << vk << R"(", "vk_api": ")" << vk
+                              << R"(", "vk_site": ")" << vk << "\"}\n";
     }
     int vkPort() const { return vkPort_; }
     std::string base() const { return "http://127.0.0.1:" + std::to_string(vkPort_); }

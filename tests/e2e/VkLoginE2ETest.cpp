@@ -52,15 +52,16 @@ protected:
     }
     // An "auth" of VK player `userId` from the machine `machine`, carrying `token`.
     json authFromNewDevice(const std::string& userId, const std::string& machine, const std::string& token) {
-        json fields = {{"device_key", machine}, {"udid", "udid-" + machine}, {"soc_token", token}, {"rid", 1}};
+        json fields = {
+            {"device_key", machine}, {"udid", "udid-" + machine}, {"soc_token", token}, {"rid", 1}};
         const auto time = static_cast<std::uint32_t>(std::time(nullptr));
         httplib::Client client("127.0.0.1", server.port());
         client.set_read_timeout(60, 0);
         auto res = client.Post(
             "/nestora_mobile/index.php",
-            httplib::Params{
-                {"data", nestora::WireCodec::sealCommand("auth", fields, {std::string("vkm"), userId, time}, machine)
-                             .data}});
+            httplib::Params{{"data", nestora::WireCodec::sealCommand(
+                                         "auth", fields, {std::string("vkm"), userId, time}, machine)
+                                         .data}});
         return res ? json::parse(nestora::WireCodec::decodeReply(res->body), nullptr, false) : json();
     }
     // The server writes its log lines in batches, a fraction of a second late.

@@ -97,7 +97,8 @@ TEST(ClientStart, SocialHostsReplaceTheRolesTheyNameAndABadFileStopsWithTwo) {
             nestora::applyClientOptions(result.start.options);
             EXPECT_EQ(nestora::SocialHosts::base("vk_api"), "http://127.0.0.1:4001");
             EXPECT_EQ(nestora::SocialHosts::hostName("vk_oauth"), "127.0.0.1:4002");
-            EXPECT_EQ(nestora::SocialHosts::base("vk_site"), "http://vk.com") << "a role not named keeps its address";
+            EXPECT_EQ(nestora::SocialHosts::base("vk_site"), "http://vk.com")
+                << "a role not named keeps its address";
             nestora::SocialHosts::resetForTests();
             vexel::StorageFolder::resetInstance();
             GameRandom::resetForTests();

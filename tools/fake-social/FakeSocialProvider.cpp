@@ -21,7 +21,8 @@ constexpr auto kLongestHang = 60s;
 constexpr const char* VK_SCOPE = "notify,friends,wall";
 
 long long nowSeconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
@@ -71,9 +72,9 @@ nlohmann::json defaultSeed() {
 }
 
 std::optional<FailMode> failModeNamed(const std::string& name) {
-    static const std::map<std::string, FailMode> modes = {{"off", FailMode::Off},     {"deny", FailMode::Deny},
-                                                          {"error", FailMode::Error}, {"hang", FailMode::Hang},
-                                                          {"drop", FailMode::Drop},   {"notjson", FailMode::NotJson}};
+    static const std::map<std::string, FailMode> modes = {
+        {"off", FailMode::Off},   {"deny", FailMode::Deny}, {"error", FailMode::Error},
+        {"hang", FailMode::Hang}, {"drop", FailMode::Drop}, {"notjson", FailMode::NotJson}};
     const auto it = modes.find(name);
     return it == modes.end() ? std::nullopt : std::optional<FailMode>(it->second);
 }
@@ -156,7 +157,9 @@ void FakeSocialProvider::log(const std::string& network, const std::string& rout
                              int status) {
     // A handler that set no status answers 200.
     const std::string line =
-        nlohmann::json{{"net", network}, {"route", route}, {"sig", sig}, {"status", status < 0 ? 200 : status}}.dump();
+        nlohmann::json{
+            {"net", network}, {"route", route}, {"sig", sig}, {"status", status < 0 ? 200 : status}}
+            .dump();
     std::lock_guard lock(mutex_);
     lines_.push_back(line);
     if (sink_) sink_(line);
@@ -247,15 +250,18 @@ void FakeSocialProvider::addControlRoutes(Network& net) {
     net.server.Post("/_fake/token", [this, raw](const httplib::Request& req, httplib::Response& res) {
         const std::string who = req.get_param_value("user");
         std::optional<long long> lifetime;
-        if (req.has_param("expires_in")) lifetime = std::strtoll(req.get_param_value("expires_in").c_str(), nullptr, 10);
+        if (req.has_param("expires_in"))
+            lifetime = std::strtoll(req.get_param_value("expires_in").c_str(), nullptr, 10);
         if (who.empty() || !user(*raw, who)) {
             res.status = 400;
             res.set_content("user=ID of a seeded user\n", "text/plain");
         } else {
             const std::string token = issueToken(raw->name, who, lifetime);
-            const long long expiresIn = lifetime ? *lifetime : seed_[raw->name].value("token_lifetime", 86400LL);
+            const long long expiresIn =
+                lifetime ? *lifetime : seed_[raw->name].value("token_lifetime", 86400LL);
             res.set_content(
-                nlohmann::json{{"access_token", token}, {"expires_in", expiresIn}, {"user_id", idValue(who)}}.dump(),
+                nlohmann::json{{"access_token", token}, {"expires_in", expiresIn}, {"user_id", idValue(who)}}
+                    .dump(),
                 kJson);
         }
         log(raw->name, "/_fake/token", "none", res.status);
@@ -305,24 +311,24 @@ nlohmann::json FakeSocialProvider::vkProfile(const nlohmann::json& who, const st
     return profile;
 }
 
-
 void FakeSocialProvider::addVkRoutes(Network& net) {
     Network* raw = &net;
     auto& server = net.server;
     server.Get("/authorize", [this, raw](const httplib::Request& req, httplib::Response& res) {
         const std::string host = req.get_header_value("Host");
         const std::string redirect = req.get_param_value("redirect_uri");
-        const bool wellFormed = isVkAppId(req.get_param_value("client_id")) &&
-                                req.get_param_value("scope") == VK_SCOPE &&
-                                req.get_param_value("response_type") == "token" &&
-                                req.get_param_value("display") == "mobile" && req.get_param_value("v") == "4.0" &&
-                                redirect == "http://" + host + "/blank.html";
+        const bool wellFormed =
+            isVkAppId(req.get_param_value("client_id")) && req.get_param_value("scope") == VK_SCOPE &&
+            req.get_param_value("response_type") == "token" && req.get_param_value("display") == "mobile" &&
+            req.get_param_value("v") == "4.0" && redirect == "http://" + host + "/blank.html";
         const std::string sig = wellFormed ? "ok" : "bad";
         if (!wellFormed) {
             res.status = 302;
             res.set_header("Location", "/error?err=2");
-        } else if (!misbehave(*raw, "/authorize", res,
-                              redirect + "#error=access_denied&error_reason=user_denied&error_description=User+denied")) {
+        } else if (!misbehave(
+                       *raw, "/authorize", res,
+                       redirect +
+                           "#error=access_denied&error_reason=user_denied&error_description=User+denied")) {
             const std::string player = idText(seed_["vk"].value("player", nlohmann::json()));
             const long long lifetime = seed_["vk"].value("token_lifetime", 86400LL);
             res.status = 302;
@@ -340,8 +346,9 @@ void FakeSocialProvider::addVkRoutes(Network& net) {
         log("vk", "/error", "none", res.status);
     });
     // The API methods the game calls, each with the caller's token.
-    const auto method = [this, raw, &server](const std::string& name,
-                                             std::function<nlohmann::json(const httplib::Request&, const Token&)> answer) {
+    const auto method = [this, raw, &server](
+                            const std::string& name,
+                            std::function<nlohmann::json(const httplib::Request&, const Token&)> answer) {
         const std::string route = "/method/" + name;
         server.Get(route, [this, raw, route, answer](const httplib::Request& req, httplib::Response& res) {
             const std::string token = req.get_param_value("access_token");
@@ -360,7 +367,8 @@ void FakeSocialProvider::addVkRoutes(Network& net) {
         const auto& vk = seed_["vk"];
         for (const auto& friendId : vk.value("friends", nlohmann::json::array()))
             for (const auto& player : vk.value("app_users", nlohmann::json::array()))
-                if (idText(friendId) == idText(player) && idText(friendId) != token.user) ids.push_back(friendId);
+                if (idText(friendId) == idText(player) && idText(friendId) != token.user)
+                    ids.push_back(friendId);
         return ids;
     });
     method("friends.get", [this](const httplib::Request& req, const Token&) {
@@ -374,7 +382,8 @@ void FakeSocialProvider::addVkRoutes(Network& net) {
     method("users.get", [this, raw](const httplib::Request& req, const Token&) {
         nlohmann::json profiles = nlohmann::json::array();
         for (const auto& id : splitIds(req.get_param_value("uids")))
-            if (const nlohmann::json* who = user(*raw, id)) profiles.push_back(vkProfile(*who, req.get_header_value("Host")));
+            if (const nlohmann::json* who = user(*raw, id))
+                profiles.push_back(vkProfile(*who, req.get_header_value("Host")));
         return profiles;
     });
     server.Get("/method/secure.checkToken", [this, raw](const httplib::Request& req, httplib::Response& res) {
@@ -398,9 +407,9 @@ void FakeSocialProvider::addVkRoutes(Network& net) {
         log("vk", "/method/secure.checkToken", keyOk ? (live ? "ok" : "bad") : "bad", res.status);
     });
     server.Get("/share.php", [this](const httplib::Request& req, httplib::Response& res) {
-        const bool complete = req.has_param("url") && req.has_param("title") && req.has_param("description") &&
-                              req.has_param("image") && req.get_param_value("noparse") == "true" &&
-                              req.get_param_value("_fm") == "1";
+        const bool complete = req.has_param("url") && req.has_param("title") &&
+                              req.has_param("description") && req.has_param("image") &&
+                              req.get_param_value("noparse") == "true" && req.get_param_value("_fm") == "1";
         res.status = complete ? 200 : 400;
         res.set_content("<html><body>Share on your wall</body></html>", kHtml);
         log("vk", "/share.php", complete ? "ok" : "bad", res.status);

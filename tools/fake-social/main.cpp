@@ -60,11 +60,13 @@ int main(int argc, char** argv) {
     std::map<std::string, std::string> options;
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
-        static const char* kNames[] = {"--seed", "--vk-port", "--ok-port", "--mm-port", "--log", "--server-config"};
+        static const char* kNames[] = {"--seed",    "--vk-port", "--ok-port",
+                                       "--mm-port", "--log",     "--server-config"};
         const bool known = std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames);
         if (!known || i + 1 >= argc) {
-            std::cerr << kProgram << ": " << (known ? name + " needs a value" : "unknown option '" + name + "'")
-                      << "\n" << kHelp;
+            std::cerr << kProgram << ": "
+                      << (known ? name + " needs a value" : "unknown option '" + name + "'") << "\n"
+                      << kHelp;
             return 2;
         }
         options[name] = argv[++i];
@@ -74,7 +76,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     nestora::fakesocial::FakeSocialProvider::Ports ports;
-    for (auto [name, port] : {std::pair{"--vk-port", &ports.vk}, {"--ok-port", &ports.ok}, {"--mm-port", &ports.mm}}) {
+    for (auto [name, port] :
+         {std::pair{"--vk-port", &ports.vk}, {"--ok-port", &ports.ok}, {"--mm-port", &ports.mm}}) {
         if (options.count(name) && !parsePort(options[name], *port)) {
             std::cerr << kProgram << ": " << name << " is a port from 0 to 65535\n";
             return 2;

@@ -108,11 +108,11 @@ void HttpWebView::go(const std::string& url, int redirects, Entry entry) {
 
     HttpRequest request = HttpRequest::get(url);
     request.followRedirects = false;
-    request_ = httpClient().send(std::move(request), [this, alive, generation, url,
-                                                      redirects](const HttpResponse& reply) {
-        if (!*alive || generation != generation_) return;
-        onReply(url, redirects, reply);
-    });
+    request_ = httpClient().send(std::move(request),
+                                 [this, alive, generation, url, redirects](const HttpResponse& reply) {
+                                     if (!*alive || generation != generation_) return;
+                                     onReply(url, redirects, reply);
+                                 });
 }
 
 void HttpWebView::onReply(const std::string& url, int redirects, const HttpResponse& reply) {

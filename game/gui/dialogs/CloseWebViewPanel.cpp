@@ -98,8 +98,9 @@ void CloseWebViewPanel::build(double height) {
     loader_->setPosition(loaderWidth / 2, height / 2);
     addChild(loader_);
 
-    text_ = std::make_shared<vexel::TextLabel>(width / 2, height, LangData::get("connect_to_network") + " ...",
-                                               "sansus2", TEXT_SIZE * Config::scaleFactor);
+    text_ =
+        std::make_shared<vexel::TextLabel>(width / 2, height, LangData::get("connect_to_network") + " ...",
+                                           "sansus2", TEXT_SIZE * Config::scaleFactor);
     text_->setName("TEXT_CONNECT");
     text_->setVAlign(vexel::VAlign::Center);
     text_->setPosition(loaderWidth, 0);
@@ -175,7 +176,8 @@ void CloseWebViewPanel::resetForTests() {
 }
 
 namespace {
-const vexel::TestReset resetsCloseWebViewPanel{vexel::ResetStage::Services, &CloseWebViewPanel::resetForTests};
+const vexel::TestReset resetsCloseWebViewPanel{vexel::ResetStage::Services,
+                                               &CloseWebViewPanel::resetForTests};
 }  // namespace
 
 }  // namespace nestora

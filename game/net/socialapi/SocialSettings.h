@@ -32,10 +32,10 @@ struct SocialSettings {
     /// game's page; the other roles are Odnoklassniki's and Mail.ru's.
     static const std::map<std::string, std::string>& defaultHosts() {
         static const std::map<std::string, std::string> hosts = {
-            {"vk_oauth", "https://oauth.vk.com"},   {"vk_api", "https://api.vk.com"},
-            {"vk_site", "http://vk.com"},           {"ok_site", "https://connect.ok.ru"},
-            {"ok_api", "https://api.ok.ru"},        {"mm_connect", "https://connect.mail.ru"},
-            {"mm_login", "https://auth.mail.ru"},   {"mm_api", "https://www.appsmail.ru"},
+            {"vk_oauth", "https://oauth.vk.com"}, {"vk_api", "https://api.vk.com"},
+            {"vk_site", "http://vk.com"},         {"ok_site", "https://connect.ok.ru"},
+            {"ok_api", "https://api.ok.ru"},      {"mm_connect", "https://connect.mail.ru"},
+            {"mm_login", "https://auth.mail.ru"}, {"mm_api", "https://www.appsmail.ru"},
             {"mm_my", "http://my.mail.ru"}};
         return hosts;
     }

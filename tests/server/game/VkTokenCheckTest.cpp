@@ -84,12 +84,14 @@ TEST_F(VkTokenCheckTest, OnlyTheIdsOwnLiveTokenBindsANewDevice) {
         game.reset();
         mob.reset();
         storage.reset();
-        settings.vkServiceKey =
-            c.serviceKey.empty() ? fakesocial::defaultSeed()["vk"]["service_key"].get<std::string>() : c.serviceKey;
+        settings.vkServiceKey = c.serviceKey.empty()
+                                    ? fakesocial::defaultSeed()["vk"]["service_key"].get<std::string>()
+                                    : c.serviceKey;
         start();
         // The player's first device, proved by the launch-parameter form.
-        ASSERT_TRUE(send("1001", "auth", {{"device_key", "first-phone"},
-                                          {"soc_auth_key", networkLoginProof(kVkApp, "1001", kVkSecret)}},
+        ASSERT_TRUE(send("1001", "auth",
+                         {{"device_key", "first-phone"},
+                          {"soc_auth_key", networkLoginProof(kVkApp, "1001", kVkSecret)}},
                          std::nullopt, "first-phone")
                         .reply.contains("auth_key"));
         const std::string token = c.token == "own"       ? provider.issueToken("vk", "1001")
@@ -107,7 +109,8 @@ TEST_F(VkTokenCheckTest, OnlyTheIdsOwnLiveTokenBindsANewDevice) {
     }
     const std::string text = allLog();
     for (const auto& token : tokens) EXPECT_EQ(text.find(token), std::string::npos) << "a token was logged";
-    EXPECT_EQ(text.find(fakesocial::defaultSeed()["vk"]["service_key"].get<std::string>()), std::string::npos);
+    EXPECT_EQ(text.find(fakesocial::defaultSeed()["vk"]["service_key"].get<std::string>()),
+              std::string::npos);
 }
 
 TEST_F(VkTokenCheckTest, ANewIdIsTakenWithItsTokenAndItsDeviceIsNotAskedAgain) {
@@ -125,11 +128,13 @@ TEST_F(VkTokenCheckTest, ANewIdIsTakenWithItsTokenAndItsDeviceIsNotAskedAgain) {
 TEST_F(VkTokenCheckTest, WithoutAServiceKeyNoTokenIsCheckedAndTheLaunchProofStillHolds) {
     settings.vkServiceKey.clear();
     start();
-    EXPECT_FALSE(loginWithToken("1004", "phone", provider.issueToken("vk", "1004")).reply.contains("auth_key"));
+    EXPECT_FALSE(
+        loginWithToken("1004", "phone", provider.issueToken("vk", "1004")).reply.contains("auth_key"));
     EXPECT_EQ(tokenChecks(), 0);
-    const Sent proved = send("1004", "auth",
-                             {{"device_key", "phone"}, {"soc_auth_key", networkLoginProof(kVkApp, "1004", kVkSecret)}},
-                             std::nullopt, "phone");
+    const Sent proved =
+        send("1004", "auth",
+             {{"device_key", "phone"}, {"soc_auth_key", networkLoginProof(kVkApp, "1004", kVkSecret)}},
+             std::nullopt, "phone");
     EXPECT_TRUE(proved.reply.contains("auth_key"));
 }
 

@@ -23,8 +23,10 @@ class HttpWebViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
         auto& s = loopback.server();
-        s.Get("/page", [](const httplib::Request&, httplib::Response& res) { res.set_content("<p>", "text/html"); });
-        s.Get("/other", [](const httplib::Request&, httplib::Response& res) { res.set_content("<p>", "text/html"); });
+        s.Get("/page",
+              [](const httplib::Request&, httplib::Response& res) { res.set_content("<p>", "text/html"); });
+        s.Get("/other",
+              [](const httplib::Request&, httplib::Response& res) { res.set_content("<p>", "text/html"); });
         s.Get("/start", [](const httplib::Request&, httplib::Response& res) {
             res.status = 302;
             res.set_header("Location", "/middle");
@@ -49,7 +51,8 @@ protected:
         ASSERT_TRUE(loopback.start());
         setHttpClient(http);
         logs = addLogObserver([this](const std::string& line) { logged.push_back(line); });
-        changes = view.onLocationChange([this](const std::string& location) { locations.push_back(location); });
+        changes =
+            view.onLocationChange([this](const std::string& location) { locations.push_back(location); });
         loads = view.onComplete([this] { ++loaded; });
     }
     void TearDown() override { setHttpClient(nullptr); }
@@ -136,14 +139,16 @@ TEST_P(HttpWebViewStopTest, TooManyRedirectsOrAnotherSchemeStopTheView) {
     EXPECT_EQ(loaded, c.loads ? 1 : 0);
     if (c.line[0]) {
         EXPECT_NE(std::find(logged.begin(), logged.end(), c.line), logged.end());
-        for (const auto& line : logged) EXPECT_EQ(line.find("127.0.0.1"), std::string::npos) << "no address logged";
+        for (const auto& line : logged)
+            EXPECT_EQ(line.find("127.0.0.1"), std::string::npos) << "no address logged";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Stops, HttpWebViewStopTest,
     ::testing::Values(StopCase{"TenRedirects", "/hop/9", true, ""},
-                      StopCase{"ElevenRedirects", "/hop/10", false, "[HttpWebView] stopped after 10 redirects"},
+                      StopCase{"ElevenRedirects", "/hop/10", false,
+                               "[HttpWebView] stopped after 10 redirects"},
                       StopCase{"AnotherScheme", "/scheme", false,
                                "[HttpWebView] stopped at an address that is not http or https"}),
     [](const auto& row) { return std::string(row.param.name); });

@@ -16,8 +16,8 @@ namespace nestora {
 
 /// The back-end factory of the mobile edition. "vkm" gives the VK back end; a network's back
 /// end may register a row of its own (the code and how to take and start its one back end);
-/// "fbm" has no back end, and every other code, none included, gives the offline back end. The factory repeats each "login_logout" of
-/// the back ends it handed out on its relay hub.
+/// "fbm" has no back end, and every other code, none included, gives the offline back end. The factory
+/// repeats each "login_logout" of the back ends it handed out on its relay hub.
 class MobileSocialApiFactory final {
 public:
     MobileSocialApiFactory() = delete;

@@ -66,7 +66,8 @@ std::map<std::string, std::string> parseQueryText(std::string_view text) {
         if (!pair.empty()) {
             const size_t eq = pair.find('=');
             const std::string name = percentDecode(pair.substr(0, eq));
-            const std::string value = eq == std::string_view::npos ? std::string() : percentDecode(pair.substr(eq + 1));
+            const std::string value =
+                eq == std::string_view::npos ? std::string() : percentDecode(pair.substr(eq + 1));
             vars.emplace(name, value);
         }
         start = end + 1;

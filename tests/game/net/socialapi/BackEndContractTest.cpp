@@ -12,10 +12,10 @@
 
 #include "game/net/socialapi/Data/FriendsAllList.h"
 #include "game/net/socialapi/KroSocApi.h"
+#include "game/net/socialapi/Managers/MobileSocialApiFactory.h"
 #include "game/net/socialapi/NetworkEvent.h"
 #include "game/net/socialapi/Networks/NoNetworkMobile.h"
 #include "game/net/socialapi/Networks/TestSocNetwork.h"
-#include "game/net/socialapi/Managers/MobileSocialApiFactory.h"
 #include "game/net/socialapi/Networks/vk/VKConnect.h"
 #include "game/net/socialapi/SocialHosts.h"
 #include "tests/game/net/ReplyFixture.h"

@@ -78,7 +78,8 @@ struct SlowCase {
     bool noConnection;
 };
 
-class CloseWebViewPanelSlowTest : public CloseWebViewPanelTest, public ::testing::WithParamInterface<SlowCase> {};
+class CloseWebViewPanelSlowTest : public CloseWebViewPanelTest,
+                                  public ::testing::WithParamInterface<SlowCase> {};
 
 TEST_P(CloseWebViewPanelSlowTest, FifteenSecondsWithoutAPageCloseTheViewAsAPlayerClose) {
     const auto& c = GetParam();
@@ -118,14 +119,16 @@ struct CloseCase {
     bool networkKept;
 };
 
-class CloseWebViewPanelCloseTest : public CloseWebViewPanelTest, public ::testing::WithParamInterface<CloseCase> {};
+class CloseWebViewPanelCloseTest : public CloseWebViewPanelTest,
+                                   public ::testing::WithParamInterface<CloseCase> {};
 
 TEST_P(CloseWebViewPanelCloseTest, EachCloseTellsItsReasonAndRunsTheCallbackOnce) {
     const auto& c = GetParam();
     KroSocApi::network = "vkm";
     MobileApiManager::lastConnect = c.resuming;
     int closed = 0;
-    panel().show(viewOf("/blank.html"), [&] { ++closed; }, c.type);
+    panel().show(
+        viewOf("/blank.html"), [&] { ++closed; }, c.type);
     if (c.reason == CloseWebViewPanel::CLICK_BTN_CLOSE)
         panel().closeByPlayer();
     else
@@ -138,13 +141,15 @@ TEST_P(CloseWebViewPanelCloseTest, EachCloseTellsItsReasonAndRunsTheCallbackOnce
     EXPECT_EQ(panel()._webView, nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Closes, CloseWebViewPanelCloseTest,
-    ::testing::Values(CloseCase{"LoginClosedByThePlayer", "auth_connect", "clickBtnClose", false, true, false},
-                      CloseCase{"LoginClosedWhileResuming", "auth_connect", "clickBtnClose", true, false, false},
-                      CloseCase{"LoginFinished", "auth_connect", "", false, false, true},
-                      CloseCase{"ShareClosedByThePlayer", "notification_connect", "clickBtnClose", false, true, true}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Closes, CloseWebViewPanelCloseTest,
+                         ::testing::Values(CloseCase{"LoginClosedByThePlayer", "auth_connect",
+                                                     "clickBtnClose", false, true, false},
+                                           CloseCase{"LoginClosedWhileResuming", "auth_connect",
+                                                     "clickBtnClose", true, false, false},
+                                           CloseCase{"LoginFinished", "auth_connect", "", false, false, true},
+                                           CloseCase{"ShareClosedByThePlayer", "notification_connect",
+                                                     "clickBtnClose", false, true, true}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(CloseWebViewPanelTest, ASecondShowCoversTheNewViewAlone) {
     int firstClosed = 0;

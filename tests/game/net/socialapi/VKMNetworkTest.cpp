@@ -48,10 +48,12 @@ TEST_F(VKMNetworkTest, AnApprovedLoginKeepsTheTokenAndAnnouncesReadinessThenTheL
     EXPECT_EQ(storedRecord(), (nlohmann::json{{"access_token", VKConnect::access_token},
                                               {"uid", "1001"},
                                               {"expires", VKConnect::expires}}));
-    EXPECT_EQ(socialTypes(), (std::vector<std::string>{NetworkEvent::STOP_TRANSMISSION, NetworkEvent::API_READY,
-                                                       "backend:" + NetworkEvent::LOGIN}));
+    EXPECT_EQ(socialTypes(),
+              (std::vector<std::string>{NetworkEvent::STOP_TRANSMISSION, NetworkEvent::API_READY,
+                                        "backend:" + NetworkEvent::LOGIN}));
     EXPECT_EQ(socialData("backend:" + NetworkEvent::LOGIN).front(), "login");
-    EXPECT_EQ(socialData(NetworkEvent::STOP_TRANSMISSION).front(), "") << "a finished login, not a player close";
+    EXPECT_EQ(socialData(NetworkEvent::STOP_TRANSMISSION).front(), "")
+        << "a finished login, not a player close";
     EXPECT_TRUE(Config::isOnline());
     EXPECT_EQ(VKConnect::webView(), nullptr);
     EXPECT_EQ(CloseWebViewPanel::instance()->_webView, nullptr);
@@ -107,7 +109,8 @@ TEST_P(VKMStoredRecordTest, OnlyARecordThatOutlivesThisSecondLogsInWithoutTheWeb
     const auto& c = GetParam();
     const std::string token = provider->issueToken("vk", "1001");
     vexel::ISecureStore::instance().set(
-        VKConnect::RECORD_KEY, {{"access_token", token}, {"uid", "1001"}, {"expires", nowSeconds() + c.expiresIn}});
+        VKConnect::RECORD_KEY,
+        {{"access_token", token}, {"uid", "1001"}, {"expires", nowSeconds() + c.expiresIn}});
     auto vk = makeVk();
     vk->LogIn();
     EXPECT_EQ(VKConnect::webView() != nullptr, c.webView);
@@ -149,7 +152,8 @@ TEST_F(VKMNetworkTest, AnErrorReplyDropsTheTokenReportsTheMethodAndEndsAResume) 
     settle();
     EXPECT_EQ(answers, 1) << "an error reply still answers";
     EXPECT_EQ(answered, nlohmann::json::array());
-    EXPECT_EQ(socialData(NetworkEvent::FAIL_API_CONNECT), (std::vector<nlohmann::json>{"friends.getAppUsers"}));
+    EXPECT_EQ(socialData(NetworkEvent::FAIL_API_CONNECT),
+              (std::vector<nlohmann::json>{"friends.getAppUsers"}));
     EXPECT_TRUE(VKConnect::access_token.empty());
     EXPECT_EQ(storedRecord().value("access_token", "?"), "");
     EXPECT_TRUE(KroSocApi::network.empty()) << "the resume goes offline";
@@ -170,9 +174,8 @@ TEST_P(VKMFailedCallTest, ACallWithoutAnAnswerIsNotCompletedAndTheNextOneIsSentA
     int secondAnswersWhenFirstWasSent = -1;
     nlohmann::json second;
     VKConnect::api("friends.get", {{"count", 5}}, [&](const nlohmann::json&) { ++firstAnswers; });
-    VKConnect::api("friends.getAppUsers", nlohmann::json::object(), [&](const nlohmann::json& reply) {
-        second = reply;
-    });
+    VKConnect::api("friends.getAppUsers", nlohmann::json::object(),
+                   [&](const nlohmann::json& reply) { second = reply; });
     EXPECT_EQ(VKConnect::queuedCalls(), 2u);
     secondAnswersWhenFirstWasSent = requestsOf("/method/friends.getAppUsers");
     settle();
@@ -194,7 +197,8 @@ protected:
     nlohmann::json seed() override {
         auto seed = fakesocial::defaultSeed();
         // A player who is no friend (VK's first 50 do not hold them) and plays.
-        seed["vk"]["users"].push_back({{"uid", 1099}, {"first_name", "Гость"}, {"sex", 2}, {"photo", "face"}});
+        seed["vk"]["users"].push_back(
+            {{"uid", 1099}, {"first_name", "Гость"}, {"sex", 2}, {"photo", "face"}});
         return seed;
     }
 };
@@ -212,7 +216,8 @@ TEST_F(VKMFriendsTest, TheFriendsAreVksFirstFiftyAndEveryPlayingFriendOnce) {
     expected.push_back("1099");
     EXPECT_EQ(ids, expected);
     const auto byId = [&](const std::string& id) {
-        return *std::find_if(friends.begin(), friends.end(), [&](const SocApiUser& u) { return u.network_id == id; });
+        return *std::find_if(friends.begin(), friends.end(),
+                             [&](const SocApiUser& u) { return u.network_id == id; });
     };
     EXPECT_EQ(byId("1008").photo, "") << "VK's camera placeholder is no picture";
     EXPECT_EQ(byId("1002").photo, provider->base("vk") + "/photos/1002.png");

@@ -40,9 +40,8 @@ protected:
         CloseWebViewPanel::hooks().openNoConnectionDialog = [this] { dialogs.push_back("show_not_connect"); };
         for (const auto& type : {NetworkEvent::API_READY, NetworkEvent::STOP_TRANSMISSION,
                                  NetworkEvent::FAIL_API_CONNECT, NetworkEvent::LOGOUT, NetworkEvent::INIT_OK})
-            socialSubs.push_back(KroSocApi::GLOBAL_DISPATCHER().addEventListener(type, [this](const GameEvent& e) {
-                social.emplace_back(e.type, *e.data.data);
-            }));
+            socialSubs.push_back(KroSocApi::GLOBAL_DISPATCHER().addEventListener(
+                type, [this](const GameEvent& e) { social.emplace_back(e.type, *e.data.data); }));
     }
 
     void TearDown() override {
@@ -79,9 +78,9 @@ protected:
     /// The VK back end as the factory makes it for a login.
     std::shared_ptr<VKMNetwork> makeVk() {
         auto backEnd = std::static_pointer_cast<VKMNetwork>(MobileSocialApiFactory::createNetwork("vkm"));
-        backendLogins = backEnd->dispatcher().addEventListener(NetworkEvent::LOGIN, [this](const GameEvent& e) {
-            social.emplace_back("backend:" + e.type, *e.data.data);
-        });
+        backendLogins = backEnd->dispatcher().addEventListener(
+            NetworkEvent::LOGIN,
+            [this](const GameEvent& e) { social.emplace_back("backend:" + e.type, *e.data.data); });
         return backEnd;
     }
 

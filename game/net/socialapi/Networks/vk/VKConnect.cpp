@@ -99,7 +99,8 @@ void VKConnect::onLocationChange(const std::string& location) {
     }
     if (view != webView_) return;  // the step back ended the login already
     const std::string current = view->location();
-    if (current.find(DENIED_MARKER) != std::string::npos || current.find(ERROR_PAGE_MARKER) != std::string::npos) {
+    if (current.find(DENIED_MARKER) != std::string::npos ||
+        current.find(ERROR_PAGE_MARKER) != std::string::npos) {
         closeWebView(CloseWebViewPanel::CLICK_BTN_CLOSE);
         return;
     }
@@ -115,8 +116,8 @@ void VKConnect::onLocationChange(const std::string& location) {
 void VKConnect::takeRedirect(const std::string& location) {
     const std::string page = redirectPage();
     const size_t variablesAt = location.find(page) + page.size() + 1;
-    const auto vars = parseQueryText(variablesAt < location.size() ? std::string_view(location).substr(variablesAt)
-                                                                    : std::string_view());
+    const auto vars = parseQueryText(
+        variablesAt < location.size() ? std::string_view(location).substr(variablesAt) : std::string_view());
     const auto value = [&vars](const char* key) {
         const auto it = vars.find(key);
         return it == vars.end() ? std::string() : it->second;
@@ -148,9 +149,11 @@ void VKConnect::api(const std::string& method, nlohmann::json parameters, ApiCom
 void VKConnect::sendFirst() {
     if (queue_.empty()) return;
     const Call& call = queue_.front();
-    vexel::HttpRequest request = vexel::HttpRequest::get(SocialHosts::base("vk_api") + "/method/" + call.method);
+    vexel::HttpRequest request =
+        vexel::HttpRequest::get(SocialHosts::base("vk_api") + "/method/" + call.method);
     if (call.parameters.is_object())
-        for (const auto& [name, value] : call.parameters.items()) request.fields.emplace_back(name, fieldText(value));
+        for (const auto& [name, value] : call.parameters.items())
+            request.fields.emplace_back(name, fieldText(value));
     request.fields.emplace_back("access_token", access_token);
     const uint64_t id = call.id;
     inFlight_ = vexel::httpClient().send(std::move(request), [id](const vexel::HttpResponse& reply) {

@@ -149,8 +149,9 @@ SocApiUser VKMNetwork::userFromProfile(const nlohmann::json& profile) {
     user.first_name = profileText(profile, "first_name");
     user.last_name = profileText(profile, "last_name");
     const std::string photo = profileText(profile, "photo_medium");
-    const bool placeholder = std::any_of(PLACEHOLDER_WORDS.begin(), PLACEHOLDER_WORDS.end(),
-                                         [&photo](const std::string& word) { return photo.find(word) != std::string::npos; });
+    const bool placeholder =
+        std::any_of(PLACEHOLDER_WORDS.begin(), PLACEHOLDER_WORDS.end(),
+                    [&photo](const std::string& word) { return photo.find(word) != std::string::npos; });
     user.photo = placeholder ? std::string() : photo;
     const std::string sex = profileText(profile, "sex");
     user.sex = sex == "1" ? SocApiUser::FEMALE : sex == "2" ? SocApiUser::MALE : SocApiUser::UNKNOWN;
@@ -172,12 +173,14 @@ std::string VKMNetwork::sharePageUrl(const std::string& message, const WallPostI
                       {"_fm", "1"}});
 }
 
-void VKMNetwork::sendNoticeOnWall(const std::string&, const std::string& message, const WallPostImageType& image,
-                                  int32_t, std::function<void()> onOK, const std::string&) {
+void VKMNetwork::sendNoticeOnWall(const std::string&, const std::string& message,
+                                  const WallPostImageType& image, int32_t, std::function<void()> onOK,
+                                  const std::string&) {
     onPosted_ = std::move(onOK);
     if (shareView_) shareView_->dispose();
     shareView_ = VKConnect::makeWebView();
-    shareLocations_ = shareView_->onLocationChange([this](const std::string& location) { onShareLocation(location); });
+    shareLocations_ =
+        shareView_->onLocationChange([this](const std::string& location) { onShareLocation(location); });
     std::weak_ptr<VKMNetwork> self = shared();
     // Nothing tells a finished post: the bar's close ends the share, posted or not.
     CloseWebViewPanel::instance()->show(

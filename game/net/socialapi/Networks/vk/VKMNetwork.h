@@ -21,7 +21,7 @@ class VKMNetwork final : public ISocApiNetwork {
 public:
     /// Photo addresses with these words are VK's placeholders: no picture.
     static inline const std::vector<std::string> PLACEHOLDER_WORDS = {"deactivated", "question", "camera",
-                                                                       "b_null"};
+                                                                      "b_null"};
     static inline const std::string PROFILE_FIELDS = "uid,first_name,last_name,photo_medium,sex,bdate";
     static constexpr int FRIENDS_COUNT = 50;
 
@@ -45,8 +45,9 @@ public:
     void getAllFriends(UsersCallback callback) override;
     void getProfiles(const std::vector<std::string>& uids, UsersCallback callback) override;
     void showInviteWindow() override;
-    void sendNoticeOnWall(const std::string& user_id, const std::string& message, const WallPostImageType& image,
-                          int32_t photo_id, std::function<void()> onOK, const std::string& img_key = "") override;
+    void sendNoticeOnWall(const std::string& user_id, const std::string& message,
+                          const WallPostImageType& image, int32_t photo_id, std::function<void()> onOK,
+                          const std::string& img_key = "") override;
     void getUserGroups(const std::string&, DataCallback) override {}
     void getUserSettings(DataCallback) override {}
     void sendRequest(const std::string&, const std::string& = "", FlagCallback = {}) override {}
