@@ -19,6 +19,7 @@
 #include "game/net/socialapi/Networks/vk/VKConnect.h"
 #include "game/net/socialapi/SocialHosts.h"
 #include "tests/game/net/ReplyFixture.h"
+#include "tests/game/net/socialapi/VkProviderFixture.h"
 #include "tools/fake-social/FakeSocialProvider.h"
 #include "vexel/net/CurlHttpClient.h"
 #include "vexel/platform/ISecureStore.h"
@@ -128,13 +129,7 @@ struct VkOnLoopback {
                                              {"expires", vexel::clock().epochMs() / 1000 + 3600}});
         return MobileSocialApiFactory::createNetwork("vkm");
     }
-    void settle() {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        do {
-            curl->wait(5);
-            vexel::FrameLoop::instance().advance(10);
-        } while (curl->hasPending() && std::chrono::steady_clock::now() < until);
-    }
+    void settle() { settleHttp(*curl); }
 
 private:
     VkOnLoopback() : provider(fakesocial::defaultSeed()) { provider.start(); }

@@ -24,6 +24,17 @@
 
 namespace nestora::test {
 
+/// Runs frames of 10 ms of game time while the client's requests are in flight (at most 5 s of
+/// real time), then one more frame.
+inline void settleHttp(vexel::HttpClient& client) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    do {
+        client.wait(5);
+        vexel::FrameLoop::instance().advance(10);
+    } while (client.hasPending() && std::chrono::steady_clock::now() < until);
+    vexel::FrameLoop::instance().advance(10);
+}
+
 class VkProviderFixture : public ReplyFixture {
 protected:
     void SetUp() override {
@@ -54,16 +65,7 @@ protected:
 
     virtual nlohmann::json seed() { return fakesocial::defaultSeed(); }
 
-    /// Runs frames of 10 ms of game time while HTTP requests are in flight (at most 5 s of
-    /// real time), then one more frame.
-    void settle() {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        do {
-            curl->wait(5);
-            vexel::FrameLoop::instance().advance(10);
-        } while (curl->hasPending() && std::chrono::steady_clock::now() < until);
-        vexel::FrameLoop::instance().advance(10);
-    }
+    void settle() { settleHttp(*curl); }
 
     /// Runs frames of 10 ms until the condition holds (at most 5 s of real time).
     template <class Condition>
