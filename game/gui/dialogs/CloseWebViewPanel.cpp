@@ -18,6 +18,7 @@
 #include "vexel/display/ColorQuad.h"
 #include "vexel/display/Stage.h"
 #include "vexel/display/TextLabel.h"
+#include "vexel/runtime/FrameLoop.h"
 #include "vexel/runtime/TestReset.h"
 
 namespace nestora {
@@ -70,7 +71,7 @@ void CloseWebViewPanel::show(std::shared_ptr<vexel::IWebView> webView, std::func
     // A bar that is up already covers the new view alone: the old view's listeners and timer go.
     pageLoaded_.reset();
     timerDone_.reset();
-    timer_.reset();
+    retireTimer();
     _webView = std::move(webView);
     onClose_ = std::move(onClose);
     type_ = type;
@@ -113,6 +114,15 @@ void CloseWebViewPanel::build(double height) {
     addChild(closeButton_);
 
     if (root) root->addChild(instance());
+}
+
+void CloseWebViewPanel::retireTimer() {
+    if (!timer_) return;
+    timer_->stop();
+    // A show from a close the timer brought about runs inside the timer's own completion:
+    // the old timer goes on the next frame.
+    std::shared_ptr<vexel::Timer> old(std::move(timer_));
+    vexel::FrameLoop::instance().post([old] {});
 }
 
 void CloseWebViewPanel::loadComplete() {

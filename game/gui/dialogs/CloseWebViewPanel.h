@@ -77,6 +77,7 @@ private:
     void build(double height);
     void onSlowConnection();
     void removePieces();
+    void retireTimer();
 
     std::function<void()> onClose_;
     std::string type_ = AUTH_CONNECT;
