@@ -93,6 +93,8 @@ GameSettings gameSettingsFrom(const nlohmann::json& config) {
     readText(config, "ok_api", settings.okApiBase);
     readText(config, "vk_app_id", settings.vkAppId);
     readText(config, "vk_app_secret", settings.vkAppSecret);
+    readText(config, "vk_service_key", settings.vkServiceKey);
+    readText(config, "vk_api", settings.vkApiBase);
     return settings;
 }
 
