@@ -118,7 +118,8 @@ void WheelController::initAndShuffle() {
     winTarget = initTarget(list);
     nlohmann::json& winner = list[static_cast<size_t>(winTarget)];
     winner["money"] = money ? 1 : 0;
-    Log::add("WIN = (type)=" + JsonValue::textAt(winner, "type") + " (add)  = " + JsonValue::textAt(winner, "add"));
+    Log::add("WIN = (type)=" + JsonValue::textAt(winner, "type") +
+             " (add)  = " + JsonValue::textAt(winner, "add"));
     amuletValid(list);
     nlohmann::json& target = list[static_cast<size_t>(winTarget)];
     if (JsonValue::textAt(target, "type") == TYPE_JACKPOT) corectTargetJecpot(target);
@@ -195,7 +196,8 @@ int32_t WheelController::scriptedSpin(nlohmann::json& list) {
 nlohmann::json WheelController::getRanmodAmulet() {
     std::vector<const nlohmann::json*> open;
     for (const auto& amulet : listOf("randomAmulets"))
-        if (amulet.is_object() && !UserAmuletes::ownsAmulet(JsonValue::textAt(amulet, "add"))) open.push_back(&amulet);
+        if (amulet.is_object() && !UserAmuletes::ownsAmulet(JsonValue::textAt(amulet, "add")))
+            open.push_back(&amulet);
     if (open.empty()) return configWheel.value("moneyAmulet", nlohmann::json::object());
     return *open[random_.below(static_cast<uint32_t>(open.size()))];
 }

@@ -27,9 +27,11 @@ TEST_F(WheelControllerTest, SpinRecordsAddUpAndEachRecordOfTodayAnnouncesTheUsed
         int announcements;
     };
     const Case cases[] = {
-        {"none today", nlohmann::json::parse(R"([{"user_wheel": "4", "last_date": "2026-12-20"}])"), 4, false, 0},
+        {"none today", nlohmann::json::parse(R"([{"user_wheel": "4", "last_date": "2026-12-20"}])"), 4, false,
+         0},
         {"one today",
-         nlohmann::json::parse(R"([{"user_wheel": 2, "last_date": "2026-12-28"}, {"user_wheel": 1, "last_date": "x"}])"),
+         nlohmann::json::parse(
+             R"([{"user_wheel": 2, "last_date": "2026-12-28"}, {"user_wheel": 1, "last_date": "x"}])"),
          3, true, 1},
         {"two today, as an object",
          nlohmann::json::parse(
@@ -136,7 +138,8 @@ TEST_F(WheelControllerTest, AnEvenScriptedSpinPutsAnAbsentRecordAfterTheJackpot)
 
 TEST_F(WheelControllerTest, AnEvenScriptedSpinSwapsAPresentRecordOntoThePlacingSector) {
     nlohmann::json cfg = config();
-    cfg["first"] = nlohmann::json::parse(R"([{"type": "booster", "add": "pick"}, {"type": "booster", "add": "pick"}])");
+    cfg["first"] =
+        nlohmann::json::parse(R"([{"type": "booster", "add": "pick"}, {"type": "booster", "add": "pick"}])");
     bool sawTwoAndFour = false;
     for (uint64_t seed = 1; seed <= 3000; ++seed) {
         const nlohmann::json before = shuffledOrder(cfg, seed);
@@ -223,7 +226,8 @@ TEST_F(WheelControllerTest, AmuletSectorsAreDrawnAgainstWhatThePlayerOwns) {
         const int at = indexOf(shuffledOrder(config(), 3), "amulet_kept");
         auto& w = wheel(config(), 5, 3, true);
         const auto& add = (*w.getWheelData())[static_cast<size_t>(at)]["add"];
-        EXPECT_TRUE(c.expected.count(add.is_string() ? add.get<std::string>() : add.dump())) << c.name << " " << add;
+        EXPECT_TRUE(c.expected.count(add.is_string() ? add.get<std::string>() : add.dump()))
+            << c.name << " " << add;
     }
 }
 

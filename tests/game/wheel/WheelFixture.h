@@ -48,7 +48,8 @@ protected:
     }
 
     /// A fresh controller with that configuration, spin count and seed.
-    static WheelController& wheel(const nlohmann::json& cfg, int32_t spins, uint64_t seed, bool spunToday = false) {
+    static WheelController& wheel(const nlohmann::json& cfg, int32_t spins, uint64_t seed,
+                                  bool spunToday = false) {
         WheelController::resetForTests();
         auto& w = WheelController::getInstance();
         w.setData(cfg);
