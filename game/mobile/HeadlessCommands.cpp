@@ -16,6 +16,7 @@
 #include "game/mobile/LevelCommands.h"
 #include "game/mobile/LogSettingsCommand.h"
 #include "game/mobile/LogSocialCommand.h"
+#include "game/mobile/LogWheelCommand.h"
 #include "game/mobile/PartCommands.h"
 #include "game/mobile/PinchCommand.h"
 #include "game/mobile/StartDialogCommand.h"
@@ -107,6 +108,7 @@ void registerHeadlessCommands() {
     UseBoosterCommand::registerCommand();
     LogSettingsCommand::registerCommand();
     LogSocialCommand::registerCommand();
+    LogWheelCommand::registerCommand();
     DragCellsCommand::registerCommand();
     PinchCommand::registerCommand();
     StartDialogCommand::registerCommand();

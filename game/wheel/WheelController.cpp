@@ -13,6 +13,7 @@
 #include "game/net/Connection.h"
 #include "game/net/socialapi/Managers/WallPostManager.h"
 #include "game/utils/GameRandom.h"
+#include "game/utils/LangData.h"
 #include "game/utils/Log.h"
 #include "vexel/runtime/TestReset.h"
 
@@ -51,6 +52,9 @@ WheelController& WheelController::getInstance() {
     if (!c) {
         c = std::make_unique<WheelController>(Token{});
         c->seedRandom(GameRandom::runSeed());
+        LangData::wonJackpotElements = [] {
+            return getInstance().objecWin.value("elements", nlohmann::json::array());
+        };
     }
     return *c;
 }
