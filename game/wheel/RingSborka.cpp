@@ -4,6 +4,7 @@
 
 #include "game/events/EngineEvents.h"
 #include "game/events/VexelGlobalEventDispatcher.h"
+#include "game/utils/Log.h"
 #include "game/utils/XPMath.h"
 #include "game/wheel/WheelController.h"
 #include "vexel/animation/Animator.h"
@@ -59,6 +60,7 @@ void RingSborka::step() {
     if (tmp_speed <= STOP_SPEED) {
         stopped_ = true;
         remember();
+        Log::add("[wheel] disc stopped at ", rotation_, " for ", target);
         frames_.reset();
         VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::ANIMATION_RING);
         winCall_ = vexel::Animator::shared().delayCall(

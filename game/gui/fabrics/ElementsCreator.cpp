@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "game/AssetLib.h"
+#include "game/dailybonus/DailyBonusClip.h"
 #include "game/figures/JsonValue.h"
 #include "game/gui/buttons/BtnIngameBooster.h"
 #include "game/gui/buttons/BtnMenuBooster.h"
@@ -32,7 +33,6 @@
 #include "game/gui/dialogs/elements/BtnFbLogout.h"
 #include "game/gui/dialogs/elements/BtnMails.h"
 #include "game/gui/dialogs/elements/BubbleMain.h"
-#include "game/gui/dialogs/elements/DailyBonusClip.h"
 #include "game/gui/dialogs/elements/EggGray.h"
 #include "game/gui/dialogs/elements/EmptySprite.h"
 #include "game/gui/dialogs/elements/FalseActionIndicator.h"

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 
+#include "game/dailybonus/DailyBonus.h"
+#include "game/wheel/MenuRing.h"
+#include "game/wheel/MenuWonWheel.h"
 #include "game/figures/UserBoosters.h"
 #include "game/figures/Userlevels.h"
 #include "game/gui/dialogs/MenuAddIcons.h"
@@ -74,6 +77,9 @@ std::string classNameOf(const std::shared_ptr<BaseVexelDialog>& dialog) {
     if (std::dynamic_pointer_cast<MenuNoConnection>(dialog)) return "MenuNoConnection";
     if (std::dynamic_pointer_cast<MenuAlert>(dialog)) return "MenuAlert";
     if (std::dynamic_pointer_cast<MenuChoiceSynch>(dialog)) return "MenuChoiceSynch";
+    if (std::dynamic_pointer_cast<MenuRing>(dialog)) return "MenuRing";
+    if (std::dynamic_pointer_cast<MenuWonWheel>(dialog)) return "MenuWonWheel";
+    if (std::dynamic_pointer_cast<DailyBonus>(dialog)) return "DailyBonus";
     return "?";
 }
 
