@@ -39,15 +39,17 @@ std::shared_ptr<FriendHelp> DailyBonus::friendSlot() const {
 void DailyBonus::setChoice(int frame) {
     if (auto clip = choiceClip(); clip && clip->numFrames() > frame) clip->setCurrentFrame(frame);
     if (!part("TEXT_TELL_FRIENDS")) return;
-    TextDialogCreater::setText(dialog().get(), dialogKey, "TEXT_TELL_FRIENDS", "",
-                               ScreenSources::text(choice() == _PICK_UP ? "TEXT_MNUBONUSES_OK" : "TEXT_TELL_FRIENDS"),
-                               TextDialogCreater::SET_THIS);
+    TextDialogCreater::setText(
+        dialog().get(), dialogKey, "TEXT_TELL_FRIENDS", "",
+        ScreenSources::text(choice() == _PICK_UP ? "TEXT_MNUBONUSES_OK" : "TEXT_TELL_FRIENDS"),
+        TextDialogCreater::SET_THIS);
 }
 
 void DailyBonus::onNewElementAdded(const std::string& name) {
     auto* box = dialog().get();
     if (name == "JEL_TITLE_SUBSTRATE") {
-        TextDialogCreater::setText(box, dialogKey, name, "TEXT_DALY_BONUS", "", TextDialogCreater::JEL_SET_TEXT);
+        TextDialogCreater::setText(box, dialogKey, name, "TEXT_DALY_BONUS", "",
+                                   TextDialogCreater::JEL_SET_TEXT);
     } else if (name == "BTN_SELECT") {
         setChoice(_PICK_UP);
     } else if (name == "TEXT_TELL_FRIENDS") {
@@ -101,7 +103,8 @@ void DailyBonus::act() {
 
 void DailyBonus::validCloseDialog(const vexel::TouchEvent& event) {
     const auto& touches = event.touches();
-    if (touches.size() != 1 || touches.front().tapCount != 1 || touches.front().phase != vexel::TouchPhase::Ended)
+    if (touches.size() != 1 || touches.front().tapCount != 1 ||
+        touches.front().phase != vexel::TouchPhase::Ended)
         return;
     closeBonus();
 }

@@ -11,7 +11,9 @@
 namespace nestora {
 
 DailyBonusClip::DailyBonusClip(int32_t n)
-    : BaseVexelElement("DAILY_BONUS_CLIP", nullptr), day(n), record(BalanceData::getBonus(n)),
+    : BaseVexelElement("DAILY_BONUS_CLIP", nullptr),
+      day(n),
+      record(BalanceData::getBonus(n)),
       today_(UserConfig::day()) {
     if (!Config::isOnline() && day == today_) creditOffline();
     show("DAY" + std::to_string(day));
@@ -37,7 +39,8 @@ void DailyBonusClip::onNewElementAdded(const std::string& name) {
                                    TextDialogCreater::SET_THIS);
     else if (name == "TEXT_DAY__1")
         TextDialogCreater::setText(dialog().get(), dialogKey, name, "",
-                                   ScreenSources::textWith(name, std::to_string(day)), TextDialogCreater::SET_THIS);
+                                   ScreenSources::textWith(name, std::to_string(day)),
+                                   TextDialogCreater::SET_THIS);
 }
 
 }  // namespace nestora

@@ -42,7 +42,8 @@ std::string LogWheelCommand::logWheel(const std::string&) {
     out["prize"] = wheel.objecWin.is_object() ? kindOf(wheel.objecWin) : nlohmann::ordered_json();
     if (const auto& disc = RingSborka::lastShown()) {
         out["rotation"] = degrees0To360(disc->rotation);
-        out["target"] = disc->target ? nlohmann::ordered_json(degrees0To360(*disc->target)) : nlohmann::ordered_json();
+        out["target"] =
+            disc->target ? nlohmann::ordered_json(degrees0To360(*disc->target)) : nlohmann::ordered_json();
         out["stopped"] = disc->stopped;
     } else {
         out["rotation"] = nullptr;

@@ -18,11 +18,11 @@ BtnringIcon::BtnringIcon()
       free_(WheelController::getInstance().free) {
     if (free_)
         moveType_ = VexelGlobalEventDispatcher::instance().addEventListener(EngineEvents::CHANGE_MOVE_TYPE,
-                                                                           [this](const GameEvent&) {
-                                                                               moveType_.reset();
-                                                                               free_ = false;
-                                                                               setLoop(false);
-                                                                           });
+                                                                            [this](const GameEvent&) {
+                                                                                moveType_.reset();
+                                                                                free_ = false;
+                                                                                setLoop(false);
+                                                                            });
     show(KEY_FINISH, [this] { showed(); });
 }
 
@@ -31,7 +31,8 @@ void BtnringIcon::showed() {
         auto square = std::make_shared<TouchQuad>(SQUARE, SQUARE);
         square->setName(TOUCH_SQUARE);
         const vexel::Rect bounds = getBounds(this);
-        square->setPosition(bounds.x + bounds.width / 2 - SQUARE / 2, bounds.y + bounds.height / 2 - SQUARE / 2);
+        square->setPosition(bounds.x + bounds.width / 2 - SQUARE / 2,
+                            bounds.y + bounds.height / 2 - SQUARE / 2);
         square->setTouchable(true);
         addChild(square);
         square_ = square;

@@ -80,7 +80,8 @@ bool MenuRing::elementIsEnabledToAdd(const std::string& name) {
 void MenuRing::onNewElementAdded(const std::string& name) {
     auto* box = dialog().get();
     if (name == "JEL_TITLE_SUBSTRATE") {
-        TextDialogCreater::setText(box, dialogKey, name, "TEXT_RING_TITLE", "", TextDialogCreater::JEL_SET_TEXT);
+        TextDialogCreater::setText(box, dialogKey, name, "TEXT_RING_TITLE", "",
+                                   TextDialogCreater::JEL_SET_TEXT);
     } else if (name == "TEXT_PRICE") {
         TextDialogCreater::setText(box, dialogKey, name, "", std::to_string(BalanceData::for_wheel),
                                    TextDialogCreater::SET_THIS);
@@ -90,8 +91,9 @@ void MenuRing::onNewElementAdded(const std::string& name) {
 std::vector<BaseConstructor::NodePtr> MenuRing::getTextFieldForAJellyButton(const std::string& name) {
     if (name != "BTN_PINK") return {};
     std::vector<NodePtr> out;
-    const std::vector<std::string> moving =
-        money ? std::vector<std::string>{"TEXT_ROLL", "TEXT_PRICE", "COINS"} : std::vector<std::string>{"TEXT_ROLL2"};
+    const std::vector<std::string> moving = money
+                                                ? std::vector<std::string>{"TEXT_ROLL", "TEXT_PRICE", "COINS"}
+                                                : std::vector<std::string>{"TEXT_ROLL2"};
     for (const auto& p : moving)
         if (auto found = part(p)) out.push_back(found);
     return out;
@@ -130,7 +132,8 @@ void MenuRing::spin() {
 
 void MenuRing::validCloseDialog(const vexel::TouchEvent& event) {
     const auto& touches = event.touches();
-    if (touches.size() != 1 || touches.front().tapCount != 1 || touches.front().phase != vexel::TouchPhase::Ended)
+    if (touches.size() != 1 || touches.front().tapCount != 1 ||
+        touches.front().phase != vexel::TouchPhase::Ended)
         return;
     closeRing();
 }

@@ -2,6 +2,7 @@
 
 #include "game/figures/JsonValue.h"
 #include "game/gui/DisplayManager.h"
+#include "game/gui/ScreenSources.h"
 #include "game/gui/dialogs/TextDialogCreater.h"
 #include "game/gui/dialogs/elements/FriendHelp.h"
 #include "game/managers/QuestManager.h"
@@ -38,9 +39,9 @@ std::string MenuWonWheel::makePrizeText() const {
     const bool furtherSpin = prize_.contains("money") && JsonValue::toInt(prize_["money"], -1) == 1;
     if (JsonValue::textAt(prize_, "type") != WheelController::TYPE_MONEY && furtherSpin) {
         const int n = GameRandom::cosmetic().range(1, COUNT_TEXT);
-        return LangData::get("viral_priz_" + std::to_string(n));
+        return ScreenSources::text("viral_priz_" + std::to_string(n));
     }
-    return LangData::get("viral_priz");
+    return ScreenSources::text("viral_priz");
 }
 
 std::shared_ptr<FriendHelp> MenuWonWheel::friendSlot() const {
@@ -88,7 +89,7 @@ void MenuWonWheel::onNewElementAdded(const std::string& name) {
 void MenuWonWheel::setButtonLabel() {
     if (!part("TEXT_BUY_11")) return;
     TextDialogCreater::setText(dialog().get(), dialogKey, "TEXT_BUY_11", "",
-                               LangData::get(slotSelected() ? "send_prize" : "TEXT_MNUBONUSES_OK"),
+                               ScreenSources::text(slotSelected() ? "send_prize" : "TEXT_MNUBONUSES_OK"),
                                TextDialogCreater::SET_THIS);
 }
 
@@ -109,7 +110,8 @@ void MenuWonWheel::onTouchHeader(const std::string& name) {
 
 void MenuWonWheel::validCloseDialog(const vexel::TouchEvent& event) {
     const auto& touches = event.touches();
-    if (touches.size() != 1 || touches.front().tapCount != 1 || touches.front().phase != vexel::TouchPhase::Ended)
+    if (touches.size() != 1 || touches.front().tapCount != 1 ||
+        touches.front().phase != vexel::TouchPhase::Ended)
         return;
     closePrize();
 }

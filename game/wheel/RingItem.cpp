@@ -23,8 +23,8 @@ RingItem::RingItem(std::optional<std::string> tail)
         nameElement = partFor(activeDate);
     }
     if (index == wheel.winTarget)
-        stopped_ = VexelGlobalEventDispatcher::instance().addEventListener(EngineEvents::ANIMATION_RING,
-                                                                          [this](const GameEvent&) { pulse(); });
+        stopped_ = VexelGlobalEventDispatcher::instance().addEventListener(
+            EngineEvents::ANIMATION_RING, [this](const GameEvent&) { pulse(); });
     show(KEY_FINISH);
 }
 
@@ -44,8 +44,10 @@ std::string RingItem::partFor(const nlohmann::json& record) {
         return "";  // the catalogue has logged the unknown name
     }
     // The pictures of boosters 3 and 4 stand under each other's names.
-    if (id == 3) id = 4;
-    else if (id == 4) id = 3;
+    if (id == 3)
+        id = 4;
+    else if (id == 4)
+        id = 3;
     return "BUSTER" + std::to_string(id) + "_BODY";
 }
 

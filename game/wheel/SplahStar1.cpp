@@ -7,13 +7,14 @@
 namespace nestora {
 
 SplahStar1::SplahStar1()
-    : BaseVexelDialog("STARS_SPLASH1", nullptr, false, false, GuiPosition::DEFAULT, GuiPosition::DEFAULT, true) {
+    : BaseVexelDialog("STARS_SPLASH1", nullptr, false, false, GuiPosition::DEFAULT, GuiPosition::DEFAULT,
+                      true) {
     if (WheelController::getInstance().free) {
         moveType_ = VexelGlobalEventDispatcher::instance().addEventListener(EngineEvents::CHANGE_MOVE_TYPE,
-                                                                           [this](const GameEvent&) {
-                                                                               moveType_.reset();
-                                                                               setLoop(false);
-                                                                           });
+                                                                            [this](const GameEvent&) {
+                                                                                moveType_.reset();
+                                                                                setLoop(false);
+                                                                            });
     } else {
         setLoop(false);
     }

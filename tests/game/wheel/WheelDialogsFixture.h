@@ -6,8 +6,12 @@
 #include <string>
 #include <vector>
 
+#include <pugixml.hpp>
+
 #include "game/events/EngineEvents.h"
 #include "game/events/VexelGlobalEventDispatcher.h"
+#include "game/figures/AssetObjects.h"
+#include "game/utils/LangData.h"
 #include "game/wheel/WheelController.h"
 #include "game/wheel/WheelLinks.h"
 #include "tests/game/gui/ShopDialogsFixture.h"
@@ -38,6 +42,26 @@ protected:
             return std::find(mapClips.begin(), mapClips.end(), name) != mapClips.end();
         };
         WheelController::getInstance().setData(shipped("wheel"));
+        // The check box is a clip of two frames (not ticked, ticked); the rest stand as quads.
+        ScreenSources::get().getDialogElement = [](const std::string& name) -> ScreenSources::NodePtr {
+            if (name.find("TEXT_") != std::string::npos) return nullptr;
+            if (name == "BTN_SELECT") return clip(2);
+            return std::make_shared<vexel::ColorQuad>(40, 20, 0x336699);
+        };
+        // The language texts of the built content, for the texts the dialogs fill in themselves.
+        AssetObjects::getLocalizationXml = [](const std::string& lang) {
+            auto doc = std::make_shared<pugi::xml_document>();
+            doc->load_file(
+                (std::string(NESTORA_BINARY_DIR) + "/assets/localization/" + lang + ".xml").c_str());
+            return doc;
+        };
+        LangData::switchLangTo("ru");
+    }
+
+    /// The text of a dialog's title plate.
+    static std::string titleOf(const BaseConstructor& dialog) {
+        auto plate = element<BaseConstructor>(dialog, "JEL_TITLE_SUBSTRATE");
+        return plate ? labelText(*plate, "TEXT_TITLES") : "<none>";
     }
 
     void TearDown() override {

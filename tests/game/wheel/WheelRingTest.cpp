@@ -94,14 +94,16 @@ TEST_F(WheelRingTest, TheWinnerPulsesWhenTheDiscStops) {
     auto disc = ringDialog->ring();
     const int winner = WheelController::getInstance().winTarget;
     auto ring = std::dynamic_pointer_cast<Ring>(disc->part("RING")->object());
-    auto icon = std::dynamic_pointer_cast<RingItem>(ring->part("RING_ITEM__" + std::to_string(winner + 1))->object());
+    auto icon =
+        std::dynamic_pointer_cast<RingItem>(ring->part("RING_ITEM__" + std::to_string(winner + 1))->object());
     ASSERT_TRUE(icon);
     tapPart(*ringDialog, "BTN_PINK");
     untilStopped(*disc);
     frames(2);
     EXPECT_TRUE(icon->pulsing());
     for (int n = 1; n <= 8; ++n) {
-        auto other = std::dynamic_pointer_cast<RingItem>(ring->part("RING_ITEM__" + std::to_string(n))->object());
+        auto other =
+            std::dynamic_pointer_cast<RingItem>(ring->part("RING_ITEM__" + std::to_string(n))->object());
         if (n != winner + 1) {
             EXPECT_FALSE(other->pulsing()) << n;
         }
@@ -113,7 +115,8 @@ TEST_F(WheelRingTest, TapsOnTheSpinAndCloseButtonsWhileTheDiscTurnsDoNothing) {
     ASSERT_TRUE(ringDialog);
     const auto idle = ringDialog->ring()->rotation();
     frames(3);
-    EXPECT_NEAR(ringDialog->ring()->rotation() - idle, 3 * RingSborka::BASE_SPEED, 1e-9) << "idles at 4.1 a frame";
+    EXPECT_NEAR(ringDialog->ring()->rotation() - idle, 3 * RingSborka::BASE_SPEED, 1e-9)
+        << "idles at 4.1 a frame";
     tapPart(*ringDialog, "BTN_PINK");
     frames(30);
     tapPart(*ringDialog, "BTN_PINK");
