@@ -6,8 +6,6 @@
 #include <algorithm>
 
 #include "game/dailybonus/DailyBonus.h"
-#include "game/wheel/MenuRing.h"
-#include "game/wheel/MenuWonWheel.h"
 #include "game/figures/UserBoosters.h"
 #include "game/figures/Userlevels.h"
 #include "game/gui/dialogs/MenuAddIcons.h"
@@ -32,6 +30,8 @@
 #include "game/gui/dialogs/PlaceholderDialog.h"
 #include "game/gui/fabrics/ElementsCreator.h"
 #include "game/mobile/GameScreen.h"
+#include "game/wheel/MenuRing.h"
+#include "game/wheel/MenuWonWheel.h"
 #include "tests/game/gui/DialogsFixture.h"
 #include "tests/game/gui/GroupBackEnd.h"
 

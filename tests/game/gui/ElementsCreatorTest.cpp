@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "game/AssetLib.h"
+#include "game/dailybonus/DailyBonusClip.h"
 #include "game/gui/buttons/BtnIngameBooster.h"
 #include "game/gui/buttons/BtnMenuBooster.h"
 #include "game/gui/buttons/BtnShopAmulet.h"
@@ -36,7 +37,6 @@
 #include "game/gui/dialogs/elements/BtnFbLogout.h"
 #include "game/gui/dialogs/elements/BtnMails.h"
 #include "game/gui/dialogs/elements/BubbleMain.h"
-#include "game/dailybonus/DailyBonusClip.h"
 #include "game/gui/dialogs/elements/EggGray.h"
 #include "game/gui/dialogs/elements/EmptySprite.h"
 #include "game/gui/dialogs/elements/FalseActionIndicator.h"
