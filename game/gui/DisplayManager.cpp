@@ -5,6 +5,7 @@
 
 #include "game/config/DialogKey.h"
 #include "game/config/SoundNames.h"
+#include "game/bonusquests/MenuBonuses.h"
 #include "game/dailybonus/DailyBonus.h"
 #include "game/events/EngineEvents.h"
 #include "game/events/VexelGlobalEventDispatcher.h"
@@ -23,7 +24,6 @@
 #include "game/gui/dialogs/MenuBigShop.h"
 #include "game/gui/dialogs/MenuBlockLost.h"
 #include "game/gui/dialogs/MenuBonusStore.h"
-#include "game/gui/dialogs/MenuBonuses.h"
 #include "game/gui/dialogs/MenuBuyAmulet.h"
 #include "game/gui/dialogs/MenuBuyBooster.h"
 #include "game/gui/dialogs/MenuChoiceSynch.h"

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "game/bonusquests/MenuBonuses.h"
 #include "game/dailybonus/DailyBonus.h"
 #include "game/figures/UserBoosters.h"
 #include "game/figures/Userlevels.h"
@@ -80,6 +81,7 @@ std::string classNameOf(const std::shared_ptr<BaseVexelDialog>& dialog) {
     if (std::dynamic_pointer_cast<MenuRing>(dialog)) return "MenuRing";
     if (std::dynamic_pointer_cast<MenuWonWheel>(dialog)) return "MenuWonWheel";
     if (std::dynamic_pointer_cast<DailyBonus>(dialog)) return "DailyBonus";
+    if (std::dynamic_pointer_cast<MenuBonuses>(dialog)) return "MenuBonuses";
     return "?";
 }
 
