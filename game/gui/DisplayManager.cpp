@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "game/bonusquests/MenuBonuses.h"
 #include "game/config/DialogKey.h"
 #include "game/config/SoundNames.h"
-#include "game/bonusquests/MenuBonuses.h"
 #include "game/dailybonus/DailyBonus.h"
 #include "game/events/EngineEvents.h"
 #include "game/events/VexelGlobalEventDispatcher.h"
