@@ -59,9 +59,9 @@ int boosters(const nlohmann::json& progress, const std::string& id) {
 
 // The booster catalogue's ids of the shipped boosters the wheel gives.
 std::string boosterId(const std::string& name) {
-    static const std::map<std::string, std::string> ids{{"pick", "1"},   {"ball", "2"},  {"nippers", "3"},
-                                                       {"petard", "4"}, {"key", "5"},   {"spring", "6"},
-                                                       {"stepCancel", "7"}, {"rainbow", "8"}};
+    static const std::map<std::string, std::string> ids{
+        {"pick", "1"}, {"ball", "2"},   {"nippers", "3"},    {"petard", "4"},
+        {"key", "5"},  {"spring", "6"}, {"stepCancel", "7"}, {"rainbow", "8"}};
     auto it = ids.find(name);
     return it == ids.end() ? "" : it->second;
 }
@@ -74,7 +74,8 @@ void expectCredited(const nlohmann::json& prize, const nlohmann::json& before, c
         EXPECT_EQ(after["c"].get<int>(), before["c"].get<int>() - price + std::stoi(addText(prize)));
     } else if (type == "booster" && !boosterId(addText(prize)).empty()) {
         EXPECT_EQ(after["c"].get<int>(), before["c"].get<int>() - price);
-        EXPECT_EQ(boosters(after, boosterId(addText(prize))), boosters(before, boosterId(addText(prize))) + 1);
+        EXPECT_EQ(boosters(after, boosterId(addText(prize))),
+                  boosters(before, boosterId(addText(prize))) + 1);
     } else {
         EXPECT_EQ(after["c"].get<int>(), before["c"].get<int>() - price) << prize.dump();
     }
@@ -90,12 +91,14 @@ TEST(WheelE2E, TheStartUpWheelSpinsToTheBookedPrizeThenOffersItsPricedSpinAndThe
     const std::string identity =
         "--test-social vkm:5601 --device-id e2e-wheel --epoch 1700000000 --test-social-app " + app.string();
     // A first run opens level 11 (the moderator's debug command); the next start holds the wheel.
-    const ProgressRun first =
-        runScript(dir / "data", server,
-                  "wait-for \"[Connection.onAuthCommandCallBack]\" 120000\nwait-for \"Preloader remove\" 60000\n"
-                  "debug-open-level 11\nwait-for \"debug_load_level_ready\" 20000\nwait 2000\ndeactivate\n",
-                  identity);
-    ASSERT_EQ(first.run.status, 0) << first.run.output << "\n" << first.log << "\n--- server ---\n" << server.log();
+    const ProgressRun first = runScript(
+        dir / "data", server,
+        "wait-for \"[Connection.onAuthCommandCallBack]\" 120000\nwait-for \"Preloader remove\" 60000\n"
+        "debug-open-level 11\nwait-for \"debug_load_level_ready\" 20000\nwait 2000\ndeactivate\n",
+        identity);
+    ASSERT_EQ(first.run.status, 0) << first.run.output << "\n"
+                                   << first.log << "\n--- server ---\n"
+                                   << server.log();
     const ProgressRun r = runScript(dir / "data", server, script("wheel.txt", dir.path().string()), identity);
     ASSERT_EQ(r.run.status, 0) << r.run.output << "\n" << r.log << "\n--- server ---\n" << server.log();
 
@@ -132,7 +135,8 @@ TEST(WheelE2E, TheStartUpWheelSpinsToTheBookedPrizeThenOffersItsPricedSpinAndThe
     // The prize dialog named it; closing brought the wheel back with its price.
     const auto texts = records(r.log, "[texts] ");
     ASSERT_EQ(texts.size(), 3u) << r.log;
-    EXPECT_FALSE(texts[0].value("TEXT_AMULETH_NAME", "").empty() && freePrize["type"] != "jackpot") << texts[0];
+    EXPECT_FALSE(texts[0].value("TEXT_AMULETH_NAME", "").empty() && freePrize["type"] != "jackpot")
+        << texts[0];
     EXPECT_EQ(texts[1].value("TEXT_PRICE", ""), "5") << texts[1];
     EXPECT_TRUE(texts[1].contains("TEXT_ROLL")) << texts[1];
     EXPECT_FALSE(texts[1].contains("TEXT_ROLL2")) << texts[1];
