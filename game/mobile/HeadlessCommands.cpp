@@ -18,6 +18,7 @@
 #include "game/mobile/LogSocialCommand.h"
 #include "game/mobile/LogWheelCommand.h"
 #include "game/mobile/PartCommands.h"
+#include "game/mobile/PetCommands.h"
 #include "game/mobile/PinchCommand.h"
 #include "game/mobile/StartDialogCommand.h"
 #include "game/mobile/TapCellCommand.h"
@@ -109,6 +110,7 @@ void registerHeadlessCommands() {
     LogSettingsCommand::registerCommand();
     LogSocialCommand::registerCommand();
     LogWheelCommand::registerCommand();
+    PetCommands::registerCommands();
     DragCellsCommand::registerCommand();
     PinchCommand::registerCommand();
     StartDialogCommand::registerCommand();
