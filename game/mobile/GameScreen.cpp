@@ -79,7 +79,7 @@ void GameScreen::buildDialogStack() {
     const User* me = Config::iam.get();
     const int32_t fullLevel = me ? me->level() + (me->loc() - 1) * Config::LEVELS_IN_ONE_LOCATION : 0;
     if (Config::showBonusBooster) popupDlgStack->push_back("menuNewYearBooster");
-    if (!hooks.wheelSpinUsed() && fullLevel >= Config::LEVELS_BEFORE_WHEEL)
+    if (fullLevel >= Config::LEVELS_BEFORE_WHEEL && !hooks.wheelSpinUsed())
         popupDlgStack->push_back("showWheel");
     if (KroSocApi::canInviteForBonus() && hooks.friendsNotInGame() >= 3 && me && me->currentLvl() >= 5)
         popupDlgStack->push_back("show_invite_not_ingame_friend");

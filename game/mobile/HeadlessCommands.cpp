@@ -16,6 +16,7 @@
 #include "game/mobile/LevelCommands.h"
 #include "game/mobile/LogSettingsCommand.h"
 #include "game/mobile/LogSocialCommand.h"
+#include "game/mobile/LogWheelCommand.h"
 #include "game/mobile/PartCommands.h"
 #include "game/mobile/PetCommands.h"
 #include "game/mobile/PinchCommand.h"
@@ -118,6 +119,7 @@ void registerHeadlessCommands() {
     UseBoosterCommand::registerCommand();
     LogSettingsCommand::registerCommand();
     LogSocialCommand::registerCommand();
+    LogWheelCommand::registerCommand();
     PetCommands::registerCommands();
     DragCellsCommand::registerCommand();
     PinchCommand::registerCommand();

@@ -68,6 +68,13 @@ TEST_P(ReplyKeyTest, WritesItsOwningStore) {
     c.expect(*this);
 }
 
+// A wheel configuration takes exactly eight prize records.
+nlohmann::json eightPrizes() {
+    nlohmann::json prizes = nlohmann::json::array();
+    for (int i = 0; i < 8; ++i) prizes.push_back({{"type", "money"}, {"add", 10 * (i + 1)}});
+    return prizes;
+}
+
 const std::vector<KeyCase> kKeyCases = {
     {"freeBooster",
      {{"freeBooster", {{"booster", {1, 2}}}}},
@@ -321,8 +328,8 @@ const std::vector<KeyCase> kKeyCases = {
      {{"stat_cur_repeat", 3}},
      [](ReplyFixture&) { EXPECT_EQ(Config::iam->stat_cur_repeat, 3); }},
     {"wheel_config",
-     {{"wheel_config", {{"prizes", nlohmann::json::array()}}}},
-     [](ReplyFixture&) { EXPECT_TRUE(WheelController::getInstance().configWheel.contains("prizes")); }},
+     {{"wheel_config", {{"prizes", eightPrizes()}}}},
+     [](ReplyFixture&) { EXPECT_EQ(WheelController::getInstance().configWheel["prizes"].size(), 8u); }},
     {"cout_user_wheel reads date_wheel",
      {{"cout_user_wheel", {{{"user_wheel", 2}, {"last_date", "2026-03-10"}}, {{"user_wheel", "3"}}}},
       {"date_wheel", "2026-03-10"}},

@@ -167,7 +167,9 @@ TEST_P(PetAndBonusCommandsTest, BonusTaskRewardNeedsEveryTaskAndIsPaidOnce) {
     network = "vkm";
     send("101", "auth", {});
     for (const char* id : {"301", "302", "303"}) send(id, "auth", {{"id_inviter", "101"}});
-    EXPECT_EQ(send("101", "check_like_quest").reply["hasLiked"], 0);
+    const json liked = send("101", "check_like_quest").reply;
+    EXPECT_EQ(liked["hasLiked"], 0);
+    EXPECT_TRUE(liked["user"].is_object()) << "the client waits for the refreshed player";
     EXPECT_FALSE(check(1, 1)["user"].contains("bonusquests"));
     EXPECT_EQ(send("101", "complete_bonus_quest").reply["error"], "tasks_not_done");
 }

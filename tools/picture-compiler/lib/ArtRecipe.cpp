@@ -123,10 +123,12 @@ bool ArtRecipe::checkAtlasName(const AtlasSpec& atlas, std::string& error) {
     }
     std::string family = familyOf(n);
     std::string number = n.substr(family.size());
+    // "ANIMALS__" (two underscores) holds the map's animal textures, looked up under that name.
     bool numbered = family == "GUI_" || family == "INGAME_" || family == "ANIMALS_" ||
-                    family == "MAPCROSS_" || family == "LEVEL_";
+                    family == "ANIMALS__" || family == "MAPCROSS_" || family == "LEVEL_";
     if (!numbered || number.empty() || (number.size() > 1 && number[0] == '0')) {
-        error = "atlas " + n + ": not a GUI_, INGAME_, LEVEL_, ANIMALS_, MAPCROSS_ or BIRD_SMALL_ atlas name";
+        error = "atlas " + n +
+                ": not a GUI_, INGAME_, LEVEL_, ANIMALS_, ANIMALS__, MAPCROSS_ or BIRD_SMALL_ atlas name";
         return false;
     }
     if (number == "0" && family != "MAPCROSS_") {
