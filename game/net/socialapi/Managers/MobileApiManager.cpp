@@ -4,6 +4,7 @@
 #include "game/events/VexelGlobalEventDispatcher.h"
 #include "game/figures/JsonValue.h"
 #include "game/figures/User.h"
+#include "game/managers/APN.h"
 #include "game/figures/UserMail.h"
 #include "game/gui/DisplayManager.h"
 #include "game/mobile/Config.h"
@@ -187,6 +188,11 @@ void MobileApiManager::complete() {
     storeNetwork();
     Connection::auth();
     if (Config::isIngame) Config::sychClickBtn = true;
+    if (typeData == NETWORK_DATA) {
+        // The token page learns the network player behind the last token.
+        APN::sendPushToken(APN::curToken);
+        Config::firstSynchMobServ = true;
+    }
 }
 
 void MobileApiManager::storeNetwork() {
