@@ -26,6 +26,8 @@ nlohmann::json urlQueryOf(const httplib::Request& req) {
 
 CaptureEndpoint::CaptureEndpoint(std::filesystem::path logFile, std::set<std::string> failingTypes)
     : logFile_(std::move(logFile)), failing_(std::move(failingTypes)), server_(std::make_unique<httplib::Server>()) {
+    // One request a connection: stopping never waits on an idle keep-alive.
+    server_->set_keep_alive_max_count(1);
     auto answer = [this](const std::string& type, httplib::Response& res) {
         const bool fails = failing_.count(type) > 0;
         res.status = fails ? 503 : 200;
