@@ -114,7 +114,8 @@ void APN::sendPushToken(const std::optional<std::string>& token) {
     curToken = token;
     if (pendingDone) finishWait();
     std::vector<vexel::HttpField> query;
-    for (const auto& [name, value] : uploadFields(token).items()) query.emplace_back(name, value.get<std::string>());
+    const auto fields = uploadFields(token);
+    for (auto it = fields.begin(); it != fields.end(); ++it) query.emplace_back(it.key(), it->get<std::string>());
     auto request = vexel::HttpRequest::get(IpManager::urlTokenSave(), std::move(query));
     vexel::httpClient().send(std::move(request), [token](const vexel::HttpResponse& response) {
         if (!response.transportOk()) {
