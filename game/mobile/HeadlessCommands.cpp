@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "game/managers/LogCountersCommand.h"
 #include "game/figures/UserBoosters.h"
 #include "game/gameplay/PlayWindow.h"
 #include "game/gui/DisplayManager.h"
@@ -111,6 +112,7 @@ void registerHeadlessCommands() {
     PinchCommand::registerCommand();
     StartDialogCommand::registerCommand();
     PartCommands::registerCommands();
+    LogCountersCommand::registerCommand();
 }
 
 }  // namespace nestora
