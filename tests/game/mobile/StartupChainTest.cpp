@@ -217,10 +217,10 @@ TEST_F(StartupChainTest, DeactivationWritesTheLogAndFlushesTheStores) {
     std::ifstream store(tmp / "client" / "stores" / "vintor.json");
     ASSERT_TRUE(store) << "the stores were not flushed";
     EXPECT_EQ(nlohmann::json::parse(store)["dataUser"]["level"], 3);
-    EXPECT_TRUE(MobileStats::paused());
+    EXPECT_FALSE(MobileStats::timerRunning());
     EXPECT_EQ(Config::timeDeactivation, int32_t(clock->epochMs() / 1000));
     vexel::Lifecycle::instance().notifyActivate();
-    EXPECT_FALSE(MobileStats::paused());
+    EXPECT_TRUE(MobileStats::timerRunning());
     EXPECT_NE(log().find("[GAME ACTIVE]"), std::string::npos);
 }
 
@@ -229,7 +229,7 @@ TEST_F(StartupChainTest, BeforeTheRootScreenIsUpDeactivationOnlySavesTheLog) {
     step();
     vexel::Lifecycle::instance().notifyDeactivate();
     EXPECT_TRUE(std::filesystem::exists(tmp / "documents" / "NestoraLog.txt"));
-    EXPECT_FALSE(MobileStats::paused());
+    EXPECT_TRUE(MobileStats::timerRunning());
     EXPECT_EQ(log().find("[GAME DEACTIVE]"), std::string::npos);
 }
 

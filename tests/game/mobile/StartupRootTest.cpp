@@ -7,6 +7,7 @@
 #include "game/events/VexelGlobalEventDispatcher.h"
 #include "game/figures/User.h"
 #include "game/managers/QuestManager.h"
+#include "vexel/services/StoreDirectory.h"
 #include "game/mobile/Config.h"
 #include "game/mobile/GameScreen.h"
 #include "game/mobile/PreloaderMobile.h"
@@ -68,7 +69,7 @@ TEST_F(StartupRootTest, TheOfflineStartReachesTheRootScreenInOrder) {
     EXPECT_TRUE(MobileMain::current()->gameScreenUp());
     EXPECT_FALSE(MobileApiManager::lastConnect) << "cleared at the start's auth_ok";
     EXPECT_TRUE(QuestManager::instance().initialized());
-    EXPECT_EQ(MobileStats::launches(), 1);
+    EXPECT_TRUE(vexel::StoreDirectory::instance().open("as/uinfo").get("uid")) << "the launch report ran";
     EXPECT_TRUE(Config::iam);
     EXPECT_FALSE(vexel::Lifecycle::instance().keepAwake()) << "the idle mode goes back to normal";
     EXPECT_TRUE(opened.empty()) << "no comics on a later run";
