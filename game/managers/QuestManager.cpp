@@ -144,6 +144,8 @@ void QuestManager::setQuest() {
     auto table = AssetLib::getObject("quests");
     quests_ = table && table->is_array() ? *table : nlohmann::json::array();
     if (!table || !table->is_array()) Log::add("[QuestManager] no quest table in the content");
+    // The table is compared with the counters: their first use in the run.
+    countersRecord();
     if (backEnd_ && _isInited) backEnd_->getAchievements();
 }
 
