@@ -53,9 +53,10 @@ protected:
     /// A login on the game server: the player's key.
     std::string loginKey(const std::string& uid) {
         httplib::Client client("127.0.0.1", app->port());
-        const nlohmann::json fields = {{"rid", 1}, {"device_key", "dk-" + uid}};
+        nlohmann::json fields = {{"rid", 1}, {"device_key", "dk-" + uid}};
         auto sealed = WireCodec::sealCommand("auth", fields, {std::string("okm"), uid, 1}, "dk-" + uid);
-        auto res = client.Post("/nestora_mobile/index.php", httplib::Params{{"data", sealed.data}});
+        httplib::Params params{{"data", sealed.data}};
+        auto res = client.Post("/nestora_mobile/index.php", params);
         if (!res) return {};
         return nlohmann::json::parse(WireCodec::decodeReply(res->body)).value("auth_key", "");
     }
@@ -63,7 +64,7 @@ protected:
         APN::sendPushToken(token);
         for (int i = 0; i < 500 && http->hasPending(); ++i) {
             http->wait(10);
-            vexel::FrameLoop::instance().runPumps();
+            http->poll();
         }
     }
     std::string pushtoken() {
