@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -110,10 +111,17 @@ TEST(AnalyticsE2E, AStartAndAWonLevelReachTheCollectorAndTheCountersSurviveARest
     const std::vector<std::string> funnel = {"START_INITIALIZE", "GET_FRIENDS_INFO_COMPLETE",
                                              "GET_GAME_FRIENDS_INFO_COMPLETE", "GET_USERS_INFO_COMPLETE",
                                              "INIT_API_COMPLETE"};
-    std::vector<std::string> seen;
-    for (const auto& n : names)
-        if (std::find(funnel.begin(), funnel.end(), n) != funnel.end()) seen.push_back(n);
-    EXPECT_EQ(seen, funnel) << "the offline back end sends the four steps in reverse";
+    // Requests may arrive in any order: the order sent is the order of the client's lines.
+    std::vector<std::string> sent;
+    for (size_t at = first.log.find("KT:evt "); at != std::string::npos; at = first.log.find("KT:evt ", at + 1)) {
+        const auto end = first.log.find('\n', at);
+        const json vars = json::parse(first.log.substr(at + 7, end - at - 7), nullptr, false);
+        const std::string name = vars.is_object() ? vars.value("n", "") : "";
+        if (std::find(funnel.begin(), funnel.end(), name) != funnel.end()) sent.push_back(name);
+    }
+    EXPECT_EQ(sent, funnel) << "the offline back end sends the four steps in reverse";
+    for (const auto& step : funnel)
+        EXPECT_NE(std::find(names.begin(), names.end(), step), names.end()) << step << " reached the endpoint";
     EXPECT_EQ(std::find(names.begin(), names.end(), "Login"), names.end()) << "no Login offline";
     bool started = false, won = false;
     for (const auto& r : records) {
