@@ -153,19 +153,19 @@ TEST_F(StartupChainTest, AnUnsupportedDeviceGetsTheAlertAndNoUpdate) {
 
 TEST_F(StartupChainTest, TheReportsTitleSaysWhatWasThrown) {
     const std::vector<std::pair<vexel::UncaughtKind, std::string>> cases = {
-        {vexel::UncaughtKind::Error, "[MobileStats] Uncaught Error"},
-        {vexel::UncaughtKind::ErrorEvent, "[MobileStats] Uncaught ErrorEvent"},
-        {vexel::UncaughtKind::Other, "[MobileStats] Uncaught Undefined Error"},
+        {vexel::UncaughtKind::Error, "Uncaught Error"},
+        {vexel::UncaughtKind::ErrorEvent, "Uncaught ErrorEvent"},
+        {vexel::UncaughtKind::Other, "Uncaught Undefined Error"},
     };
     for (const auto& [kind, title] : cases) {
         PreloaderMobile::installErrorHook();
         vexel::reportUncaught("frame", "thrown " + title, kind);
-        EXPECT_NE(log().find(title + " thrown " + title), std::string::npos) << log();
+        EXPECT_NE(log().find(title + ":\nthrown " + title), std::string::npos) << log();
     }
     // Something not derived from std::exception escaping a handler is the third kind.
     PreloaderMobile::installErrorHook();
     vexel::guarded("timer", [] { throw 42; });
-    EXPECT_NE(log().find("[MobileStats] Uncaught Undefined Error unknown exception"), std::string::npos)
+    EXPECT_NE(log().find("Uncaught Undefined Error:\nunknown exception"), std::string::npos)
         << log();
 }
 
@@ -174,8 +174,8 @@ TEST_F(StartupChainTest, OnlyTheFirstUncaughtErrorIsReported) {
     const auto reports = [this] {
         int n = 0;
         const std::string text = log();
-        for (size_t at = text.find("[MobileStats] Uncaught Error"); at != std::string::npos;
-             at = text.find("[MobileStats] Uncaught Error", at + 1))
+        for (size_t at = text.find("Uncaught Error:\n"); at != std::string::npos;
+             at = text.find("Uncaught Error:\n", at + 1))
             ++n;
         return n;
     };
