@@ -54,13 +54,16 @@ void APN::subscribe(std::function<void()> onDone) {
     if (push && isAndroidRuntime()) {
         Log::add("APN Android init");
         handlers.onRefused = [] { Log::add("APN permission refused"); };
-        handlers.onNotification = [](const nlohmann::json& fields) { Log::add("APN started from notification", fields.dump()); };
+        handlers.onNotification = [](const nlohmann::json& fields) {
+            Log::add("APN started from notification", fields.dump());
+        };
         push->setHandlers(std::move(handlers));
         push->registerWithSender(SENDER_ID);
     } else if (push && push->supportedStyles() > 0) {
         Log::add("APN iOS subscribe");
         handlers.onNotification = [](const nlohmann::json& fields) {
-            for (auto it = fields.begin(); it != fields.end(); ++it) Log::add("APN notification", it.key(), it->dump());
+            for (auto it = fields.begin(); it != fields.end(); ++it)
+                Log::add("APN notification", it.key(), it->dump());
         };
         handlers.onStatus = [](const std::string& level, const std::string& code) {
             Log::add("APN status", level, code);
@@ -115,18 +118,23 @@ void APN::sendPushToken(const std::optional<std::string>& token) {
     if (pendingDone) finishWait();
     std::vector<vexel::HttpField> query;
     const auto fields = uploadFields(token);
-    for (auto it = fields.begin(); it != fields.end(); ++it) query.emplace_back(it.key(), it->get<std::string>());
+    for (auto it = fields.begin(); it != fields.end(); ++it)
+        query.emplace_back(it.key(), it->get<std::string>());
     auto request = vexel::HttpRequest::get(IpManager::urlTokenSave(), std::move(query));
-    vexel::httpClient().send(std::move(request), [token](const vexel::HttpResponse& response) {
-        if (!response.transportOk()) {
-            Log::add("APN token error:", std::string(vexel::httpErrorName(response.error)) + " " + response.errorMessage);
-        } else if (response.text() == "ok") {
-            SharedManager::setSettingOfflineData("pushtoken", token.value_or(""));
-            Log::add("APN sent and saved");
-        } else {
-            Log::add("APN token error:", response.text());
-        }
-    }).release();
+    vexel::httpClient()
+        .send(std::move(request),
+              [token](const vexel::HttpResponse& response) {
+                  if (!response.transportOk()) {
+                      Log::add("APN token error:", std::string(vexel::httpErrorName(response.error)) + " " +
+                                                       response.errorMessage);
+                  } else if (response.text() == "ok") {
+                      SharedManager::setSettingOfflineData("pushtoken", token.value_or(""));
+                      Log::add("APN sent and saved");
+                  } else {
+                      Log::add("APN token error:", response.text());
+                  }
+              })
+        .release();
 }
 
 void APN::sendLocalPush(const std::string& text, int64_t seconds) {

@@ -200,7 +200,8 @@ nlohmann::json* QuestManager::getQuest(const std::string& id) {
 
 nlohmann::json* QuestManager::getQuestByGoogleId(const std::string& googleId) {
     for (auto& quest : quests_)
-        if (quest.is_object() && quest.contains("googleId") && quest.value("googleId", "") == googleId) return &quest;
+        if (quest.is_object() && quest.contains("googleId") && quest.value("googleId", "") == googleId)
+            return &quest;
     return nullptr;
 }
 
@@ -209,7 +210,8 @@ double QuestManager::progressOf(const std::string& id) {
     if (!quest) return 0;
     const auto& c = countersRecord();
     const nlohmann::json* node = &c;
-    std::vector<std::string> path = {quest->value("type", ""), quest->value("target", ""), quest->value("action", "")};
+    std::vector<std::string> path = {quest->value("type", ""), quest->value("target", ""),
+                                     quest->value("action", "")};
     if (quest->contains("name")) path.push_back(quest->value("name", ""));
     for (const auto& key : path) {
         if (!node->is_object() || !node->contains(key)) return 0;
@@ -251,7 +253,8 @@ void QuestManager::checkQuests() {
     nlohmann::json kept = nlohmann::json::array();
     for (const auto& quest : quests_) {
         const std::string id = quest.is_object() ? quest.value("id", "") : "";
-        if (std::find(userAchievement_.begin(), userAchievement_.end(), id) == userAchievement_.end()) continue;
+        if (std::find(userAchievement_.begin(), userAchievement_.end(), id) == userAchievement_.end())
+            continue;
         kept.push_back(quest);
     }
     quests_ = std::move(kept);
@@ -285,7 +288,8 @@ void QuestManager::showLeaderBoard() {
     }
     backEnd_->login([this] {
         followBackEnd();
-        backEnd_->showScores(IAchievementsWrapper::TOPSOCRE_LEADERBORD, [this] { backEnd_->getAchievements(); });
+        backEnd_->showScores(IAchievementsWrapper::TOPSOCRE_LEADERBORD,
+                             [this] { backEnd_->getAchievements(); });
     });
 }
 

@@ -43,8 +43,8 @@ public:
     /// Loads the quest table and asks the service for the open achievements.
     void setQuest();
     /// Counts one game event and saves the counters.
-    void sendEvent(const std::string& type, const std::string& target, const std::string& action, int64_t value,
-                   const std::string& name = "", const std::string& counting = "sum");
+    void sendEvent(const std::string& type, const std::string& target, const std::string& action,
+                   int64_t value, const std::string& name = "", const std::string& counting = "sum");
     /// Checks the quests against the counters and reports those reached.
     void refresh();
     /// Stores the open achievements, then checks as refresh does.

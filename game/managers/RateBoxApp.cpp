@@ -128,7 +128,8 @@ void RateBoxApp::resetRateBox() {
 
 void RateBoxApp::showInfo() {
     if (!isSuport) return;
-    Log::add("RateBox => ", std::string("rated this version: ") + (component()->ratedThisVersion() ? "yes" : "no"),
+    Log::add("RateBox => ",
+             std::string("rated this version: ") + (component()->ratedThisVersion() ? "yes" : "no"),
              std::string("conditions met: ") + (component()->conditionsMet() ? "yes" : "no"));
 }
 

@@ -5,12 +5,12 @@
 #include <sstream>
 #include <string>
 
-#include "game/managers/LogCountersCommand.h"
 #include "game/figures/UserBoosters.h"
 #include "game/gameplay/PlayWindow.h"
 #include "game/gui/DisplayManager.h"
 #include "game/gui/dialogs/DataBooster.h"
 #include "game/gui/utils/DialogData.h"
+#include "game/managers/LogCountersCommand.h"
 #include "game/mobile/Config.h"
 #include "game/mobile/DragCellsCommand.h"
 #include "game/mobile/FieldFixture.h"

@@ -1,7 +1,7 @@
 #include "game/mobile/MobileMain.h"
 
-#include "game/com/kontagent/KontagentApiWrapper.h"
 #include "game/AssetLib.h"
+#include "game/com/kontagent/KontagentApiWrapper.h"
 #include "game/events/EngineEvents.h"
 #include "game/events/GlobalEventDispatcher.h"
 #include "game/events/VexelGlobalEventDispatcher.h"

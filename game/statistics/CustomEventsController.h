@@ -21,11 +21,14 @@ public:
     static inline const std::string GET_FRIENDS_INFO_COMPLETE = "GET_FRIENDS_INFO_COMPLETE";
     static inline const std::string GET_LAND_DATA_COMPLETE = "GET_LAND_DATA_COMPLETE";
     static inline const std::string INIT_GAME_DATA_COMPLETE = "INIT_GAME_DATA_COMPLETE";
-    static inline const std::string SEND_INVITE_FROM_WELCOME_GIFT_WINDOW = "SEND_INVITE_FROM_WELCOME_GIFT_WINDOW";
-    static inline const std::string SEND_INVITE_FROM_SELECT_FRIENDS_WINDOW = "SEND_INVITE_FROM_SELECT_FRIENDS_WINDOW";
+    static inline const std::string SEND_INVITE_FROM_WELCOME_GIFT_WINDOW =
+        "SEND_INVITE_FROM_WELCOME_GIFT_WINDOW";
+    static inline const std::string SEND_INVITE_FROM_SELECT_FRIENDS_WINDOW =
+        "SEND_INVITE_FROM_SELECT_FRIENDS_WINDOW";
     static inline const std::string SEND_REQUEST_FOR_HELP_FROM_SELECT_FRIENDS_WINDOW =
         "SEND_REQUEST_FOR_HELP_FROM_SELECT_FRIENDS_WINDOW";
-    static inline const std::string SHOW_INVITE_WINDOW_FROM_END_GAME_WINDOW = "SHOW_INVITE_WINDOW_FROM_END_GAME_WINDOW";
+    static inline const std::string SHOW_INVITE_WINDOW_FROM_END_GAME_WINDOW =
+        "SHOW_INVITE_WINDOW_FROM_END_GAME_WINDOW";
 
     /// The client must outlive the controller (both belong to the message builder).
     explicit CustomEventsController(KontagentApi& api) : api_(api) {}

@@ -56,51 +56,21 @@ std::string KroStatistics::_user;
 
 const std::vector<std::string>& KroStatistics::tutorSteps() {
     static const std::vector<std::string> steps = {
-            CUSTOM_TUTOR_WELCOME_SHOW,
-            CUSTOM_TUTOR_WELCOME_OKED,
-            CUSTOM_TUTOR_1_1_TRYCLICK,
-            CUSTOM_TUTOR_1_1_TRYCLICK_OK,
-            CUSTOM_TUTOR_1_LVLCOMPLETE,
-            CUSTOM_TUTOR_2_1_TRYCLICK,
-            CUSTOM_TUTOR_2_1_TRYCLICK_OK,
-            CUSTOM_TUTOR_2_LVLCOMPLETE,
-            CUSTOM_TUTOR_3_1_ROADPOINT,
-            CUSTOM_TUTOR_3_1_ROADPOINT_OK,
-            CUSTOM_TUTOR_3_2_FREEPET,
-            CUSTOM_TUTOR_3_2_FREEPET_OK,
-            CUSTOM_TUTOR_3_LVLCOMPLETE,
-            CUSTOM_TUTOR_4_1_X2JELLY,
-            CUSTOM_TUTOR_4_1_X2JELLY_OK,
-            CUSTOM_TUTOR_4_LVLCOMPLETE,
-            CUSTOM_TUTOR_5_1_LOADTUCHA,
-            CUSTOM_TUTOR_5_1_LOADTUCHA_OK,
-            CUSTOM_TUTOR_5_2_CLICKTUCHA,
-            CUSTOM_TUTOR_5_2_CLICKTUCHA_OK,
-            CUSTOM_TUTOR_5_3_USETUCHA,
-            CUSTOM_TUTOR_5_3_USETUCHA_OK,
-            CUSTOM_TUTOR_5_LVLCOMPLETE,
-            CUSTOM_TUTOR_6_LVLCOMPLETE,
-            CUSTOM_TUTOR_7_LVLCOMPLETE,
-            CUSTOM_TUTOR_8_1_ROADPOINT,
-            CUSTOM_TUTOR_8_1_ROADPOINT_OK,
-            CUSTOM_TUTOR_8_LVLCOMPLETE,
-            CUSTOM_TUTOR_9_1_LOJKA_TAKE,
-            CUSTOM_TUTOR_9_1_LOJKA_TAKE_OK,
-            CUSTOM_TUTOR_9_2_LOJKA_USE,
-            CUSTOM_TUTOR_9_2_LOJKA_USE_OK,
-            CUSTOM_TUTOR_9_LVLCOMPLETE,
-            CUSTOM_TUTOR_10_LVLCOMPLETE,
-            CUSTOM_TUTOR_11_LVLCOMPLETE,
-            CUSTOM_TUTOR_12_1_PREBOMB,
-            CUSTOM_TUTOR_12_1_PREBOMB_OK,
-            CUSTOM_TUTOR_12_2_BOMB,
-            CUSTOM_TUTOR_12_2_BOMB_OK,
-            CUSTOM_TUTOR_12_LVLCOMPLETE,
-            CUSTOM_TUTOR_13_LVLCOMPLETE,
-            CUSTOM_TUTOR_14_1_BALL,
-            CUSTOM_TUTOR_14_1_BALL_OK,
-            CUSTOM_TUTOR_14_LVLCOMPLETE,
-            CUSTOM_TUTOR_15_LVLCOMPLETE};
+        CUSTOM_TUTOR_WELCOME_SHOW,     CUSTOM_TUTOR_WELCOME_OKED,      CUSTOM_TUTOR_1_1_TRYCLICK,
+        CUSTOM_TUTOR_1_1_TRYCLICK_OK,  CUSTOM_TUTOR_1_LVLCOMPLETE,     CUSTOM_TUTOR_2_1_TRYCLICK,
+        CUSTOM_TUTOR_2_1_TRYCLICK_OK,  CUSTOM_TUTOR_2_LVLCOMPLETE,     CUSTOM_TUTOR_3_1_ROADPOINT,
+        CUSTOM_TUTOR_3_1_ROADPOINT_OK, CUSTOM_TUTOR_3_2_FREEPET,       CUSTOM_TUTOR_3_2_FREEPET_OK,
+        CUSTOM_TUTOR_3_LVLCOMPLETE,    CUSTOM_TUTOR_4_1_X2JELLY,       CUSTOM_TUTOR_4_1_X2JELLY_OK,
+        CUSTOM_TUTOR_4_LVLCOMPLETE,    CUSTOM_TUTOR_5_1_LOADTUCHA,     CUSTOM_TUTOR_5_1_LOADTUCHA_OK,
+        CUSTOM_TUTOR_5_2_CLICKTUCHA,   CUSTOM_TUTOR_5_2_CLICKTUCHA_OK, CUSTOM_TUTOR_5_3_USETUCHA,
+        CUSTOM_TUTOR_5_3_USETUCHA_OK,  CUSTOM_TUTOR_5_LVLCOMPLETE,     CUSTOM_TUTOR_6_LVLCOMPLETE,
+        CUSTOM_TUTOR_7_LVLCOMPLETE,    CUSTOM_TUTOR_8_1_ROADPOINT,     CUSTOM_TUTOR_8_1_ROADPOINT_OK,
+        CUSTOM_TUTOR_8_LVLCOMPLETE,    CUSTOM_TUTOR_9_1_LOJKA_TAKE,    CUSTOM_TUTOR_9_1_LOJKA_TAKE_OK,
+        CUSTOM_TUTOR_9_2_LOJKA_USE,    CUSTOM_TUTOR_9_2_LOJKA_USE_OK,  CUSTOM_TUTOR_9_LVLCOMPLETE,
+        CUSTOM_TUTOR_10_LVLCOMPLETE,   CUSTOM_TUTOR_11_LVLCOMPLETE,    CUSTOM_TUTOR_12_1_PREBOMB,
+        CUSTOM_TUTOR_12_1_PREBOMB_OK,  CUSTOM_TUTOR_12_2_BOMB,         CUSTOM_TUTOR_12_2_BOMB_OK,
+        CUSTOM_TUTOR_12_LVLCOMPLETE,   CUSTOM_TUTOR_13_LVLCOMPLETE,    CUSTOM_TUTOR_14_1_BALL,
+        CUSTOM_TUTOR_14_1_BALL_OK,     CUSTOM_TUTOR_14_LVLCOMPLETE,    CUSTOM_TUTOR_15_LVLCOMPLETE};
     return steps;
 }
 
@@ -168,8 +138,9 @@ void KroStatistics::send(const std::string& kind, const std::vector<Arg>& args) 
     if (secretKey) vars["sig"] = signature(vars, *secretKey);
     std::vector<vexel::HttpField> fields;
     for (auto it = vars.begin(); it != vars.end(); ++it) fields.emplace_back(it.key(), valueText(*it));
-    StatLoader::instance().add(vexel::HttpRequest::get(settings().baseAddress + "track.php", std::move(fields)),
-                               "[stat] :: trackEvent: " + kind + ", args: " + vars.dump());
+    StatLoader::instance().add(
+        vexel::HttpRequest::get(settings().baseAddress + "track.php", std::move(fields)),
+        "[stat] :: trackEvent: " + kind + ", args: " + vars.dump());
 }
 
 void KroStatistics::trackLaunch(const std::string& userId, Arg gender, Arg age, Arg friends, Arg inviter,

@@ -59,7 +59,9 @@ void MobileStats::init() {
     if (initCalled_) return;
     initCalled_ = true;
     try {
-        const std::string key = Config::isIOS ? keys().ios : Config::isAndroid ? keys().android : keys().desktop;
+        const std::string key = Config::isIOS       ? keys().ios
+                                : Config::isAndroid ? keys().android
+                                                    : keys().desktop;
         KontagentApiWrapper::DEV_API_KEY = key;
         const std::string deviceId = DeviceInfo::instance().getOpenUDID();
         auto& store = uinfo();
@@ -75,7 +77,8 @@ void MobileStats::init() {
         timerTick_ = timer_->onTick([] { takeSample(); });
         timer_->start();
         inited_ = true;
-        if ((Config::isIOS || Config::isAndroid) && installTrackerFactory()) tracker_ = installTrackerFactory()();
+        if ((Config::isIOS || Config::isAndroid) && installTrackerFactory())
+            tracker_ = installTrackerFactory()();
     } catch (const std::exception& e) {
         Log::add("MobileStats init ERROR!");
         Log::add(e.what());
@@ -143,7 +146,8 @@ nlohmann::ordered_json MobileStats::performanceSample() {
     // The runtime's reserved memory stands for its total, the part not resident for its free
     // memory, and the resident set for the process's private memory.
     const uint64_t total = memory.virtualBytes;
-    const uint64_t free = memory.virtualBytes > memory.residentBytes ? memory.virtualBytes - memory.residentBytes : 0;
+    const uint64_t free =
+        memory.virtualBytes > memory.residentBytes ? memory.virtualBytes - memory.residentBytes : 0;
     const uint64_t priv = memory.residentBytes;
     return {{"fps", FPSCounter::fps},
             {"tm", memoryFigure(total)},
@@ -175,13 +179,14 @@ void MobileStats::trackEvent(const std::string& eventName, const std::optional<s
     }
 }
 
-void MobileStats::trackPayment(int32_t price, const std::string& kind, const std::string& subtype, int32_t count,
-                               const std::string&) {
+void MobileStats::trackPayment(int32_t price, const std::string& kind, const std::string& subtype,
+                               int32_t count, const std::string&) {
     // An empty subtype stays empty, so the builder leaves st3 out instead of sending the A/B group.
     trackEvent(EVENT_PAYMENT, kind, std::to_string(price), subtype, count);
 }
 
-void MobileStats::trackIncoming(const std::string& kind, int32_t value, const std::optional<std::string>& s3) {
+void MobileStats::trackIncoming(const std::string& kind, int32_t value,
+                                const std::optional<std::string>& s3) {
     trackEvent(EVENT_INCOMING, kind, levelText(currentFullLevel()), s3, value);
 }
 
@@ -206,8 +211,8 @@ void MobileStats::trackLogIn() {
 void MobileStats::setUserData(const SocApiUser&) {
     if (!inited_) return;
     const SocApiUser& me = KroSocApi::iam;
-    KontagentApiWrapper::instance().trackUserInformation(me.birthYear(), me.sex, me.country,
-                                                         static_cast<int32_t>(FriendsAllList::allFriends.size()));
+    KontagentApiWrapper::instance().trackUserInformation(
+        me.birthYear(), me.sex, me.country, static_cast<int32_t>(FriendsAllList::allFriends.size()));
 }
 
 void MobileStats::trackError(const std::string& title, const std::string& text, const std::string& type) {

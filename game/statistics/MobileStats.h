@@ -66,14 +66,15 @@ public:
                               const std::optional<std::string>& s3 = std::nullopt);
     static void trackUse(const std::string& kind, const std::optional<std::string>& itemId = std::nullopt);
     static void trackStartMission(int32_t mapLevel, int32_t smart, const std::string& type);
-    static void trackEndMission(const std::string& result, int32_t level, int32_t smart, const std::string& type,
-                                int32_t percent = -1);
+    static void trackEndMission(const std::string& result, int32_t level, int32_t smart,
+                                const std::string& type, int32_t percent = -1);
     static void trackLogIn();
     static void setUserData(const SocApiUser& user);
     /// Always logs the title and the text; reports them once initialised.
     static void trackError(const std::string& title, const std::string& text,
                            const std::string& type = "as3_crush");
-    static void trackADX(const std::string& name, const std::string& data = "", const std::string& currency = "");
+    static void trackADX(const std::string& name, const std::string& data = "",
+                         const std::string& currency = "");
 
     /// The four named figures of one performance sample.
     static nlohmann::ordered_json performanceSample();

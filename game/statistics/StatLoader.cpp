@@ -43,7 +43,8 @@ void StatLoader::finished(const vexel::HttpResponse& response) {
     if (response.transportOk()) {
         Log::add("[stat]", "success:", response.text());
     } else {
-        Log::add("[stat]", "fail:", std::string(vexel::httpErrorName(response.error)) + " " + response.errorMessage);
+        Log::add("[stat]",
+                 "fail:", std::string(vexel::httpErrorName(response.error)) + " " + response.errorMessage);
     }
     inFlight_.release();
     queue_.pop_front();

@@ -55,8 +55,8 @@ bool LogMask::isSecretKey(const std::string& key) {
     for (auto p : parts)
         if (k.find(p) != std::string::npos) return true;
     static constexpr std::array<std::string_view, 10> exact = {
-        "sig", "sid", "auth_key", "session_key", "signing_key", "private_key", "api_key", "device_key", "soc_auth_key",
-        "kt_key"};
+        "sig",         "sid",     "auth_key",   "session_key",  "signing_key",
+        "private_key", "api_key", "device_key", "soc_auth_key", "kt_key"};
     return std::find(exact.begin(), exact.end(), k) != exact.end();
 }
 

@@ -75,13 +75,14 @@ TEST(AnalyticsE2E, AStartAndAWonLevelReachTheCollectorAndTheCountersSurviveARest
     nestora::tools::CaptureEndpoint endpoint(dir / "capture.jsonl", {});
     ASSERT_TRUE(endpoint.start(0));
     const auto settings = dir / "analytics.json";
-    std::ofstream(settings) << json{{"collector", endpoint.base()},
-                                    {"app_start", endpoint.base()},
-                                    {"statistics", endpoint.base()},
-                                    {"key", kKey}}
-                                   .dump();
+    std::ofstream(settings) << json{
+        {"collector", endpoint.base()},
+        {"app_start", endpoint.base()},
+        {"statistics", endpoint.base()},
+        {"key", kKey}}.dump();
     const std::string levelFile = nestora::test::writeBlueLevel(dir / "level.json");
-    const std::string options = "--device-id e2e-analytics --epoch 1700000000 --analytics " + settings.string();
+    const std::string options =
+        "--device-id e2e-analytics --epoch 1700000000 --analytics " + settings.string();
 
     const ProgressRun first = runScript(dir / "data", server, playAndWin(levelFile), options);
     ASSERT_EQ(first.run.status, 0) << first.run.output;
@@ -113,7 +114,8 @@ TEST(AnalyticsE2E, AStartAndAWonLevelReachTheCollectorAndTheCountersSurviveARest
                                              "INIT_API_COMPLETE"};
     // Requests may arrive in any order: the order sent is the order of the client's lines.
     std::vector<std::string> sent;
-    for (size_t at = first.log.find("KT:evt "); at != std::string::npos; at = first.log.find("KT:evt ", at + 1)) {
+    for (size_t at = first.log.find("KT:evt "); at != std::string::npos;
+         at = first.log.find("KT:evt ", at + 1)) {
         const auto end = first.log.find('\n', at);
         const json vars = json::parse(first.log.substr(at + 7, end - at - 7), nullptr, false);
         const std::string name = vars.is_object() ? vars.value("n", "") : "";
@@ -121,7 +123,8 @@ TEST(AnalyticsE2E, AStartAndAWonLevelReachTheCollectorAndTheCountersSurviveARest
     }
     EXPECT_EQ(sent, funnel) << "the offline back end sends the four steps in reverse";
     for (const auto& step : funnel)
-        EXPECT_NE(std::find(names.begin(), names.end(), step), names.end()) << step << " reached the endpoint";
+        EXPECT_NE(std::find(names.begin(), names.end(), step), names.end())
+            << step << " reached the endpoint";
     EXPECT_EQ(std::find(names.begin(), names.end(), "Login"), names.end()) << "no Login offline";
     bool started = false, won = false;
     for (const auto& r : records) {

@@ -199,8 +199,8 @@ struct CurlHttpClient::Impl {
         if (t.deadlineMs >= 0 && now + pause >= t.deadlineMs) return false;
         --t.retriesLeft;
         t.startAtMs = now + pause;
-        logLine("HttpClient: " + maskedUrl(t.url) + " broke off (" + curl_easy_strerror(code) + "), sent again in " +
-                std::to_string(pause) + " ms");
+        logLine("HttpClient: " + maskedUrl(t.url) + " broke off (" + curl_easy_strerror(code) +
+                "), sent again in " + std::to_string(pause) + " ms");
         waiting.push_back(t.id);
         return true;
     }

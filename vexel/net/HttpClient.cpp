@@ -72,7 +72,8 @@ std::vector<std::string>& secretUrlParts() {
 
 void addSecretUrlPart(const std::string& secret) {
     auto& parts = secretUrlParts();
-    if (!secret.empty() && std::find(parts.begin(), parts.end(), secret) == parts.end()) parts.push_back(secret);
+    if (!secret.empty() && std::find(parts.begin(), parts.end(), secret) == parts.end())
+        parts.push_back(secret);
 }
 
 std::string maskedUrl(const std::string& url) {
@@ -103,9 +104,9 @@ void setHttpClient(std::shared_ptr<HttpClient> client) {
 
 namespace {
 const TestReset resetsHttpClient{ResetStage::Platform, [] {
-    setHttpClient(nullptr);
-    secretUrlParts().clear();
-}};
+                                     setHttpClient(nullptr);
+                                     secretUrlParts().clear();
+                                 }};
 }  // namespace
 
 }  // namespace vexel

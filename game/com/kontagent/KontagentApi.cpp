@@ -41,8 +41,8 @@ void copySubtypesAndData(Vars& vars, const nlohmann::json& opts) {
 }
 
 bool allOf(const std::string& text, int (*pred)(int)) {
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [pred](char c) { return pred(static_cast<unsigned char>(c)) != 0; });
+    return !text.empty() && std::all_of(text.begin(), text.end(),
+                                        [pred](char c) { return pred(static_cast<unsigned char>(c)) != 0; });
 }
 
 bool isHexOfLength(const std::string& text, size_t length) {
@@ -51,8 +51,8 @@ bool isHexOfLength(const std::string& text, size_t length) {
 
 bool isIdList(const std::string& text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-               return std::isdigit(static_cast<unsigned char>(c)) || c == ',';
-           });
+        return std::isdigit(static_cast<unsigned char>(c)) || c == ',';
+    });
 }
 
 bool isWholeNumber(const std::string& text) {
@@ -101,7 +101,8 @@ void applyCampaignRule(Vars& vars) {
 
 std::vector<vexel::HttpField> fieldsOf(const Vars& vars) {
     std::vector<vexel::HttpField> fields;
-    for (auto it = vars.begin(); it != vars.end(); ++it) fields.emplace_back(it.key(), KontagentApi::wireText(*it));
+    for (auto it = vars.begin(); it != vars.end(); ++it)
+        fields.emplace_back(it.key(), KontagentApi::wireText(*it));
     return fields;
 }
 
@@ -118,7 +119,8 @@ KontagentAddresses& KontagentApi::addresses() {
     return a;
 }
 
-KontagentApi::KontagentApi(std::string apiKey, Options options) : apiKey_(std::move(apiKey)), options_(options) {
+KontagentApi::KontagentApi(std::string apiKey, Options options)
+    : apiKey_(std::move(apiKey)), options_(options) {
     scheme_ = options_.useHttps ? "https://" : "http://";
     collectorBase_ = scheme_ + addresses().collector;
     testBase_ = scheme_ + addresses().testServer + "/api/v1/";
@@ -228,7 +230,8 @@ void KontagentApi::sendRequest(const std::string& url, Vars vars, const Done& do
 }
 
 void KontagentApi::trackInviteSent(const std::string& senderId, const std::string& recipientIds,
-                                   const std::string& tag, const nlohmann::json& opts, Done done, Invalid invalid) {
+                                   const std::string& tag, const nlohmann::json& opts, Done done,
+                                   Invalid invalid) {
     Vars vars{{"s", senderId}, {"r", recipientIds}, {"u", tag}};
     copySubtypesAndData(vars, opts);
     sendMessage("ins", std::move(vars), done, invalid);
@@ -267,16 +270,17 @@ void KontagentApi::trackNotificationEmailSent(const std::string& senderId, const
     sendMessage("nes", std::move(vars), done, invalid);
 }
 
-void KontagentApi::trackNotificationEmailResponse(const std::string& tag, const nlohmann::json& opts, Done done,
-                                                  Invalid invalid) {
+void KontagentApi::trackNotificationEmailResponse(const std::string& tag, const nlohmann::json& opts,
+                                                  Done done, Invalid invalid) {
     Vars vars{{"i", 0}, {"u", tag}};
     copyOption(vars, opts, "recipientUserId", "r");
     copySubtypesAndData(vars, opts);
     sendMessage("nei", std::move(vars), done, invalid);
 }
 
-void KontagentApi::trackStreamPost(const std::string& senderId, const std::string& tag, const std::string& postType,
-                                   const nlohmann::json& opts, Done done, Invalid invalid) {
+void KontagentApi::trackStreamPost(const std::string& senderId, const std::string& tag,
+                                   const std::string& postType, const nlohmann::json& opts, Done done,
+                                   Invalid invalid) {
     Vars vars{{"s", senderId}, {"u", tag}, {"tu", postType}};
     copySubtypesAndData(vars, opts);
     sendMessage("pst", std::move(vars), done, invalid);
@@ -291,8 +295,8 @@ void KontagentApi::trackStreamPostResponse(const std::string& tag, const std::st
     sendMessage("psr", std::move(vars), done, invalid);
 }
 
-void KontagentApi::trackEvent(const std::string& senderId, const std::string& eventName, const nlohmann::json& opts,
-                              Done done, Invalid invalid) {
+void KontagentApi::trackEvent(const std::string& senderId, const std::string& eventName,
+                              const nlohmann::json& opts, Done done, Invalid invalid) {
     Vars vars{{"s", senderId}, {"n", eventName}};
     copyOption(vars, opts, "value", "v");
     // The level goes whenever it is given, 0 included.
@@ -392,7 +396,8 @@ void KontagentApi::trackError(const Vars& record, std::vector<vexel::HttpFilePar
     postMessage("err", record, files);
 }
 
-void KontagentApi::postMessage(const std::string& type, Vars vars, const std::vector<vexel::HttpFilePart>& files) {
+void KontagentApi::postMessage(const std::string& type, Vars vars,
+                               const std::vector<vexel::HttpFilePart>& files) {
     if (apiKey_.empty()) return;
     vars["sid"] = currentSid();
     auto request = vexel::HttpRequest::post(messageUrl(type), fieldsOf(vars));

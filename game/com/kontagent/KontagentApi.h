@@ -54,21 +54,22 @@ public:
                          const nlohmann::json& opts = {}, Done done = {}, Invalid invalid = {});
     void trackInviteResponse(const std::string& tag, const nlohmann::json& opts = {}, Done done = {},
                              Invalid invalid = {});
-    void trackNotificationSent(const std::string& senderId, const std::string& recipientIds, const std::string& tag,
-                               const nlohmann::json& opts = {}, Done done = {}, Invalid invalid = {});
+    void trackNotificationSent(const std::string& senderId, const std::string& recipientIds,
+                               const std::string& tag, const nlohmann::json& opts = {}, Done done = {},
+                               Invalid invalid = {});
     void trackNotificationResponse(const std::string& tag, const nlohmann::json& opts = {}, Done done = {},
                                    Invalid invalid = {});
     void trackNotificationEmailSent(const std::string& senderId, const std::string& recipientIds,
                                     const std::string& tag, const nlohmann::json& opts = {}, Done done = {},
                                     Invalid invalid = {});
-    void trackNotificationEmailResponse(const std::string& tag, const nlohmann::json& opts = {}, Done done = {},
-                                        Invalid invalid = {});
+    void trackNotificationEmailResponse(const std::string& tag, const nlohmann::json& opts = {},
+                                        Done done = {}, Invalid invalid = {});
     void trackStreamPost(const std::string& senderId, const std::string& tag, const std::string& postType,
                          const nlohmann::json& opts = {}, Done done = {}, Invalid invalid = {});
-    void trackStreamPostResponse(const std::string& tag, const std::string& postType, const nlohmann::json& opts = {},
-                                 Done done = {}, Invalid invalid = {});
-    void trackEvent(const std::string& senderId, const std::string& eventName, const nlohmann::json& opts = {},
-                    Done done = {}, Invalid invalid = {});
+    void trackStreamPostResponse(const std::string& tag, const std::string& postType,
+                                 const nlohmann::json& opts = {}, Done done = {}, Invalid invalid = {});
+    void trackEvent(const std::string& senderId, const std::string& eventName,
+                    const nlohmann::json& opts = {}, Done done = {}, Invalid invalid = {});
     void trackApplicationAdded(const std::string& userId, const nlohmann::json& opts = {}, Done done = {},
                                Invalid invalid = {});
     void trackApplicationRemoved(const std::string& userId, const nlohmann::json& opts = {}, Done done = {},

@@ -67,7 +67,8 @@ void KontagentApiWrapper::resetForTests() {
 }
 
 KontagentApiWrapper::KontagentApiWrapper()
-    : api_(std::make_unique<KontagentApi>(DEV_API_KEY)), funnel_(std::make_unique<CustomEventsController>(*api_)) {}
+    : api_(std::make_unique<KontagentApi>(DEV_API_KEY)),
+      funnel_(std::make_unique<CustomEventsController>(*api_)) {}
 
 void KontagentApiWrapper::setUserId(const std::string& userId) {
     userId_ = userId;
@@ -75,8 +76,8 @@ void KontagentApiWrapper::setUserId(const std::string& userId) {
 }
 
 void KontagentApiWrapper::trackEvent(const std::string& eventName, const std::optional<std::string>& st1,
-                                     const std::optional<std::string>& st2, const std::optional<std::string>& st3,
-                                     double value) {
+                                     const std::optional<std::string>& st2,
+                                     const std::optional<std::string>& st3, double value) {
     if (DEV_API_KEY.empty()) return;
     nlohmann::json opts = {{"value", value}, {"level", level}};
     if (st1) opts["subtype1"] = *st1;
@@ -144,9 +145,8 @@ void KontagentApiWrapper::trackRequest(const std::string& recipientId, const std
 
 void KontagentApiWrapper::trackAD(const std::string& shortTrackingTag, const std::string& st1) {
     if (DEV_API_KEY.empty()) return;
-    api_->trackThirdPartyCommClick("ad", {{"userId", userId_},
-                                          {"shortUniqueTrackingTag", shortTrackingTag},
-                                          {"subtype1", st1}});
+    api_->trackThirdPartyCommClick(
+        "ad", {{"userId", userId_}, {"shortUniqueTrackingTag", shortTrackingTag}, {"subtype1", st1}});
 }
 
 std::string KontagentApiWrapper::deviceModel(const std::string& description) {
@@ -164,7 +164,8 @@ std::optional<std::string> KontagentApiWrapper::systemVersion(const std::string&
     if (description.rfind("iphone os ", 0) == 0) return parts.size() > 2 ? parts[2] : std::string();
     if (description.rfind("windows ", 0) == 0) return parts.size() > 1 ? parts[1] : std::string();
     if (description.rfind("linux ", 0) == 0)
-        return text(NativeDeviceProperties::OS_NAME.value) + " " + text(NativeDeviceProperties::OS_VERSION.value);
+        return text(NativeDeviceProperties::OS_NAME.value) + " " +
+               text(NativeDeviceProperties::OS_VERSION.value);
     return std::nullopt;
 }
 
@@ -180,8 +181,9 @@ std::optional<std::string> KontagentApiWrapper::macFingerprint(const std::string
         std::string bytes;
         for (size_t i = 0; i < cleanedMac.size(); i += 2) {
             const std::string pair = cleanedMac.substr(i, 2);
-            const bool hex = std::all_of(pair.begin(), pair.end(),
-                                         [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+            const bool hex = std::all_of(pair.begin(), pair.end(), [](char c) {
+                return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+            });
             bytes.push_back(static_cast<char>(hex ? std::stoi(pair, nullptr, 16) : 0));
         }
         return vexel::sha1Hex(bytes);
@@ -250,7 +252,8 @@ void KontagentApiWrapper::KontagentLog(const std::string& loadedText) {
 }
 
 namespace {
-const vexel::TestReset resetsKontagentApiWrapper{vexel::ResetStage::Services, &KontagentApiWrapper::resetForTests};
+const vexel::TestReset resetsKontagentApiWrapper{vexel::ResetStage::Services,
+                                                 &KontagentApiWrapper::resetForTests};
 const vexel::TestReset resetsKontagentAddresses{vexel::ResetStage::Services,
                                                 [] { KontagentApi::addresses() = KontagentAddresses{}; }};
 }  // namespace

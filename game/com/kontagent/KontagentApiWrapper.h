@@ -37,8 +37,8 @@ public:
     void trackPrf(const nlohmann::ordered_json& sample, double value = 0);
     /// "apa" on the first start, then always "pgr".
     void trackApplicationStart(bool firstStart);
-    void trackUserInformation(const std::string& birthYear, const std::string& sex, const std::string& country,
-                              int32_t friendCount);
+    void trackUserInformation(const std::string& birthYear, const std::string& sex,
+                              const std::string& country, int32_t friendCount);
     void trackPost(const std::string& trackingTag, const std::string& postType);
     void trackRequest(const std::string& recipientId, const std::string& trackingTag);
     void trackAD(const std::string& shortTrackingTag, const std::string& st1);

@@ -58,14 +58,17 @@ void GameCenterWrapper::getAchievements() {
               wait({GameServiceAnswer::ProgressLoaded, GameServiceAnswer::ProgressFailed,
                     [this](const GameServiceEvent& progress) {
                         for (const auto& p : progress.achievements) {
-                            Log::add("[GameCenter] progress", p.id, p.completed ? "true" : "false", p.percent);
+                            Log::add("[GameCenter] progress", p.id, p.completed ? "true" : "false",
+                                     p.percent);
                             if (!p.completed || p.percent != 100) continue;
                             auto& open = _completeAchievements;
                             open.erase(std::remove(open.begin(), open.end(), p.id), open.end());
                         }
                         QuestManager::instance().synchronize(_completeAchievements);
                     },
-                    [this](const GameServiceEvent&) { MobileStats::trackError(source_, "achievementsProgressFailed"); }});
+                    [this](const GameServiceEvent&) {
+                        MobileStats::trackError(source_, "achievementsProgressFailed");
+                    }});
               try {
                   service_->loadProgress();
               } catch (const std::exception& e) {

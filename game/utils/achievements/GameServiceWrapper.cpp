@@ -33,9 +33,8 @@ bool GameServiceWrapper::isLogined() {
 }
 
 void GameServiceWrapper::listen() {
-    guarded("init", [this] {
-        service_->setListener([this](const GameServiceEvent& event) { onAnswer(event); });
-    });
+    guarded("init",
+            [this] { service_->setListener([this](const GameServiceEvent& event) { onAnswer(event); }); });
 }
 
 void GameServiceWrapper::wait(Waiter waiter) {
@@ -97,10 +96,13 @@ void GameServiceWrapper::addScore(int64_t score, const std::string& leaderboardN
     }
 }
 
-void GameServiceWrapper::showScores(const std::string& leaderboardName, Callback onClosedWindow, Callback onFail) {
-    wait({GameServiceAnswer::ViewClosed, std::nullopt, [onClosedWindow](const GameServiceEvent&) {
+void GameServiceWrapper::showScores(const std::string& leaderboardName, Callback onClosedWindow,
+                                    Callback onFail) {
+    wait({GameServiceAnswer::ViewClosed, std::nullopt,
+          [onClosedWindow](const GameServiceEvent&) {
               if (onClosedWindow) onClosedWindow();
-          }, nullptr});
+          },
+          nullptr});
     try {
         service_->showLeaderboard(leaderboardName);
     } catch (const std::exception& e) {
@@ -112,9 +114,11 @@ void GameServiceWrapper::showScores(const std::string& leaderboardName, Callback
 }
 
 void GameServiceWrapper::showAchievements(Callback onClosedWindow, Callback onFail) {
-    wait({GameServiceAnswer::ViewClosed, std::nullopt, [onClosedWindow](const GameServiceEvent&) {
+    wait({GameServiceAnswer::ViewClosed, std::nullopt,
+          [onClosedWindow](const GameServiceEvent&) {
               if (onClosedWindow) onClosedWindow();
-          }, nullptr});
+          },
+          nullptr});
     try {
         service_->showAchievements();
     } catch (const std::exception& e) {

@@ -24,8 +24,8 @@ public:
     void login(Callback onComplete = nullptr, Callback onFail = nullptr) override;
     void addScore(int64_t score, const std::string& leaderboardName = TOPSOCRE_LEADERBORD,
                   Callback onComplete = nullptr, Callback onFail = nullptr) override;
-    void showScores(const std::string& leaderboardName = TOPSOCRE_LEADERBORD, Callback onClosedWindow = nullptr,
-                    Callback onFail = nullptr) override;
+    void showScores(const std::string& leaderboardName = TOPSOCRE_LEADERBORD,
+                    Callback onClosedWindow = nullptr, Callback onFail = nullptr) override;
     void showAchievements(Callback onClosedWindow = nullptr, Callback onFail = nullptr) override;
     void reportAchievement(const std::string& name, int value = 100, Callback onComplete = nullptr,
                            Callback onFail = nullptr) override;

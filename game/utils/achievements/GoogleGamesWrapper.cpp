@@ -78,7 +78,8 @@ void GoogleGamesWrapper::reportFailed(const GameServiceEvent& event) {
 }
 
 namespace {
-const vexel::TestReset resetsGoogleGamesWrapper{vexel::ResetStage::Owners, &GoogleGamesWrapper::resetForTests};
+const vexel::TestReset resetsGoogleGamesWrapper{vexel::ResetStage::Owners,
+                                                &GoogleGamesWrapper::resetForTests};
 }  // namespace
 
 }  // namespace nestora

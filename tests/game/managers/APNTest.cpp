@@ -165,8 +165,8 @@ TEST_F(APNTest, UploadCarriesTheTenFieldsEmptyWhenAbsentAndIsSignedByThePlayer) 
     const auto q = lastQuery();
     std::vector<std::string> names;
     for (const auto& [n, v] : q) names.push_back(n);
-    EXPECT_EQ(names, (std::vector<std::string>{"isint", "token", "tz", "soc", "uid", "name", "sex", "bd", "l", "pl",
-                                               "sig"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"isint", "token", "tz", "soc", "uid", "name", "sex", "bd", "l",
+                                               "pl", "sig"}));
     EXPECT_EQ(field(q, "token"), "");
     EXPECT_EQ(field(q, "isint"), "0");
     EXPECT_EQ(field(q, "soc"), "vkm");

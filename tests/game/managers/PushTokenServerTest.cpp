@@ -94,7 +94,8 @@ TEST_F(PushTokenServerTest, ATokenOfTheLoggedInPlayerIsStoredByTheServer) {
 
     app->stop();
     server::SqliteStorage storage(server::SqliteStorageOptions{tmp / "server"});
-    const auto tokens = storage.transact([](server::StorageTransaction& tx) { return tx.pushTokensOf("okm", "55"); });
+    const auto tokens =
+        storage.transact([](server::StorageTransaction& tx) { return tx.pushTokensOf("okm", "55"); });
     ASSERT_EQ(tokens.size(), 1u);
     EXPECT_EQ(tokens[0].token, "device-token-1");
     EXPECT_EQ(tokens[0].platform, Config::PLATFORM);

@@ -283,10 +283,9 @@ TEST_F(QuestManagerTest, GooglePlayGamesTakesTheGoogleIdsAndRevealedAchievements
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(service->count("signIn"), 0u);
     quests().setQuest();
-    service->answer(GameServiceAnswer::AchievementsLoaded,
-                    {{"g.boosters", false, false, 0, "revealed"},
-                     {"g.pick", false, false, 0, "unlocked"},
-                     {"g.other", false, false, 0, "revealed"}});
+    service->answer(GameServiceAnswer::AchievementsLoaded, {{"g.boosters", false, false, 0, "revealed"},
+                                                            {"g.pick", false, false, 0, "unlocked"},
+                                                            {"g.other", false, false, 0, "revealed"}});
     EXPECT_EQ(quests().userAchievement(), (std::vector<std::string>{"g.boosters", "g.other"}));
     ASSERT_NE(quests().getQuest("g.boosters"), nullptr) << "reported under its googleId";
     EXPECT_EQ(quests().getQuest("q.free"), nullptr) << "no loaded achievement names it: dropped";
@@ -311,7 +310,8 @@ TEST_F(QuestManagerTest, AServiceThatThrowsCountsAsUnsupported) {
     quests().init([&] { ++calls; });
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(quests().backEnd(), nullptr);
-    EXPECT_NE(Log::getInstanse().getLog().find("[Error in GameCenterWrapper::isSupported()]"), std::string::npos);
+    EXPECT_NE(Log::getInstanse().getLog().find("[Error in GameCenterWrapper::isSupported()]"),
+              std::string::npos);
 }
 
 TEST_F(QuestManagerTest, FailedLoadsAreReportedAndSynchronizeNothing) {

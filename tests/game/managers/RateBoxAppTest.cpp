@@ -169,7 +169,8 @@ TEST_F(RateBoxAppTest, WithoutAComponentEverythingIsInert) {
     int closed = 0;
     RateBoxApp::showRatingDialog([&] { ++closed; });
     EXPECT_EQ(closed, 1);
-    EXPECT_NE(Log::getInstanse().getLog().find("RateBox is not supported on this platform"), std::string::npos);
+    EXPECT_NE(Log::getInstanse().getLog().find("RateBox is not supported on this platform"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -165,8 +165,7 @@ TEST_F(StartupChainTest, TheReportsTitleSaysWhatWasThrown) {
     // Something not derived from std::exception escaping a handler is the third kind.
     PreloaderMobile::installErrorHook();
     vexel::guarded("timer", [] { throw 42; });
-    EXPECT_NE(log().find("Uncaught Undefined Error:\nunknown exception"), std::string::npos)
-        << log();
+    EXPECT_NE(log().find("Uncaught Undefined Error:\nunknown exception"), std::string::npos) << log();
 }
 
 TEST_F(StartupChainTest, OnlyTheFirstUncaughtErrorIsReported) {

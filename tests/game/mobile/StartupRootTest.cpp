@@ -7,7 +7,6 @@
 #include "game/events/VexelGlobalEventDispatcher.h"
 #include "game/figures/User.h"
 #include "game/managers/QuestManager.h"
-#include "vexel/services/StoreDirectory.h"
 #include "game/mobile/Config.h"
 #include "game/mobile/GameScreen.h"
 #include "game/mobile/PreloaderMobile.h"
@@ -19,6 +18,7 @@
 #include "game/statistics/MobileStats.h"
 #include "game/utils/SharedManager.h"
 #include "tests/game/mobile/StartupFixture.h"
+#include "vexel/services/StoreDirectory.h"
 
 namespace nestora {
 namespace {

@@ -82,8 +82,8 @@ protected:
         std::vector<nlohmann::json> out;
         for (const auto& r : sinceMark()) {
             const std::string path = r["path"];
-            if (path.size() > type.size() + 1 && path.compare(path.size() - type.size() - 2, type.size() + 2,
-                                                              "/" + type + "/") == 0)
+            if (path.size() > type.size() + 1 &&
+                path.compare(path.size() - type.size() - 2, type.size() + 2, "/" + type + "/") == 0)
                 out.push_back(r);
         }
         return out;

@@ -57,7 +57,8 @@ TEST_F(KontagentApiTest, SidIsTheTimeTimesTwentyThousandWrappedToThirtyTwoBitsMo
 TEST_F(KontagentApiTest, EmptyOptionsAreDroppedButLevelZeroStays) {
     KontagentApi api(kTestKey);
     api.trackEvent("42", "zero", {{"value", 0}, {"level", 0}, {"subtype1", ""}, {"subtype2", "b"}});
-    api.trackUserInformation("42", {{"birthYear", "1990"}, {"gender", "m"}, {"country", "ru"}, {"friendCount", 0}});
+    api.trackUserInformation("42",
+                             {{"birthYear", "1990"}, {"gender", "m"}, {"country", "ru"}, {"friendCount", 0}});
     records(2);
     const auto evt = ofType("evt").at(0)["query"];
     EXPECT_FALSE(evt.contains("v"));
@@ -89,7 +90,8 @@ TEST_F(KontagentApiTest, UccCampaignTextsSplitIntoTheSubtypes) {
         bool found = false;
         for (const auto& r : ucc) {
             const auto& q = r["query"];
-            if (q.value("st1", "") != c.wantSt1 || q.value("st2", "") != c.wantSt2 || q.value("st3", "") != c.wantSt3)
+            if (q.value("st1", "") != c.wantSt1 || q.value("st2", "") != c.wantSt2 ||
+                q.value("st3", "") != c.wantSt3)
                 continue;
             found = true;
         }
@@ -145,7 +147,8 @@ TEST_F(KontagentApiTest, ValidationRefusesBadParametersAndSubtypeGapsAndSendsNot
     api.trackEvent("1", "x", {{"subtype2", "b"}}, {}, note);
     api.trackEvent("1", "x", {{"subtype1", "a"}}, {}, note);
     records(1);
-    EXPECT_EQ(reasons, (std::vector<std::string>{"Invalid value for parameter 's'", "Invalid subtypes used"}));
+    EXPECT_EQ(reasons,
+              (std::vector<std::string>{"Invalid value for parameter 's'", "Invalid subtypes used"}));
     EXPECT_EQ(ofType("evt").size(), 1u);
 }
 

@@ -49,13 +49,22 @@ TEST_F(KroStatisticsTest, KindsCarryTheirVariablesAndSkipAbsentOrNegativeArgumen
     KroStatistics::trackUseBooster(5, "bomb", "-2");
     const auto q = queries(5);
     ASSERT_EQ(q.size(), 5u);
-    EXPECT_EQ(q[0], (nlohmann::json{{"app_key", "ffffffff"}, {"user_", "u1"}, {"event_type", "started"},
-                                    {"mission", "17"}, {"event", "mission"}}));
-    EXPECT_EQ(q[1], (nlohmann::json{{"app_key", "ffffffff"}, {"user_", "u1"}, {"type", "tutor"},
-                                    {"add", "5_2_clicktucha"}, {"sort", "180"}, {"event", "custom"}}));
-    EXPECT_EQ(q[2], (nlohmann::json{{"app_key", "ffffffff"}, {"user_", "u1"}, {"type", "plain"}, {"event", "custom"}}));
-    EXPECT_EQ(q[3], (nlohmann::json{{"app_key", "ffffffff"}, {"user_from_", "u1"}, {"user_to_", "u2"},
-                                    {"event", "request"}}))
+    EXPECT_EQ(q[0], (nlohmann::json{{"app_key", "ffffffff"},
+                                    {"user_", "u1"},
+                                    {"event_type", "started"},
+                                    {"mission", "17"},
+                                    {"event", "mission"}}));
+    EXPECT_EQ(q[1], (nlohmann::json{{"app_key", "ffffffff"},
+                                    {"user_", "u1"},
+                                    {"type", "tutor"},
+                                    {"add", "5_2_clicktucha"},
+                                    {"sort", "180"},
+                                    {"event", "custom"}}));
+    EXPECT_EQ(q[2], (nlohmann::json{
+                        {"app_key", "ffffffff"}, {"user_", "u1"}, {"type", "plain"}, {"event", "custom"}}));
+    EXPECT_EQ(q[3],
+              (nlohmann::json{
+                  {"app_key", "ffffffff"}, {"user_from_", "u1"}, {"user_to_", "u2"}, {"event", "request"}}))
         << "a request carries no user_";
     EXPECT_FALSE(q[4].contains("replay")) << "a text that reads as a negative number is skipped";
 }
@@ -66,8 +75,8 @@ TEST_F(KroStatisticsTest, SignatureIsTheMd5OfTheSortedValuesAndTheSecret) {
     KroStatistics::trackMission("won", 3, 100);
     const auto q = queries(1).at(0);
     // Sorted names: app_key, complete, event, event_type, mission, user_.
-    const std::string expected = vexel::md5Hex(std::string("1a2b3c4d") + "100" + "mission" + "won" + "3" + "u1" +
-                                               "secret-of-21-letters!")
+    const std::string expected = vexel::md5Hex(std::string("1a2b3c4d") + "100" + "mission" + "won" + "3" +
+                                               "u1" + "secret-of-21-letters!")
                                      .substr(0, 10);
     EXPECT_EQ(q["sig"], expected);
 }

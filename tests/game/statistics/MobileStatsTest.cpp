@@ -144,7 +144,8 @@ TEST_F(MobileStatsTest, EventTableFields) {
         return found.size() > index ? found[index] : nlohmann::json();
     };
     const auto life = byName("Payment").value("st1", "") == "life" ? byName("Payment") : byName("Payment", 1);
-    const auto booster = byName("Payment").value("st1", "") == "booster" ? byName("Payment") : byName("Payment", 1);
+    const auto booster =
+        byName("Payment").value("st1", "") == "booster" ? byName("Payment") : byName("Payment", 1);
     EXPECT_EQ(life["st2"], "30");
     EXPECT_FALSE(life.contains("st3")) << "an empty subtype sends no st3";
     EXPECT_EQ(life["v"], "1");
@@ -269,7 +270,8 @@ TEST(KontagentApiWrapperDevice, ModelAndSystemFromTheDescription) {
 TEST(KontagentApiWrapperDevice, MacIsCleanedAndFingerprinted) {
     const std::string mac = KontagentApiWrapper::cleanMac("AA:BB:CC:DD:EE:FF");
     EXPECT_EQ(mac, "aabbccddeeff");
-    EXPECT_EQ(KontagentApiWrapper::macFingerprint(mac), vexel::sha1Hex(std::string("\xAA\xBB\xCC\xDD\xEE\xFF")));
+    EXPECT_EQ(KontagentApiWrapper::macFingerprint(mac),
+              vexel::sha1Hex(std::string("\xAA\xBB\xCC\xDD\xEE\xFF")));
 }
 
 TEST_F(MobileStatsTest, AppStartRecordFieldsInOrderWithTheMac) {
@@ -278,8 +280,8 @@ TEST_F(MobileStatsTest, AppStartRecordFieldsInOrderWithTheMac) {
     const auto record = KontagentApiWrapper::instance().appStartRecord(false);
     std::vector<std::string> names;
     for (auto it = record.begin(); it != record.end(); ++it) names.push_back(it.key());
-    EXPECT_EQ(names, (std::vector<std::string>{"install", "user_id", "install_at", "platform", "build", "app", "dloc",
-                                               "gloc", "oudid", "mac", "odin", "device_model"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"install", "user_id", "install_at", "platform", "build", "app",
+                                               "dloc", "gloc", "oudid", "mac", "odin", "device_model"}));
     EXPECT_EQ(record["mac"], "aabbccddeeff");
     EXPECT_EQ(record["oudid"], kDevice);
 }
