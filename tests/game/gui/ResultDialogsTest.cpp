@@ -21,12 +21,12 @@
 #include "game/gui/dialogs/elements/StarsAnimationWon.h"
 #include "game/gui/dialogs/elements/TargetColor.h"
 #include "game/managers/QuestManager.h"
-#include "game/statistics/MobileStats.h"
-#include "vexel/net/FakeHttpClient.h"
 #include "game/net/Connection.h"
 #include "game/net/socialapi/NetworkEvent.h"
+#include "game/statistics/MobileStats.h"
 #include "game/utils/DeviceInfo.h"
 #include "tests/game/gui/FlowDialogsFixture.h"
+#include "vexel/net/FakeHttpClient.h"
 
 namespace nestora::test {
 namespace {
@@ -497,7 +497,8 @@ TEST_F(FailedDialogTest, ReportsTheFailureWithItsPercentAndMarksEachGoal) {
     ASSERT_TRUE(failed);
     // The analytics event: result, full level and difficulty; neither the type nor the percent.
     EXPECT_NE(log().find(R"(KT:evt {"s":)"), std::string::npos) << log();
-    EXPECT_NE(log().find(R"("n":"EndMission","v":1.0,"l":0,"st1":"failed","st2":"4","st3":"0")"), std::string::npos)
+    EXPECT_NE(log().find(R"("n":"EndMission","v":1.0,"l":0,"st1":"failed","st2":"4","st3":"0")"),
+              std::string::npos)
         << log();
     EXPECT_EQ(played.front(), "fail_melody (music paused)");
     auto scoreMark = std::dynamic_pointer_cast<TargetColor>(failed->part("TARGET_GREEN")->object());
