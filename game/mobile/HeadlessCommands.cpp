@@ -18,6 +18,7 @@
 #include "game/mobile/LogSettingsCommand.h"
 #include "game/mobile/LogSocialCommand.h"
 #include "game/mobile/PartCommands.h"
+#include "game/mobile/PetCommands.h"
 #include "game/mobile/PinchCommand.h"
 #include "game/mobile/StartDialogCommand.h"
 #include "game/mobile/TapCellCommand.h"
@@ -108,6 +109,7 @@ void registerHeadlessCommands() {
     UseBoosterCommand::registerCommand();
     LogSettingsCommand::registerCommand();
     LogSocialCommand::registerCommand();
+    PetCommands::registerCommands();
     DragCellsCommand::registerCommand();
     PinchCommand::registerCommand();
     StartDialogCommand::registerCommand();
