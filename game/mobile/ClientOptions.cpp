@@ -66,6 +66,7 @@ const std::map<std::string, Setter>& valued() {
         {"--frame-report", text(&ClientOptions::frameReportFile)},
         {"--device-id", text(&ClientOptions::deviceIdSource)},
         {"--test-social-app", text(&ClientOptions::testSocialApp)},
+        {"--analytics", text(&ClientOptions::analyticsFile)},
         {"--test-social",
          [](const std::string& v, ClientOptions& o) -> std::string {
              const auto colon = v.find(':');
@@ -165,7 +166,9 @@ std::string clientUsage(const std::string& program) {
            "  --device-id TEXT       make the device id from TEXT instead of this machine\n"
            "  --test-social CODE:ID  log in to network CODE as user ID through a test back end\n"
            "  --test-social-app FILE the test back end proves its id with the network application\n"
-           "                         of FILE (one line APP_ID:SECRET)\n";
+           "                         of FILE (one line APP_ID:SECRET)\n"
+           "  --analytics FILE       send analytics to the endpoints and with the key of FILE (JSON:\n"
+           "                         collector, app_start, statistics, key)\n";
 }
 
 }  // namespace nestora

@@ -32,6 +32,8 @@ struct ClientOptions : vexel::RunOptions {
     /// Test runs only: a file with "APP_ID:SECRET", the network application that lets the test
     /// back end prove its identity to the game server.
     std::string testSocialApp;
+    /// Test builds: the analytics endpoints and key (a JSON file), standing for a phone's key.
+    std::string analyticsFile;
 };
 
 /// The options, or the reason the command line was refused.

@@ -12,6 +12,7 @@
 #include "game/net/UrlManager.h"
 #include "game/net/socialapi/Managers/MobileApiManager.h"
 #include "game/net/socialapi/SocialHosts.h"
+#include "game/statistics/AnalyticsFile.h"
 #include "game/utils/DeviceInfo.h"
 #include "game/utils/GameRandom.h"
 #include "game/utils/Input.h"
@@ -44,6 +45,7 @@ std::string testOnlyOptionGiven(const ClientOptions& o) {
     if (!o.deviceIdSource.empty()) return "--device-id";
     if (!o.testSocial.empty()) return "--test-social";
     if (!o.testSocialApp.empty()) return "--test-social-app";
+    if (!o.analyticsFile.empty()) return "--analytics";
     return {};
 }
 // The window's keys (those the native stage did not use) and the mouse leaving it reach the
@@ -118,6 +120,10 @@ void applyClientOptions(const ClientOptions& options) {
             // The run goes on without a network proof: the server then refuses a new device.
             if (!error.empty()) std::cerr << kProgram << ": --test-social-app: " << error << "\n";
         }
+    }
+    if (!options.analyticsFile.empty()) {
+        const std::string error = applyAnalyticsFile(options.analyticsFile);
+        if (!error.empty()) std::cerr << kProgram << ": --analytics: " << error << "\n";
     }
     if (options.headless) {
         auto clock = options.epochSeconds

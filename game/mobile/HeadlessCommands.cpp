@@ -10,6 +10,7 @@
 #include "game/gui/DisplayManager.h"
 #include "game/gui/dialogs/DataBooster.h"
 #include "game/gui/utils/DialogData.h"
+#include "game/managers/LogCountersCommand.h"
 #include "game/mobile/Config.h"
 #include "game/mobile/DragCellsCommand.h"
 #include "game/mobile/FieldFixture.h"
@@ -125,6 +126,7 @@ void registerHeadlessCommands() {
     PinchCommand::registerCommand();
     StartDialogCommand::registerCommand();
     PartCommands::registerCommands();
+    LogCountersCommand::registerCommand();
 }
 
 }  // namespace nestora

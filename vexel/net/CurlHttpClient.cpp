@@ -199,8 +199,8 @@ struct CurlHttpClient::Impl {
         if (t.deadlineMs >= 0 && now + pause >= t.deadlineMs) return false;
         --t.retriesLeft;
         t.startAtMs = now + pause;
-        // The address without its query: a query may carry a token.
-        logLine("HttpClient: " + t.url.substr(0, t.url.find('?')) + " broke off (" +
+        // The address without its query (a query may carry a token), secret parts masked.
+        logLine("HttpClient: " + maskedUrl(t.url.substr(0, t.url.find('?'))) + " broke off (" +
                 curl_easy_strerror(code) + "), sent again in " + std::to_string(pause) + " ms");
         waiting.push_back(t.id);
         return true;

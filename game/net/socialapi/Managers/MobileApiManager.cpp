@@ -7,6 +7,7 @@
 #include "game/figures/UserMail.h"
 #include "game/gui/DisplayManager.h"
 #include "game/gui/dialogs/CloseWebViewPanel.h"
+#include "game/managers/APN.h"
 #include "game/mobile/Config.h"
 #include "game/mobile/GameScreen.h"
 #include "game/mobile/MobileMain.h"
@@ -211,6 +212,11 @@ void MobileApiManager::complete() {
     storeNetwork();
     Connection::auth();
     if (Config::isIngame) Config::sychClickBtn = true;
+    if (typeData == NETWORK_DATA) {
+        // The token page learns the network player behind the last token.
+        APN::sendPushToken(APN::curToken);
+        Config::firstSynchMobServ = true;
+    }
 }
 
 void MobileApiManager::storeNetwork() {
