@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <type_traits>
 
 #include "server/http/FormDecoding.h"
 
@@ -138,9 +137,6 @@ HttpConnection::~HttpConnection() {
 
 void HttpConnection::start() {
     id_ = shared_.open.add(weak_from_this());
-    // Replies are first sent without waiting (`write`): a full socket buffer must not block.
-    beast::error_code ec;
-    socket_.non_blocking(true, ec);
     nextRequest();
 }
 
@@ -342,23 +338,6 @@ void HttpConnection::send(HttpResponse response, bool head, bool keepAlive, unsi
 template <class Body>
 void HttpConnection::write(std::shared_ptr<http::response<Body>> reply,
                            std::shared_ptr<http::response_serializer<Body>> serializer, bool linger) {
-    if constexpr (std::is_same_v<Body, http::string_body>) {
-        // A reply in memory mostly fits in the socket's buffer: sent at once, and the connection
-        // goes on to its next request on this thread. Sent by the event loop, its completion
-        // would be handed to another thread, which must first be woken and get a processor.
-        beast::error_code ec;
-        while (!ec && !serializer->is_done()) http::write_some(socket_, *serializer, ec);
-        if (!ec) {
-            // A request already read goes the event loop's way: pipelined ones never pile up
-            // on this thread's stack.
-            if (buffer_.size() == 0) return afterReply(reply->keep_alive(), linger);
-            return net::post(socket_.get_executor(),
-                             [self = shared_from_this(), keepAlive = reply->keep_alive(), linger] {
-                                 self->afterReply(keepAlive, linger);
-                             });
-        }
-        if (ec != net::error::would_block && ec != net::error::try_again) return close();
-    }
     // Each send that makes no progress for the stall limit ends the connection; a large file
     // to a slow reader takes as long as it keeps taking bytes.
     waitUntil(Clock::now() + std::chrono::seconds(limits_.stalledSeconds), true);
