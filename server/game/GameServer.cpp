@@ -101,8 +101,15 @@ GameAnswer GameServer::handle(const std::string& data, const std::string& remote
         *userId == "null" || social == command->end() || !social->is_string() ||
         social->get<std::string>().size() > 8)
         return malformed("no player identity in \"" + act + "\"", remoteAddress);
-    const std::string player = social->get<std::string>() + ":" + userId->get<std::string>();
-    const LoginDecision proof = loginProof_.check(*command, act, *social, *userId, now);
+    const std::string& network = social->get_ref<const std::string&>();
+    const std::string& networkUserId = userId->get_ref<const std::string&>();
+    const std::string player = network + ":" + networkUserId;
+    // One look into the store's memory serves the signature check and the command.
+    std::optional<StateSnapshot> snapshot = storage_.snapshot(network, networkUserId);
+    const LoginDecision proof =
+        loginProof_.check(*command, act, *social, *userId, now, snapshot ? &snapshot->player : nullptr);
+    // A login may have changed the player's key and devices: the command looks again.
+    if (act == "auth") snapshot.reset();
     if (proof.outcome == LoginDecision::Outcome::WrongSignature) {
         log_("game: wrong signature on \"" + act + "\" of " + player + " from " + remoteAddress);
         return {200, ""};
@@ -124,7 +131,7 @@ GameAnswer GameServer::handle(const std::string& data, const std::string& remote
         return malformed("\"" + act + "\" of " + player + " has no request id and a time outside the window",
                          remoteAddress);
     try {
-        std::string body = apply(*command, act, rid);
+        std::string body = apply(*command, act, rid, std::move(snapshot));
         if (proof.issuedSecret) body = withLoginKey(body, *proof.issuedSecret);
         return {200, std::move(body)};
     } catch (const std::exception& e) {
@@ -136,7 +143,7 @@ GameAnswer GameServer::handle(const std::string& data, const std::string& remote
 }
 
 std::string GameServer::apply(const nlohmann::json& command, const std::string& act,
-                              std::optional<std::int64_t> rid) {
+                              std::optional<std::int64_t> rid, std::optional<StateSnapshot> snapshot) {
     const CommandIdentity who{command["social"].get<std::string>(),
                               command["user_id"].get<std::string>(),
                               textField(command, "sig"),
@@ -144,7 +151,9 @@ std::string GameServer::apply(const nlohmann::json& command, const std::string& 
                               rid,
                               now_(),
                               deviceOf(command)};
-    if (auto body = applyOnSnapshot(command, who)) return *body;
+    if (!snapshot) snapshot = storage_.snapshot(who.network, who.userId);
+    if (snapshot)
+        if (auto body = applyOnSnapshot(command, who, *snapshot)) return std::move(*body);
     return applyInStore(command, who);
 }
 
@@ -153,23 +162,22 @@ std::string GameServer::apply(const nlohmann::json& command, const std::string& 
 // command started from, and writes. A command that needs other players, a player not in
 // memory, or a state that changed meanwhile goes the long way, through applyInStore.
 std::optional<std::string> GameServer::applyOnSnapshot(const nlohmann::json& command,
-                                                       const CommandIdentity& who) {
-    auto snapshot = storage_.snapshot(who.network, who.userId);
-    if (!snapshot) return std::nullopt;
+                                                       const CommandIdentity& who,
+                                                       const StateSnapshot& snapshot) {
     // A resend of the last command is answered with its reply, from memory once that is on the
     // disk, else from the store: no use running it again.
-    if (who.rid && snapshot->lastRequest == who.requestKey()) {
-        if (!snapshot->lastReply) return std::nullopt;
-        log_(answeredAgain(who, snapshot->lastSig));
-        return *snapshot->lastReply;
+    if (who.rid && snapshot.lastRequest == who.requestKey()) {
+        if (!snapshot.lastReply) return std::nullopt;
+        log_(answeredAgain(who, snapshot.lastSig));
+        return *snapshot.lastReply;
     }
     std::vector<std::string> lines;  // kept until the outcome is known: a rerun logs again
     const LogFn keepLine = [&lines](const std::string& line) { lines.push_back(line); };
-    PlayerState state = *snapshot->state;
+    PlayerState state = *snapshot.state;
     PlayerModel model(state, tables_, who.now);
-    OwnPlayerTransaction own(snapshot->player);
-    CommandContext context{command,  own,      snapshot->player, model,       tables_,   settings_,
-                           keepLine, perHour_, who.now,          who.network, who.userId};
+    OwnPlayerTransaction own(snapshot.player);
+    CommandContext context{command,  own,      snapshot.player, model,       tables_,   settings_,
+                           keepLine, perHour_, who.now,         who.network, who.userId};
     try {
         model.ensureDefaults(who.userId);
         (*findCommandHandler(who.act))(context);
@@ -177,13 +185,13 @@ std::optional<std::string> GameServer::applyOnSnapshot(const nlohmann::json& com
         return std::nullopt;
     }
     model.markContacted();
-    PreparedState prepared = prepareState(*snapshot->state, std::move(state));
+    PreparedState prepared = prepareState(*snapshot.state, std::move(state));
     // Encoded and packed here, in parallel with other commands: the writer only stores the
     // bytes, and its memory of the last reply shares this body.
     const std::string text = WireCodec::replyText(context.reply);
     auto body = std::make_shared<const std::string>(WireCodec::encodeReplyText(text));
     std::string packed = who.rid && body->size() >= kPackRepliesFrom ? packReplyText(text) : std::string();
-    const std::int64_t playerId = snapshot->player.id;
+    const std::int64_t playerId = snapshot.player.id;
     std::optional<std::string> storedReply;  // of an earlier delivery
     const bool saved = storage_.transact([&](StorageTransaction& tx) {
         if (auto applied = who.rid ? tx.findAppliedCommand(playerId, who.requestKey()) : std::nullopt) {
@@ -191,13 +199,13 @@ std::optional<std::string> GameServer::applyOnSnapshot(const nlohmann::json& com
             storedReply = std::move(applied->reply);
             return false;
         }
-        if (!tx.savePreparedState(playerId, snapshot->version, prepared, who.now)) return false;
+        if (!tx.savePreparedState(playerId, snapshot.version, prepared, who.now)) return false;
         recordReply(tx, playerId, who, body, std::move(packed));
         return true;
     });
     if (!saved && !storedReply) return std::nullopt;
     for (const std::string& line : lines) log_(line);
-    return saved ? *body : std::move(*storedReply);
+    return saved ? std::string(*body) : std::move(*storedReply);
 }
 
 std::string GameServer::applyInStore(const nlohmann::json& command, const CommandIdentity& who) {

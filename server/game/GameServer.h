@@ -59,10 +59,13 @@ private:
     GameAnswer malformed(const std::string& why, const std::string& remoteAddress);
     /// False (and a log line at the first refusal of a window) when the key is over its limit.
     bool withinLimit(const std::string& key, int limit, std::int64_t now, const std::string& remoteAddress);
-    std::string apply(const nlohmann::json& command, const std::string& act, std::optional<std::int64_t> rid);
+    /// `snapshot` is the player as the store's memory held it when the command came, if it did.
+    std::string apply(const nlohmann::json& command, const std::string& act, std::optional<std::int64_t> rid,
+                      std::optional<StateSnapshot> snapshot);
     /// The command run on a snapshot of its player, its result written when the state is still
     /// the snapshot's; none when it has to run inside a transaction instead.
-    std::optional<std::string> applyOnSnapshot(const nlohmann::json& command, const CommandIdentity& who);
+    std::optional<std::string> applyOnSnapshot(const nlohmann::json& command, const CommandIdentity& who,
+                                               const StateSnapshot& snapshot);
     std::string applyInStore(const nlohmann::json& command, const CommandIdentity& who);
     /// Records the reply of a command that has a request id; `packed` is the body already
     /// packed for the store, or empty. The store keeps `body` itself, not a copy.

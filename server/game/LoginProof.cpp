@@ -45,7 +45,9 @@ std::string sha256Hex(std::string_view text) {
     return hex(digest.data(), length);
 }
 
-std::optional<std::string> LoginProof::knownSecret(const std::string& network, const std::string& userId) {
+std::optional<std::string> LoginProof::knownSecret(const std::string& network, const std::string& userId,
+                                                   const PlayerRecord* cached) {
+    if (cached != nullptr) return cached->loginSecret;
     if (auto snapshot = storage_.snapshot(network, userId)) return snapshot->player.loginSecret;
     return storage_.transact([&](StorageTransaction& tx) -> std::optional<std::string> {
         auto player = tx.findPlayerByNetwork(network, userId);
@@ -54,9 +56,11 @@ std::optional<std::string> LoginProof::knownSecret(const std::string& network, c
 }
 
 LoginDecision LoginProof::check(const nlohmann::json& command, const std::string& act,
-                                const std::string& network, const std::string& userId, std::int64_t now) {
+                                const std::string& network, const std::string& userId, std::int64_t now,
+                                const PlayerRecord* cached) {
     using Outcome = LoginDecision::Outcome;
-    if (auto secret = knownSecret(network, userId); secret && WireCodec::verifyRequestSig(command, *secret)) {
+    if (auto secret = knownSecret(network, userId, cached);
+        secret && WireCodec::verifyRequestSig(command, *secret)) {
         if (!moderatorKeyProved(network, userId)) return {Outcome::Refused, std::nullopt};
         return {Outcome::Accepted, std::nullopt};
     }

@@ -53,8 +53,10 @@ public:
     LoginProof(Storage& storage, const GameSettings& settings, LogFn log)
         : storage_(storage), settings_(settings), log_(std::move(log)), vkTokens_(settings) {}
 
+    /// `cached` is the player as the store's memory holds it, when the caller has it at hand
+    /// (its key is then not looked up again).
     LoginDecision check(const nlohmann::json& command, const std::string& act, const std::string& network,
-                        const std::string& userId, std::int64_t now);
+                        const std::string& userId, std::int64_t now, const PlayerRecord* cached = nullptr);
 
 private:
     /// What the login says of the network's proof of its id.
@@ -74,7 +76,8 @@ private:
                             const std::string& userId, const std::string& deviceKey);
     /// False (and logged) for a moderator whose key was issued without the network's proof.
     bool moderatorKeyProved(const std::string& network, const std::string& userId);
-    std::optional<std::string> knownSecret(const std::string& network, const std::string& userId);
+    std::optional<std::string> knownSecret(const std::string& network, const std::string& userId,
+                                           const PlayerRecord* cached);
 
     Storage& storage_;
     const GameSettings& settings_;

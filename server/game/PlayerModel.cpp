@@ -13,15 +13,13 @@ namespace nestora::server {
 
 namespace {
 // The won levels as the client reads them: a list in level order, written as reply text.
-// Sorted by a key read once per record, not inside each comparison.
-// Each record's text is written already (`WonLevels::Entry`).
+// Each record's text and place in that order are read already (`WonLevels::Entry`).
 std::string writeLevelList(const WonLevels& levels) {
     std::vector<std::pair<std::int64_t, const std::string*>> order;
     order.reserve(levels.size());
     std::size_t size = 2;
     for (const auto& [key, entry] : levels.records()) {
-        const nlohmann::json& record = entry->record;
-        order.emplace_back(intField(record, "loc", 0) * 100 + intField(record, "level", 0), &entry->text);
+        order.emplace_back(entry->order, &entry->text);
         size += entry->text.size() + 1;
     }
     std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -4,6 +4,9 @@
 #include "server/storage/StorageError.h"
 
 #include <atomic>
+#include <charconv>
+#include <climits>
+#include <cmath>
 #include <stdexcept>
 
 namespace nestora::server {
@@ -15,9 +18,34 @@ const std::shared_ptr<WonLevels::Records>& emptyRecords() {
     return empty;
 }
 
+// A whole number of the record, as the game reads one (a number, a whole float or its text);
+// 0 for anything else.
+std::int64_t wholeNumberOf(const nlohmann::json& record, std::string_view key) {
+    auto it = record.find(key);
+    if (it == record.end()) return 0;
+    if (it->is_number_unsigned()) {
+        const auto value = it->get<std::uint64_t>();
+        return value > static_cast<std::uint64_t>(INT64_MAX) ? 0 : static_cast<std::int64_t>(value);
+    }
+    if (it->is_number_integer()) return it->get<std::int64_t>();
+    if (it->is_number_float()) {
+        const double d = it->get<double>();
+        return std::isfinite(d) && d == std::floor(d) && std::fabs(d) <= 9.0e15 ? static_cast<std::int64_t>(d)
+                                                                                : 0;
+    }
+    if (!it->is_string()) return 0;
+    const std::string& text = it->get_ref<const std::string&>();
+    std::int64_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size() && !text.empty() ? value : 0;
+}
+
 std::shared_ptr<const WonLevels::Entry> entryOf(nlohmann::json record) {
     std::string text = protocol::writeJson(record, protocol::JsonCharset::Ascii);
-    return std::make_shared<const WonLevels::Entry>(WonLevels::Entry{std::move(record), std::move(text)});
+    const std::int64_t order =
+        record.is_object() ? wholeNumberOf(record, "loc") * 100 + wholeNumberOf(record, "level") : 0;
+    return std::make_shared<const WonLevels::Entry>(
+        WonLevels::Entry{std::move(record), std::move(text), order});
 }
 }  // namespace
 

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,6 +27,9 @@ public:
     struct Entry {
         nlohmann::json record;
         std::string text;
+        /// The level's place in level order (`loc` * 100 + `level`, missing ones 0), read once
+        /// when the record is set: every reply of the list sorts by it.
+        std::int64_t order = 0;
     };
     using Records = std::map<std::string, std::shared_ptr<const Entry>, std::less<>>;
 

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include "server/app/ServerApp.h"
 #include "server/http/HttpFront.h"
@@ -204,6 +205,51 @@ TEST_F(ConnectionLimitsTest, PipelinedRequestsAndAnAwaitedContinueAreAnswered) {
     EXPECT_NE(awaiting.readUntil("100 Continue").find("HTTP/1.1 100 Continue"), std::string::npos);
     ASSERT_TRUE(awaiting.send("hello"));
     EXPECT_NE(awaiting.readUntil("\r\n\r\n5").find("\r\n\r\n5"), std::string::npos) << awaiting.received();
+}
+
+// A reply larger than the socket takes at once goes out in full to a client that reads it only
+// later, and the connection then serves its next request.
+TEST_F(ConnectionLimitsTest, AReplyLargerThanTheSocketTakesGoesOutWholeToALateReader) {
+    const std::string large(24u << 20, 'x');
+    front.get("/large",
+              [&large](const HttpRequest&, HttpResponse& res) { res.setContent(large, "text/plain"); });
+    const int port = start(ConnectionLimits{});
+    ASSERT_GT(port, 0);
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    const timeval wait{10, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    const auto ask = [fd](const std::string& request) {
+        return ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) ==
+               static_cast<ssize_t>(request.size());
+    };
+    ASSERT_TRUE(ask("GET /large HTTP/1.1\r\nHost: t\r\n\r\n"));
+    std::this_thread::sleep_for(300ms);  // the server's send fills the socket and has to wait
+    std::string received;
+    std::vector<char> chunk(1 << 20);
+    const auto readUntilSize = [&](size_t size) {
+        while (received.size() < size) {
+            const ssize_t got = ::recv(fd, chunk.data(), chunk.size(), 0);
+            if (got <= 0) return false;
+            received.append(chunk.data(), static_cast<size_t>(got));
+        }
+        return true;
+    };
+    ASSERT_TRUE(readUntilSize(4096));
+    const size_t headEnd = received.find("\r\n\r\n");
+    ASSERT_NE(headEnd, std::string::npos);
+    EXPECT_NE(received.find("Content-Length: " + std::to_string(large.size())), std::string::npos);
+    ASSERT_TRUE(readUntilSize(headEnd + 4 + large.size())) << received.size() << " bytes came";
+    EXPECT_EQ(received.size(), headEnd + 4 + large.size());
+    EXPECT_EQ(received.compare(headEnd + 4, large.size(), large), 0);
+    received.clear();
+    ASSERT_TRUE(ask(kPing));
+    while (received.find("pong") == std::string::npos) ASSERT_TRUE(readUntilSize(received.size() + 1));
+    ::close(fd);
 }
 
 // A form refused for its size leaves its body unread: the connection closes with the 413, or the

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <vector>
@@ -116,6 +117,33 @@ TEST(WonLevelsTest, CopiesChangedOnManyThreadsStayApart) {
         EXPECT_EQ(copies[i].levels.at("1-1"), static_cast<int>(i));
         EXPECT_EQ(copies[i].levels.records().at("1-2"), cached.levels.records().at("1-2"));
     }
+}
+
+// Each record's place in level order is read once, as the game reads whole numbers.
+TEST(WonLevelsTest, EachRecordKnowsItsPlaceInLevelOrder) {
+    struct Case {
+        const char* name;
+        json record;
+        std::int64_t order;
+    };
+    const Case cases[] = {
+        {"numbers", {{"loc", 3}, {"level", 7}}, 307},
+        {"texts", {{"loc", "12"}, {"level", "5"}}, 1205},
+        {"whole float", {{"loc", 2.0}, {"level", 15}}, 215},
+        {"a fraction counts as none", {{"loc", 2.5}, {"level", 1}}, 1},
+        {"a word counts as none", {{"loc", "x"}, {"level", 4}}, 4},
+        {"no location", {{"level", 9}}, 9},
+        {"no object", json(1), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WonLevels levels;
+        levels.set("k", c.record);
+        EXPECT_EQ(levels.records().at("k")->order, c.order);
+    }
+    WonLevels levels(json{{"1-1", {{"loc", 1}, {"level", 1}}}});
+    levels.set("1-1", {{"loc", 4}, {"level", 2}});
+    EXPECT_EQ(levels.records().at("1-1")->order, 402) << "a record set again is placed again";
 }
 
 }  // namespace
