@@ -61,6 +61,7 @@
 #include "game/gui/dialogs/elements/ScoreBarPanel.h"
 #include "game/gui/dialogs/elements/SetupPanel.h"
 #include "game/gui/dialogs/elements/ShopBtn.h"
+#include "game/gui/dialogs/elements/ShopItem.h"
 #include "game/gui/dialogs/elements/SplahStarFX_MOBILE.h"
 #include "game/gui/dialogs/elements/SplahStarFx.h"
 #include "game/gui/dialogs/elements/SplashFxBirdsIn.h"
@@ -271,6 +272,7 @@ Table makeTable() {
     add({C::BTN_FB_LOGOUT}, make<BtnFbLogout>());
 
     // Shop, bonuses and rewards.
+    add({C::SHOP_ITEM}, make<ShopItem>());
     add({C::SHOP_BTN},
         [](const Request& r) -> NodePtr { return std::make_shared<ShopBtn>(tailAsWholeNumber(r)); });
     add({C::BTN_EGGS}, [](const Request&) -> NodePtr {

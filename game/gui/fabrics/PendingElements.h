@@ -32,7 +32,6 @@
     X(FbConectMap, "FBCONNECT_MAP") \
     X(FbConected, "FB_CONNECT") \
     /* Shop, bonuses and rewards. */ \
-    X(ShopItem, "SHOP_ITEM") \
     X(DiscountEgg, "EGG_DISCOUNT") \
     X(VaranDiscount, "VARAN_32") \
     X(Varan33, "VARAN_33") \
