@@ -206,12 +206,12 @@ TEST_F(BigShopTest, CardsShowOwnedLockedAndCountedEntries) {
     EXPECT_FALSE(shown(*pick, "BUBBLE_BLUE")) << "none owned: no count bubble";
     EXPECT_TRUE(shown(*ball, "BUBBLE_BLUE"));
     EXPECT_EQ(labelText(*ball, "TEXT_10_ADD_3"), "2");
-    EXPECT_TRUE(shown(*ball, "BUSTER2_BODY"));
-    EXPECT_FALSE(shown(*ball, "BUSTER1_BODY"));
+    EXPECT_TRUE(shown(*ball, "BUSTER1_BODY")) << "the catalogue's picture of ball";
+    EXPECT_FALSE(shown(*ball, "BUSTER8_BODY"));
     EXPECT_FALSE(petard->price().buy) << "unlocked at level 13";
     EXPECT_TRUE(shown(*petard, "BTN_GREY_SQUARE"));
     EXPECT_FALSE(shown(*petard, "BTN_PINK"));
-    tapPart(*petard, "BUSTER4_BODY");
+    tapPart(*petard, "BUSTER6_BODY");
     frame(2);
     EXPECT_EQ(listed<MenuBigShop>(), shop) << "a locked booster's tap does nothing";
 }

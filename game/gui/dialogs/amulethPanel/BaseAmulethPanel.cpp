@@ -14,6 +14,7 @@
 #include "game/mobile/Config.h"
 #include "game/net/Connection.h"
 #include "game/utils/Log.h"
+#include "game/utils/SpritesUtils.h"
 #include "vexel/animation/Animator.h"
 #include "vexel/animation/Tween.h"
 #include "vexel/events/EventType.h"
@@ -80,6 +81,8 @@ void BaseAmulethPanel::onNewElementAdded(const std::string& name) {
             button->updateIcon();
             button->updateIndicatorIcon();
         }
+        // The whole card takes the finger: the button's own pictures are not touchable.
+        SpritesUtils::setTouchableRecursive(holder.get(), true);
     } else if (name == "JEL_TITLE_SUBSTRATE") {
         TextDialogCreater::setText(dialog().get(), dialogKey, name, "TEXT_BIRDS_SHOP", "",
                                    TextDialogCreater::JEL_SET_TEXT);

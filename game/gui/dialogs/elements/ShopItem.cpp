@@ -24,10 +24,21 @@ namespace {
 // The owned count of a booster or nursery item; a name the catalogue lacks owns none.
 int32_t ownedCount(const std::string& name) {
     try {
-        return UserBoosters::getCountByName(name);
+        return UserBoosters::ownedCountByName(name);
     } catch (const std::exception&) {
         return 0;
     }
+}
+
+// The booster's picture part: the one the catalogue names, else the one of its place in the
+// booster order.
+std::string boosterPicture(const std::string& name) {
+    try {
+        const std::string image = UserBoosters::getImageBoosterByName(name);
+        if (!image.empty()) return image;
+    } catch (const std::exception&) {
+    }
+    return "BUSTER" + GameUtils::getTovikIndexBoosterByName(name) + "_BODY";
 }
 
 bool isKind(const std::string& kind, std::initializer_list<const std::string*> kinds) {
@@ -54,7 +65,8 @@ const std::vector<std::string>& refreshOrder() {
 }
 }  // namespace
 
-ShopItem::ShopItem() : BaseVexelDialog(KEY, nullptr, false, false) {
+ShopItem::ShopItem()
+    : BaseVexelDialog(KEY, nullptr, false, false, GuiPosition::DEFAULT, GuiPosition::DEFAULT) {
     nombrtForHit_ = Config::longTimeNotBuy ? 1 : 2;
 }
 
@@ -178,8 +190,7 @@ bool ShopItem::isPicture(const std::string& name) const {
 
 bool ShopItem::isEntryPicture(const std::string& name) const {
     if (!price_.validEl || price_.eggShow) return false;
-    if (_selectType == MenuBigShop::BOOSTER)
-        return name == "BUSTER" + GameUtils::getTovikIndexBoosterByName(price_.name) + "_BODY";
+    if (_selectType == MenuBigShop::BOOSTER) return name == boosterPicture(price_.name);
     if (_selectType == MenuBigShop::AMULET) return name == GameUtils::getTovikNameAmulet(price_.name);
     if (_selectType == MenuBigShop::PITOMNIK) return name == GameUtils::getNameForPitonmik(price_.name);
     if (_selectType == MenuBigShop::BONUS_PACK)
