@@ -32,15 +32,6 @@
     X(FbConectMap, "FBCONNECT_MAP") \
     X(FbConected, "FB_CONNECT") \
     /* Shop, bonuses and rewards. */ \
-    X(DiscountEgg, "EGG_DISCOUNT") \
-    X(VaranDiscount, "VARAN_32") \
-    X(Varan33, "VARAN_33") \
-    X(ActionTable, "ACTION_TABLE") \
-    X(BonusPack, "BONUS_PACK") \
-    X(BonusBestScore, "BIRD_BONUS") \
-    X(BonusBestScore2, "BIRD_BONUS2") \
-    X(BonusClip, "BIRD_BONUS_CLIP") \
-    X(Splash, "SPLASH17") \
     X(RingSborka, "RING_SBORKA") \
     X(Ring, "RING") \
     X(RingAdd, "RING_ADD1") \

@@ -106,7 +106,14 @@ protected:
                                      "MENU_QUIT",
                                      "MENU_FIRST_SCREEN",
                                      "MENU_ADD",
-                                     "MENU_SYNC"};
+                                     "MENU_SYNC",
+                                     "MENU_BIGSHOP",
+                                     "MENU_SHOP_AMULETH",
+                                     "MENU_BUY_AMULETH",
+                                     "MENU_GIVEDISCOUNT",
+                                     "MENU_BUY_BONUSPACK",
+                                     "MENU_BUY_BUSTER",
+                                     "MENU_NEWYEAR_PRESENT"};
         // The in-level screen: the field holder, the booster carousel's place and the mask (a
         // picture only where a test gives one).
         if (name == "MENU_INGAME_V" || name == "MENU_INGAME_H") {
