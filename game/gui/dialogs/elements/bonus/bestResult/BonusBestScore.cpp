@@ -9,12 +9,14 @@ namespace nestora {
 BonusBestScore::BonusBestScore()
     : BaseVexelDialog(KEY, nullptr, false, false, GuiPosition::DEFAULT, GuiPosition::DEFAULT) {
     show(KEY_PAUSE, [this] { SpritesUtils::setTouchableRecursive(this, true); });
-    wonClose_ = VexelGlobalEventDispatcher::instance().addEventListener(EngineEvents::MENU_WON_CLOSE, [this](const GameEvent&) {
-        if (hiding_ || isDestroyed()) return;
-        hiding_ = true;
-        wonClose_.reset();
-        hide();
-    });
+    wonClose_ = VexelGlobalEventDispatcher::instance().addEventListener(EngineEvents::MENU_WON_CLOSE,
+                                                                        [this](const GameEvent&) {
+                                                                            if (hiding_ || isDestroyed())
+                                                                                return;
+                                                                            hiding_ = true;
+                                                                            wonClose_.reset();
+                                                                            hide();
+                                                                        });
 }
 
 void BonusBestScore::destructor() {

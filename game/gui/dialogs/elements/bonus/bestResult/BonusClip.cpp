@@ -5,14 +5,15 @@
 
 namespace nestora {
 
-BonusClip::BonusClip() : BaseVexelDialog("BIRD_BONUS_CLIP", nullptr, false, false, GuiPosition::REAL, GuiPosition::REAL) {
+BonusClip::BonusClip()
+    : BaseVexelDialog("BIRD_BONUS_CLIP", nullptr, false, false, GuiPosition::REAL, GuiPosition::REAL) {
     show(KEY_FINISH);
 }
 
 void BonusClip::onNewElementAdded(const std::string& name) {
     if (name == "TEXT_BONUS_VOLUME")
-        TextDialogCreater::setText(dialog().get(), dialogKey, name, "", std::to_string(BalanceData::for_bestResult),
-                                   TextDialogCreater::SET_ZERO);
+        TextDialogCreater::setText(dialog().get(), dialogKey, name, "",
+                                   std::to_string(BalanceData::for_bestResult), TextDialogCreater::SET_ZERO);
 }
 
 }  // namespace nestora

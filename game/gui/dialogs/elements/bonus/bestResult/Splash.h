@@ -9,7 +9,8 @@ namespace nestora {
 /// stars leave it out on a low-end device.
 class Splash : public BaseVexelDialog {
 public:
-    Splash() : BaseVexelDialog("SPLASH17", nullptr, false, false, GuiPosition::REAL, GuiPosition::REAL, true) {
+    Splash()
+        : BaseVexelDialog("SPLASH17", nullptr, false, false, GuiPosition::REAL, GuiPosition::REAL, true) {
         show(KEY_FINISH);
     }
 };
