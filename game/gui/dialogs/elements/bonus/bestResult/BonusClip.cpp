@@ -1,6 +1,7 @@
 #include "game/gui/dialogs/elements/bonus/bestResult/BonusClip.h"
 
 #include "game/figures/BalanceData.h"
+#include "game/gui/ScreenSources.h"
 #include "game/gui/dialogs/TextDialogCreater.h"
 
 namespace nestora {
@@ -13,7 +14,8 @@ BonusClip::BonusClip()
 void BonusClip::onNewElementAdded(const std::string& name) {
     if (name == "TEXT_BONUS_VOLUME")
         TextDialogCreater::setText(dialog().get(), dialogKey, name, "",
-                                   std::to_string(BalanceData::for_bestResult), TextDialogCreater::SET_ZERO);
+                                   ScreenSources::textWith(name, std::to_string(BalanceData::for_bestResult)),
+                                   TextDialogCreater::SET_THIS);
 }
 
 }  // namespace nestora
