@@ -288,7 +288,7 @@ Table makeTable() {
     add({C::BIRD_BONUS_CLIP}, make<BonusClip>());
     add({C::SPLASH17}, make<Splash>());
     add({C::EGG_DISCOUNT}, make<DiscountEgg>());
-    add({C::ACTION_TABLE}, make<ActionTable>());
+    add({C::ACTION_TABLE, C::ANIMATED_TABLE}, make<ActionTable>());
     add({C::VARAN_32}, make<VaranDiscount>());
     add({C::VARAN_33}, make<Varan33>());
     add({C::SHOP_BTN},
