@@ -84,6 +84,7 @@ TEST_F(AmuletCarouselTest, FreshlyShownTheFiveAmuletsStandAtPlacesZeroToFourRege
     EXPECT_EQ(panel->currentItem(), "regeneration");
     EXPECT_EQ(labelText(*panel, "TEXT_BUSTER_NAME"), texts["name_regeneration"]);
     EXPECT_EQ(labelText(*panel, "TEXT_3_ADD_2"), "2500");
+    EXPECT_TRUE(shown(*panel, "BTN_PINK_2")) << "the buy button of an amulet not owned";
     // Slot -1 lies one spacing before slot 0, invisible.
     EXPECT_DOUBLE_EQ(panel->slot(-1).x, panel->slot(0).x - (panel->slot(5).x - panel->slot(4).x));
     EXPECT_EQ(panel->slot(-1).alpha, 0);
@@ -146,7 +147,7 @@ TEST_F(AmuletCarouselTest, BuyingWithEnoughEggsOwnsTheFrontAmuletAndHidesItsPric
     EXPECT_EQ(Config::iam->money(), 2500);
     EXPECT_FALSE(shown(*panel, "TEXT_3_ADD_2"));
     EXPECT_TRUE(shown(*panel, "TEXT_BUYED"));
-    EXPECT_FALSE(shown(*panel, "BTN_PINK"));
+    EXPECT_FALSE(shown(*panel, "BTN_PINK_2"));
     auto bought = std::dynamic_pointer_cast<BtnShopAmulet>(card(3)->object());
     auto other = std::dynamic_pointer_cast<BtnShopAmulet>(card(2)->object());
     EXPECT_TRUE(shown(*bought, "TRUE_INDICATOR_BODY"));
@@ -171,7 +172,7 @@ TEST_F(AmuletCarouselTest, WithTheEmptyCardInFrontNothingIsNamedShownOrBought) {
     EXPECT_EQ(panel->currentItem(), "");
     EXPECT_EQ(labelText(*panel, "TEXT_BUSTER_NAME"), "");
     EXPECT_EQ(labelText(*panel, "TEXT_USE_BLOCKS"), "");
-    EXPECT_FALSE(shown(*panel, "BTN_PINK"));
+    EXPECT_FALSE(shown(*panel, "BTN_PINK_2"));
     EXPECT_FALSE(shown(*panel, "TEXT_3_ADD_2"));
     Config::iam->setMoney(5000);
     panel->buyAmulet();
