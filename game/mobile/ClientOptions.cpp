@@ -62,6 +62,7 @@ const std::map<std::string, Setter>& valued() {
         {"--data-dir", text(&ClientOptions::dataDir)},
         {"--documents-dir", text(&ClientOptions::documentsDir)},
         {"--script", text(&ClientOptions::scriptFile)},
+        {"--social-hosts", text(&ClientOptions::socialHostsFile)},
         {"--frame-report", text(&ClientOptions::frameReportFile)},
         {"--device-id", text(&ClientOptions::deviceIdSource)},
         {"--test-social-app", text(&ClientOptions::testSocialApp)},
@@ -150,6 +151,9 @@ std::string clientUsage(const std::string& program) {
            "                         (default $XDG_DATA_HOME/nestora or ~/.local/share/nestora)\n"
            "  --documents-dir DIR    save documents (the log export) in DIR (default ~/Documents)\n"
            "  --server URL           game server address (http:// or https://)\n"
+           "  --social-hosts FILE    social network addresses: a JSON object of role to base\n"
+           "                         address (vk_oauth, vk_api, vk_site, ok_site, ok_api,\n"
+           "                         mm_connect, mm_login, mm_api, mm_my)\n"
            "  --size WxH             window or screen size in pixels, such as 640x960\n"
            "  --seed N               seed of the random source\n"
            "  --epoch SECONDS        headless: start the clock at this Unix time\n"

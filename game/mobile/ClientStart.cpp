@@ -11,6 +11,7 @@
 #include "game/mobile/TestSocialApp.h"
 #include "game/net/UrlManager.h"
 #include "game/net/socialapi/Managers/MobileApiManager.h"
+#include "game/net/socialapi/SocialHosts.h"
 #include "game/utils/DeviceInfo.h"
 #include "game/utils/GameRandom.h"
 #include "game/utils/Input.h"
@@ -79,6 +80,15 @@ ClientStart readCommandLine(const std::vector<std::string>& args, std::ostream& 
         start.exitCode = kUsageError;
         return start;
     }
+    if (!parsed.options.socialHostsFile.empty()) {
+        std::string error;
+        parsed.options.socialHosts = SocialHosts::read(parsed.options.socialHostsFile, error);
+        if (!error.empty()) {
+            err << kProgram << ": --social-hosts: " << error << "\n";
+            start.exitCode = kUsageError;
+            return start;
+        }
+    }
     if (parsed.options.help) {
         out << clientUsage(kProgram);
         return start;
@@ -96,6 +106,7 @@ void applyClientOptions(const ClientOptions& options) {
     vexel::StorageFolder::instance().configure(options.dataDir, options.documentsDir, options.headless);
     GameRandom::setRunSeed(options.seed ? *options.seed : vexel::entropySeed());
     UrlManager::setServerUrl(options.serverUrl);
+    SocialHosts::apply(options.socialHosts);
     installDesktopIdentity(options);
     if (!options.testSocial.empty()) {
         const auto colon = options.testSocial.find(':');
