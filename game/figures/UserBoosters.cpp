@@ -75,6 +75,10 @@ int32_t UserBoosters::getCountById(const std::string& id) {
     return getUserBoosterById(id).count;
 }
 
+std::string UserBoosters::getImageBoosterByName(const std::string& name) {
+    return infoByName(name).image;
+}
+
 int32_t UserBoosters::getCountByName(const std::string& name) {
     return getCountById(std::to_string(getBoosterIdByName(name)));
 }

@@ -46,6 +46,8 @@ public:
     static int32_t getPriceBoosterById(const std::string& id);
     static std::string getNameBoosterById(const std::string& id);
     static int32_t getCountBoosterInfoById(const std::string& id);
+    /// The catalogue's picture name of a booster ("" when the catalogue names none).
+    static std::string getImageBoosterByName(const std::string& name);
     static int32_t getShareBoosterById(const std::string& id);
     static int32_t getCountUsesOnLevelBoosterInfoById(const std::string& id);
     static std::string getTitleBoosterById(const std::string& id);

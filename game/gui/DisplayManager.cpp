@@ -370,7 +370,17 @@ const std::map<std::string, DisplayManager::Builder>& DisplayManager::builders()
              m.noConnectMenu = dialog;
              return dialog;
          }},
-        {SHOW_MENU_BUY_AMULET, [](M, K, R r) { return make<MenuBuyAmulet>(r->amuletName, r->callback); }},
+        {SHOW_MENU_BUY_AMULET,
+         [](M, K, R r) -> std::shared_ptr<BaseVexelDialog> {
+             try {
+                 return make<MenuBuyAmulet>(r->amuletName, r->callback);
+             } catch (const LayoutError&) {
+                 throw;
+             } catch (const std::runtime_error&) {
+                 // An amulet the catalogue has no price for: the catalogue has logged it; no dialog.
+                 return nullptr;
+             }
+         }},
         {SHOW_VARAN_HED,
          [](M, K, R) -> std::shared_ptr<BaseVexelDialog> {
              if (VaranContenerHead::animatinShow) return nullptr;

@@ -4,6 +4,7 @@
 #include <exception>
 #include <memory>
 
+#include "game/config/BestShop.h"
 #include "game/events/EngineEvents.h"
 #include "game/events/VexelGlobalEventDispatcher.h"
 #include "game/figures/BalanceData.h"
@@ -56,9 +57,11 @@ void grantBestRow(const nlohmann::json& row, int depth) {
         } else if (type == "booster") {
             UserBoosters::addBoosterByName(name, JsonValue::intAt(row, "count"));
         } else if (type == "bp" && depth < kMaxBestRowDepth) {
+            // The pack's items: a list, or an object keyed "1" to "3" as the shop's rows come.
             const auto it = row.find("data");
-            if (it == row.end() || !it->is_array()) return;
-            for (const auto& entry : *it) grantBestRow(entry, depth + 1);
+            if (it == row.end() || !(it->is_array() || it->is_object())) return;
+            for (const auto& entry : *it)
+                if (entry.is_object()) grantBestRow(entry, depth + 1);
         }
         // Pet food, pet toys and any other kind come with the server's reply.
     } catch (const std::exception& error) {
@@ -69,8 +72,14 @@ void grantBestRow(const nlohmann::json& row, int depth) {
 /// The row of the best-offers shop at that index (its "or_buy" row for a sale), or null.
 const nlohmann::json* bestRow(int32_t index) {
     const nlohmann::json& shop = Config::bestShop;
-    if (!shop.is_array() || index < 0 || static_cast<size_t>(index) >= shop.size()) return nullptr;
-    const nlohmann::json* row = &shop[static_cast<size_t>(index)];
+    const nlohmann::json* row = nullptr;
+    if (shop.is_object()) {
+        // Rows keyed by their number, as the content and the server send them.
+        row = BestShop::row(index);
+    } else if (shop.is_array() && index >= 0 && static_cast<size_t>(index) < shop.size()) {
+        row = &shop[static_cast<size_t>(index)];
+    }
+    if (!row) return nullptr;
     if (JsonValue::textAt(*row, "type") == "varan_sale") {
         const auto it = row->find("or_buy");
         row = (it != row->end() && it->is_object()) ? &*it : nullptr;

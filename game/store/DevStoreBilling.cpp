@@ -25,20 +25,29 @@ std::string refusalOf(const nlohmann::json& reply) {
 }  // namespace
 
 void DevStoreBilling::purchase(int32_t pack, Done done) {
+    grant(COMMAND, {{"pack", pack}}, std::move(done));
+}
+
+void DevStoreBilling::purchaseDiscount(Done done) {
+    grant(DISCOUNT_COMMAND, nlohmann::json::object(), std::move(done));
+}
+
+void DevStoreBilling::grant(const std::string& command, const nlohmann::json& fields, Done done) {
     if (!Config::isOnline() || !KroSocApi::hasNetwork() || !Config::iam) {
         done(false, "offline");
         return;
     }
     auto once = std::make_shared<Done>(std::move(done));
-    Connection::sendCommand(COMMAND,
-                            [once](const std::string& text) {
-                                if (!*once) return;
-                                const Done report = std::move(*once);
-                                *once = nullptr;
-                                const std::string why = refusalOf(Connection::parseResponse(text));
-                                report(why.empty(), why);
-                            },
-                            {{"pack", pack}});
+    Connection::sendCommand(
+        command,
+        [once](const std::string& text) {
+            if (!*once) return;
+            const Done report = std::move(*once);
+            *once = nullptr;
+            const std::string why = refusalOf(Connection::parseResponse(text));
+            report(why.empty(), why);
+        },
+        fields);
 }
 
 }  // namespace nestora

@@ -1,6 +1,8 @@
 #pragma once
 // The desktop's store: the game server grants the pack itself.
 
+#include <nlohmann/json.hpp>
+
 #include "game/store/IStoreBilling.h"
 
 namespace nestora {
@@ -12,7 +14,13 @@ namespace nestora {
 class DevStoreBilling : public IStoreBilling {
 public:
     static inline const std::string COMMAND = "store_grant_pack";
+    /// The discount offer's grant ("store_grant_discount"): the server credits the offer's eggs once.
+    static inline const std::string DISCOUNT_COMMAND = "store_grant_discount";
     void purchase(int32_t pack, Done done) override;
+    void purchaseDiscount(Done done) override;
+
+private:
+    static void grant(const std::string& command, const nlohmann::json& fields, Done done);
 };
 
 }  // namespace nestora

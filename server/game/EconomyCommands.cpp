@@ -6,6 +6,7 @@
 
 #include "server/game/CommandContext.h"
 #include "server/game/JsonValues.h"
+#include "server/game/ShopOffers.h"
 
 namespace nestora::server {
 
@@ -219,6 +220,7 @@ void storeGrantPack(CommandContext& c) {
         refuse(c, "unknown_pack", 0);
     } else {
         c.model.setMoney(c.model.money() + *eggs);
+        markEggGrant(c);
         c.log("game: development store granted pack " + std::to_string(pack) + " (" + std::to_string(*eggs) +
               " coins) to " + c.network + ":" + c.userId);
     }

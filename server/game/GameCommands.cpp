@@ -1,6 +1,7 @@
 #include <unordered_map>
 
 #include "server/game/CommandContext.h"
+#include "server/game/ShopOffers.h"
 
 namespace nestora::server {
 
@@ -14,6 +15,7 @@ const CommandHandler* findCommandHandler(const std::string& act) {
         addDebugCommands(t);
         addPetCommands(t);
         addBonusCommands(t);
+        addOfferCommands(t);
         addWheelCommands(t);
         return t;
     }();

@@ -1,5 +1,7 @@
 #include "server/game/GameSettings.h"
 
+#include "server/game/ShopOffers.h"
+
 #include <fstream>
 
 namespace nestora::server {
@@ -48,6 +50,7 @@ GameSettings gameSettingsFrom(const nlohmann::json& config) {
         settings.levelStarsOptional = *it;
     if (auto it = config.find("development_store"); it != config.end() && it->is_boolean())
         settings.developmentStore = *it;
+    settings.offers = shopOffersFrom(config);
     if (auto it = config.find("moderators"); it != config.end() && it->is_array()) {
         for (const auto& id : *it) {
             if (id.is_string() && id.get<std::string>().find(':') != std::string::npos)

@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "server/http/ConnectionLimits.h"
 
@@ -18,6 +19,26 @@ namespace nestora::server {
 struct NetworkApp {
     std::string appId;
     std::string appSecret;
+};
+
+/// The offers the server makes of its own accord, each off unless the settings name it.
+struct ShopOffers {
+    /// "discount_offer": a one-time pack of `egg` eggs for the price text `real` (`eggWas`: the
+    /// eggs that price bought before, 0 for none) to a player whose last egg grant, or first
+    /// login, is at least `afterDays` days old.
+    struct Discount {
+        std::int64_t afterDays = 0;
+        std::string real;
+        std::int64_t egg = 0;
+        std::int64_t eggWas = 0;
+    };
+    std::optional<Discount> discount;
+    int saleHours = 0;             ///< "sale_hours": the timed sale's length beside the offer (0: none)
+    bool happySale = false;        ///< "happy_sale": the sale sign's happy caption
+    bool bestResultBonus = false;  ///< "best_result_bonus": a better win earns the "bestResult" price
+    /// "holiday_gift" {from, to} as "MM-DD" (UTC days, both included; from after to spans the
+    /// new year): the first login in the period credits the holiday boosters.
+    std::optional<std::pair<std::string, std::string>> holidayGift;
 };
 
 /// What the operator configures for the game and mob servers. Secrets in it are never logged.
@@ -80,6 +101,8 @@ struct GameSettings {
     std::string database;
     /// "database_connections": connections each instance keeps open to PostgreSQL at most.
     int databaseConnections = 16;
+
+    ShopOffers offers;
 
     /// Gifts that credit a life or coins one player may accept in a UTC day (0: no limit).
     int giftsAcceptedPerDay = 100;

@@ -3,6 +3,7 @@
 
 #include "server/game/CommandContext.h"
 #include "server/game/JsonValues.h"
+#include "server/game/ShopOffers.h"
 
 namespace nestora::server {
 
@@ -104,8 +105,13 @@ void endGame(CommandContext& c) {
         if (const int stars = bookedStars(c, l, n); stars == 0) {
             c.reply["error"] = "score_below_stars";
         } else {
-            c.model.recordWin(l, n, intField(c.command, "score", 0), stars,
-                              intField(c.command, "savepets", 0), intField(c.command, "boostUse", 0));
+            const nlohmann::json* before = c.model.levelRecord(l, n);
+            const std::int64_t previousBest =
+                before && before->is_object() ? intField(*before, "score", 0) : 0;
+            const std::int64_t score = intField(c.command, "score", 0);
+            c.model.recordWin(l, n, score, stars, intField(c.command, "savepets", 0),
+                              intField(c.command, "boostUse", 0));
+            putBestResultBonus(c, previousBest, score);
             advanceAfterWin(c, l, n);
             c.state().extra.erase("play");
             c.state().extra["last_play_end"] = ended;

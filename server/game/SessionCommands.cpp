@@ -4,6 +4,7 @@
 #include "server/game/CommandContext.h"
 #include "server/game/JsonValues.h"
 #include "server/game/LocalProgress.h"
+#include "server/game/ShopOffers.h"
 
 namespace nestora::server {
 
@@ -132,6 +133,7 @@ void auth(CommandContext& c) {
     if (firstContact && c.model.wonLevels() == 0) c.reply["first_load"] = true;
     if (adopted) c.reply["first_synch"] = true;
     if (c.state().user.value("isLockedOnLocation", false)) c.reply["locked_on_loc"] = true;
+    putLoginOffers(c);
     if (c.settings.debugDeployment) {
         nlohmann::json moderators = nlohmann::json::object();
         if (c.settings.isModerator(c.network, c.userId)) moderators[c.userId] = true;
@@ -174,9 +176,6 @@ void updateInfoUser(CommandContext& c) {
 
 // The cheap-coins offer is bought with real money, which does not pass through this server
 // yet: nothing here can have used it up.
-void checkCanBuyDiscount(CommandContext& c) {
-    c.reply["can_buy_discount"] = "1";
-}
 }  // namespace
 
 void addSessionCommands(std::unordered_map<std::string, CommandHandler>& t) {
@@ -185,7 +184,6 @@ void addSessionCommands(std::unordered_map<std::string, CommandHandler>& t) {
     t["updatemsg"] = updateMessages;
     t["updateInfoUser"] = updateInfoUser;
     t["refresh_money"] = userOnly;
-    t["check_can_buy_discount"] = checkCanBuyDiscount;
 }
 
 }  // namespace nestora::server

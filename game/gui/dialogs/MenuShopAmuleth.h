@@ -1,15 +1,43 @@
 #pragma once
-// Placeholder of the amulet shop (the dialog itself is not built yet).
+// The amulet shop around the amulet carousel.
 
-#include "game/gui/dialogs/PlaceholderDialog.h"
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/gui/dialogs/BaseVexelDialog.h"
 
 namespace nestora {
 
-/// The amulet shop: a placeholder that shows the layout "MENU_SHOP_AMULETH" (or an empty panel)
-/// and keeps what it was built with.
-class MenuShopAmuleth : public PlaceholderDialog {
+class BaseAmulethPanel;
+
+/// "MENU_SHOP_AMULETH": the carousel with the front amulet's name, description and price and its
+/// buy or owned state, refreshed after every turn of the ring and every purchase through it. Its
+/// buy buttons run the carousel's purchase; its close button closes it (the dim layer does not),
+/// without touching the dialog queue.
+class MenuShopAmuleth : public BaseVexelDialog {
 public:
-    MenuShopAmuleth() : PlaceholderDialog("MenuShopAmuleth", "MENU_SHOP_AMULETH") {}
+    MenuShopAmuleth();
+
+    /// Plays in up to "pause".
+    void start();
+    /// The carousel, once its part is built.
+    const std::shared_ptr<BaseAmulethPanel>& amulethPanel() const { return amulethPanel_; }
+    /// Fills the texts and the buy or owned state for the carousel's front amulet.
+    void updateCurrentAmuletGUI();
+
+    void onNewElementAdded(const std::string& partName) override;
+    void onTouchHeader(const std::string& partName) override;
+    bool exceptionNamElements(const std::string& partName) override;
+    std::vector<NodePtr> getTextFieldForAJellyButton(const std::string& partName) override;
+    void RotateDlg() override {}
+    void validCloseDialog(const vexel::TouchEvent&) override {}
+    void destructor() override;
+
+private:
+    void setState(const std::string& partName, bool shown, bool touchable);
+
+    std::shared_ptr<BaseAmulethPanel> amulethPanel_;
 };
 
 }  // namespace nestora

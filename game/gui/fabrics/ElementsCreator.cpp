@@ -14,6 +14,8 @@
 #include "game/gui/buttons/BtnMenuBooster.h"
 #include "game/gui/buttons/BtnShopAmulet.h"
 #include "game/gui/buttons/BtnShopBoosters.h"
+#include "game/gui/dialogs/ActionTable.h"
+#include "game/gui/dialogs/DiscountEgg.h"
 #include "game/gui/dialogs/FrameLayout.h"
 #include "game/gui/dialogs/amulethPanel/AmuletIcons.h"
 #include "game/gui/dialogs/amulethPanel/BaseAmulethPanel.h"
@@ -26,6 +28,7 @@
 #include "game/gui/dialogs/elements/BirdsContainer.h"
 #include "game/gui/dialogs/elements/BlinkStar.h"
 #include "game/gui/dialogs/elements/BlinkStar2.h"
+#include "game/gui/dialogs/elements/BonusPack.h"
 #include "game/gui/dialogs/elements/Bonus_Boostersgift.h"
 #include "game/gui/dialogs/elements/BtnClose.h"
 #include "game/gui/dialogs/elements/BtnColor.h"
@@ -61,6 +64,7 @@
 #include "game/gui/dialogs/elements/ScoreBarPanel.h"
 #include "game/gui/dialogs/elements/SetupPanel.h"
 #include "game/gui/dialogs/elements/ShopBtn.h"
+#include "game/gui/dialogs/elements/ShopItem.h"
 #include "game/gui/dialogs/elements/SplahStarFX_MOBILE.h"
 #include "game/gui/dialogs/elements/SplahStarFx.h"
 #include "game/gui/dialogs/elements/SplashFxBirdsIn.h"
@@ -71,6 +75,12 @@
 #include "game/gui/dialogs/elements/TargetComplite.h"
 #include "game/gui/dialogs/elements/TargetPanel.h"
 #include "game/gui/dialogs/elements/UserPhoto2.h"
+#include "game/gui/dialogs/elements/Varan33.h"
+#include "game/gui/dialogs/elements/VaranDiscount.h"
+#include "game/gui/dialogs/elements/bonus/bestResult/BonusBestScore.h"
+#include "game/gui/dialogs/elements/bonus/bestResult/BonusBestScore2.h"
+#include "game/gui/dialogs/elements/bonus/bestResult/BonusClip.h"
+#include "game/gui/dialogs/elements/bonus/bestResult/Splash.h"
 #include "game/gui/dialogs/elements/tucha/TuchaFunuy.h"
 #include "game/gui/dialogs/elements/tucha/TuchaInActive.h"
 #include "game/gui/dialogs/panels/LifePanel.h"
@@ -276,6 +286,16 @@ Table makeTable() {
     add({C::BTN_FB_LOGOUT}, make<BtnFbLogout>());
 
     // Shop, bonuses and rewards.
+    add({C::SHOP_ITEM}, make<ShopItem>());
+    add({C::BONUS_PACK}, make<BonusPack>());
+    add({C::BIRD_BONUS}, make<BonusBestScore>());
+    add({C::BIRD_BONUS2}, make<BonusBestScore2>());
+    add({C::BIRD_BONUS_CLIP}, make<BonusClip>());
+    add({C::SPLASH17}, make<Splash>());
+    add({C::EGG_DISCOUNT}, make<DiscountEgg>());
+    add({C::ACTION_TABLE, C::ANIMATED_TABLE}, make<ActionTable>());
+    add({C::VARAN_32}, make<VaranDiscount>());
+    add({C::VARAN_33}, make<Varan33>());
     add({C::SHOP_BTN},
         [](const Request& r) -> NodePtr { return std::make_shared<ShopBtn>(tailAsWholeNumber(r)); });
     add({C::BTN_EGGS}, [](const Request&) -> NodePtr {

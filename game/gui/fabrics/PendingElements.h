@@ -31,17 +31,6 @@
     X(MenuSocial, "MENU_SOCIAL") \
     X(FbConectMap, "FBCONNECT_MAP") \
     X(FbConected, "FB_CONNECT") \
-    /* Shop, bonuses and rewards. */ \
-    X(ShopItem, "SHOP_ITEM") \
-    X(DiscountEgg, "EGG_DISCOUNT") \
-    X(VaranDiscount, "VARAN_32") \
-    X(Varan33, "VARAN_33") \
-    X(ActionTable, "ACTION_TABLE") \
-    X(BonusPack, "BONUS_PACK") \
-    X(BonusBestScore, "BIRD_BONUS") \
-    X(BonusBestScore2, "BIRD_BONUS2") \
-    X(BonusClip, "BIRD_BONUS_CLIP") \
-    X(Splash, "SPLASH17") \
     /* Pet mode. */ \
     X(BtnPitomnik, "BTN_PITOMNIK") \
     X(TamagotchiRightPanel, "PITOMNIK_RIGHT_PANEL") \

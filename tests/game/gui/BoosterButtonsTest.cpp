@@ -359,6 +359,8 @@ protected:
         std::vector<Json> parts = {at("AMULETH_ICONS"), at("TRUE_INDICATOR_BODY"), at("BUSTER_PLUS_BODY"),
                                    at("BUBBLE_GREEN"), at("BTN_PINK_BODY")};
         addLayout("BTN_SHOP_AMULETS_V", layoutOf(2, same(2, parts), {{"finish", 2}}));
+        pictures["AMULETH_BOGATSTVO"] = "gui";
+        addLayout("AMULETH_ICONS_V", layoutOf(1, same(1, {at("AMULETH_BOGATSTVO")}), {{"finish", 1}}));
         ScreenSources::get().elementsCreatorGet = [](const std::string& name, const std::string&) -> NodePtr {
             if (name == "AMULETH_ICONS") return std::make_shared<AmuletIcons>();
             return nullptr;

@@ -110,7 +110,14 @@ protected:
                                      "MENU_RING",
                                      "MENU_CHUDO_PRIZE",
                                      "MENU_DAILY_BONUS",
-                                     "MENU_BONUSES"};
+                                     "MENU_BONUSES",
+                                     "MENU_BIGSHOP",
+                                     "MENU_SHOP_AMULETH",
+                                     "MENU_BUY_AMULETH",
+                                     "MENU_GIVEDISCOUNT",
+                                     "MENU_BUY_BONUSPACK",
+                                     "MENU_BUY_BUSTER",
+                                     "MENU_NEWYEAR_PRESENT"};
         // The in-level screen: the field holder, the booster carousel's place and the mask (a
         // picture only where a test gives one).
         if (name == "MENU_INGAME_V" || name == "MENU_INGAME_H") {

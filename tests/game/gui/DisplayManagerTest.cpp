@@ -7,24 +7,32 @@
 
 #include "game/bonusquests/MenuBonuses.h"
 #include "game/dailybonus/DailyBonus.h"
+#include "game/figures/UserAmuletes.h"
 #include "game/figures/UserBoosters.h"
 #include "game/figures/Userlevels.h"
 #include "game/gui/dialogs/MenuAddIcons.h"
 #include "game/gui/dialogs/MenuAlert.h"
+#include "game/gui/dialogs/MenuBigShop.h"
 #include "game/gui/dialogs/MenuBlockLost.h"
+#include "game/gui/dialogs/MenuBonusStore.h"
+#include "game/gui/dialogs/MenuBuyAmulet.h"
 #include "game/gui/dialogs/MenuBuyBooster.h"
 #include "game/gui/dialogs/MenuChoiceSynch.h"
 #include "game/gui/dialogs/MenuCityCompleted.h"
+#include "game/gui/dialogs/MenuGiveDiscount.h"
 #include "game/gui/dialogs/MenuInformation.h"
 #include "game/gui/dialogs/MenuLevelFailed.h"
 #include "game/gui/dialogs/MenuLevelMission.h"
+#include "game/gui/dialogs/MenuNewYearBooster.h"
 #include "game/gui/dialogs/MenuNoConnection.h"
 #include "game/gui/dialogs/MenuNoLives.h"
 #include "game/gui/dialogs/MenuNotEnough.h"
 #include "game/gui/dialogs/MenuPetsLost.h"
 #include "game/gui/dialogs/MenuQuit.h"
+#include "game/gui/dialogs/MenuShopAmuleth.h"
 #include "game/gui/dialogs/MenuStart.h"
 #include "game/gui/dialogs/MenuTips.h"
+#include "game/gui/dialogs/MenuUnlockBooster.h"
 #include "game/gui/dialogs/MenuWon.h"
 #include "game/gui/dialogs/MenuYesNo.h"
 #include "game/gui/dialogs/OutOfMoves.h"
@@ -41,7 +49,19 @@ namespace {
 
 class DisplayManagerTest : public DialogsFixture {
 protected:
+    void SetUp() override {
+        DialogsFixture::SetUp();
+        // The amulet purchase dialog opens only for an amulet with a price.
+        UserAmuletes::setDataAmulet(
+            nlohmann::json::parse(R"({"1": {"id": 1, "name": "life", "price": 3000}})"));
+    }
     void recordShows() { record({EngineEvents::DIALOG_SHOW}); }
+    /// Opens a key as its callers do: the amulet purchase dialog names an amulet.
+    static void openAsCallersDo(const std::string& key) {
+        auto record = std::make_shared<DialogData>();
+        if (key == DisplayManager::SHOW_MENU_BUY_AMULET) record->amuletName = "life";
+        DisplayManager::openDialog(key, record);
+    }
 };
 
 struct KeyCase {
@@ -82,6 +102,13 @@ std::string classNameOf(const std::shared_ptr<BaseVexelDialog>& dialog) {
     if (std::dynamic_pointer_cast<MenuWonWheel>(dialog)) return "MenuWonWheel";
     if (std::dynamic_pointer_cast<DailyBonus>(dialog)) return "DailyBonus";
     if (std::dynamic_pointer_cast<MenuBonuses>(dialog)) return "MenuBonuses";
+    if (std::dynamic_pointer_cast<MenuBigShop>(dialog)) return "MenuBigShop";
+    if (std::dynamic_pointer_cast<MenuShopAmuleth>(dialog)) return "MenuShopAmuleth";
+    if (std::dynamic_pointer_cast<MenuBuyAmulet>(dialog)) return "MenuBuyAmulet";
+    if (std::dynamic_pointer_cast<MenuUnlockBooster>(dialog)) return "MenuUnlockBooster";
+    if (std::dynamic_pointer_cast<MenuNewYearBooster>(dialog)) return "MenuNewYearBooster";
+    if (std::dynamic_pointer_cast<MenuGiveDiscount>(dialog)) return "MenuGiveDiscount";
+    if (std::dynamic_pointer_cast<MenuBonusStore>(dialog)) return "MenuBonusStore";
     return "?";
 }
 
@@ -89,7 +116,7 @@ TEST_P(DialogKeyTable, BuildsItsClassListsAnnouncesAndPlaysTheOpeningSound) {
     const KeyCase c = GetParam();
     Config::setIsOnline(true);  // the notification centre opens only online
     recordShows();
-    DisplayManager::openDialog(c.key);
+    openAsCallersDo(c.key);
     ASSERT_EQ(listedKeys(), std::vector<std::string>{c.key});
     const auto& entry = DisplayManager::addedDIalogs().front();
     EXPECT_EQ(entry.dialogKey, c.layoutKey);
@@ -498,7 +525,7 @@ class TutorialGate : public DisplayManagerTest, public ::testing::WithParamInter
 TEST_P(TutorialGate, ShowsTheStepCallsBackOrDoesNothing) {
     const TutorialCase c = GetParam();
     Config::setIsOnline(true);
-    if (c.openKey) DisplayManager::openDialog(c.openKey);
+    if (c.openKey) openAsCallersDo(c.openKey);
     int calls = 0;
     // Level 5 has a step 2 (id 52), no step 3.
     DisplayManager::addTutorial(5, c.stepExists ? 2 : 3, [&] { ++calls; });

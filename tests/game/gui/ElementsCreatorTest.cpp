@@ -346,8 +346,7 @@ TEST_F(ElementsCreatorTest, NamesWithoutARowGiveNull) {
                                  "INGAME_BOOSTER_PANELV",
                                  "INGAME_BOOSTER_PANEL",
                                  "INGAME_SCORE_PANELV",
-                                 "PANEL_MOVES_LEFTV",
-                                 "ANIMATED_TABLE"})
+                                 "PANEL_MOVES_LEFTV"})
         cases.push_back({declared, "declared, no row"});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name + " (" + c.why + ")");

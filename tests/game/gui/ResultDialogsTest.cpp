@@ -315,7 +315,7 @@ TEST_F(ResultDialogsTest, TheChainRunsTheBoosterUnlockTheDiscountAndThePassedFri
     // The current full level minus one is the won level: the unlock notice shows.
     auto unlock = listed<MenuUnlockBooster>();
     ASSERT_TRUE(unlock);
-    EXPECT_EQ(unlock->boosterName.value_or(""), "pick");
+    EXPECT_EQ(unlock->boosterName(), "pick");
     EXPECT_EQ(UserBoosters::getCountByName("pick"), 1 + Config::NUM_FREE_BOOSTER);
     unlock->closeDialog();
     frame(4);

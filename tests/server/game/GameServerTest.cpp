@@ -824,7 +824,8 @@ TEST_P(GameServerTest, ConcurrentCommandsOnOnePlayerAreEachKeptOnce) {
 
 TEST_P(GameServerTest, DiscountOfferIsAnsweredAsText) {
     authWith(*this, "101", 0);
-    EXPECT_EQ(send("101", "check_can_buy_discount").reply["can_buy_discount"], "1");
+    // No offer in the settings: never one to take.
+    EXPECT_EQ(send("101", "check_can_buy_discount").reply["can_buy_discount"], "0");
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, GameServerTest, eachStore(), storeName);

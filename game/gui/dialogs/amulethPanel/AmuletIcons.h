@@ -1,24 +1,32 @@
 #pragma once
-// Stands where the shop's element will be until it is built.
+// The icon of one amulet, on the phones' amulet cards.
 
+#include <set>
 #include <string>
 
-#include "game/gui/fabrics/PendingElement.h"
+#include "game/gui/dialogs/BaseVexelDialog.h"
 
 namespace nestora {
 
-/// Placeholder of the shop's element for "AMULETH_ICONS": an empty container that keeps what the
-/// element factory gives it and the amulet it was told to show (`setName`). The owner's class
-/// replaces this file.
-class AmuletIcons : public PendingElement {
+/// "AMULETH_ICONS": a small layout holding one picture part per amulet, of which it builds only
+/// the parts of the amulets it was named. Nothing is built until `setName`; a second name adds
+/// its icon beside the first (the parts are never removed). A name outside the amulet table
+/// shows nothing.
+class AmuletIcons : public BaseVexelDialog {
 public:
-    AmuletIcons() : PendingElement("AmuletIcons") {}
-    /// Shows only that amulet's icon part (the placeholder only remembers the name).
-    void setName(const std::string& amuletName) { shownName_ = amuletName; }
+    static inline const std::string KEY = "AMULETH_ICONS";
+
+    AmuletIcons();
+    void setName(const std::string& amuletName);
+    /// The amulet named last.
     const std::string& shownName() const { return shownName_; }
+
+    bool elementIsEnabledToAdd(const std::string& partName) override;
 
 private:
     std::string shownName_;
+    /// The picture parts to build: those of every amulet named so far.
+    std::set<std::string> enabled_;
 };
 
 }  // namespace nestora
