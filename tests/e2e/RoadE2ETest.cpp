@@ -119,9 +119,9 @@ TEST_F(RoadE2E, AWindowGrownAndShrunkDrawsWhatAFreshRunAtThatSizeDraws) {
 
 /// Lives of the player of `data` at a new start, as its progress record holds them.
 int livesAtStart(const fs::path& data, const LocalServer& server, const std::string& device) {
-    const auto back =
-        nestora::test::runScript(data, server, "wait-for \"Preloader remove\" 60000\nwait 2000\nlog-progress\ndeactivate\n",
-                                 "--device-id " + device);
+    const auto back = nestora::test::runScript(
+        data, server, "wait-for \"Preloader remove\" 60000\nwait 2000\nlog-progress\ndeactivate\n",
+        "--device-id " + device);
     EXPECT_EQ(back.run.status, 0) << back.run.output;
     return back.progress().value("lf", -1);
 }
@@ -149,16 +149,17 @@ TEST_F(RoadE2E, ClosingTheWindowInALevelKeepsItsLifeAKilledRunPaysIt) {
     const fs::path script = dir / "killed.txt";
     std::ofstream(script) << kIntoLevel5 << "wait-for \"never logged\" 600000\n";
     {
-        ChildProcess client(NESTORA_CLIENT, {"--headless", "--data-dir", killed.string(), "--server",
-                                             "http://127.0.0.1:" + std::to_string(server.port()), "--device-id",
-                                             "road-killed", "--script", script.string()},
+        ChildProcess client(NESTORA_CLIENT,
+                            {"--headless", "--data-dir", killed.string(), "--server",
+                             "http://127.0.0.1:" + std::to_string(server.port()), "--device-id",
+                             "road-killed", "--script", script.string()},
                             ChildProcess::Options{{}, dir / "killed-output.txt"});
         ASSERT_GT(client.pid(), 0);
         const fs::path log = killed / "documents" / "HeadlessLog.txt";
         // Bounded only against a client that never gets there; the machine's speed decides nothing.
         const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(5);
-        while (readFile(log).find("[progress]") == std::string::npos && client.running() && !client.hasExited() &&
-               std::chrono::steady_clock::now() < limit)
+        while (readFile(log).find("[progress]") == std::string::npos && client.running() &&
+               !client.hasExited() && std::chrono::steady_clock::now() < limit)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         ASSERT_NE(readFile(log).find("[progress]"), std::string::npos) << readFile(dir / "killed-output.txt");
         kill(client.pid(), SIGKILL);

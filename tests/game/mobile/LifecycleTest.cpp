@@ -120,7 +120,8 @@ TEST_P(LevelExitTest, AWindowClosedInALevelKeepsItsLifeARunThatDiedPaysIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Exits, LevelExitTest,
-                         ::testing::Values(ExitCase{"windowClosed", true, 3}, ExitCase{"processDied", false, 2}),
+                         ::testing::Values(ExitCase{"windowClosed", true, 3},
+                                           ExitCase{"processDied", false, 2}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(LifecycleTest, EachReturnCountsALaunchOfTheRatePromptWhereOneExists) {
