@@ -21,6 +21,7 @@
 #include "game/gui/DisplayManager.h"
 #include "game/gui/ScreenSources.h"
 #include "game/gui/dialogs/MenuNotEnough.h"
+#include "game/gui/dialogs/MenuQuit.h"
 #include "game/gui/text/IngamePopupCreater.h"
 #include "game/mobile/Config.h"
 #include "game/utils/AssetLoader.h"
@@ -215,11 +216,7 @@ void PlayWindow::fillRecord(int32_t stars) {
 
 void PlayWindow::onGameEnd(const GameEvent& event) {
     if (!levelInfo_ || tornDown_) return;
-    Log::add("GAME END");
-    DisplayManager::hideDialog("MENU_QUIT");
-    Config::gameIsOver = true;
-    playing_ = false;
-    if (auto field = Field::instance()) field->stop();
+    stopForLevelEnd();
     int32_t score = foldSavedEggs();
     const int32_t stars = levelInfo_->getStarsCount();
     fillRecord(stars);
@@ -326,12 +323,18 @@ DialogData::Callback PlayWindow::teardownCallback() {
     };
 }
 
-void PlayWindow::finishLevel(bool won, int32_t score, int32_t stars) {
-    if (!levelInfo_) return;
+void PlayWindow::stopForLevelEnd() {
     Log::add("GAME END");
+    // A quit question still open has lost its level.
+    DisplayManager::hideDialog(MenuQuit::KEY);
     Config::gameIsOver = true;
     playing_ = false;
     if (auto field = Field::instance()) field->stop();
+}
+
+void PlayWindow::finishLevel(bool won, int32_t score, int32_t stars) {
+    if (!levelInfo_) return;
+    stopForLevelEnd();
     levelInfo_->realPoints = score;
     fillRecord(stars);
     if (won) return winLevel(score, 0);

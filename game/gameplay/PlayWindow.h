@@ -65,6 +65,9 @@ private:
     void listenToPlay();
     void addPointsHandler(const GameEvent& event);
     void onGameEnd(const GameEvent& event);
+    /// The start of every end of the level, however it came: the field stops and a quit
+    /// question still open goes.
+    void stopForLevelEnd();
     int32_t foldSavedEggs();
     int32_t getRunningNestlingsScore(int32_t score);
     void debugWin(const nlohmann::json& request);

@@ -54,15 +54,18 @@ bool GamePages::isPictureName(const std::string& name) {
 
 PageAnswer GamePages::post(const std::string& name) const {
     if (!isPictureName(name)) return {404, "not found", "text/plain", {}};
-    std::ifstream in(postsDir_ / name, std::ios::binary);
-    if (!in) return {404, "not found", "text/plain", {}};
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return {200, bytes, name.ends_with(".png") ? "image/png" : "image/jpeg", {}};
+    for (const auto& folder : postsDirs_) {
+        std::ifstream in(folder / name, std::ios::binary);
+        if (!in) continue;
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return {200, bytes, name.ends_with(".png") ? "image/png" : "image/jpeg", {}};
+    }
+    return {404, "not found", "text/plain", {}};
 }
 
-void registerGamePages(HttpFront& front, std::filesystem::path postsDir, const GameSettings& settings,
-                       LogFn log) {
-    auto pages = std::make_shared<GamePages>(std::move(postsDir), settings, std::move(log));
+void registerGamePages(HttpFront& front, std::vector<std::filesystem::path> postsDirs,
+                       const GameSettings& settings, LogFn log) {
+    auto pages = std::make_shared<GamePages>(std::move(postsDirs), settings, std::move(log));
     auto send = [](HttpResponse& res, PageAnswer answer) {
         res.status = answer.status;
         if (!answer.location.empty()) res.setHeader("Location", answer.location);

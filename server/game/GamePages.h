@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "server/game/OkCodeExchange.h"
 #include "server/http/HttpFront.h"
@@ -21,8 +22,10 @@ struct PageAnswer {
 /// The pages themselves, free of HTTP so that they can be checked directly.
 class GamePages {
 public:
-    GamePages(std::filesystem::path postsDir, const GameSettings& settings, LogFn log)
-        : postsDir_(std::move(postsDir)), exchange_(settings, std::move(log)) {}
+    /// `postsDirs` in the order they are searched: the operator's folder first, then the
+    /// pictures built with the game.
+    GamePages(std::vector<std::filesystem::path> postsDirs, const GameSettings& settings, LogFn log)
+        : postsDirs_(std::move(postsDirs)), exchange_(settings, std::move(log)) {}
 
     /// "okAuth.php": the login web view arrives first with the network's `code`, which the page
     /// trades for the tokens and sends the view back to `pageAddress` (its own address, as the
@@ -40,13 +43,13 @@ public:
     static bool isPictureName(const std::string& name);
 
 private:
-    std::filesystem::path postsDir_;
+    std::vector<std::filesystem::path> postsDirs_;
     OkCodeExchange exchange_;
 };
 
 /// Registers "okAuth.php", "okMobile.html" and "assets/posts/" under "/nestora_mobile/";
-/// the pictures are read from `postsDir`.
-void registerGamePages(HttpFront& front, std::filesystem::path postsDir, const GameSettings& settings,
-                       LogFn log);
+/// the pictures are read from the first of `postsDirs` that holds the name.
+void registerGamePages(HttpFront& front, std::vector<std::filesystem::path> postsDirs,
+                       const GameSettings& settings, LogFn log);
 
 }  // namespace nestora::server

@@ -57,7 +57,10 @@ std::unique_ptr<GameServices> startGameServices(HttpFront& front, const ServerOp
         services->notices.push_back("game server not started: " + tablesError +
                                     " (give --content with data/figures)");
     }
-    registerGamePages(front, options.dataDir / "posts", settings, log);
+    // The operator's own pictures win over those built with the game (beside the program).
+    std::vector<std::filesystem::path> posts{options.dataDir / "posts"};
+    for (const auto& folder : installFolders()) posts.push_back(folder / "web" / "posts");
+    registerGamePages(front, std::move(posts), settings, log);
     services->mob = registerMobServer(front, *services->storage, settings, options.dataDir, log);
     return services;
 }

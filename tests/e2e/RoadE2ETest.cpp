@@ -8,13 +8,13 @@
 #include <signal.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
 #include <thread>
 
+#include "tests/e2e/PictureCompare.h"
 #include "tests/e2e/ProgressRun.h"
 #include "tests/support/TempDir.h"
 #include "vexel/textures/ImageDecoder.h"
@@ -24,6 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using nestora::test::ChildProcess;
 using nestora::test::ClientRun;
+using nestora::test::differing;
 using nestora::test::LocalServer;
 using nestora::test::readFile;
 using nestora::test::runClient;
@@ -36,23 +37,6 @@ fs::path scriptFor(const std::string& name, const fs::path& out) {
     const fs::path written = out / name;
     std::ofstream(written) << text;
     return written;
-}
-
-/// The share of pixels that differ clearly between two pictures of one size, in rows
-/// [top, bottom); 1 when they cannot be compared.
-double differing(const fs::path& a, const fs::path& b, int top = 0, int bottom = -1) {
-    auto p = vexel::ImageDecoder::decodeFile(a);
-    auto q = vexel::ImageDecoder::decodeFile(b);
-    if (!p || !q || p->width != q->width || p->height != q->height) return 1;
-    if (bottom < 0) bottom = p->height;
-    long differ = 0, all = 0;
-    for (int y = top; y < bottom; ++y)
-        for (int x = 0; x < p->width; ++x, ++all) {
-            const uint8_t* u = p->at(x, y);
-            const uint8_t* v = q->at(x, y);
-            differ += std::abs(u[0] - v[0]) + std::abs(u[1] - v[1]) + std::abs(u[2] - v[2]) > 24;
-        }
-    return all ? static_cast<double>(differ) / static_cast<double>(all) : 1;
 }
 
 class RoadE2E : public ::testing::Test {

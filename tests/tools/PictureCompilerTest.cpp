@@ -11,6 +11,7 @@
 #include "tools/picture-compiler/lib/AtlasXml.h"
 #include "tools/picture-compiler/lib/PngFile.h"
 #include "tools/picture-compiler/lib/SvgRenderer.h"
+#include "vexel/textures/ImageDecoder.h"
 
 namespace {
 
@@ -255,9 +256,23 @@ TEST_F(PictureCompilerTest, BadRecipesAreRefusedWithAReason) {
         {"double space",
          {{"name", "A  B"}, {"source", "svg/solid.svg"}, {"size", {8, 8}}, {"atlas", "INGAME_1"}},
          "bad name"},
+        {"file outside the tree",
+         {{"name", "A"}, {"source", "svg/solid.svg"}, {"size", {8, 8}}, {"file", "../a.jpg"}},
+         "inside the asset tree"},
+        {"absolute file",
+         {{"name", "A"}, {"source", "svg/solid.svg"}, {"size", {8, 8}}, {"file", "/tmp/a.jpg"}},
+         "inside the asset tree"},
+        {"file not a JPEG",
+         {{"name", "A"}, {"source", "svg/solid.svg"}, {"size", {8, 8}}, {"file", "posts/a.png"}},
+         ".jpg"},
+        {"goes nowhere", {{"name", "A"}, {"source", "svg/solid.svg"}, {"size", {8, 8}}}, "goes nowhere"},
+        {"one file twice",
+         {{"name", "PLATE_TWO"}, {"source", "svg/solid.svg"}, {"size", {8, 8}}, {"file", "posts/plate.jpg"}},
+         "written by two pictures"},
     };
     for (const auto& c : cases) {
         json doc = recipe();
+        doc["pictures"][0]["file"] = "posts/plate.jpg";
         doc["pictures"].push_back(c.picture);
         std::vector<std::string> errors;
         EXPECT_FALSE(run(doc, dir / "out", errors, "SD")) << c.what;
@@ -265,6 +280,35 @@ TEST_F(PictureCompilerTest, BadRecipesAreRefusedWithAReason) {
         EXPECT_NE(errors[0].find(c.expect), std::string::npos) << c.what << ": " << errors[0];
     }
     EXPECT_FALSE(fs::exists(dir / "out"));
+}
+
+// Wall-post pictures leave the game as JPEG files: one at the design size, whatever the scales,
+// borders kept, and opaque (transparent parts are laid on white).
+TEST_F(PictureCompilerTest, APictureOfItsOwnIsOneJpegAtItsDesignSize) {
+    json doc = recipe();
+    doc["pictures"].push_back({{"name", "POST_STONE"},
+                               {"source", "svg/stone.svg"},
+                               {"size", {40, 30}},
+                               {"file", "posts/stone.jpg"},
+                               {"params", {{"BODY", "#2F7FD0"}, {"X", 20}}}});
+    std::vector<std::string> errors;
+    ASSERT_TRUE(run(doc, dir / "out", errors)) << (errors.empty() ? "" : errors[0]);
+    const fs::path jpeg = dir / "out/assets/posts/stone.jpg";
+    ASSERT_TRUE(fs::exists(jpeg));
+    EXPECT_EQ(readFile(jpeg).substr(0, 3), std::string("\xFF\xD8\xFF", 3)) << "a JPEG stream";
+    auto pixels = vexel::ImageDecoder::decodeFile(jpeg);
+    ASSERT_TRUE(pixels);
+    EXPECT_EQ(pixels->width, 40);
+    EXPECT_EQ(pixels->height, 30);
+    const uint8_t* corner = pixels->at(0, 0);  // outside the stone: white, not black
+    const uint8_t* middle = pixels->at(20, 14);
+    EXPECT_GT(corner[0] + corner[1] + corner[2], 3 * 240);
+    EXPECT_GT(middle[2], middle[0] + 40) << "the stone's blue";
+    std::string image;
+    auto regions = atlas(dir / "out/assets/textures/SD/ingame/INGAME_1_SD.xml", image);
+    EXPECT_TRUE(std::none_of(regions.begin(), regions.end(), [](const AtlasEntry& e) {
+        return e.name == "POST_STONE";
+    })) << "a picture of its own goes into no atlas";
 }
 
 TEST(ArtRecipe, AtlasNamesFollowTheLookupRules) {

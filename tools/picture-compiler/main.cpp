@@ -14,14 +14,16 @@ using namespace nestora::art;
 namespace {
 
 const char* kHelp =
-    "usage: picture-compiler --art DIR --out DIR [--builtin DIR] [--scales MD,SD,HD] [--stamp FILE]\n"
-    "                        [--record FILE] RECIPE.json...\n"
+    "usage: picture-compiler --art DIR --out DIR [--builtin DIR] [--files DIR] [--scales MD,SD,HD]\n"
+    "                        [--stamp FILE] [--record FILE] RECIPE.json...\n"
     "\n"
     "Renders every picture named by the recipes from its SVG source (relative to --art) at each\n"
     "scale (MD 0.5, SD 1, HD 2 of the design size), trims transparent borders, packs each atlas\n"
     "onto one power-of-two page with 2 px padding and writes <atlas>.png and <atlas>.xml\n"
     "(TextureAtlas) into the atlas folder under --out. Pictures marked \"builtin\" are also written\n"
-    "whole to --builtin/<scale>/<name>.png. A name used twice in one atlas family is refused.\n"
+    "whole to --builtin/<scale>/<name>.png; a \"file\" (a .jpg path) gets the picture as a JPEG\n"
+    "at its design size under --files (or --out), made with the SD scale. A name used twice in\n"
+    "one atlas family is refused.\n"
     "--stamp writes a file after success (for build systems); --record FILE keeps the list of\n"
     "files written and removes those an earlier run wrote that are no longer made.\n"
     "Output is byte-for-byte repeatable.\n";
@@ -46,6 +48,8 @@ int main(int argc, char** argv) {
             options.assetRoot = next();
         else if (a == "--builtin")
             options.builtinRoot = next();
+        else if (a == "--files")
+            options.filesRoot = next();
         else if (a == "--stamp")
             stamp = next();
         else if (a == "--record")

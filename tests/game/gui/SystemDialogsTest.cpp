@@ -105,6 +105,19 @@ TEST_F(SystemDialogsTest, StayingOrTheBackKeyOnlyClosesAndTheFieldRunsAgain) {
     }
 }
 
+// A level that ends by itself (its last cascade, an end from outside) while the question is up:
+// the level screen takes the dialog away; the field stays stopped and no second end follows.
+TEST_F(SystemDialogsTest, ALevelEndingWhileItIsOpenTakesItAwayWithoutRestartingTheField) {
+    inLevel = true;
+    DisplayManager::openDialog(DisplayManager::SHOW_QUIT);
+    frame(3);
+    ASSERT_TRUE(onStage<MenuQuit>());
+    DisplayManager::hideDialog("MENU_QUIT");
+    frame(4);
+    EXPECT_FALSE(onStage<MenuQuit>());
+    EXPECT_EQ(calls, std::vector<std::string>{"stop field"});
+}
+
 TEST_F(SystemDialogsTest, ATapOnTheDimLayerClosesNothing) {
     inLevel = true;
     DisplayManager::openDialog(DisplayManager::SHOW_QUIT);

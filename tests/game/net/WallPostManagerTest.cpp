@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@
 #include "game/utils/LangData.h"
 #include "tests/game/net/NetFixture.h"
 #include "vexel/codec/Digest.h"
+#include "vexel/textures/ImageDecoder.h"
 
 namespace nestora::test {
 namespace {
@@ -239,6 +241,19 @@ TEST_F(WallPostManagerTest, ThePictureTableHasFiftyTwoKindsAndTwentySixFiles) {
     EXPECT_EQ(community(WallPostImageType::COMPLETE_1), community(WallPostImageType::JACKPOT));
     EXPECT_EQ(WallPostImageType::DAILY_BOOSTER_0.photoVkId(), WallPostImageType::BONUS_QUESTS.photoVkId());
     EXPECT_NE(WallPostImageType::DAILY_BOOSTER_1.photoVkId(), WallPostImageType::DAILY_BOOSTER_2.photoVkId());
+}
+
+// The game server hands these files to the networks' pages: each kind with a file has its
+// picture built with the game, a JPEG of the post's size.
+TEST_F(WallPostManagerTest, EveryPictureFileIsBuiltWithTheGame) {
+    const auto folder = std::filesystem::path(NESTORA_BINARY_DIR) / "web" / "posts";
+    for (const auto* kind : WallPostImageType::all()) {
+        if (kind->directUrl().empty()) continue;
+        auto picture = vexel::ImageDecoder::decodeFile(folder / kind->directUrl());
+        ASSERT_TRUE(picture) << folder / kind->directUrl();
+        EXPECT_EQ(picture->width, 600) << kind->name();
+        EXPECT_EQ(picture->height, 400) << kind->name();
+    }
 }
 
 TEST_F(WallPostManagerTest, ABurstOfLivesSendsEachRequestAtOnceAndOnePushTwoSecondsAfterTheLast) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <regex>
 #include <set>
 
 namespace nestora::art {
@@ -30,6 +31,12 @@ bool readSize(const json& j, PictureJob& job) {
     return job.width > 0 && job.height > 0 && job.width <= 2048 && job.height <= 2048;
 }
 
+// A file of its own stays inside the asset tree: a relative .jpg path of plain names.
+bool validFile(const std::string& path) {
+    static const std::regex pattern(R"(([A-Za-z0-9_-]+/)*[A-Za-z0-9_-]+\.jpg)");
+    return std::regex_match(path, pattern);
+}
+
 bool readCommon(const json& j, PictureJob& job, const std::string& where, std::vector<std::string>& errors) {
     if (!j.contains("source") || !j["source"].is_string()) {
         errors.push_back(where + ": needs \"source\"");
@@ -46,8 +53,14 @@ bool readCommon(const json& j, PictureJob& job, const std::string& where, std::v
     }
     job.atlas = j.value("atlas", std::string());
     job.builtin = j.value("builtin", false);
-    if (job.atlas.empty() && !job.builtin) {
-        errors.push_back(where + ": goes nowhere (no \"atlas\", not \"builtin\")");
+    job.file = j.value("file", std::string());
+    if (!job.file.empty() && !validFile(job.file)) {
+        errors.push_back(where +
+                         ": \"file\" must be a .jpg path inside the asset tree (letters, digits, _ - /)");
+        return false;
+    }
+    if (job.atlas.empty() && !job.builtin && job.file.empty()) {
+        errors.push_back(where + ": goes nowhere (no \"atlas\", not \"builtin\", no \"file\")");
         return false;
     }
     if (j.contains("params")) {
@@ -251,9 +264,12 @@ bool ArtRecipe::validate(std::vector<std::string>& errors) const {
     }
     std::map<std::string, std::map<std::string, std::string>> seen;  // family -> name -> origin
     std::set<std::string> builtins;
+    std::set<std::string> files;
     for (const auto& p : pictures) {
         if (p.builtin && !builtins.insert(p.name).second)
             errors.push_back(p.origin + ": built-in picture " + p.name + " appears twice");
+        if (!p.file.empty() && !files.insert(p.file).second)
+            errors.push_back(p.origin + ": file " + p.file + " is written by two pictures");
         if (p.atlas.empty()) continue;
         if (!atlases.count(p.atlas)) {
             errors.push_back(p.origin + ": picture " + p.name + " names an unknown atlas " + p.atlas);

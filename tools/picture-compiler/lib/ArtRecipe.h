@@ -18,7 +18,7 @@ struct AtlasSpec {
 };
 
 /// One picture to render: an SVG source with its parameters filled in, its design size, and
-/// where it goes (an atlas, the built-in folder, or both).
+/// where it goes (an atlas, the built-in folder, a JPEG file of its own, or several).
 struct PictureJob {
     std::string name;
     std::string source;                         // relative to the art folder
@@ -26,6 +26,7 @@ struct PictureJob {
     double width = 0, height = 0;               // design size (SD pixels)
     std::string atlas;                          // empty: no atlas
     bool builtin = false;
+    std::string file;    // a JPEG at design size under the asset tree ("posts/x.jpg"); empty: none
     std::string origin;  // recipe file, for messages
 };
 

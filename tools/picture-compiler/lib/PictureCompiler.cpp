@@ -8,6 +8,7 @@
 #include "tools/picture-compiler/lib/AtlasPacker.h"
 #include "tools/picture-compiler/lib/AtlasXml.h"
 #include "tools/picture-compiler/lib/FileText.h"
+#include "tools/picture-compiler/lib/JpegFile.h"
 #include "tools/picture-compiler/lib/PngFile.h"
 #include "tools/picture-compiler/lib/SvgRenderer.h"
 
@@ -101,6 +102,13 @@ bool PictureCompiler::run(const ArtRecipe& recipe, const Options& options, std::
                 auto bytes = PngFile::encode(*image);
                 outputs.push_back({(fs::path(options.builtinRoot) / scale.key / (job.name + ".png")).string(),
                                    std::string(bytes.begin(), bytes.end())});
+            }
+            // A picture of its own is made once, at its design size, with its borders kept.
+            if (!job.file.empty() && scale.factor == 1.0) {
+                auto bytes = JpegFile::encode(*image);
+                const auto& root = options.filesRoot.empty() ? options.assetRoot : options.filesRoot;
+                outputs.push_back(
+                    {(fs::path(root) / job.file).string(), std::string(bytes.begin(), bytes.end())});
             }
             if (!job.atlas.empty()) perAtlas[job.atlas].push_back(AtlasPacker::trimmed(job.name, *image));
         }

@@ -21,6 +21,7 @@ public:
         std::string assetRoot;    // the built asset tree
         std::string builtinRoot;  // empty: no built-in pictures written
         std::vector<Scale> scales;
+        std::string filesRoot;  // where pictures of their own ("file") go; empty: the asset tree
     };
 
     static std::vector<Scale> standardScales();

@@ -1,0 +1,29 @@
+#pragma once
+// Comparing the client's screenshots: how much of one picture differs from another.
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "vexel/textures/ImageDecoder.h"
+
+namespace nestora::test {
+
+/// The share of pixels that differ clearly between two pictures of one size, in rows
+/// [top, bottom); 1 when they cannot be compared.
+inline double differing(const std::filesystem::path& a, const std::filesystem::path& b, int top = 0,
+                        int bottom = -1) {
+    auto p = vexel::ImageDecoder::decodeFile(a);
+    auto q = vexel::ImageDecoder::decodeFile(b);
+    if (!p || !q || p->width != q->width || p->height != q->height) return 1;
+    if (bottom < 0) bottom = p->height;
+    long differ = 0, all = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < p->width; ++x, ++all) {
+            const uint8_t* u = p->at(x, y);
+            const uint8_t* v = q->at(x, y);
+            differ += std::abs(u[0] - v[0]) + std::abs(u[1] - v[1]) + std::abs(u[2] - v[2]) > 24;
+        }
+    return all ? static_cast<double>(differ) / static_cast<double>(all) : 1;
+}
+
+}  // namespace nestora::test
