@@ -76,6 +76,10 @@ TEST_F(MapCameraTest, ThePlayersPhotoTakesTheSideWhereNoNeighboursStarsStand) {
     EXPECT_FALSE(
         RoadPoint::photoCoversNeighbourStars(1, {RoadPoint::OFFSET_AVTAR_X, RoadPoint::OFFSET_AVTAR_Y}))
         << "nothing stands right of level 1";
+    // But level 1 ends the road on the right: its photo stands inside, towards level 2.
+    EXPECT_FALSE(RoadPoint::photoStandsWell(1, {RoadPoint::OFFSET_AVTAR_X, RoadPoint::OFFSET_AVTAR_Y}));
+    EXPECT_TRUE(RoadPoint::photoStandsWell(1, {-RoadPoint::OFFSET_AVTAR_X, RoadPoint::OFFSET_AVTAR_Y}));
+    EXPECT_TRUE(RoadPoint::photoStandsWell(2, {-RoadPoint::OFFSET_AVTAR_X, RoadPoint::OFFSET_AVTAR_Y}));
 }
 
 TEST_F(MapCameraTest, BoundsAndTheHighestViewAtTheFirstLocation) {

@@ -211,15 +211,22 @@ bool RoadPoint::photoCoversNeighbourStars(int32_t level, vexel::Point photo) {
     return false;
 }
 
+bool RoadPoint::photoStandsWell(int32_t level, vexel::Point photo) {
+    if (photoCoversNeighbourStars(level, photo)) return false;
+    const auto road = MapRoadPointsCoords::spanX();
+    const double x = MapRoadPointsCoords::getCoordsForLevel(level).x + photo.x;
+    return !road || (x >= road->left && x <= road->right);
+}
+
 vexel::Point RoadPoint::photoOffset() const {
     const PhotoSide side = photoSide(_location, _level);
     double x = side.side * OFFSET_AVTAR_X;
     const double y = side.direction * OFFSET_AVTAR_Y;
     if (getChildByName("friends")) return {-x, y};
-    // The road's shape may bring a neighbour's stars beside the point: the photo takes the other side.
+    // The road's shape may bring a neighbour's stars beside the point, or the point may end the
+    // road, with the screen's edge and the menu's buttons beyond: the photo takes the other side.
     const bool known = Config::iam && Config::iam->loc() == _location;
-    if (known && photoCoversNeighbourStars(_level, {x, y}) && !photoCoversNeighbourStars(_level, {-x, y}))
-        x = -x;
+    if (known && !photoStandsWell(_level, {x, y}) && photoStandsWell(_level, {-x, y})) x = -x;
     return {x, y};
 }
 

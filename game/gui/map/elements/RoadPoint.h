@@ -47,6 +47,8 @@ public:
     /// Whether a photo at `photo` (from the point of `level`) would cover the stars of the road
     /// point before or after it in the player's location.
     static bool photoCoversNeighbourStars(int32_t level, vexel::Point photo);
+    /// A photo there covers no neighbour's stars and stands within the road's width.
+    static bool photoStandsWell(int32_t level, vexel::Point photo);
 
     RoadPoint();
 
