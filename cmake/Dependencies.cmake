@@ -20,6 +20,7 @@ find_package(Boost 1.74 REQUIRED)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+pkg_check_modules(LIBPQ REQUIRED IMPORTED_TARGET libpq)
 # Optional: the game server's allocator when found (server/CMakeLists.txt).
 pkg_check_modules(JEMALLOC QUIET IMPORTED_TARGET jemalloc)
 pkg_check_modules(RSVG REQUIRED IMPORTED_TARGET librsvg-2.0)

@@ -14,6 +14,7 @@
 #include "server/app/ServerApp.h"
 #include "server/app/ServerOptions.h"
 #include "server/app/ServerVersion.h"
+#include "server/storage/StoreCopy.h"
 
 namespace {
 
@@ -47,6 +48,13 @@ int main(int argc, char** argv) {
     if (parsed.options->version) {
         std::printf("%s\n", versionLine().c_str());
         return 0;
+    }
+
+    if (!parsed.options->migrateTo.empty()) {
+        const bool copied =
+            copySqliteToPostgresql(parsed.options->dataDir, parsed.options->migrateTo,
+                                   [](const std::string& line) { std::printf("%s\n", line.c_str()); });
+        return copied ? 0 : 1;
     }
 
     // The stop signals are taken by sigwait below, never by a handler: every thread started

@@ -153,7 +153,7 @@ void User::setLife(int32_t value) {
 }
 
 int32_t User::time_regeneration() const {
-    return timeRegeneration_ + (tamagotchiModel_ ? tamagotchiModel_->abilityRegeneration : 0);
+    return timeRegeneration_ + (tamagotchiModel_ ? tamagotchiModel_->abilityRegeneration() : 0);
 }
 
 void User::setTime_regeneration(int32_t value) {
@@ -307,12 +307,16 @@ bool User::ValidOvertakingInLevelFriends() {
 }
 
 TamagotchiModel& User::tamagotchiModel() {
-    if (!tamagotchiModel_) tamagotchiModel_ = std::make_unique<TamagotchiModel>();
-    return *tamagotchiModel_;
+    return *sharedTamagotchiModel();
+}
+
+std::shared_ptr<TamagotchiModel> User::sharedTamagotchiModel() {
+    if (!tamagotchiModel_) tamagotchiModel_ = std::make_shared<TamagotchiModel>();
+    return tamagotchiModel_;
 }
 
 bool User::hasTamagotchi() const {
-    return tamagotchiModel_ && tamagotchiModel_->petID > 0;
+    return tamagotchiModel_ && tamagotchiModel_->petID() > 0;
 }
 
 std::optional<std::string> User::ab_group_letter() const {

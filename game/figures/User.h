@@ -118,6 +118,8 @@ public:
 
     // Pet.
     TamagotchiModel& tamagotchiModel();
+    /// The same model, for the pet mode's controllers that share it.
+    std::shared_ptr<TamagotchiModel> sharedTamagotchiModel();
     bool hasTamagotchi() const;
     std::optional<std::string> ab_group_letter() const;
 
@@ -162,7 +164,7 @@ private:
     int32_t reservLife_ = 0;
     std::optional<int64_t> lastActivityDate_;
     int32_t countBuy_ = 0;
-    std::unique_ptr<TamagotchiModel> tamagotchiModel_;
+    std::shared_ptr<TamagotchiModel> tamagotchiModel_;
     std::vector<LevelUser> friendLevels_;
     bool lifeCatchUpDone_ = false;
 };

@@ -1,22 +1,48 @@
 #pragma once
-// Push notifications, as far as the start-up uses them.
+// Push registration, the push-token upload and local reminders.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "game/managers/IPushService.h"
 
 namespace nestora {
 
-/// Registration for push notifications. Only Android and iOS devices register (the token goes
-/// to the push-token pages when it arrives, which comes with the notifications subsystem); on
-/// every other platform subscribe() does nothing.
+/// Registers the device for push messages once the game screen is built, uploads each token
+/// with the player's social data to the mob server's token page, and schedules local reminders.
+/// On a platform without a push service (this desktop) it registers nothing.
 class APN final {
 public:
     APN() = delete;
-    /// Registers for pushes on Android and iOS.
-    static void subscribe();
-    /// A registration was asked for on a platform that has pushes.
-    static bool subscribed() { return subscribed_; }
-    static void resetForTests() { subscribed_ = false; }
+    static constexpr int WAIT_MS = 3000;
+    /// The sender id of the game's Android push messages (a build setting).
+    static inline const std::string SENDER_ID = "100000000000";
+
+    /// The platform's push service; none on the desktop.
+    static std::shared_ptr<IPushService>& service();
+    /// The last token handed to sendPushToken in this run.
+    static std::optional<std::string> curToken;
+
+    /// Registers; `onDone` runs once the registration need no longer be waited for.
+    static void subscribe(std::function<void()> onDone = nullptr);
+    /// Records the token, ends the wait and uploads the token with the player's social data.
+    static void sendPushToken(const std::optional<std::string>& token);
+    /// A local notification with the text, `seconds` from now (iOS and Android only).
+    static void sendLocalPush(const std::string& text, int64_t seconds);
+
+    /// The query fields of an upload (absent values are empty), with `sig` when the player
+    /// has a login key.
+    static nlohmann::ordered_json uploadFields(const std::optional<std::string>& token);
+    /// UTC minus local time, in minutes.
+    static int32_t timeZoneOffsetMinutes();
+    static void resetForTests();
 
 private:
-    static bool subscribed_;
+    static void finishWait();
 };
 
 }  // namespace nestora

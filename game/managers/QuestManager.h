@@ -1,84 +1,104 @@
 #pragma once
-// The achievements manager, as far as the shell and the dialog manager use it: the login with its
-// one callback, the quest table, the game-service player's id and the counters of game events.
+// The achievements manager: counters of game events, the quest table, the game service's
+// login, player and leaderboard.
 
-#include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
+#include <optional>
 #include <string>
-#include <tuple>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "vexel/events/Subscription.h"
+
+namespace vexel {
+class Timer;
+}
+
 namespace nestora {
 
-/// Achievements and the leaderboard on the platform's game service. This build runs where no
-/// game service exists (no Game Center, no Google Play Games): the login calls back at once,
-/// nobody is ever logged in and the reset of achievements has nothing to reset. The quest
-/// table is read from the content all the same; game events are counted in memory (not yet
-/// saved). The achievements subsystem fills in the rest (reports, the local save).
+class IAchievementsWrapper;
+
+/// Counts game events under "counters" in the routed store, compares them with the quest table
+/// of the content and unlocks the achievements reached on the platform's game service (Game
+/// Center, Google Play Games). It logs the player into the service at start-up and owns the
+/// service's player id, which routes the offline player's store. Without a service (this
+/// desktop) the login calls back at once and the events are still counted and saved.
 class QuestManager {
 public:
-    static QuestManager& instance() {
-        auto& q = slot();
-        if (!q) q.reset(new QuestManager());
-        return *q;
-    }
-    static void resetForTests() { slot().reset(); }
+    static inline const std::string COUNTING_SUM = "sum";
+    static inline const std::string COUNTING_MAX = "max";
+    /// How long start-up waits for the first login answer, in milliseconds of the game's clock.
+    static constexpr double FIRST_LOGIN_WAIT_MS = 10'000;
 
-    /// Logs in to the platform's service and calls back exactly once per call: at once
-    /// without a service (always, here), and at once for every later call.
+    static QuestManager& instance();
+    static void resetForTests();
+    ~QuestManager();
+
+    /// Starts the service's login; `callback` runs once, at the first answer (or after the wait
+    /// bound), at once without a service or when init has run before.
     void init(const std::function<void()>& callback);
-    /// Copies the quest table from the data object "quests" (an empty table without one).
+    /// Loads the quest table and asks the service for the open achievements.
     void setQuest();
-    /// Resets the player's achievements on the service; nothing without a logged-in service.
+    /// Counts one game event and saves the counters.
+    void sendEvent(const std::string& type, const std::string& target, const std::string& action,
+                   int64_t value, const std::string& name = "", const std::string& counting = "sum");
+    /// Checks the quests against the counters and reports those reached.
+    void refresh();
+    /// Stores the open achievements, then checks as refresh does.
+    void synchronize(const std::optional<std::vector<std::string>>& openIds);
+    nlohmann::json* getQuest(const std::string& id);
+    nlohmann::json* getQuestByGoogleId(const std::string& googleId);
+    /// Submits the total score to the default leaderboard.
+    void refreshUserScore();
+    /// Opens the leaderboard, logging in first when needed.
+    void showLeaderBoard();
     void resetAchievement();
 
-    /// The game-service player id; empty while no player is logged in to the service.
+    /// The counters record, read from the routed store at its first use.
+    const nlohmann::json& countersRecord();
+    bool countersLoaded() const { return countersLoaded_; }
+    /// The count of a path (0 when absent).
+    int64_t counter(const std::string& type, const std::string& target, const std::string& action,
+                    const std::string& name = "");
+    /// The in-memory counters (loaded on first use; clearing them makes the next use read them anew).
+    nlohmann::json counters;
+
+    /// The game-service player id; empty while no player is logged in.
     std::string gcID;
     bool hasGcID() const { return !gcID.empty(); }
     /// The quest table as setQuest read it.
     const nlohmann::json& quests() const { return quests_; }
-    bool initialized() const { return initialized_; }
-
-    static inline const std::string COUNTING_MAX = "max";
-    /// The counter of (type, target, action[, name]).
-    using CounterKey = std::tuple<std::string, std::string, std::string, std::string>;
-
-    /// Adds the value to the counter (and to the name's counter below it when given), or keeps
-    /// the larger of the two with counting "max".
-    void sendEvent(const std::string& type, const std::string& target, const std::string& action,
-                   int64_t value, const std::string& name = "", const std::string& counting = "sum") {
-        bump({type, target, action, ""}, value, counting);
-        if (!name.empty()) bump({type, target, action, name}, value, counting);
-        ++eventsSent;
-    }
-    /// Checks the quests against the counters; the quest table is not built yet.
-    void refresh() { ++refreshes; }
-    /// Submits the total score to the leaderboard; without a logged-in service only counted.
-    void refreshUserScore() { ++scoreRefreshes; }
-
-    int64_t counter(const std::string& type, const std::string& target, const std::string& action,
-                    const std::string& name = "") const {
-        auto it = counters.find({type, target, action, name});
-        return it == counters.end() ? 0 : it->second;
-    }
-    std::map<CounterKey, int64_t> counters;
-    int eventsSent = 0;
+    const std::vector<std::string>& userAchievement() const { return userAchievement_; }
+    bool initialized() const { return _isInited; }
+    IAchievementsWrapper* backEnd() const { return backEnd_; }
+    /// Calls of refresh and refreshUserScore (the level flow's tests read them).
     int refreshes = 0;
     int scoreRefreshes = 0;
 
 private:
     QuestManager() = default;
-    void bump(const CounterKey& key, int64_t value, const std::string& counting) {
-        auto& slot = counters[key];
-        slot = counting == COUNTING_MAX ? std::max(slot, value) : slot + value;
-    }
-    static std::unique_ptr<QuestManager>& slot();
-    nlohmann::json quests_ = nlohmann::json::object();
-    bool initialized_ = false;
+    void onLoginAnswer(bool success);
+    void afterLoginToGC();
+    void reLogin();
+    void checkQuests();
+    double progressOf(const std::string& id);
+    int64_t targetOf(const std::string& id);
+    void saveCounters();
+    void followBackEnd();
+
+    IAchievementsWrapper* backEnd_ = nullptr;
+    bool _isInited = false;
+    bool _isFirstLogin = true;
+    bool countersLoaded_ = false;
+    std::string _lastLogined;
+    std::function<void()> startCallback_;
+    std::unique_ptr<vexel::Timer> firstLoginWait_;
+    vexel::Subscription firstLoginTimeout_;
+    nlohmann::json quests_ = nlohmann::json::array();
+    std::vector<std::string> userAchievement_;
 };
 
 }  // namespace nestora

@@ -1,38 +1,48 @@
 #pragma once
-// The rate-the-app prompt, as far as the start-up, the lifecycle and the debug panel use it.
+// The rate-the-app prompt: when the player is asked, and what the answer leaves behind.
 
 #include <functional>
+#include <memory>
+#include <string>
+
+#include "game/managers/IRateComponent.h"
 
 namespace nestora {
 
-/// The rate-the-app prompt. It is never shown automatically. Only Android and iOS have a
-/// prompt; elsewhere (this desktop build) every call does nothing, as on a device without
-/// the service. The prompt itself comes with the notifications subsystem.
+/// Sets the platform's rating component up with the localised texts, feeds it the launches and
+/// the won levels, shows the prompt at the map's two moments, keeps the final answer in the
+/// routed store ("isRate", "neverRate") and reports every decision to analytics. Where the
+/// component does not exist (this desktop) every call does nothing and the prompt's callback
+/// runs at once.
 class RateBoxApp final {
 public:
     RateBoxApp() = delete;
-    /// Sets the prompt up unless the player rated or refused before.
-    static void init();
-    /// Counts a launch while the prompt is supported and the player has not rated.
-    static void LaunchRateBox();
-    /// Resets the prompt's conditions where it is supported (logs "RateBox => " "Reset ratebox.").
-    static void resetRateBox();
-    /// Counts one significant event of the player (a won map level); nothing to prompt here.
-    static void incrementEventCounter();
-    static int events() { return events_; }
-    /// Shows the prompt when one is due, running `next` when it closes; with no prompt due
-    /// (always so here) `next` runs at once.
-    static void showRatingDialog(std::function<void()> next = nullptr);
+    /// The store's application id (a build setting).
+    static inline const std::string APP_ID = "1000000000";
+    static constexpr int32_t MIN_LEVEL = 10;
 
-    static bool supported();
-    static bool initialized() { return initialized_; }
-    static int launches() { return launches_; }
+    /// The platform's rating component; none on the desktop.
+    static std::shared_ptr<IRateComponent>& component();
+
+    static void init();
+    static void LaunchRateBox();
+    static void incrementEventCounter();
+    /// Shows the prompt when the rules allow, else runs `onClose` at once.
+    static void showRatingDialog(std::function<void()> onClose = nullptr);
+    static void resetRateBox();
+    static void showInfo();
+
+    static bool supported() { return isSuport; }
+    static bool initialized() { return isSuport; }
+    static inline bool isSuport = false;
+    static inline bool isRate = false;
+    static inline bool isShow = false;
     static void resetForTests();
 
 private:
-    static inline bool initialized_ = false;
-    static inline int launches_ = 0;
-    static inline int events_ = 0;
+    static void onAnswer(RateAnswer answer);
+    static void closePrompt();
+    static RateTexts texts();
 };
 
 }  // namespace nestora

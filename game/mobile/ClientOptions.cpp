@@ -62,9 +62,11 @@ const std::map<std::string, Setter>& valued() {
         {"--data-dir", text(&ClientOptions::dataDir)},
         {"--documents-dir", text(&ClientOptions::documentsDir)},
         {"--script", text(&ClientOptions::scriptFile)},
+        {"--social-hosts", text(&ClientOptions::socialHostsFile)},
         {"--frame-report", text(&ClientOptions::frameReportFile)},
         {"--device-id", text(&ClientOptions::deviceIdSource)},
         {"--test-social-app", text(&ClientOptions::testSocialApp)},
+        {"--analytics", text(&ClientOptions::analyticsFile)},
         {"--test-social",
          [](const std::string& v, ClientOptions& o) -> std::string {
              const auto colon = v.find(':');
@@ -150,6 +152,9 @@ std::string clientUsage(const std::string& program) {
            "                         (default $XDG_DATA_HOME/nestora or ~/.local/share/nestora)\n"
            "  --documents-dir DIR    save documents (the log export) in DIR (default ~/Documents)\n"
            "  --server URL           game server address (http:// or https://)\n"
+           "  --social-hosts FILE    social network addresses: a JSON object of role to base\n"
+           "                         address (vk_oauth, vk_api, vk_site, ok_site, ok_api,\n"
+           "                         mm_connect, mm_login, mm_api, mm_my)\n"
            "  --size WxH             window or screen size in pixels, such as 640x960\n"
            "  --seed N               seed of the random source\n"
            "  --epoch SECONDS        headless: start the clock at this Unix time\n"
@@ -161,7 +166,9 @@ std::string clientUsage(const std::string& program) {
            "  --device-id TEXT       make the device id from TEXT instead of this machine\n"
            "  --test-social CODE:ID  log in to network CODE as user ID through a test back end\n"
            "  --test-social-app FILE the test back end proves its id with the network application\n"
-           "                         of FILE (one line APP_ID:SECRET)\n";
+           "                         of FILE (one line APP_ID:SECRET)\n"
+           "  --analytics FILE       send analytics to the endpoints and with the key of FILE (JSON:\n"
+           "                         collector, app_start, statistics, key)\n";
 }
 
 }  // namespace nestora

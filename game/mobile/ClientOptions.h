@@ -2,6 +2,7 @@
 // The client's command line.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,10 @@ struct ClientOptions : vexel::RunOptions {
     std::string dataDir;
     std::string documentsDir;
     std::string serverUrl;
+    /// A JSON file of social host role -> base address (every build, like the server address).
+    std::string socialHostsFile;
+    /// The addresses read from it (filled by readCommandLine).
+    std::map<std::string, std::string> socialHosts;
     std::optional<uint64_t> seed;
     std::optional<int64_t> epochSeconds;
     /// Test runs only: the text the device id is made from, in place of the machine's own.
@@ -27,6 +32,8 @@ struct ClientOptions : vexel::RunOptions {
     /// Test runs only: a file with "APP_ID:SECRET", the network application that lets the test
     /// back end prove its identity to the game server.
     std::string testSocialApp;
+    /// Test builds: the analytics endpoints and key (a JSON file), standing for a phone's key.
+    std::string analyticsFile;
 };
 
 /// The options, or the reason the command line was refused.

@@ -11,6 +11,8 @@
 #include "game/mobile/TestSocialApp.h"
 #include "game/net/UrlManager.h"
 #include "game/net/socialapi/Managers/MobileApiManager.h"
+#include "game/net/socialapi/SocialHosts.h"
+#include "game/statistics/AnalyticsFile.h"
 #include "game/utils/DeviceInfo.h"
 #include "game/utils/GameRandom.h"
 #include "game/utils/Input.h"
@@ -43,6 +45,7 @@ std::string testOnlyOptionGiven(const ClientOptions& o) {
     if (!o.deviceIdSource.empty()) return "--device-id";
     if (!o.testSocial.empty()) return "--test-social";
     if (!o.testSocialApp.empty()) return "--test-social-app";
+    if (!o.analyticsFile.empty()) return "--analytics";
     return {};
 }
 // The window's keys (those the native stage did not use) and the mouse leaving it reach the
@@ -79,6 +82,15 @@ ClientStart readCommandLine(const std::vector<std::string>& args, std::ostream& 
         start.exitCode = kUsageError;
         return start;
     }
+    if (!parsed.options.socialHostsFile.empty()) {
+        std::string error;
+        parsed.options.socialHosts = SocialHosts::read(parsed.options.socialHostsFile, error);
+        if (!error.empty()) {
+            err << kProgram << ": --social-hosts: " << error << "\n";
+            start.exitCode = kUsageError;
+            return start;
+        }
+    }
     if (parsed.options.help) {
         out << clientUsage(kProgram);
         return start;
@@ -96,6 +108,7 @@ void applyClientOptions(const ClientOptions& options) {
     vexel::StorageFolder::instance().configure(options.dataDir, options.documentsDir, options.headless);
     GameRandom::setRunSeed(options.seed ? *options.seed : vexel::entropySeed());
     UrlManager::setServerUrl(options.serverUrl);
+    SocialHosts::apply(options.socialHosts);
     installDesktopIdentity(options);
     if (!options.testSocial.empty()) {
         const auto colon = options.testSocial.find(':');
@@ -107,6 +120,10 @@ void applyClientOptions(const ClientOptions& options) {
             // The run goes on without a network proof: the server then refuses a new device.
             if (!error.empty()) std::cerr << kProgram << ": --test-social-app: " << error << "\n";
         }
+    }
+    if (!options.analyticsFile.empty()) {
+        const std::string error = applyAnalyticsFile(options.analyticsFile);
+        if (!error.empty()) std::cerr << kProgram << ": --analytics: " << error << "\n";
     }
     if (options.headless) {
         auto clock = options.epochSeconds

@@ -186,6 +186,7 @@ void Config::reset() {
     vexel = nullptr;
     mobileMain = nullptr;
     iam.reset();
+    firstSynchMobServ = false;
     priceUserBuyEgg.reset();
     stageWidth = stageHeight = 0;
     isPortrait = false;

@@ -58,6 +58,8 @@ public:
 
     // Platform and build flags.
     static inline bool isMobile = false;
+    /// Set once a network login has completed.
+    static inline bool firstSynchMobServ = false;
     static inline bool isIOS = false;
     static inline bool isAndroid = false;
     static inline bool isWeb = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "game/com/kontagent/KontagentApiWrapper.h"
 #include "game/events/EngineEvents.h"
 #include "game/events/VexelGlobalEventDispatcher.h"
 #include "game/figures/User.h"
@@ -79,7 +80,7 @@ void GameScreen::buildDialogStack() {
     const User* me = Config::iam.get();
     const int32_t fullLevel = me ? me->level() + (me->loc() - 1) * Config::LEVELS_IN_ONE_LOCATION : 0;
     if (Config::showBonusBooster) popupDlgStack->push_back("menuNewYearBooster");
-    if (!hooks.wheelSpinUsed() && fullLevel >= Config::LEVELS_BEFORE_WHEEL)
+    if (fullLevel >= Config::LEVELS_BEFORE_WHEEL && !hooks.wheelSpinUsed())
         popupDlgStack->push_back("showWheel");
     if (KroSocApi::canInviteForBonus() && hooks.friendsNotInGame() >= 3 && me && me->currentLvl() >= 5)
         popupDlgStack->push_back("show_invite_not_ingame_friend");
@@ -109,6 +110,7 @@ void GameScreen::nextFrame(std::function<void()> fn) {
 
 void GameScreen::hideMap(std::function<void()> callback, bool isIngame) {
     Config::isIngame = isIngame;
+    KontagentApiWrapper::screen = isIngame ? 1 : 0;
     auto& bus = VexelGlobalEventDispatcher::instance();
     showPreloader_ = bus.addEventListener(EngineEvents::SHOW_PRELOADER, [this](const GameEvent&) {
         showPreloader_.reset();
@@ -136,6 +138,7 @@ void GameScreen::hideMap(std::function<void()> callback, bool isIngame) {
 }
 
 void GameScreen::showMap() {
+    KontagentApiWrapper::screen = 0;
     Config::TEST_LEVEL_REQUEST = false;
     Config::isIngame = false;
     if (!_isUpdateMap) {

@@ -10,18 +10,22 @@
 #include "game/gui/DisplayManager.h"
 #include "game/gui/dialogs/DataBooster.h"
 #include "game/gui/utils/DialogData.h"
+#include "game/managers/LogCountersCommand.h"
 #include "game/mobile/Config.h"
 #include "game/mobile/DragCellsCommand.h"
 #include "game/mobile/FieldFixture.h"
 #include "game/mobile/LevelCommands.h"
 #include "game/mobile/LogSettingsCommand.h"
 #include "game/mobile/LogSocialCommand.h"
+#include "game/mobile/LogWheelCommand.h"
 #include "game/mobile/PartCommands.h"
+#include "game/mobile/PetCommands.h"
 #include "game/mobile/PinchCommand.h"
 #include "game/mobile/StartDialogCommand.h"
 #include "game/mobile/TapCellCommand.h"
 #include "game/mobile/UseBoosterCommand.h"
 #include "game/net/Connection.h"
+#include "game/net/socialapi/Managers/MobileApiManager.h"
 #include "game/utils/Log.h"
 #include "protocol/JsonText.h"
 #include "vexel/headless/ScriptExtensions.h"
@@ -33,6 +37,14 @@ namespace {
 std::string openDialog(const std::string& key) {
     if (!DisplayManager::exists()) return "the dialog manager is not up yet";
     DisplayManager::openDialog(key, std::make_shared<DialogData>());
+    return {};
+}
+
+// A login button's press: "vkm", "okm" or "mmm".
+std::string socialLogin(const std::string& code) {
+    if (!DisplayManager::exists()) return "the game is not up yet";
+    if (code.empty() || code.find(' ') != std::string::npos) return "one network code, such as vkm";
+    MobileApiManager::LogIn(code);
     return {};
 }
 
@@ -99,6 +111,7 @@ void registerHeadlessCommands() {
     vexel::ScriptExtensions::add("open-dialog", {"open-dialog KEY", true, openDialog});
     vexel::ScriptExtensions::add("end-level", {"end-level won|lost [SCORE STARS]", true, endLevelCommand});
     vexel::ScriptExtensions::add("buy-booster", {"buy-booster BOOSTER_ID [PACK]", true, buyBooster});
+    vexel::ScriptExtensions::add("social-login", {"social-login CODE", true, socialLogin});
     vexel::ScriptExtensions::add("log-progress", {"log-progress", false, logProgress});
     vexel::ScriptExtensions::add("debug-open-level", {"debug-open-level N", true, debugOpenLevel});
     FieldFixture::registerCommands();
@@ -107,10 +120,13 @@ void registerHeadlessCommands() {
     UseBoosterCommand::registerCommand();
     LogSettingsCommand::registerCommand();
     LogSocialCommand::registerCommand();
+    LogWheelCommand::registerCommand();
+    PetCommands::registerCommands();
     DragCellsCommand::registerCommand();
     PinchCommand::registerCommand();
     StartDialogCommand::registerCommand();
     PartCommands::registerCommands();
+    LogCountersCommand::registerCommand();
 }
 
 }  // namespace nestora

@@ -1,6 +1,7 @@
 #include "game/mobile/MobileMain.h"
 
 #include "game/AssetLib.h"
+#include "game/com/kontagent/KontagentApiWrapper.h"
 #include "game/events/EngineEvents.h"
 #include "game/events/GlobalEventDispatcher.h"
 #include "game/events/VexelGlobalEventDispatcher.h"
@@ -118,6 +119,7 @@ void MobileMain::addedToStage(const std::shared_ptr<vexel::NativeStage>& nativeS
 void MobileMain::onRootCreated() {
     vexel_->onResizeStage();
     showPreloader();
+    KontagentApiWrapper::instance().customEventsController().startInitialize();
     if (DeviceInfo::instance().isNotSupportedDevice()) {
         unsupportedDevice();
         return;

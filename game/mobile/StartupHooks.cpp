@@ -8,6 +8,7 @@
 #include "game/gui/utils/WindowMonitor.h"
 #include "game/net/Connection.h"
 #include "game/net/socialapi/Data/FriendsAllList.h"
+#include "game/wheel/WheelController.h"
 
 #include "vexel/runtime/TestReset.h"
 
@@ -28,8 +29,11 @@ StartupHooks defaults() {
     h.addPlayWindow = [](int32_t location, int32_t level) {
         DisplayManager::getInstance().addPlayWindow(location, level);
     };
-    // No wheel yet: today's spin counts as used, so the queue never waits for a wheel dialog.
-    h.wheelSpinUsed = [] { return true; };
+    // Without a configuration the wheel is not offered either (logged once).
+    h.wheelSpinUsed = [] {
+        auto& wheel = WheelController::getInstance();
+        return wheel.money || !wheel.checkConfiguration();
+    };
     h.friendsNotInGame = [] { return static_cast<int>(FriendsAllList::allFriendsNoSetup().size()); };
     h.tutorialShown = [] { return TutorialBase::instance && TutorialBase::instance->holdsBackKey(); };
     h.settingsPanelShown = [] { return MapSetup::isShowed || IngameSetup::isShow; };

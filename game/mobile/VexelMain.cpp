@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "game/com/kontagent/KontagentApiWrapper.h"
 #include "game/events/EngineEvents.h"
 #include "game/events/VexelGlobalEventDispatcher.h"
 #include "game/figures/User.h"
@@ -71,6 +72,7 @@ void VexelMain::initVexel(const std::shared_ptr<vexel::NativeStage>& nativeStage
 void VexelMain::onUpdateUser(const nlohmann::json& param) {
     if (!Config::iam) return;
     if (param.is_object()) Config::iam->update(param);
+    KontagentApiWrapper::level = Config::iam->currentLvl();
     Config::iam->setMobileLocalData();
 }
 

@@ -1,5 +1,7 @@
 #include "game/net/Connection.h"
 
+#include "protocol/JsonText.h"
+
 #include <memory>
 
 #include "game/figures/Timestamp.h"
@@ -10,6 +12,7 @@
 #include "game/net/socialapi/KroSocApi.h"
 #include "game/utils/DeviceInfo.h"
 #include "game/utils/Log.h"
+#include "protocol/JsonText.h"
 #include "protocol/WireCodec.h"
 
 #include "vexel/runtime/TestReset.h"
@@ -70,11 +73,23 @@ void Connection::sendCommand(const std::string& act, ReplyCallback callback, nlo
     _lastCommand = act;
     const std::string key = signingKeyFor(act, fields);
     const SealedCommand sealed = WireCodec::sealCommand(act, fields, currentIdentity(), key);
-    Log::add("[" + act + "] ::", sealed.jsonText);
+    Log::add("[" + act + "] ::", loggableCommandText(sealed.jsonText));
     nlohmann::json params = {{"data", sealed.data}};
     if (sealed.levelRequest) params["additionalParams"] = {{"isLevelRequest", true}};
     const auto& index = ServerLoader::addresses().index;
     ServerLoader::create(index ? index() : std::string(), std::move(callback), params, "post", true, act);
+}
+
+std::string Connection::loggableCommandText(const std::string& jsonText) {
+    if (jsonText.find("soc_token") == std::string::npos) return jsonText;
+    nlohmann::json command = nlohmann::json::parse(jsonText, nullptr, false);
+    if (!command.is_object()) return "(a command with a network token)";
+    const auto mask = [](nlohmann::json& record) {
+        if (record.is_object() && record.contains("soc_token")) record["soc_token"] = "***";
+    };
+    mask(command);
+    for (auto& [name, value] : command.items()) mask(value);
+    return protocol::writeJson(command, protocol::JsonCharset::Raw);
 }
 
 std::string Connection::calcRequestSig(const nlohmann::json& fields) {

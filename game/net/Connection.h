@@ -59,6 +59,8 @@ public:
     /// The common end of a failed exchange: logs, removes the connecting overlay and answers a
     /// pending progress check with true when "check_synch" was the last command.
     static void connectError(const std::string& text = "");
+    /// A command's JSON text as the log may show it: a network token ("soc_token") masked.
+    static std::string loggableCommandText(const std::string& jsonText);
     /// The pending progress check: called at most once, then cleared.
     static inline std::function<void(bool)> _callbackSoc;
 

@@ -149,12 +149,16 @@ void Connection::connectNetwork() {
     if (const std::string proof = KroSocApi::api ? KroSocApi::api->loginProof() : std::string();
         !proof.empty())
         fields["soc_auth_key"] = proof;
+    // Or the network's token, which the server shows the network to learn whose it is.
+    if (const std::string token = KroSocApi::api ? KroSocApi::api->loginToken() : std::string();
+        !token.empty())
+        fields["soc_token"] = token;
     if (Config::isMobile) {
         if (auto map = sagaMap()) map->clear();
         fields["loc_prog"] = jsonText(getLocalProgress());
         fields["is_migration"] = _isMigration;
         loadAllLocalProgress();
-        Log::add("connectNetwork / Send Auth", jsonText(fields));
+        Log::add("connectNetwork / Send Auth", loggableCommandText(jsonText(fields)));
     } else {
         Config::isMenuBocksLostShow = Config::iam->getInfoBlockShow();
         Config::isMenuPetsLostShow = Config::iam->getInfoPetShow();

@@ -86,14 +86,14 @@ void Connection::buyAmulet(const std::string& name, int32_t petId, const std::st
     const int32_t id = UserAmuletes::getAmuletIdByName(name);
     const int32_t price = JsonValue::toInt(nlohmann::json(UserAmuletes::getPriceAmulById(id)));
     TamagotchiModel& pet = user->tamagotchiModel();
-    if (UserAmuletes::isPetAmulet(id) && petId == 0) petId = pet.petID;
+    if (UserAmuletes::isPetAmulet(id) && petId == 0) petId = pet.petID();
     if (!user->hasMoney(price)) {
         CommandSupport::notEnoughMoney("Buy amulet - not enough money. You need ", *user, price);
         return;
     }
     if (id == 0 || UserAmuletes::isHasAmulet(name)) return;
     UserAmuletes::addAmulete(id, petId);
-    if (petId == pet.petID) pet.addAmuletById(id);
+    if (petId == pet.petID()) pet.addAmuletById(id);
     applyAmuletEffect(*user, name);
     UserAmuletes::saveLocalProgress();
     user->payGold(price);

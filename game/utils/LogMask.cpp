@@ -54,9 +54,9 @@ bool LogMask::isSecretKey(const std::string& key) {
     static constexpr std::array<std::string_view, 3> parts = {"token", "secret", "password"};
     for (auto p : parts)
         if (k.find(p) != std::string::npos) return true;
-    static constexpr std::array<std::string_view, 9> exact = {"sig",         "sid",         "auth_key",
-                                                              "session_key", "signing_key", "private_key",
-                                                              "api_key",     "device_key",  "soc_auth_key"};
+    static constexpr std::array<std::string_view, 10> exact = {
+        "sig",         "sid",     "auth_key",   "session_key",  "signing_key",
+        "private_key", "api_key", "device_key", "soc_auth_key", "kt_key"};
     return std::find(exact.begin(), exact.end(), k) != exact.end();
 }
 

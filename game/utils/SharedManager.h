@@ -49,6 +49,9 @@ public:
     static void setSetting(const std::string& key, const nlohmann::json& value);
     static std::optional<nlohmann::json> getSettingOfflineData(const std::string& key);
     static void setSettingOfflineData(const std::string& key, const nlohmann::json& value);
+    /// The default (project) store itself: a protected record an older build kept there is
+    /// taken over from it.
+    static vexel::KeyValueStore& offlineStore() { return projectStore(); }
     /// The project store holds a value for the key that is not null.
     static bool hasData(const std::string& key);
 

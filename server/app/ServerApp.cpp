@@ -6,6 +6,8 @@
 #include <system_error>
 
 #include "server/app/ServerVersion.h"
+#include "server/game/GameServices.h"
+#include "server/storage/Storage.h"
 #include "server/update/UpdateService.h"
 
 namespace nestora::server {
@@ -27,8 +29,10 @@ ServerApp::~ServerApp() {
 }
 
 void ServerApp::registerRoutes() {
-    front_.get("/health", [](const HttpRequest&, HttpResponse& res) {
+    front_.get("/health", [this](const HttpRequest&, HttpResponse& res) {
         nlohmann::json body = {{"status", "ok"}, {"version", versionLine()}};
+        // The services start before the front listens: once it answers, the store is there.
+        if (game_ && game_->storage) body["store"] = std::string(game_->storage->kind());
         res.setContent(body.dump(-1, ' ', true), "application/json");
     });
     registerUpdateService(front_, options_, log_);

@@ -21,6 +21,10 @@ std::string serverUsage() {
            "  --data-dir DIR   storage folder (default $XDG_DATA_HOME/nestora/server)\n"
            "  --content DIR    folder of the content packs to serve\n"
            "  --config FILE    settings file\n"
+           "  --database URL   keep the data in this PostgreSQL database (postgresql://...),\n"
+           "                   shared by several instances; default the SQLite file in --data-dir\n"
+           "  --migrate-to URL copy the SQLite data of --data-dir into this PostgreSQL database\n"
+           "                   and exit\n"
            "  --help           show this text\n"
            "  --version        show the version\n";
 }
@@ -41,6 +45,10 @@ ParsedOptions refuse(std::string error) {
 
 }  // namespace
 
+bool isPostgresqlAddress(std::string_view text) {
+    return text.rfind("postgresql://", 0) == 0 || text.rfind("postgres://", 0) == 0;
+}
+
 ParsedOptions parseServerOptions(const std::vector<std::string>& args, const EnvLookup& env) {
     ServerOptions options;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -59,7 +67,7 @@ ParsedOptions parseServerOptions(const std::vector<std::string>& args, const Env
             continue;
         }
         if (name != "--port" && name != "--host" && name != "--data-dir" && name != "--content" &&
-            name != "--config")
+            name != "--config" && name != "--database" && name != "--migrate-to")
             return refuse("unknown option: " + args[i]);
         std::string value;
         if (inlineValue) {
@@ -80,6 +88,9 @@ ParsedOptions parseServerOptions(const std::vector<std::string>& args, const Env
             options.dataDir = value;
         } else if (name == "--content") {
             options.contentDir = value;
+        } else if (name == "--database" || name == "--migrate-to") {
+            if (!isPostgresqlAddress(value)) return refuse(name + " needs a postgresql:// address");
+            (name == "--database" ? options.database : options.migrateTo) = value;
         } else {
             options.configFile = value;
         }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace nestora::server {
@@ -16,6 +17,11 @@ struct ServerOptions {
     std::filesystem::path dataDir;   // storage of the server (created at start)
     std::filesystem::path contentDir;
     std::filesystem::path configFile;
+    /// A PostgreSQL address ("postgresql://..."): the store of several instances. Empty: the
+    /// settings' "database", else the SQLite file in the data folder.
+    std::string database;
+    /// A PostgreSQL address to copy the SQLite store of the data folder into, then exit.
+    std::string migrateTo;
     bool help = false;
     bool version = false;
 };
@@ -34,6 +40,8 @@ ParsedOptions parseServerOptions(const std::vector<std::string>& args, const Env
 /// The data folder used when --data-dir is not given: $XDG_DATA_HOME/nestora/server, else
 /// ~/.local/share/nestora/server, else ./nestora-server-data.
 std::filesystem::path defaultDataDir(const EnvLookup& env);
+/// True for the libpq addresses the store takes ("postgresql://...", "postgres://...").
+bool isPostgresqlAddress(std::string_view text);
 /// The text --help prints.
 std::string serverUsage();
 

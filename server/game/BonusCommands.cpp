@@ -44,8 +44,10 @@ void checkBonusQuest(CommandContext& c) {
     c.reply["user"] = c.model.userView();
 }
 
+// The client's check waits for the refreshed player, so the reply carries it.
 void checkLikeQuest(CommandContext& c) {
     c.reply["hasLiked"] = intField(c.state().user, "hasLiked", 0);
+    c.reply["user"] = c.model.userView();
 }
 
 void completeBonusQuest(CommandContext& c) {

@@ -65,7 +65,11 @@ GameServer::GameServer(Storage& storage, GameTables tables, GameSettings setting
       settings_(std::move(settings)),
       log_(std::move(log)),
       now_(std::move(now)),
-      loginProof_(storage, settings_, log_) {}
+      loginProof_(storage, settings_, log_) {
+    // Several instances on one database count each player's and address's requests together.
+    perMinute_.shareThrough(storage.sharedWindows(), "game-minute");
+    perHour_.shareThrough(storage.sharedWindows(), "game-hour");
+}
 
 GameAnswer GameServer::malformed(const std::string& why, const std::string& remoteAddress) {
     log_("game: refused a command from " + remoteAddress + ": " + why);

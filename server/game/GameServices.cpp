@@ -5,11 +5,38 @@
 #include "server/game/GameServer.h"
 #include "server/game/PlayerModel.h"
 #include "server/mob/MobServer.h"
+#include "server/storage/PgStorage.h"
 #include "server/storage/SqliteStorage.h"
 
 namespace nestora::server {
 
 GameServices::~GameServices() = default;
+
+namespace {
+// PostgreSQL when an address is given (the command line's, else the settings'), else the
+// SQLite file of the data folder.
+std::unique_ptr<Storage> openStore(const ServerOptions& options, const GameSettings& settings,
+                                   std::vector<std::string>& notices) {
+    const std::string& database = options.database.empty() ? settings.database : options.database;
+    if (!database.empty()) {
+        notices.push_back("store: PostgreSQL, at most " + std::to_string(settings.databaseConnections) +
+                          " connections");
+        return std::make_unique<PgStorage>(PgStorageOptions{database, settings.databaseConnections});
+    }
+    SqliteStorageOptions storageOptions{options.dataDir,
+                                        settings.storageSyncNormal ? SqliteSync::Normal : SqliteSync::Full};
+    storageOptions.stageTimes = settings.storageStageTimes;
+    storageOptions.realtimePriority = settings.storageThreadPriority;
+    auto storage = std::make_unique<SqliteStorage>(storageOptions);
+    if (settings.storageThreadPriority > 0) {
+        const std::string& refusal = storage->priorityRefusal();
+        notices.push_back(refusal.empty() ? "store: writer and log syncer at real-time priority " +
+                                                std::to_string(settings.storageThreadPriority)
+                                          : "store: " + refusal + "; its threads run as every other");
+    }
+    return storage;
+}
+}  // namespace
 
 std::unique_ptr<GameServices> startGameServices(HttpFront& front, const ServerOptions& options,
                                                 const LogFn& log, std::string& error) {
@@ -18,19 +45,7 @@ std::unique_ptr<GameServices> startGameServices(HttpFront& front, const ServerOp
     if (!error.empty()) return nullptr;
     front.setConnectionLimits(settings.connections);
     try {
-        SqliteStorageOptions storageOptions{
-            options.dataDir, settings.storageSyncNormal ? SqliteSync::Normal : SqliteSync::Full};
-        storageOptions.stageTimes = settings.storageStageTimes;
-        storageOptions.realtimePriority = settings.storageThreadPriority;
-        auto storage = std::make_unique<SqliteStorage>(storageOptions);
-        if (settings.storageThreadPriority > 0) {
-            const std::string& refusal = storage->priorityRefusal();
-            services->notices.push_back(refusal.empty()
-                                            ? "store: writer and log syncer at real-time priority " +
-                                                  std::to_string(settings.storageThreadPriority)
-                                            : "store: " + refusal + "; its threads run as every other");
-        }
-        services->storage = std::move(storage);
+        services->storage = openStore(options, settings, services->notices);
     } catch (const std::exception& e) {
         error = e.what();
         return nullptr;

@@ -65,6 +65,8 @@ GameSettings gameSettingsFrom(const nlohmann::json& config) {
     if (auto it = config.find("storage_stage_times"); it != config.end() && it->is_boolean())
         settings.storageStageTimes = *it;
     readNumber(config, "storage_thread_priority", settings.storageThreadPriority);
+    if (auto it = config.find("database"); it != config.end() && it->is_string()) settings.database = *it;
+    readNumber(config, "database_connections", settings.databaseConnections);
     readNumber(config, "max_adopted_coins", settings.maxAdoptedCoins);
     readNumber(config, "max_friends", settings.maxFriends);
     readNumber(config, "max_receivers", settings.maxReceivers);
@@ -91,6 +93,8 @@ GameSettings gameSettingsFrom(const nlohmann::json& config) {
     readText(config, "ok_api", settings.okApiBase);
     readText(config, "vk_app_id", settings.vkAppId);
     readText(config, "vk_app_secret", settings.vkAppSecret);
+    readText(config, "vk_service_key", settings.vkServiceKey);
+    readText(config, "vk_api", settings.vkApiBase);
     return settings;
 }
 

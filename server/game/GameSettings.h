@@ -57,6 +57,10 @@ struct GameSettings {
     /// The VK application: its users' launch parameters carry the network's proof of their id
     /// (`auth_key`), made with this secret. The secret is never logged.
     std::string vkAppId, vkAppSecret;
+    /// "vk_service_key": the application's service key, with which the server asks VK whose a
+    /// mobile login's token is ("" : no such check). Never logged.
+    std::string vkServiceKey;
+    std::string vkApiBase = "https://api.vk.com";  ///< "vk_api": where that check goes
     /// Networks whose ids may log in for the first time without the network's proof, when the
     /// server has no application of that network to check one ("unproven_networks", "vk",
     /// "ok", "mm"; none by default). Whoever names an unused id of such a network takes it.
@@ -71,6 +75,11 @@ struct GameSettings {
     /// real-time priority (1 to 99) when the server has the right to; 0 (the default) leaves
     /// them as every other thread.
     int storageThreadPriority = 0;
+    /// "database": a PostgreSQL address that several instances share (`--database` wins over
+    /// it); empty keeps the SQLite file of the data folder. It may carry a password: never logged.
+    std::string database;
+    /// "database_connections": connections each instance keeps open to PostgreSQL at most.
+    int databaseConnections = 16;
 
     /// Gifts that credit a life or coins one player may accept in a UTC day (0: no limit).
     int giftsAcceptedPerDay = 100;

@@ -65,7 +65,13 @@ LoginDecision LoginProof::check(const nlohmann::json& command, const std::string
     if (deviceKey.empty() || deviceKey.size() > kMaxDeviceKeyChars ||
         !WireCodec::verifyRequestSig(command, deviceKey))
         return {Outcome::WrongSignature, std::nullopt};
-    return loginWithDeviceKey(deviceKey, networkProof(command, network, userId), network, userId, now);
+    NetworkProof proof = networkProof(command, network, userId);
+    if (proof != NetworkProof::Holds) {
+        if (const NetworkProof byToken = tokenProof(command, network, userId, deviceKey);
+            byToken != NetworkProof::None)
+            proof = byToken;
+    }
+    return loginWithDeviceKey(deviceKey, proof, network, userId, now);
 }
 
 bool LoginProof::moderatorKeyProved(const std::string& network, const std::string& userId) {
@@ -93,6 +99,24 @@ LoginProof::NetworkProof LoginProof::networkProof(const nlohmann::json& command,
     }
     if (sameSecret(shown, networkLoginProof(app->appId, userId, app->appSecret))) return NetworkProof::Holds;
     log_("game: login of " + network + ":" + userId + " carries a network proof that does not hold");
+    return NetworkProof::Fails;
+}
+
+LoginProof::NetworkProof LoginProof::tokenProof(const nlohmann::json& command, const std::string& network,
+                                                const std::string& userId, const std::string& deviceKey) {
+    const std::string token = textField(command, "soc_token");
+    if (network != "vk" || token.empty() || !vkTokens_.available()) return NetworkProof::None;
+    // The network is asked only where its word changes something: not for a proved device.
+    const std::string keyHash = sha256Hex(deviceKey);
+    const bool boundWithProof = storage_.transact([&](StorageTransaction& tx) {
+        const auto player = tx.findPlayerByNetwork(network, userId);
+        return player && player->loginSecret &&
+               tx.deviceKeyBinding(player->id, keyHash) == DeviceKeyBinding::Proved;
+    });
+    if (boundWithProof) return NetworkProof::None;
+    const VkTokenVerdict verdict = vkTokens_.check(token, userId);
+    if (verdict.holds) return NetworkProof::Holds;
+    log_("game: token check of " + network + ":" + userId + " failed: " + verdict.why);
     return NetworkProof::Fails;
 }
 

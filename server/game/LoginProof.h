@@ -9,6 +9,7 @@
 #include <string>
 
 #include "server/game/GameSettings.h"
+#include "server/game/VkTokenCheck.h"
 #include "server/http/HttpFront.h"
 #include "server/storage/Storage.h"
 
@@ -37,7 +38,9 @@ struct LoginDecision {
 /// with a key must be signed with it. A login (`auth`) may instead be signed with the device
 /// key it carries (`device_key`). The first login of a network id needs the network's own
 /// proof (`soc_auth_key`, checked against the network's application secret of the settings),
-/// unless the server cannot check that network and the settings take its ids unproven; a
+/// or, for VK, the network's answer that the login's token (`soc_token`) is the id's, asked
+/// only for a device not yet bound with a proof; unless the server cannot check that network
+/// and the settings take its ids unproven; a
 /// moderator id needs the proof always. The first login creates the player's key and binds the
 /// device to it; a later one from a bound device gets the same key again (a reinstall on the
 /// same machine); another device is taken only with the network's proof. A proved login
@@ -48,7 +51,7 @@ public:
     static constexpr size_t kMaxDeviceKeyChars = 128;
 
     LoginProof(Storage& storage, const GameSettings& settings, LogFn log)
-        : storage_(storage), settings_(settings), log_(std::move(log)) {}
+        : storage_(storage), settings_(settings), log_(std::move(log)), vkTokens_(settings) {}
 
     LoginDecision check(const nlohmann::json& command, const std::string& act, const std::string& network,
                         const std::string& userId, std::int64_t now);
@@ -66,6 +69,9 @@ private:
     std::string whyUnprovenFirstLoginRefused(const std::string& network, const std::string& userId) const;
     NetworkProof networkProof(const nlohmann::json& command, const std::string& network,
                               const std::string& userId);
+    /// VK's word on the login's token, for a device the id has no proved binding of.
+    NetworkProof tokenProof(const nlohmann::json& command, const std::string& network,
+                            const std::string& userId, const std::string& deviceKey);
     /// False (and logged) for a moderator whose key was issued without the network's proof.
     bool moderatorKeyProved(const std::string& network, const std::string& userId);
     std::optional<std::string> knownSecret(const std::string& network, const std::string& userId);
@@ -73,6 +79,7 @@ private:
     Storage& storage_;
     const GameSettings& settings_;
     LogFn log_;
+    VkTokenCheck vkTokens_;
 };
 
 }  // namespace nestora::server

@@ -75,7 +75,11 @@ MobServer::MobServer(Storage& storage, GameSettings settings, fs::path dataDir, 
       settings_(std::move(settings)),
       dataDir_(std::move(dataDir)),
       log_(std::move(log)),
-      now_(std::move(now)) {}
+      now_(std::move(now)) {
+    perMinute_.shareThrough(storage.sharedWindows(), "mob-minute");
+    perHour_.shareThrough(storage.sharedWindows(), "mob-hour");
+    uploadBytes_.shareThrough(storage.sharedWindows(), "mob-upload-bytes");
+}
 
 MobAnswer MobServer::refuse(int status, const std::string& why, const std::string& remoteAddress) {
     log_("mob: refused a request from " + remoteAddress + ": " + why);

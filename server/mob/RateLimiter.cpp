@@ -15,6 +15,18 @@ RateLimiter::Window& RateLimiter::windowOf(const std::string& key, std::int64_t 
 }
 
 RateLimiter::Decision RateLimiter::decide(const std::string& key, int limit, std::int64_t now) {
+    if (shared_) {
+        // The database being away fails the command itself a moment later; the limit is not
+        // what the client should hear then.
+        std::optional<std::int64_t> count;
+        try {
+            count = shared_->add(name_ + " " + key, now - now % window_, 1, std::nullopt);
+        } catch (const std::exception&) {
+            return Decision::Allowed;
+        }
+        if (*count <= limit) return Decision::Allowed;
+        return *count == limit + 1 ? Decision::FirstRefusal : Decision::Refused;
+    }
     std::lock_guard lock(mutex_);
     Window& w = windowOf(key, now);
     if (w.count < limit) {
@@ -30,6 +42,13 @@ RateLimiter::Decision RateLimiter::decide(const std::string& key, int limit, std
 
 bool RateLimiter::take(const std::string& key, std::int64_t amount, std::int64_t limit, std::int64_t now) {
     if (limit <= 0) return true;
+    if (shared_) {
+        try {
+            return shared_->add(name_ + " " + key, now - now % window_, amount, limit).has_value();
+        } catch (const std::exception&) {
+            return true;
+        }
+    }
     std::lock_guard lock(mutex_);
     Window& w = windowOf(key, now);
     if (w.count + amount > limit) return false;

@@ -1,7 +1,7 @@
 #include "server/storage/SqliteStorage.h"
 
 #include "server/storage/ReplyPacking.h"
-#include "server/storage/SqliteMigrations.h"
+#include "server/storage/SchemaSteps.h"
 #include "server/storage/ThreadName.h"
 #include "server/storage/ThreadPriority.h"
 

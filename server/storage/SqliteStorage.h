@@ -66,6 +66,7 @@ public:
     void transaction(const std::function<void(StorageTransaction&)>& work) override;
     std::optional<StateSnapshot> snapshot(std::string_view network, std::string_view networkUserId) override;
     int schemaVersion() override;
+    std::string_view kind() const override { return "sqlite"; }
 
     /// The database file.
     const std::filesystem::path& file() const { return file_; }

@@ -3,6 +3,7 @@
 
 #include "server/storage/StateGroups.h"
 #include "server/storage/StorageRecords.h"
+#include "server/storage/WindowCounter.h"
 
 #include <cstdint>
 #include <functional>
@@ -134,6 +135,12 @@ public:
 
     /// The schema version the store is at.
     virtual int schemaVersion() = 0;
+
+    /// Which database keeps the data: "sqlite" or "postgresql".
+    virtual std::string_view kind() const = 0;
+    /// Where request limits are counted for every instance on this database; none when one
+    /// process owns the store and counts in its own memory.
+    virtual WindowCounter* sharedWindows() { return nullptr; }
 };
 
 }  // namespace nestora::server

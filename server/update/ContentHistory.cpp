@@ -1,5 +1,9 @@
 #include "server/update/ContentHistory.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <openssl/evp.h>
 
 #include <algorithm>
@@ -93,6 +97,23 @@ std::optional<std::string> checkNewPack(const fs::path& packsDir, const ContentM
     return checkPack(packsDir / listed.path, listed.path);
 }
 
+// An exclusive lock on a file of the history's folder, held while it lives.
+class HistoryLock {
+public:
+    explicit HistoryLock(const fs::path& file)
+        : fd_(::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+        if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+    }
+    ~HistoryLock() {
+        if (fd_ >= 0) ::close(fd_);  // closing lets the lock go
+    }
+    HistoryLock(const HistoryLock&) = delete;
+    HistoryLock& operator=(const HistoryLock&) = delete;
+
+private:
+    int fd_;
+};
+
 }  // namespace
 
 ContentHistory::ContentHistory(fs::path dataDir, LogFn log)
@@ -128,6 +149,13 @@ bool ContentHistory::save() const {
 
 bool ContentHistory::publish(const fs::path& packsDir) {
     std::lock_guard lock(mutex_);
+    // Instances that share the data folder publish one at a time, each on the history the one
+    // before left there.
+    std::error_code made;
+    fs::create_directories(root_, made);
+    const HistoryLock folderLock(root_ / "history.lock");
+    versions_.clear();
+    load();
     auto text = readFile(packsDir / "manifest.json");
     if (!text) {
         log_("no content manifest in " + packsDir.string());

@@ -13,6 +13,7 @@
 #include "tests/e2e/LevelFile.h"
 #include "tests/e2e/ProgressRun.h"
 #include "tests/e2e/ServedContent.h"
+#include "tests/e2e/VkTestApplication.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -57,7 +58,7 @@ protected:
     // the network's proof.
     ProgressRun run(const std::string& script, const std::string& device) {
         const auto app = dir / "vk-app.txt";
-        std::ofstream(app) << "7001:e2e-vk-app-secret\n";
+        std::ofstream(app) << nestora::e2e::kVkApp << ":" << nestora::e2e::kVkSecret << "\n";
         return runScript(dir / ("data-" + device), server,
                          "wait-for \"[Connection.onAuthCommandCallBack]\" 120000\n"
                          "wait-for \"Preloader remove\" 60000\n" +
@@ -68,8 +69,9 @@ protected:
 
     TempDir dir;
     LocalServer server{dir,
-                       R"({"min_level_seconds": 0, "moderators": ["vk:5101"], "vk_app_id": "7001",
-                           "vk_app_secret": "e2e-vk-app-secret"})",
+                       std::string(R"({"min_level_seconds": 0, "moderators": ["vk:5101"], "vk_app_id": ")") +
+                           nestora::e2e::kVkApp + R"(", "vk_app_secret": ")" + nestora::e2e::kVkSecret +
+                           R"("})",
                        cheapContent(dir.path())};
 };
 

@@ -16,6 +16,7 @@
 
 #include "tests/e2e/LocalServer.h"
 #include "tests/e2e/ProgressRun.h"
+#include "tests/e2e/VkTestApplication.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -26,8 +27,8 @@ using nestora::test::ProgressRun;
 using nestora::test::runScript;
 using nestora::test::TempDir;
 
-constexpr const char* kVkApp = "7001";
-constexpr const char* kVkSecret = "e2e-vk-app-secret";
+using nestora::e2e::kVkApp;
+using nestora::e2e::kVkSecret;
 
 /// A script of the repository with its place holders filled.
 std::string script(const std::string& name, const std::vector<std::pair<std::string, std::string>>& fill) {

@@ -15,6 +15,7 @@
 #include "protocol/NetworkLoginProof.h"
 #include "protocol/WireCodec.h"
 #include "tests/e2e/LocalServer.h"
+#include "tests/e2e/VkTestApplication.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -24,8 +25,8 @@ using nestora::test::LocalServer;
 using nestora::test::TempDir;
 using nlohmann::json;
 
-constexpr const char* kVkApp = "7001";
-constexpr const char* kVkSecret = "hostile-e2e-vk-app-secret";
+using nestora::e2e::kVkApp;
+using nestora::e2e::kVkSecret;
 constexpr const char* kModerator = "9001";
 
 class HostileRequests : public ::testing::Test {

@@ -6,13 +6,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "server/storage/PgConnection.h"
 #include "tests/e2e/LevelFile.h"
 #include "tests/e2e/ProgressRun.h"
+#include "tests/server/support/TestStores.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -31,13 +34,32 @@ const char* const SETTLED =
 
 class LevelFlowE2E : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_GT(server.port(), 0) << server.log(); }
+    void SetUp() override { startServer({}); }
+    /// The server on its SQLite file, or on the PostgreSQL database at `database`.
+    void startServer(const std::string& database) {
+        // The client's clock runs virtual, the server's real: the speed check would refuse a
+        // level that the script plays in a few real seconds.
+        nlohmann::json config = {{"min_level_seconds", 0}, {"unproven_networks", {"vk"}}};
+        if (!database.empty()) config["database"] = database;
+        server_ = std::make_unique<LocalServer>(dir, config.dump());
+        ASSERT_GT(server_->port(), 0) << server_->log();
+    }
+    void playsATwoStarWinToTheMap();
 
     TempDir dir;
-    // The client's clock runs virtual, the server's real: the speed check would refuse a level
-    // that the script plays in a few real seconds.
-    LocalServer server{dir, R"({"min_level_seconds": 0, "unproven_networks": ["vk"]})"};
+    std::unique_ptr<LocalServer> server_;
     std::string levelFile = nestora::test::writeBlueLevel(dir / "level.json");
+};
+
+// The same on an instance of a server that keeps its data in PostgreSQL (the test program's
+// throwaway cluster, a schema of this test's own).
+class LevelFlowOnPostgresql : public LevelFlowE2E {
+protected:
+    void SetUp() override {
+        if (!store.available()) GTEST_SKIP() << store.whyNot();
+        startServer(store.url());
+    }
+    nestora::server::test::TestStore store{nestora::server::test::StoreKind::Postgresql, dir / "unused"};
 };
 
 // A score between the two- and the three-star points of the served level 1 (it is recalibrated
@@ -48,7 +70,8 @@ int twoStarScoreOfLevelOne() {
     return (points.at(0) + points.at(1)) / 2;
 }
 
-TEST_F(LevelFlowE2E, ATwoStarWinFromTheStartDialogIsBookedLocallyAndOnTheServer) {
+void LevelFlowE2E::playsATwoStarWinToTheMap() {
+    const LocalServer& server = *server_;
     const auto shot = dir / "won.png";
     const int score = twoStarScoreOfLevelOne();
     const std::string script = std::string("wait-for \"[Connection.onAuthCommandCallBack]\" 120000\n") +
@@ -91,6 +114,17 @@ TEST_F(LevelFlowE2E, ATwoStarWinFromTheStartDialogIsBookedLocallyAndOnTheServer)
     EXPECT_TRUE(std::filesystem::exists(shot));
 }
 
+TEST_F(LevelFlowE2E, ATwoStarWinFromTheStartDialogIsBookedLocallyAndOnTheServer) {
+    playsATwoStarWinToTheMap();
+}
+
+TEST_F(LevelFlowOnPostgresql, ATwoStarWinFromTheStartDialogIsBookedLocallyAndOnTheServer) {
+    playsATwoStarWinToTheMap();
+    EXPECT_NE(server_->log().find("store: PostgreSQL"), std::string::npos) << server_->log();
+    nestora::server::PgConnection db(store.url());
+    EXPECT_EQ(db.run("SELECT count(*) FROM player_levels").text(0, 0), "1") << "the win is in the database";
+}
+
 TEST_F(LevelFlowE2E, APlayerOutOfLivesMeetsTheNoLivesDialogAtReplay) {
     // A new player has 8 lives and each lost level costs one.
     std::string script = SETTLED;
@@ -107,7 +141,7 @@ TEST_F(LevelFlowE2E, APlayerOutOfLivesMeetsTheNoLivesDialogAtReplay) {
         "wait-for \"[SHOW DIALOG] showNoMoreLives\" 5000\n"
         "shot " +
         shot.string() + "\nlog-progress\ndeactivate\n";
-    const ProgressRun r = runScript(dir / "data", server, script, "");
+    const ProgressRun r = runScript(dir / "data", *server_, script, "");
     ASSERT_EQ(r.run.status, 0) << r.run.output << "\n" << r.log;
     EXPECT_EQ(r.progress()["lf"], 0) << r.progress().dump();
     EXPECT_FALSE(wonLevel(r.progress(), 1, 1).is_object());
@@ -127,7 +161,7 @@ TEST_F(LevelFlowE2E, OfflineTheDialogsShowAndTheNextProgressCheckCarriesTheWinTo
         shot("won.png") +
         "\ntap-name BTN_BLUE\nwait 4000\n"
         "start-dialog 1\nlog-progress\ndeactivate\n";
-    const ProgressRun r = runScript(dir / "data", server, script, "");
+    const ProgressRun r = runScript(dir / "data", *server_, script, "");
     ASSERT_EQ(r.run.status, 0) << r.run.output << "\n" << r.log;
     for (const char* name : {"start.png", "banner.png", "failed.png", "won.png"})
         EXPECT_TRUE(std::filesystem::exists(dir / name)) << name;

@@ -13,6 +13,7 @@
 #include "tests/e2e/LevelFile.h"
 #include "tests/e2e/LocalServer.h"
 #include "tests/e2e/ProgressRun.h"
+#include "tests/e2e/VkTestApplication.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -83,8 +84,8 @@ TEST(OnlineProgress, PlayAndPurchaseReachTheServerAndComeBackAfterARestartAndARe
     // clock every level would look played in an instant. A level still needs its "new_game".
     // The VK application whose secret makes the network's proofs; the client's test back end
     // is lent it on the first machine and the new tablet, not on the stranger's.
-    constexpr const char* kVkApp = "7001";
-    constexpr const char* kVkSecret = "e2e-vk-app-secret";
+    using nestora::e2e::kVkApp;
+    using nestora::e2e::kVkSecret;
     LocalServer server(dir, std::string(R"({"min_level_seconds": 0, "vk_app_id": ")") + kVkApp +
                                 R"(", "vk_app_secret": ")" + kVkSecret + R"("})");
     ASSERT_GT(server.port(), 0) << server.log();

@@ -3,9 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "game/net/socialapi/Managers/MobileApiManager.h"
+#include "game/net/socialapi/SocialHosts.h"
 #include "game/utils/DeviceInfo.h"
 #include "game/utils/GameRandom.h"
 #include "game/version/BuildInfo.h"
@@ -67,6 +70,45 @@ TEST(ClientStart, AGoodCommandLineGoesOnAndConfiguresThePlatform) {
     vexel::StorageFolder::resetInstance();
     vexel::setClock(nullptr);
     GameRandom::resetForTests();
+}
+
+TEST(ClientStart, SocialHostsReplaceTheRolesTheyNameAndABadFileStopsWithTwo) {
+    nestora::test::TempDir tmp;
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* complaint;  // "" : taken
+    };
+    const std::vector<Case> cases = {
+        {"two roles", R"({"vk_api": "http://127.0.0.1:4001", "vk_oauth": "https://127.0.0.1:4002"})", ""},
+        {"an unknown role", R"({"vk_photos": "http://127.0.0.1:4001"})", "unknown host role 'vk_photos'"},
+        {"an address with a path", R"({"vk_api": "http://127.0.0.1:4001/method"})",
+         "the address of 'vk_api' is not http(s)://HOST[:PORT]"},
+        {"another scheme", R"({"vk_site": "ftp://vk.example"})", "the address of 'vk_site' is not"},
+        {"no JSON object", "[1, 2]", "is not a JSON object"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto file = tmp / "hosts.json";
+        std::ofstream(file) << c.text;
+        auto result = run({"--social-hosts", file.string()});
+        if (c.complaint[0] == '\0') {
+            ASSERT_TRUE(result.start.proceed) << result.err;
+            nestora::applyClientOptions(result.start.options);
+            EXPECT_EQ(nestora::SocialHosts::base("vk_api"), "http://127.0.0.1:4001");
+            EXPECT_EQ(nestora::SocialHosts::hostName("vk_oauth"), "127.0.0.1:4002");
+            EXPECT_EQ(nestora::SocialHosts::base("vk_site"), "http://vk.com")
+                << "a role not named keeps its address";
+            nestora::SocialHosts::resetForTests();
+            vexel::StorageFolder::resetInstance();
+            GameRandom::resetForTests();
+        } else {
+            EXPECT_FALSE(result.start.proceed);
+            EXPECT_EQ(result.start.exitCode, 2);
+            EXPECT_THAT(result.err, ::testing::HasSubstr(c.complaint));
+        }
+    }
+    EXPECT_EQ(run({"--social-hosts", (tmp / "missing.json").string()}).start.exitCode, 2);
 }
 
 TEST(ClientStart, TestIdentitiesAreTakenOnlyWhenNamed) {

@@ -12,6 +12,7 @@
 
 #include "server/app/ServerVersion.h"
 #include "tests/server/support/LogLines.h"
+#include "tests/server/support/TestStores.h"
 #include "tests/support/TempDir.h"
 
 namespace nestora::server {
@@ -56,6 +57,25 @@ TEST_F(ServerAppTest, HealthAnswersWithVersionAndUnknownPathIs404) {
     EXPECT_TRUE(log.contains("GET /health 200"));
     EXPECT_TRUE(log.contains("GET /nestora_mobile/nothing-here 404"));
 }
+
+// The operator sees in "/health" which store an instance keeps its data in.
+class ServerAppOnEachStore : public ServerAppTest, public ::testing::WithParamInterface<test::StoreKind> {};
+
+TEST_P(ServerAppOnEachStore, HealthNamesTheStoreInUse) {
+    test::TestStore store(GetParam(), tmp / "data" / "server");
+    if (!store.available()) GTEST_SKIP() << store.whyNot();
+    ServerOptions o = options();
+    o.database = store.url();
+    ServerApp app(o, collect());
+    ASSERT_TRUE(app.start()) << app.error();
+    auto health = httplib::Client("127.0.0.1", app.port()).Get("/health");
+    ASSERT_TRUE(health);
+    EXPECT_EQ(nlohmann::json::parse(health->body)["store"],
+              GetParam() == test::StoreKind::Sqlite ? "sqlite" : "postgresql");
+    app.stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, ServerAppOnEachStore, test::eachStore(), test::storeName);
 
 TEST_F(ServerAppTest, StopReturnsWhileAClientKeepsItsConnectionOpen) {
     ServerApp app(options(), collect());

@@ -1,6 +1,7 @@
 // Kills the real server program with SIGKILL in the middle of a load and starts it again on the
 // same store: the load tool's own accounting must find every answered command kept once.
 #include "protocol/WireCodec.h"
+#include "tests/server/support/ServerProcess.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -19,78 +20,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kServer = fs::path(NESTORA_BINARY_DIR) / "server" / "nestora-server";
-const fs::path kLoadTool = fs::path(NESTORA_BINARY_DIR) / "tools" / "loadtest" / "nestora-loadtest";
-
-// A running server whose stdout the test reads.
-struct ServerProcess {
-    pid_t pid = -1;
-    FILE* out = nullptr;
-
-    // The load runs faster than any player, so the server's rate limits are turned off; the
-    // store's threads ask for the real-time priority of a load run (where it is refused, the
-    // server logs that and runs as it would without). Its VK players have no network to prove
-    // their ids, and the server no VK application: their first logins are taken unproven.
-    void start(const fs::path& dataDir, int port) {
-        const fs::path config = dataDir.parent_path() / "server.json";
-        if (!fs::exists(config)) {
-            FILE* file = std::fopen(config.c_str(), "w");
-            ASSERT_NE(file, nullptr);
-            std::fputs(
-                R"({"game_requests_per_minute": 0, "game_requests_per_minute_by_address": 0, "min_level_seconds": 0,
-                    "storage_thread_priority": 10, "unproven_networks": ["vk"]})",
-                file);
-            std::fclose(file);
-        }
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            dup2(fds[1], STDOUT_FILENO);
-            close(fds[0]);
-            close(fds[1]);
-            const std::string portText = std::to_string(port);
-            const std::string content = (fs::path(NESTORA_SOURCE_DIR) / "content").string();
-            execl(kServer.c_str(), kServer.c_str(), "--port", portText.c_str(), "--data-dir", dataDir.c_str(),
-                  "--content", content.c_str(), "--config", config.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        out = fdopen(fds[0], "r");
-        ASSERT_NE(out, nullptr);
-    }
-
-    // The port from "listening on HOST:PORT", or -1 when the server ended first. The rest of
-    // the log is not read: the pipe is closed so that a full pipe never holds the server up.
-    int waitListening() {
-        char line[512];
-        int port = -1;
-        while (port < 0 && std::fgets(line, sizeof line, out) != nullptr) {
-            const std::string text(line);
-            if (text.rfind("listening on ", 0) == 0) port = std::stoi(text.substr(text.rfind(':') + 1));
-        }
-        std::fclose(out);
-        out = nullptr;
-        return port;
-    }
-
-    void kill9() {
-        ASSERT_EQ(kill(pid, SIGKILL), 0);
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFSIGNALED(status)) << "the server stopped by itself with status " << status;
-        pid = -1;
-    }
-
-    ~ServerProcess() {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-        if (out != nullptr) std::fclose(out);
-    }
-};
+using nestora::server::test::kLoadTool;
+using nestora::server::test::kServer;
+using nestora::server::test::ServerProcess;
 
 // Signs commands of one player as the game does: the login with the device key it carries,
 // the rest with the key the login handed out.

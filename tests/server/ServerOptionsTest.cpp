@@ -58,6 +58,17 @@ TEST(ServerOptions, AcceptedCommandLines) {
     }
 }
 
+// Only a PostgreSQL address names the shared store or the target of a copy.
+TEST(ServerOptions, DatabaseAddresses) {
+    auto parsed = parseServerOptions(
+        {"--database", "postgresql://nestora@db:5432/nestora", "--migrate-to", "postgres://other@db/copy"},
+        envOf({}));
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(parsed.options->database, "postgresql://nestora@db:5432/nestora");
+    EXPECT_EQ(parsed.options->migrateTo, "postgres://other@db/copy");
+    EXPECT_TRUE(parseServerOptions({}, envOf({})).options->database.empty());
+}
+
 TEST(ServerOptions, FlagsForHelpAndVersion) {
     auto parsed = parseServerOptions({"--help", "--version"}, envOf({}));
     ASSERT_TRUE(parsed.options);
@@ -67,8 +78,19 @@ TEST(ServerOptions, FlagsForHelpAndVersion) {
 
 TEST(ServerOptions, RefusedCommandLines) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--port"},  {"--port", "-1"}, {"--port", "65536"}, {"--port", "80x"}, {"--port", ""},
-        {"--port="}, {"--bogus"},      {"extra"},           {"--data-dir"},    {"--host="},
+        {"--port"},
+        {"--port", "-1"},
+        {"--port", "65536"},
+        {"--port", "80x"},
+        {"--port", ""},
+        {"--port="},
+        {"--bogus"},
+        {"extra"},
+        {"--data-dir"},
+        {"--host="},
+        {"--database", "/var/lib/nestora.db"},
+        {"--database=sqlite:///x"},
+        {"--migrate-to", "nestora"},
     };
     for (const auto& args : cases) {
         auto parsed = parseServerOptions(args, envOf({}));

@@ -322,6 +322,8 @@ TEST(ArtRecipe, AtlasNamesFollowTheLookupRules) {
                                            {"LEVEL_3", true, true},
                                            {"MAPCROSS_0", true, true},
                                            {"ANIMALS_2", true, true},
+                                           {"ANIMALS__1", true, true},
+                                           {"ANIMALS__0", true, false},
                                            {"BIRD_SMALL_OWL", false, true},
                                            {"GUI_0", true, false},
                                            {"GUI_01", true, false},

@@ -55,11 +55,33 @@ void account(std::int64_t difference, PlayerResult& result) {
 }  // namespace
 
 LoadPlayer::LoadPlayer(const std::string& server, std::string userId)
-    : client_(server), userId_(std::move(userId)), deviceKey_("load-device-of-" + userId_) {
-    client_.set_keep_alive(true);
-    client_.set_tcp_nodelay(true);
-    client_.set_connection_timeout(5, 0);
-    client_.set_read_timeout(15, 0);
+    : LoadPlayer(std::vector<std::string>{server}, 0, std::move(userId), nullptr) {}
+
+LoadPlayer::LoadPlayer(std::vector<std::string> servers, std::size_t first, std::string userId,
+                       const std::atomic<bool>* move)
+    : servers_(std::move(servers)),
+      at_(first % servers_.size()),
+      move_(move),
+      client_(clientOf(servers_[at_])),
+      userId_(std::move(userId)),
+      deviceKey_("load-device-of-" + userId_) {}
+
+std::unique_ptr<httplib::Client> LoadPlayer::clientOf(const std::string& server) {
+    auto client = std::make_unique<httplib::Client>(server);
+    client->set_keep_alive(true);
+    client->set_tcp_nodelay(true);
+    client->set_connection_timeout(5, 0);
+    client->set_read_timeout(15, 0);
+    return client;
+}
+
+httplib::Client& LoadPlayer::client() {
+    if (move_ != nullptr && !moved_ && move_->load(std::memory_order_relaxed)) {
+        moved_ = true;
+        at_ = (at_ + 1) % servers_.size();
+        client_ = clientOf(servers_[at_]);
+    }
+    return *client_;
 }
 
 std::string LoadPlayer::seal(const std::string& act, nlohmann::json fields) {
@@ -86,7 +108,7 @@ std::optional<nlohmann::json> LoadPlayer::post(const std::string& data, PlayerRe
     const std::string form = formOf(data);
     while (std::chrono::steady_clock::now() < giveUp) {
         auto started = std::chrono::steady_clock::now();
-        auto res = client_.Post("/nestora_mobile/index.php", form, "application/x-www-form-urlencoded");
+        auto res = client().Post("/nestora_mobile/index.php", form, "application/x-www-form-urlencoded");
         double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
         if (res && res->status == 200 && !res->body.empty()) {

@@ -5,7 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +30,10 @@ class LoadPlayer {
 public:
     /// A player of the id, logging in with its own device key.
     LoadPlayer(const std::string& server, std::string userId);
+    /// A player of several instances on one database: it plays on `servers[first]`, and on the
+    /// next one from the moment `move` turns true (when there is a `move`).
+    LoadPlayer(std::vector<std::string> servers, std::size_t first, std::string userId,
+               const std::atomic<bool>* move);
     PlayerResult run(const std::atomic<bool>& stop);
 
 private:
@@ -47,7 +53,15 @@ private:
     /// none when it never came or held no key.
     std::optional<nlohmann::json> login(PlayerResult& result);
 
-    httplib::Client client_;
+    /// The client of the instance the player plays on now: another one once it moved.
+    httplib::Client& client();
+    static std::unique_ptr<httplib::Client> clientOf(const std::string& server);
+
+    std::vector<std::string> servers_;
+    std::size_t at_ = 0;
+    const std::atomic<bool>* move_ = nullptr;
+    bool moved_ = false;
+    std::unique_ptr<httplib::Client> client_;
     std::string userId_;
     std::string deviceKey_;
     std::string key_;  ///< the signing key the login handed out

@@ -24,6 +24,10 @@ struct Options {
     int players = 64;
     int seconds = 10;
     std::string server = "http://127.0.0.1:8707";
+    /// Instances on one database: player i plays on servers[i % n] (`--servers URL,URL,...`).
+    std::vector<std::string> servers;
+    /// Every player moves to the next instance of `servers` halfway through the run.
+    bool moveHalfway = false;
     bool baseline = false;
     int slowConnections = 0;
     int slowAddresses = 1;
@@ -43,6 +47,10 @@ bool parse(int argc, char** argv, Options& o) {
             o.baseline = true;
             continue;
         }
+        if (name == "--move-halfway") {
+            o.moveHalfway = true;
+            continue;
+        }
         if (i + 1 >= argc) return false;
         std::string value = argv[++i];
         if (name == "--players") {
@@ -51,6 +59,15 @@ bool parse(int argc, char** argv, Options& o) {
             o.seconds = std::atoi(value.c_str());
         } else if (name == "--server") {
             o.server = value;
+        } else if (name == "--servers") {
+            o.servers.clear();
+            for (std::size_t from = 0; from <= value.size();) {
+                const std::size_t comma = std::min(value.find(',', from), value.size());
+                if (comma > from) o.servers.push_back(value.substr(from, comma - from));
+                from = comma + 1;
+            }
+            if (o.servers.empty()) return false;
+            o.server = o.servers.front();
         } else if (name == "--slow-connections") {
             o.slowConnections = std::atoi(value.c_str());
         } else if (name == "--slow-addresses") {
@@ -77,7 +94,10 @@ double processorSeconds() {
 
 const char* kHelp =
     "Usage: nestora-loadtest [--players N] [--seconds S] [--server URL] [--baseline]\n"
+    "                        [--servers URL,URL,... [--move-halfway]]\n"
     "                        [--slow-connections N [--slow-addresses K] [--probe-from ADDRESS]]\n"
+    "  --servers URL,...     instances on one database: player i plays on the (i mod n)-th\n"
+    "  --move-halfway        and every player moves on to the next instance halfway through\n"
     "  --slow-connections N  also hold N connections that drip a request's head, a byte every two\n"
     "                        seconds, from the loopback addresses 127.0.0.2 up (K of them, default 1)\n"
     "  --probe-from ADDRESS  once they are open, time how long a request from ADDRESS waits to be\n"
@@ -104,17 +124,27 @@ int main(int argc, char** argv) {
         });
     }
     std::atomic<bool> stop{false};
+    std::atomic<bool> moveNow{false};
     std::vector<nestora::loadtest::PlayerResult> results(static_cast<size_t>(options.players));
     std::vector<std::thread> threads;
     auto started = std::chrono::steady_clock::now();
     const double cpuBefore = processorSeconds();
     for (int i = 0; i < options.players; ++i) {
         threads.emplace_back([&, i] {
-            nestora::loadtest::LoadPlayer player(options.server, "load" + run + "-" + std::to_string(i));
+            const std::string& server =
+                options.servers.empty() ? options.server
+                                        : options.servers[static_cast<size_t>(i) % options.servers.size()];
+            nestora::loadtest::LoadPlayer player(server, "load" + run + "-" + std::to_string(i));
             results[static_cast<size_t>(i)] = player.run(stop);
         });
     }
-    std::this_thread::sleep_for(std::chrono::seconds(options.seconds));
+    if (options.moveHalfway) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(options.seconds * 500));
+        moveNow = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(options.seconds * 500));
+    } else {
+        std::this_thread::sleep_for(std::chrono::seconds(options.seconds));
+    }
     stop = true;
     for (auto& t : threads) t.join();
     double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

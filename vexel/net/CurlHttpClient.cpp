@@ -199,8 +199,9 @@ struct CurlHttpClient::Impl {
         if (t.deadlineMs >= 0 && now + pause >= t.deadlineMs) return false;
         --t.retriesLeft;
         t.startAtMs = now + pause;
-        logLine("HttpClient: " + t.url + " broke off (" + curl_easy_strerror(code) + "), sent again in " +
-                std::to_string(pause) + " ms");
+        // The address without its query (a query may carry a token), secret parts masked.
+        logLine("HttpClient: " + maskedUrl(t.url.substr(0, t.url.find('?'))) + " broke off (" +
+                curl_easy_strerror(code) + "), sent again in " + std::to_string(pause) + " ms");
         waiting.push_back(t.id);
         return true;
     }
@@ -272,7 +273,7 @@ void configure(Transfer& t, HttpRequest& request) {
     curl_easy_setopt(easy, CURLOPT_URL, t.url.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, 0L);  // set from the request's deadline when it starts

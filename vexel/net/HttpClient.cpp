@@ -3,6 +3,10 @@
 
 #include <strings.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "vexel/net/CurlHttpClient.h"
 #include "vexel/runtime/LogSink.h"
 
@@ -60,6 +64,28 @@ void HttpClient::guarded(const std::function<void()>& call) const {
 }
 
 namespace {
+std::vector<std::string>& secretUrlParts() {
+    static std::vector<std::string> parts;
+    return parts;
+}
+}  // namespace
+
+void addSecretUrlPart(const std::string& secret) {
+    auto& parts = secretUrlParts();
+    if (!secret.empty() && std::find(parts.begin(), parts.end(), secret) == parts.end())
+        parts.push_back(secret);
+}
+
+std::string maskedUrl(const std::string& url) {
+    std::string shown = url;
+    for (const auto& secret : secretUrlParts()) {
+        for (auto at = shown.find(secret); at != std::string::npos; at = shown.find(secret, at + 3))
+            shown.replace(at, secret.size(), "***");
+    }
+    return shown;
+}
+
+namespace {
 std::shared_ptr<HttpClient>& installed() {
     static std::shared_ptr<HttpClient> client;
     return client;
@@ -77,7 +103,10 @@ void setHttpClient(std::shared_ptr<HttpClient> client) {
 }
 
 namespace {
-const TestReset resetsHttpClient{ResetStage::Platform, [] { setHttpClient(nullptr); }};
+const TestReset resetsHttpClient{ResetStage::Platform, [] {
+                                     setHttpClient(nullptr);
+                                     secretUrlParts().clear();
+                                 }};
 }  // namespace
 
 }  // namespace vexel

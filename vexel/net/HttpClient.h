@@ -6,6 +6,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "vexel/events/Subscription.h"
 #include "vexel/net/HttpTypes.h"
@@ -50,6 +51,12 @@ private:
 
 /// The text of an exception (what() when it is a std::exception).
 std::string describeException(const std::exception_ptr& error);
+
+/// Marks a text that travels in request paths (an API key) as secret: the client's own log
+/// lines show "***" in its place. An empty text is ignored.
+void addSecretUrlPart(const std::string& secret);
+/// The address as the client's log lines show it, every secret part masked.
+std::string maskedUrl(const std::string& url);
 
 /// The client in use (a CurlHttpClient created on first use).
 HttpClient& httpClient();

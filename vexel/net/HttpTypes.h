@@ -39,6 +39,9 @@ struct HttpRequest {
     /// times, after a growing pause, within its time-out. A POST is never sent again here: its
     /// sender knows whether a second delivery is safe.
     int transientRetries = 3;
+    /// False hands a redirect (3xx with its Location header) back as the reply, so the caller
+    /// can see each address on the way (the web view does).
+    bool followRedirects = true;
 
     static HttpRequest get(std::string url, std::vector<HttpField> fields = {}) {
         HttpRequest r;

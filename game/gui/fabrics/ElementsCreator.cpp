@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "game/AssetLib.h"
+#include "game/dailybonus/DailyBonusClip.h"
 #include "game/figures/JsonValue.h"
 #include "game/gui/buttons/BtnIngameBooster.h"
 #include "game/gui/buttons/BtnMenuBooster.h"
@@ -32,7 +33,6 @@
 #include "game/gui/dialogs/elements/BtnFbLogout.h"
 #include "game/gui/dialogs/elements/BtnMails.h"
 #include "game/gui/dialogs/elements/BubbleMain.h"
-#include "game/gui/dialogs/elements/DailyBonusClip.h"
 #include "game/gui/dialogs/elements/EggGray.h"
 #include "game/gui/dialogs/elements/EmptySprite.h"
 #include "game/gui/dialogs/elements/FalseActionIndicator.h"
@@ -99,12 +99,17 @@
 #include "game/gui/utils/DialogObject.h"
 #include "game/mobile/Config.h"
 #include "game/net/socialapi/KroSocApi.h"
-#include "game/tamagotchi/pet/PetKindCodes.h"
+#include "game/tamagotchi/PetSpecies.h"
 #include "game/tamagotchi/view/MenuChoiceBirds.h"
 #include "game/tamagotchi/view/elements/ButtonFoodToy.h"
 #include "game/tamagotchi/view/elements/PetInNestAmination.h"
 #include "game/utils/Log.h"
+#include "game/wheel/BtnringIcon.h"
+#include "game/wheel/Ring.h"
+#include "game/wheel/RingAdd.h"
 #include "game/wheel/RingItem.h"
+#include "game/wheel/RingSborka.h"
+#include "game/wheel/SplahStar1.h"
 #include "vexel/display/DisplayGroup.h"
 
 namespace nestora {
@@ -289,6 +294,11 @@ Table makeTable() {
     add({C::DAILY_BONUS_CLIP},
         [](const Request& r) -> NodePtr { return std::make_shared<DailyBonusClip>(tailAsWholeNumber(r)); });
     add({C::RING_ITEM}, [](const Request& r) -> NodePtr { return std::make_shared<RingItem>(r.tail); });
+    add({C::RING_SBORKA}, make<RingSborka>());
+    add({C::RING}, make<Ring>());
+    add({C::RING_ADD1}, make<RingAdd>());
+    add({C::STARS_SPLASH1}, make<SplahStar1>());
+    add({C::BTN_RING_ICON}, make<BtnringIcon>());
     add({C::MENU_CHOICEBIRD_SN}, make<MenuChoiceBirds>());
 
     // Pet mode.

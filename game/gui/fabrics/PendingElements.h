@@ -42,11 +42,6 @@
     X(BonusBestScore2, "BIRD_BONUS2") \
     X(BonusClip, "BIRD_BONUS_CLIP") \
     X(Splash, "SPLASH17") \
-    X(RingSborka, "RING_SBORKA") \
-    X(Ring, "RING") \
-    X(RingAdd, "RING_ADD1") \
-    X(BtnringIcon, "BTN_RING_ICON") \
-    X(SplahStar1, "STARS_SPLASH1") \
     /* Pet mode. */ \
     X(BtnPitomnik, "BTN_PITOMNIK") \
     X(TamagotchiRightPanel, "PITOMNIK_RIGHT_PANEL") \

@@ -5,6 +5,7 @@
 #include "game/figures/User.h"
 #include "game/gui/ScreenSources.h"
 #include "game/gui/tooltip/Tooltip.h"
+#include "game/managers/QuestManager.h"
 #include "game/mobile/Config.h"
 #include "game/net/socialapi/KroSocApi.h"
 #include "game/utils/GameUtils.h"
@@ -77,6 +78,10 @@ void MapIndicators::updateMailVisibility() {
 }
 
 void MapIndicators::onTouchHeader(const std::string& name) {
+    if (name == "BTN_GAMECENTER" || name == "BTN_GOOGLEPLAY") {
+        QuestManager::instance().showLeaderBoard();
+        return;
+    }
     auto& open = ScreenSources::get().openDialog;
     if (!open) return;
     if (name == "BTN_SHOP")

@@ -10,6 +10,7 @@
 #include "game/figures/UserAmuletes.h"
 #include "game/figures/UserBoosters.h"
 #include "game/figures/Userlevels.h"
+#include "game/managers/APN.h"
 #include "game/managers/QuestManager.h"
 #include "game/mobile/Config.h"
 #include "game/net/Connection.h"
@@ -109,6 +110,7 @@ ConnectMobServer::Hooks profileHooks() {
     };
     h.isInternet = [] { return GameUtils::isInternet(); };
     h.gcID = [] { return QuestManager::instance().gcID; };
+    h.sendPushToken = [](const std::string& token) { APN::sendPushToken(token); };
     return h;
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "game/events/EngineEvents.h"
+#include "game/tamagotchi/TamagotchiConfig.h"
 #include "game/tamagotchi/TamagotchiModel.h"
 #include "tests/game/figures/ProfileFixture.h"
 #include "vexel/display/TextLabel.h"
@@ -233,9 +236,31 @@ TEST_F(LivesTest, RegenerationTimeFollowsTheAmuletAndThePet) {
     UserAmuletes::addAmulete(2);
     u.initTimeRegeneration();
     EXPECT_EQ(u.time_regeneration(), 1200);
-    u.tamagotchiModel().abilityRegeneration = 60;
+    u.tamagotchiModel().setAbilityRegeneration(60);
     EXPECT_EQ(u.time_regeneration(), 1260);
     EXPECT_FALSE(u.hasTamagotchi());
+}
+
+TEST_F(LivesTest, AWellPetShortensTheTimePerLifeUntilTheSwitchFindsItHungry) {
+    std::ifstream shipped(std::string(NESTORA_SOURCE_DIR) + "/content/data/figures/tamagotchiConfig.json");
+    TamagotchiConfig::setData(nlohmann::json::parse(shipped));
+    struct Case {
+        const char* species;
+        int32_t seconds;
+    } cases[] = {{"OWL", 1500}, {"PAVLIN", 1680}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.species);
+        User& u = newPlayer();
+        u.initTimeRegeneration();
+        TamagotchiModel& pet = u.tamagotchiModel();
+        pet.initPet({{{"pet_id", 3}, {"pet_species", c.species}}});
+        EXPECT_TRUE(u.hasTamagotchi());
+        EXPECT_EQ(u.time_regeneration(), c.seconds);
+        pet.setHunger(20);
+        EXPECT_EQ(u.time_regeneration(), c.seconds) << "the switch as last set";
+        pet.invalidateAbilities();
+        EXPECT_EQ(u.time_regeneration(), 1800);
+    }
 }
 
 }  // namespace

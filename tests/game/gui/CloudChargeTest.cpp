@@ -12,6 +12,7 @@
 #include "game/gui/dialogs/elements/tucha/TuchaInActive.h"
 #include "game/gui/dialogs/elements/tucha/TuchaMain.h"
 #include "game/mobile/Config.h"
+#include "game/tamagotchi/TamagotchiConfig.h"
 #include "game/tamagotchi/TamagotchiModel.h"
 #include "tests/game/gui/ScreenFixture.h"
 #include "vexel/display/FrameClip.h"
@@ -101,12 +102,24 @@ TEST_F(CloudChargeTest, TheExcessOverAHundredIsLostAndTheFullCloudNoLongerCharge
     EXPECT_EQ(sent, std::vector<Json>{2}) << "charging again, once per removal";
 }
 
-TEST_F(CloudChargeTest, ThePetFactorIsTruncated) {
-    Config::iam->tamagotchiModel().abilityTuchaFactor = 1.5;
-    auto c = cloud();
-    removal(5);
-    EXPECT_EQ(c->percent(), 16) << "11 x 1.5 = 16.5";
-    Config::iam->tamagotchiModel().abilityTuchaFactor = 1;
+TEST_F(CloudChargeTest, ThePetsFactorOfItsSpeciesIsTruncatedAndLostWhenItIsHungry) {
+    TamagotchiConfig::setData({{"abilityTuchaFactor", {{"PAVLIN", 1.5}, {"OWL", 1.2}}}});
+    struct Case {
+        const char* species;
+        double hunger;
+        int32_t percent;
+    } cases[] = {{"PAVLIN", 100, 16}, {"OWL", 100, 13}, {"PAVLIN", 29, 11}, {"", 100, 11}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.species) + " at " + std::to_string(c.hunger));
+        Config::iam = std::make_shared<User>();
+        TamagotchiModel& pet = Config::iam->tamagotchiModel();
+        pet.initPet({{{"pet_id", 3}, {"pet_species", c.species}, {"hunger", c.hunger}}});
+        auto charging = cloud();
+        removal(5);
+        EXPECT_EQ(charging->percent(), c.percent) << "11 times the factor, whole part";
+        EXPECT_EQ(pet.abilitiesEnabled(), c.hunger >= 30) << "the cloud re-evaluates the switch";
+        charging->removeFromParent(true);
+    }
 }
 
 TEST_F(CloudChargeTest, EveryPlacedBlockSendsOneOrTwoStarsThatArriveAndGo) {

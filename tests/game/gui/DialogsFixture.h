@@ -106,7 +106,11 @@ protected:
                                      "MENU_QUIT",
                                      "MENU_FIRST_SCREEN",
                                      "MENU_ADD",
-                                     "MENU_SYNC"};
+                                     "MENU_SYNC",
+                                     "MENU_RING",
+                                     "MENU_CHUDO_PRIZE",
+                                     "MENU_DAILY_BONUS",
+                                     "MENU_BONUSES"};
         // The in-level screen: the field holder, the booster carousel's place and the mask (a
         // picture only where a test gives one).
         if (name == "MENU_INGAME_V" || name == "MENU_INGAME_H") {

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "game/bonusquests/MenuBonuses.h"
+#include "game/dailybonus/DailyBonus.h"
 #include "game/figures/UserBoosters.h"
 #include "game/figures/Userlevels.h"
 #include "game/gui/dialogs/MenuAddIcons.h"
@@ -29,6 +31,8 @@
 #include "game/gui/dialogs/PlaceholderDialog.h"
 #include "game/gui/fabrics/ElementsCreator.h"
 #include "game/mobile/GameScreen.h"
+#include "game/wheel/MenuRing.h"
+#include "game/wheel/MenuWonWheel.h"
 #include "tests/game/gui/DialogsFixture.h"
 #include "tests/game/gui/GroupBackEnd.h"
 
@@ -74,6 +78,10 @@ std::string classNameOf(const std::shared_ptr<BaseVexelDialog>& dialog) {
     if (std::dynamic_pointer_cast<MenuNoConnection>(dialog)) return "MenuNoConnection";
     if (std::dynamic_pointer_cast<MenuAlert>(dialog)) return "MenuAlert";
     if (std::dynamic_pointer_cast<MenuChoiceSynch>(dialog)) return "MenuChoiceSynch";
+    if (std::dynamic_pointer_cast<MenuRing>(dialog)) return "MenuRing";
+    if (std::dynamic_pointer_cast<MenuWonWheel>(dialog)) return "MenuWonWheel";
+    if (std::dynamic_pointer_cast<DailyBonus>(dialog)) return "DailyBonus";
+    if (std::dynamic_pointer_cast<MenuBonuses>(dialog)) return "MenuBonuses";
     return "?";
 }
 

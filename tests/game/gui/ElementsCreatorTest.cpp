@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "game/AssetLib.h"
+#include "game/dailybonus/DailyBonusClip.h"
 #include "game/gui/buttons/BtnIngameBooster.h"
 #include "game/gui/buttons/BtnMenuBooster.h"
 #include "game/gui/buttons/BtnShopAmulet.h"
@@ -36,7 +37,6 @@
 #include "game/gui/dialogs/elements/BtnFbLogout.h"
 #include "game/gui/dialogs/elements/BtnMails.h"
 #include "game/gui/dialogs/elements/BubbleMain.h"
-#include "game/gui/dialogs/elements/DailyBonusClip.h"
 #include "game/gui/dialogs/elements/EggGray.h"
 #include "game/gui/dialogs/elements/EmptySprite.h"
 #include "game/gui/dialogs/elements/FalseActionIndicator.h"
@@ -428,10 +428,10 @@ TEST_F(ElementsCreatorTest, WholeNumberTailsDefaultToZero) {
     }
 }
 
-TEST_F(ElementsCreatorTest, RingItemTakesTheTailText) {
-    EXPECT_EQ(std::dynamic_pointer_cast<RingItem>(ElementsCreator::get("RING_ITEM"))->tail, std::nullopt);
-    EXPECT_EQ(std::dynamic_pointer_cast<RingItem>(ElementsCreator::get("RING_ITEM__3"))->tail, "3");
-    EXPECT_EQ(std::dynamic_pointer_cast<RingItem>(ElementsCreator::get("RING_ITEM__12__1"))->tail, "12");
+TEST_F(ElementsCreatorTest, RingItemTakesItsSectorFromTheTail) {
+    EXPECT_EQ(std::dynamic_pointer_cast<RingItem>(ElementsCreator::get("RING_ITEM"))->index, -1);
+    EXPECT_EQ(std::dynamic_pointer_cast<RingItem>(ElementsCreator::get("RING_ITEM__3"))->index, 2);
+    EXPECT_EQ(std::dynamic_pointer_cast<RingItem>(ElementsCreator::get("RING_ITEM__12__1"))->index, 11);
 }
 
 TEST_F(ElementsCreatorTest, HeadArgumentsAreTheHeadWithoutTheTail) {

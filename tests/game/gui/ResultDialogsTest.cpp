@@ -25,8 +25,10 @@
 #include "game/managers/QuestManager.h"
 #include "game/net/Connection.h"
 #include "game/net/socialapi/NetworkEvent.h"
+#include "game/statistics/MobileStats.h"
 #include "game/utils/DeviceInfo.h"
 #include "tests/game/gui/FlowDialogsFixture.h"
+#include "vexel/net/FakeHttpClient.h"
 
 namespace nestora::test {
 namespace {
@@ -494,10 +496,16 @@ protected:
 };
 
 TEST_F(FailedDialogTest, ReportsTheFailureWithItsPercentAndMarksEachGoal) {
+    vexel::setHttpClient(std::make_shared<vexel::FakeHttpClient>());
+    MobileStats::keys().desktop = "0123456789abcdef0123456789abcdef";
+    MobileStats::init();
     auto failed = openFailed(500, 5);
     ASSERT_TRUE(failed);
-    EXPECT_NE(log().find("[MobileStats] EndMission failed level 4 smart 0 type blue percent 75"),
-              std::string::npos);
+    // The analytics event: result, full level and difficulty; neither the type nor the percent.
+    EXPECT_NE(log().find(R"(KT:evt {"s":)"), std::string::npos) << log();
+    EXPECT_NE(log().find(R"("n":"EndMission","v":1.0,"l":0,"st1":"failed","st2":"4","st3":"0")"),
+              std::string::npos)
+        << log();
     EXPECT_EQ(played.front(), "fail_melody (music paused)");
     auto scoreMark = std::dynamic_pointer_cast<TargetColor>(failed->part("TARGET_GREEN")->object());
     auto goalMark = std::dynamic_pointer_cast<TargetColor>(failed->part("TARGET_RED")->object());

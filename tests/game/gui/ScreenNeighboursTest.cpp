@@ -2,7 +2,7 @@
 
 #include "game/AssetLib.h"
 #include "game/animals/BaseAnimal.h"
-#include "game/gui/dialogs/elements/DailyBonusClip.h"
+#include "game/dailybonus/DailyBonusClip.h"
 #include "game/gui/dialogs/elements/FriendsIcon.h"
 #include "game/gui/vexel/VexelGuiEffects.h"
 #include "game/utils/EnterFramePlayer.h"
@@ -80,6 +80,8 @@ TEST_F(ScreenNeighboursTest, FactoryElementsTakeTheCallersStateLabelAndTail) {
     EXPECT_EQ(icon->state, "loading_in");
     EXPECT_TRUE(d->part("FRIENDS_ICON__3")->touchable()) << "factory elements take taps";
 
+    // The day card plays a layout of its own: one frame is enough here.
+    addLayout("DAILY_BONUS_CLIP_V", layoutOf(1, {{}}));
     auto e = onStage(std::make_shared<TestElement>(
         "ELEMENT", L(layoutOf(1, {{at("DAILY_BONUS_CLIP__6"), at("FRIENDS_ICON__1")}}))));
     e->show();

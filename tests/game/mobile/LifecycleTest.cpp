@@ -71,12 +71,12 @@ TEST_F(LifecycleTest, TheBackgroundStopsFramesAndTimersAndTheReturnStartsThem) {
     vexel::Lifecycle::instance().notifyDeactivate();
     EXPECT_EQ(loop.frameRate(), 0) << "no frames, no drawing, no tweens";
     EXPECT_FALSE(timer.running());
-    EXPECT_TRUE(MobileStats::paused());
+    EXPECT_FALSE(MobileStats::timerRunning());
     EXPECT_NE(log().find("[GAME DEACTIVE]"), std::string::npos);
     vexel::Lifecycle::instance().notifyActivate();
     EXPECT_EQ(loop.frameRate(), 30);
     EXPECT_TRUE(timer.running());
-    EXPECT_FALSE(MobileStats::paused());
+    EXPECT_TRUE(MobileStats::timerRunning());
     EXPECT_LT(log().find("[GAME DEACTIVE]"), log().find("[GAME ACTIVE]"));
     ActivationManager::removeTimer(&timer);
 }
@@ -125,15 +125,25 @@ INSTANTIATE_TEST_SUITE_P(Exits, LevelExitTest,
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(LifecycleTest, EachReturnCountsALaunchOfTheRatePromptWhereOneExists) {
-    Config::isAndroid = true;
+    /// A rating component that only counts.
+    struct CountingRate : IRateComponent {
+        int launches = 0;
+        void setUp(const std::string&, const RateTexts&, int, int, int, int) override {}
+        void setAutoPrompt(bool) override {}
+        void setListener(std::function<void(RateAnswer)>) override {}
+        void countLaunch() override { ++launches; }
+        void countEvent() override {}
+        bool conditionsMet() override { return false; }
+        void show(const RateTexts&) override {}
+        void reset() override {}
+        bool ratedThisVersion() override { return false; }
+    };
+    auto rating = std::make_shared<CountingRate>();
+    RateBoxApp::component() = rating;
     RateBoxApp::init();
     vexel::Lifecycle::instance().notifyDeactivate();
     vexel::Lifecycle::instance().notifyActivate();
-    EXPECT_EQ(RateBoxApp::launches(), 1);
-    Config::isAndroid = false;
-    vexel::Lifecycle::instance().notifyDeactivate();
-    vexel::Lifecycle::instance().notifyActivate();
-    EXPECT_EQ(RateBoxApp::launches(), 1) << "no prompt on this platform";
+    EXPECT_EQ(rating->launches, 1);
 }
 
 }  // namespace

@@ -153,20 +153,19 @@ TEST_F(StartupChainTest, AnUnsupportedDeviceGetsTheAlertAndNoUpdate) {
 
 TEST_F(StartupChainTest, TheReportsTitleSaysWhatWasThrown) {
     const std::vector<std::pair<vexel::UncaughtKind, std::string>> cases = {
-        {vexel::UncaughtKind::Error, "[MobileStats] Uncaught Error"},
-        {vexel::UncaughtKind::ErrorEvent, "[MobileStats] Uncaught ErrorEvent"},
-        {vexel::UncaughtKind::Other, "[MobileStats] Uncaught Undefined Error"},
+        {vexel::UncaughtKind::Error, "Uncaught Error"},
+        {vexel::UncaughtKind::ErrorEvent, "Uncaught ErrorEvent"},
+        {vexel::UncaughtKind::Other, "Uncaught Undefined Error"},
     };
     for (const auto& [kind, title] : cases) {
         PreloaderMobile::installErrorHook();
         vexel::reportUncaught("frame", "thrown " + title, kind);
-        EXPECT_NE(log().find(title + " thrown " + title), std::string::npos) << log();
+        EXPECT_NE(log().find(title + ":\nthrown " + title), std::string::npos) << log();
     }
     // Something not derived from std::exception escaping a handler is the third kind.
     PreloaderMobile::installErrorHook();
     vexel::guarded("timer", [] { throw 42; });
-    EXPECT_NE(log().find("[MobileStats] Uncaught Undefined Error unknown exception"), std::string::npos)
-        << log();
+    EXPECT_NE(log().find("Uncaught Undefined Error:\nunknown exception"), std::string::npos) << log();
 }
 
 TEST_F(StartupChainTest, OnlyTheFirstUncaughtErrorIsReported) {
@@ -174,8 +173,8 @@ TEST_F(StartupChainTest, OnlyTheFirstUncaughtErrorIsReported) {
     const auto reports = [this] {
         int n = 0;
         const std::string text = log();
-        for (size_t at = text.find("[MobileStats] Uncaught Error"); at != std::string::npos;
-             at = text.find("[MobileStats] Uncaught Error", at + 1))
+        for (size_t at = text.find("Uncaught Error:\n"); at != std::string::npos;
+             at = text.find("Uncaught Error:\n", at + 1))
             ++n;
         return n;
     };
@@ -217,10 +216,10 @@ TEST_F(StartupChainTest, DeactivationWritesTheLogAndFlushesTheStores) {
     std::ifstream store(tmp / "client" / "stores" / "vintor.json");
     ASSERT_TRUE(store) << "the stores were not flushed";
     EXPECT_EQ(nlohmann::json::parse(store)["dataUser"]["level"], 3);
-    EXPECT_TRUE(MobileStats::paused());
+    EXPECT_FALSE(MobileStats::timerRunning());
     EXPECT_EQ(Config::timeDeactivation, int32_t(clock->epochMs() / 1000));
     vexel::Lifecycle::instance().notifyActivate();
-    EXPECT_FALSE(MobileStats::paused());
+    EXPECT_TRUE(MobileStats::timerRunning());
     EXPECT_NE(log().find("[GAME ACTIVE]"), std::string::npos);
 }
 
@@ -229,7 +228,7 @@ TEST_F(StartupChainTest, BeforeTheRootScreenIsUpDeactivationOnlySavesTheLog) {
     step();
     vexel::Lifecycle::instance().notifyDeactivate();
     EXPECT_TRUE(std::filesystem::exists(tmp / "documents" / "NestoraLog.txt"));
-    EXPECT_FALSE(MobileStats::paused());
+    EXPECT_TRUE(MobileStats::timerRunning());
     EXPECT_EQ(log().find("[GAME DEACTIVE]"), std::string::npos);
 }
 

@@ -18,6 +18,7 @@
 #include "game/statistics/MobileStats.h"
 #include "game/utils/SharedManager.h"
 #include "tests/game/mobile/StartupFixture.h"
+#include "vexel/services/StoreDirectory.h"
 
 namespace nestora {
 namespace {
@@ -68,7 +69,7 @@ TEST_F(StartupRootTest, TheOfflineStartReachesTheRootScreenInOrder) {
     EXPECT_TRUE(MobileMain::current()->gameScreenUp());
     EXPECT_FALSE(MobileApiManager::lastConnect) << "cleared at the start's auth_ok";
     EXPECT_TRUE(QuestManager::instance().initialized());
-    EXPECT_EQ(MobileStats::launches(), 1);
+    EXPECT_TRUE(vexel::StoreDirectory::instance().open("as/uinfo").get("uid")) << "the launch report ran";
     EXPECT_TRUE(Config::iam);
     EXPECT_FALSE(vexel::Lifecycle::instance().keepAwake()) << "the idle mode goes back to normal";
     EXPECT_TRUE(opened.empty()) << "no comics on a later run";

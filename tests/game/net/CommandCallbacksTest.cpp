@@ -210,15 +210,15 @@ TEST_F(CommandCallbacksTest, OnlyASingleFriendIsAskedForCoinsThroughTheNetwork) 
 TEST_F(CommandCallbacksTest, ThePetIsForgottenAtOnceOfflineAndByTheServerOnline) {
     TamagotchiModel& pet = Config::iam->tamagotchiModel();
     pet.initPet(nlohmann::json::parse(R"([{"pet_id": 9, "pet_species": "owl", "name": "Ke%20%C5%A1a"}])"));
-    ASSERT_EQ(pet.petID, 9);
-    EXPECT_EQ(pet.petName, "Ke ša");
+    ASSERT_EQ(pet.petID(), 9);
+    EXPECT_EQ(pet.petName(), "Ke ša");
 
     EXPECT_EQ(commandsOf([] { Connection::resetTamagotchiProgress(); }).size(), 1u);
-    EXPECT_EQ(pet.petID, 9) << "online the reply sets the pet";
+    EXPECT_EQ(pet.petID(), 9) << "online the reply sets the pet";
 
     Config::setIsOnline(false);
     Connection::resetTamagotchiProgress();
-    EXPECT_EQ(pet.petID, 0);
+    EXPECT_EQ(pet.petID(), 0);
     EXPECT_EQ(pet.petSpecies, "");
     EXPECT_FALSE(Config::iam->hasTamagotchi());
 }

@@ -24,6 +24,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 /// A 200 reply whose decoded text is exactly the given text (JSON or not).
 vexel::HttpResponse okText(const std::string& text) {
@@ -98,6 +99,7 @@ TEST_F(ConnectionAuthTest, TheLoginCarriesTheIdentityAndTheWholeLocalProgress) {
         EXPECT_TRUE(progress.contains(key)) << key;
     EXPECT_EQ(progress["c"], 420);
     EXPECT_EQ(command["is_migration"], 1);
+    EXPECT_FALSE(command.contains("soc_token")) << "a back end without a token sends none";
     EXPECT_THAT(Log::getInstanse().getLog(), HasSubstr("ид пригласившого =  31"));
     EXPECT_THAT(Log::getInstanse().getLog(), HasSubstr("connectNetwork / Send Auth"));
 }
@@ -229,6 +231,17 @@ TEST_F(ConnectionAuthTest, ATestBackEndGivenTheNetworksApplicationProvesItsIdInT
     const auto command = commandOf(login->request);
     EXPECT_EQ(command["soc_auth_key"], networkLoginProof("7001", "5001", "app-secret"));
     EXPECT_NE(command["soc_auth_key"], networkLoginProof("7001", "5002", "app-secret")) << "the id is in it";
+}
+
+TEST_F(ConnectionAuthTest, TheNetworksTokenGoesWithTheLoginButNeverIntoTheLog) {
+    backEnd->token = "a-secret-token-of-the-network";
+    Connection::auth();
+    auto sent = heldCommand("auth");
+    ASSERT_TRUE(sent);
+    const auto command = commandOf(sent->request);
+    EXPECT_EQ(command["soc_token"], "a-secret-token-of-the-network");
+    EXPECT_THAT(Log::getInstanse().getLog(), Not(HasSubstr("a-secret-token-of-the-network")));
+    EXPECT_THAT(Log::getInstanse().getLog(), HasSubstr(R"("soc_token":"***")"));
 }
 
 TEST_F(ConnectionAuthTest, OfflineTheLoginIsTheOfflineStart) {

@@ -9,6 +9,7 @@
 
 #include "game/events/EngineEvents.h"
 #include "game/gui/dialogs/DataBooster.h"
+#include "game/tamagotchi/PetAmulet.h"
 #include "game/tamagotchi/TamagotchiModel.h"
 #include "tests/game/net/CommandsFixture.h"
 
@@ -134,12 +135,14 @@ TEST_F(EconomyCommandsTest, AnAmuletAlreadyOwnedCostsNothingAndSendsNothing) {
 }
 
 TEST_F(EconomyCommandsTest, APetAmuletForPetZeroGoesToTheCurrentPet) {
-    user().tamagotchiModel().petID = 9;
+    user().tamagotchiModel().initPet({{{"pet_id", 9}}});
     const auto sent =
         commandsOf([] { Connection::buyAmulet("petLuck", 0, Connection::BUY_FROM_AMULET_GAME_START); });
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent.front()["pet_id"], 9);
-    EXPECT_THAT(user().tamagotchiModel().amuletIds, ::testing::ElementsAre(4));
+    const auto& worn = user().tamagotchiModel().amulets();
+    ASSERT_EQ(worn.size(), 1u);
+    EXPECT_EQ(std::dynamic_pointer_cast<PetAmulet>(worn.front())->type(), "petLuck");
     EXPECT_EQ(UserAmuletes::getUserAmuletsArray().back()["pet_id"], 9);
 }
 

@@ -9,6 +9,7 @@
 #include "game/config/PriceBuyEgg.h"
 #include "game/gui/dialogs/DailyBonusObject.h"
 #include "game/net/socialapi/Networks/MbgNetwork.h"
+#include "game/tamagotchi/PetAmulet.h"
 #include "game/tamagotchi/TamagotchiModel.h"
 #include "game/utils/LocalConnectionWrapper.h"
 #include "tests/game/net/ReplyFixture.h"
@@ -19,6 +20,14 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
+
+// The types of the amulets the player's pet wears, in order.
+std::vector<std::string> wornAmulets() {
+    std::vector<std::string> types;
+    for (const auto& amulet : Config::iam->tamagotchiModel().amulets())
+        types.push_back(std::static_pointer_cast<PetAmulet>(amulet)->type());
+    return types;
+}
 
 const nlohmann::json kBoosterCatalogue = nlohmann::json::parse(R"({
     "1": {"id": "1", "name": "pick", "need": 9, "type": "booster"},
@@ -57,6 +66,13 @@ TEST_P(ReplyKeyTest, WritesItsOwningStore) {
     EXPECT_TRUE(record.is_object());
     EXPECT_THAT(Log::getInstanse().getLog(), Not(HasSubstr("FAIL: parseResponse()")));
     c.expect(*this);
+}
+
+// A wheel configuration takes exactly eight prize records.
+nlohmann::json eightPrizes() {
+    nlohmann::json prizes = nlohmann::json::array();
+    for (int i = 0; i < 8; ++i) prizes.push_back({{"type", "money"}, {"add", 10 * (i + 1)}});
+    return prizes;
 }
 
 const std::vector<KeyCase> kKeyCases = {
@@ -150,10 +166,12 @@ const std::vector<KeyCase> kKeyCases = {
      [](ReplyFixture& f) {
          EXPECT_TRUE(UserAmuletes::isHasAmulet("regeneration"));
          EXPECT_EQ(Config::iam->baseTimeRegeneration(), Config::LIFE_REGENERATION_AMULET);
-         EXPECT_THAT(Config::iam->tamagotchiModel().amuletIds, ElementsAre(2));
+         EXPECT_THAT(wornAmulets(), ElementsAre(UserAmuletes::getAmuletNameById(2)));
          EXPECT_FALSE(f.storedText("UserAmuletes").empty());
      },
-     [](ReplyFixture&) { Config::iam->tamagotchiModel().petID = 5; }},
+     [](ReplyFixture&) {
+         Config::iam->tamagotchiModel().initPet({{{"pet_id", 5}}});
+     }},
     {"info_amuletes",
      {{"info_amuletes", {{"9", {{"id", 9}, {"name", "luck"}}}}}},
      [](ReplyFixture&) { EXPECT_EQ(UserAmuletes::getAmuletNameById(9), "luck"); }},
@@ -284,25 +302,34 @@ const std::vector<KeyCase> kKeyCases = {
          {"hunger", 60}}}}},
      [](ReplyFixture&) {
          const TamagotchiModel& pet = Config::iam->tamagotchiModel();
-         EXPECT_EQ(pet.petID, 5);
+         EXPECT_EQ(pet.petID(), 5);
          EXPECT_EQ(pet.petSpecies, "owl");
-         EXPECT_EQ(pet.petName, "Big Owl");
-         EXPECT_DOUBLE_EQ(pet.happiness, 40);
-         EXPECT_DOUBLE_EQ(pet.hunger, 60);
-         EXPECT_THAT(pet.amuletIds, ElementsAre(1)) << "only the amulets bound to this pet";
+         EXPECT_EQ(pet.petName(), "Big Owl");
+         EXPECT_DOUBLE_EQ(pet.happiness(), 40);
+         EXPECT_DOUBLE_EQ(pet.hunger(), 60);
+         EXPECT_THAT(wornAmulets(), ElementsAre(UserAmuletes::getAmuletNameById(1)))
+             << "only the amulets bound to this pet";
      },
      [](ReplyFixture&) {
          UserAmuletes::setList({{{"amulete_id", 1}, {"pet_id", 5}}, {{"amulete_id", 2}, {"pet_id", 6}}});
      }},
-    {"tamagotchi_config",
-     {{"tamagotchi_config", {{"owl", {{"regeneration", 60}}}}}},
-     [](ReplyFixture&) { EXPECT_EQ(TamagotchiConfig::data()["owl"]["regeneration"], 60); }},
+    {"tamagotchi_config: kept, and the pet takes its species' abilities",
+     nlohmann::json::parse(
+         R"({"tamagotchi_config": {"abilityRegeneration": {"OWL": -300}, "abilityTuchaFactor": {"OWL": 1.2}}})"),
+     [](ReplyFixture&) {
+         EXPECT_EQ(TamagotchiConfig::data()["abilityRegeneration"]["OWL"], -300);
+         EXPECT_EQ(Config::iam->tamagotchiModel().abilityRegeneration(), -300);
+         EXPECT_DOUBLE_EQ(Config::iam->tamagotchiModel().abilityTuchaFactor(), 1.2);
+     },
+     [](ReplyFixture&) {
+         Config::iam->tamagotchiModel().initPet({{{"pet_id", 5}, {"pet_species", "OWL"}}});
+     }},
     {"stat_cur_repeat",
      {{"stat_cur_repeat", 3}},
      [](ReplyFixture&) { EXPECT_EQ(Config::iam->stat_cur_repeat, 3); }},
     {"wheel_config",
-     {{"wheel_config", {{"prizes", nlohmann::json::array()}}}},
-     [](ReplyFixture&) { EXPECT_TRUE(WheelController::getInstance().configWheel.contains("prizes")); }},
+     {{"wheel_config", {{"prizes", eightPrizes()}}}},
+     [](ReplyFixture&) { EXPECT_EQ(WheelController::getInstance().configWheel["prizes"].size(), 8u); }},
     {"cout_user_wheel reads date_wheel",
      {{"cout_user_wheel", {{{"user_wheel", 2}, {"last_date", "2026-03-10"}}, {{"user_wheel", "3"}}}},
       {"date_wheel", "2026-03-10"}},

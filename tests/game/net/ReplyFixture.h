@@ -37,7 +37,10 @@ public:
     std::string inviter;
     std::string language = "ru";
     std::string group = "b";
+    /// The network's access token of the login ("" : none).
+    std::string token;
     std::string getInvater() const override { return inviter; }
+    std::string loginToken() const override { return token; }
     std::string getLanguage() const override { return language; }
     std::string userABGroup() const override { return group; }
     void setUserABGroup(const std::string& g) override { group = g; }

@@ -9,7 +9,7 @@ namespace {
 
 using nlohmann::json;
 
-class GameServerLimitsTest : public GameServerFixture {};
+class GameServerLimitsTest : public GameServerOnEachStore {};
 
 // The local progress of a player who has won every level, with every store full, as the
 // client's record holds it.
@@ -35,7 +35,7 @@ json longTimePlayer() {
             {"c", 99999},   {"ts", 585},           {"free_boost", free}};
 }
 
-TEST_F(GameServerLimitsTest, ALongTimePlayersLoginAndBackupAreTakenWhole) {
+TEST_P(GameServerLimitsTest, ALongTimePlayersLoginAndBackupAreTakenWhole) {
     start();
     const json progress = longTimePlayer();
     std::string friends;
@@ -57,7 +57,7 @@ TEST_F(GameServerLimitsTest, ALongTimePlayersLoginAndBackupAreTakenWhole) {
         << "larger than the library's default form limit";
 }
 
-TEST_F(GameServerLimitsTest, AFriendsListOfTwoMillionIdsIsCappedAndAsAListNeverParsed) {
+TEST_P(GameServerLimitsTest, AFriendsListOfTwoMillionIdsIsCappedAndAsAListNeverParsed) {
     start();
     std::string ids;
     for (int i = 0; i < 2'000'000; ++i) ids += (i ? "," : "") + std::to_string(1'000'000 + i);
@@ -85,7 +85,7 @@ TEST_F(GameServerLimitsTest, AFriendsListOfTwoMillionIdsIsCappedAndAsAListNeverP
     EXPECT_FALSE(logged("wrong signature on \"auth\" of vk:42"));
 }
 
-TEST_F(GameServerLimitsTest, CommandsAreLimitedPerPlayerAndPerAddress) {
+TEST_P(GameServerLimitsTest, CommandsAreLimitedPerPlayerAndPerAddress) {
     settings.gameRequestsPerMinute = 5;
     settings.gameRequestsPerMinuteByAddress = 8;
     start();
@@ -107,14 +107,14 @@ TEST_F(GameServerLimitsTest, CommandsAreLimitedPerPlayerAndPerAddress) {
     EXPECT_EQ(send("102", "refresh_money").status, 200);
 }
 
-TEST_F(GameServerLimitsTest, ALimitOfZeroIsNoLimit) {
+TEST_P(GameServerLimitsTest, ALimitOfZeroIsNoLimit) {
     settings.gameRequestsPerMinute = 0;
     settings.gameRequestsPerMinuteByAddress = 0;
     start();
     for (int i = 0; i < 30; ++i) ASSERT_EQ(send("101", "refresh_money").status, 200) << i;
 }
 
-TEST_F(GameServerLimitsTest, MessagesToFriendsReachOnlyPlayingFriendsWithinLimits) {
+TEST_P(GameServerLimitsTest, MessagesToFriendsReachOnlyPlayingFriendsWithinLimits) {
     settings.notificationsPerHour = 2;
     settings.maxNotificationChars = 20;
     start();
@@ -152,7 +152,7 @@ TEST_F(GameServerLimitsTest, MessagesToFriendsReachOnlyPlayingFriendsWithinLimit
     EXPECT_EQ(send("101", "send_api_request", {{"users_id", "102"}, {"message", "hi"}}).reply["sent"], 1);
 }
 
-TEST_F(GameServerLimitsTest, GiftsThatCreditAreTakenWithinTheDaysLimitAndTheRestWaits) {
+TEST_P(GameServerLimitsTest, GiftsThatCreditAreTakenWithinTheDaysLimitAndTheRestWaits) {
     settings.giftsAcceptedPerDay = 2;
     start();
     send("104", "auth", {{"friends_list", "101,102,103"}});
@@ -176,6 +176,8 @@ TEST_F(GameServerLimitsTest, GiftsThatCreditAreTakenWithinTheDaysLimitAndTheRest
     now += 24 * 3600;
     EXPECT_EQ(accept("103")["user"]["money"], coins + 3 * gift);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, GameServerLimitsTest, eachStore(), storeName);
 
 }  // namespace
 }  // namespace nestora::server::test

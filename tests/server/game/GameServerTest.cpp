@@ -44,7 +44,7 @@ json authWith(GameServerFixture& f, const std::string& id, std::int64_t coins,
 
 // The economy runs without the daily bonus's coins and boosters, so that the sums below are
 // the table prices alone (the daily bonus has its own tests).
-class GameServerTest : public GameServerFixture {
+class GameServerTest : public GameServerOnEachStore {
 public:
     // A level played as the client plays it: started, then ended ten seconds later by the
     // server's clock.
@@ -56,13 +56,13 @@ public:
 
 protected:
     void SetUp() override {
-        GameServerFixture::SetUp();
+        GameServerOnEachStore::SetUp();
         figureOverrides["dailyBonuses"] = {{"1", {{"money", 0}, {"bonusId", 0}, {"bonusId2", 0}}}};
         start();
     }
 };
 
-TEST_F(GameServerTest, FirstAuthAnswersTheWholeStateOfANewPlayer) {
+TEST_P(GameServerTest, FirstAuthAnswersTheWholeStateOfANewPlayer) {
     Sent sent = send("101", "auth", {{"friends_list", ""}, {"udid", "abc"}, {"type_connect", "mobile"}});
     ASSERT_EQ(sent.status, 200);
     const json& r = sent.reply;
@@ -89,7 +89,7 @@ TEST_F(GameServerTest, FirstAuthAnswersTheWholeStateOfANewPlayer) {
     EXPECT_FALSE(r.contains("moderators"));
 }
 
-TEST_F(GameServerTest, ReplyIsAsciiJsonInBase64) {
+TEST_P(GameServerTest, ReplyIsAsciiJsonInBase64) {
     Sent sent = send("101", "auth", {});
     const std::string text = WireCodec::decodeReply(sent.body);
     for (unsigned char ch : text) ASSERT_LT(ch, 0x80);
@@ -98,7 +98,7 @@ TEST_F(GameServerTest, ReplyIsAsciiJsonInBase64) {
     EXPECT_EQ(sent.reply["info_amuletes"]["1"]["title"], "Амулет жизни");
 }
 
-TEST_F(GameServerTest, LocalProgressIsAdoptedOnFirstContactWithinBounds) {
+TEST_P(GameServerTest, LocalProgressIsAdoptedOnFirstContactWithinBounds) {
     json progress = {{"c", 1000000000},
                      {"l", json::array({json{{"loc", 1}, {"level", 1}, {"star", 3}, {"score", 500}},
                                         json{{"loc", 1}, {"level", 2}, {"star", 1}, {"score", 200}},
@@ -133,7 +133,7 @@ TEST_F(GameServerTest, LocalProgressIsAdoptedOnFirstContactWithinBounds) {
     EXPECT_FALSE(again.contains("first_load"));
 }
 
-TEST_F(GameServerTest, LevelsWonOfflineAreMergedWithoutInflatingAnything) {
+TEST_P(GameServerTest, LevelsWonOfflineAreMergedWithoutInflatingAnything) {
     auto progress = [](std::initializer_list<std::pair<int, int>> won, std::int64_t coins, json boosters,
                        int lives) {
         json l = json::array();
@@ -186,7 +186,7 @@ TEST_F(GameServerTest, LevelsWonOfflineAreMergedWithoutInflatingAnything) {
     EXPECT_TRUE(logged("merged 3 levels won offline by vk:101"));
 }
 
-TEST_F(GameServerTest, WrongSignatureGetsEmptyBodyAndChangesNothing) {
+TEST_P(GameServerTest, WrongSignatureGetsEmptyBodyAndChangesNothing) {
     authWith(*this, "101", 1000);
     Sent forged =
         send("101", "buy_booster", {{"booster_id", 1}, {"key", "pack_1"}}, std::nullopt, "another-key");
@@ -206,7 +206,7 @@ TEST_F(GameServerTest, WrongSignatureGetsEmptyBodyAndChangesNothing) {
     EXPECT_EQ(send("101", "refresh_money").reply["user"]["money"], 1000);
 }
 
-TEST_F(GameServerTest, SameRequestIdIsAppliedOnceAndAnsweredTheSame) {
+TEST_P(GameServerTest, SameRequestIdIsAppliedOnceAndAnsweredTheSame) {
     authWith(*this, "101", 1000);
     const std::int64_t rid = nextRid();
     json pack = {{"booster_id", 1}, {"key", "pack_1"}, {"tutorialItem", 0}};
@@ -237,7 +237,7 @@ TEST_F(GameServerTest, SameRequestIdIsAppliedOnceAndAnsweredTheSame) {
     EXPECT_EQ(send("102", "buy_booster", pack, rid).reply["user"]["money"], 850);
 }
 
-TEST_F(GameServerTest, ACommandWithoutRequestIdIsTakenOnlyNearTheServersTime) {
+TEST_P(GameServerTest, ACommandWithoutRequestIdIsTakenOnlyNearTheServersTime) {
     authWith(*this, "101", 0);
     struct Case {
         const char* what;
@@ -261,7 +261,7 @@ TEST_F(GameServerTest, ACommandWithoutRequestIdIsTakenOnlyNearTheServersTime) {
     EXPECT_TRUE(logged("\"updatemsg\" of vk:101 has no request id and a time outside the window"));
 }
 
-TEST_F(GameServerTest, StoredRepliesOlderThanADayAreDropped) {
+TEST_P(GameServerTest, StoredRepliesOlderThanADayAreDropped) {
     send("101", "auth", {}, 1);
     send("101", "refresh_money", {}, 2);
     now += 2 * 86400;
@@ -280,7 +280,7 @@ TEST_F(GameServerTest, StoredRepliesOlderThanADayAreDropped) {
     EXPECT_TRUE(stored(100));
 }
 
-TEST_F(GameServerTest, PurchasesArePricedByTheServerAndRefusedWhenShort) {
+TEST_P(GameServerTest, PurchasesArePricedByTheServerAndRefusedWhenShort) {
     authWith(*this, "101", 400);
     struct Case {
         const char* act;
@@ -318,7 +318,7 @@ TEST_F(GameServerTest, PurchasesArePricedByTheServerAndRefusedWhenShort) {
 class DevelopmentStoreTest : public GameServerTest {
 protected:
     void SetUp() override {
-        GameServerFixture::SetUp();
+        GameServerOnEachStore::SetUp();
         settings.developmentStore = true;
         figureOverrides["dailyBonuses"] = {{"1", {{"money", 0}, {"bonusId", 0}, {"bonusId2", 0}}}};
         // Records out of order: the pack number follows the eggs, not the file.
@@ -329,7 +329,7 @@ protected:
     }
 };
 
-TEST_F(DevelopmentStoreTest, GrantsThePacksEggsAndRefusesTheFreePackAndUnknownOnes) {
+TEST_P(DevelopmentStoreTest, GrantsThePacksEggsAndRefusesTheFreePackAndUnknownOnes) {
     authWith(*this, "101", 300);
     json r = send("101", "store_grant_pack", {{"pack", 4}}).reply;
     EXPECT_FALSE(r.contains("error"));
@@ -345,7 +345,7 @@ TEST_F(DevelopmentStoreTest, GrantsThePacksEggsAndRefusesTheFreePackAndUnknownOn
     EXPECT_EQ(send("101", "auth", {}).reply["user"]["money"], 14800) << "the grant is stored";
 }
 
-TEST_F(GameServerTest, TheDevelopmentStoreIsOffByDefault) {
+TEST_P(GameServerTest, TheDevelopmentStoreIsOffByDefault) {
     EXPECT_FALSE(GameSettings{}.developmentStore);
     EXPECT_TRUE(gameSettingsFrom(json{{"development_store", true}}).developmentStore);
     authWith(*this, "101", 300);
@@ -355,7 +355,7 @@ TEST_F(GameServerTest, TheDevelopmentStoreIsOffByDefault) {
     EXPECT_TRUE(logged("store_grant_pack refused for vk:101: store_disabled"));
 }
 
-TEST_F(GameServerTest, AmuletsAndBestOffersGrantWhatTheTablesSay) {
+TEST_P(GameServerTest, AmuletsAndBestOffersGrantWhatTheTablesSay) {
     authWith(*this, "101", 10000);
     json r = send("101", "buy_amulet", {{"amulete_id", 1}, {"pet_id", 0}}).reply;
     EXPECT_EQ(r["user"]["money"], 7000);
@@ -375,7 +375,7 @@ TEST_F(GameServerTest, AmuletsAndBestOffersGrantWhatTheTablesSay) {
     EXPECT_EQ(sale["user"]["time_regeneration"], 1200);
 }
 
-TEST_F(GameServerTest, MovesAreRefundedOnlyOnceAfterAPurchase) {
+TEST_P(GameServerTest, MovesAreRefundedOnlyOnceAfterAPurchase) {
     authWith(*this, "101", 200);
     EXPECT_EQ(send("101", "abortMoves").reply["error"], "nothing_to_refund");
     EXPECT_EQ(send("101", "buy_moves").reply["user"]["money"], 140);
@@ -385,7 +385,7 @@ TEST_F(GameServerTest, MovesAreRefundedOnlyOnceAfterAPurchase) {
     EXPECT_EQ(again["user"]["money"], 200);
 }
 
-TEST_F(GameServerTest, BoosterGrantsFollowTheirRules) {
+TEST_P(GameServerTest, BoosterGrantsFollowTheirRules) {
     authWith(*this, "101", 0);
     // The daily bonus's booster form adds nothing of the client's choosing: the login has
     // credited the day already. The form without fields changes nothing either.
@@ -413,7 +413,7 @@ TEST_F(GameServerTest, BoosterGrantsFollowTheirRules) {
     EXPECT_EQ(boosterCount(last["user_boosters"], "1"), 0);
 }
 
-TEST_F(GameServerTest, EndGameMovesThePlayerAndKeepsTheBestResult) {
+TEST_P(GameServerTest, EndGameMovesThePlayerAndKeepsTheBestResult) {
     authWith(*this, "101", 0);
     json won = playLevel("101", {{"loc", 1},
                                  {"level", 1},
@@ -448,7 +448,7 @@ json levelsUpTo(int count, int gapAt = 0) {
     return list;
 }
 
-TEST_F(GameServerTest, OfflineProgressIsAdoptedOncePerDeviceAndOnlyWhatPlayCanReach) {
+TEST_P(GameServerTest, OfflineProgressIsAdoptedOncePerDeviceAndOnlyWhatPlayCanReach) {
     struct Case {
         const char* what;
         json levels;
@@ -495,7 +495,7 @@ TEST_F(GameServerTest, OfflineProgressIsAdoptedOncePerDeviceAndOnlyWhatPlayCanRe
     EXPECT_TRUE(logged("merged the won levels of another device of vk:400 (3 new)"));
 }
 
-TEST_F(GameServerTest, FreshDevicesInARowArePacedAsOnePlayer) {
+TEST_P(GameServerTest, FreshDevicesInARowArePacedAsOnePlayer) {
     // Each command names a device never seen and offers its won levels as a migration.
     const auto offer = [&](const std::string& act, const std::string& udid, int won) {
         const json progress = {{"c", 99999}, {"l", levelsUpTo(won)}};
@@ -513,7 +513,7 @@ TEST_F(GameServerTest, FreshDevicesInARowArePacedAsOnePlayer) {
     EXPECT_TRUE(logged("merged the won levels of another device of vk:410 (0 new)"));
 }
 
-TEST_F(GameServerTest, ALevelEndsOnlyAPlayItsStartBeganLongEnoughAgo) {
+TEST_P(GameServerTest, ALevelEndsOnlyAPlayItsStartBeganLongEnoughAgo) {
     const json win = {{"loc", 1}, {"level", 1}, {"score", 100}, {"star", 3}, {"success", 1}};
     struct Case {
         const char* what;
@@ -603,7 +603,7 @@ TEST_F(GameServerTest, ALevelEndsOnlyAPlayItsStartBeganLongEnoughAgo) {
     }
 }
 
-TEST_F(GameServerTest, LostLevelsCostLivesThatComeBackWithTime) {
+TEST_P(GameServerTest, LostLevelsCostLivesThatComeBackWithTime) {
     authWith(*this, "101", 0);
     json lost = playLevel("101", {{"loc", 1}, {"level", 1}, {"score", 0}, {"star", 0}, {"success", 0}}).reply;
     EXPECT_EQ(lost["user"]["life"], 7);
@@ -621,7 +621,7 @@ TEST_F(GameServerTest, LostLevelsCostLivesThatComeBackWithTime) {
     EXPECT_EQ(game["new_game"]["level"], 1);
 }
 
-TEST_F(GameServerTest, LocationsOpenOnlyAfterTheirLastLevel) {
+TEST_P(GameServerTest, LocationsOpenOnlyAfterTheirLastLevel) {
     settings.moderators = {"vk:7"};
     front->stop();
     start();
@@ -637,7 +637,7 @@ TEST_F(GameServerTest, LocationsOpenOnlyAfterTheirLastLevel) {
     EXPECT_EQ(open["user"]["loc"], 2) << "opening twice does not skip a location";
 }
 
-TEST_F(GameServerTest, DebugCommandsAreForModeratorsOnly) {
+TEST_P(GameServerTest, DebugCommandsAreForModeratorsOnly) {
     settings.moderators = {"vk:7", "9"};
     settings.debugDeployment = true;
     front->stop();
@@ -678,7 +678,7 @@ TEST_F(GameServerTest, DebugCommandsAreForModeratorsOnly) {
     EXPECT_EQ(authWith(*this, "101", 0)["moderators"], json::object());
 }
 
-TEST_F(GameServerTest, CheckSynchSendsServerProgressOnlyWhenItIsAhead) {
+TEST_P(GameServerTest, CheckSynchSendsServerProgressOnlyWhenItIsAhead) {
     json progress = {{"l", levelsRecord({{1, 1}, {1, 2}, {1, 3}})}};
     send("101", "auth", {{"loc_prog", progress.dump()}});
     json behind = {{"l", levelsRecord({{1, 1}})}};
@@ -692,7 +692,7 @@ TEST_F(GameServerTest, CheckSynchSendsServerProgressOnlyWhenItIsAhead) {
     EXPECT_FALSE(same.contains("levels"));
 }
 
-TEST_F(GameServerTest, MalformedRequestsAreAnsweredWithAnErrorAndLogged) {
+TEST_P(GameServerTest, MalformedRequestsAreAnsweredWithAnErrorAndLogged) {
     struct Case {
         const char* name;
         std::string data;
@@ -728,7 +728,7 @@ TEST_F(GameServerTest, MalformedRequestsAreAnsweredWithAnErrorAndLogged) {
     EXPECT_EQ(send("101", "updateInfoUser").reply["user"]["money"], 300);
 }
 
-TEST_F(GameServerTest, RequestsReachRegisteredFriendsOnceAndGiftsAreTaken) {
+TEST_P(GameServerTest, RequestsReachRegisteredFriendsOnceAndGiftsAreTaken) {
     authWith(*this, "101", 0, "102,103,104");
     authWith(*this, "102", 0, "101");
     // 104 never played: no mail for it. 105 lists 101, but 101 does not list 105.
@@ -769,7 +769,7 @@ TEST_F(GameServerTest, RequestsReachRegisteredFriendsOnceAndGiftsAreTaken) {
               2u);
 }
 
-TEST_F(GameServerTest, FriendsSeeEachOthersPositionsAndTops) {
+TEST_P(GameServerTest, FriendsSeeEachOthersPositionsAndTops) {
     authWith(*this, "101", 0, "102");
     authWith(*this, "102", 0, "101");
     playLevel("102", {{"loc", 1}, {"level", 1}, {"score", 900}, {"star", 3}, {"success", 1}});
@@ -788,7 +788,7 @@ TEST_F(GameServerTest, FriendsSeeEachOthersPositionsAndTops) {
 // A player's own commands run on a copy of their state outside the store while friends'
 // requests write into that state through the store: every purchase, every resend and every
 // mail must still be kept exactly once.
-TEST_F(GameServerTest, ConcurrentCommandsOnOnePlayerAreEachKeptOnce) {
+TEST_P(GameServerTest, ConcurrentCommandsOnOnePlayerAreEachKeptOnce) {
     constexpr int kBuyers = 4, kBuysEach = 8, kFriends = 6;
     std::string friends;
     for (int f = 0; f < kFriends; ++f) friends += (f ? "," : "") + std::to_string(201 + f);
@@ -822,10 +822,13 @@ TEST_F(GameServerTest, ConcurrentCommandsOnOnePlayerAreEachKeptOnce) {
     EXPECT_EQ(send("101", "updatemsg").reply["mail_in"].size(), static_cast<size_t>(kFriends));
 }
 
-TEST_F(GameServerTest, DiscountOfferIsAnsweredAsText) {
+TEST_P(GameServerTest, DiscountOfferIsAnsweredAsText) {
     authWith(*this, "101", 0);
     EXPECT_EQ(send("101", "check_can_buy_discount").reply["can_buy_discount"], "1");
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, GameServerTest, eachStore(), storeName);
+INSTANTIATE_TEST_SUITE_P(Stores, DevelopmentStoreTest, eachStore(), storeName);
 
 }  // namespace
 }  // namespace nestora::server::test

@@ -9,10 +9,10 @@ namespace {
 
 using nlohmann::json;
 
-class LoginProofTest : public GameServerFixture {
+class LoginProofTest : public GameServerOnEachStore {
 protected:
     void SetUp() override {
-        GameServerFixture::SetUp();
+        GameServerOnEachStore::SetUp();
         // The fixture's VK application proves VK ids; Mail.ru has none and is taken unproven.
         start();
     }
@@ -46,7 +46,7 @@ protected:
     }
 };
 
-TEST_F(LoginProofTest, TheFirstLoginIssuesAKeyThatSignsEveryLaterCommand) {
+TEST_P(LoginProofTest, TheFirstLoginIssuesAKeyThatSignsEveryLaterCommand) {
     Sent first = send("101", "auth", {{"loc_prog", json({{"c", 500}, {"l", json::array()}}).dump()}});
     ASSERT_TRUE(first.reply.contains("auth_key"));
     const std::string secret = first.reply["auth_key"];
@@ -83,7 +83,7 @@ TEST_F(LoginProofTest, TheFirstLoginIssuesAKeyThatSignsEveryLaterCommand) {
     for (const auto& line : log_.all()) EXPECT_EQ(line.find(secret), std::string::npos) << line;
 }
 
-TEST_F(LoginProofTest, AReinstallOnTheSameMachineGetsItsKeyAgainAndANewDeviceIsRefused) {
+TEST_P(LoginProofTest, AReinstallOnTheSameMachineGetsItsKeyAgainAndANewDeviceIsRefused) {
     const std::string secret =
         send("101", "auth", {{"loc_prog", json({{"c", 500}, {"l", json::array()}}).dump()}})
             .reply["auth_key"];
@@ -107,7 +107,7 @@ TEST_F(LoginProofTest, AReinstallOnTheSameMachineGetsItsKeyAgainAndANewDeviceIsR
         << "nothing of the stranger was taken";
 }
 
-TEST_F(LoginProofTest, ANewDeviceIsTakenOnlyWithTheNetworksOwnProofOfTheId) {
+TEST_P(LoginProofTest, ANewDeviceIsTakenOnlyWithTheNetworksOwnProofOfTheId) {
     struct Case {
         const char* what;
         std::string network;  // of the player and the proof
@@ -156,7 +156,7 @@ TEST_F(LoginProofTest, ANewDeviceIsTakenOnlyWithTheNetworksOwnProofOfTheId) {
     }
 }
 
-TEST_F(LoginProofTest, AStoredLoginReplyNeverHoldsTheKey) {
+TEST_P(LoginProofTest, AStoredLoginReplyNeverHoldsTheKey) {
     const std::int64_t rid = nextRid();
     Sent first = send("101", "auth", {}, rid);
     const std::string secret = first.reply["auth_key"];
@@ -173,7 +173,7 @@ TEST_F(LoginProofTest, AStoredLoginReplyNeverHoldsTheKey) {
     EXPECT_EQ(resent.body, first.body);
 }
 
-TEST_F(LoginProofTest, APlayerFromBeforeTheProofGetsAKeyAtItsNextLogin) {
+TEST_P(LoginProofTest, APlayerFromBeforeTheProofGetsAKeyAtItsNextLogin) {
     storage->transaction([&](StorageTransaction& tx) { tx.findOrCreatePlayerByNetwork("vk", "55", now); });
     json fields = {{"rid", nextRid()}};
     EXPECT_EQ(
@@ -204,7 +204,7 @@ protected:
     }
 };
 
-TEST_F(FirstLoginTest, AnUnseenNetworkIdIsTakenOnlyWithAProofWhereTheNetworkCanBeChecked) {
+TEST_P(FirstLoginTest, AnUnseenNetworkIdIsTakenOnlyWithAProofWhereTheNetworkCanBeChecked) {
     struct Case {
         const char* what;
         bool vkApp;         // the server knows the VK application
@@ -256,7 +256,7 @@ TEST_F(FirstLoginTest, AnUnseenNetworkIdIsTakenOnlyWithAProofWhereTheNetworkCanB
     }
 }
 
-TEST_F(FirstLoginTest, AModeratorIdIsNeverTakenWithoutTheNetworksProof) {
+TEST_P(FirstLoginTest, AModeratorIdIsNeverTakenWithoutTheNetworksProof) {
     struct Case {
         const char* what;
         bool vkApp;
@@ -296,7 +296,7 @@ TEST_F(FirstLoginTest, AModeratorIdIsNeverTakenWithoutTheNetworksProof) {
     }
 }
 
-TEST_F(LoginProofTest, TheOwnersProofLocksOutWhoeverTookTheIdFirst) {
+TEST_P(LoginProofTest, TheOwnersProofLocksOutWhoeverTookTheIdFirst) {
     // A server that took VK ids unproven before the operator configured the application (or a
     // data folder from before first logins needed the proof): a stranger took vk:700.
     storage->transaction([&](StorageTransaction& tx) {
@@ -337,7 +337,7 @@ TEST_F(LoginProofTest, TheOwnersProofLocksOutWhoeverTookTheIdFirst) {
         EXPECT_EQ(loginFrom("700", machine).reply["auth_key"], ownerKey) << machine;
 }
 
-TEST_F(FirstLoginTest, AModeratorKeyIssuedWithoutAProofKeepsNoRights) {
+TEST_P(FirstLoginTest, AModeratorKeyIssuedWithoutAProofKeepsNoRights) {
     // Taken on a server from before moderator ids needed the proof.
     GameSettings withModerator = settings;
     withModerator.moderators = {"vk:800"};
@@ -359,6 +359,9 @@ TEST_F(FirstLoginTest, AModeratorKeyIssuedWithoutAProofKeepsNoRights) {
     const Sent money = signedAs("800", moderator.reply["auth_key"], "debug_money");
     EXPECT_GE(money.reply["user"]["money"].get<std::int64_t>(), 5000000) << money.reply.dump();
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, LoginProofTest, eachStore(), storeName);
+INSTANTIATE_TEST_SUITE_P(Stores, FirstLoginTest, eachStore(), storeName);
 
 }  // namespace
 }  // namespace nestora::server::test

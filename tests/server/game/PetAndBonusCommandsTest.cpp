@@ -8,10 +8,10 @@ namespace {
 
 using nlohmann::json;
 
-class PetAndBonusCommandsTest : public GameServerFixture {
+class PetAndBonusCommandsTest : public GameServerOnEachStore {
 public:
     void SetUp() override {
-        GameServerFixture::SetUp();
+        GameServerOnEachStore::SetUp();
         // No daily coins, so that the sums below are the table prices alone.
         figureOverrides["dailyBonuses"] = {{"1", {{"money", 0}, {"bonusId", 0}, {"bonusId2", 0}}}};
         start();
@@ -33,7 +33,7 @@ std::int64_t boosterCount(const json& list, const std::string& id) {
     return 0;
 }
 
-TEST_F(PetAndBonusCommandsTest, ThePetIsChosenFromTheSpeciesOfTheTableAndReset) {
+TEST_P(PetAndBonusCommandsTest, ThePetIsChosenFromTheSpeciesOfTheTableAndReset) {
     login("101", 0);
     EXPECT_EQ(send("101", "petGiveFood", {{"petID", 1}, {"foodBoosterID", 14}}).reply["error"], "no_pet");
     for (const char* species : {"owl", "PARROT", "", "OWL "})
@@ -59,7 +59,7 @@ TEST_F(PetAndBonusCommandsTest, ThePetIsChosenFromTheSpeciesOfTheTableAndReset) 
     EXPECT_EQ(pet(send("101", "chooseBird", {{"birdSpecies", "PAVLIN"}}).reply)["pet_id"], 2);
 }
 
-TEST_F(PetAndBonusCommandsTest, TheFirstNameIsFreeAndARenameIsPaid) {
+TEST_P(PetAndBonusCommandsTest, TheFirstNameIsFreeAndARenameIsPaid) {
     login("101", 60);
     send("101", "chooseBird", {{"birdSpecies", "PAVLIN"}});
     struct Case {
@@ -97,7 +97,7 @@ TEST_F(PetAndBonusCommandsTest, TheFirstNameIsFreeAndARenameIsPaid) {
     EXPECT_EQ(broke["user"]["money"], 10);
 }
 
-TEST_F(PetAndBonusCommandsTest, NeedsRunDownWithTimeAndItemsRaiseThemFromNow) {
+TEST_P(PetAndBonusCommandsTest, NeedsRunDownWithTimeAndItemsRaiseThemFromNow) {
     login("101", 5000);
     send("101", "chooseBird", {{"birdSpecies", "OWL"}});
     EXPECT_EQ(send("101", "petGiveToy", {{"petID", 1}, {"toyBoosterID", 14}}).reply["error"], "unknown_item")
@@ -133,7 +133,7 @@ TEST_F(PetAndBonusCommandsTest, NeedsRunDownWithTimeAndItemsRaiseThemFromNow) {
     EXPECT_NEAR(pet(toy)["happiness"].get<double>(), 100 - 20 * 2.08 * 0.75 + 10, 1e-6);
 }
 
-TEST_F(PetAndBonusCommandsTest, BonusTaskRewardNeedsEveryTaskAndIsPaidOnce) {
+TEST_P(PetAndBonusCommandsTest, BonusTaskRewardNeedsEveryTaskAndIsPaidOnce) {
     network = "okm";
     send("101", "auth", {});
     EXPECT_EQ(send("101", "complete_bonus_quest").reply["error"], "tasks_not_done");
@@ -167,18 +167,22 @@ TEST_F(PetAndBonusCommandsTest, BonusTaskRewardNeedsEveryTaskAndIsPaidOnce) {
     network = "vkm";
     send("101", "auth", {});
     for (const char* id : {"301", "302", "303"}) send(id, "auth", {{"id_inviter", "101"}});
-    EXPECT_EQ(send("101", "check_like_quest").reply["hasLiked"], 0);
+    const json liked = send("101", "check_like_quest").reply;
+    EXPECT_EQ(liked["hasLiked"], 0);
+    EXPECT_TRUE(liked["user"].is_object()) << "the client waits for the refreshed player";
     EXPECT_FALSE(check(1, 1)["user"].contains("bonusquests"));
     EXPECT_EQ(send("101", "complete_bonus_quest").reply["error"], "tasks_not_done");
 }
 
-TEST_F(PetAndBonusCommandsTest, RefererIsTheInviterOfTheFirstLogin) {
+TEST_P(PetAndBonusCommandsTest, RefererIsTheInviterOfTheFirstLogin) {
     send("101", "auth", {});
     send("102", "auth", {{"id_inviter", "101"}});
     EXPECT_EQ(send("102", "mbg_refferer").reply["mbg_refferer"], 101);
     EXPECT_EQ(send("101", "mbg_refferer").reply["mbg_refferer"], 0);
     EXPECT_EQ(send("101", "invite_friends", {{"friends", "501,502,../x"}}).reply, json::object());
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, PetAndBonusCommandsTest, eachStore(), storeName);
 
 }  // namespace
 }  // namespace nestora::server::test

@@ -19,10 +19,10 @@ std::int64_t boosterCount(const json& list, const std::string& id) {
 // The client's own tables: the wheel of wheel.json (first spins: pick, 100 coins, nippers; the
 // jackpot and the random amulet are not for the free spin; a further spin costs 5) and the
 // days of dailyBonuses.json.
-class WheelAndDailyBonusTest : public GameServerFixture {
+class WheelAndDailyBonusTest : public GameServerOnEachStore {
 public:
     void SetUp() override {
-        GameServerFixture::SetUp();
+        GameServerOnEachStore::SetUp();
         start();
     }
     json login(const std::string& id, std::int64_t coins = -1) {
@@ -35,7 +35,7 @@ public:
     }
 };
 
-TEST_F(WheelAndDailyBonusTest, TheDailyBonusIsCreditedOnceADayAlongTheCycle) {
+TEST_P(WheelAndDailyBonusTest, TheDailyBonusIsCreditedOnceADayAlongTheCycle) {
     json first = login("101");
     EXPECT_EQ(first["daily_stats"], json({{"day", 1}, {"visit", 1}}));
     EXPECT_EQ(first["dailyBonuses"]["2"], json({{"money", 100}, {"bonusId", 1}, {"bonusId2", 0}}));
@@ -88,7 +88,7 @@ TEST_F(WheelAndDailyBonusTest, TheDailyBonusIsCreditedOnceADayAlongTheCycle) {
     EXPECT_EQ(boosterCount(card["user_boosters"], "8"), boosterCount(boosters, "8"));
 }
 
-TEST_F(WheelAndDailyBonusTest, SpinsAreCheckedAgainstTheServersWheelAndFurtherSpinsArePaid) {
+TEST_P(WheelAndDailyBonusTest, SpinsAreCheckedAgainstTheServersWheelAndFurtherSpinsArePaid) {
     json auth = login("101", 1000);  // 1000 + the day's 50
     EXPECT_EQ(auth["wheel_config"]["prizes"].size(), 8u);
     EXPECT_EQ(auth["cout_user_wheel"], json::array());
@@ -137,7 +137,7 @@ TEST_F(WheelAndDailyBonusTest, SpinsAreCheckedAgainstTheServersWheelAndFurtherSp
     EXPECT_TRUE(logged("winInWeel refused for vk:101: unknown_prize"));
 }
 
-TEST_F(WheelAndDailyBonusTest, TheJackpotGivesTheTablesElementsOnly) {
+TEST_P(WheelAndDailyBonusTest, TheJackpotGivesTheTablesElementsOnly) {
     login("101", 20);
     for (const char* name : {"pick", "nippers"}) send("101", "winInWeel", prize("booster", name));
     send("101", "winInWeel", prize("money", 100));  // three scripted spins: 20 + 50 - 5 - 5 + 100 = 160
@@ -172,7 +172,7 @@ TEST_F(WheelAndDailyBonusTest, TheJackpotGivesTheTablesElementsOnly) {
     EXPECT_EQ(boosterCount(broke["user_boosters"], "1"), 1) << "only the free spin's";
 }
 
-TEST_F(WheelAndDailyBonusTest, EachSpinSendsOnePresentThatWaitsForTheFriend) {
+TEST_P(WheelAndDailyBonusTest, EachSpinSendsOnePresentThatWaitsForTheFriend) {
     login("101");
     json present = {{"type", "booster"}, {"add", "ball"}, {"id", "301"}};
     EXPECT_EQ(send("101", "sendBoosterFiren", present).reply["error"], "no_present_due");
@@ -191,6 +191,8 @@ TEST_F(WheelAndDailyBonusTest, EachSpinSendsOnePresentThatWaitsForTheFriend) {
     EXPECT_EQ(arrived["first_load"], true) << "the waiting present leaves the first login a first login";
     EXPECT_EQ(boosterCount(login("301")["user_boosters"], "2"), 1) << "handed over once";
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, WheelAndDailyBonusTest, eachStore(), storeName);
 
 }  // namespace
 }  // namespace nestora::server::test

@@ -17,10 +17,10 @@ json progressWith(int won, std::int64_t coins) {
             {"a", json::object()}, {"lf", 8},    {"max_lf", 8}};
 }
 
-class MobServerTest : public GameServerFixture {
+class MobServerTest : public GameServerOnEachStore {
 public:
     void SetUp() override {
-        GameServerFixture::SetUp();
+        GameServerOnEachStore::SetUp();
         settings.mobRequestsPerMinute = 20;
         settings.notificationsPerHour = 3;
         settings.maxNotificationChars = 40;
@@ -36,7 +36,7 @@ public:
     }
 };
 
-TEST_F(MobServerTest, DeviceProgressIsKeptAndRestoredAfterAReinstall) {
+TEST_P(MobServerTest, DeviceProgressIsKeptAndRestoredAfterAReinstall) {
     // A fresh device with nothing on either side starts afresh.
     EXPECT_EQ(device("auth_mob", "udid-1", progressWith(0, 300)), json({{"gc_sync", json::object()}}));
     // A device with progress registers it.
@@ -57,7 +57,7 @@ TEST_F(MobServerTest, DeviceProgressIsKeptAndRestoredAfterAReinstall) {
     EXPECT_EQ(device("auth_mob", "udid-1", progressWith(5, 10))["gc_sync"], json({{"use_local", 1}}));
 }
 
-TEST_F(MobServerTest, AKnownDeviceKeepsItsProgressBeforeItsFirstWin) {
+TEST_P(MobServerTest, AKnownDeviceKeepsItsProgressBeforeItsFirstWin) {
     EXPECT_EQ(device("auth_mob", "udid-2", progressWith(0, 300)), json({{"gc_sync", json::object()}}));
     device("sendNEwUser", "udid-2", progressWith(0, 300));
     // Lives lost and coins spent, still no win: the next start keeps them.
@@ -68,7 +68,7 @@ TEST_F(MobServerTest, AKnownDeviceKeepsItsProgressBeforeItsFirstWin) {
     EXPECT_EQ(device("auth_mob", "udid-2", progressWith(0, 300))["gc_sync"], json({{"set_user", 1}}));
 }
 
-TEST_F(MobServerTest, AchievementsIdGivesAnotherDevicesProgressOnlyToTheMachineItWasBoundTo) {
+TEST_P(MobServerTest, AchievementsIdGivesAnotherDevicesProgressOnlyToTheMachineItWasBoundTo) {
     device("auth_mob", "phone-a", progressWith(4, 100), "G:123");
     storage->transaction([&](StorageTransaction& tx) {
         tx.saveMobProgress(MobProgress{"phone-old", "G:456", progressWith(3, 100), false, now});
@@ -98,7 +98,7 @@ TEST_F(MobServerTest, AchievementsIdGivesAnotherDevicesProgressOnlyToTheMachineI
         device("auth_mob", "phone-a", progressWith(0, 0), "G:123")["gc_sync"]["server_prog"]["l"].size(), 4u);
 }
 
-TEST_F(MobServerTest, ClearAndMigrationChangeTheStoredRecord) {
+TEST_P(MobServerTest, ClearAndMigrationChangeTheStoredRecord) {
     device("auth_mob", "udid-2", progressWith(2, 100));
     EXPECT_EQ(sendMob("migrationToSoc", {{"gcid", nullptr}, {"udid", "udid-2"}}).reply, json::object());
     EXPECT_EQ(device("auth_mob", "udid-2", progressWith(0, 0))["gc_sync"]["soc_migration"], 1);
@@ -108,7 +108,7 @@ TEST_F(MobServerTest, ClearAndMigrationChangeTheStoredRecord) {
               json::object());
 }
 
-TEST_F(MobServerTest, IllFormedIdsAndFloodsAreRefused) {
+TEST_P(MobServerTest, IllFormedIdsAndFloodsAreRefused) {
     for (const char* udid : {"", "../../etc", "a b", "x\"y"}) {
         Sent sent = sendMob("auth_mob", {{"loc_data", "{}"}, {"udid", udid}});
         EXPECT_EQ(sent.status, 400) << udid;
@@ -132,7 +132,7 @@ TEST_F(MobServerTest, IllFormedIdsAndFloodsAreRefused) {
     EXPECT_EQ(sendMob("update_data_user", {{"loc_data", "{}"}, {"udid", "busy"}}).status, 200);
 }
 
-TEST_F(MobServerTest, NotificationsReachOnlyRegisteredFriendsWithinLimits) {
+TEST_P(MobServerTest, NotificationsReachOnlyRegisteredFriendsWithinLimits) {
     send("101", "auth", {{"friends_list", "102,103"}});
     send("102", "auth", {});
     send("104", "auth", {});
@@ -176,7 +176,7 @@ std::string tokenQuery(const std::string& uid, const std::string& key,
     return "/nestora_mob_server/tokenSave.php?" + httplib::detail::params_to_query_str(params);
 }
 
-TEST_F(MobServerTest, PushTokensAreStoredOnlyWhenTheirPlayerSignedThem) {
+TEST_P(MobServerTest, PushTokensAreStoredOnlyWhenTheirPlayerSignedThem) {
     const std::string own = secretOf("101");
     struct Case {
         const char* what;
@@ -211,7 +211,7 @@ TEST_F(MobServerTest, PushTokensAreStoredOnlyWhenTheirPlayerSignedThem) {
     EXPECT_EQ(client()->Get("/nestora_mob_server/tokenSave.php?token=a%0Ab&uid=1")->status, 400);
 }
 
-TEST_F(MobServerTest, BugReportsTakeOnlyTheClientsNamesAndNeverOverwrite) {
+TEST_P(MobServerTest, BugReportsTakeOnlyTheClientsNamesAndNeverOverwrite) {
     const std::string name = "logs/2026-01-01/101(10-20-30).txt";
     auto first = upload(name, "first log\n");
     ASSERT_TRUE(first);
@@ -246,7 +246,7 @@ TEST_F(MobServerTest, BugReportsTakeOnlyTheClientsNamesAndNeverOverwrite) {
 namespace nestora::server::test {
 namespace {
 
-TEST_F(MobServerTest, BugReportsStayWithinAnAddressesQuotaAndTheDiskQuotaOldestFirst) {
+TEST_P(MobServerTest, BugReportsStayWithinAnAddressesQuotaAndTheDiskQuotaOldestFirst) {
     front->stop();
     settings.maxBugReportBytes = 100;
     settings.bugReportBytesPerHourByAddress = 250;
@@ -272,7 +272,7 @@ TEST_F(MobServerTest, BugReportsStayWithinAnAddressesQuotaAndTheDiskQuotaOldestF
     EXPECT_EQ(upload(name(4), std::string(20, 'd'))->status, 200) << "a new hour";
 }
 
-TEST_F(MobServerTest, ADeviceRecordAnswersOnlyToTheKeyItWasBoundTo) {
+TEST_P(MobServerTest, ADeviceRecordAnswersOnlyToTheKeyItWasBoundTo) {
     const json fields = {{"loc_data", progressWith(5, 700).dump()}, {"gcid", nullptr}, {"udid", "udid-7"}};
     EXPECT_EQ(sendMob("auth_mob", fields).reply["gc_sync"], json({{"set_user", 1}}));
     struct Case {
@@ -308,7 +308,7 @@ TEST_F(MobServerTest, ADeviceRecordAnswersOnlyToTheKeyItWasBoundTo) {
     EXPECT_EQ(restored["server_prog"]["l"].size(), 5u);
 }
 
-TEST_F(MobServerTest, ARecordFromBeforeSignedRequestsIsBoundByItsFirstSignedRequest) {
+TEST_P(MobServerTest, ARecordFromBeforeSignedRequestsIsBoundByItsFirstSignedRequest) {
     storage->transaction([&](StorageTransaction& tx) {
         tx.saveMobProgress(MobProgress{"udid-old", std::nullopt, progressWith(4, 100), false, now});
     });
@@ -316,7 +316,7 @@ TEST_F(MobServerTest, ARecordFromBeforeSignedRequestsIsBoundByItsFirstSignedRequ
     EXPECT_EQ(sendMob("auth_mob", {{"udid", "udid-old"}}, "later-key").status, 403) << "bound now";
 }
 
-TEST_F(MobServerTest, RequestsWithoutProgressNeverTakeADeviceIdTheServerHasNoRecordOf) {
+TEST_P(MobServerTest, RequestsWithoutProgressNeverTakeADeviceIdTheServerHasNoRecordOf) {
     // A stranger names device ids it has never been, with its own key.
     const std::string stranger = "a-stranger's-key";
     for (const char* act : {"clear_gc_data", "migrationToSoc", "update_data_user", "sendNEwUser"})
@@ -342,7 +342,7 @@ TEST_F(MobServerTest, RequestsWithoutProgressNeverTakeADeviceIdTheServerHasNoRec
     EXPECT_FALSE(kept->deviceKeyHash) << "a clear binds nothing";
 }
 
-TEST_F(MobServerTest, CopiesOfOneLevelCountOnce) {
+TEST_P(MobServerTest, CopiesOfOneLevelCountOnce) {
     device("update_data_user", "udid-8", progressWith(5, 700));
     json copies = progressWith(1, 900);
     for (int i = 0; i < 5; ++i) copies["l"].push_back(copies["l"][0]);
@@ -353,6 +353,8 @@ TEST_F(MobServerTest, CopiesOfOneLevelCountOnce) {
     EXPECT_EQ(device("auth_mob", "udid-8", progressWith(0, 0))["gc_sync"]["server_prog"]["c"], 700)
         << "the copies did not overwrite the five";
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, MobServerTest, eachStore(), storeName);
 
 }  // namespace
 }  // namespace nestora::server::test

@@ -14,9 +14,17 @@ void GameServerFixture::SetUp() {
     settings.unprovenNetworks = {"ok", "mm"};
 }
 
+void GameServerOnEachStore::SetUp() {
+    GameServerFixture::SetUp();
+    storeKind = GetParam();
+    testStore = std::make_unique<TestStore>(storeKind, tmp / "data");
+    if (!testStore->available()) GTEST_SKIP() << testStore->whyNot();
+}
+
 void GameServerFixture::start() {
     LogFn log = log_.writer();
-    storage = std::make_unique<SqliteStorage>(SqliteStorageOptions{tmp / "data", SqliteSync::Normal});
+    if (!testStore) testStore = std::make_unique<TestStore>(storeKind, tmp / "data");
+    storage = testStore->open();
     front = std::make_unique<HttpFront>(log);
     std::string error;
     std::filesystem::path figures =
@@ -40,11 +48,38 @@ void GameServerFixture::start() {
 }
 
 void GameServerFixture::TearDown() {
+    if (secondFront) secondFront->stop();
     if (front) front->stop();
 }
 
+namespace {
+thread_local int sendingVia = 0;  // the instance this thread's commands go to
+}  // namespace
+
+void GameServerFixture::startSecondInstance() {
+    LogFn log = log_.writer();
+    secondStorage = testStore->open();
+    secondFront = std::make_unique<HttpFront>(log);
+    std::string error;
+    auto tables =
+        GameTables::load(std::filesystem::path(NESTORA_SOURCE_DIR) / "content" / "data" / "figures", error);
+    ASSERT_TRUE(tables) << error;
+    NowFn clock = [this] { return now.load(); };
+    secondGame = registerGameServer(*secondFront, *secondStorage, std::move(*tables), settings, log, clock);
+    ASSERT_GT(secondFront->start("127.0.0.1", 0), 0);
+}
+
+Sent GameServerFixture::sendVia(int instance, const std::string& userId, const std::string& act,
+                                nlohmann::json fields, std::int64_t rid) {
+    sendingVia = instance;
+    Sent sent = send(userId, act, std::move(fields), rid);
+    sendingVia = 0;
+    return sent;
+}
+
 std::unique_ptr<httplib::Client> GameServerFixture::client() {
-    auto c = std::make_unique<httplib::Client>("127.0.0.1", front->port());
+    auto c =
+        std::make_unique<httplib::Client>("127.0.0.1", sendingVia == 1 ? secondFront->port() : front->port());
     c->set_read_timeout(10, 0);
     return c;
 }

@@ -14,8 +14,9 @@
 
 #include "server/game/GameServer.h"
 #include "server/mob/MobServer.h"
-#include "server/storage/SqliteStorage.h"
+#include "server/storage/Storage.h"
 #include "tests/server/support/LogLines.h"
+#include "tests/server/support/TestStores.h"
 #include "tests/support/TempDir.h"
 
 namespace nestora::server::test {
@@ -74,20 +75,39 @@ public:
     /// The next request id (unique for each command of a test).
     std::int64_t nextRid() { return ++rid_; }
 
+    /// Starts a second instance of the servers on another connection to the same store (a
+    /// second process, as far as the store can tell), after `start()`.
+    void startSecondInstance();
+    /// `send` through the instance numbered `instance` (0 the first, 1 the second).
+    Sent sendVia(int instance, const std::string& userId, const std::string& act, nlohmann::json fields,
+                 std::int64_t rid);
+
     bool logged(const std::string& part);
     std::unique_ptr<httplib::Client> client();
 
     nestora::test::TempDir tmp;
     std::atomic<std::int64_t> now{kStart};
-    std::unique_ptr<SqliteStorage> storage;
+    /// The store the servers use: SQLite unless a test runs on each store.
+    StoreKind storeKind = StoreKind::Sqlite;
+    std::unique_ptr<TestStore> testStore;
+    std::unique_ptr<Storage> storage;
     std::unique_ptr<HttpFront> front;
     std::shared_ptr<GameServer> game;
     std::shared_ptr<MobServer> mob;
+    std::unique_ptr<Storage> secondStorage;
+    std::unique_ptr<HttpFront> secondFront;
+    std::shared_ptr<GameServer> secondGame;
     LogLines log_;
 
 private:
     std::int64_t rid_ = 0;
     std::map<std::string, std::string> secrets_;  ///< "network:id" -> signing key
+};
+
+/// The fixture run once on each store: its tests are TEST_P, instantiated with `eachStore()`.
+class GameServerOnEachStore : public GameServerFixture, public ::testing::WithParamInterface<StoreKind> {
+protected:
+    void SetUp() override;
 };
 
 }  // namespace nestora::server::test

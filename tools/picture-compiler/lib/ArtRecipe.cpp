@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
-#include <regex>
 #include <set>
 
 namespace nestora::art {
@@ -33,8 +32,20 @@ bool readSize(const json& j, PictureJob& job) {
 
 // A file of its own stays inside the asset tree: a relative .jpg path of plain names.
 bool validFile(const std::string& path) {
-    static const std::regex pattern(R"(([A-Za-z0-9_-]+/)*[A-Za-z0-9_-]+\.jpg)");
-    return std::regex_match(path, pattern);
+    if (path.size() <= 4 || !path.ends_with(".jpg")) return false;
+    const std::string stem = path.substr(0, path.size() - 4);
+    bool partEmpty = true;
+    for (char c : stem) {
+        if (c == '/') {
+            if (partEmpty) return false;
+            partEmpty = true;
+        } else if (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-') {
+            partEmpty = false;
+        } else {
+            return false;
+        }
+    }
+    return !partEmpty;
 }
 
 bool readCommon(const json& j, PictureJob& job, const std::string& where, std::vector<std::string>& errors) {
@@ -123,10 +134,12 @@ bool ArtRecipe::checkAtlasName(const AtlasSpec& atlas, std::string& error) {
     }
     std::string family = familyOf(n);
     std::string number = n.substr(family.size());
+    // "ANIMALS__" (two underscores) holds the map's animal textures, looked up under that name.
     bool numbered = family == "GUI_" || family == "INGAME_" || family == "ANIMALS_" ||
-                    family == "MAPCROSS_" || family == "LEVEL_";
+                    family == "ANIMALS__" || family == "MAPCROSS_" || family == "LEVEL_";
     if (!numbered || number.empty() || (number.size() > 1 && number[0] == '0')) {
-        error = "atlas " + n + ": not a GUI_, INGAME_, LEVEL_, ANIMALS_, MAPCROSS_ or BIRD_SMALL_ atlas name";
+        error = "atlas " + n +
+                ": not a GUI_, INGAME_, LEVEL_, ANIMALS_, ANIMALS__, MAPCROSS_ or BIRD_SMALL_ atlas name";
         return false;
     }
     if (number == "0" && family != "MAPCROSS_") {

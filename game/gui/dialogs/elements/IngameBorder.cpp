@@ -18,8 +18,8 @@
 #include "game/gui/dialogs/elements/tucha/TuchaInActive.h"
 #include "game/gui/dialogs/elements/tucha/TuchaMain.h"
 #include "game/mobile/Config.h"
+#include "game/tamagotchi/PetSpecies.h"
 #include "game/tamagotchi/TamagotchiModel.h"
-#include "game/tamagotchi/pet/PetKindCodes.h"
 #include "game/utils/Log.h"
 #include "vexel/display/FrameClip.h"
 

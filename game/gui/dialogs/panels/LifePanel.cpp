@@ -7,8 +7,8 @@
 #include "game/gui/dialogs/ExactLayout.h"
 #include "game/gui/dialogs/panels/PanelLabel.h"
 #include "game/mobile/Config.h"
+#include "game/tamagotchi/PetSpecies.h"
 #include "game/tamagotchi/TamagotchiModel.h"
-#include "game/tamagotchi/pet/PetKindCodes.h"
 
 namespace nestora {
 

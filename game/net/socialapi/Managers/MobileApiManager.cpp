@@ -6,6 +6,8 @@
 #include "game/figures/User.h"
 #include "game/figures/UserMail.h"
 #include "game/gui/DisplayManager.h"
+#include "game/gui/dialogs/CloseWebViewPanel.h"
+#include "game/managers/APN.h"
 #include "game/mobile/Config.h"
 #include "game/mobile/GameScreen.h"
 #include "game/mobile/MobileMain.h"
@@ -35,8 +37,7 @@ MobileApiManager::Hooks defaultHooks() {
         const MobileMain* main = MobileMain::current();
         return main && main->preloaderVexel() && !main->isRemove();
     };
-    // The login web view comes with the networks' logins; none opens before.
-    h.webViewOpen = [] { return false; };
+    h.webViewOpen = [] { return CloseWebViewPanel::instance()->_webView != nullptr; };
     h.openNoConnectionDialog = [] { DisplayManager::openDialog(DisplayManager::SHOW_NOT_CONNECT); };
     return h;
 }
@@ -181,12 +182,41 @@ void MobileApiManager::onGuardExpired() {
     });
 }
 
+void MobileApiManager::awaitLoadAfterWebView() {
+    // Only a login still waiting for its friends; the start-up has a guard of its own.
+    if (!initOk_.active() || (hooks().startupScreenUp && hooks().startupScreenUp())) return;
+    afterWebView_ = std::make_unique<vexel::Timer>(1000, TIME_AFTER_WEB_VIEW);
+    afterWebViewDone_ = afterWebView_->onComplete([] {
+        Log::add("[MobileApiManager] no answer of the network after its login page");
+        // Dropped on the next frame: the timer is still delivering this completion.
+        afterWebViewDone_.reset();
+        vexel::FrameLoop::instance().post([] { afterWebView_.reset(); });
+        if (!initOk_.active()) return;
+        initOk_.reset();
+        LogOut();
+        if (hooks().openNoConnectionDialog) hooks().openNoConnectionDialog();
+        VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::ADDITIONAL_ASSETS_LOAD_END);
+    });
+    afterWebView_->start();
+}
+
+void MobileApiManager::stopWaitAfterWebView() {
+    afterWebViewDone_.reset();
+    afterWebView_.reset();
+}
+
 void MobileApiManager::complete() {
+    stopWaitAfterWebView();
     removeTimer();
     initOk_.reset();
     storeNetwork();
     Connection::auth();
     if (Config::isIngame) Config::sychClickBtn = true;
+    if (typeData == NETWORK_DATA) {
+        // The token page learns the network player behind the last token.
+        APN::sendPushToken(APN::curToken);
+        Config::firstSynchMobServ = true;
+    }
 }
 
 void MobileApiManager::storeNetwork() {
@@ -265,6 +295,7 @@ void MobileApiManager::startTestNetwork(const TestIdentity& identity) {
 
 void MobileApiManager::resetForTests() {
     removeTimer();
+    stopWaitAfterWebView();
     initOk_.reset();
     initOkEarly_ = false;
     awaitingSteps_ = false;

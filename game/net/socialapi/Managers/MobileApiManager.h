@@ -43,6 +43,11 @@ public:
     static void lastConnectError();
     /// Stops and drops the login guard.
     static void removeTimer();
+    /// A login web view closed with the network's token: a login from the map that still has
+    /// no "init_ok" TIME_AFTER_WEB_VIEW ticks of 1000 ms later ends as the start-up guard ends
+    /// one (log-out, the no-connection dialog, the curtain goes).
+    static void awaitLoadAfterWebView();
+    static constexpr int TIME_AFTER_WEB_VIEW = 15;
     /// Forgets the installed back end and takes the code.
     static void init(const std::string& code);
 
@@ -89,6 +94,7 @@ private:
     static void onCloseHook(const GameEvent& event);
     static void startTestNetwork(const TestIdentity& identity);
     static void storeNetwork();
+    static void stopWaitAfterWebView();
 
     static inline std::shared_ptr<ISocApiNetwork> backEnd_;
     static inline std::function<void(bool)> onDone_;
@@ -98,6 +104,8 @@ private:
     static inline bool awaitingSteps_ = false;
     static inline bool initOkEarly_ = false;
     static inline vexel::Subscription closeHook_;
+    static inline std::unique_ptr<vexel::Timer> afterWebView_;
+    static inline vexel::Subscription afterWebViewDone_;
 };
 
 }  // namespace nestora

@@ -5,6 +5,8 @@
 #include "game/net/socialapi/KroSocApi.h"
 #include "game/net/socialapi/NetworkEvent.h"
 #include "game/net/socialapi/Networks/NoNetworkMobile.h"
+#include "game/net/socialapi/Networks/vk/VKConnect.h"
+#include "game/net/socialapi/Networks/vk/VKMNetwork.h"
 
 #include "vexel/runtime/TestReset.h"
 
@@ -34,6 +36,11 @@ void MobileSocialApiFactory::registerNetwork(const std::string& code, Row row) {
 
 std::shared_ptr<ISocApiNetwork> MobileSocialApiFactory::createNetwork(const std::string& code) {
     if (code == KroSocApi::FBM) return nullptr;
+    if (code == KroSocApi::VKM) {
+        auto backEnd = createVkm();
+        relayLogins(backEnd);
+        return backEnd;
+    }
     if (const auto row = rows().find(code); row != rows().end()) {
         auto backEnd = row->second();
         relayLogins(backEnd);
@@ -42,6 +49,14 @@ std::shared_ptr<ISocApiNetwork> MobileSocialApiFactory::createNetwork(const std:
     auto offline = NoNetworkMobile::shared();
     offline->init();
     return offline;
+}
+
+std::shared_ptr<ISocApiNetwork> MobileSocialApiFactory::createVkm() {
+    // The application id is set before the back end is first made: it keeps the id it saw.
+    VKConnect::app_id = VKM_APP_ID;
+    auto backEnd = VKMNetwork::shared();
+    backEnd->init();
+    return backEnd;
 }
 
 void MobileSocialApiFactory::relayLogins(const std::shared_ptr<ISocApiNetwork>& backEnd) {
@@ -60,6 +75,10 @@ void MobileSocialApiFactory::relayLogins(const std::shared_ptr<ISocApiNetwork>& 
 void MobileSocialApiFactory::resetForTests() {
     relays_.clear();
     rows().clear();
+    VKM_APP_ID = SocialSettings::apps().vkmAppId;
+    OKM_APP_ID = SocialSettings::apps().okmAppId;
+    MM_APP_ID = SocialSettings::apps().mmAppId;
+    MM_APP_KEY = SocialSettings::apps().mmAppKey;
     relayHub() = std::make_unique<EventHub>();
 }
 

@@ -9,14 +9,15 @@
 
 #include "game/events/EventHub.h"
 #include "game/net/socialapi/Networks/ISocApiNetwork.h"
+#include "game/net/socialapi/SocialSettings.h"
 #include "vexel/events/Subscription.h"
 
 namespace nestora {
 
-/// The back-end factory of the mobile edition. A network's back end registers its row (the
-/// code and how to take and start its one back end); "fbm" has no back end, and every other
-/// code, none included, gives the offline back end. The factory repeats each "login_logout" of
-/// the back ends it handed out on its relay hub.
+/// The back-end factory of the mobile edition. "vkm" gives the VK back end; a network's back
+/// end may register a row of its own (the code and how to take and start its one back end);
+/// "fbm" has no back end, and every other code, none included, gives the offline back end. The factory
+/// repeats each "login_logout" of the back ends it handed out on its relay hub.
 class MobileSocialApiFactory final {
 public:
     MobileSocialApiFactory() = delete;
@@ -29,8 +30,14 @@ public:
 
     /// Registers the back end of a code ("vkm", "okm", "mmm").
     static void registerNetwork(const std::string& code, Row row);
-    /// Whether a back end is registered for the code.
-    static bool hasNetwork(const std::string& code) { return rows().count(code) != 0; }
+    /// Whether a back end is built or registered for the code.
+    static bool hasNetwork(const std::string& code) { return code == VKM || rows().count(code) != 0; }
+
+    /// The applications of this build (SocialSettings; tests may change them).
+    static inline std::string VKM_APP_ID = SocialSettings::apps().vkmAppId;
+    static inline std::string OKM_APP_ID = SocialSettings::apps().okmAppId;
+    static inline std::string MM_APP_ID = SocialSettings::apps().mmAppId;
+    static inline std::string MM_APP_KEY = SocialSettings::apps().mmAppKey;
 
     /// The started back end of the code: null for "fbm", the offline back end for a code
     /// without a row (none included).
@@ -39,6 +46,8 @@ public:
     static void resetForTests();
 
 private:
+    static inline const std::string VKM = "vkm";
+    static std::shared_ptr<ISocApiNetwork> createVkm();
     static std::map<std::string, Row>& rows();
     static void relayLogins(const std::shared_ptr<ISocApiNetwork>& backEnd);
 

@@ -82,6 +82,9 @@ public:
     /// The network's proof of the player's id for the game server's login (its `auth_key`
     /// launch value), "" when the back end has none.
     virtual std::string loginProof() const { return {}; }
+    /// The network's access token of this login, which the game server may show the network to
+    /// learn whose it is ("" when the back end has none). A secret: never logged.
+    virtual std::string loginToken() const { return {}; }
 
     /// The back end's own events.
     EventHub& dispatcher() { return dispatcher_; }

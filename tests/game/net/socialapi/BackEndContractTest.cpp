@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,10 +12,17 @@
 
 #include "game/net/socialapi/Data/FriendsAllList.h"
 #include "game/net/socialapi/KroSocApi.h"
+#include "game/net/socialapi/Managers/MobileSocialApiFactory.h"
 #include "game/net/socialapi/NetworkEvent.h"
 #include "game/net/socialapi/Networks/NoNetworkMobile.h"
 #include "game/net/socialapi/Networks/TestSocNetwork.h"
+#include "game/net/socialapi/Networks/vk/VKConnect.h"
+#include "game/net/socialapi/SocialHosts.h"
 #include "tests/game/net/ReplyFixture.h"
+#include "tests/game/net/socialapi/VkProviderFixture.h"
+#include "tools/fake-social/FakeSocialProvider.h"
+#include "vexel/net/CurlHttpClient.h"
+#include "vexel/platform/ISecureStore.h"
 
 namespace nestora::test {
 namespace {
@@ -25,6 +33,8 @@ struct BackEndRow {
     std::string name;
     std::function<std::shared_ptr<ISocApiNetwork>()> make;
     std::function<void(ISocApiNetwork&)> start;
+    /// Lets the game run until the back end has answered what it was asked.
+    std::function<void()> settle = [] { vexel::FrameLoop::instance().advance(1000); };
 };
 
 class BackEndContractTest : public ReplyFixture, public ::testing::WithParamInterface<BackEndRow> {
@@ -41,7 +51,7 @@ protected:
     void startAndLoad() {
         KroSocApi::init(backEnd, "vkm");
         GetParam().start(*backEnd);
-        vexel::FrameLoop::instance().advance(1000);
+        GetParam().settle();
     }
     std::shared_ptr<ISocApiNetwork> backEnd;
 };
@@ -74,7 +84,7 @@ TEST_P(BackEndContractTest, EveryQueryAnswersExactlyOnce) {
         ++member;
         EXPECT_FALSE(inGroup) << "no mobile network has the game's group";
     });
-    vexel::FrameLoop::instance().advance(1000);
+    GetParam().settle();
     EXPECT_EQ(users, 1);
     EXPECT_EQ(ids, 1);
     EXPECT_EQ(all, 1);
@@ -102,6 +112,32 @@ TEST_P(BackEndContractTest, TheBrowserOnlyAnswersAreThoseOfAMobileNetwork) {
     EXPECT_LE(settings, 1);
 }
 
+/// VK on the loopback provider, with a live token of its player stored as a login would.
+struct VkOnLoopback {
+    static VkOnLoopback& get() {
+        static VkOnLoopback vk;
+        return vk;
+    }
+    std::shared_ptr<ISocApiNetwork> make() {
+        vexel::setHttpClient(curl);
+        pump = vexel::FrameLoop::instance().addPump([this] { curl->poll(); });
+        const std::string base = provider.base("vk");
+        SocialHosts::apply({{"vk_oauth", base}, {"vk_api", base}, {"vk_site", base}});
+        vexel::ISecureStore::instance().set(VKConnect::RECORD_KEY,
+                                            {{"access_token", provider.issueToken("vk", "1001")},
+                                             {"uid", "1001"},
+                                             {"expires", vexel::clock().epochMs() / 1000 + 3600}});
+        return MobileSocialApiFactory::createNetwork("vkm");
+    }
+    void settle() { settleHttp(*curl); }
+
+private:
+    VkOnLoopback() : provider(fakesocial::defaultSeed()) { provider.start(); }
+    fakesocial::FakeSocialProvider provider;
+    std::shared_ptr<vexel::CurlHttpClient> curl = std::make_shared<vexel::CurlHttpClient>();
+    vexel::Subscription pump;
+};
+
 const BackEndRow kBackEnds[] = {
     {"NoNetworkMobile", [] { return std::static_pointer_cast<ISocApiNetwork>(NoNetworkMobile::shared()); },
      [](ISocApiNetwork& b) {
@@ -111,6 +147,8 @@ const BackEndRow kBackEnds[] = {
     {"TestSocNetwork",
      [] { return std::static_pointer_cast<ISocApiNetwork>(std::make_shared<TestSocNetwork>("5001")); },
      [](ISocApiNetwork& b) { b.LogIn(); }},
+    {"VKMNetwork", [] { return VkOnLoopback::get().make(); }, [](ISocApiNetwork& b) { b.LogIn(); },
+     [] { VkOnLoopback::get().settle(); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(BackEnds, BackEndContractTest, ::testing::ValuesIn(kBackEnds),

@@ -27,7 +27,7 @@ double petFactor() {
     if (!Config::iam) return 1;
     auto& pet = Config::iam->tamagotchiModel();
     pet.invalidateAbilities();
-    const double factor = pet.abilityTuchaFactor;
+    const double factor = pet.abilityTuchaFactor();
     return std::isfinite(factor) && factor >= 0 ? factor : 1;
 }
 }  // namespace

@@ -1,0 +1,69 @@
+#pragma once
+// The loopback social provider program, started for an end-to-end run.
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <string>
+#include <thread>
+
+#include <httplib.h>
+
+#include "tests/e2e/LocalServer.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempDir.h"
+
+namespace nestora::test {
+
+/// nestora-fake-social on free ports of loopback with the default seed, writing the game
+/// server's settings for it and the hosts file the client takes. It dies with the test.
+class FakeSocial {
+public:
+    explicit FakeSocial(const TempDir& dir)
+        : out_(dir / "fake-social.out"),
+          log_(dir / "fake-social.log"),
+          serverConfig_(dir / "social-server.json"),
+          hosts_(dir / "social-hosts.json") {
+        process_ = std::make_unique<ChildProcess>(
+            NESTORA_FAKE_SOCIAL,
+            std::vector<std::string>{"--seed", NESTORA_SOURCE_DIR "/tools/fake-social/seed.json", "--log",
+                                     log_.string(), "--server-config", serverConfig_.string()},
+            ChildProcess::Options{{}, out_});
+        const std::regex listening("listening vk=([0-9]+) ok=([0-9]+) mm=([0-9]+)");
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (vkPort_ == 0 && !process_->hasExited() && std::chrono::steady_clock::now() < deadline) {
+            std::smatch m;
+            const std::string text = readFile(out_);
+            if (std::regex_search(text, m, listening))
+                vkPort_ = std::stoi(m[1]);
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        const std::string vk = base();
+        std::ofstream(hosts_) << R"({"vk_oauth": ")" << vk << R"(", "vk_api": ")" << vk
+                              << R"(", "vk_site": ")" << vk << "\"}\n";
+    }
+    int vkPort() const { return vkPort_; }
+    std::string base() const { return "http://127.0.0.1:" + std::to_string(vkPort_); }
+    /// The settings file the provider wrote for nestora-server.
+    const std::filesystem::path& serverConfig() const { return serverConfig_; }
+    /// The client's --social-hosts file.
+    const std::filesystem::path& hosts() const { return hosts_; }
+    std::string log() const { return readFile(log_); }
+
+    /// A control request ("POST /_fake/...") with form fields; the reply's body.
+    std::string control(const std::string& path, const httplib::Params& fields) const {
+        httplib::Client client("127.0.0.1", vkPort_);
+        auto res = client.Post(path, fields);
+        return res ? res->body : std::string();
+    }
+
+private:
+    std::filesystem::path out_, log_, serverConfig_, hosts_;
+    std::unique_ptr<ChildProcess> process_;
+    int vkPort_ = 0;
+};
+
+}  // namespace nestora::test

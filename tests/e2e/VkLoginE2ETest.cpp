@@ -1,0 +1,145 @@
+// The real client's VK login against the loopback provider and a local nestora-server that
+// checks the provider's tokens: the first login in the web view, a resume with the stored
+// token, a new device proved by its token, and a refused login.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ctime>
+#include <string>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "protocol/WireCodec.h"
+#include "tests/e2e/FakeSocial.h"
+#include "tests/e2e/LocalServer.h"
+#include "tests/e2e/ProgressRun.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using nestora::test::FakeSocial;
+using nestora::test::LocalServer;
+using nestora::test::ProgressRun;
+using nestora::test::readFile;
+using nestora::test::runScript;
+using nestora::test::TempDir;
+using nlohmann::json;
+
+constexpr const char* kLogIn =
+    "wait-for \"Preloader remove\" 120000\n"
+    "social-login vkm\n"
+    "wait-for \"[Connection.onAuthCommandCallBack]\" 60000\n"
+    "log-social\n"
+    "deactivate\n";
+
+constexpr const char* kResume =
+    "wait-for \"[Connection.onAuthCommandCallBack]\" 120000\n"
+    "log-social\n"
+    "deactivate\n";
+
+class VkLoginE2E : public ::testing::Test {
+protected:
+    VkLoginE2E() : social(dir), server(dir, serverSettings().dump()) {}
+
+    json serverSettings() const {
+        json settings = json::parse(readFile(social.serverConfig()), nullptr, false);
+        return settings.is_object() ? settings : json::object();
+    }
+    ProgressRun run(const std::string& data, const std::string& script) {
+        return runScript(dir / data, server, script, "--social-hosts " + social.hosts().string());
+    }
+    // An "auth" of VK player `userId` from the machine `machine`, carrying `token`.
+    json authFromNewDevice(const std::string& userId, const std::string& machine, const std::string& token) {
+        json fields = {
+            {"device_key", machine}, {"udid", "udid-" + machine}, {"soc_token", token}, {"rid", 1}};
+        const auto time = static_cast<std::uint32_t>(std::time(nullptr));
+        httplib::Client client("127.0.0.1", server.port());
+        client.set_read_timeout(60, 0);
+        auto res = client.Post(
+            "/nestora_mobile/index.php",
+            httplib::Params{{"data", nestora::WireCodec::sealCommand(
+                                         "auth", fields, {std::string("vkm"), userId, time}, machine)
+                                         .data}});
+        return res ? json::parse(nestora::WireCodec::decodeReply(res->body), nullptr, false) : json();
+    }
+    // The server writes its log lines in batches, a fraction of a second late.
+    bool logged(const std::string& part) const {
+        for (int i = 0; i < 100; ++i) {
+            if (server.log().find(part) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+    std::string tokenOf(const std::string& user) {
+        const json reply = json::parse(social.control("/_fake/token", {{"user", user}}), nullptr, false);
+        return reply.is_object() ? reply.value("access_token", "") : "";
+    }
+
+    TempDir dir;
+    FakeSocial social;
+    LocalServer server;
+};
+
+TEST_F(VkLoginE2E, AFirstLoginThenAResumeWithTheStoredToken) {
+    ASSERT_GT(social.vkPort(), 0);
+    ASSERT_GT(server.port(), 0) << server.log();
+
+    const ProgressRun first = run("data", kLogIn);
+    ASSERT_EQ(first.run.status, 0) << first.run.output << "\n--- server ---\n" << server.log();
+    EXPECT_TRUE(first.has("[show webView] type = auth_connect")) << first.log;
+    const json auth = first.lastRecordAfter("[auth] ::");
+    ASSERT_TRUE(auth.is_object()) << first.log;
+    EXPECT_EQ(auth.value("social", ""), "vk");
+    EXPECT_EQ(auth.value("user_id", ""), "1001");
+    EXPECT_EQ(auth.value("friends_list", ""), "1002,1003,1004") << "the friends who play";
+    EXPECT_EQ(auth.value("soc_token", ""), "***") << "the token goes, masked in the log";
+    const json me = first.lastRecordAfter("[social] ");
+    EXPECT_EQ(me.value("network", ""), "vkm");
+    EXPECT_EQ(me.value("user_id", ""), "1001");
+    EXPECT_EQ(me.value("first_name", ""), "Анна");
+    EXPECT_EQ(me.value("friends", 0), 12);
+    EXPECT_EQ(me.value("app_friends", 0), 3);
+    EXPECT_EQ(me.value("online", false), true);
+    EXPECT_TRUE(logged("login key issued to vk:1001, proved by the network")) << server.log();
+
+    const ProgressRun second = run("data", kResume);
+    ASSERT_EQ(second.run.status, 0) << second.run.output;
+    EXPECT_TRUE(second.has("[Last Work Connect] -> vkm")) << second.log;
+    EXPECT_FALSE(second.has("[show webView]")) << "the stored token is still live";
+    EXPECT_EQ(second.lastRecordAfter("[social] ").value("user_id", ""), "1001");
+    EXPECT_EQ(social.log().find("\"sig\":\"bad\""), std::string::npos) << social.log();
+}
+
+TEST_F(VkLoginE2E, ANewDeviceIsTakenOnlyWithTheIdsOwnToken) {
+    ASSERT_GT(server.port(), 0) << server.log();
+    const ProgressRun first = run("data", kLogIn);
+    ASSERT_EQ(first.run.status, 0) << first.run.output;
+    const json refused = authFromNewDevice("1001", "new-tablet", tokenOf("1002"));
+    EXPECT_EQ(refused.value("error", ""), "login_refused") << refused.dump();
+    EXPECT_TRUE(logged("token check of vk:1001 failed: the token is another user's")) << server.log();
+    const json taken = authFromNewDevice("1001", "new-tablet", tokenOf("1001"));
+    EXPECT_TRUE(taken.contains("auth_key")) << taken.dump();
+    EXPECT_TRUE(logged("login key issued to vk:1001 on a new device, proved by the network")) << server.log();
+}
+
+TEST_F(VkLoginE2E, ARefusedLoginIsAPlayerCloseAndThePlayStaysOffline) {
+    ASSERT_GT(server.port(), 0) << server.log();
+    social.control("/_fake/fail", {{"route", "/authorize"}, {"mode", "deny"}});
+    const ProgressRun run1 = run("fresh",
+                                 "wait-for \"Preloader remove\" 120000\n"
+                                 "social-login vkm\n"
+                                 "wait-for \"[close webView]\" 60000\n"
+                                 "wait 1000\n"
+                                 "log-social\n"
+                                 "deactivate\n");
+    ASSERT_EQ(run1.run.status, 0) << run1.run.output;
+    EXPECT_TRUE(run1.has("[close webView] type  = clickBtnClose")) << run1.log;
+    const json me = run1.lastRecordAfter("[social] ");
+    EXPECT_TRUE(me["network"].is_null()) << me;
+    EXPECT_EQ(me.value("online", true), false);
+    EXPECT_FALSE(run1.has("[TYPE SAVE] network_data vkm"));
+}
+
+}  // namespace

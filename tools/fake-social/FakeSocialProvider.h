@@ -1,0 +1,103 @@
+#pragma once
+// A loopback stand-in for the social networks: their login pages, APIs and share pages on one
+// port per network, speaking each network's wire format, seeded from a JSON file.
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace nestora::fakesocial {
+
+/// How a route misbehaves when told to ("POST /_fake/fail").
+enum class FailMode { Off, Deny, Error, Hang, Drop, NotJson };
+/// The mode of its name ("deny", "error", "hang", "drop", "notjson", "off"); none for another.
+std::optional<FailMode> failModeNamed(const std::string& name);
+
+/// The port of each network (0: a free one).
+struct ProviderPorts {
+    int vk = 0, ok = 0, mm = 0;
+};
+
+/// The provider: start() binds the ports (0 picks a free one) and serves on threads of its
+/// own until stop(). The seed holds per network ("vk", "ok", "mm") the player, the users with
+/// their profile fields, the player's friends, the ids that play and the keys only the game
+/// server may know (the VK service key). Tokens are issued by the login page and by
+/// "POST /_fake/token"; every API call checks its token, every request is logged as one JSON
+/// line ({net, route, sig, status}) with no secret or token in it.
+class FakeSocialProvider {
+public:
+    using Ports = ProviderPorts;
+
+    explicit FakeSocialProvider(nlohmann::json seed);
+    ~FakeSocialProvider();
+    FakeSocialProvider(const FakeSocialProvider&) = delete;
+    FakeSocialProvider& operator=(const FakeSocialProvider&) = delete;
+
+    /// Binds 127.0.0.1 on the wanted ports and starts serving; false when a port is taken.
+    bool start(Ports wanted = {});
+    void stop();
+    Ports ports() const { return ports_; }
+    /// "http://127.0.0.1:PORT" of a network ("vk", "ok", "mm").
+    std::string base(const std::string& network) const;
+
+    /// The settings nestora-server needs to check this provider's VK tokens.
+    nlohmann::json serverSettings() const;
+    /// Where each log line also goes (a --log file).
+    void setLogSink(std::function<void(const std::string&)> sink);
+    /// The log lines so far.
+    std::vector<std::string> logLines() const;
+
+    /// A fresh token of a user, as the login page would issue it (`lifetime` seconds, the
+    /// seed's by default; 0 or less makes one that has expired already).
+    std::string issueToken(const std::string& network, const std::string& user,
+                           std::optional<long long> lifetime = std::nullopt);
+    void setFailMode(const std::string& network, const std::string& route, FailMode mode);
+
+private:
+    struct Token {
+        std::string network, user;
+        long long issued = 0, expires = 0;
+    };
+    struct Network;
+
+    void addControlRoutes(Network& net);
+    void addVkRoutes(Network& net);
+    void addPhotoRoute(Network& net);
+    /// Applies a route's fail mode; true when the reply is made.
+    bool misbehave(Network& net, const std::string& route, httplib::Response& res, const std::string& denyTo);
+    std::optional<Token> liveToken(const std::string& network, const std::string& token) const;
+    void log(const std::string& network, const std::string& route, const std::string& sig, int status);
+    const nlohmann::json* user(const Network& net, const std::string& uid) const;
+    nlohmann::json vkProfile(const nlohmann::json& user, const std::string& host) const;
+
+    nlohmann::json seed_;
+    std::map<std::string, std::unique_ptr<Network>> networks_;
+    Ports ports_;
+    mutable std::mutex mutex_;
+    std::map<std::string, Token> tokens_;
+    std::vector<std::string> lines_;
+    std::function<void(const std::string&)> sink_;
+    std::atomic<bool> stopping_{false};
+};
+
+/// The seed of tools/fake-social/seed.json (an empty object when it cannot be read).
+nlohmann::json defaultSeed();
+
+/// A small round face as PNG bytes, its colour drawn from the id.
+std::string facePicture(const std::string& id);
+
+}  // namespace nestora::fakesocial
