@@ -204,6 +204,8 @@ void User::updateMobileTime() {
 void User::reservLife(int32_t count) {
     reservLife_ += count;
     SharedManager::setSettingOfflineData(RESERV_LIFE, reservLife_);
+    // On disk at once: the reserve is for a run that dies in the level, before any later save.
+    SharedManager::flush();
 }
 
 void User::checkReservLife() {

@@ -33,9 +33,9 @@ bool levelLoaded() {
 }
 }  // namespace
 
-BoostersBlock::BoostersBlock(double spacing) {
+BoostersBlock::BoostersBlock(double spacing, Axis axis) {
     setName(NAME);
-    portrait_ = Config::isPortrait || !levelLoaded();
+    portrait_ = axis == Axis::Row || Config::isPortrait || !levelLoaded();
     if (Config::iam) {
         auto record = Userlevels::getLevelInfo(Config::iam->lastLocaton(), Config::iam->lastLevl());
         if (record && record->is_object()) levelRecord_ = *record;
@@ -66,7 +66,9 @@ bool BoostersBlock::isBoosterAvailable(const std::string& type) const {
 }
 
 double BoostersBlock::buttonHeight() const {
-    return buttons_.empty() ? BoosterButton::HEIGHT : buttons_.front()->buttonHeight();
+    // A row keeps the buttons' full height as its step, also in a landscape level.
+    if (portrait_ || buttons_.empty()) return BoosterButton::HEIGHT;
+    return buttons_.front()->buttonHeight();
 }
 
 void BoostersBlock::initBooster(double spacing) {
@@ -85,7 +87,8 @@ void BoostersBlock::initBooster(double spacing) {
             button->setY(button->y() + p - 25);
         scroll_->addChildAt(button, 0);
         buttons_.push_back(button);
-        p += spacing > 0 ? spacing : button->buttonHeight() * button->scaleY() + 3 * s;
+        const double height = portrait_ ? BoosterButton::HEIGHT : button->buttonHeight();
+        p += spacing > 0 ? spacing : height * button->scaleY() + 3 * s;
     }
     spacingIsButtonHeight_ = spacing <= 0;
     spacing_ = spacing > 0 ? spacing : buttonHeight();

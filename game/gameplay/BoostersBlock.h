@@ -36,7 +36,11 @@ public:
     static constexpr double SCROLL_MS = 150;
     static constexpr double SNAP_MS = 800;
 
-    explicit BoostersBlock(double spacing = 0);
+    /// How the strip lies: as the screen asks (a column in a landscape level), or always a row
+    /// (a dialog's strip, stepped by the dialog's left and right arrows).
+    enum class Axis { FollowScreen, Row };
+
+    explicit BoostersBlock(double spacing = 0, Axis axis = Axis::FollowScreen);
     ~BoostersBlock() override;
 
     void left();

@@ -6,6 +6,7 @@
 #include "game/events/GlobalEventDispatcher.h"
 #include "game/events/VexelGlobalEventDispatcher.h"
 #include "game/figures/TimerLife.h"
+#include "game/figures/User.h"
 #include "game/gameplay/Field.h"
 #include "game/gui/DisplayManager.h"
 #include "game/gui/ScreenSources.h"
@@ -272,6 +273,7 @@ void MobileMain::registerLifecycleHandlers() {
     auto& life = vexel::Lifecycle::instance();
     activate_ = life.onActivate([this] { onActivate(); });
     deactivate_ = life.onDeactivate([this] { onDeactivate(); });
+    exit_ = life.onExit([this] { onCleanExit(); });
     back_ = life.onBackKey([this] { return checkKeypress(); });
 }
 
@@ -306,6 +308,14 @@ void MobileMain::onActivate() {
     if (Config::isIngame && hooks.fieldPresent() && lastActiveIngame) hooks.startField();
     RateBoxApp::LaunchRateBox();
     hooks.updateMsg();
+}
+
+void MobileMain::onCleanExit() {
+    // Closing the game is not losing: the reserve only charges a run that died in a level.
+    auto& user = Config::iam;
+    if (!user || user->reservedLives() <= 0) return;
+    Log::add("[GAME EXIT] closed during a level: its life is kept");
+    user->clearReservLife();
 }
 
 bool MobileMain::checkKeypress() {

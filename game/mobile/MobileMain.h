@@ -50,7 +50,7 @@ public:
     /// The display setup, once the object stands on the native stage.
     void addedToStage(const std::shared_ptr<vexel::NativeStage>& nativeStage,
                       const std::shared_ptr<vexel::Stage>& stage);
-    /// The activation, deactivation and Back key handlers of the root screen's life.
+    /// The activation, deactivation, exit and Back key handlers of the root screen's life.
     void registerLifecycleHandlers();
 
     /// The preloader screen: shown on "additionalAssetsLoadStart" and at start, removed on
@@ -97,6 +97,7 @@ private:
     void onGameScreenInit();
     void onDeactivate();
     void onActivate();
+    void onCleanExit();
     bool checkKeypress();
     int64_t nowMs() const;
 
@@ -116,7 +117,7 @@ private:
     std::unique_ptr<FPSCounter> fps_;
     std::unique_ptr<MobileSoundLoader> soundLoader_;
     vexel::Subscription loadStart_, loadEnd_, touchInterrupted_, tutorialDestroyed_;
-    vexel::Subscription logSaving_, urlFinished_, activate_, deactivate_, back_;
+    vexel::Subscription logSaving_, urlFinished_, activate_, deactivate_, exit_, back_;
     vexel::Subscription authOk_, loadComplete_, gameScreenInitialized_;
     // One-shot delays of the preloader's removal, owned here so that one still pending when
     // the main object goes (the end of the run) goes with it.

@@ -1,14 +1,18 @@
 // The main road as a player meets it, played by the scripts kept in tests/e2e/scripts against
 // a local server: the tutorials' hands and tips, the field's size on level 9 whatever came
 // first, a window grown and shrunk against fresh runs at those sizes, and an alert raised
-// over the preloader.
+// over the preloader, and a level left by closing the window or by the process dying.
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
+#include <thread>
 
 #include "tests/e2e/PictureCompare.h"
 #include "tests/e2e/ProgressRun.h"
@@ -18,6 +22,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using nestora::test::ChildProcess;
 using nestora::test::ClientRun;
 using nestora::test::differing;
 using nestora::test::LocalServer;
@@ -94,6 +99,57 @@ TEST_F(RoadE2E, AWindowGrownAndShrunkDrawsWhatAFreshRunAtThatSizeDraws) {
     for (const char* grown : {"grown.png", "grown-again.png"})
         EXPECT_LT(differing(shot(grown), shot("portrait.png")), 0.05) << grown;
     EXPECT_LT(differing(shot("shrunk.png"), shot("fresh-landscape.png")), 0.05);
+}
+
+/// Lives of the player of `data` at a new start, as its progress record holds them.
+int livesAtStart(const fs::path& data, const LocalServer& server, const std::string& device) {
+    const auto back = nestora::test::runScript(
+        data, server, "wait-for \"Preloader remove\" 60000\nwait 2000\nlog-progress\ndeactivate\n",
+        "--device-id " + device);
+    EXPECT_EQ(back.run.status, 0) << back.run.output;
+    return back.progress().value("lf", -1);
+}
+
+const char* const kIntoLevel5 =
+    "wait-for \"Preloader remove\" 60000\nwait-for \"Field.start()\" 60000\nwait 2000\n"
+    "debug-open-level 5\nwait 1000\nplay-level 5\nlog-progress\n";
+
+TEST_F(RoadE2E, ClosingTheWindowInALevelKeepsItsLifeAKilledRunPaysIt) {
+    // Two new players, each on a device of its own. The window closed by the player: the quit
+    // event ends the run, the life stays.
+    const fs::path closed = dir / "closed";
+    auto run = nestora::test::runScript(closed, server, std::string(kIntoLevel5) + "close-window\n",
+                                        "--device-id road-closed");
+    ASSERT_EQ(run.run.status, 0) << run.run.output;
+    // No deactivation saved the game's log: the headless run's own copy holds it.
+    run.log = readFile(closed / "documents" / "HeadlessLog.txt");
+    ASSERT_TRUE(run.has("[GAME EXIT] closed during a level")) << run.log;
+    const int full = run.progress().value("lf", -1);
+    ASSERT_GT(full, 1);
+    EXPECT_EQ(livesAtStart(closed, server, "road-closed"), full);
+
+    // The process killed in the level: the reserve on disk charges the life at the next start.
+    const fs::path killed = dir / "killed";
+    const fs::path script = dir / "killed.txt";
+    std::ofstream(script) << kIntoLevel5 << "wait-for \"never logged\" 600000\n";
+    {
+        ChildProcess client(NESTORA_CLIENT,
+                            {"--headless", "--data-dir", killed.string(), "--server",
+                             "http://127.0.0.1:" + std::to_string(server.port()), "--device-id",
+                             "road-killed", "--script", script.string()},
+                            ChildProcess::Options{{}, dir / "killed-output.txt"});
+        ASSERT_GT(client.pid(), 0);
+        const fs::path log = killed / "documents" / "HeadlessLog.txt";
+        // Bounded only against a client that never gets there; the machine's speed decides nothing.
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+        while (readFile(log).find("[progress]") == std::string::npos && client.running() &&
+               !client.hasExited() && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ASSERT_NE(readFile(log).find("[progress]"), std::string::npos) << readFile(dir / "killed-output.txt");
+        kill(client.pid(), SIGKILL);
+        client.wait();
+    }
+    EXPECT_EQ(livesAtStart(killed, server, "road-killed"), full - 1);
 }
 
 TEST_F(RoadE2E, AnAlertOverThePreloaderIsOnTopAndTakesBack) {

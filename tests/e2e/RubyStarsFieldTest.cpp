@@ -32,10 +32,10 @@ nlohmann::json rubyLevel() {
         {"type", "green"}, {"height", 9}, {"level", 3}, {"starPoints", {100, 200, 300}}, {"fieldData", data}};
 }
 
-// Bright gold pixels (the star sparkles) in a square around a stage point.
-int goldPixels(const vexel::PixelBuffer& shot, int cx, int cy, int half) {
+// Bright gold pixels (the star sparkles) in a square around a stage point, above row `bottom`.
+int goldPixels(const vexel::PixelBuffer& shot, int cx, int cy, int half, int bottom = 1 << 30) {
     int n = 0;
-    for (int y = cy - half; y < cy + half; ++y)
+    for (int y = cy - half; y < std::min(cy + half, bottom); ++y)
         for (int x = cx - half; x < cx + half; ++x) {
             const uint8_t* p = shot.at(x, y);
             n += p[0] > 235 && p[1] > 190 && p[2] < 150;
@@ -70,7 +70,10 @@ TEST(RubyStarsField, TheRubysDestroyClipThrowsItsStarSpiralAndTakesItAway) {
         fullest = std::max(fullest, goldPixels(*b, x, y, 90));
     }
     EXPECT_GT(fullest, calm + 60) << "stars around the ruby while it goes";
-    EXPECT_LT(goldPixels(*c, x, y, 90), calm + 20) << "and none once the clip is over";
+    // Below the field the map shows, whose road points carry gold numbers and sparkles.
+    const int fieldBottom = 197 + 9 * 70;
+    EXPECT_LT(goldPixels(*c, x, y, 90, fieldBottom), goldPixels(*a, x, y, 90, fieldBottom) + 20)
+        << "and none once the clip is over";
 }
 
 }  // namespace

@@ -182,6 +182,13 @@ void EngineScriptHost::deactivate() {
     engine_.handleInput(e);
 }
 
+void EngineScriptHost::closeWindow() {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Quit;
+    engine_.handleInput(e);
+    quit_ = true;
+}
+
 void EngineScriptHost::resize(int width, int height) {
     if (width <= 0 || height <= 0) return;
     engine_.window().resize(width, height);

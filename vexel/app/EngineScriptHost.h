@@ -43,6 +43,7 @@ public:
     bool screenshot(const std::string& path, std::string& error) override;
     const std::vector<std::string>& logLines() const override { return lines_; }
     void quit() override { quit_ = true; }
+    void closeWindow() override;
     /// Writes every log line so far to `file`, then each new one as it comes, so a script that
     /// fails or a client that is killed leaves its log behind.
     void writeLogTo(const std::filesystem::path& file);

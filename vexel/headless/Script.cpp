@@ -86,6 +86,7 @@ const std::map<std::string, Grammar>& grammar() {
         {"expect-name", {Op::ExpectName, Args::Text, "expect-name NAME"}},
         {"expect-no-name", {Op::ExpectNoName, Args::Text, "expect-no-name NAME"}},
         {"quit", {Op::Quit, Args::None, "quit"}},
+        {"close-window", {Op::CloseWindow, Args::None, "close-window"}},
     };
     return table;
 }

@@ -6,7 +6,7 @@
 //   tap-name NAME      key NAME            type TEXT
 //   deactivate         activate            resize W H
 //   shot FILE.png      expect-log TEXT     expect-name NAME    expect-no-name NAME
-//   quit
+//   quit               close-window
 //
 // The program may add commands of its own (ScriptExtensions); they take the rest of the line.
 //
@@ -44,6 +44,7 @@ struct ScriptCommand {
         ExpectName,
         ExpectNoName,
         Quit,
+        CloseWindow,
         Extension,  // a command of ScriptExtensions, named in `name`
     };
     Op op = Op::Quit;

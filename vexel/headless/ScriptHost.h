@@ -56,6 +56,9 @@ public:
     virtual const std::vector<std::string>& logLines() const = 0;
     /// The script has finished with `quit`.
     virtual void quit() = 0;
+    /// The player closes the window: the program gets its quit event, as from the window's close
+    /// button (the exit handlers run); the script ends there.
+    virtual void closeWindow() = 0;
 };
 
 }  // namespace vexel

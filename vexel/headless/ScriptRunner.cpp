@@ -93,6 +93,10 @@ std::string ScriptRunner::step(const ScriptCommand& cmd, bool& stop) {
             host_.quit();
             stop = true;
             return {};
+        case Op::CloseWindow:
+            host_.closeWindow();
+            stop = true;
+            return {};
         case Op::Extension: {
             const auto* extension = ScriptExtensions::find(cmd.name);
             if (extension && extension->hostHandler) return extension->hostHandler(cmd.text, host_);

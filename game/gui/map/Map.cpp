@@ -300,8 +300,18 @@ void Map::moveMapToLevel(int32_t level, int32_t location, bool immediate) {
     const double y =
         -(mapTilesNum_ - location) * 1024.0 * zoom() - (512 + p.y) * zoom() + Config::stageHeight * 0.5;
     mapYGo(y, immediate);
-    const int32_t x = whole(whole(whole(-710 - p.x) * zoom()) + Config::stageWidth * 0.5);
+    const double freeWidth = Config::stageWidth - MENU_COLUMN_WIDTH;
+    const int32_t x = whole(whole(whole(-710 - viewCentreX(p.x)) * zoom()) + freeWidth * 0.5);
     mapXGo(x, immediate);
+}
+
+double Map::viewCentreX(double pointX) const {
+    const auto road = MapRoadPointsCoords::spanX();
+    if (!road || zoom() <= 0) return pointX;
+    // Half a point and a little air keep the point whole at the screen's edge.
+    const double reach =
+        std::max(0.0, ((Config::stageWidth - MENU_COLUMN_WIDTH) * 0.5 - POINT_ROOM) / zoom());
+    return std::clamp((road->left + road->right) * 0.5, pointX - reach, pointX + reach);
 }
 
 bool Map::mustBeOnScreen(int32_t upperY, int32_t lowerY) const {

@@ -30,6 +30,10 @@ public:
     /// Design pixels that may be shown above the top of the player's location.
     static constexpr int32_t upperVisibleZone = 250;
     static constexpr double _MAX_SCALE_LIMIT = 2;
+    /// Screen pixels the menu's buttons take along the right edge, and the room a road point
+    /// needs from the edge of the free width to show whole.
+    static constexpr double MENU_COLUMN_WIDTH = 80;
+    static constexpr double POINT_ROOM = 60;
     /// The share of the screen one location and its upper zone span, computed once.
     static double _SCALE_Y();
     static double _MOBILE_MAP_ZOOM() { return _SCALE_Y() * 1.1; }
@@ -67,8 +71,11 @@ public:
 
     void mapXGo(double value, bool immediate = false);
     void mapYGo(double value, bool immediate = false);
-    /// Centres the camera on a level's road point.
+    /// Brings a level's road point into view: the location's road as a whole, left of the menu's
+    /// button column, where it fits the screen; otherwise as near to that as keeps the point in view.
     void moveMapToLevel(int32_t level, int32_t location, bool immediate = false);
+    /// The tile x (from the tile's centre) the camera puts at the middle of its free width.
+    double viewCentreX(double pointX) const;
     void startAnim();
     void stopAnim();
     /// The highest container y: the view never goes beyond the player's own location.

@@ -1,5 +1,6 @@
 #include "game/gui/map/MapRoadPointsCoords.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -53,6 +54,17 @@ void MapRoadPointsCoords::init() {
 vexel::Point MapRoadPointsCoords::getCoordsForLevel(int32_t level) {
     if (level < 1 || level > Config::LEVELS_IN_ONE_LOCATION) return {0, 0};
     return table()[static_cast<size_t>(level - 1)].value_or(vexel::Point{0, 0});
+}
+
+std::optional<MapRoadPointsCoords::Span> MapRoadPointsCoords::spanX() {
+    std::optional<Span> span;
+    for (const auto& entry : table()) {
+        if (!entry) continue;
+        if (!span) span = Span{entry->x, entry->x};
+        span->left = std::min(span->left, entry->x);
+        span->right = std::max(span->right, entry->x);
+    }
+    return span;
 }
 
 void MapRoadPointsCoords::resetForTests() {

@@ -2,6 +2,7 @@
 // Where the road points of one location stand.
 
 #include <cstdint>
+#include <optional>
 
 #include "vexel/geom/Geometry.h"
 
@@ -16,6 +17,12 @@ public:
     static void init();
     /// Entry level - 1, or (0, 0) for a level the table lacks.
     static vexel::Point getCoordsForLevel(int32_t level);
+    /// The leftmost and rightmost x of the points the table holds; none while it is empty.
+    struct Span {
+        double left;
+        double right;
+    };
+    static std::optional<Span> spanX();
     static void resetForTests();
 };
 

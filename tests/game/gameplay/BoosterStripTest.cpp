@@ -5,6 +5,7 @@
 #include "game/AssetLib.h"
 #include "game/figures/Userlevels.h"
 #include "game/gameplay/BoostersBlock.h"
+#include "game/gui/dialogs/boosterPanel/BoosterStripSlot.h"
 #include "tests/game/gameplay/BoosterFixture.h"
 #include "vexel/display/FrameClip.h"
 #include "vexel/display/ImageNode.h"
@@ -229,6 +230,30 @@ TEST_F(BoosterStripTest, TheArrowsScrollOneButtonWithAPressAndSeMaxPositionGoesT
     EXPECT_NEAR(strip->position(), 0, 1e-6);
     strip->seMaxPosition();
     EXPECT_NEAR(strip->position(), -315, 1e-6);
+}
+
+TEST_F(BoosterStripTest, ADialogsStripInALandscapeLevelIsARowItsArrowsStep) {
+    Config::isPortrait = false;
+    boosterField(noPairs(9));
+    auto holder = std::make_shared<vexel::DisplayGroup>();
+    stage->addChild(holder);
+    BoosterStripSlot slot;
+    slot.onPartAdded(BoosterStripSlot::PART, holder.get());
+    strip = slot.strip();
+    ASSERT_TRUE(strip);
+    EXPECT_TRUE(strip->portrait()) << "a row, whatever the screen";
+    for (size_t i = 0; i < strip->buttons().size(); ++i)
+        EXPECT_DOUBLE_EQ(strip->buttons()[i]->x(), 108.0 * static_cast<double>(i)) << "the row's full step";
+    EXPECT_TRUE(slot.onArrow(BoosterStripSlot::ARROW_RIGHT));
+    settle();
+    EXPECT_NEAR(strip->position(), -318, 1e-6) << "one arrow step, snapped along the row";
+    EXPECT_TRUE(slot.onArrow(BoosterStripSlot::ARROW_LEFT));
+    settle();
+    EXPECT_NEAR(strip->position(), 0, 1e-6);
+    EXPECT_FALSE(slot.onArrow("BTN_CLOSE_BODY"));
+    slot.remove();
+    holder->removeFromParent();
+    Config::isPortrait = true;
 }
 
 TEST_F(BoosterStripTest, TheStripGoesWithItsButtonsWhenTakenOffTheStage) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "game/events/VexelGlobalEventDispatcher.h"
 #include "game/figures/User.h"
 #include "game/figures/UserBoosters.h"
@@ -263,7 +265,11 @@ TEST_F(ResultDialogsTest, TheSaluteFiresItsBurstsOneAfterAnotherThenGoes) {
     for (int i = 1; i < burst->numChildren(); ++i)
         EXPECT_EQ(std::dynamic_pointer_cast<vexel::FrameClip>(burst->getChildAt(i))->currentFrame(),
                   frameOfBurst);
-    frame(72);
+    // Half-way through its burst a spark is most of the way out and still near its full size.
+    frame(35);
+    EXPECT_GT(std::hypot(star->x(), star->y()), 0.8 * 100);
+    EXPECT_GT(star->scaleX(), 0.8);
+    frame(37);
     EXPECT_EQ(salute->burstsFired(), 2);
     EXPECT_FALSE(salute->finished());
     frame(72);

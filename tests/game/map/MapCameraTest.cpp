@@ -4,6 +4,8 @@
 
 #include "game/events/EngineEvents.h"
 #include "game/gui/map/Map.h"
+#include "game/gui/map/MapRoadPointsCoords.h"
+#include "game/gui/map/elements/RoadPoint.h"
 #include "tests/game/map/MapFixture.h"
 
 namespace nestora::test {
@@ -21,6 +23,64 @@ protected:
     }
     int overCount = 0;
 };
+
+/// The player's location with road points at these x (level 1 first), all at one height.
+struct RoadCase {
+    const char* name;
+    std::vector<double> xs;
+    int32_t level;  // where the camera goes
+    bool wholeRoadInView;
+};
+
+class MapViewTest : public MapCameraTest, public ::testing::WithParamInterface<RoadCase> {};
+
+TEST_P(MapViewTest, TheRoadShowsWholeLeftOfTheButtonsWhereItFitsAndThePointAlways) {
+    const RoadCase c = GetParam();
+    std::vector<nlohmann::json> points;
+    for (size_t i = 0; i < c.xs.size(); ++i)
+        points.push_back(at("ROAD_POINT__" + std::to_string(i + 1), c.xs[i], 100));
+    addLayout("LEVEL1", layoutOf(1, {points}));
+    MapRoadPointsCoords::init();
+    auto map = cameraOnStage();
+    map->moveMapToLevel(c.level, 1, true);
+    const auto onScreen = [&](double x) { return map->islandContainer()->x() + (710 + x) * map->zoom(); };
+    const double left = Map::POINT_ROOM, right = 768 - Map::MENU_COLUMN_WIDTH - Map::POINT_ROOM;
+    const double point = onScreen(c.xs[static_cast<size_t>(c.level - 1)]);
+    // The camera stands on whole pixels: a pixel or two of rounding.
+    EXPECT_GE(point, left - 2);
+    EXPECT_LE(point, right + 2);
+    bool all = true;
+    for (double x : c.xs) all = all && onScreen(x) >= left - 2 && onScreen(x) <= right + 2;
+    EXPECT_EQ(all, c.wholeRoadInView);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, MapViewTest,
+    ::testing::Values(
+        RoadCase{"firstLocationAtItsSecondPoint", {304, 183, 46, -92, -228, -272, -138}, 2, true},
+        RoadCase{"firstLocationAtItsSixthPoint", {304, 183, 46, -92, -228, -272, -138}, 6, true},
+        RoadCase{"tooWideAtItsRightEnd", {-450, 0, 450}, 3, false},
+        RoadCase{"tooWideAtItsLeftEnd", {-450, 0, 450}, 1, false}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(MapCameraTest, ThePlayersPhotoTakesTheSideWhereNoNeighboursStarsStand) {
+    // Level 1 stands right of level 2 and a little lower: its stars are where level 2's photo
+    // would stand on the usual right side.
+    addLayout("LEVEL1", layoutOf(1, {{at("ROAD_POINT__1", 304, 420), at("ROAD_POINT__2", 183, 341),
+                                      at("ROAD_POINT__3", 46, 299)}}));
+    MapRoadPointsCoords::init();
+    EXPECT_TRUE(
+        RoadPoint::photoCoversNeighbourStars(2, {RoadPoint::OFFSET_AVTAR_X, RoadPoint::OFFSET_AVTAR_Y}));
+    EXPECT_FALSE(
+        RoadPoint::photoCoversNeighbourStars(2, {-RoadPoint::OFFSET_AVTAR_X, RoadPoint::OFFSET_AVTAR_Y}));
+    EXPECT_FALSE(
+        RoadPoint::photoCoversNeighbourStars(1, {RoadPoint::OFFSET_AVTAR_X, RoadPoint::OFFSET_AVTAR_Y}))
+        << "nothing stands right of level 1";
+    // But level 1 ends the road on the right: its photo stands inside, towards level 2.
+    EXPECT_FALSE(RoadPoint::photoStandsWell(1, {RoadPoint::OFFSET_AVTAR_X, RoadPoint::OFFSET_AVTAR_Y}));
+    EXPECT_TRUE(RoadPoint::photoStandsWell(1, {-RoadPoint::OFFSET_AVTAR_X, RoadPoint::OFFSET_AVTAR_Y}));
+    EXPECT_TRUE(RoadPoint::photoStandsWell(2, {-RoadPoint::OFFSET_AVTAR_X, RoadPoint::OFFSET_AVTAR_Y}));
+}
 
 TEST_F(MapCameraTest, BoundsAndTheHighestViewAtTheFirstLocation) {
     auto map = cameraOnStage();

@@ -94,6 +94,36 @@ TEST_F(LifecycleTest, LivesEarnedWhileAwayAreAddedOnReturn) {
     EXPECT_EQ(u.my_time, u.time_regeneration() - 100);
 }
 
+struct ExitCase {
+    const char* name;
+    bool closedCleanly;  // the window's quit event, else the process died in the level
+    int32_t livesAtNextStart;
+};
+
+class LevelExitTest : public LifecycleTest, public ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(LevelExitTest, AWindowClosedInALevelKeepsItsLifeARunThatDiedPaysIt) {
+    const ExitCase c = GetParam();
+    Config::iam = std::make_shared<User>();
+    Config::iam->setLife(3);
+    Config::iam->reservLife(Config::NUM_OF_RESERV_LIFE);  // as the level's start does
+    if (c.closedCleanly) {
+        vexel::Lifecycle::instance().requestExit();
+        vexel::FrameLoop::instance().clearExit();
+    }
+    // The next start reads what the run left in the store.
+    auto next = std::make_shared<User>();
+    next->setLife(3);
+    next->checkReservLife();
+    EXPECT_EQ(next->life(), c.livesAtNextStart);
+    EXPECT_EQ(log().find("[GAME EXIT] closed during a level") != std::string::npos, c.closedCleanly);
+}
+
+INSTANTIATE_TEST_SUITE_P(Exits, LevelExitTest,
+                         ::testing::Values(ExitCase{"windowClosed", true, 3},
+                                           ExitCase{"processDied", false, 2}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 TEST_F(LifecycleTest, EachReturnCountsALaunchOfTheRatePromptWhereOneExists) {
     /// A rating component that only counts.
     struct CountingRate : IRateComponent {

@@ -52,6 +52,7 @@ public:
     }
     const std::vector<std::string>& logLines() const override { return log; }
     void quit() override { calls.push_back("quit"); }
+    void closeWindow() override { calls.push_back("close"); }
 
 private:
     static std::string xy(vexel::Point p) {
@@ -84,6 +85,13 @@ TEST(ScriptRunner, DrivesTheHostInOrderAndStopsAtQuit) {
               "io | ms 100 | io | frames 2 | down 1,2 | up 1,2 | down 3,4 | move 5,6 | up 7,8 | down 40,50 | "
               "up 40,50 | "
               "key Back | text hi there | deactivate | activate | resize 320x480 | shot a.png | quit");
+}
+
+TEST(ScriptRunner, ClosingTheWindowEndsTheScriptSuccessfully) {
+    FakeHost host;
+    const auto result = runText(host, "wait 100\nclose-window\nkey Never\n");
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(joined(host.calls), "io | ms 100 | close");
 }
 
 struct Failing {

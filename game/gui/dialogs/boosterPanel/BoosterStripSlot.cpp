@@ -13,7 +13,8 @@ void BoosterStripSlot::onPartAdded(const std::string& partName, vexel::DisplayNo
         Log::add("[BoosterStripSlot] the part " + PART + " holds no container: no booster strip");
         return;
     }
-    strip_ = std::make_shared<BoostersBlock>();
+    // The dialog's arrows step it left and right, in a landscape level too.
+    strip_ = std::make_shared<BoostersBlock>(0, BoostersBlock::Axis::Row);
     // Five buttons of the strip are wider than the dialogs that hold it.
     strip_->setScale(STRIP_SCALE);
     group->addChild(strip_);

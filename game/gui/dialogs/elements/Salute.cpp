@@ -47,10 +47,12 @@ void Salute::burst(int frame) {
         const double distance = random.unit() * 200 + 100;
         const double angle = random.unit() * 2 * std::numbers::pi;
         ++starsFlying_;
+        // The sparks fly out fast and keep their size until late, then die out: shrinking on
+        // the flight's own ease-out left specks a third of the way out.
+        vexel::Animator::shared().tween(star, BURST_MS, vexel::Transition::EaseInCubic)->scaleTo(0);
         vexel::Animator::shared()
             .tween(star, BURST_MS, vexel::Transition::EaseOutCubic)
             ->moveTo(std::cos(angle) * distance, std::sin(angle) * distance)
-            .scaleTo(0)
             .onComplete([weakSelf, weakContainer] {
                 auto self = std::dynamic_pointer_cast<Salute>(weakSelf.lock());
                 auto box = weakContainer.lock();

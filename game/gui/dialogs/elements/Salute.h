@@ -10,8 +10,9 @@ namespace nestora {
 
 /// A sprite named "SALUTE" that fires bursts one after another: each plays "fireworks" and
 /// throws 80 stars of the clip "BUBBLE_FX8_BODY" (all showing one random frame of its five)
-/// from a random point, every star flying 100 to 300 units in a random direction while
-/// shrinking to nothing over 2.3 s (cubic ease-out). After the last burst it disposes itself.
+/// from a random point, every star flying 100 to 300 units in a random direction over 2.3 s
+/// (cubic ease-out) while shrinking to nothing (cubic ease-in, so it keeps its size in flight).
+/// After the last burst it disposes itself.
 class Salute : public vexel::DisplayGroup {
 public:
     static inline const std::string NAME = "SALUTE";

@@ -17,6 +17,7 @@
 #include "game/gui/dialogs/fonts/RasterText.h"
 #include "game/gui/game/BaseVexelGameElement.h"
 #include "game/gui/map/Map.h"
+#include "game/gui/map/MapRoadPointsCoords.h"
 #include "game/gui/map/elements/Flystars.h"
 #include "game/gui/map/elements/MapAvatarContainer.h"
 #include "game/gui/map/elements/MyProfile.h"
@@ -197,11 +198,36 @@ void RoadPoint::swapNumberAndLight() {
     dialog()->setChildIndex(light.get(), a);
 }
 
+bool RoadPoint::photoCoversNeighbourStars(int32_t level, vexel::Point photo) {
+    // A point's stars stand 52 above its centre, about 100 x 50; a photo is about 64 across.
+    constexpr double STARS_Y = -52, REACH_X = 50 + 32, REACH_Y = 25 + 32;
+    const vexel::Point at = MapRoadPointsCoords::getCoordsForLevel(level);
+    for (const int32_t neighbour : {level - 1, level + 1}) {
+        if (neighbour < 1 || neighbour > Config::LEVELS_IN_ONE_LOCATION) continue;
+        const vexel::Point other = MapRoadPointsCoords::getCoordsForLevel(neighbour);
+        const double dx = at.x + photo.x - other.x, dy = at.y + photo.y - (other.y + STARS_Y);
+        if (std::fabs(dx) < REACH_X && std::fabs(dy) < REACH_Y) return true;
+    }
+    return false;
+}
+
+bool RoadPoint::photoStandsWell(int32_t level, vexel::Point photo) {
+    if (photoCoversNeighbourStars(level, photo)) return false;
+    const auto road = MapRoadPointsCoords::spanX();
+    const double x = MapRoadPointsCoords::getCoordsForLevel(level).x + photo.x;
+    return !road || (x >= road->left && x <= road->right);
+}
+
 vexel::Point RoadPoint::photoOffset() const {
     const PhotoSide side = photoSide(_location, _level);
     double x = side.side * OFFSET_AVTAR_X;
-    if (getChildByName("friends")) x = -x;
-    return {x, static_cast<double>(side.direction * OFFSET_AVTAR_Y)};
+    const double y = side.direction * OFFSET_AVTAR_Y;
+    if (getChildByName("friends")) return {-x, y};
+    // The road's shape may bring a neighbour's stars beside the point, or the point may end the
+    // road, with the screen's edge and the menu's buttons beyond: the photo takes the other side.
+    const bool known = Config::iam && Config::iam->loc() == _location;
+    if (known && !photoStandsWell(_level, {x, y}) && photoStandsWell(_level, {-x, y})) x = -x;
+    return {x, y};
 }
 
 void RoadPoint::addPhotos(bool withMyPhoto, bool travelling) {

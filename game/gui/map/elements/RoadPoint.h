@@ -44,6 +44,11 @@ public:
         int direction = 1;
     };
     static PhotoSide photoSide(int32_t location, int32_t level);
+    /// Whether a photo at `photo` (from the point of `level`) would cover the stars of the road
+    /// point before or after it in the player's location.
+    static bool photoCoversNeighbourStars(int32_t level, vexel::Point photo);
+    /// A photo there covers no neighbour's stars and stands within the road's width.
+    static bool photoStandsWell(int32_t level, vexel::Point photo);
 
     RoadPoint();
 
