@@ -10,7 +10,6 @@ namespace nestora::server {
 
 namespace {
 constexpr std::int64_t kSecondsPerDay = 86400;
-constexpr std::int64_t kSecondsPerHour = 3600;
 
 bool isMonthDay(const nlohmann::json& value) {
     static const std::regex form("(0[1-9]|1[0-2])-(0[1-9]|[12][0-9]|3[01])");

@@ -12,8 +12,8 @@ DiscountEgg::DiscountEgg()
 }
 
 void DiscountEgg::onNewElementAdded(const std::string& name) {
-    const nlohmann::json& prices = Config::longTimeBonusPrices;
-    const auto count = [&prices](const char* key) {
+    const auto count = [](const char* key) {
+        const nlohmann::json& prices = Config::longTimeBonusPrices;
         return std::to_string(prices.is_object() ? JsonValue::intAt(prices, key) : 0);
     };
     if (name == "TEXT_DISCOUNT1")

@@ -53,11 +53,10 @@ TEST_F(EconomyCommandsTest, PurchasesPayAndGrantOrOnlyLogWhenEggsAreShort) {
         std::string logLine;  // "" when none is expected
     };
     const Case cases[] = {
-        {"a booster pack", 500, [this] { Connection::buyBooster(pack("2", "ball", 5, 120)); }, "buy_booster",
-         380, [] { EXPECT_EQ(UserBoosters::getCountByName("ball"), 5); }, ""},
-        {"a booster pack without the eggs", 100,
-         [this] { Connection::buyBooster(pack("2", "ball", 5, 120)); }, "", 100,
-         [] { EXPECT_EQ(UserBoosters::getCountByName("ball"), 0); },
+        {"a booster pack", 500, [] { Connection::buyBooster(pack("2", "ball", 5, 120)); }, "buy_booster", 380,
+         [] { EXPECT_EQ(UserBoosters::getCountByName("ball"), 5); }, ""},
+        {"a booster pack without the eggs", 100, [] { Connection::buyBooster(pack("2", "ball", 5, 120)); },
+         "", 100, [] { EXPECT_EQ(UserBoosters::getCountByName("ball"), 0); },
          "Buy booster - not enough money. You need 20"},
         {"the lives", 100, [] { EXPECT_TRUE(Connection::buyLife()); }, "buy_life", 10,
          [this] { EXPECT_EQ(user().life(), user().max_life); }, ""},
