@@ -109,7 +109,7 @@
 #include "game/gui/utils/DialogObject.h"
 #include "game/mobile/Config.h"
 #include "game/net/socialapi/KroSocApi.h"
-#include "game/tamagotchi/PetSpecies.h"
+#include "game/tamagotchi/PetKinds.h"
 #include "game/tamagotchi/view/MenuChoiceBirds.h"
 #include "game/tamagotchi/view/elements/ButtonFoodToy.h"
 #include "game/tamagotchi/view/elements/PetInNestAmination.h"

@@ -9,7 +9,7 @@
 #include "game/net/Connection.h"
 #include "game/tamagotchi/IPetFood.h"
 #include "game/tamagotchi/IPetToy.h"
-#include "game/tamagotchi/PetSpecies.h"
+#include "game/tamagotchi/PetKinds.h"
 #include "game/tamagotchi/PetStates.h"
 #include "game/tamagotchi/TamagotchiEvent.h"
 #include "game/tamagotchi/TamagotchiModel.h"

@@ -18,7 +18,7 @@
 #include "game/gui/dialogs/elements/tucha/TuchaInActive.h"
 #include "game/gui/dialogs/elements/tucha/TuchaMain.h"
 #include "game/mobile/Config.h"
-#include "game/tamagotchi/PetSpecies.h"
+#include "game/tamagotchi/PetKinds.h"
 #include "game/tamagotchi/TamagotchiModel.h"
 #include "game/utils/Log.h"
 #include "vexel/display/FrameClip.h"

@@ -7,7 +7,7 @@
 #include "game/gui/dialogs/ExactLayout.h"
 #include "game/gui/dialogs/panels/PanelLabel.h"
 #include "game/mobile/Config.h"
-#include "game/tamagotchi/PetSpecies.h"
+#include "game/tamagotchi/PetKinds.h"
 #include "game/tamagotchi/TamagotchiModel.h"
 
 namespace nestora {
