@@ -66,6 +66,10 @@ public:
     std::string issueToken(const std::string& network, const std::string& user,
                            std::optional<long long> lifetime = std::nullopt);
     void setFailMode(const std::string& network, const std::string& route, FailMode mode);
+    /// The launch parameters VK's application page hands the browser edition of a user (the
+    /// seed's player by default): `api_id`, `viewer_id`, a fresh `secret` and `sid`, and
+    /// `api_url`, this provider's REST endpoint, which checks their signature.
+    std::map<std::string, std::string> vkLaunch(const std::string& viewer = "");
 
 private:
     struct Token {
@@ -76,6 +80,9 @@ private:
 
     void addControlRoutes(Network& net);
     void addVkRoutes(Network& net);
+    void addVkBrowserRoutes(httplib::Server& server, Network& net);
+    nlohmann::json vkBrowserAnswer(const Network& net, const std::string& viewer,
+                                   const httplib::Request& req);
     void addPhotoRoute(Network& net);
     /// Applies a route's fail mode; true when the reply is made.
     bool misbehave(Network& net, const std::string& route, httplib::Response& res, const std::string& denyTo);
@@ -92,6 +99,11 @@ private:
     std::vector<std::string> lines_;
     std::function<void(const std::string&)> sink_;
     std::atomic<bool> stopping_{false};
+    struct VkLaunch {
+        std::string viewer, secret;
+    };
+    std::map<std::string, VkLaunch> vkLaunches_;     // by `sid`, under the mutex
+    std::map<std::string, nlohmann::json> vkWalls_;  // posts by owner, newest first, under the mutex
 };
 
 /// The seed of tools/fake-social/seed.json (an empty object when it cannot be read).
