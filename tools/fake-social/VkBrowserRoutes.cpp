@@ -162,7 +162,8 @@ nlohmann::json FakeSocialProvider::vkBrowserAnswer(const Network& net, const std
             attachments.push_back(
                 {{"type", "photo"}, {"photo", {{"id", req.get_param_value("attachments")}}}});
         const long long id = static_cast<long long>(wall.size()) + 1;
-        wall.insert(wall.begin(), {{"id", id}, {"text", message}, {"attachments", attachments}});
+        nlohmann::json post = {{"id", id}, {"text", message}, {"attachments", attachments}};
+        wall.insert(wall.begin(), std::move(post));
         response = {{"post_id", id}};
     } else if (method == "wall.get") {
         std::lock_guard lock(mutex_);
