@@ -68,10 +68,14 @@ protected:
         std::vector<std::string> out;
         for (const auto& m : toContainer) {
             const std::string method = m[0];
-            if (method == "api") out.push_back("api " + m[1][1].get<std::string>());
-            else if (method == "callMethod") out.push_back("callMethod " + m[1][0].get<std::string>());
-            else if (method == "debug") out.push_back("debug " + m[1][0].get<std::string>());
-            else out.push_back(method);
+            if (method == "api")
+                out.push_back("api " + m[1][1].get<std::string>());
+            else if (method == "callMethod")
+                out.push_back("callMethod " + m[1][0].get<std::string>());
+            else if (method == "debug")
+                out.push_back("debug " + m[1][0].get<std::string>());
+            else
+                out.push_back(method);
         }
         return out;
     }
@@ -105,8 +109,7 @@ TEST_F(VKNetworkTest, WithoutAChannelItIsReadyAtOnceAnnouncesIt300MsLaterAndLoad
     EXPECT_EQ(FriendsAllList::allFriends.size(), 12u);
     for (const char* route : {"/api.php users.get", "/api.php friends.getAppUsers", "/api.php friends.get"})
         EXPECT_EQ(requestsOf(route), 1) << route;
-    for (const auto& line : provider->logLines())
-        EXPECT_EQ(nlohmann::json::parse(line)["sig"], "ok") << line;
+    for (const auto& line : provider->logLines()) EXPECT_EQ(nlohmann::json::parse(line)["sig"], "ok") << line;
     EXPECT_TRUE(hub.sent().empty()) << "no channel, no bridge message";
 }
 
@@ -120,7 +123,8 @@ TEST_F(VKNetworkTest, WithAChannelBridgeCallsWaitForTheHandshakeAndGoInOrderWhil
     vk->getAppFriends([&](const nlohmann::json& ids) { appFriends = ids; });
     vk->showInviteWindow();
     int allFriends = -1;
-    vk->getAllFriends([&](const std::vector<SocApiUser>& users) { allFriends = static_cast<int>(users.size()); });
+    vk->getAllFriends(
+        [&](const std::vector<SocApiUser>& users) { allFriends = static_cast<int>(users.size()); });
     settleUntil([&] { return allFriends >= 0; });
     EXPECT_EQ(allFriends, 12) << "friends.get never waits for the handshake";
     EXPECT_TRUE(toContainer.empty());
@@ -130,8 +134,9 @@ TEST_F(VKNetworkTest, WithAChannelBridgeCallsWaitForTheHandshakeAndGoInOrderWhil
     hub.flush();
     EXPECT_TRUE(vk->ready());
     EXPECT_EQ(containerMethods(),
-              (std::vector<std::string>{"initConnection", "debug Connection initialized.", "api friends.getAppUsers",
-                                        "callMethod showInviteBox", "debug StatusEvent: status"}))
+              (std::vector<std::string>{"initConnection", "debug Connection initialized.",
+                                        "api friends.getAppUsers", "callMethod showInviteBox",
+                                        "debug StatusEvent: status"}))
         << "what waited goes in the order made";
     EXPECT_EQ(toContainer[2][1][0], 0) << "the first call id";
     containerCalls("lc7", "apiCallback", {0, {{"response", {1002, 1004}}}});
@@ -157,7 +162,8 @@ TEST_F(VKNetworkTest, TheContainersRepliesErrorsAndEventsReachTheirHandlers) {
     nlohmann::json custom;
     auto other = vk->connection().events().addEventListener(
         "onBalanceChanged", [&](const GameEvent& e) { custom = CustomEvent::paramsOf(e); });
-    containerCalls("lc8", "apiCallback", {0, {{"error", {{"error_code", 15}, {"error_msg", "Access denied"}}}}});
+    containerCalls("lc8", "apiCallback",
+                   {0, {{"error", {{"error_code", 15}, {"error_msg", "Access denied"}}}}});
     containerCalls("lc8", "apiCallback", {0, {{"response", {{"member", 1}}}}});  // already answered: skipped
     containerCalls("lc8", "onWindowBlur", {"x", 2});
     containerCalls("lc8", "customEvent", {"onBalanceChanged", 40});
@@ -191,13 +197,16 @@ TEST_F(VKNetworkTest, TheSignatureSortsWholeTextsPutsAViewerAbove0InFrontAndTake
         {"viewer in front", {{"uids", "5"}}, "1001", "1001api_id=77format=JSONmethod=users.getuids=5v=3.0"},
         {"viewer 0 left out", {{"uids", "5"}}, "0", "api_id=77format=JSONmethod=users.getuids=5v=3.0"},
         {"own v", {{"v", "5.3"}}, "1001", "1001api_id=77format=JSONmethod=users.getv=5.3"},
-        {"key then digit", {{"uids", "5"}, {"uids1", "6"}}, "0",
+        {"key then digit",
+         {{"uids", "5"}, {"uids1", "6"}},
+         "0",
          "api_id=77format=JSONmethod=users.getuids1=6uids=5v=3.0"},
         {"numbers as text", {{"count", 1000}}, "0", "api_id=77count=1000format=JSONmethod=users.getv=3.0"},
     };
     for (const auto& c : cases) {
         const auto params = DataProvider::parameters("users.get", "77", c.params);
-        EXPECT_EQ(DataProvider::signature(params, c.viewer, "s3"), vexel::md5Hex(c.signedText + "s3")) << c.what;
+        EXPECT_EQ(DataProvider::signature(params, c.viewer, "s3"), vexel::md5Hex(c.signedText + "s3"))
+            << c.what;
     }
     // The provider checks both forms as VK does.
     for (const std::string viewer : {"0", "1001"}) {
@@ -209,8 +218,7 @@ TEST_F(VKNetworkTest, TheSignatureSortsWholeTextsPutsAViewerAbove0InFrontAndTake
         settleUntil([&] { return answered == 2; });
         EXPECT_EQ(answered, 2) << viewer;
     }
-    for (const auto& line : provider->logLines())
-        EXPECT_EQ(nlohmann::json::parse(line)["sig"], "ok") << line;
+    for (const auto& line : provider->logLines()) EXPECT_EQ(nlohmann::json::parse(line)["sig"], "ok") << line;
 }
 
 TEST_F(VKNetworkTest, TheReferrerFormsGiveTheReferrerTheInviterTheAdAndTheGroup) {
@@ -279,8 +287,9 @@ TEST_F(VKNetworkTest, TheLaunchsFriendListIsUsedAndAnUnreadableOneGivesNoFriends
         std::string apiResult;
         size_t friends;
     };
-    for (const Case& c : {Case{R"({"response":[{"uid":7,"first_name":"Ян","photo_medium":"http://p/7.png"}]})", 1},
-                          Case{"{not json", 0}}) {
+    for (const Case& c :
+         {Case{R"({"response":[{"uid":7,"first_name":"Ян","photo_medium":"http://p/7.png"}]})", 1},
+          Case{"{not json", 0}}) {
         launch["api_result"] = c.apiResult;
         make();
         size_t count = 99;
@@ -321,7 +330,8 @@ TEST_F(VKNetworkTest, TheRequestBoxAnswersOnceFromTheContainerAndAtOnceFromTheLo
         std::string event;
         bool answer;
     };
-    for (const Case& c : {Case{"onRequestSuccess", true}, Case{"onRequestCancel", false}, Case{"onRequestFail", false}}) {
+    for (const Case& c :
+         {Case{"onRequestSuccess", true}, Case{"onRequestCancel", false}, Case{"onRequestFail", false}}) {
         std::vector<bool> answers;
         vk->sendRequest("come", "1002", [&](bool ok) { answers.push_back(ok); });
         EXPECT_EQ(containerMethods().back(), "callMethod showRequestBox");
@@ -347,8 +357,8 @@ TEST_F(VKNetworkTest, TheWallPostLinksTheGameWithTheKindAndTheTellFriendsCheckFi
     vk->wallGet(0, 10, [&](const nlohmann::json& reply) { wall = reply; });
     settle();
     ASSERT_EQ(wall.value("count", 0), 1) << wall.dump();
-    EXPECT_EQ(wall["items"][0]["text"], "Я прошла уровень! " + VKNetwork::PRODUCTION_APP_PAGE + "?ad_id=post_" +
-                                            WallPostImageType::COMPLETE_1.name());
+    EXPECT_EQ(wall["items"][0]["text"], "Я прошла уровень! " + VKNetwork::PRODUCTION_APP_PAGE +
+                                            "?ad_id=post_" + WallPostImageType::COMPLETE_1.name());
     EXPECT_EQ(wall["items"][0]["attachments"][1]["photo"]["id"], WallPostImageType::COMPLETE_1.photoVkId());
     int told = -1;
     vk->hasTellFriends([&](int32_t answer) { told = answer; });
@@ -433,15 +443,18 @@ TEST_F(VKNetworkTest, TheLaunchSecretsReachNoLogLine) {
     vk->getProfiles({"1002"}, [](const std::vector<SocApiUser>&) {});
     settle();
     Log::add("[DataProvider] sent", "sid=" + launch["sid"] + "&secret=" + launch["secret"]);
-    Log::add(nlohmann::json{{"sid", launch["sid"]}, {"session_secret_key", "okss"}, {"secret", launch["secret"]}});
+    Log::add(
+        nlohmann::json{{"sid", launch["sid"]}, {"session_secret_key", "okss"}, {"secret", launch["secret"]}});
     Log::add("session_secret_key=okss2&application_key=x");
     const std::string log = Log::getInstanse().getLog();
-    EXPECT_NE(log.find("[VKNetwork SOCIAL API] Init vk network (api_id: " + launch["api_id"] + ", viewer_id: 1001)"),
+    EXPECT_NE(log.find("[VKNetwork SOCIAL API] Init vk network (api_id: " + launch["api_id"] +
+                       ", viewer_id: 1001)"),
               std::string::npos);
     for (const std::string& secret : {launch["sid"], launch["secret"], std::string("auth-of-the-launch"),
-                                     std::string("okss"), std::string("okss2")})
+                                      std::string("okss"), std::string("okss2")})
         EXPECT_EQ(log.find(secret), std::string::npos) << secret;
-    for (const char* key : {"secret", "sid", "session_secret_key"}) EXPECT_TRUE(LogMask::isSecretKey(key)) << key;
+    for (const char* key : {"secret", "sid", "session_secret_key"})
+        EXPECT_TRUE(LogMask::isSecretKey(key)) << key;
 }
 
 }  // namespace
