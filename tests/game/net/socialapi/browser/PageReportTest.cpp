@@ -19,8 +19,8 @@
 #include "vexel/display/ColorQuad.h"
 #include "vexel/display/Stage.h"
 #include "vexel/net/FakeHttpClient.h"
-#include "vexel/runtime/Clock.h"
 #include "vexel/platform/Window.h"
+#include "vexel/runtime/Clock.h"
 #include "vexel/runtime/TestReset.h"
 
 namespace nestora::test {
@@ -63,7 +63,9 @@ protected:
         Config::vexelStage = stage;
         return true;
     }
-    bool logged(const std::string& text) const { return Log::getInstanse().getLog().find(text) != std::string::npos; }
+    bool logged(const std::string& text) const {
+        return Log::getInstanse().getLog().find(text) != std::string::npos;
+    }
 
     std::shared_ptr<vexel::FakeHttpClient> http = std::make_shared<vexel::FakeHttpClient>();
     std::shared_ptr<ScriptedPage> page;
