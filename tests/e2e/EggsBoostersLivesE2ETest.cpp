@@ -38,8 +38,8 @@ TEST(EggsBoostersLivesE2E, TheStripsOffersSellAPackAndTheNoLivesRefillStartsTheL
     TempDir dir;
     LocalServer server(dir, R"({"min_level_seconds": 0})");
     ASSERT_GT(server.port(), 0) << server.log();
-    const ProgressRun r = runScript(dir / "data", server,
-                                    keptScript("boosters-and-lives.txt", {{"@OUT@", dir.path().string()}}), "");
+    const ProgressRun r = runScript(
+        dir / "data", server, keptScript("boosters-and-lives.txt", {{"@OUT@", dir.path().string()}}), "");
     ASSERT_EQ(r.run.status, 0) << r.run.output << "\n" << r.log;
 
     // The three offers of "pick", as the catalogue prices them.

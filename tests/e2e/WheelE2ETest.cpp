@@ -78,7 +78,8 @@ TEST(WheelE2E, TheStartUpWheelSpinsToTheBookedPrizeThenOffersItsPricedSpinAndThe
     ASSERT_EQ(first.run.status, 0) << first.run.output << "\n"
                                    << first.log << "\n--- server ---\n"
                                    << server.log();
-    const ProgressRun r = runScript(dir / "data", server, keptScript("wheel.txt", {{"@OUT@", dir.path().string()}}), identity);
+    const ProgressRun r =
+        runScript(dir / "data", server, keptScript("wheel.txt", {{"@OUT@", dir.path().string()}}), identity);
     ASSERT_EQ(r.run.status, 0) << r.run.output << "\n" << r.log << "\n--- server ---\n" << server.log();
 
     const auto wheel = loggedRecords(r.log, "[wheel] ");
