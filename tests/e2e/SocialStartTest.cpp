@@ -4,16 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "tests/e2e/KeptScript.h"
 #include "tests/e2e/LocalServer.h"
 #include "tests/e2e/ProgressRun.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
+using nestora::test::keptScript;
 using nestora::test::LocalServer;
 using nestora::test::ProgressRun;
 using nestora::test::runScript;
@@ -52,14 +52,8 @@ TEST(SocialStart, TheDesktopRunsNoBrowserEdition) {
     TempDir dir;
     LocalServer server(dir);
     ASSERT_GT(server.port(), 0) << server.log();
-    std::ifstream in(std::string(NESTORA_SOURCE_DIR) + "/tests/e2e/scripts/browser-editions-absent.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string script = text.str();
+    const std::string script = keptScript("browser-editions-absent.txt", {{"@OUT@", dir.path().string()}});
     ASSERT_FALSE(script.empty());
-    const std::string out = dir.path().string();
-    for (auto at = script.find("@OUT@"); at != std::string::npos; at = script.find("@OUT@", at + out.size()))
-        script.replace(at, 5, out);
     const ProgressRun run = runScript(dir / "data", server, script, "");
     ASSERT_EQ(run.run.status, 0) << run.run.output << "\n--- server ---\n" << server.log();
     const auto social = run.lastRecordAfter("[social] ");
