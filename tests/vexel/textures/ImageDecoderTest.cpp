@@ -39,6 +39,30 @@ TEST(ImageDecoder, PngRoundTripKeepsEveryPixel) {
     EXPECT_EQ(decoded->rgba, original.rgba);
 }
 
+TEST(ImageDecoder, JpegKeepsTheSizeAndRoughlyTheColoursAndALowerQualityIsSmaller) {
+    PixelBuffer flat(32, 24);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 32; ++x) {
+            uint8_t* px = flat.at(x, y);
+            px[0] = 200, px[1] = 40, px[2] = 90, px[3] = 255;
+        }
+    auto fine = ImageDecoder::encodeJpeg(gradient(64, 64), 95);
+    auto coarse = ImageDecoder::encodeJpeg(gradient(64, 64), 50);
+    ASSERT_TRUE(fine && coarse);
+    EXPECT_LT(coarse->size(), fine->size());
+    auto jpeg = ImageDecoder::encodeJpeg(flat, 50);
+    ASSERT_TRUE(jpeg.has_value());
+    auto decoded = ImageDecoder::decode(*jpeg);
+    ASSERT_TRUE(decoded.has_value());
+    EXPECT_EQ(decoded->width, 32);
+    EXPECT_EQ(decoded->height, 24);
+    const uint8_t* centre = decoded->at(16, 12);
+    EXPECT_NEAR(centre[0], 200, 8);
+    EXPECT_NEAR(centre[1], 40, 8);
+    EXPECT_NEAR(centre[2], 90, 8);
+    EXPECT_FALSE(ImageDecoder::encodeJpeg(PixelBuffer(), 50).has_value());
+}
+
 TEST(ImageDecoder, SavedFileDecodesToTheSamePixels) {
     nestora::test::TempDir dir;
     PixelBuffer original = gradient(3, 4);

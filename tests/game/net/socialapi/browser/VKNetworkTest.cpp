@@ -174,6 +174,29 @@ TEST_F(VKNetworkTest, TheContainersRepliesErrorsAndEventsReachTheirHandlers) {
     EXPECT_NE(std::find(methods.begin(), methods.end(), "debug onBalanceChanged"), methods.end());
 }
 
+TEST_F(VKNetworkTest, ForcedDirectAccessSendsEveryCallOverRestAndTheBridgeCallsCarryTheirArguments) {
+    launch["lc_name"] = "lc5";
+    containerListens("lc5");
+    make();
+    toContainer.clear();
+    auto& connection = vk->connection();
+    connection.navigateToURL("https://vk.com/club1");
+    connection.debug("");
+    connection.debug(nlohmann::json{{"a", 1}});
+    EXPECT_EQ(toContainer, (std::vector<nlohmann::json>{
+                               {"callMethod", {"navigateToURL", "https://vk.com/club1", "_self"}},
+                               {"debug", {R"({"a":1})"}},
+                           }))
+        << "an empty debug message is not sent";
+    connection.forceDirectApiAccess();
+    nlohmann::json ids;
+    vk->getAppFriends([&](const nlohmann::json& answer) { ids = answer; });
+    settleUntil([&] { return !ids.is_null(); });
+    EXPECT_EQ(ids, (nlohmann::json{1002, 1003, 1004}));
+    EXPECT_EQ(requestsOf("/api.php friends.getAppUsers"), 1);
+    EXPECT_EQ(toContainer.size(), 2u) << "nothing more over the channel";
+}
+
 TEST_F(VKNetworkTest, ATakenChannelNameIsReportedAndStartUpGoesOn) {
     launch["lc_name"] = "lc9";
     auto squatter = hub.channel();
