@@ -97,9 +97,10 @@ TEST_F(VKNetworkTest, WithoutAChannelItIsReadyAtOnceAnnouncesIt300MsLaterAndLoad
     EXPECT_EQ(page->callsOf("onVkApiReady").size(), 1u);
     EXPECT_TRUE(page->hasCallback("submitToSupport"));
     KroSocApi::init(vk, KroSocApi::_nVKONTAKTE);
-    vexel::FrameLoop::instance().advance(290);
+    // Game time moves a frame (33 ms) at a time, and the clock may be up to a frame ahead of it.
+    vexel::FrameLoop::instance().advance(240);
     EXPECT_EQ(apiReadies(), 0);
-    vexel::FrameLoop::instance().advance(20);
+    vexel::FrameLoop::instance().advance(100);
     EXPECT_EQ(apiReadies(), 1);
     settleUntil([this] { return socialData(NetworkEvent::INIT_OK).size() == 1; });
     ASSERT_EQ(socialData(NetworkEvent::INIT_OK).size(), 1u);
@@ -143,9 +144,10 @@ TEST_F(VKNetworkTest, WithAChannelBridgeCallsWaitForTheHandshakeAndGoInOrderWhil
     hub.flush();
     EXPECT_EQ(appFriends, (nlohmann::json{1002, 1004}));
     EXPECT_EQ(vk->connection().pendingCalls(), 0u);
-    vexel::FrameLoop::instance().advance(290);
+    // Game time moves a frame (33 ms) at a time, and the clock may be up to a frame ahead of it.
+    vexel::FrameLoop::instance().advance(240);
     EXPECT_EQ(apiReadies(), 0);
-    vexel::FrameLoop::instance().advance(20);
+    vexel::FrameLoop::instance().advance(100);
     EXPECT_EQ(apiReadies(), 1);
 }
 
