@@ -422,6 +422,19 @@ INSTANTIATE_TEST_SUITE_P(LinkAt, TellFriendsTest,
 /// The application page's likes: `count` friends of the player, the player among them or not.
 class LikesTest : public VKNetworkTest {
 protected:
+    void SetUp() override {
+        likeCount = 0;
+        playerAt = -1;
+        VKNetworkTest::SetUp();
+    }
+    /// The provider again, with `count` likes and the player at `at` (-1: not among them).
+    void likesAre(int count, int at) {
+        likeCount = count;
+        playerAt = at;
+        provider = std::make_unique<fakesocial::FakeSocialProvider>(seed());
+        ASSERT_TRUE(provider->start());
+        launch = provider->vkLaunch();
+    }
     nlohmann::json seed() override {
         auto s = VKNetworkTest::seed();
         nlohmann::json likes = nlohmann::json::array();
@@ -442,19 +455,13 @@ protected:
 };
 
 TEST_F(LikesTest, ATotalOf0AnswersAtOnceWithoutAnotherPage) {
-    likeCount = 0;
-    playerAt = -1;
     EXPECT_EQ(ask(false), 0);
     EXPECT_EQ(ask(true), nlohmann::json::array());
     EXPECT_EQ(requestsOf("/api.php likes.getList"), 2);
 }
 
 TEST_F(LikesTest, PagesOf1000AreReadUntilThePlayerIsFoundOrTheTotalIsRead) {
-    likeCount = 1500;
-    playerAt = 1200;
-    provider = std::make_unique<fakesocial::FakeSocialProvider>(seed());
-    ASSERT_TRUE(provider->start());
-    launch = provider->vkLaunch();
+    likesAre(1500, 1200);
     EXPECT_EQ(ask(false), 1);
     EXPECT_EQ(requestsOf("/api.php likes.getList"), 2);
     const auto all = ask(true);
