@@ -92,11 +92,13 @@ void PgConnection::reconnect() {
 
 void PgConnection::fail(std::string_view what, pg_result* result) {
     const char* code = result != nullptr ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
-    lastErrorCode_ = code != nullptr ? code : "";
+    const std::string_view sqlState = code != nullptr ? code : "";
     std::string why = result != nullptr ? PQresultErrorMessage(result) : "";
     if (why.empty()) why = PQerrorMessage(conn_);
     if (result != nullptr) PQclear(result);
     while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
+    // 40P01: a deadlock, 40001: a serialization failure.
+    if (sqlState == "40P01" || sqlState == "40001") throw StorageConflict(std::string(what) + ": " + why);
     throw StorageError(std::string(what) + ": " + why);
 }
 

@@ -58,8 +58,8 @@ private:
 };
 
 /// One connection. Statements run as prepared statements, prepared once per connection and
-/// text. Every failure throws `StorageError`; after a lost connection `broken()` is true and
-/// `reconnect()` opens it again.
+/// text. Every failure throws `StorageError` (`StorageConflict` for a deadlock or a serialization
+/// failure); after a lost connection `broken()` is true and `reconnect()` opens it again.
 class PgConnection {
 public:
     explicit PgConnection(std::string url);
@@ -79,9 +79,6 @@ public:
     /// Opens the connection again, forgetting the prepared statements.
     void reconnect();
 
-    /// The SQLSTATE of the last failure ("40001" a serialization failure, "40P01" a deadlock).
-    const std::string& lastErrorCode() const { return lastErrorCode_; }
-
 private:
     void connect();
     [[noreturn]] void fail(std::string_view what, pg_result* result);
@@ -89,7 +86,6 @@ private:
     std::string url_;
     pg_conn* conn_ = nullptr;
     std::unordered_map<std::string, std::string> prepared_;  // sql -> statement name
-    std::string lastErrorCode_;
 };
 
 }  // namespace nestora::server

@@ -538,11 +538,21 @@ std::optional<StateSnapshot> PgStorage::snapshot(std::string_view, std::string_v
 
 void PgStorage::transaction(const std::function<void(StorageTransaction&)>& work) {
     if (inTransaction) throw StorageError("storage transactions do not nest");
-    PgPool::Lease db(pool_);
     inTransaction = true;
     struct Leave {
         ~Leave() { inTransaction = false; }
     } leave;
+    // Two friends' commands on two instances may lock their rows in opposite orders; PostgreSQL
+    // then gives one up. Run afresh, it finds the other's work committed and goes on.
+    try {
+        attempt(work);
+    } catch (const StorageConflict&) {
+        attempt(work);
+    }
+}
+
+void PgStorage::attempt(const std::function<void(StorageTransaction&)>& work) {
+    PgPool::Lease db(pool_);
     db->execute("BEGIN");
     PgTransaction tx(*db, states_);
     try {
