@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 struct pg_conn;
 struct pg_result;
@@ -74,6 +75,10 @@ public:
     PgResult run(std::string_view sql, std::span<const PgParam> params);
     /// Runs a script of statements without parameters (schema steps, BEGIN, COMMIT).
     void execute(std::string_view script);
+    /// Starts a transaction whose BEGIN goes out with its first statement, in one round trip.
+    /// A transaction that made no statement ends without any ("COMMIT" and "ROLLBACK" then
+    /// send nothing).
+    void beginWithFirstStatement() { beginPending_ = true; }
 
     bool broken() const;
     /// Opens the connection again, forgetting the prepared statements.
@@ -82,10 +87,14 @@ public:
 private:
     void connect();
     [[noreturn]] void fail(std::string_view what, pg_result* result);
+    /// BEGIN and the prepared statement in one pipeline: one round trip for both.
+    pg_result* beginAndRun(const std::string& name, const std::vector<const char*>& values,
+                           const std::vector<int>& lengths, const std::vector<int>& formats);
 
     std::string url_;
     pg_conn* conn_ = nullptr;
     std::unordered_map<std::string, std::string> prepared_;  // sql -> statement name
+    bool beginPending_ = false;
 };
 
 }  // namespace nestora::server

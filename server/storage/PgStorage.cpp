@@ -553,7 +553,7 @@ void PgStorage::transaction(const std::function<void(StorageTransaction&)>& work
 
 void PgStorage::attempt(const std::function<void(StorageTransaction&)>& work) {
     PgPool::Lease db(pool_);
-    db->execute("BEGIN");
+    db->beginWithFirstStatement();
     PgTransaction tx(*db, states_);
     try {
         work(tx);
