@@ -67,6 +67,14 @@ public:
                            std::optional<long long> lifetime = std::nullopt);
     void setFailMode(const std::string& network, const std::string& route, FailMode mode);
 
+    /// The browser Odnoklassniki edition's session: the key the launch hands over and the
+    /// secret that signs its REST requests (served at base("ok") + OK_BROWSER_API_PATH + "fb.do").
+    struct OkSession {
+        std::string key, secret;
+    };
+    static inline const std::string OK_BROWSER_API_PATH = "/browser/";
+    OkSession issueOkBrowserSession(const std::string& user);
+
 private:
     struct Token {
         std::string network, user;
@@ -77,6 +85,9 @@ private:
     void addControlRoutes(Network& net);
     void addVkRoutes(Network& net);
     void addPhotoRoute(Network& net);
+    void addOkBrowserRoutes(httplib::Server& server);
+    nlohmann::json okBrowserUser(const nlohmann::json& who) const;
+    static inline const std::string OK_BROWSER_NETWORK = "ok_browser";
     /// Applies a route's fail mode; true when the reply is made.
     bool misbehave(Network& net, const std::string& route, httplib::Response& res, const std::string& denyTo);
     std::optional<Token> liveToken(const std::string& network, const std::string& token) const;

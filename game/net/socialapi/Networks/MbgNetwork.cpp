@@ -11,9 +11,9 @@
 #include "game/net/socialapi/Data/WallPostImageType.h"
 #include "game/utils/LangData.h"
 #include "game/utils/Log.h"
+#include "game/utils/SharedManager.h"
 #include "vexel/codec/Digest.h"
 #include "vexel/runtime/Clock.h"
-#include "vexel/services/StoreDirectory.h"
 #include "vexel/services/SystemServices.h"
 
 namespace nestora {
@@ -161,15 +161,15 @@ void MbgNetwork::sendNoticeOnWall(const std::string&, const std::string& message
 }
 
 void MbgNetwork::recordPost() {
-    auto& record = vexel::StoreDirectory::instance().open(postRecordName());
-    record.set("postDate", vexel::clock().epochMs());
-    record.flush();
+    SharedManager::setSettingOfflineData(postRecordName(), {{"postDate", vexel::clock().epochMs()}});
+    SharedManager::flush();
 }
 
 bool MbgNetwork::canPost() const {
-    const auto postDate = vexel::StoreDirectory::instance().open(postRecordName()).get("postDate");
-    if (!postDate || !postDate->is_number()) return true;
-    return vexel::clock().epochMs() - postDate->get<int64_t>() > POST_PAUSE_MS;
+    const auto record = SharedManager::getSettingOfflineData(postRecordName());
+    if (!record || !record->is_object() || !record->contains("postDate") || !(*record)["postDate"].is_number())
+        return true;
+    return vexel::clock().epochMs() - (*record)["postDate"].get<int64_t>() > POST_PAUSE_MS;
 }
 
 void MbgNetwork::isGroupMember(FlagCallback callback) {
