@@ -86,6 +86,8 @@
 #include "game/gui/dialogs/panels/LifePanel.h"
 #include "game/gui/dialogs/panels/MapGamecenter.h"
 #include "game/gui/dialogs/panels/MoneyPanel.h"
+#include "game/gui/dialogs/elements/NestoraFriendIconForAsk.h"
+#include "game/gui/dialogs/elements/SocialFriendIconForAsk.h"
 #include "game/gui/fabrics/PendingElements.h"
 #include "game/gui/game/ArrowAnimation.h"
 #include "game/gui/game/VaranHead.h"
@@ -273,6 +275,7 @@ Table makeTable() {
         if (KroSocApi::getValidRuSoc()) return std::make_shared<SocialFriendIconForAsk>();
         return std::make_shared<NestoraFriendIconForAsk>();
     });
+    add({C::SOCIAL_FRIEND_ICON_FOR_ASK}, make<SocialFriendIconForAsk>());
     add({C::FRIEND_ICON_GOLD1},
         [](const Request&) -> NodePtr { return std::make_shared<FriendIconGold2>("FRIEND_ICON_GOLD1"); });
     add({C::FRIEND_ICON_GOLD2},

@@ -1,0 +1,56 @@
+#include "game/gui/dialogs/elements/FriendIconForAsk.h"
+
+#include <cmath>
+
+#include "game/gui/dialogs/TextDialogCreater.h"
+#include "game/net/socialapi/VexelAvatarLoader.h"
+#include "vexel/display/FrameClip.h"
+
+namespace nestora {
+
+FriendIconForAsk::FriendIconForAsk() : BaseVexelElement(KEY, nullptr) {
+    show(KEY_FINISH);
+    if (auto photo = part(PHOTO_ICON); photo && photo->numChildren() > 0) {
+        auto frame = photo->getChildAt(0);
+        photoWidth_ = frame->width();
+        photoHeight_ = frame->height();
+    }
+}
+
+void FriendIconForAsk::showFriend(const SocApiUser& user, bool loadPhoto) {
+    friend_ = user;
+    TextDialogCreater::setText(dialog().get(), dialogKey, TEXT_NAME, "", user.first_name,
+                               TextDialogCreater::SET_THIS);
+    auto holder = part(PHOTO_ICON);
+    if (!loadPhoto || !holder) return;
+    const int w = static_cast<int>(photoWidth_), h = static_cast<int>(photoHeight_);
+    auto loader = std::make_shared<VexelAvatarLoader>(nullptr, nullptr, user.first_name, user.network_id);
+    loader->load(user.photo);
+    loader->setMask(w, h, false);
+    loader->setX(std::floor(-w / 2.0));
+    loader->setY(std::floor(-h / 2.0));
+    for (const auto& child : holder->children()) {
+        if (auto earlier = std::dynamic_pointer_cast<VexelAvatarLoader>(child)) {
+            earlier->removeFromParent(true);
+            break;
+        }
+    }
+    holder->addChild(loader);
+    avatar_ = loader;
+}
+
+void FriendIconForAsk::setClipFrame(const std::string& partName, int frame) {
+    auto holder = part(partName);
+    auto clip = holder ? std::dynamic_pointer_cast<vexel::FrameClip>(holder->object()) : nullptr;
+    if (!clip) return;
+    clip->setCurrentFrame(frame > 0 && clip->numFrames() > 1 ? 1 : 0);
+    clip->pause();
+}
+
+int FriendIconForAsk::clipFrame(const std::string& partName) const {
+    auto holder = part(partName);
+    auto clip = holder ? std::dynamic_pointer_cast<vexel::FrameClip>(holder->object()) : nullptr;
+    return clip ? clip->currentFrame() : 0;
+}
+
+}  // namespace nestora
