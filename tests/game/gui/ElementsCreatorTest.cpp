@@ -30,6 +30,8 @@
 #include "game/gui/dialogs/elements/BirdsContainer.h"
 #include "game/gui/dialogs/elements/BlinkStar.h"
 #include "game/gui/dialogs/elements/BlinkStar2.h"
+#include "game/gui/dialogs/elements/NestoraFriendIconForAsk.h"
+#include "game/gui/dialogs/elements/SocialFriendIconForAsk.h"
 #include "game/gui/dialogs/elements/Bonus_Boostersgift.h"
 #include "game/gui/dialogs/elements/BtnClose.h"
 #include "game/gui/dialogs/elements/BtnColor.h"

@@ -2,13 +2,15 @@
 
 #include <cmath>
 
+#include "game/gui/ScreenSources.h"
 #include "game/gui/dialogs/TextDialogCreater.h"
 #include "game/net/socialapi/VexelAvatarLoader.h"
 #include "vexel/display/FrameClip.h"
 
 namespace nestora {
 
-FriendIconForAsk::FriendIconForAsk() : BaseVexelElement(KEY, nullptr) {
+// The icons belong to the browser layouts only: their layout has no orientation variants.
+FriendIconForAsk::FriendIconForAsk() : BaseVexelElement(KEY, ScreenSources::object(KEY)) {
     show(KEY_FINISH);
     if (auto photo = part(PHOTO_ICON); photo && photo->numChildren() > 0) {
         auto frame = photo->getChildAt(0);
