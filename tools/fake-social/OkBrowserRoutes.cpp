@@ -89,13 +89,16 @@ nlohmann::json answerOf(const nlohmann::json& ok, const std::string& method, con
     if (method == "group.getUserGroupsByIds") {
         nlohmann::json entries = nlohmann::json::array();
         const std::string group = req.get_param_value("group_id");
-        for (const auto& member : ok.value("group_members", nlohmann::json::object()).value(group, nlohmann::json()))
+        for (const auto& member :
+             ok.value("group_members", nlohmann::json::object()).value(group, nlohmann::json()))
             for (const auto& id : idsIn(req.get_param_value("uids")))
-                if (idOf(member) == id) entries.push_back({{"groupId", group}, {"userId", id}, {"status", "ACTIVE"}});
+                if (idOf(member) == id)
+                    entries.push_back({{"groupId", group}, {"userId", id}, {"status", "ACTIVE"}});
         return entries;
     }
     if (method == "users.hasAppPermission") {
-        const auto granted = ok.value("permissions", nlohmann::json::object()).value(player, nlohmann::json::array());
+        const auto granted =
+            ok.value("permissions", nlohmann::json::object()).value(player, nlohmann::json::array());
         return std::find(granted.begin(), granted.end(), req.get_param_value("ext_perm")) != granted.end();
     }
     std::lock_guard lock(state.mutex);
@@ -105,13 +108,14 @@ nlohmann::json answerOf(const nlohmann::json& ok, const std::string& method, con
     }
     if (method == "users.getCurrentUser") {
         nlohmann::json me = {{"uid", player}};
-        if (const auto it = state.statuses.find(player); it != state.statuses.end()) me["current_status"] = it->second;
+        if (const auto it = state.statuses.find(player); it != state.statuses.end())
+            me["current_status"] = it->second;
         return me;
     }
     if (method == "stream.publish") {
         if (req.get_param_value("resig").empty()) return okError(100, "PARAM : resig is missing");
-        state.published.push_back({{"message", req.get_param_value("message")},
-                                   {"attachment", req.get_param_value("attachment")}});
+        state.published.push_back(
+            {{"message", req.get_param_value("message")}, {"attachment", req.get_param_value("attachment")}});
         return std::to_string(state.published.size());
     }
     return okError(3, "METHOD : Method is not supported");
@@ -120,23 +124,25 @@ nlohmann::json answerOf(const nlohmann::json& ok, const std::string& method, con
 }  // namespace
 
 FakeSocialProvider::OkSession FakeSocialProvider::issueOkBrowserSession(const std::string& user) {
-    const std::string key = issueToken(OK_BROWSER_NETWORK, user, seed_["ok"].value("token_lifetime", 86400LL));
+    const std::string key =
+        issueToken(OK_BROWSER_NETWORK, user, seed_["ok"].value("token_lifetime", 86400LL));
     return {key, secretOf(key)};
 }
 
 nlohmann::json FakeSocialProvider::okBrowserUser(const nlohmann::json& who) const {
     const std::string uid = idOf(who.value("uid", nlohmann::json()));
-    nlohmann::json entry = {{"uid", uid},
-                            {"first_name", who.value("first_name", std::string())},
-                            {"last_name", who.value("last_name", std::string())},
-                            {"name", who.value("first_name", std::string()) + " " +
-                                         who.value("last_name", std::string())},
-                            {"pic_1", base("ok") + "/photos/" + uid + ".png"}};
+    nlohmann::json entry = {
+        {"uid", uid},
+        {"first_name", who.value("first_name", std::string())},
+        {"last_name", who.value("last_name", std::string())},
+        {"name", who.value("first_name", std::string()) + " " + who.value("last_name", std::string())},
+        {"pic_1", base("ok") + "/photos/" + uid + ".png"}};
     // Odnoklassniki names the gender in words and leaves it out when the user hid it.
     const int sex = who.value("sex", 0);
     if (sex == 1) entry["gender"] = "female";
     if (sex == 2) entry["gender"] = "male";
-    if (const std::string bdate = who.value("bdate", std::string()); !bdate.empty()) entry["birthday"] = bdate;
+    if (const std::string bdate = who.value("bdate", std::string()); !bdate.empty())
+        entry["birthday"] = bdate;
     return entry;
 }
 
@@ -144,8 +150,9 @@ void FakeSocialProvider::addOkBrowserRoutes(httplib::Server& server) {
     auto state = std::make_shared<OkBrowserState>();
     auto handle = [this, state](const httplib::Request& req, httplib::Response& res) {
         const auto session = liveToken(OK_BROWSER_NETWORK, req.get_param_value("session_key"));
-        const bool signedWell = session && req.get_param_value("sig") == expectedSig(req.params, secretOf(
-                                                                              req.get_param_value("session_key")));
+        const bool signedWell =
+            session && req.get_param_value("sig") ==
+                           expectedSig(req.params, secretOf(req.get_param_value("session_key")));
         const std::string method = req.get_param_value("method");
         if (!session) {
             res.set_content(okError(102, "PARAM_SESSION_EXPIRED : Session expired").dump(), kJson);
@@ -158,7 +165,8 @@ void FakeSocialProvider::addOkBrowserRoutes(httplib::Server& server) {
                                 .dump(),
                             kJson);
         }
-        log("ok", std::string(kRoute) + ":" + method, !session ? "bad" : (signedWell ? "ok" : "bad"), res.status);
+        log("ok", std::string(kRoute) + ":" + method, !session ? "bad" : (signedWell ? "ok" : "bad"),
+            res.status);
     };
     server.Get(kRoute, handle);
     server.Post(kRoute, handle);

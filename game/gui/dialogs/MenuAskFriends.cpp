@@ -26,8 +26,8 @@ namespace {
 constexpr double kKnobTravel = MenuAskFriends::sliderYMax - MenuAskFriends::sliderYMin;
 const std::vector<std::string> kCheckboxControls = {"TEXT_ASK_FRIENDS_2", "BTN_PINK", "BTN_SELECT",
                                                     "TEXT_SELECT_ALL"};
-const std::vector<std::string> kScrollWidgets = {"BTN_ARROW_BLUE_LEFT", MenuAskFriends::KNOB, "BTN_ARROW_BLUE",
-                                                 "SLIDER1"};
+const std::vector<std::string> kScrollWidgets = {"BTN_ARROW_BLUE_LEFT", MenuAskFriends::KNOB,
+                                                 "BTN_ARROW_BLUE", "SLIDER1"};
 
 bool holds(const std::vector<std::string>& ids, const std::string& id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
@@ -124,8 +124,9 @@ void MenuAskFriends::placeIcons(bool firstShow) {
         auto holder = part(SLOT_HEAD + std::to_string(slot));
         if (!holder) continue;
         auto current = holder->object();
-        const bool rightKind = checkbox ? std::dynamic_pointer_cast<NestoraFriendIconForAsk>(current) != nullptr
-                                        : std::dynamic_pointer_cast<SocialFriendIconForAsk>(current) != nullptr;
+        const bool rightKind = checkbox
+                                   ? std::dynamic_pointer_cast<NestoraFriendIconForAsk>(current) != nullptr
+                                   : std::dynamic_pointer_cast<SocialFriendIconForAsk>(current) != nullptr;
         if (firstShow && rightKind) continue;
         std::shared_ptr<FriendIconForAsk> icon;
         if (checkbox)
@@ -157,7 +158,8 @@ void MenuAskFriends::updateCurrentAvatar(int slot) {
     auto holder = part(SLOT_HEAD + std::to_string(slot));
     if (!holder) return;
     const size_t entry = static_cast<size_t>(_scrollPosition * NUM_IN_LINE + slot - 1);
-    const auto user = entry < _arrAllIds.size() ? FriendsAllList::getFriendById(_arrAllIds[entry]) : std::nullopt;
+    const auto user =
+        entry < _arrAllIds.size() ? FriendsAllList::getFriendById(_arrAllIds[entry]) : std::nullopt;
     if (!user) {
         holder->setVisible(false);
         return;
@@ -172,7 +174,8 @@ void MenuAskFriends::updateCurrentAvatar(int slot) {
         box->setChecked(_selectAll || holds(_arrSelectedIds, user->network_id));
     } else if (auto ask = std::dynamic_pointer_cast<SocialFriendIconForAsk>(holder->object())) {
         ask->setData(*user, _typeHelp, [weak](const SocApiUser& friendUser) {
-            if (auto self = std::dynamic_pointer_cast<MenuAskFriends>(weak.lock())) self->onAskOne(friendUser);
+            if (auto self = std::dynamic_pointer_cast<MenuAskFriends>(weak.lock()))
+                self->onAskOne(friendUser);
         });
     }
     holder->setVisible(true);

@@ -143,7 +143,8 @@ TEST_F(MenuAskFriendsTest, TheWheelUpAtLineZeroRedrawsNothingAndDownScrolls) {
     stage->touchProcessor().mouseWheel(384, 512, -3);
     EXPECT_EQ(dialog->scrollPosition(), 1);
     EXPECT_NE(dialog->slotIcon(1)->avatar(), avatarBefore);
-    EXPECT_EQ(dialog->part(MenuAskFriends::KNOB)->y(), MenuAskFriends::sliderYMin + 120) << "half way of two lines";
+    EXPECT_EQ(dialog->part(MenuAskFriends::KNOB)->y(), MenuAskFriends::sliderYMin + 120)
+        << "half way of two lines";
 }
 
 TEST_F(MenuAskFriendsTest, DraggingTheKnobToTheBottomScrollsToTheLastLine) {
@@ -169,7 +170,8 @@ TEST_F(MenuAskFriendsTest, ALockedFriendIsListedWithoutABoxInTheGameTabAndLeftOu
     auto dialog = open(RequestType::ASK_LIFE);
     ASSERT_TRUE(dialog->checkboxMode());
     EXPECT_THAT(dialog->listedIds(), ElementsAre("101", "102", "103"));
-    EXPECT_THAT(dialog->selectedIds(), ElementsAre("101", "103")) << "select-all never chooses a locked friend";
+    EXPECT_THAT(dialog->selectedIds(), ElementsAre("101", "103"))
+        << "select-all never chooses a locked friend";
     auto locked = icon<NestoraFriendIconForAsk>(*dialog, 2);
     ASSERT_TRUE(locked);
     EXPECT_TRUE(locked->isLocked());

@@ -3,16 +3,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "game/gui/dialogs/MenuAskFriends.h"
-#include "game/gui/dialogs/elements/FriendIconForAsk.h"
-#include "game/figures/FriendsLock.h"
-#include "game/net/socialapi/Data/FriendsAppList.h"
-#include "game/net/socialapi/Data/RequestType.h"
 #include "game/AssetLib.h"
+#include "game/figures/FriendsLock.h"
 #include "game/figures/User.h"
 #include "game/figures/levels/LevelInfo.h"
 #include "game/gameplay/Field.h"
 #include "game/gui/dialogs/Bg/AllBg.h"
+#include "game/gui/dialogs/MenuAskFriends.h"
+#include "game/gui/dialogs/elements/FriendIconForAsk.h"
 #include "game/gui/dialogs/elements/ScoreBarPanel.h"
 #include "game/gui/dialogs/elements/SplahStarFx.h"
 #include "game/gui/dialogs/panels/LifePanel.h"
@@ -20,6 +18,8 @@
 #include "game/gui/dialogs/panels/MoneyPanel.h"
 #include "game/gui/fabrics/ElementsCreator.h"
 #include "game/net/socialapi/Data/FriendsAllList.h"
+#include "game/net/socialapi/Data/FriendsAppList.h"
+#include "game/net/socialapi/Data/RequestType.h"
 #include "game/utils/AssetLoader.h"
 #include "tests/game/gui/LoopScreenFixture.h"
 #include "tests/support/HeadlessWindow.h"

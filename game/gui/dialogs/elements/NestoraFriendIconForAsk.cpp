@@ -13,7 +13,8 @@ NestoraFriendIconForAsk::NestoraFriendIconForAsk() {
     if (auto lock = part(EGGGREY)) lock->setVisible(false);
 }
 
-void NestoraFriendIconForAsk::setData(const SocApiUser& user, CheckCallback onCheck, bool ticked, bool loadPhoto) {
+void NestoraFriendIconForAsk::setData(const SocApiUser& user, CheckCallback onCheck, bool ticked,
+                                      bool loadPhoto) {
     onCheck_ = std::move(onCheck);
     showFriend(user, loadPhoto);
     setChecked(ticked);
@@ -49,9 +50,9 @@ void NestoraFriendIconForAsk::addLockHint() {
         dialog()->addChild(quad);
         hint_ = quad;
     }
-    Tooltip::addToolTipOnDisplayObject(hint_,
-                                       forLocation ? "tooltip_lockedfriend_for_location" : "tooltip_lockedfriend",
-                                       forLocation ? "tooltip_lockedfriend_for_location2" : "tooltip_lockedfriend2");
+    Tooltip::addToolTipOnDisplayObject(
+        hint_, forLocation ? "tooltip_lockedfriend_for_location" : "tooltip_lockedfriend",
+        forLocation ? "tooltip_lockedfriend_for_location2" : "tooltip_lockedfriend2");
 }
 
 void NestoraFriendIconForAsk::removeLockHint() {

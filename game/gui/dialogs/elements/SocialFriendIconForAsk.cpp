@@ -9,7 +9,8 @@ SocialFriendIconForAsk::SocialFriendIconForAsk() {
         if (auto p = part(name)) p->setVisible(false);
 }
 
-void SocialFriendIconForAsk::setData(const SocApiUser& user, int requestType, AskCallback onAsk, bool loadPhoto) {
+void SocialFriendIconForAsk::setData(const SocApiUser& user, int requestType, AskCallback onAsk,
+                                     bool loadPhoto) {
     showFriend(user, loadPhoto);
     requestType_ = requestType;
     onAsk_ = std::move(onAsk);

@@ -6,9 +6,9 @@
 
 #include "game/figures/JsonValue.h"
 #include "game/net/Connection.h"
+#include "game/net/socialapi/Data/WallPostImageType.h"
 #include "game/net/socialapi/KroSocApi.h"
 #include "game/net/socialapi/NetworkEvent.h"
-#include "game/net/socialapi/Data/WallPostImageType.h"
 #include "game/utils/LangData.h"
 #include "game/utils/Log.h"
 #include "game/utils/SharedManager.h"
@@ -65,7 +65,8 @@ int MbgNetwork::handlerId(const std::string& name, Handler handler) {
 
 void MbgNetwork::callPage(const std::string& operation, int id, const nlohmann::json& params) {
     const bool withParams = !params.is_null();
-    Log::add("mobage." + operation + "(" + std::to_string(id) + (withParams ? ", " + params.dump() : "") + ")");
+    Log::add("mobage." + operation + "(" + std::to_string(id) + (withParams ? ", " + params.dump() : "") +
+             ")");
     nlohmann::json args = nlohmann::json::array({id});
     if (withParams) args.push_back(params);
     if (page_) page_->call("mobage." + operation, args);
@@ -96,13 +97,15 @@ SocApiUser MbgNetwork::userFromEntry(const nlohmann::json& entry) {
     user.photo = URL_PROXY + textOf(entry, "avatar");
     if (const std::string sex = textOf(entry, "sex"); !sex.empty())
         user.sex = sex == "male" ? SocApiUser::MALE : SocApiUser::FEMALE;
-    if (entry.is_object() && entry.contains("birthday")) user.bdate = convertBirthday(textOf(entry, "birthday"));
+    if (entry.is_object() && entry.contains("birthday"))
+        user.bdate = convertBirthday(textOf(entry, "birthday"));
     return user;
 }
 
 void MbgNetwork::onPlayer(const nlohmann::json& answer) {
     player_ = userFromEntry(answer);
-    callPage("getFriends", handlerId("friends", [this](const nlohmann::json& friends) { onFriends(friends); }));
+    callPage("getFriends",
+             handlerId("friends", [this](const nlohmann::json& friends) { onFriends(friends); }));
 }
 
 void MbgNetwork::onFriends(const nlohmann::json& answer) {
@@ -115,8 +118,8 @@ void MbgNetwork::onFriends(const nlohmann::json& answer) {
             allFriends_.push_back(std::move(user));
         }
     }
-    readyDone_ = ready_.onComplete(
-        [] { KroSocApi::GLOBAL_DISPATCHER().dispatchEventWith(NetworkEvent::API_READY); });
+    readyDone_ =
+        ready_.onComplete([] { KroSocApi::GLOBAL_DISPATCHER().dispatchEventWith(NetworkEvent::API_READY); });
     ready_.start();
 }
 
@@ -154,8 +157,9 @@ void MbgNetwork::onInvited(const nlohmann::json& answer) {
     Connection::inviteFriends(ids);
 }
 
-void MbgNetwork::sendNoticeOnWall(const std::string&, const std::string& message, const WallPostImageType& image,
-                                  int32_t, std::function<void()>, const std::string&) {
+void MbgNetwork::sendNoticeOnWall(const std::string&, const std::string& message,
+                                  const WallPostImageType& image, int32_t, std::function<void()>,
+                                  const std::string&) {
     callPage("post", handlerId("post", [this](const nlohmann::json&) { recordPost(); }),
              {{"description", message}, {"title", LangData::get("NAME_GAME")}, {"image", image.name()}});
 }
@@ -167,7 +171,8 @@ void MbgNetwork::recordPost() {
 
 bool MbgNetwork::canPost() const {
     const auto record = SharedManager::getSettingOfflineData(postRecordName());
-    if (!record || !record->is_object() || !record->contains("postDate") || !(*record)["postDate"].is_number())
+    if (!record || !record->is_object() || !record->contains("postDate") ||
+        !(*record)["postDate"].is_number())
         return true;
     return vexel::clock().epochMs() - (*record)["postDate"].get<int64_t>() > POST_PAUSE_MS;
 }

@@ -44,8 +44,9 @@ public:
     void getAllFriends(UsersCallback callback) override;
     void getProfiles(const std::vector<std::string>& uids, UsersCallback callback) override;
     void showInviteWindow() override;
-    void sendNoticeOnWall(const std::string& user_id, const std::string& message, const WallPostImageType& image,
-                          int32_t photo_id, std::function<void()> onOK, const std::string& img_key = "") override;
+    void sendNoticeOnWall(const std::string& user_id, const std::string& message,
+                          const WallPostImageType& image, int32_t photo_id, std::function<void()> onOK,
+                          const std::string& img_key = "") override;
     void getUserGroups(const std::string&, DataCallback) override {}
     void getUserSettings(DataCallback) override {}
     void sendRequest(const std::string&, const std::string& = "", FlagCallback = {}) override {}

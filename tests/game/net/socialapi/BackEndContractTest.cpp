@@ -16,8 +16,8 @@
 #include "game/net/socialapi/NetworkEvent.h"
 #include "game/net/socialapi/Networks/MbgNetwork.h"
 #include "game/net/socialapi/Networks/NoNetworkMobile.h"
-#include "game/net/socialapi/Networks/ok/OKNetwork.h"
 #include "game/net/socialapi/Networks/TestSocNetwork.h"
+#include "game/net/socialapi/Networks/ok/OKNetwork.h"
 #include "game/net/socialapi/Networks/vk/VKConnect.h"
 #include "game/net/socialapi/SocialHosts.h"
 #include "tests/game/net/ReplyFixture.h"
@@ -209,8 +209,12 @@ const BackEndRow kBackEnds[] = {
      [] { VkOnLoopback::get().settle(); }},
     {"OKNetwork", [] { return OkBrowserOnLoopback::get().make(); }, [](ISocApiNetwork&) {},
      [] { OkBrowserOnLoopback::get().settle(); }},
-    {"MbgNetwork", [] { return makeMobageOnScriptedPage(); }, [](ISocApiNetwork&) {},
-     [] { vexel::FrameLoop::instance().advance(1000); }, {"jp"}, false},
+    {"MbgNetwork",
+     [] { return makeMobageOnScriptedPage(); },
+     [](ISocApiNetwork&) {},
+     [] { vexel::FrameLoop::instance().advance(1000); },
+     {"jp"},
+     false},
 };
 
 INSTANTIATE_TEST_SUITE_P(BackEnds, BackEndContractTest, ::testing::ValuesIn(kBackEnds),

@@ -74,9 +74,11 @@ TEST_F(ForticomAPITest, CallbacksCarryTheirTextsAndAFailedDeliveryIsReported) {
     proxySays("establishConnection");
     std::vector<ApiCallbackEvent> callbacks;
     int failures = 0;
-    auto onCallback = ForticomAPI::addEventListener(
-        ApiCallbackEvent::CALL_BACK, [&](const GameEvent& e) { callbacks.push_back(ApiCallbackEvent::from(e)); });
-    auto onFailure = ForticomAPI::addEventListener(ForticomAPI::SEND_ERROR, [&](const GameEvent&) { ++failures; });
+    auto onCallback = ForticomAPI::addEventListener(ApiCallbackEvent::CALL_BACK, [&](const GameEvent& e) {
+        callbacks.push_back(ApiCallbackEvent::from(e));
+    });
+    auto onFailure =
+        ForticomAPI::addEventListener(ForticomAPI::SEND_ERROR, [&](const GameEvent&) { ++failures; });
     proxySays("apiCallBack", {"showInvite", "ok", "3001,3002"});
     ASSERT_EQ(callbacks.size(), 1u);
     EXPECT_EQ(callbacks[0].method, "showInvite");

@@ -44,10 +44,13 @@ protected:
         return std::make_unique<MbgNetwork>(MbgNetwork::LaunchParameters{{"user_id", "mbga:100"}}, page);
     }
     /// The handler id of the page's last call of the function.
-    int lastId(const std::string& function) const { return page->callsOf(function).back().args[0].get<int>(); }
+    int lastId(const std::string& function) const {
+        return page->callsOf(function).back().args[0].get<int>();
+    }
 
     std::shared_ptr<testing::ScriptedPage> page = std::make_shared<testing::ScriptedPage>();
-    nlohmann::json me = {{"id", "mbga:12345"}, {"name", "Hana"}, {"avatar", "http://a/1.png"}, {"sex", "female"}};
+    nlohmann::json me = {
+        {"id", "mbga:12345"}, {"name", "Hana"}, {"avatar", "http://a/1.png"}, {"sex", "female"}};
     nlohmann::json friends = nlohmann::json::array(
         {{{"id", "mbga:2"}, {"name", "Ken"}, {"avatar", "a2"}, {"hasApp", true}},
          {{"id", "ab-3"}, {"name", "Yui"}, {"avatar", "a3"}, {"sex", "male"}, {"birthday", "Sat Jan 5 1980"}},

@@ -11,8 +11,8 @@
 #include "game/net/socialapi/KroSocApi.h"
 #include "game/utils/LangData.h"
 #include "game/utils/Log.h"
-#include "vexel/codec/Digest.h"
 #include "tests/game/net/socialapi/OkBrowserFixture.h"
+#include "vexel/codec/Digest.h"
 
 namespace nestora::test {
 namespace {
@@ -97,7 +97,8 @@ TEST_F(OKNetworkTest, ThePlayerAndTheProfilesComeFromTheRestServerWithTheirGende
     auto ok = makeOk();
     std::vector<SocApiUser> me, profiles;
     ok->getAppUserInfo([&](const std::vector<SocApiUser>& users) { me = users; });
-    ok->getProfiles({"2002", "2012", "9999"}, [&](const std::vector<SocApiUser>& users) { profiles = users; });
+    ok->getProfiles({"2002", "2012", "9999"},
+                    [&](const std::vector<SocApiUser>& users) { profiles = users; });
     settle();
     ASSERT_EQ(me.size(), 1u);
     EXPECT_EQ(me[0].network_id, "2001");
@@ -162,12 +163,12 @@ std::vector<std::string> joinedLists(std::vector<std::string> a, const std::vect
     return a;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Friends, OKNetworkFriendsTest,
-    ::testing::Values(FriendsCase{"TwelvePlay", 12, range(3025, 12)},
-                      FriendsCase{"FivePlay", 5, joinedLists(range(3000, 20), range(3025, 5))},
-                      FriendsCase{"NonePlays", 0, range(3000, 20)}),
-    [](const ::testing::TestParamInfo<FriendsCase>& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(Friends, OKNetworkFriendsTest,
+                         ::testing::Values(FriendsCase{"TwelvePlay", 12, range(3025, 12)},
+                                           FriendsCase{"FivePlay", 5,
+                                                       joinedLists(range(3000, 20), range(3025, 5))},
+                                           FriendsCase{"NonePlays", 0, range(3000, 20)}),
+                         [](const ::testing::TestParamInfo<FriendsCase>& row) { return row.param.name; });
 
 TEST_F(OKNetworkTest, AppFriendsAreTheFirst100WhoseProfilesCameBack) {
     useSeed(okSeed(150, 150, {"3003", "3120"}));

@@ -68,7 +68,8 @@ protected:
         int count = 0;
         for (const auto& line : provider->logLines()) {
             const auto entry = nlohmann::json::parse(line);
-            if (entry.value("route", "") == "/browser/fb.do:" + method && entry.value("sig", "") == sig) ++count;
+            if (entry.value("route", "") == "/browser/fb.do:" + method && entry.value("sig", "") == sig)
+                ++count;
         }
         return count;
     }

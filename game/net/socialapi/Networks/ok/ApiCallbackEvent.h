@@ -34,7 +34,8 @@ public:
     static ApiCallbackEvent from(const GameEvent& event);
 
 private:
-    static nlohmann::json payloadOf(const std::string& method, const std::string& result, const std::string& data) {
+    static nlohmann::json payloadOf(const std::string& method, const std::string& result,
+                                    const std::string& data) {
         return nlohmann::json{{"method", method}, {"result", result}, {"data", data}};
     }
     std::string data_;

@@ -57,10 +57,9 @@ void ForticomAPI::attempt(bool byTimer) {
                 if (level != "status") events_.dispatchEventWith(SEND_ERROR);
             });
         }
-        connectedSelf_ =
-            channel_->listen(receivingName(), [this](const std::string& method, const nlohmann::json& args) {
-                onProxyCall(method, args);
-            });
+        connectedSelf_ = channel_->listen(
+            receivingName(),
+            [this](const std::string& method, const nlohmann::json& args) { onProxyCall(method, args); });
         if (!connectedSelf_) {
             // Another instance of the game holds the name: ask it to let go, then try again.
             sendOnFreshChannel(receivingName(), "closeConnection");
@@ -85,7 +84,8 @@ void ForticomAPI::onProxyCall(const std::string& method, const nlohmann::json& a
     if (method == "establishConnection") {
         establishConnection();
     } else if (method == "apiCallBack") {
-        ApiCallbackEvent event(ApiCallbackEvent::CALL_BACK, argText(args, 0), argText(args, 1), argText(args, 2));
+        ApiCallbackEvent event(ApiCallbackEvent::CALL_BACK, argText(args, 0), argText(args, 1),
+                               argText(args, 2));
         events_.dispatchEvent(event);
     } else if (method == "closeConnection") {
         // Another instance wants the name: this one keeps sending, it only stops receiving.
@@ -117,7 +117,8 @@ void ForticomAPI::showPermissions(const std::vector<std::string>& names) {
     instance().call("showPermissions", nlohmann::json::array({nlohmann::json(names).dump()}));
 }
 
-void ForticomAPI::showInvite(const nlohmann::json& text, const nlohmann::json& params, const nlohmann::json& ids) {
+void ForticomAPI::showInvite(const nlohmann::json& text, const nlohmann::json& params,
+                             const nlohmann::json& ids) {
     instance().call("showInvite", nlohmann::json::array({text, params, ids}));
 }
 
@@ -126,7 +127,8 @@ void ForticomAPI::showNotification(const nlohmann::json& text, const nlohmann::j
     instance().call("showNotification", nlohmann::json::array({text, params, ids}));
 }
 
-void ForticomAPI::showConfirmation(const std::string& method, const std::string& text, const std::string& sig) {
+void ForticomAPI::showConfirmation(const std::string& method, const std::string& text,
+                                   const std::string& sig) {
     instance().call("showConfirmation", nlohmann::json::array({method, text, sig}));
 }
 

@@ -53,7 +53,8 @@ OKNetwork::OKNetwork(LaunchParameters launch, std::shared_ptr<IPageBridge> page)
     social_ = std::make_unique<SocialNetOK>(launchValue("application_key"), launchValue("api_server"),
                                             launchValue("session_key"), launchValue("session_secret_key"),
                                             connection);
-    if (!connection.empty()) bridgeConnected_ = ForticomAPI::addEventListener(ForticomAPI::CONNECTED, [](const GameEvent&) {});
+    if (!connection.empty())
+        bridgeConnected_ = ForticomAPI::addEventListener(ForticomAPI::CONNECTED, [](const GameEvent&) {});
     registerPageCallbacks();
     const Query custom = make_params_hash_from_query(launchValue("custom_args"));
     for (const char* key : {"ad", "adv_id"}) {
@@ -88,8 +89,8 @@ void OKNetwork::registerPageCallbacks() {
 void OKNetwork::becomeReady() {
     Log::add("[OK] Init odnoklassniki network]");
     if (!page_ || !page_->call("onOkApiReady")) Log::add("[OK] the page bridge is offline: onOkApiReady");
-    readyDone_ = ready_.onComplete(
-        [] { KroSocApi::GLOBAL_DISPATCHER().dispatchEventWith(NetworkEvent::API_READY); });
+    readyDone_ =
+        ready_.onComplete([] { KroSocApi::GLOBAL_DISPATCHER().dispatchEventWith(NetworkEvent::API_READY); });
     ready_.start();
 }
 
@@ -101,19 +102,20 @@ void OKNetwork::getAppUserInfo(UsersCallback callback) {
 }
 
 void OKNetwork::getAppFriends(IdsCallback callback) {
-    social_->getAppFriends([this, callback = std::move(callback)](const std::string& ids, const nlohmann::json&) {
-        if (ids.empty()) {
-            if (callback) callback(nlohmann::json::array());
-            return;
-        }
-        std::vector<std::string> first = split(ids, ',');
-        if (first.size() > PROFILES_AT_ONCE) first.resize(PROFILES_AT_ONCE);
-        getProfiles(first, [callback](const std::vector<SocApiUser>& users) {
-            nlohmann::json found = nlohmann::json::array();
-            for (const auto& user : users) found.push_back(user.network_id);
-            if (callback) callback(found);
+    social_->getAppFriends(
+        [this, callback = std::move(callback)](const std::string& ids, const nlohmann::json&) {
+            if (ids.empty()) {
+                if (callback) callback(nlohmann::json::array());
+                return;
+            }
+            std::vector<std::string> first = split(ids, ',');
+            if (first.size() > PROFILES_AT_ONCE) first.resize(PROFILES_AT_ONCE);
+            getProfiles(first, [callback](const std::vector<SocApiUser>& users) {
+                nlohmann::json found = nlohmann::json::array();
+                for (const auto& user : users) found.push_back(user.network_id);
+                if (callback) callback(found);
+            });
         });
-    });
 }
 
 void OKNetwork::getAllFriends(UsersCallback callback) {
@@ -141,8 +143,9 @@ void OKNetwork::getProfiles(const std::vector<std::string>& uids, UsersCallback 
     });
 }
 
-void OKNetwork::sendNoticeOnWall(const std::string&, const std::string& message, const WallPostImageType& image,
-                                 int32_t, std::function<void()>, const std::string&) {
+void OKNetwork::sendNoticeOnWall(const std::string&, const std::string& message,
+                                 const WallPostImageType& image, int32_t, std::function<void()>,
+                                 const std::string&) {
     social_->sendNoticeOnWall(message, image.name());
 }
 
@@ -196,7 +199,8 @@ void OKNetwork::hasSetStatus(const std::string& pattern, NumberCallback callback
         int matches = 0;
         if (reply.is_object() && reply.contains("current_status")) {
             try {
-                matches = std::regex_search(JsonValue::textAt(reply, "current_status"), std::regex(wanted)) ? 1 : 0;
+                matches =
+                    std::regex_search(JsonValue::textAt(reply, "current_status"), std::regex(wanted)) ? 1 : 0;
             } catch (const std::regex_error&) {
                 Log::add("[OK] the status pattern is not a regular expression");
             }
@@ -218,10 +222,11 @@ void OKNetwork::setStatus(const std::string& status, NumberCallback callback) {
             writePendingStatus();
             return;
         }
-        permissionGranted_ = social_->events().addEventListener(SocialNetOK::SET_STATUS, [this](const GameEvent&) {
-            permissionGranted_.reset();
-            writePendingStatus();
-        });
+        permissionGranted_ =
+            social_->events().addEventListener(SocialNetOK::SET_STATUS, [this](const GameEvent&) {
+                permissionGranted_.reset();
+                writePendingStatus();
+            });
         social_->showPermissions({"SET_STATUS"});
     });
 }

@@ -43,11 +43,13 @@ public:
     void getAllFriends(UsersCallback callback) override;
     void getProfiles(const std::vector<std::string>& uids, UsersCallback callback) override;
     void showInviteWindow() override { social_->showInviteBox(); }
-    void sendNoticeOnWall(const std::string& user_id, const std::string& message, const WallPostImageType& image,
-                          int32_t photo_id, std::function<void()> onOK, const std::string& img_key = "") override;
+    void sendNoticeOnWall(const std::string& user_id, const std::string& message,
+                          const WallPostImageType& image, int32_t photo_id, std::function<void()> onOK,
+                          const std::string& img_key = "") override;
     void getUserGroups(const std::string&, DataCallback callback) override;
     void getUserSettings(DataCallback callback) override;
-    void sendRequest(const std::string& text, const std::string& ids = "", FlagCallback callback = {}) override;
+    void sendRequest(const std::string& text, const std::string& ids = "",
+                     FlagCallback callback = {}) override;
     void sendRequestAll(const std::string&, const std::vector<std::string>&) override {}
     std::string getInvater() const override { return inviterId(); }
     std::string getLanguage() const override { return "ru"; }

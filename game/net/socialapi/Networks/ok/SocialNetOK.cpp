@@ -107,7 +107,8 @@ std::vector<std::string> SocialNetOK::idsOf(const nlohmann::json& list) const {
 void SocialNetOK::getUsersData(const std::string& ids, ReplyHandler handler, const std::string& fields) {
     auto shared = std::make_shared<ReplyHandler>(std::move(handler));
     sendRequest(
-        "users.getInfo", {{"uids", ids}, {"fields", fields}}, [shared](const nlohmann::json& reply) { (*shared)(reply); },
+        "users.getInfo", {{"uids", ids}, {"fields", fields}},
+        [shared](const nlohmann::json& reply) { (*shared)(reply); },
         [shared] { (*shared)(nlohmann::json::array()); });
 }
 
@@ -117,8 +118,9 @@ void SocialNetOK::getAppFriends(std::function<void(const std::string&, const nlo
         "friends.getAppUsers", {},
         [this, shared](const nlohmann::json& reply) {
             const nlohmann::json uids =
-                reply.is_object() && reply.contains("uids") && reply["uids"].is_array() ? reply["uids"]
-                                                                                        : nlohmann::json::array();
+                reply.is_object() && reply.contains("uids") && reply["uids"].is_array()
+                    ? reply["uids"]
+                    : nlohmann::json::array();
             (*shared)(joined(idsOf(uids), ","), uids);
         },
         [shared] { (*shared)("", nlohmann::json::array()); });
@@ -130,7 +132,8 @@ void SocialNetOK::getAllFriends(std::function<void(const std::string&)> onComple
         "friends.get", {},
         [this, shared](const nlohmann::json& reply) {
             const std::vector<std::string> ids = idsOf(reply);
-            std::vector<std::string> invite(ids.begin(), ids.begin() + std::min(ids.size(), INVITE_LIST_SIZE));
+            std::vector<std::string> invite(ids.begin(),
+                                            ids.begin() + std::min(ids.size(), INVITE_LIST_SIZE));
             std::shuffle(invite.begin(), invite.end(), GameRandom::cosmetic());
             inviteList_ = joined(invite, ";");
             (*shared)(joined(ids, ","));
@@ -164,18 +167,21 @@ void SocialNetOK::hasAppPermission(const std::string& permission, std::function<
 }
 
 void SocialNetOK::setStatus(const std::string& status, std::function<void(bool)> callback) {
-    sendRequest("users.setStatus", {{"status", status}}, [callback = std::move(callback)](const nlohmann::json&) {
-        if (callback) callback(true);
-    });
+    sendRequest("users.setStatus", {{"status", status}},
+                [callback = std::move(callback)](const nlohmann::json&) {
+                    if (callback) callback(true);
+                });
 }
 
-void SocialNetOK::createAlbum(ReplyHandler handler, const std::string& title, const std::string& description) {
+void SocialNetOK::createAlbum(ReplyHandler handler, const std::string& title,
+                              const std::string& description) {
     sendRequest("photos.createAlbum", {{"title", title}, {"description", description}, {"type", "public"}},
                 std::move(handler));
 }
 
 void SocialNetOK::getAlbums(ReplyHandler handler) {
-    sendRequest("photos.getAlbums", {{"uid", KroSocApi::network_user_id}, {"count", "100"}}, std::move(handler));
+    sendRequest("photos.getAlbums", {{"uid", KroSocApi::network_user_id}, {"count", "100"}},
+                std::move(handler));
 }
 
 void SocialNetOK::showInviteBox() {

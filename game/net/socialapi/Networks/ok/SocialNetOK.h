@@ -24,7 +24,8 @@ public:
     using ReplyHandler = std::function<void(const nlohmann::json& reply)>;
 
     static inline const std::string RESPONSE_FORMAT = "JSON";
-    static inline const std::string USER_FIELDS = "first_name,last_name,name,pic_1,pic_2,pic_3,pic_4,gender,birthday";
+    static inline const std::string USER_FIELDS =
+        "first_name,last_name,name,pic_1,pic_2,pic_3,pic_4,gender,birthday";
     static inline const std::string CURRENT_USER_FIELDS =
         "UID,LOCALE,FIRST_NAME,LAST_NAME,NAME,GENDER,AGE,BIRTHDAY,HAS_EMAIL,CURRENT_STATUS,CURRENT_STATUS_ID,"
         "CURRENT_STATUS_DATE,ONLINE,PHOTO_ID,PIC_1,PIC_2,LOCATION";
@@ -55,7 +56,8 @@ public:
     void getAppFriends(std::function<void(const std::string& ids, const nlohmann::json& uids)> onComplete);
     /// friends.get: the ids joined by "," (empty after a failure); also draws the invite list.
     void getAllFriends(std::function<void(const std::string& ids)> onComplete);
-    void isGroupMember(const std::string& userId, const std::string& groupId, std::function<void(bool)> callback);
+    void isGroupMember(const std::string& userId, const std::string& groupId,
+                       std::function<void(bool)> callback);
     void getCurrentUser(ReplyHandler handler);
     void hasAppPermission(const std::string& permission, std::function<void(bool)> callback);
     void setStatus(const std::string& status, std::function<void(bool)> callback);
