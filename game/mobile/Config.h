@@ -82,6 +82,8 @@ public:
     static inline bool DISABLE_AUTOMATIC_SMART = false;
     static inline const std::string VK_SOC_AVA_APP = "https://nestora.game/img/icon_100.png";
     static inline const std::string VK_SOC_AVA_LOADER = "https://nestora.game/img/avatars.zip";
+    /// The SHA-256 (hex) the avatar component must have to be run; empty runs none.
+    static inline std::string VK_SOC_AVA_LOADER_SHA256;
 
     // Run-time state.
     static inline bool firstLoad = false;

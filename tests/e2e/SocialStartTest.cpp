@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "tests/e2e/LocalServer.h"
@@ -42,6 +45,27 @@ TEST(SocialStart, AnOfflineStartIsThePlayerOfTheDevice) {
     EXPECT_EQ(social["app_friends"], 0);
     EXPECT_EQ(social["online"], false);
     EXPECT_EQ(social["backend"], "NoNetworkMobile");
+}
+
+// The release build's check that the desktop program runs none of the browser editions.
+TEST(SocialStart, TheDesktopRunsNoBrowserEdition) {
+    TempDir dir;
+    LocalServer server(dir);
+    ASSERT_GT(server.port(), 0) << server.log();
+    std::ifstream in(std::string(NESTORA_SOURCE_DIR) + "/tests/e2e/scripts/browser-editions-absent.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string script = text.str();
+    ASSERT_FALSE(script.empty());
+    const std::string out = dir.path().string();
+    for (auto at = script.find("@OUT@"); at != std::string::npos; at = script.find("@OUT@", at + out.size()))
+        script.replace(at, 5, out);
+    const ProgressRun run = runScript(dir / "data", server, script, "");
+    ASSERT_EQ(run.run.status, 0) << run.run.output << "\n--- server ---\n" << server.log();
+    const auto social = run.lastRecordAfter("[social] ");
+    EXPECT_TRUE(social["network"].is_null()) << social;
+    EXPECT_EQ(social["backend"], "NoNetworkMobile");
+    EXPECT_TRUE(std::filesystem::exists(dir / "ask-friends.png"));
 }
 
 }  // namespace

@@ -66,6 +66,10 @@ public:
     std::string issueToken(const std::string& network, const std::string& user,
                            std::optional<long long> lifetime = std::nullopt);
     void setFailMode(const std::string& network, const std::string& route, FailMode mode);
+    /// The launch parameters VK's application page hands the browser edition of a user (the
+    /// seed's player by default): `api_id`, `viewer_id`, a fresh `secret` and `sid`, and
+    /// `api_url`, this provider's REST endpoint, which checks their signature.
+    std::map<std::string, std::string> vkLaunch(const std::string& viewer = "");
 
     /// The browser Odnoklassniki edition's session: the key the launch hands over and the
     /// secret that signs its REST requests (served at base("ok") + OK_BROWSER_API_PATH + "fb.do").
@@ -84,6 +88,9 @@ private:
 
     void addControlRoutes(Network& net);
     void addVkRoutes(Network& net);
+    void addVkBrowserRoutes(httplib::Server& server, Network& net);
+    nlohmann::json vkBrowserAnswer(const Network& net, const std::string& viewer,
+                                   const httplib::Request& req);
     void addPhotoRoute(Network& net);
     void addOkBrowserRoutes(httplib::Server& server);
     nlohmann::json okBrowserUser(const nlohmann::json& who) const;
@@ -103,6 +110,11 @@ private:
     std::vector<std::string> lines_;
     std::function<void(const std::string&)> sink_;
     std::atomic<bool> stopping_{false};
+    struct VkLaunch {
+        std::string viewer, secret;
+    };
+    std::map<std::string, VkLaunch> vkLaunches_;     // by `sid`, under the mutex
+    std::map<std::string, nlohmann::json> vkWalls_;  // posts by owner, newest first, under the mutex
 };
 
 /// The seed of tools/fake-social/seed.json (an empty object when it cannot be read).

@@ -50,6 +50,10 @@ std::string sha1Hex(std::string_view data) {
     return toHex(sha1Raw(data));
 }
 
+std::string sha256Hex(std::string_view data) {
+    return toHex(evpDigest(EVP_sha256(), data));
+}
+
 std::string hmacSha256Hex(std::string_view key, std::string_view data) {
     Bytes out(EVP_MAX_MD_SIZE);
     unsigned int len = 0;

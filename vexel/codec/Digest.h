@@ -18,6 +18,8 @@ std::string md5Hex(std::string_view data);
 Bytes sha1Raw(std::string_view data);
 /// SHA-1 of the data as 40 lower-case hex digits.
 std::string sha1Hex(std::string_view data);
+/// SHA-256 of the data as 64 lower-case hex digits.
+std::string sha256Hex(std::string_view data);
 /// HMAC-SHA-256 of the data under the key, as 64 lower-case hex digits.
 std::string hmacSha256Hex(std::string_view key, std::string_view data);
 /// CRC-32 (the zip / zlib polynomial) of the data.

@@ -83,6 +83,7 @@ const std::map<std::string, Grammar>& grammar() {
         {"resize", {Op::Resize, Args::Size, "resize W H"}},
         {"shot", {Op::Shot, Args::Png, "shot FILE.png"}},
         {"expect-log", {Op::ExpectLog, Args::Text, "expect-log TEXT"}},
+        {"expect-no-log", {Op::ExpectNoLog, Args::Text, "expect-no-log TEXT"}},
         {"expect-name", {Op::ExpectName, Args::Text, "expect-name NAME"}},
         {"expect-no-name", {Op::ExpectNoName, Args::Text, "expect-no-name NAME"}},
         {"quit", {Op::Quit, Args::None, "quit"}},

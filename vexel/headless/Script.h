@@ -41,6 +41,7 @@ struct ScriptCommand {
         Resize,
         Shot,
         ExpectLog,
+        ExpectNoLog,
         ExpectName,
         ExpectNoName,
         Quit,

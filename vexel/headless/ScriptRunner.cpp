@@ -83,6 +83,9 @@ std::string ScriptRunner::step(const ScriptCommand& cmd, bool& stop) {
         case Op::ExpectLog:
             if (!logContains(cmd.text, 0, nullptr)) return "no log line contains \"" + cmd.text + "\"";
             return {};
+        case Op::ExpectNoLog:
+            if (logContains(cmd.text, 0, nullptr)) return "a log line contains \"" + cmd.text + "\"";
+            return {};
         case Op::ExpectName:
             if (!host_.isVisible(cmd.text)) return "no visible object named \"" + cmd.text + "\"";
             return {};

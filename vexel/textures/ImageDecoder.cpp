@@ -244,7 +244,12 @@ std::optional<PixelBuffer> ImageDecoder::decodeFile(const std::filesystem::path&
     return decode(*bytes, path.string(), error);
 }
 
-std::optional<std::vector<uint8_t>> ImageDecoder::encodePng(const PixelBuffer& pixels, std::string* error) {
+namespace {
+
+// Writes the pixels through one of SDL_image's savers into memory.
+template <class Saver>
+std::optional<std::vector<uint8_t>> encodeWith(const PixelBuffer& pixels, const char* format, Saver save,
+                                               std::string* error) {
     if (pixels.empty() || pixels.rgba.size() != static_cast<size_t>(pixels.width) * pixels.height * 4) {
         fail(error, "cannot write an empty or malformed picture");
         return std::nullopt;
@@ -271,13 +276,29 @@ std::optional<std::vector<uint8_t>> ImageDecoder::encodePng(const PixelBuffer& p
     rw->write = growWrite;
     rw->close = growClose;
     rw->hidden.unknown.data1 = &buffer;
-    int rc = IMG_SavePNG_RW(surface, rw, 1);
+    int rc = save(surface, rw);
     SDL_FreeSurface(surface);
     if (rc != 0) {
-        fail(error, std::string("cannot encode PNG: ") + IMG_GetError());
+        fail(error, std::string("cannot encode ") + format + ": " + IMG_GetError());
         return std::nullopt;
     }
     return std::move(buffer.bytes);
+}
+
+}  // namespace
+
+std::optional<std::vector<uint8_t>> ImageDecoder::encodePng(const PixelBuffer& pixels, std::string* error) {
+    return encodeWith(
+        pixels, "PNG", [](SDL_Surface* surface, SDL_RWops* rw) { return IMG_SavePNG_RW(surface, rw, 1); },
+        error);
+}
+
+std::optional<std::vector<uint8_t>> ImageDecoder::encodeJpeg(const PixelBuffer& pixels, int quality,
+                                                             std::string* error) {
+    return encodeWith(
+        pixels, "JPEG",
+        [quality](SDL_Surface* surface, SDL_RWops* rw) { return IMG_SaveJPG_RW(surface, rw, 1, quality); },
+        error);
 }
 
 bool ImageDecoder::savePng(const PixelBuffer& pixels, const std::filesystem::path& path, std::string* error) {

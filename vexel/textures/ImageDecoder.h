@@ -27,6 +27,9 @@ public:
     /// The PNG bytes of the pixels (empty result on failure).
     static std::optional<std::vector<uint8_t>> encodePng(const PixelBuffer& pixels,
                                                          std::string* error = nullptr);
+    /// The JPEG bytes of the pixels at a quality of 0 to 100 (empty result on failure).
+    static std::optional<std::vector<uint8_t>> encodeJpeg(const PixelBuffer& pixels, int quality,
+                                                          std::string* error = nullptr);
     /// Writes the pixels as a PNG file; false (logged) on failure.
     static bool savePng(const PixelBuffer& pixels, const std::filesystem::path& path,
                         std::string* error = nullptr);

@@ -9,12 +9,17 @@
 #include "game/net/socialapi/Data/FriendsAppList.h"
 #include "game/net/socialapi/NetworkEvent.h"
 #include "game/net/socialapi/Networks/MbgNetwork.h"
+#include "game/net/socialapi/browser/SupportReport.h"
 #include "game/statistics/MobileStats.h"
 #include "game/utils/Log.h"
 #include "game/utils/SharedManager.h"
+#include "game/utils/SpritesUtils.h"
 
 #include "vexel/codec/Digest.h"
+#include "vexel/net/HttpClient.h"
+#include "vexel/runtime/Clock.h"
 #include "vexel/runtime/TestReset.h"
+#include "vexel/textures/ImageDecoder.h"
 
 namespace nestora {
 
@@ -172,6 +177,44 @@ void KroSocApi::fbAction(const std::string& actionName, const std::string& name,
     Log::add("fbAction(currently not working): " + actionName + ", " + name + ", " + image + ", " + desc);
 }
 
+void KroSocApi::submit_to_support() {
+    const bool hasPlayer = iam.network_id != "0";
+    const auto report =
+        SupportReport::make(vexel::clock().epochMs(), network_user_id, hasPlayer ? &iam : nullptr);
+    if (!page || !page->available()) return;
+    if (!page->call("bugreportPopup", nlohmann::json::array({report.record()}))) {
+        Log::add("error: FAILED to submit_to_support()", "the page did not run bugreportPopup");
+        return;
+    }
+    const auto screen = SpritesUtils::screenShot();
+    std::string error = "no screenshot of the display";
+    const auto jpeg =
+        screen ? vexel::ImageDecoder::encodeJpeg(*screen, SupportReport::JPEG_QUALITY, &error) : std::nullopt;
+    if (!jpeg) {
+        Log::add("error: FAILED to submit_to_support()", error);
+        return;
+    }
+    // Nothing waits for the answer: the upload finishes on its own.
+    vexel::httpClient()
+        .send(report.upload(std::string(jpeg->begin(), jpeg->end()), Log::getInstanse().getLog()),
+              [](const vexel::HttpResponse& reply) {
+                  if (!reply.succeeded())
+                      Log::add("error: FAILED to submit_to_support()",
+                               reply.transportOk() ? std::to_string(reply.status) : reply.errorMessage);
+              })
+        .release();
+}
+
+void KroSocApi::showCrearaDot() {
+    if (_showCrearaDot_once || !page || !page->available()) return;
+    if (page->call("showCrearaDot")) {
+        Log::add("*** showCrearaDot OK ***");
+        _showCrearaDot_once = true;
+    } else {
+        Log::add("*** no creara pixel here :'( ***");
+    }
+}
+
 std::string KroSocApi::getHttp() {
     if (!hasFlashvars_) return "http";
     const auto it = flashvars.find("http");
@@ -210,6 +253,8 @@ void KroSocApi::resetForTests() {
     iam = SocApiUser{};
     api.reset();
     apiReady_.reset();
+    page.reset();
+    _showCrearaDot_once = false;
     hubSlot() = std::make_unique<EventHub>();
 }
 

@@ -11,6 +11,7 @@
 #include "game/events/EventHub.h"
 #include "game/net/socialapi/Data/SocApiUser.h"
 #include "game/net/socialapi/Networks/ISocApiNetwork.h"
+#include "game/net/socialapi/browser/IPageBridge.h"
 #include "vexel/events/Subscription.h"
 
 namespace nestora {
@@ -115,10 +116,16 @@ public:
     /// the network is "fb"; nothing otherwise. The image is the picture kind's name.
     static void fbAction(const std::string& actionName, const std::string& name, const std::string& image,
                          const std::string& desc = "");
-    /// The bug report of the browser editions: phones and tablets have no host page.
-    static void submit_to_support() {}
-    /// Asks the hosting page to show its dot; phones and tablets have no hosting page.
-    static void showCrearaDot() {}
+    /// The hosting page of a browser edition; none in the mobile edition (and on the desktop).
+    static inline std::shared_ptr<IPageBridge> page;
+    /// The bug report of the browser editions: the page's "bugreportPopup" with the report's
+    /// record, then the upload of the screenshot (JPEG 50) and the log. Nothing without a page.
+    static void submit_to_support();
+    /// Calls the hosting page's "showCrearaDot" until it has once run in this run; nothing
+    /// without a page.
+    static void showCrearaDot();
+    /// Set once the page's dot ran in this run.
+    static inline bool _showCrearaDot_once = false;
 
     // Accessors over the launch parameters.
     /// Their "http" entry, else "https"; "http" without launch parameters.

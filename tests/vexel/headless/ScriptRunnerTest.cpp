@@ -123,6 +123,7 @@ TEST_P(FailingStep, EndsTheRunNamingLineAndCommand) {
 INSTANTIATE_TEST_SUITE_P(
     Steps, FailingStep,
     ::testing::Values(Failing{"expect-log boot done\nexpect-log ready", 2, "expect-log ready"},
+                      Failing{"expect-no-log ready\nexpect-no-log boot", 2, "a log line contains \"boot\""},
                       Failing{"frames 1\n\nexpect-name hud", 3, "expect-name hud"},
                       Failing{"expect-no-name play", 1, "an object named \"play\" is visible"},
                       Failing{"tap-name missing", 1, "tap-name missing"},

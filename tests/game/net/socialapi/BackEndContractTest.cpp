@@ -19,6 +19,7 @@
 #include "game/net/socialapi/Networks/TestSocNetwork.h"
 #include "game/net/socialapi/Networks/ok/OKNetwork.h"
 #include "game/net/socialapi/Networks/vk/VKConnect.h"
+#include "game/net/socialapi/Networks/vk/VKNetwork.h"
 #include "game/net/socialapi/SocialHosts.h"
 #include "tests/game/net/ReplyFixture.h"
 #include "tests/game/net/socialapi/VkProviderFixture.h"
@@ -136,6 +137,12 @@ struct VkOnLoopback {
                                              {"expires", vexel::clock().epochMs() / 1000 + 3600}});
         return MobileSocialApiFactory::createNetwork("vkm");
     }
+    /// The browser VK back end of a launch the provider hands out (no page, no channel).
+    std::shared_ptr<ISocApiNetwork> makeBrowser() {
+        vexel::setHttpClient(curl);
+        pump = vexel::FrameLoop::instance().addPump([this] { curl->poll(); });
+        return std::make_shared<VKNetwork>(provider.vkLaunch(), nullptr, LocalChannelFactory{});
+    }
     void settle() { settleHttp(*curl); }
 
 private:
@@ -207,6 +214,12 @@ const BackEndRow kBackEnds[] = {
      [](ISocApiNetwork& b) { b.LogIn(); }},
     {"VKMNetwork", [] { return VkOnLoopback::get().make(); }, [](ISocApiNetwork& b) { b.LogIn(); },
      [] { VkOnLoopback::get().settle(); }},
+    // Ready from its launch: "api_ready" follows 300 ms after it is made.
+    {"VKNetwork", [] { return VkOnLoopback::get().makeBrowser(); }, [](ISocApiNetwork&) {},
+     [] {
+         vexel::FrameLoop::instance().advance(static_cast<int64_t>(VKNetwork::READY_DELAY_MS));
+         VkOnLoopback::get().settle();
+     }},
     {"OKNetwork", [] { return OkBrowserOnLoopback::get().make(); }, [](ISocApiNetwork&) {},
      [] { OkBrowserOnLoopback::get().settle(); }},
     {"MbgNetwork",

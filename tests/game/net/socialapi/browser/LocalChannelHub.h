@@ -67,7 +67,8 @@ private:
     };
 
     struct Channel : ILocalChannel {
-        Channel(std::shared_ptr<State> state, std::string domain) : state_(std::move(state)), domain_(std::move(domain)) {}
+        Channel(std::shared_ptr<State> state, std::string domain)
+            : state_(std::move(state)), domain_(std::move(domain)) {}
         ~Channel() override {
             *alive_ = nullptr;
             close();
@@ -89,8 +90,10 @@ private:
                 if (delivered) target->second->receiver_(method, args);
                 if (*self && (*self)->status_) (*self)->status_(delivered ? "status" : "error");
             };
-            if (state_->hold) state_->queue.push_back(std::move(deliver));
-            else deliver();
+            if (state_->hold)
+                state_->queue.push_back(std::move(deliver));
+            else
+                deliver();
         }
         void close() override {
             if (name_.empty()) return;

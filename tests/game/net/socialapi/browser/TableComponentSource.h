@@ -28,8 +28,10 @@ public:
 
     void loadImage(const std::string& address, ImageAnswer answer) override {
         requested.push_back(address);
-        if (holdAnswers) waiting_.emplace_back(address, std::move(answer));
-        else answer(pictureOf(address));
+        if (holdAnswers)
+            waiting_.emplace_back(address, std::move(answer));
+        else
+            answer(pictureOf(address));
     }
     std::shared_ptr<vexel::DisplayNode> content() override { return view; }
     void unload() override { unloaded = true; }
@@ -62,8 +64,10 @@ public:
     void fetch(const std::string& address, Fetched onFetched, Failed onFailed) override {
         fetchedAddresses.push_back(address);
         pending_ = [this, onFetched = std::move(onFetched), onFailed = std::move(onFailed)] {
-            if (bytes) onFetched(*bytes);
-            else onFailed("Error #2035: URL Not Found");
+            if (bytes)
+                onFetched(*bytes);
+            else
+                onFailed("Error #2035: URL Not Found");
         };
         if (!holdFetch) arrive();
     }
