@@ -1,9 +1,8 @@
 #include "game/gui/dialogs/elements/FriendIconForAsk.h"
 
-#include <cmath>
-
 #include "game/gui/ScreenSources.h"
 #include "game/gui/dialogs/TextDialogCreater.h"
+#include "game/gui/dialogs/elements/FriendPhoto.h"
 #include "game/net/socialapi/VexelAvatarLoader.h"
 #include "vexel/display/FrameClip.h"
 
@@ -25,20 +24,8 @@ void FriendIconForAsk::showFriend(const SocApiUser& user, bool loadPhoto) {
                                TextDialogCreater::SET_THIS);
     auto holder = part(PHOTO_ICON);
     if (!loadPhoto || !holder) return;
-    const int w = static_cast<int>(photoWidth_), h = static_cast<int>(photoHeight_);
-    auto loader = std::make_shared<VexelAvatarLoader>(nullptr, nullptr, user.first_name, user.network_id);
-    loader->load(user.photo);
-    loader->setMask(w, h, false);
-    loader->setX(std::floor(-w / 2.0));
-    loader->setY(std::floor(-h / 2.0));
-    for (const auto& child : holder->children()) {
-        if (auto earlier = std::dynamic_pointer_cast<VexelAvatarLoader>(child)) {
-            earlier->removeFromParent(true);
-            break;
-        }
-    }
-    holder->addChild(loader);
-    avatar_ = loader;
+    avatar_ =
+        placeFriendPhoto(*holder, user, static_cast<int>(photoWidth_), static_cast<int>(photoHeight_), false);
 }
 
 void FriendIconForAsk::setClipFrame(const std::string& partName, int frame) {
