@@ -130,6 +130,7 @@ TEST(OKNetworkEntries, AnEntryBecomesTheGamesRecord) {
 
 struct FriendsCase {
     std::string name;
+    int firstAppFriend;
     int appFriends;
     std::vector<std::string> expected;
 };
@@ -138,7 +139,7 @@ class OKNetworkFriendsTest : public OKNetworkTest, public ::testing::WithParamIn
 
 TEST_P(OKNetworkFriendsTest, AllFriendsAreTheFirst20OrTheManyWhoPlayAndThenEveryoneWhoPlays) {
     useSeed(okSeed(30, 0));
-    FriendsAppList::appFriends = range(3025, GetParam().appFriends);
+    FriendsAppList::appFriends = range(GetParam().firstAppFriend, GetParam().appFriends);
     auto ok = makeOk();
     std::vector<std::string> all;
     ok->getAllFriends([&](const std::vector<SocApiUser>& users) { all = idsOf(users); });
@@ -164,10 +165,12 @@ std::vector<std::string> joinedLists(std::vector<std::string> a, const std::vect
 }
 
 INSTANTIATE_TEST_SUITE_P(Friends, OKNetworkFriendsTest,
-                         ::testing::Values(FriendsCase{"TwelvePlay", 12, range(3025, 12)},
-                                           FriendsCase{"FivePlay", 5,
-                                                       joinedLists(range(3000, 20), range(3025, 5))},
-                                           FriendsCase{"NonePlays", 0, range(3000, 20)}),
+                         // The playing friends are among the 30: 3010.., and 3018.. (two of them in
+                         // the first 20, three beyond).
+                         ::testing::Values(FriendsCase{"TwelvePlay", 3010, 12, range(3010, 12)},
+                                           FriendsCase{"FivePlay", 3018, 5,
+                                                       joinedLists(range(3000, 20), range(3020, 3))},
+                                           FriendsCase{"NonePlays", 3000, 0, range(3000, 20)}),
                          [](const ::testing::TestParamInfo<FriendsCase>& row) { return row.param.name; });
 
 TEST_F(OKNetworkTest, AppFriendsAreTheFirst100WhoseProfilesCameBack) {
