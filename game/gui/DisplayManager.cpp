@@ -18,6 +18,7 @@
 #include "game/gui/dialogs/FrameLayout.h"
 #include "game/gui/dialogs/MenuAddIcons.h"
 #include "game/gui/dialogs/MenuAlert.h"
+#include "game/gui/dialogs/MenuAskFriends.h"
 #include "game/gui/dialogs/MenuAskFriendsMOB.h"
 #include "game/gui/dialogs/MenuBetLevelFriend.h"
 #include "game/gui/dialogs/MenuBetScoreFriend.h"
@@ -336,7 +337,15 @@ const std::map<std::string, DisplayManager::Builder>& DisplayManager::builders()
         {SHOW_ISLAND_COMPLETED, [](M, K, R) { return std::shared_ptr<BaseVexelDialog>(); }},
         {SHOW_SEND_WELCOM_GIFT, [](M, K, R) { return std::shared_ptr<BaseVexelDialog>(); }},
         {SHOW_OUT_OF_MOVES, [](M, K, R r) { return make<OutOfMoves>(r->levelInfo); }},
-        {SHOW_ASK_FRIENDS, [](M, K, R) { return make<MenuAskFriendsMOB>(); }},
+        {SHOW_ASK_FRIENDS,
+         [](M, K, R r) -> std::shared_ptr<BaseVexelDialog> {
+             if (!Config::isSocialGUI) return make<MenuAskFriendsMOB>();
+             auto opener = r->callback;
+             return make<MenuAskFriends>(r->typeHelp, [opener](const std::vector<SocApiUser>& friends) {
+                 // The opener hears the friends as the JSON text of their records.
+                 if (opener) opener(nlohmann::json(friends).dump());
+             });
+         }},
         {SHOW_NO_MORE_LIVES, [](M, K, R) { return make<MenuNoLives>(); }},
         {SHOW_NOTIFICATIONS,
          [](M, K, R r) -> std::shared_ptr<BaseVexelDialog> {

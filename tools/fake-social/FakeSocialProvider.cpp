@@ -99,6 +99,7 @@ FakeSocialProvider::FakeSocialProvider(nlohmann::json seed) : seed_(std::move(se
         addPhotoRoute(*net);
         if (net->name == "vk") addVkRoutes(*net);
         if (net->name == "vk") addVkBrowserRoutes(net->server, *net);
+        if (net->name == "ok") addOkBrowserRoutes(net->server);
         networks_[name] = std::move(net);
     }
 }

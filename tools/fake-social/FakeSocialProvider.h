@@ -71,6 +71,14 @@ public:
     /// `api_url`, this provider's REST endpoint, which checks their signature.
     std::map<std::string, std::string> vkLaunch(const std::string& viewer = "");
 
+    /// The browser Odnoklassniki edition's session: the key the launch hands over and the
+    /// secret that signs its REST requests (served at base("ok") + OK_BROWSER_API_PATH + "fb.do").
+    struct OkSession {
+        std::string key, secret;
+    };
+    static inline const std::string OK_BROWSER_API_PATH = "/browser/";
+    OkSession issueOkBrowserSession(const std::string& user);
+
 private:
     struct Token {
         std::string network, user;
@@ -84,6 +92,9 @@ private:
     nlohmann::json vkBrowserAnswer(const Network& net, const std::string& viewer,
                                    const httplib::Request& req);
     void addPhotoRoute(Network& net);
+    void addOkBrowserRoutes(httplib::Server& server);
+    nlohmann::json okBrowserUser(const nlohmann::json& who) const;
+    static inline const std::string OK_BROWSER_NETWORK = "ok_browser";
     /// Applies a route's fail mode; true when the reply is made.
     bool misbehave(Network& net, const std::string& route, httplib::Response& res, const std::string& denyTo);
     std::optional<Token> liveToken(const std::string& network, const std::string& token) const;

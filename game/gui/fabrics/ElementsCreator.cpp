@@ -54,6 +54,7 @@
 #include "game/gui/dialogs/elements/IngameSetupSN.h"
 #include "game/gui/dialogs/elements/JelTitleSubstrate.h"
 #include "game/gui/dialogs/elements/LevelIndicator.h"
+#include "game/gui/dialogs/elements/NestoraFriendIconForAsk.h"
 #include "game/gui/dialogs/elements/NetworkConnection.h"
 #include "game/gui/dialogs/elements/NextCube.h"
 #include "game/gui/dialogs/elements/PandeMoveLeft.h"
@@ -65,6 +66,7 @@
 #include "game/gui/dialogs/elements/SetupPanel.h"
 #include "game/gui/dialogs/elements/ShopBtn.h"
 #include "game/gui/dialogs/elements/ShopItem.h"
+#include "game/gui/dialogs/elements/SocialFriendIconForAsk.h"
 #include "game/gui/dialogs/elements/SplahStarFX_MOBILE.h"
 #include "game/gui/dialogs/elements/SplahStarFx.h"
 #include "game/gui/dialogs/elements/SplashFxBirdsIn.h"
@@ -273,6 +275,7 @@ Table makeTable() {
         if (KroSocApi::getValidRuSoc()) return std::make_shared<SocialFriendIconForAsk>();
         return std::make_shared<NestoraFriendIconForAsk>();
     });
+    add({C::SOCIAL_FRIEND_ICON_FOR_ASK}, make<SocialFriendIconForAsk>());
     add({C::FRIEND_ICON_GOLD1},
         [](const Request&) -> NodePtr { return std::make_shared<FriendIconGold2>("FRIEND_ICON_GOLD1"); });
     add({C::FRIEND_ICON_GOLD2},

@@ -11,8 +11,6 @@
 // clang-format off
 #define NESTORA_PENDING_ELEMENTS(X) \
     /* Friends, mail and social dialogs. */ \
-    X(NestoraFriendIconForAsk) \
-    X(SocialFriendIconForAsk, "FRIEND_GREY_ICON2") \
     X(FriendGreyIcon4, "FRIEND_GREY_ICON4") \
     X(FriendsBaseBody, "FRIEND_BASEBODY") \
     X(UseSendLevsNameSn, "USER_SENDLIVE_NAME") \

@@ -4,10 +4,13 @@
 #include <fstream>
 
 #include "game/AssetLib.h"
+#include "game/figures/FriendsLock.h"
 #include "game/figures/User.h"
 #include "game/figures/levels/LevelInfo.h"
 #include "game/gameplay/Field.h"
 #include "game/gui/dialogs/Bg/AllBg.h"
+#include "game/gui/dialogs/MenuAskFriends.h"
+#include "game/gui/dialogs/elements/FriendIconForAsk.h"
 #include "game/gui/dialogs/elements/ScoreBarPanel.h"
 #include "game/gui/dialogs/elements/SplahStarFx.h"
 #include "game/gui/dialogs/panels/LifePanel.h"
@@ -15,6 +18,8 @@
 #include "game/gui/dialogs/panels/MoneyPanel.h"
 #include "game/gui/fabrics/ElementsCreator.h"
 #include "game/net/socialapi/Data/FriendsAllList.h"
+#include "game/net/socialapi/Data/FriendsAppList.h"
+#include "game/net/socialapi/Data/RequestType.h"
 #include "game/utils/AssetLoader.h"
 #include "tests/game/gui/LoopScreenFixture.h"
 #include "tests/support/HeadlessWindow.h"
@@ -220,6 +225,43 @@ TEST_F(PanelsScreenshotTest, SocialScorePanel) {
     EXPECT_NEAR(friendAt.y, 400 - 62.2, 1e-6);
     EXPECT_FALSE(near(rgb(pixels, static_cast<int>(friendAt.x), static_cast<int>(friendAt.y)), 0xE6F4FC, 20))
         << "the friend's photo is drawn over the plate";
+}
+
+// The browser layout's ask-friends dialog with 13 playing friends, one of them locked: the
+// plate, the tabs, the slots with their check boxes and lock, the scroll widgets.
+TEST_F(PanelsScreenshotTest, AskFriendsDialogOfTheBrowserLayout) {
+    ScreenSources::get().elementsCreatorGet = [](const std::string& name, const std::string& state) {
+        return ElementsCreator::get(name, state);
+    };
+    Config::isSocialGUI = true;
+    texts["TEXT_THESE_FRIENDS"] = "Попросите друзей";
+    texts["TEXT_SELECT_ALL"] = "Выбрать всех";
+    texts["TEXT_ASK_FRIENDS_2"] = "Попросить";
+    texts["TEXT_TAB_IN_GAME"] = "В игре";
+    texts["TEXT_TAB_NETWORK"] = "Пригласить";
+    std::vector<SocApiUser> friends;
+    for (int i = 0; i < 13; ++i) {
+        SocApiUser user(std::to_string(301 + i), i % 2 ? "Аня" : "Пётр", "");
+        friends.push_back(user);
+        FriendsAppList::appFriends.push_back(user.network_id);
+    }
+    FriendsAllList::setAllFriends(friends);
+    FriendsLock::addToLock("302", RequestType::ASK_LIFE);
+    stage->addChild(std::make_shared<vexel::ColorQuad>(768, 1024, 0x6EC3EC));
+    auto dialog = std::make_shared<MenuAskFriends>(RequestType::ASK_LIFE, nullptr);
+    onStage(dialog);
+    dialog->start();
+    loopFrames(14);
+    auto pixels = shoot("ask_friends_browser.png");
+    Config::isSocialGUI = false;
+    ASSERT_FALSE(pixels.empty());
+    EXPECT_TRUE(dialog->showGUIScroll());
+    const auto slot = dialog->slotIcon(1)->localToGlobal({0, 0});
+    EXPECT_FALSE(near(rgb(pixels, static_cast<int>(slot.x), static_cast<int>(slot.y) + 60), 0x6EC3EC))
+        << "the first slot's frame is drawn";
+    const auto knob = dialog->part(MenuAskFriends::KNOB)->localToGlobal({0, 0});
+    EXPECT_FALSE(near(rgb(pixels, static_cast<int>(knob.x), static_cast<int>(knob.y)), 0x9FCBEA, 20))
+        << "the knob stands on the plate";
 }
 
 }  // namespace

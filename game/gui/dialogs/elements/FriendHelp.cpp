@@ -1,9 +1,8 @@
 #include "game/gui/dialogs/elements/FriendHelp.h"
 
-#include <cmath>
-
 #include "game/gui/ScreenSources.h"
 #include "game/gui/dialogs/TextDialogCreater.h"
+#include "game/gui/dialogs/elements/FriendPhoto.h"
 #include "game/mobile/Config.h"
 #include "game/net/socialapi/VexelAvatarLoader.h"
 #include "vexel/display/FrameClip.h"
@@ -60,20 +59,7 @@ void FriendHelp::placePhoto() {
     inti = true;
     auto placeholder = holder->getChildAt(0);
     const int w = static_cast<int>(placeholder->width()), h = static_cast<int>(placeholder->height());
-    auto loader =
-        std::make_shared<VexelAvatarLoader>(nullptr, nullptr, _friend->first_name, _friend->network_id);
-    loader->load(_friend->photo);
-    loader->setMask(w, h, true);
-    loader->setX(std::floor(-w / 2.0));
-    loader->setY(std::floor(-h / 2.0));
-    for (const auto& child : holder->children()) {
-        if (auto earlier = std::dynamic_pointer_cast<VexelAvatarLoader>(child)) {
-            earlier->removeFromParent(true);
-            break;
-        }
-    }
-    holder->addChild(loader);
-    avatar_ = loader;
+    avatar_ = placeFriendPhoto(*holder, *_friend, w, h, true);
 }
 
 std::string FriendHelp::getuserId() const {

@@ -14,13 +14,16 @@
 #include "game/net/socialapi/KroSocApi.h"
 #include "game/net/socialapi/Managers/MobileSocialApiFactory.h"
 #include "game/net/socialapi/NetworkEvent.h"
+#include "game/net/socialapi/Networks/MbgNetwork.h"
 #include "game/net/socialapi/Networks/NoNetworkMobile.h"
 #include "game/net/socialapi/Networks/TestSocNetwork.h"
+#include "game/net/socialapi/Networks/ok/OKNetwork.h"
 #include "game/net/socialapi/Networks/vk/VKConnect.h"
 #include "game/net/socialapi/Networks/vk/VKNetwork.h"
 #include "game/net/socialapi/SocialHosts.h"
 #include "tests/game/net/ReplyFixture.h"
 #include "tests/game/net/socialapi/VkProviderFixture.h"
+#include "tests/game/net/socialapi/browser/ScriptedPage.h"
 #include "tools/fake-social/FakeSocialProvider.h"
 #include "vexel/net/CurlHttpClient.h"
 #include "vexel/platform/ISecureStore.h"
@@ -36,6 +39,10 @@ struct BackEndRow {
     std::function<void(ISocApiNetwork&)> start;
     /// Lets the game run until the back end has answered what it was asked.
     std::function<void()> settle = [] { vexel::FrameLoop::instance().advance(1000); };
+    /// The languages the back end may report.
+    std::vector<std::string> languages = {"ru", "en"};
+    /// False for a back end whose network has no profile query: it answers only for no ids.
+    bool answersProfiles = true;
 };
 
 class BackEndContractTest : public ReplyFixture, public ::testing::WithParamInterface<BackEndRow> {
@@ -89,7 +96,7 @@ TEST_P(BackEndContractTest, EveryQueryAnswersExactlyOnce) {
     EXPECT_EQ(users, 1);
     EXPECT_EQ(ids, 1);
     EXPECT_EQ(all, 1);
-    EXPECT_EQ(profiles, 1);
+    EXPECT_EQ(profiles, GetParam().answersProfiles ? 1 : 0);
     EXPECT_EQ(member, 1);
 }
 
@@ -99,7 +106,7 @@ TEST_P(BackEndContractTest, TheBrowserOnlyAnswersAreThoseOfAMobileNetwork) {
     EXPECT_EQ(backEnd->getInvater(), "");
     EXPECT_EQ(backEnd->loginData(), "");
     const std::string language = backEnd->getLanguage();
-    EXPECT_TRUE(language == "ru" || language == "en") << language;
+    EXPECT_THAT(GetParam().languages, ::testing::Contains(language));
     // Actions that reach friends never fail the caller, even without anything to show.
     backEnd->sendRequest("hello", "1,2");
     backEnd->sendRequestAll("hello", {"1", "2"});
@@ -145,6 +152,57 @@ private:
     vexel::Subscription pump;
 };
 
+/// The browser Odnoklassniki edition on the loopback provider's REST server, without a container.
+struct OkBrowserOnLoopback {
+    static OkBrowserOnLoopback& get() {
+        static OkBrowserOnLoopback ok;
+        return ok;
+    }
+    std::shared_ptr<ISocApiNetwork> make() {
+        vexel::setHttpClient(curl);
+        pump = vexel::FrameLoop::instance().addPump([this] { curl->poll(); });
+        const auto session = provider.issueOkBrowserSession("2001");
+        auto page = std::make_shared<testing::ScriptedPage>();
+        page->defineNoop("onOkApiReady");
+        return std::make_shared<OKNetwork>(
+            OKNetwork::LaunchParameters{
+                {"application_key", "CBAFAKEAPPKEY"},
+                {"logged_user_id", "2001"},
+                {"api_server", provider.base("ok") + fakesocial::FakeSocialProvider::OK_BROWSER_API_PATH},
+                {"session_key", session.key},
+                {"session_secret_key", session.secret}},
+            page);
+    }
+    /// Past the back end's readiness, then until the chain of REST requests has ended.
+    void settle() {
+        vexel::FrameLoop::instance().advance(OKNetwork::READY_DELAY_MS);
+        settleHttp(*curl);
+    }
+
+private:
+    OkBrowserOnLoopback() : provider(fakesocial::defaultSeed()) { provider.start(); }
+    fakesocial::FakeSocialProvider provider;
+    std::shared_ptr<vexel::CurlHttpClient> curl = std::make_shared<vexel::CurlHttpClient>();
+    vexel::Subscription pump;
+};
+
+/// The browser Mobage edition over a page object that answers the player and two friends.
+std::shared_ptr<ISocApiNetwork> makeMobageOnScriptedPage() {
+    auto page = std::make_shared<testing::ScriptedPage>();
+    std::weak_ptr<testing::ScriptedPage> weak = page;
+    const auto answer = [weak](const nlohmann::json& reply) {
+        return [weak, reply](const nlohmann::json& args) {
+            if (auto p = weak.lock()) p->callGame("onComplete", {args[0], reply});
+            return true;
+        };
+    };
+    page->define("mobage.me", answer({{"id", "mbga:700"}, {"name", "Hana"}, {"avatar", "a"}}));
+    page->define("mobage.getFriends", answer({{{"id", "mbga:701"}, {"name", "Ken"}, {"hasApp", true}},
+                                              {{"id", "mbga:702"}, {"name", "Yui"}}}));
+    page->defineNoop("mobage.inviteFriends");
+    return std::make_shared<MbgNetwork>(MbgNetwork::LaunchParameters{{"user_id", "mbga:700"}}, page);
+}
+
 const BackEndRow kBackEnds[] = {
     {"NoNetworkMobile", [] { return std::static_pointer_cast<ISocApiNetwork>(NoNetworkMobile::shared()); },
      [](ISocApiNetwork& b) {
@@ -162,6 +220,14 @@ const BackEndRow kBackEnds[] = {
          vexel::FrameLoop::instance().advance(static_cast<int64_t>(VKNetwork::READY_DELAY_MS));
          VkOnLoopback::get().settle();
      }},
+    {"OKNetwork", [] { return OkBrowserOnLoopback::get().make(); }, [](ISocApiNetwork&) {},
+     [] { OkBrowserOnLoopback::get().settle(); }},
+    {"MbgNetwork",
+     [] { return makeMobageOnScriptedPage(); },
+     [](ISocApiNetwork&) {},
+     [] { vexel::FrameLoop::instance().advance(1000); },
+     {"jp"},
+     false},
 };
 
 INSTANTIATE_TEST_SUITE_P(BackEnds, BackEndContractTest, ::testing::ValuesIn(kBackEnds),
