@@ -39,10 +39,10 @@ const std::map<std::string, std::string> PetView::PETSTATE_JSONNAME_MAP = {
     {PetStates::DANCING, "FREE"},    {PetStates::FOLLOW_CURSOR, "RUNFAST"}, {PetStates::GET_ITEM, "RUNFAST"},
     {PetStates::SLEEP, "SLEEP"}};
 
-PetView::PetView(std::shared_ptr<TamagotchiModel> model) : model_(std::move(model)) {
+PetView::PetView(std::shared_ptr<TamagotchiModel> model) : model_(model) {
     setName("PetView");
-    if (model_ && !model_->petSpecies.empty())
-        petSpecies = model_->petSpecies;
+    if (model && !model->petSpecies.empty())
+        petSpecies = model->petSpecies;
     else
         petSpecies = GameRandom::cosmetic().unit() < 0.5 ? PetSpecies::PAVLIN : PetSpecies::OWL;
 }
@@ -121,7 +121,8 @@ void PetView::setCurrentAnimation(const std::string& state) {
     }
     current_ = std::make_shared<PetViewAnimation>(clip, petSpecies);
     current_->setY(VERTICAL_SHIFT);
-    auto home = model_ ? model_->getPetHome() : nullptr;
+    const auto model = model_.lock();
+    auto home = model ? model->getPetHome() : nullptr;
     if (state == PetStates::SLEEP && home) {
         home->addChildAt(current_, std::min(1, home->numChildren()));
         current_->setScaleX(1);
@@ -144,10 +145,10 @@ void PetView::setCurrentAnimation(const std::string& state) {
 void PetView::setState(const std::string& state) {
     setCurrentAnimation(state);
     bool fixed = false;
+    const auto model = model_.lock();
     const std::string phrase =
-        model_ ? phraseFor(state, model_->lastState(), model_->lastUsedItemType, model_->hunger(), model_->happiness(),
-                           fixed)
-               : std::string();
+        model ? phraseFor(state, model->lastState(), model->lastUsedItemType, model->hunger(), model->happiness(), fixed)
+              : std::string();
     if (phrase.empty()) return;
     if (fixed)
         addSpeechBubble(phrase, 1);

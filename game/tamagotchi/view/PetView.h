@@ -83,7 +83,7 @@ private:
     void dropClip(std::shared_ptr<PetViewAnimation>& clip);
     void hideBubble();
 
-    std::shared_ptr<TamagotchiModel> model_;
+    std::weak_ptr<TamagotchiModel> model_;  // the model keeps its views: no cycle
     std::shared_ptr<PetViewAnimation> current_;
     std::shared_ptr<PetViewAnimation> sleepOverlay_;
     std::shared_ptr<BaseVexelElement> bubble_;

@@ -121,7 +121,7 @@ TEST_F(NurseryEntryTest, OfflineTheChoiceCreatesNoPetAndStillOpensTheNaming) {
 
 TEST_F(NurseryEntryTest, NamesShorterThanTwoOrTheDefaultAreRefused) {
     givePet("OWL", "");
-    for (const std::string refused : {std::string("K"), NativeInputTextfield::CURRENT_DEFAULT, std::string()}) {
+    for (const std::string& refused : {std::string("K"), NativeInputTextfield::CURRENT_DEFAULT, std::string()}) {
         auto dialog = naming(refused);
         EXPECT_TRUE(commandsOf([&] { dialog->confirm(); }).empty()) << refused;
         EXPECT_EQ(dialog->inputField()->getText(), NativeInputTextfield::CURRENT_DEFAULT);
@@ -135,6 +135,7 @@ TEST_F(NurseryEntryTest, TheFirstNamingIsFreeThenOpensTheNursery) {
     bool closedFor = false;
     record->callback = [&](const std::string&) { closedFor = true; };
     auto dialog = naming("Ke");
+    auto field = dialog->inputField();
     const int32_t eggs = Config::iam->money();
     const auto sent = commandsOf([&] { dialog->confirm(); });
     ASSERT_EQ(acts(sent), std::vector<std::string>{"setNamePet"});
@@ -143,13 +144,14 @@ TEST_F(NurseryEntryTest, TheFirstNamingIsFreeThenOpensTheNursery) {
     EXPECT_EQ(Config::iam->money(), eggs);
     EXPECT_TRUE(closedFor);
     EXPECT_EQ(screens->calls, (std::vector<std::string>{"hideMap", "open pitomnik"}));
-    EXPECT_FALSE(dialog->inputField()->parent()) << "the field left the overlay";
+    EXPECT_FALSE(field->parent()) << "the field left the overlay";
 }
 
 TEST_F(NurseryEntryTest, TheFieldTakesLettersOnlyAndFifteenOfThem) {
     givePet("OWL", "");
     auto dialog = naming("");
     auto& field = *dialog->inputField()->field();
+    nativeStage->setFocus(dialog->inputField()->field());
     for (const char* refused : {"-", " ", "1", "ё", "Ё", "!"}) {
         field.textEntered(refused);
         EXPECT_EQ(field.text(), "") << refused;
@@ -211,10 +213,11 @@ TEST_F(RenameTest, WithoutTheEggsTheEggShopComesFirst) {
     ASSERT_TRUE(commandsOf([] {}).empty());
 
     dialog->confirm();
+    auto field = dialog->inputField();
     Config::iam->setMoney(60);  // bought eggs in the shop
     const auto sent = commandsOf([&] { screens->closers["showBuyCoinsGold"](); });
     EXPECT_EQ(acts(sent), std::vector<std::string>{"validRenamePet"});
-    EXPECT_FALSE(dialog->inputField()->parent()) << "closed at once";
+    EXPECT_FALSE(field->parent()) << "closed at once";
     EXPECT_EQ(pet().petName(), "Gosha") << "the answer still lands";
     EXPECT_EQ(Config::iam->money(), 10);
 }
@@ -231,6 +234,7 @@ TEST_F(RenameTest, OfflineARenameNeverCompletes) {
 }
 
 TEST_F(NurseryEntryTest, TheItemNoticeTakesTheNameOnceAndShowsOnlyKnownIcons) {
+    texts["about_probability"] = "You got {0}!";
     Connection::parseResponse(nlohmann::json{{"probabilityName", "toy_kite"}}.dump());
     ASSERT_EQ(Config::probabilityName, "toy_kite");
     bool closed = false;
@@ -243,7 +247,7 @@ TEST_F(NurseryEntryTest, TheItemNoticeTakesTheNameOnceAndShowsOnlyKnownIcons) {
     ASSERT_TRUE(icon);
     EXPECT_EQ(icon->iconName(), "");
     EXPECT_EQ(icon->dialog()->numChildren(), 0) << "no icon outside the eight";
-    EXPECT_NE(ScreenFixture::textOf(*notice, "TEXT_USE_BUSTER").find("name_toy_kite"), std::string::npos);
+    EXPECT_NE(textOf(*notice, "TEXT_USE_BUSTER").find("You got name_toy_kite!"), std::string::npos);
     notice->onTouchHeader("BTN_PINK");
     frames(20);
     EXPECT_TRUE(closed);

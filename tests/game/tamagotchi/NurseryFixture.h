@@ -64,7 +64,15 @@ protected:
             if (!std::filesystem::exists(path)) return nullptr;
             return objects[name] = std::make_shared<Json>(builtLayout(path));
         };
-        s.getGameElement = [](const std::string&) { return std::make_shared<vexel::ColorQuad>(40, 20, 0x336699); };
+        s.getGameElement = [](const std::string& name) -> std::shared_ptr<vexel::DisplayNode> {
+            if (name.find("TEXT_") != std::string::npos) return nullptr;  // labels
+            return std::make_shared<vexel::ColorQuad>(40, 20, 0x336699);
+        };
+        s.getDialogElement = s.getGameElement;
+        s.langGet = [this](const std::string& key) {
+            auto it = texts.find(key);
+            return it == texts.end() ? key : it->second;
+        };
         s.elementsCreatorGet = [](const std::string& name, const std::string& state) {
             return ElementsCreator::get(name, state);
         };
@@ -81,11 +89,17 @@ protected:
         CommandsFixture::TearDown();
     }
 
+    /// The text of a label part, or "<no label>".
+    static std::string textOf(const BaseConstructor& player, const std::string& partName) {
+        auto part = player.part(partName);
+        auto label = part ? std::dynamic_pointer_cast<vexel::TextLabel>(part->object()) : nullptr;
+        return label ? label->text() : "<no label>";
+    }
     TamagotchiModel& pet() { return Config::iam->tamagotchiModel(); }
     void givePet(const std::string& species = "OWL", const std::string& name = "Kesha") {
         nlohmann::json record = {{"pet_id", 9}, {"pet_species", species}, {"hunger", 100}, {"happiness", 100}};
         if (!name.empty()) record["name"] = name;
-        pet().initPet({record});
+        pet().initPet(nlohmann::json::array({record}));
     }
     /// Display frames of 1/30 s through the game's loop.
     void frames(int count) { advance(static_cast<int64_t>(count) * 1000 / 30 + 1); }
@@ -94,6 +108,7 @@ protected:
     vexel::Subscription stageFrames;
     std::map<std::string, std::shared_ptr<const Json>> objects;
     std::shared_ptr<RecordingPetScreens> screens;
+    std::map<std::string, std::string> texts;
 };
 
 }  // namespace nestora::test

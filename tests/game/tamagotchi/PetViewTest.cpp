@@ -95,11 +95,11 @@ TEST_F(PetViewTest, AViewWithoutASpeciesKeepsTheOneItPicked) {
     pet().initPet();
     std::set<std::string> seen;
     for (int i = 0; i < 20; ++i) {
-        PetView view(Config::iam->sharedTamagotchiModel());
-        ASSERT_TRUE(view.petSpecies == "PAVLIN" || view.petSpecies == "OWL") << view.petSpecies;
-        const std::string first = view.petSpecies;
-        view.setState(PetStates::IDLE);
-        EXPECT_EQ(view.petSpecies, first);
+        auto view = std::make_shared<PetView>(Config::iam->sharedTamagotchiModel());
+        ASSERT_TRUE(view->petSpecies == "PAVLIN" || view->petSpecies == "OWL") << view->petSpecies;
+        const std::string first = view->petSpecies;
+        view->setState(PetStates::IDLE);
+        EXPECT_EQ(view->petSpecies, first);
         seen.insert(first);
     }
     EXPECT_EQ(seen.size(), 2u) << "either species, by chance";

@@ -19,7 +19,12 @@ ButtonFoodToy::ButtonFoodToy(int32_t n)
       frame(n) {
     countChanged_ = VexelGlobalEventDispatcher::instance().addEventListener(
         EngineEvents::CHANGE_BOOSTER_COUNT, [this](const GameEvent&) { updateCount(); });
-    if (layout() && layout()->hasFrame(frame)) seekAndStop(frame);
+    // Its frame is drawn by its first pass on the stage, still.
+    if (layout() && layout()->hasFrame(frame)) {
+        curFrame_ = frame;
+        stopTick = frame;
+        resumeFramePasses();
+    }
 }
 
 std::string ButtonFoodToy::itemOfIcon(const std::string& partName) {
