@@ -47,10 +47,6 @@ PetView::PetView(std::shared_ptr<TamagotchiModel> model) : model_(model) {
         petSpecies = GameRandom::cosmetic().unit() < 0.5 ? PetSpecies::PAVLIN : PetSpecies::OWL;
 }
 
-PetView::~PetView() {
-    DelayedFunction::forget(hideLater_, true);
-}
-
 std::string PetView::clipName(const std::string& state, const std::string& species) {
     const auto it = PETSTATE_JSONNAME_MAP.find(state);
     const std::string word = it == PETSTATE_JSONNAME_MAP.end() ? std::string() : it->second;

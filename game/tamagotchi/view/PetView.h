@@ -36,7 +36,6 @@ public:
 
     /// Takes the model's species, or a random one kept for the view's life.
     explicit PetView(std::shared_ptr<TamagotchiModel> model);
-    ~PetView() override;
 
     /// "BIRD_SMALL_" + word + "_" (when the word is not empty) + species.
     static std::string clipName(const std::string& state, const std::string& species);

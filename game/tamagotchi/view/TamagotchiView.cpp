@@ -72,7 +72,20 @@ TamagotchiView::TamagotchiView() : BaseVexelDialog(_NAME, nullptr, false) {
 }
 
 TamagotchiView::~TamagotchiView() {
+    // A screen still open when the program ends: the model (the player's, a static) must not keep
+    // the scene's objects beyond the display framework they belong to.
+    detachFromModel();
+    if (petController_) petController_->destroy();
+    if (frame_.valid()) EnterFramePlayer::removeFunction(frame_);
     if (instance == this) instance = nullptr;
+}
+
+void TamagotchiView::detachFromModel() {
+    modelEvents_.clear();
+    if (!model_) return;
+    model_->removeAllItems();
+    model_->removeAllViews();
+    model_.reset();
 }
 
 void TamagotchiView::buildScene() {
@@ -231,11 +244,7 @@ void TamagotchiView::exitToMap() {
 void TamagotchiView::destructor() {
     if (!isMustRemove || isDestroyed()) return;
     if (frame_.valid()) EnterFramePlayer::removeFunction(frame_);
-    modelEvents_.clear();
-    if (model_) {
-        model_->removeAllItems();
-        model_->removeAllViews();
-    }
+    detachFromModel();
     if (petController_) {
         petController_->setPetScene(nullptr);
         petController_->destroy();

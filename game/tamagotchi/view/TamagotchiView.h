@@ -56,6 +56,8 @@ public:
 
 private:
     void onOpened();
+    /// Empties the model's items and views and stops listening to it.
+    void detachFromModel();
     void buildScene();
     void addPet();
     void addHome();

@@ -22,12 +22,14 @@ void TamagotchiActionZone::setPositionForDialog() {
     setScale(groundScale(Config::stageWidth, Config::stageHeight));
 }
 
-void TamagotchiActionZone::onShown() {
-    if (tilesMoved_) return;
-    tilesMoved_ = true;
-    for (int i = 1; i <= TILES; ++i) {
-        if (auto tile = part("TEXTURE1__" + std::to_string(i)))
-            tile->setPosition(tile->x() - TILE_SHIFT, tile->y() - TILE_SHIFT);
+// Every pass places the parts from the layout again, so the tiles' shift is applied after it:
+// the ground is moved once relative to its layout, however often it is drawn.
+void TamagotchiActionZone::tick() {
+    OneLayoutElement::tick();
+    if (!layout() || isDestroyed()) return;
+    for (const FramePart& entry : layout()->frame(1)) {
+        if (entry.name.rfind("TEXTURE1__", 0) != 0) continue;
+        if (auto tile = part(entry.name)) tile->setPosition(entry.X - TILE_SHIFT, entry.Y - TILE_SHIFT);
     }
 }
 

@@ -18,11 +18,9 @@ public:
     static double groundScale(double stageWidth, double stageHeight);
     void setPositionForDialog() override;
 
-protected:
-    void onShown() override;
+    /// Draws the ground; its tiles stand 128 px left of and above their layout places.
+    void tick() override;
 
-private:
-    bool tilesMoved_ = false;
 };
 
 }  // namespace nestora
