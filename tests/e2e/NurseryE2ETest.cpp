@@ -7,47 +7,27 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "tests/e2e/KeptScript.h"
 #include "tests/e2e/LocalServer.h"
 #include "tests/e2e/ProgressRun.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
+using nestora::test::keptScript;
 using nestora::test::LocalServer;
+using nestora::test::loggedRecords;
 using nestora::test::ProgressRun;
 using nestora::test::runScript;
 using nestora::test::TempDir;
 
 constexpr const char* kVkApp = "7001";
 constexpr const char* kVkSecret = "e2e-vk-app-secret";
-
-std::string script(const std::filesystem::path& out) {
-    std::ifstream in(std::string(NESTORA_SOURCE_DIR) + "/tests/e2e/scripts/nursery.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string s = text.str();
-    const std::string mark = "@OUT@";
-    for (auto at = s.find(mark); at != std::string::npos; at = s.find(mark, at))
-        s.replace(at, mark.size(), out.string());
-    return s;
-}
-
-/// Every JSON record of the log after `prefix` ("[pet] ", "[texts] "), oldest first.
-std::vector<nlohmann::json> records(const std::string& log, const std::string& prefix) {
-    std::vector<nlohmann::json> out;
-    const std::string head = prefix + "{";
-    for (auto at = log.find(head); at != std::string::npos; at = log.find(head, at + 1)) {
-        const auto from = at + prefix.size();
-        out.push_back(nlohmann::json::parse(log.substr(from, log.find('\n', from) - from), nullptr, false));
-    }
-    return out;
-}
 
 /// Whether some label of a "[texts] " record holds the text.
 bool anyTextHolds(const nlohmann::json& texts, const std::string& wanted) {
@@ -58,20 +38,22 @@ bool anyTextHolds(const nlohmann::json& texts, const std::string& wanted) {
 
 TEST(NurseryE2E, ChoiceNamingFeedingRenameResizeAndBackAgain) {
     TempDir dir;
-    LocalServer server(dir, std::string(R"({"min_level_seconds": 0, "debug": true, "moderators": ["vk:5402"],)") +
-                                R"( "vk_app_id": ")" + kVkApp + R"(", "vk_app_secret": ")" +
-                                kVkSecret + R"("})");
+    LocalServer server(dir,
+                       std::string(R"({"min_level_seconds": 0, "debug": true, "moderators": ["vk:5402"],)") +
+                           R"( "vk_app_id": ")" + kVkApp + R"(", "vk_app_secret": ")" + kVkSecret + R"("})");
     ASSERT_GT(server.port(), 0) << server.log();
     const auto appFile = dir / "vk-app.txt";
     std::ofstream(appFile) << kVkApp << ":" << kVkSecret << "\n";
     const auto shots = dir / "shots";
     std::filesystem::create_directories(shots);
-    const std::string identity = "--test-social vkm:5402 --device-id e2e-nursery --epoch 1700000000 --test-social-app " +
-                                 appFile.string();
+    const std::string identity =
+        "--test-social vkm:5402 --device-id e2e-nursery --epoch 1700000000 --test-social-app " +
+        appFile.string();
 
-    const ProgressRun run = runScript(dir / "data", server, script(shots), identity);
+    const ProgressRun run =
+        runScript(dir / "data", server, keptScript("nursery.txt", {{"@OUT@", shots.string()}}), identity);
     ASSERT_EQ(run.run.status, 0) << run.run.output << "\n" << run.log << "\n--- server ---\n" << server.log();
-    const auto pets = records(run.log, "[pet] ");
+    const auto pets = loggedRecords(run.log, "[pet] ");
     ASSERT_EQ(pets.size(), 5u) << run.log;
     EXPECT_EQ(pets[0]["id"], 0) << "no pet before the choice";
     const nlohmann::json& named = pets[1];
@@ -85,15 +67,16 @@ TEST(NurseryE2E, ChoiceNamingFeedingRenameResizeAndBackAgain) {
     EXPECT_EQ(pets[4]["name"], "Gosha") << "the same pet when coming back";
     EXPECT_EQ(pets[4]["id"], named["id"]);
 
-    const auto texts = records(run.log, "[texts] ");
+    const auto texts = loggedRecords(run.log, "[texts] ");
     ASSERT_EQ(texts.size(), 2u) << run.log;
     EXPECT_TRUE(anyTextHolds(texts[0], "Kesha")) << texts[0].dump();
     EXPECT_TRUE(anyTextHolds(texts[0], "100")) << "full bars: " << texts[0].dump();
     EXPECT_TRUE(anyTextHolds(texts[1], "Gosha")) << texts[1].dump();
 
     EXPECT_TRUE(run.has("[Response act= petGiveFood")) << run.log;
-    for (const char* shot : {"map-with-nest.png", "choice.png", "naming.png", "nursery.png", "nursery-apple.png",
-                             "nursery-landscape.png", "map-back.png", "nursery-again.png"})
+    for (const char* shot :
+         {"map-with-nest.png", "choice.png", "naming.png", "nursery.png", "nursery-apple.png",
+          "nursery-landscape.png", "map-back.png", "nursery-again.png"})
         EXPECT_TRUE(std::filesystem::exists(shots / shot)) << shot;
     if (const char* keep = std::getenv("NESTORA_NURSERY_SHOTS")) {
         std::filesystem::create_directories(keep);

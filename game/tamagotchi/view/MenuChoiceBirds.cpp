@@ -27,7 +27,8 @@ void setButtonFrame(const BaseConstructor& dialog, const std::string& partName, 
 }
 
 void runBird(const BaseConstructor& dialog, const std::string& partName, bool on) {
-    if (auto* bird = objectOf<BaseAnimal>(dialog, partName)) on ? bird->startAnimation() : bird->stopAnimation();
+    if (auto* bird = objectOf<BaseAnimal>(dialog, partName))
+        on ? bird->startAnimation() : bird->stopAnimation();
 }
 
 void runSplash(const BaseConstructor& dialog, const std::string& partName, bool on) {
@@ -36,7 +37,8 @@ void runSplash(const BaseConstructor& dialog, const std::string& partName, bool 
 
 }  // namespace
 
-MenuChoiceBirds::MenuChoiceBirds() : BaseVexelDialog("MENU_CHOICEBIRD", orientedLayout("MENU_CHOICEBIRD_SN"), true, true) {}
+MenuChoiceBirds::MenuChoiceBirds()
+    : BaseVexelDialog("MENU_CHOICEBIRD", orientedLayout("MENU_CHOICEBIRD_SN"), true, true) {}
 
 void MenuChoiceBirds::start() {
     auto self = std::static_pointer_cast<BaseConstructor>(shared_from_this());

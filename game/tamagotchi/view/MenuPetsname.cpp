@@ -73,10 +73,12 @@ bool MenuPetsname::elementIsEnabledToAdd(const std::string& partName) {
 
 void MenuPetsname::onNewElementAdded(const std::string& partName) {
     auto set = [&](const std::string& value) {
-        TextDialogCreater::setText(dialog().get(), dialogKey, partName, "", value, TextDialogCreater::SET_THIS);
+        TextDialogCreater::setText(dialog().get(), dialogKey, partName, "", value,
+                                   TextDialogCreater::SET_THIS);
     };
     if (partName == "JEL_TITLE_SUBSTRATE") {
-        TextDialogCreater::setText(dialog().get(), dialogKey, partName, "NAME_BIRD", "", TextDialogCreater::JEL_SET_TEXT);
+        TextDialogCreater::setText(dialog().get(), dialogKey, partName, "NAME_BIRD", "",
+                                   TextDialogCreater::JEL_SET_TEXT);
     } else if (partName == "TEXT_BUY") {
         set(ScreenSources::text("TEXT_BUY_PETNAME"));
     } else if (partName == "TEXT_OKNAME") {
@@ -98,16 +100,16 @@ void MenuPetsname::onOpened() {
     touch_->setAlpha(0.001);
     touch_->setTouchable(true);
     std::weak_ptr<vexel::DisplayNode> weak = shared_from_this();
-    touch_->addEventListener(
-        vexel::EventType::Touch, vexel::EventDispatcher::typed<vexel::TouchEvent>([weak](vexel::TouchEvent& e) {
-            auto self = std::dynamic_pointer_cast<MenuPetsname>(weak.lock());
-            if (!self || !self->field_ || !self->touch_) return;
-            const auto* touch = e.getTouch(self->touch_.get(), vexel::TouchPhase::Ended);
-            if (!touch || touch->tapCount != 1) return;
-            if (Config::stage) Config::stage->setFocus(self->field_->field());
-            self->field_->onFieldClick();
-        }),
-        this);
+    touch_->addEventListener(vexel::EventType::Touch,
+                             vexel::EventDispatcher::typed<vexel::TouchEvent>([weak](vexel::TouchEvent& e) {
+                                 auto self = std::dynamic_pointer_cast<MenuPetsname>(weak.lock());
+                                 if (!self || !self->field_ || !self->touch_) return;
+                                 const auto* touch = e.getTouch(self->touch_.get(), vexel::TouchPhase::Ended);
+                                 if (!touch || touch->tapCount != 1) return;
+                                 if (Config::stage) Config::stage->setFocus(self->field_->field());
+                                 self->field_->onFieldClick();
+                             }),
+                             this);
     if (Config::vexelStage) Config::vexelStage->addChild(touch_);
     placeField();
 }
@@ -157,7 +159,8 @@ void MenuPetsname::confirm() {
         std::weak_ptr<vexel::DisplayNode> weak = shared_from_this();
         IPetScreens::get().openDialog(DisplayManager::SHOW_BUY_COINS_GOLD, [weak, name, price] {
             auto self = std::dynamic_pointer_cast<MenuPetsname>(weak.lock());
-            if (self && !self->closing_ && Config::iam && Config::iam->hasMoney(price)) self->sendRename(name, true);
+            if (self && !self->closing_ && Config::iam && Config::iam->hasMoney(price))
+                self->sendRename(name, true);
         });
         return;
     }

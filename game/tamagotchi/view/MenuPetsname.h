@@ -24,7 +24,9 @@ public:
 
     explicit MenuPetsname(DialogDataPtr record = nullptr);
 
-    void start() { show(KEY_PAUSE, [this] { onOpened(); }); }
+    void start() {
+        show(KEY_PAUSE, [this] { onOpened(); });
+    }
     /// Rename while the nursery is open.
     static bool isRename();
     /// Whether a name may be given (2 characters or more, not the default text).

@@ -16,13 +16,17 @@ MenuPitomnikItem::MenuPitomnikItem(DialogData::Callback callback)
 
 void MenuPitomnikItem::onNewElementAdded(const std::string& partName) {
     if (partName == "JEL_TITLE_SUBSTRATE") {
-        TextDialogCreater::setText(dialog().get(), dialogKey, partName, "WIN_ITEM_PITOMNK", "", TextDialogCreater::JEL_SET_TEXT);
+        TextDialogCreater::setText(dialog().get(), dialogKey, partName, "WIN_ITEM_PITOMNK", "",
+                                   TextDialogCreater::JEL_SET_TEXT);
     } else if (partName == "POPUP_PETITEM") {
         auto holder = part(partName);
-        if (auto* icon = holder ? dynamic_cast<PopupItem*>(holder->object().get()) : nullptr) icon->setName(itemName_);
+        if (auto* icon = holder ? dynamic_cast<PopupItem*>(holder->object().get()) : nullptr)
+            icon->setName(itemName_);
     } else if (partName == "TEXT_USE_BUSTER") {
-        const std::string text = ScreenSources::textWith("about_probability", ScreenSources::text("name_" + itemName_));
-        TextDialogCreater::setText(dialog().get(), dialogKey, partName, "", text, TextDialogCreater::SET_THIS);
+        const std::string text =
+            ScreenSources::textWith("about_probability", ScreenSources::text("name_" + itemName_));
+        TextDialogCreater::setText(dialog().get(), dialogKey, partName, "", text,
+                                   TextDialogCreater::SET_THIS);
     }
 }
 

@@ -29,7 +29,6 @@ public:
     void onFieldClick();
     const std::shared_ptr<vexel::NativeTextField>& field() const { return field_; }
 
-
 private:
     std::shared_ptr<vexel::NativeTextField> field_;
     vexel::Subscription click_;

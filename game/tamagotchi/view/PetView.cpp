@@ -34,9 +34,9 @@ public:
 }  // namespace
 
 const std::map<std::string, std::string> PetView::PETSTATE_JSONNAME_MAP = {
-    {PetStates::IDLE, ""},           {PetStates::PRE_FOLLOW_CURSOR, ""}, {PetStates::IDLE_HUNGRY, "GOLOD"},
-    {PetStates::IDLE_SAD, "SKUKA"},  {PetStates::WALKING, "WALK"},      {PetStates::GO_TO_SLEEP, "WALK"},
-    {PetStates::DANCING, "FREE"},    {PetStates::FOLLOW_CURSOR, "RUNFAST"}, {PetStates::GET_ITEM, "RUNFAST"},
+    {PetStates::IDLE, ""},          {PetStates::PRE_FOLLOW_CURSOR, ""},    {PetStates::IDLE_HUNGRY, "GOLOD"},
+    {PetStates::IDLE_SAD, "SKUKA"}, {PetStates::WALKING, "WALK"},          {PetStates::GO_TO_SLEEP, "WALK"},
+    {PetStates::DANCING, "FREE"},   {PetStates::FOLLOW_CURSOR, "RUNFAST"}, {PetStates::GET_ITEM, "RUNFAST"},
     {PetStates::SLEEP, "SLEEP"}};
 
 PetView::PetView(std::shared_ptr<TamagotchiModel> model) : model_(model) {
@@ -58,7 +58,8 @@ std::string PetView::phraseFor(const std::string& state, const std::string& last
     fixed = false;
     if (state == PetStates::DANCING) {
         if (last == PetStates::FOLLOW_CURSOR) return "CURSOR_CACHED";
-        if (last == PetStates::GET_ITEM) return itemType == TamagotchiModel::ITEM_TYPE_FOOD ? "MEAL_TEXT" : "TOY_TEXT";
+        if (last == PetStates::GET_ITEM)
+            return itemType == TamagotchiModel::ITEM_TYPE_FOOD ? "MEAL_TEXT" : "TOY_TEXT";
         return "";
     }
     if (state == PetStates::PRE_FOLLOW_CURSOR) return "PRE_FOLLOW_CURSOR";
@@ -89,7 +90,8 @@ PetPhrase PetView::parsePhrase(const std::string& item) {
     }
     if (phrase.shape < 1 || phrase.shape > 3) phrase.shape = 1;
     std::string text = item;
-    if (const size_t at = text.find(MARKER); at != std::string::npos) text = text.substr(0, at >= 2 ? at - 2 : 0);
+    if (const size_t at = text.find(MARKER); at != std::string::npos)
+        text = text.substr(0, at >= 2 ? at - 2 : 0);
     while (text.size() > 1 && (text[0] == '\r' || text[0] == '\n')) text.erase(0, 1);
     phrase.text = text;
     return phrase;
@@ -142,9 +144,9 @@ void PetView::setState(const std::string& state) {
     setCurrentAnimation(state);
     bool fixed = false;
     const auto model = model_.lock();
-    const std::string phrase =
-        model ? phraseFor(state, model->lastState(), model->lastUsedItemType, model->hunger(), model->happiness(), fixed)
-              : std::string();
+    const std::string phrase = model ? phraseFor(state, model->lastState(), model->lastUsedItemType,
+                                                 model->hunger(), model->happiness(), fixed)
+                                     : std::string();
     if (phrase.empty()) return;
     if (fixed)
         addSpeechBubble(phrase, 1);

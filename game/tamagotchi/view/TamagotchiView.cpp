@@ -58,12 +58,16 @@ TamagotchiView::TamagotchiView() : BaseVexelDialog(_NAME, nullptr, false) {
                                                         [this](const GameEvent&) { updateIndicators(); }));
         modelEvents_.push_back(model_->addEventListener(TamagotchiEvent::CHANGE_HAPPINESS,
                                                         [this](const GameEvent&) { updateIndicators(); }));
-        modelEvents_.push_back(model_->addEventListener(TamagotchiEvent::ITEM_ADDED, [this](const GameEvent& e) {
-            if (const auto* item = e.data.ref<TamagotchiModel::Item>(TamagotchiEvent::ITEM_REF)) onItemAdded(*item);
-        }));
-        modelEvents_.push_back(model_->addEventListener(TamagotchiEvent::ITEM_REMOVED, [this](const GameEvent& e) {
-            if (const auto* item = e.data.ref<TamagotchiModel::Item>(TamagotchiEvent::ITEM_REF)) onItemRemoved(*item);
-        }));
+        modelEvents_.push_back(
+            model_->addEventListener(TamagotchiEvent::ITEM_ADDED, [this](const GameEvent& e) {
+                if (const auto* item = e.data.ref<TamagotchiModel::Item>(TamagotchiEvent::ITEM_REF))
+                    onItemAdded(*item);
+            }));
+        modelEvents_.push_back(
+            model_->addEventListener(TamagotchiEvent::ITEM_REMOVED, [this](const GameEvent& e) {
+                if (const auto* item = e.data.ref<TamagotchiModel::Item>(TamagotchiEvent::ITEM_REF))
+                    onItemRemoved(*item);
+            }));
         itemController_ = std::make_unique<TamagotchiController>(model_);
         addPet();
         addHome();
@@ -147,7 +151,8 @@ void TamagotchiView::sortScene() {
         if (const auto* pet = dynamic_cast<const PetView*>(&node)) return static_cast<double>(pet->sortY());
         return node.y();
     };
-    scene_->sortChildren([&](const vexel::DisplayNode& a, const vexel::DisplayNode& b) { return key(a) < key(b); });
+    scene_->sortChildren(
+        [&](const vexel::DisplayNode& a, const vexel::DisplayNode& b) { return key(a) < key(b); });
 }
 
 void TamagotchiView::onItemAdded(const std::shared_ptr<vexel::DisplayNode>& item) {
@@ -165,7 +170,8 @@ void TamagotchiView::onItemRemoved(const std::shared_ptr<vexel::DisplayNode>& it
 void TamagotchiView::onNewElementAdded(const std::string& partName) {
     if (partName != "TEXT_PET_DESCRIPTION") return;
     std::string species = model_ ? model_->petSpecies : std::string();
-    std::transform(species.begin(), species.end(), species.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(species.begin(), species.end(), species.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     // Without a species (offline) there is nothing to describe.
     const std::string text = species.empty() ? std::string() : ScreenSources::text("about_" + species);
     TextDialogCreater::setText(dialog().get(), dialogKey, partName, "", text, TextDialogCreater::SET_THIS);

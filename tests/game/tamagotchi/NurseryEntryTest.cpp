@@ -71,8 +71,8 @@ TEST_F(NurseryEntryTest, TheEntryDependsOnThePetAndItsName) {
     BtnPitomnik::enterNursery();
     givePet("OWL", "Kesha");
     BtnPitomnik::enterNursery();
-    EXPECT_EQ(screens->calls,
-              (std::vector<std::string>{"open showChoiceBird", "open showPetsname", "hideMap", "open pitomnik"}));
+    EXPECT_EQ(screens->calls, (std::vector<std::string>{"open showChoiceBird", "open showPetsname", "hideMap",
+                                                        "open pitomnik"}));
 }
 
 TEST_F(NurseryEntryTest, ConfirmingTheUntouchedChoiceSendsThePeacockThenOpensTheNaming) {
@@ -121,7 +121,8 @@ TEST_F(NurseryEntryTest, OfflineTheChoiceCreatesNoPetAndStillOpensTheNaming) {
 
 TEST_F(NurseryEntryTest, NamesShorterThanTwoOrTheDefaultAreRefused) {
     givePet("OWL", "");
-    for (const std::string& refused : {std::string("K"), NativeInputTextfield::CURRENT_DEFAULT, std::string()}) {
+    for (const std::string& refused :
+         {std::string("K"), NativeInputTextfield::CURRENT_DEFAULT, std::string()}) {
         auto dialog = naming(refused);
         EXPECT_TRUE(commandsOf([&] { dialog->confirm(); }).empty()) << refused;
         EXPECT_EQ(dialog->inputField()->getText(), NativeInputTextfield::CURRENT_DEFAULT);

@@ -56,11 +56,13 @@ protected:
         Config::scaleFactor = 1;
         stage = std::make_shared<vexel::Stage>(768, 1024);
         Config::vexelStage = stage;
-        stageFrames = vexel::FrameLoop::instance().addFrameHandler([this](double ms) { stage->advanceTime(ms); });
+        stageFrames =
+            vexel::FrameLoop::instance().addFrameHandler([this](double ms) { stage->advanceTime(ms); });
         auto& s = ScreenSources::get();
         s.getObject = [this](const std::string& name) -> std::shared_ptr<const Json> {
             if (auto it = objects.find(name); it != objects.end()) return it->second;
-            const auto path = std::filesystem::path(NESTORA_BINARY_DIR) / "assets/anim_mob/gui" / (name + ".json");
+            const auto path =
+                std::filesystem::path(NESTORA_BINARY_DIR) / "assets/anim_mob/gui" / (name + ".json");
             if (!std::filesystem::exists(path)) return nullptr;
             return objects[name] = std::make_shared<Json>(builtLayout(path));
         };
@@ -97,7 +99,8 @@ protected:
     }
     TamagotchiModel& pet() { return Config::iam->tamagotchiModel(); }
     void givePet(const std::string& species = "OWL", const std::string& name = "Kesha") {
-        nlohmann::json record = {{"pet_id", 9}, {"pet_species", species}, {"hunger", 100}, {"happiness", 100}};
+        nlohmann::json record = {
+            {"pet_id", 9}, {"pet_species", species}, {"hunger", 100}, {"happiness", 100}};
         if (!name.empty()) record["name"] = name;
         pet().initPet(nlohmann::json::array({record}));
     }

@@ -44,8 +44,12 @@ TEST(NurseryGround, ScaleFollowsTheLongerSideOrTheDesignSize) {
     struct Case {
         double w, h, scale;
     };
-    for (const Case& c : std::vector<Case>{{480, 800, 0.78125}, {640, 1136, 1136.0 / 1024}, {768, 1024, 1},
-                                           {1024, 768, 1}, {1000, 700, 1000.0 / 768}, {2048, 1536, 2}}) {
+    for (const Case& c : std::vector<Case>{{480, 800, 0.78125},
+                                           {640, 1136, 1136.0 / 1024},
+                                           {768, 1024, 1},
+                                           {1024, 768, 1},
+                                           {1000, 700, 1000.0 / 768},
+                                           {2048, 1536, 2}}) {
         EXPECT_DOUBLE_EQ(TamagotchiActionZone::groundScale(c.w, c.h), c.scale) << c.w << " x " << c.h;
     }
 }
@@ -173,7 +177,8 @@ TEST_F(NurseryScreenTest, TheBarIsAsWideAsTheValueFromItsLeftEdgeAndShowsItsCeil
         double value, fraction;
         std::string text;
     };
-    for (const Case& c : std::vector<Case>{{0.2, 0.002, "1"}, {100, 1, "100"}, {-5, 0, "0"}, {140, 1, "100"}, {49.5, 0.495, "50"}}) {
+    for (const Case& c : std::vector<Case>{
+             {0.2, 0.002, "1"}, {100, 1, "100"}, {-5, 0, "0"}, {140, 1, "100"}, {49.5, 0.495, "50"}}) {
         SCOPED_TRACE(c.value);
         auto bar = std::make_shared<TamagotchiEatIndikator>();
         stage->addChild(bar);
@@ -211,7 +216,7 @@ TEST_F(NurseryScreenTest, AFoodButtonCountsTheStockLessWhatLiesOnTheScene) {
 }
 
 TEST_F(NurseryScreenTest, TheButtonsMapTheirIconsToTheirItems) {
-    const std::vector<std::string> items = {"toy_bubbles", "toy_marker", "toy_ball",  "toy_skates",
+    const std::vector<std::string> items = {"toy_bubbles", "toy_marker", "toy_ball",   "toy_skates",
                                             "food_apple",  "food_sushi", "food_salad", "food_cake"};
     for (int n = 1; n <= 8; ++n) {
         auto button = std::make_shared<ButtonFoodToy>(n);

@@ -25,11 +25,16 @@ protected:
 };
 
 TEST(PetViewClips, EveryStateHasItsClipForBothSpecies) {
-    const std::vector<std::pair<std::string, std::string>> words = {
-        {PetStates::IDLE, ""},          {PetStates::PRE_FOLLOW_CURSOR, ""}, {PetStates::IDLE_HUNGRY, "GOLOD_"},
-        {PetStates::IDLE_SAD, "SKUKA_"}, {PetStates::WALKING, "WALK_"},      {PetStates::GO_TO_SLEEP, "WALK_"},
-        {PetStates::DANCING, "FREE_"},   {PetStates::FOLLOW_CURSOR, "RUNFAST_"}, {PetStates::GET_ITEM, "RUNFAST_"},
-        {PetStates::SLEEP, "SLEEP_"}};
+    const std::vector<std::pair<std::string, std::string>> words = {{PetStates::IDLE, ""},
+                                                                    {PetStates::PRE_FOLLOW_CURSOR, ""},
+                                                                    {PetStates::IDLE_HUNGRY, "GOLOD_"},
+                                                                    {PetStates::IDLE_SAD, "SKUKA_"},
+                                                                    {PetStates::WALKING, "WALK_"},
+                                                                    {PetStates::GO_TO_SLEEP, "WALK_"},
+                                                                    {PetStates::DANCING, "FREE_"},
+                                                                    {PetStates::FOLLOW_CURSOR, "RUNFAST_"},
+                                                                    {PetStates::GET_ITEM, "RUNFAST_"},
+                                                                    {PetStates::SLEEP, "SLEEP_"}};
     for (const char* species : {"PAVLIN", "OWL"})
         for (const auto& [state, word] : words)
             EXPECT_EQ(PetView::clipName(state, species), "BIRD_SMALL_" + word + species) << state;
@@ -79,10 +84,10 @@ TEST(PetViewPhrases, AnItemOfAListGivesItsTextAndShape) {
         {"Hi!\\n\\ns2\r", "Hi!", 2},
         {"\n\nFeed me!\\n\\ns3\r", "Feed me!", 3},
         {"\r\nNom\\n\\ns1\r", "Nom", 1},
-        {"Odd\\n\\nsx\r", "Odd", 1},   // no digit: shape 1
-        {"Big\\n\\ns7\r", "Big", 1},   // no such shape
-        {"IDLE_FED", "IDLE_FED", 1},   // a key without a text stands for itself
-        {"\n", "\n", 1},               // a single character is kept
+        {"Odd\\n\\nsx\r", "Odd", 1},  // no digit: shape 1
+        {"Big\\n\\ns7\r", "Big", 1},  // no such shape
+        {"IDLE_FED", "IDLE_FED", 1},  // a key without a text stands for itself
+        {"\n", "\n", 1},              // a single character is kept
     };
     for (const auto& c : cases) {
         const PetPhrase phrase = PetView::parsePhrase(c.item);
@@ -139,7 +144,8 @@ TEST_F(PetViewTest, SleepWithoutAHomeStaysInTheViewMirroredWithItsLettersAndSort
 }
 
 TEST_F(PetViewTest, SleepWithAHomeSitsBetweenTheNestsBackAndFront) {
-    for (const auto& [species, lift] : std::vector<std::pair<std::string, double>>{{"PAVLIN", 15}, {"OWL", 10}}) {
+    for (const auto& [species, lift] :
+         std::vector<std::pair<std::string, double>>{{"PAVLIN", 15}, {"OWL", 10}}) {
         SCOPED_TRACE(species);
         givePet(species);
         auto home = std::make_shared<PetHome>();

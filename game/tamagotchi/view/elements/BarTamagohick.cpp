@@ -8,8 +8,8 @@
 
 namespace nestora {
 
-void BarTamagohick::calculate(BaseConstructor& dialog, const std::string& barPart, const std::string& textPart,
-                              double value) {
+void BarTamagohick::calculate(BaseConstructor& dialog, const std::string& barPart,
+                              const std::string& textPart, double value) {
     auto bar = dialog.part(barPart);
     if (!bar) return;
     value = std::isnan(value) ? 0 : std::clamp(value, 0.0, 100.0);
@@ -22,7 +22,8 @@ void BarTamagohick::calculate(BaseConstructor& dialog, const std::string& barPar
     bar->setX(x_ - (width_ - shown) / 2);
     if (dialog.part(textPart))
         TextDialogCreater::setText(dialog.dialog().get(), dialog.dialogKey, textPart, "",
-                                   std::to_string(static_cast<int>(std::ceil(value))), TextDialogCreater::SET_THIS);
+                                   std::to_string(static_cast<int>(std::ceil(value))),
+                                   TextDialogCreater::SET_THIS);
 }
 
 }  // namespace nestora

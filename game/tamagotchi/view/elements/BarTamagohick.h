@@ -11,7 +11,8 @@ class BaseConstructor;
 /// from the full width it had at the first calculation, and the number is the value rounded up.
 class BarTamagohick {
 public:
-    void calculate(BaseConstructor& dialog, const std::string& barPart, const std::string& textPart, double value);
+    void calculate(BaseConstructor& dialog, const std::string& barPart, const std::string& textPart,
+                   double value);
 
     double fullWidth() const { return width_; }
     double startX() const { return x_; }

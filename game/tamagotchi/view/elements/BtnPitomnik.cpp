@@ -10,8 +10,8 @@
 namespace nestora {
 
 BtnPitomnik::BtnPitomnik()
-    : BaseVexelDialog("BTN_PITOMNIK", orientedLayout("BTN_PITOMNIK_SN"),
-                      false, false, GuiPosition::DEFAULT, GuiPosition::DEFAULT) {
+    : BaseVexelDialog("BTN_PITOMNIK", orientedLayout("BTN_PITOMNIK_SN"), false, false, GuiPosition::DEFAULT,
+                      GuiPosition::DEFAULT) {
     show(KEY_FINISH);
 }
 

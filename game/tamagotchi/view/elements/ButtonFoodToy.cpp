@@ -51,7 +51,8 @@ void ButtonFoodToy::updateCount() {
     int32_t count = UserBoosters::getCountByName(boosterType);
     if (Config::iam) count -= Config::iam->tamagotchiModel().getItemsCountById(boosterType);
     TextDialogCreater::setText(dialog().get(), dialogKey, "TEXT_NUM", "",
-                               ScreenSources::textWith("TEXT_NUM", std::to_string(count)), TextDialogCreater::SET_THIS);
+                               ScreenSources::textWith("TEXT_NUM", std::to_string(count)),
+                               TextDialogCreater::SET_THIS);
 }
 
 void ButtonFoodToy::destructor() {

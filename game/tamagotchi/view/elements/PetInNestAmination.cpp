@@ -5,7 +5,8 @@
 namespace nestora {
 
 PetInNestAmination::PetInNestAmination(std::string species)
-    : BaseVexelElement("PITOMNIK_" + species, ScreenSources::object("PITOMNIK_" + species)), petSpecies(std::move(species)) {
+    : BaseVexelElement("PITOMNIK_" + species, ScreenSources::object("PITOMNIK_" + species)),
+      petSpecies(std::move(species)) {
     show(KEY_FINISH);
     curFrame_ = 1;
     resumeFramePasses();

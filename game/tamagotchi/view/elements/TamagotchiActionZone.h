@@ -20,7 +20,6 @@ public:
 
     /// Draws the ground; its tiles stand 128 px left of and above their layout places.
     void tick() override;
-
 };
 
 }  // namespace nestora

@@ -6,8 +6,8 @@
 namespace nestora {
 
 TamagotchiExit::TamagotchiExit()
-    : BaseVexelDialog("BTN_PITOMNIK_EXIT", orientedLayout("BTN_PITOMNIK_EXIT_SN"), false, false, GuiPosition::DEFAULT,
-                      GuiPosition::DEFAULT) {
+    : BaseVexelDialog("BTN_PITOMNIK_EXIT", orientedLayout("BTN_PITOMNIK_EXIT_SN"), false, false,
+                      GuiPosition::DEFAULT, GuiPosition::DEFAULT) {
     show(KEY_FINISH);
 }
 

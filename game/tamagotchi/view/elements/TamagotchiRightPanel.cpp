@@ -89,7 +89,8 @@ void TamagotchiRightPanel::addNameMask() {
     auto holder = part(NAME_TEXT);
     if (!holder || nameMask_) return;
     const vexel::Rect box = holder->getBounds(holder.get());
-    auto mask = std::make_shared<vexel::ColorQuad>(std::max(box.width, 1.0), std::max(box.height, 1.0), 0xFFFFFF);
+    auto mask =
+        std::make_shared<vexel::ColorQuad>(std::max(box.width, 1.0), std::max(box.height, 1.0), 0xFFFFFF);
     mask->setName(MASK_NAME);
     mask->setAlpha(0.001);
     mask->setPosition(holder->x() + box.x, holder->y() + box.y);
@@ -99,10 +100,12 @@ void TamagotchiRightPanel::addNameMask() {
         vexel::EventType::Touch,
         vexel::EventDispatcher::typed<vexel::TouchEvent>([weak](vexel::TouchEvent& e) {
             const auto self = std::dynamic_pointer_cast<TamagotchiRightPanel>(weak.lock());
-            if (!self || !self->nameMask_ || !e.getTouch(self->nameMask_.get(), vexel::TouchPhase::Ended)) return;
+            if (!self || !self->nameMask_ || !e.getTouch(self->nameMask_.get(), vexel::TouchPhase::Ended))
+                return;
             std::weak_ptr<vexel::DisplayNode> again = self;
             IPetScreens::get().openDialog(DisplayManager::SHOW_PETSNAME, [again] {
-                if (auto panel = std::dynamic_pointer_cast<TamagotchiRightPanel>(again.lock())) panel->writePetName();
+                if (auto panel = std::dynamic_pointer_cast<TamagotchiRightPanel>(again.lock()))
+                    panel->writePetName();
             });
         }),
         this);
@@ -123,13 +126,14 @@ void TamagotchiRightPanel::addBadge(const std::string& partName, const std::stri
 }
 
 void TamagotchiRightPanel::addButtonTip(const std::string& partName) {
-    static const std::array<const char*, 8> items = {"toy_bubbles", "toy_marker", "toy_ball",  "toy_skates",
+    static const std::array<const char*, 8> items = {"toy_bubbles", "toy_marker", "toy_ball",   "toy_skates",
                                                      "food_apple",  "food_sushi", "food_salad", "food_cake"};
     auto holder = part(partName);
     const int n = std::atoi(partName.substr(partName.rfind("__") + 2).c_str());
     if (!holder || n < 1 || n > 8) return;
     const std::string item = items[static_cast<size_t>(n - 1)];
-    Tooltip::addToolTipOnDisplayObject(holder, ScreenSources::text("name_" + item), ScreenSources::text("desc_" + item));
+    Tooltip::addToolTipOnDisplayObject(holder, ScreenSources::text("name_" + item),
+                                       ScreenSources::text("desc_" + item));
     tipped_.push_back(holder);
 }
 
