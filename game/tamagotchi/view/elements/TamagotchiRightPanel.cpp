@@ -76,6 +76,8 @@ void TamagotchiRightPanel::onNewElementAdded(const std::string& partName) {
         addBadge(partName, "about_pavlin");
     } else if (partName.rfind("BTN_FOOD_TOY__", 0) == 0) {
         addButtonTip(partName);
+    } else if (partName == "BTN_ASK_HELP") {
+        addInviteButton(partName);
     }
 }
 
@@ -134,6 +136,15 @@ void TamagotchiRightPanel::addButtonTip(const std::string& partName) {
     const std::string item = items[static_cast<size_t>(n - 1)];
     Tooltip::addToolTipOnDisplayObject(holder, ScreenSources::text("name_" + item),
                                        ScreenSources::text("desc_" + item));
+    tipped_.push_back(holder);
+}
+
+void TamagotchiRightPanel::addInviteButton(const std::string& partName) {
+    auto holder = part(partName);
+    if (!holder) return;
+    if (auto& add = ScreenSources::get().addEffect) add(*this, {holder}, "jelly");
+    Tooltip::addToolTipOnDisplayObject(holder, ScreenSources::text("TEXT_ADD_FRIENDS"),
+                                       ScreenSources::text("TEXT_ADD_FRIENDS_AND_ERN"));
     tipped_.push_back(holder);
 }
 

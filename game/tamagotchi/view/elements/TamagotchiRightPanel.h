@@ -39,6 +39,8 @@ private:
     void addNameMask();
     void addBadge(const std::string& partName, const std::string& titleKey);
     void addButtonTip(const std::string& partName);
+    /// The invite button wobbles as a whole and has its tooltip.
+    void addInviteButton(const std::string& partName);
 
     double eatIndicator_ = -1;
     double gladIndicator_ = -1;
