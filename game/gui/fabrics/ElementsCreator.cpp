@@ -113,8 +113,16 @@
 #include "game/net/socialapi/KroSocApi.h"
 #include "game/tamagotchi/PetKinds.h"
 #include "game/tamagotchi/view/MenuChoiceBirds.h"
+#include "game/tamagotchi/view/elements/BtnPitomnik.h"
+#include "game/tamagotchi/view/elements/ButtonAskHelp.h"
 #include "game/tamagotchi/view/elements/ButtonFoodToy.h"
 #include "game/tamagotchi/view/elements/PetInNestAmination.h"
+#include "game/tamagotchi/view/elements/PopupItem.h"
+#include "game/tamagotchi/view/elements/TamagotchiActionZone.h"
+#include "game/tamagotchi/view/elements/TamagotchiExit.h"
+#include "game/tamagotchi/view/elements/TamagotchiIndikator.h"
+#include "game/tamagotchi/view/elements/TamagotchiPet.h"
+#include "game/tamagotchi/view/elements/TamagotchiRightPanel.h"
 #include "game/utils/Log.h"
 #include "game/wheel/BtnringIcon.h"
 #include "game/wheel/Ring.h"
@@ -331,6 +339,15 @@ Table makeTable() {
         [](const Request&) -> NodePtr { return std::make_shared<PetInNestAmination>(PetSpecies::OWL); });
     add({C::PITOMNIK_PAVLIN},
         [](const Request&) -> NodePtr { return std::make_shared<PetInNestAmination>(PetSpecies::PAVLIN); });
+    add({C::BTN_PITOMNIK}, make<BtnPitomnik>());
+    add({C::PITOMNIK_RIGHT_PANEL}, make<TamagotchiRightPanel>());
+    add({C::PITOMNIK_ACTIONZONE}, make<TamagotchiActionZone>());
+    add({C::PTENEC_HOME}, make<TamagotchiPet>());
+    add({C::PITOMNIK_GLAD_INDIKATOR}, make<TamagotchiGladIndikator>());
+    add({C::PITOMNIK_EAT_INDIKATOR}, make<TamagotchiEatIndikator>());
+    add({C::BTN_ASK_HELP}, make<ButtonAskHelp>());
+    add({C::BTN_PITOMNIK_EXIT}, make<TamagotchiExit>());
+    add({C::POPUP_PETITEM}, make<PopupItem>());
 
     // The placeholders of elements not built yet, from their list.
 #define NESTORA_PENDING_ROW(Class, ...) add({__VA_ARGS__}, make<Class>());

@@ -28,17 +28,7 @@
     X(BtnSocial, "BTN_SOCIAL") \
     X(MenuSocial, "MENU_SOCIAL") \
     X(FbConectMap, "FBCONNECT_MAP") \
-    X(FbConected, "FB_CONNECT") \
-    /* Pet mode. */ \
-    X(BtnPitomnik, "BTN_PITOMNIK") \
-    X(TamagotchiRightPanel, "PITOMNIK_RIGHT_PANEL") \
-    X(TamagotchiActionZone, "PITOMNIK_ACTIONZONE") \
-    X(TamagotchiPet, "PTENEC_HOME") \
-    X(TamagotchiGladIndikator, "PITOMNIK_GLAD_INDIKATOR") \
-    X(TamagotchiEatIndikator, "PITOMNIK_EAT_INDIKATOR") \
-    X(ButtonAskHelp, "BTN_ASK_HELP") \
-    X(TamagotchiExit, "BTN_PITOMNIK_EXIT") \
-    X(PopupItem, "POPUP_PETITEM")
+    X(FbConected, "FB_CONNECT")
 // clang-format on
 
 namespace nestora {

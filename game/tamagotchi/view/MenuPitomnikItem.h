@@ -1,23 +1,31 @@
 #pragma once
-// Placeholder of the won pet item (the dialog itself is not built yet).
+// The notice of a won pet item (in-browser editions).
 
-#include "game/gui/dialogs/PlaceholderDialog.h"
+#include <string>
+
+#include "game/gui/dialogs/BaseVexelDialog.h"
 #include "game/gui/utils/DialogData.h"
 
 namespace nestora {
 
-/// The won pet item: a placeholder that shows the layout "MENU_PITOMEC_ITEM" (or an empty panel)
-/// and keeps what it was built with; the callback runs when it has closed.
-class MenuPitomnikItem : public PlaceholderDialog {
+/// Tells the player which food or toy the server's reply ("probabilityName") gave: its icon and
+/// its name. Each reply gives one notice: the name is taken and cleared at creation. Every way
+/// of closing runs the callback after the hide.
+class MenuPitomnikItem : public BaseVexelDialog {
 public:
-    explicit MenuPitomnikItem(DialogData::Callback callback)
-        : PlaceholderDialog("MenuPitomnikItem", "MENU_PITOMEC_ITEM"), callback(std::move(callback)) {
-        setOnClosed([cb = this->callback] {
-            if (cb) cb("");
-        });
-    }
+    explicit MenuPitomnikItem(DialogData::Callback callback);
 
-    DialogData::Callback callback;
+    void start() { show(KEY_PAUSE); }
+    const std::string& itemName() const { return itemName_; }
+
+    void onNewElementAdded(const std::string& partName) override;
+    void onTouchHeader(const std::string& partName) override;
+    void closeDialog() override;
+
+private:
+    std::string itemName_;
+    DialogData::Callback callback_;
+    bool closing_ = false;
 };
 
 }  // namespace nestora

@@ -30,6 +30,12 @@ protected:
         for (const char* file : {"textures/SD/gui_mob/GUI_2_SD.png", "textures/SD/gui_mob/GUI_2_SD.xml",
                                  "anim_mob/gui/LEFT_HAND_V.json", "anim_mob/gui/LEFT_HAND_H.json"})
             AssetLib::assets->enqueue(assets / file);
+        // So do the pet birds' clips and their body parts, which the rescued birds play.
+        for (const char* file : {"textures/SD/gui_mob/GUI_13_SD.png", "textures/SD/gui_mob/GUI_13_SD.xml"})
+            AssetLib::assets->enqueue(assets / file);
+        for (const auto& entry : std::filesystem::directory_iterator(assets / "anim_mob/gui"))
+            if (entry.path().filename().string().rfind("BIRD_SMALL_", 0) == 0)
+                AssetLib::assets->enqueue(entry.path());
         AssetLib::assets->loadQueue(nullptr);
         while (AssetLib::assets->step()) {
         }

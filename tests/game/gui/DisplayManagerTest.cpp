@@ -39,6 +39,10 @@
 #include "game/gui/dialogs/PlaceholderDialog.h"
 #include "game/gui/fabrics/ElementsCreator.h"
 #include "game/mobile/GameScreen.h"
+#include "game/tamagotchi/view/MenuChoiceBirds.h"
+#include "game/tamagotchi/view/MenuPetsname.h"
+#include "game/tamagotchi/view/MenuPitomnikItem.h"
+#include "game/tamagotchi/view/TamagotchiView.h"
 #include "game/wheel/MenuRing.h"
 #include "game/wheel/MenuWonWheel.h"
 #include "tests/game/gui/DialogsFixture.h"
@@ -80,6 +84,10 @@ class DialogKeyTable : public DisplayManagerTest, public ::testing::WithParamInt
 std::string classNameOf(const std::shared_ptr<BaseVexelDialog>& dialog) {
     if (auto placeholder = std::dynamic_pointer_cast<PlaceholderDialog>(dialog))
         return placeholder->className();
+    if (std::dynamic_pointer_cast<TamagotchiView>(dialog)) return "TamagotchiView";
+    if (std::dynamic_pointer_cast<MenuChoiceBirds>(dialog)) return "MenuChoiceBirds";
+    if (std::dynamic_pointer_cast<MenuPetsname>(dialog)) return "MenuPetsname";
+    if (std::dynamic_pointer_cast<MenuPitomnikItem>(dialog)) return "MenuPitomnikItem";
     if (std::dynamic_pointer_cast<MenuStart>(dialog)) return "MenuStart";
     if (std::dynamic_pointer_cast<MenuNoLives>(dialog)) return "MenuNoLives";
     if (std::dynamic_pointer_cast<MenuAddIcons>(dialog)) return "MenuAddIcons";

@@ -152,7 +152,7 @@ Check bubbleBody(std::string name) {
 Check petInNest(std::string species) {
     return [species](const NodePtr& n) {
         auto e = std::dynamic_pointer_cast<PetInNestAmination>(n);
-        return e && e->species == species;
+        return e && e->petSpecies == species;
     };
 }
 

@@ -1,20 +1,36 @@
 #pragma once
-// Stands where the pet mode's element will be until it is built.
+// A food or toy button of the nursery's side panel.
 
 #include <cstdint>
+#include <string>
 
-#include "game/gui/fabrics/PendingElement.h"
+#include "game/gui/dialogs/BaseVexelDialog.h"
+#include "vexel/events/Subscription.h"
 
 namespace nestora {
 
-/// Placeholder of the pet mode's element for "BTN_FOOD_TOY": an empty container that keeps what the
-/// element factory gives it. The owner's class replaces this file.
-class ButtonFoodToy : public PendingElement {
+/// Button n (1 to 8) shows frame n of "BTN_FOOD_TOY", still: the item's icon and how many the
+/// player has left to place (owned less those lying on the pet scene). The nursery screen
+/// handles its tap on "BTN_BLUE_BODY".
+class ButtonFoodToy : public BaseVexelDialog {
 public:
-    explicit ButtonFoodToy(int32_t frame) : PendingElement("ButtonFoodToy"), frame(frame) {}
+    static inline const std::string NO_TYPE = "no type";
 
-    /// The food or toy frame it shows.
+    explicit ButtonFoodToy(int32_t frame);
+
+    /// The item of an icon part ("ICON_TOY1" is "toy_bubbles", ...); empty for another part.
+    static std::string itemOfIcon(const std::string& partName);
+    /// Writes the count again.
+    void updateCount();
+
     int32_t frame;
+    std::string boosterType = NO_TYPE;
+
+    void onNewElementAdded(const std::string& partName) override;
+    void destructor() override;
+
+private:
+    vexel::Subscription countChanged_;
 };
 
 }  // namespace nestora

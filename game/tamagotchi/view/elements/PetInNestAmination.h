@@ -1,22 +1,22 @@
 #pragma once
-// Stands where the pet mode's element will be until it is built.
+// The pet resting in its nest, for the layouts.
 
 #include <string>
-#include <utility>
 
-#include "game/gui/fabrics/PendingElement.h"
+#include "game/gui/dialogs/BaseVexelElement.h"
 
 namespace nestora {
 
-/// Placeholder of the pet mode's element for "PITOMNIK_OWL", "PITOMNIK_PAVLIN": an empty container that keeps
-/// what the element factory gives it. The owner's class replaces this file.
-class PetInNestAmination : public PendingElement {
+/// "PITOMNIK_" + species, looping; of its bird parts only the plain resting bird is shown.
+class PetInNestAmination final : public BaseVexelElement {
 public:
-    explicit PetInNestAmination(std::string species)
-        : PendingElement("PetInNestAmination"), species(std::move(species)) {}
+    explicit PetInNestAmination(std::string species);
 
-    /// The species, "OWL" or "PAVLIN".
-    std::string species;
+    std::string petSpecies;
+
+    bool elementIsEnabledToAdd(const std::string& partName) override;
+    void tick() override;
+    void destructor() override;
 };
 
 }  // namespace nestora
