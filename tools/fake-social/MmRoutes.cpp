@@ -109,7 +109,10 @@ void FakeSocialProvider::addMmRoutes(Network& net) {
         } else if (!misbehave(*raw, "/platform/api", res, {}) && !misbehave(*raw, route, res, {})) {
             nlohmann::json answer = nlohmann::json::array();
             if (method == "users.getInfo") {
-                for (const auto& id : splitIds(req.get_param_value("uids")))
+                // Without ids the session's own user.
+                const auto ids =
+                    req.has_param("uids") ? splitIds(req.get_param_value("uids")) : std::vector{live->user};
+                for (const auto& id : ids)
                     if (const nlohmann::json* who = user(*raw, id))
                         answer.push_back(mmProfile(*who, req.get_header_value("Host")));
             } else if (method == "friends.getAppUsers") {
