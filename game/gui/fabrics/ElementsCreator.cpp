@@ -87,6 +87,10 @@
 #include "game/gui/dialogs/panels/MapGamecenter.h"
 #include "game/gui/dialogs/panels/MoneyPanel.h"
 #include "game/gui/fabrics/PendingElements.h"
+#include "game/gui/social/BtnSocial.h"
+#include "game/gui/social/FbConectMap.h"
+#include "game/gui/social/FbConected.h"
+#include "game/gui/social/MenuSocial.h"
 #include "game/gui/game/ArrowAnimation.h"
 #include "game/gui/game/VaranHead.h"
 #include "game/gui/game/boosters/TuchaAngry.h"
@@ -284,6 +288,10 @@ Table makeTable() {
     add({C::EGG_GREY, C::EGG_GREY_SN}, withHead<EggGray>());
     add({C::BTN_MAILS, C::BTN_MAILS_SN}, make<BtnMails>());
     add({C::BTN_FB_LOGOUT}, make<BtnFbLogout>());
+    add({C::FB_CONNECT}, make<FbConected>());
+    add({C::MENU_SOCIAL}, make<MenuSocial>());
+    add({C::BTN_SOCIAL}, make<BtnSocial>());
+    add({C::FBCONNECT_MAP}, make<FbConectMap>());
 
     // Shop, bonuses and rewards.
     add({C::SHOP_ITEM}, make<ShopItem>());

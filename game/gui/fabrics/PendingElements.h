@@ -27,10 +27,6 @@
     X(BtnAddFriendsOpen, "BTN_ADD_FRIEND_OPEN") \
     X(BtnSendToAll, "BTN_SEND_TO_ALL") \
     X(BtnSendAllLevesSn, "BTN_SEND_ALL_LIVES") \
-    X(BtnSocial, "BTN_SOCIAL") \
-    X(MenuSocial, "MENU_SOCIAL") \
-    X(FbConectMap, "FBCONNECT_MAP") \
-    X(FbConected, "FB_CONNECT") \
     /* Pet mode. */ \
     X(BtnPitomnik, "BTN_PITOMNIK") \
     X(TamagotchiRightPanel, "PITOMNIK_RIGHT_PANEL") \

@@ -36,6 +36,7 @@
 #include "game/gui/dialogs/MenuWon.h"
 #include "game/gui/dialogs/MenuYesNo.h"
 #include "game/gui/dialogs/OutOfMoves.h"
+#include "game/gui/dialogs/MenuFbConnect.h"
 #include "game/gui/dialogs/PlaceholderDialog.h"
 #include "game/gui/fabrics/ElementsCreator.h"
 #include "game/mobile/GameScreen.h"
@@ -109,6 +110,7 @@ std::string classNameOf(const std::shared_ptr<BaseVexelDialog>& dialog) {
     if (std::dynamic_pointer_cast<MenuNewYearBooster>(dialog)) return "MenuNewYearBooster";
     if (std::dynamic_pointer_cast<MenuGiveDiscount>(dialog)) return "MenuGiveDiscount";
     if (std::dynamic_pointer_cast<MenuBonusStore>(dialog)) return "MenuBonusStore";
+    if (std::dynamic_pointer_cast<MenuFbConnect>(dialog)) return "MenuFbConnect";
     return "?";
 }
 

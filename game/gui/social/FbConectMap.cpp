@@ -1,0 +1,52 @@
+#include "game/gui/social/FbConectMap.h"
+
+#include "game/mobile/Config.h"
+#include "game/net/socialapi/KroSocApi.h"
+#include "game/net/socialapi/NetworkEvent.h"
+
+namespace nestora {
+
+FbConectMap::FbConectMap() : BaseVexelDialog(KEY, nullptr, false, false) {
+    auto& social = KroSocApi::GLOBAL_DISPATCHER();
+    ready_ = social.addEventListener(NetworkEvent::API_READY, [this](const GameEvent&) { follow(); });
+    logouts_ = social.addEventListener(NetworkEvent::LOGOUT, [this](const GameEvent&) { follow(); });
+    setTouchable(false);
+    show(KEY_PAUSE);
+}
+
+void FbConectMap::follow() {
+    if (Config::isOnline())
+        playOut();
+    else
+        comeBack();
+}
+
+void FbConectMap::playOut() {
+    typeShow = SHOW;
+    stopTick = totalFrame - 1;
+    setOnComplete([this] {
+        auto& parts = *dialog();
+        while (parts.numChildren() > 0) {
+            auto child = parts.getChildAt(0);
+            parts.removeChildAt(0);
+            child->dispose();
+        }
+        emptied_ = true;
+    });
+    resumeFramePasses();
+}
+
+void FbConectMap::comeBack() {
+    emptied_ = false;
+    setOnComplete(nullptr);
+    setCurFrame(1);
+    show(KEY_PAUSE);
+}
+
+void FbConectMap::destructor() {
+    ready_.reset();
+    logouts_.reset();
+    BaseVexelDialog::destructor();
+}
+
+}  // namespace nestora
