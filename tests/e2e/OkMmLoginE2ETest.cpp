@@ -7,6 +7,9 @@
 
 #include <chrono>
 #include <ctime>
+#include <fstream>
+#include <sstream>
+#include <vector>
 #include <string>
 #include <thread>
 
@@ -37,6 +40,27 @@ std::string logInScript(const std::string& code) {
            "wait-for \"[Connection.onAuthCommandCallBack]\" 60000\n"
            "log-social\n"
            "deactivate\n";
+}
+
+// The kept script of the login controls, its screenshots' folder filled in.
+std::string controlsScript(const std::string& out) {
+    std::ifstream in(std::string(NESTORA_SOURCE_DIR) + "/tests/e2e/scripts/social-login-controls.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string s = text.str();
+    for (size_t at = s.find("@OUT@"); at != std::string::npos; at = s.find("@OUT@", at)) s.replace(at, 5, out);
+    return s;
+}
+
+// Every "[social] " record of a log, oldest first.
+std::vector<json> socialRecords(const std::string& log) {
+    std::vector<json> out;
+    const std::string prefix = "[social] {";
+    for (auto at = log.find(prefix); at != std::string::npos; at = log.find(prefix, at + 1)) {
+        const auto from = at + prefix.size() - 1;
+        out.push_back(json::parse(log.substr(from, log.find('\n', from) - from), nullptr, false));
+    }
+    return out;
 }
 
 class OkMmLoginE2E : public ::testing::Test {
@@ -154,6 +178,26 @@ TEST_F(OkMmLoginE2E, ARefusedSignatureReopensTheOkLoginOnceAndNothingHangs) {
          at = run1.log.find("[OK] Init odnoklassniki network]", at + 1))
         ++logins;
     EXPECT_EQ(logins, 2u) << "the login page opened once more: " << run1.log;
+}
+
+TEST_F(OkMmLoginE2E, TheMapsControlsLogInToOkLogOutAndMailRuThenTakesItsNewDevice) {
+    ASSERT_GT(server.port(), 0) << server.log();
+    const ProgressRun r = run("data", controlsScript(dir.path().string()));
+    ASSERT_EQ(r.run.status, 0) << r.run.output << "\n" << r.log << "\n--- server ---\n" << server.log();
+    const auto records = socialRecords(r.log);
+    ASSERT_EQ(records.size(), 4u) << r.log;
+    EXPECT_TRUE(records[0]["network"].is_null());
+    EXPECT_EQ(records[1].value("network", ""), "okm");
+    EXPECT_EQ(records[1].value("user_id", ""), "2001");
+    EXPECT_EQ(records[1].value("online", false), true);
+    EXPECT_TRUE(records[2]["network"].is_null()) << "logged out: offline again";
+    EXPECT_EQ(records[2].value("online", true), false);
+    EXPECT_EQ(records[3].value("network", ""), "mmm");
+    EXPECT_EQ(records[3].value("user_id", ""), "3001");
+    for (const char* shot : {"map-offline.png", "menu-out.png", "map-online.png", "map-logged-out.png"})
+        EXPECT_TRUE(std::filesystem::exists(dir / shot)) << shot;
+    const json taken = authFromNewDevice("mmm", "3001", "new-phone", {{"soc_token", mmTokenOf("3001")}});
+    EXPECT_TRUE(taken.contains("auth_key")) << taken.dump();
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 #include "game/gui/social/FbConectMap.h"
 
+#include "game/gui/dialogs/GuiPosition.h"
 #include "game/mobile/Config.h"
 #include "game/net/socialapi/KroSocApi.h"
 #include "game/net/socialapi/NetworkEvent.h"
 
 namespace nestora {
 
-FbConectMap::FbConectMap() : BaseVexelDialog(KEY, nullptr, false, false) {
+FbConectMap::FbConectMap()
+    : BaseVexelDialog(KEY, nullptr, false, false, GuiPosition::DEFAULT, GuiPosition::DEFAULT) {
     auto& social = KroSocApi::GLOBAL_DISPATCHER();
     ready_ = social.addEventListener(NetworkEvent::API_READY, [this](const GameEvent&) { follow(); });
     logouts_ = social.addEventListener(NetworkEvent::LOGOUT, [this](const GameEvent&) { follow(); });
