@@ -13,7 +13,11 @@ FbConectMap::FbConectMap()
     ready_ = social.addEventListener(NetworkEvent::API_READY, [this](const GameEvent&) { follow(); });
     logouts_ = social.addEventListener(NetworkEvent::LOGOUT, [this](const GameEvent&) { follow(); });
     setTouchable(false);
-    show(KEY_PAUSE);
+    // A sign made while the player is online (the map rebuilt after a login) plays out at once:
+    // it must not offer a connection that is already there.
+    show(KEY_PAUSE, [this] {
+        if (Config::isOnline() && !emptied_) playOut();
+    });
 }
 
 void FbConectMap::follow() {
@@ -40,7 +44,6 @@ void FbConectMap::playOut() {
 
 void FbConectMap::comeBack() {
     emptied_ = false;
-    setOnComplete(nullptr);
     setCurFrame(1);
     show(KEY_PAUSE);
 }

@@ -11,7 +11,7 @@ namespace nestora {
 /// Plays "FBCONNECT_MAP" to "pause". On each "api_ready" and "LOG_OUT" of the social hub it
 /// looks at `Config::isOnline`: online, it plays on to the frame before its last and then
 /// removes all its parts, so the sign vanishes; offline, it starts again at frame 1 and plays
-/// to "pause". It takes no taps.
+/// to "pause". One made while online plays out once it has reached "pause". It takes no taps.
 class FbConectMap : public BaseVexelDialog {
 public:
     static inline const std::string KEY = "FBCONNECT_MAP";

@@ -34,9 +34,9 @@ protected:
         MapFixture::SetUp();
         for (const char* name : {"FB_CONNECT", "MENU_SOCIAL", "BTN_SOCIAL", "FBCONNECT_MAP", "BTN_FB_LOGOUT"})
             for (const char* variant : {"_V", "_H"}) loadBuiltLayout(std::string(name) + variant);
-        for (const char* name :
-             {"BTN_VK", "BTN_OD", "BTN_MM", "BTN_FB", "COINS", "MOB_SHADOW_COIN", "MENU_SOCIAL_BODY",
-              "BTN_SOCIAL_BODY", "FBCONNECT_SIGN", "FB_CONNECT_BODY", "BTN_CLOSE_BODY", "BTN_BLUE_4", "BTN_CYAN_1"})
+        for (const char* name : {"BTN_VK", "BTN_OD", "BTN_MM", "BTN_FB", "COINS", "MOB_SHADOW_COIN",
+                                 "MENU_SOCIAL_BODY", "BTN_SOCIAL_BODY", "FBCONNECT_SIGN", "FB_CONNECT_BODY",
+                                 "BTN_CLOSE_BODY", "BTN_BLUE_4", "BTN_CYAN_1"})
             pictures[name] = "gui";
         // A login button's press reaches the login manager, which needs a network code it knows.
         MobileApiManager::hooks().isInternet = [this] {
@@ -46,7 +46,8 @@ protected:
         MobileApiManager::hooks().openNoConnectionDialog = [] {};
     }
     void loadBuiltLayout(const std::string& name) {
-        const auto file = std::filesystem::path(NESTORA_BINARY_DIR) / "assets/anim_mob/gui" / (name + ".json");
+        const auto file =
+            std::filesystem::path(NESTORA_BINARY_DIR) / "assets/anim_mob/gui" / (name + ".json");
         std::ifstream in(file);
         ASSERT_TRUE(in) << file;
         addLayout(name, nlohmann::json::parse(in));
@@ -65,7 +66,9 @@ protected:
         SharedManager::setSettingOfflineData("soc_" + code + "_id", "1001");
     }
     static void social(const std::string& type) { KroSocApi::GLOBAL_DISPATCHER().dispatchEventWith(type); }
-    static void bus(const std::string& type) { VexelGlobalEventDispatcher::instance().dispatchEventWith(type); }
+    static void bus(const std::string& type) {
+        VexelGlobalEventDispatcher::instance().dispatchEventWith(type);
+    }
 
     int loginAttempts = 0;
 };
@@ -97,7 +100,8 @@ TEST_F(LoginControlsTest, ANetworkButtonOfThePanelLogsInToItsNetwork) {
     auto panel = built<FbConected>();
     std::vector<std::string> starts;
     auto sub = KroSocApi::GLOBAL_DISPATCHER().addEventListener(
-        NetworkEvent::START_TRANSMISSION, [&](const GameEvent&) { starts.push_back(MobileApiManager::network); });
+        NetworkEvent::START_TRANSMISSION,
+        [&](const GameEvent&) { starts.push_back(MobileApiManager::network); });
     panel->onTouchHeader("BTN_OD");
     EXPECT_EQ(starts, (std::vector<std::string>{"okm"}));
     panel->onTouchHeader("TEXT_CONNECT");
@@ -187,13 +191,21 @@ TEST_F(LoginControlsTest, TheMapSignVanishesOnceOnlineAndComesBackFromFrameOneAf
     EXPECT_FALSE(sign->isEmptied());
 }
 
+TEST_F(LoginControlsTest, ASignMadeWhileOnlinePlaysOutAtOnce) {
+    Config::setIsOnline(true);
+    auto sign = built<FbConectMap>(60);
+    EXPECT_TRUE(sign->isEmptied());
+    EXPECT_EQ(sign->dialog()->numChildren(), 0);
+}
+
 struct ConnectDialogCase {
     const char* name;
     bool newLocation;
     const char* endsIn;
 };
 
-class ConnectDialogTest : public LoginControlsTest, public ::testing::WithParamInterface<ConnectDialogCase> {};
+class ConnectDialogTest : public LoginControlsTest,
+                          public ::testing::WithParamInterface<ConnectDialogCase> {};
 
 TEST_P(ConnectDialogTest, TheConnectDialogEndsInItsStateOfTheUsersProgress) {
     player().isNewLoc = GetParam().newLocation;
