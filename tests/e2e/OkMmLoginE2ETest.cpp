@@ -7,17 +7,16 @@
 
 #include <chrono>
 #include <ctime>
-#include <fstream>
-#include <sstream>
-#include <vector>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "protocol/NetworkLoginProof.h"
 #include "protocol/WireCodec.h"
 #include "tests/e2e/FakeSocial.h"
+#include "tests/e2e/KeptScript.h"
 #include "tests/e2e/LocalServer.h"
 #include "tests/e2e/ProgressRun.h"
 #include "tests/support/TempDir.h"
@@ -40,16 +39,6 @@ std::string logInScript(const std::string& code) {
            "wait-for \"[Connection.onAuthCommandCallBack]\" 60000\n"
            "log-social\n"
            "deactivate\n";
-}
-
-// The kept script of the login controls, its screenshots' folder filled in.
-std::string controlsScript(const std::string& out) {
-    std::ifstream in(std::string(NESTORA_SOURCE_DIR) + "/tests/e2e/scripts/social-login-controls.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string s = text.str();
-    for (size_t at = s.find("@OUT@"); at != std::string::npos; at = s.find("@OUT@", at)) s.replace(at, 5, out);
-    return s;
 }
 
 // Every "[social] " record of a log, oldest first.
@@ -182,7 +171,8 @@ TEST_F(OkMmLoginE2E, ARefusedSignatureReopensTheOkLoginOnceAndNothingHangs) {
 
 TEST_F(OkMmLoginE2E, TheMapsControlsLogInToOkLogOutAndMailRuThenTakesItsNewDevice) {
     ASSERT_GT(server.port(), 0) << server.log();
-    const ProgressRun r = run("data", controlsScript(dir.path().string()));
+    const ProgressRun r =
+        run("data", nestora::test::keptScript("social-login-controls.txt", {{"@OUT@", dir.path().string()}}));
     ASSERT_EQ(r.run.status, 0) << r.run.output << "\n" << r.log << "\n--- server ---\n" << server.log();
     const auto records = socialRecords(r.log);
     ASSERT_EQ(records.size(), 4u) << r.log;

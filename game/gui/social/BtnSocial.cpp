@@ -11,7 +11,8 @@ BtnSocial::BtnSocial() : BaseVexelDialog(KEY, nullptr, false, true, GuiPosition:
 }
 
 void BtnSocial::onTouchHeader(const std::string& partName) {
-    if (partName == BODY) VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::SHOW_SOCIAL_MENU);
+    if (partName == BODY)
+        VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::SHOW_SOCIAL_MENU);
 }
 
 }  // namespace nestora

@@ -19,9 +19,8 @@ struct NetworkParts {
 };
 
 const std::array<NetworkParts, 3>& networks() {
-    static const std::array<NetworkParts, 3> table{{{KroSocApi::MMM, "BTN_MM", "1"},
-                                                    {KroSocApi::VKM, "BTN_VK", "2"},
-                                                    {KroSocApi::OKM, "BTN_OD", "3"}}};
+    static const std::array<NetworkParts, 3> table{
+        {{KroSocApi::MMM, "BTN_MM", "1"}, {KroSocApi::VKM, "BTN_VK", "2"}, {KroSocApi::OKM, "BTN_OD", "3"}}};
     return table;
 }
 
@@ -62,7 +61,8 @@ void FirstConnectBonus::onPartBuilt(BaseConstructor& panel, const std::string& p
     const std::string price = std::string("TEXT_PRICE__") + network->number;
     if (partName == price)
         TextDialogCreater::setText(panel.dialog().get(), panel.dialogKey, partName, "",
-                                   std::to_string(BalanceData::firstConnectBonus), TextDialogCreater::SET_THIS);
+                                   std::to_string(BalanceData::firstConnectBonus),
+                                   TextDialogCreater::SET_THIS);
     if (!connectedBefore(*network)) return;
     // The price goes with the coins, whichever of them was built first.
     hidePart(panel, partName);

@@ -43,7 +43,8 @@ void MenuSocial::onStarted() {
     if (started_) return;
     started_ = true;
     auto& social = KroSocApi::GLOBAL_DISPATCHER();
-    loginStarts_ = social.addEventListener(NetworkEvent::START_TRANSMISSION, [this](const GameEvent&) { disappear(); });
+    loginStarts_ =
+        social.addEventListener(NetworkEvent::START_TRANSMISSION, [this](const GameEvent&) { disappear(); });
     loginEnds_ = social.addEventListener(NetworkEvent::STOP_TRANSMISSION, [this](const GameEvent&) {
         if (!Config::isOnline()) appear();
     });
@@ -57,8 +58,8 @@ void MenuSocial::appear() {
     setVisible(true);
     // Shown again after a cancelled login: the button folds it as before.
     if (!folds_.active())
-        folds_ = VexelGlobalEventDispatcher::instance().addEventListener(EngineEvents::SHOW_SOCIAL_MENU,
-                                                                         [this](const GameEvent&) { fold(); });
+        folds_ = VexelGlobalEventDispatcher::instance().addEventListener(
+            EngineEvents::SHOW_SOCIAL_MENU, [this](const GameEvent&) { fold(); });
 }
 
 void MenuSocial::disappear() {
