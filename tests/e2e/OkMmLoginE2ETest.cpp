@@ -41,17 +41,6 @@ std::string logInScript(const std::string& code) {
            "deactivate\n";
 }
 
-// Every "[social] " record of a log, oldest first.
-std::vector<json> socialRecords(const std::string& log) {
-    std::vector<json> out;
-    const std::string prefix = "[social] {";
-    for (auto at = log.find(prefix); at != std::string::npos; at = log.find(prefix, at + 1)) {
-        const auto from = at + prefix.size() - 1;
-        out.push_back(json::parse(log.substr(from, log.find('\n', from) - from), nullptr, false));
-    }
-    return out;
-}
-
 class OkMmLoginE2E : public ::testing::Test {
 protected:
     OkMmLoginE2E() : social(dir), server(dir, serverSettings().dump()) {}
@@ -174,7 +163,7 @@ TEST_F(OkMmLoginE2E, TheMapsControlsLogInToOkLogOutAndMailRuThenTakesItsNewDevic
     const ProgressRun r =
         run("data", nestora::test::keptScript("social-login-controls.txt", {{"@OUT@", dir.path().string()}}));
     ASSERT_EQ(r.run.status, 0) << r.run.output << "\n" << r.log << "\n--- server ---\n" << server.log();
-    const auto records = socialRecords(r.log);
+    const auto records = nestora::test::loggedRecords(r.log, "[social] ");
     ASSERT_EQ(records.size(), 4u) << r.log;
     EXPECT_TRUE(records[0]["network"].is_null());
     EXPECT_EQ(records[1].value("network", ""), "okm");
