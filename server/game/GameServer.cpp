@@ -200,7 +200,7 @@ std::optional<std::string> GameServer::applyOnSnapshot(const nlohmann::json& com
             return false;
         }
         if (!tx.savePreparedState(playerId, snapshot.version, prepared, who.now)) return false;
-        recordReply(tx, playerId, who, body, std::move(packed));
+        recordReply(tx, playerId, who, body, packed);  // a copy: the store may run this again
         return true;
     });
     if (!saved && !storedReply) return std::nullopt;
@@ -209,28 +209,42 @@ std::optional<std::string> GameServer::applyOnSnapshot(const nlohmann::json& com
 }
 
 std::string GameServer::applyInStore(const nlohmann::json& command, const CommandIdentity& who) {
-    return storage_.transact([&](StorageTransaction& tx) -> std::string {
-        PlayerRecord player = tx.findOrCreatePlayerByNetwork(who.network, who.userId, who.now);
-        // A command is applied once per request key, whatever comes in between; the same key
-        // with another body is answered the same too (never applied on top).
-        if (who.rid) {
-            if (auto applied = tx.findAppliedCommand(player.id, who.requestKey())) {
-                log_(answeredAgain(who, applied->sig));
-                return applied->reply;
+    std::vector<std::string> lines;  // kept until the commit: a transaction run again logs again
+    const LogFn keepLine = [&lines](const std::string& line) { lines.push_back(line); };
+    const auto flush = [&] {
+        for (const std::string& line : lines) log_(line);
+    };
+    std::string body;
+    try {
+        body = storage_.transact([&](StorageTransaction& tx) -> std::string {
+            lines.clear();
+            PlayerRecord player = tx.findOrCreatePlayerByNetwork(who.network, who.userId, who.now);
+            // A command is applied once per request key, whatever comes in between; the same key
+            // with another body is answered the same too (never applied on top).
+            if (who.rid) {
+                if (auto applied = tx.findAppliedCommand(player.id, who.requestKey())) {
+                    keepLine(answeredAgain(who, applied->sig));
+                    return applied->reply;
+                }
             }
-        }
-        PlayerState state = tx.loadState(player.id);
-        PlayerModel model(state, tables_, who.now);
-        model.ensureDefaults(who.userId);
-        CommandContext context{command, tx,       player,  model,       tables_,   settings_,
-                               log_,    perHour_, who.now, who.network, who.userId};
-        (*findCommandHandler(who.act))(context);
-        model.markContacted();
-        tx.saveState(player.id, std::move(state), who.now);  // writes only the groups that changed
-        auto body = std::make_shared<const std::string>(WireCodec::encodeReply(context.reply));
-        recordReply(tx, player.id, who, body);
-        return *body;
-    });
+            PlayerState state = tx.loadState(player.id);
+            PlayerModel model(state, tables_, who.now);
+            model.ensureDefaults(who.userId);
+            CommandContext context{command,  tx,       player,  model,       tables_,   settings_,
+                                   keepLine, perHour_, who.now, who.network, who.userId};
+            (*findCommandHandler(who.act))(context);
+            model.markContacted();
+            tx.saveState(player.id, std::move(state), who.now);  // writes only the groups that changed
+            auto reply = std::make_shared<const std::string>(WireCodec::encodeReply(context.reply));
+            recordReply(tx, player.id, who, reply);
+            return *reply;
+        });
+    } catch (...) {
+        flush();  // what the last run found out, beside the failure its caller logs
+        throw;
+    }
+    flush();
+    return body;
 }
 
 void GameServer::recordReply(StorageTransaction& tx, std::int64_t playerId, const CommandIdentity& who,

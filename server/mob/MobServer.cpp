@@ -344,6 +344,7 @@ bool MobServer::makeRoomForReport(std::int64_t bytes) {
     std::vector<BugReportFile> dropped;
     try {
         storage_.transaction([&](StorageTransaction& tx) {
+            dropped.clear();  // a transaction run again starts over
             std::int64_t used = tx.bugReportBytes();
             while (used + bytes > settings_.bugReportsTotalBytes) {
                 auto oldest = tx.takeOldestBugReport();

@@ -5,6 +5,7 @@
 #include <libpq-fe.h>
 
 #include <charconv>
+#include <utility>
 #include <vector>
 
 namespace nestora::server {
@@ -70,6 +71,7 @@ PgConnection::~PgConnection() {
 void PgConnection::connect() {
     if (conn_ != nullptr) PQfinish(conn_);
     prepared_.clear();
+    beginPending_ = false;
     conn_ = PQconnectdb(url_.c_str());
     if (PQstatus(conn_) != CONNECTION_OK) {
         // The message names host and port, never the password of the address.
@@ -92,11 +94,13 @@ void PgConnection::reconnect() {
 
 void PgConnection::fail(std::string_view what, pg_result* result) {
     const char* code = result != nullptr ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
-    lastErrorCode_ = code != nullptr ? code : "";
+    const std::string_view sqlState = code != nullptr ? code : "";
     std::string why = result != nullptr ? PQresultErrorMessage(result) : "";
     if (why.empty()) why = PQerrorMessage(conn_);
     if (result != nullptr) PQclear(result);
     while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
+    // 40P01: a deadlock, 40001: a serialization failure.
+    if (sqlState == "40P01" || sqlState == "40001") throw StorageConflict(std::string(what) + ": " + why);
     throw StorageError(std::string(what) + ": " + why);
 }
 
@@ -122,14 +126,73 @@ PgResult PgConnection::run(std::string_view sql, std::span<const PgParam> params
         lengths.push_back(param.text ? static_cast<int>(param.text->size()) : 0);
         formats.push_back(param.binary ? 1 : 0);
     }
-    pg_result* result = PQexecPrepared(conn_, found->second.c_str(), static_cast<int>(values.size()),
-                                       values.data(), lengths.data(), formats.data(), 0);
+    pg_result* result = nullptr;
+    if (std::exchange(beginPending_, false)) {
+        result = beginAndRun(found->second, values, lengths, formats);
+    } else {
+        result = PQexecPrepared(conn_, found->second.c_str(), static_cast<int>(values.size()), values.data(),
+                                lengths.data(), formats.data(), 0);
+    }
     const auto status = PQresultStatus(result);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) fail("a statement failed", result);
     return PgResult(result);
 }
 
+pg_result* PgConnection::beginAndRun(const std::string& name, const std::vector<const char*>& values,
+                                     const std::vector<int>& lengths, const std::vector<int>& formats) {
+    if (PQenterPipelineMode(conn_) != 1) fail("a transaction could not begin", nullptr);
+    const bool sent = PQsendQueryParams(conn_, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1 &&
+                      PQsendQueryPrepared(conn_, name.c_str(), static_cast<int>(values.size()), values.data(),
+                                          lengths.data(), formats.data(), 0) == 1 &&
+                      PQpipelineSync(conn_) == 1;
+    // Each statement's result, then the end of its results; then the pipeline's end.
+    pg_result* results[2] = {nullptr, nullptr};
+    bool ended = false;
+    for (pg_result*& kept : results) {
+        if (!sent) break;
+        while (pg_result* next = PQgetResult(conn_)) {
+            if (PQresultStatus(next) == PGRES_PIPELINE_SYNC) {
+                PQclear(next);
+                ended = true;
+                break;
+            }
+            if (kept != nullptr) PQclear(kept);
+            kept = next;
+        }
+        if (ended) break;
+    }
+    while (sent && !ended) {
+        pg_result* next = PQgetResult(conn_);
+        if (next == nullptr) break;  // the connection is gone
+        ended = PQresultStatus(next) == PGRES_PIPELINE_SYNC;
+        PQclear(next);
+    }
+    if (PQexitPipelineMode(conn_) != 1) {
+        // Results the pipeline still owes: the connection is of no further use; the pool opens
+        // it again.
+        for (pg_result* kept : results)
+            if (kept != nullptr) PQclear(kept);
+        PQfinish(conn_);
+        conn_ = nullptr;
+        throw StorageError("a transaction could not begin: the connection was lost");
+    }
+    pg_result* begin = results[0];
+    pg_result* statement = results[1];
+    if (begin == nullptr || PQresultStatus(begin) != PGRES_COMMAND_OK) {
+        if (statement != nullptr) PQclear(statement);
+        fail("a transaction could not begin", begin);
+    }
+    PQclear(begin);
+    if (statement == nullptr) fail("a statement failed", nullptr);
+    return statement;
+}
+
 void PgConnection::execute(std::string_view script) {
+    if (std::exchange(beginPending_, false)) {
+        // Nothing ran since the transaction began: there is nothing to end.
+        if (script == "COMMIT" || script == "ROLLBACK") return;
+        execute("BEGIN");
+    }
     const std::string text(script);
     pg_result* result = PQexec(conn_, text.c_str());
     const auto status = PQresultStatus(result);

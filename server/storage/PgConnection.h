@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 struct pg_conn;
 struct pg_result;
@@ -58,8 +59,8 @@ private:
 };
 
 /// One connection. Statements run as prepared statements, prepared once per connection and
-/// text. Every failure throws `StorageError`; after a lost connection `broken()` is true and
-/// `reconnect()` opens it again.
+/// text. Every failure throws `StorageError` (`StorageConflict` for a deadlock or a serialization
+/// failure); after a lost connection `broken()` is true and `reconnect()` opens it again.
 class PgConnection {
 public:
     explicit PgConnection(std::string url);
@@ -74,22 +75,26 @@ public:
     PgResult run(std::string_view sql, std::span<const PgParam> params);
     /// Runs a script of statements without parameters (schema steps, BEGIN, COMMIT).
     void execute(std::string_view script);
+    /// Starts a transaction whose BEGIN goes out with its first statement, in one round trip.
+    /// A transaction that made no statement ends without any ("COMMIT" and "ROLLBACK" then
+    /// send nothing).
+    void beginWithFirstStatement() { beginPending_ = true; }
 
     bool broken() const;
     /// Opens the connection again, forgetting the prepared statements.
     void reconnect();
 
-    /// The SQLSTATE of the last failure ("40001" a serialization failure, "40P01" a deadlock).
-    const std::string& lastErrorCode() const { return lastErrorCode_; }
-
 private:
     void connect();
     [[noreturn]] void fail(std::string_view what, pg_result* result);
+    /// BEGIN and the prepared statement in one pipeline: one round trip for both.
+    pg_result* beginAndRun(const std::string& name, const std::vector<const char*>& values,
+                           const std::vector<int>& lengths, const std::vector<int>& formats);
 
     std::string url_;
     pg_conn* conn_ = nullptr;
     std::unordered_map<std::string, std::string> prepared_;  // sql -> statement name
-    std::string lastErrorCode_;
+    bool beginPending_ = false;
 };
 
 }  // namespace nestora::server

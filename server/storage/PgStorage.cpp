@@ -538,12 +538,22 @@ std::optional<StateSnapshot> PgStorage::snapshot(std::string_view, std::string_v
 
 void PgStorage::transaction(const std::function<void(StorageTransaction&)>& work) {
     if (inTransaction) throw StorageError("storage transactions do not nest");
-    PgPool::Lease db(pool_);
     inTransaction = true;
     struct Leave {
         ~Leave() { inTransaction = false; }
     } leave;
-    db->execute("BEGIN");
+    // Two friends' commands on two instances may lock their rows in opposite orders; PostgreSQL
+    // then gives one up. Run afresh, it finds the other's work committed and goes on.
+    try {
+        attempt(work);
+    } catch (const StorageConflict&) {
+        attempt(work);
+    }
+}
+
+void PgStorage::attempt(const std::function<void(StorageTransaction&)>& work) {
+    PgPool::Lease db(pool_);
+    db->beginWithFirstStatement();
     PgTransaction tx(*db, states_);
     try {
         work(tx);

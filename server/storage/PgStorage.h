@@ -50,6 +50,7 @@ private:
 /// changes a player's state or applied commands first takes that player's row lock, so that
 /// instances serving one player at once take turns and each sees the other's work; a lost
 /// connection fails its transaction (rolled back by the server) and is opened again by the next.
+/// A transaction the database gives up for another's sake (a deadlock) runs once more.
 class PgStorage final : public Storage {
 public:
     static constexpr int kForgetBatch = 256;
@@ -73,6 +74,8 @@ public:
 
 private:
     void migrate(PgConnection& connection, std::span<const std::string_view> migrations);
+    /// One run of the work in a transaction of its own, committed or rolled back.
+    void attempt(const std::function<void(StorageTransaction&)>& work);
 
     PgPool pool_;
     PgPool windowsPool_;

@@ -117,7 +117,9 @@ public:
                                                   std::string_view networkUserId) = 0;
 
     /// Runs `work` in one transaction. Commits when it returns; rolls back and rethrows when it
-    /// (or the commit) throws. Transactions do not nest.
+    /// (or the commit) throws. Transactions do not nest. A store whose database gives a
+    /// transaction up for another's sake (`StorageConflict`) runs `work` once more in a new one:
+    /// what `work` does outside the transaction must bear a second run.
     virtual void transaction(const std::function<void(StorageTransaction&)>& work) = 0;
 
     /// The same, handing back what `work` returns.

@@ -13,4 +13,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+/// The database gave the transaction up so that another could go on (a deadlock between two
+/// transactions, or a serialization failure): nothing of it was kept, and running it again may
+/// succeed.
+class StorageConflict : public StorageError {
+public:
+    using StorageError::StorageError;
+};
+
 }  // namespace nestora::server

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <openssl/evp.h>
@@ -97,6 +98,17 @@ std::optional<std::string> checkNewPack(const fs::path& packsDir, const ContentM
     return checkPack(packsDir / listed.path, listed.path);
 }
 
+std::vector<ContentHistory::Version> parseVersions(const std::string& text) {
+    std::vector<ContentHistory::Version> versions;
+    auto doc = json::parse(text);
+    for (const auto& entry : doc.at("versions")) versions.push_back(fromJson(entry));
+    std::sort(versions.begin(), versions.end(),
+              [](const ContentHistory::Version& a, const ContentHistory::Version& b) {
+                  return a.version < b.version;
+              });
+    return versions;
+}
+
 // An exclusive lock on a file of the history's folder, held while it lives.
 class HistoryLock {
 public:
@@ -122,20 +134,45 @@ ContentHistory::ContentHistory(fs::path dataDir, LogFn log)
     load();
 }
 
+ContentHistory::FileIdentity ContentHistory::identityOf(const fs::path& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) return {};
+    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+            static_cast<std::uint64_t>(info.st_size),
+            static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+}
+
 void ContentHistory::load() {
-    auto text = readFile(root_ / "history.json");
+    const fs::path file = root_ / "history.json";
+    loaded_ = identityOf(file);
+    auto text = readFile(file);
     if (!text) return;
     try {
-        auto doc = json::parse(*text);
-        for (const auto& entry : doc.at("versions")) versions_.push_back(fromJson(entry));
-        std::sort(versions_.begin(), versions_.end(),
-                  [](const Version& a, const Version& b) { return a.version < b.version; });
+        versions_ = parseVersions(*text);
     } catch (const std::exception& error) {
         // Keep the damaged file for the operator; start a new history beside it.
         log_("content history unreadable (" + std::string(error.what()) + "), set aside");
         std::error_code ec;
-        fs::rename(root_ / "history.json", root_ / "history.json.damaged", ec);
+        fs::rename(file, root_ / "history.json.damaged", ec);
         versions_.clear();
+        loaded_ = identityOf(file);
+    }
+}
+
+// Another instance sharing the data folder may have published since: its history replaces the
+// file whole (a rename), so a file that is not the one read holds the newer history.
+void ContentHistory::followOtherInstances() const {
+    const fs::path file = root_ / "history.json";
+    const FileIdentity now = identityOf(file);
+    if (now == loaded_) return;
+    loaded_ = now;
+    auto text = readFile(file);
+    if (!text) return;
+    try {
+        versions_ = parseVersions(*text);
+    } catch (const std::exception& error) {
+        // Served from what was read before; the next start sets the file aside.
+        log_("content history of another instance unreadable (" + std::string(error.what()) + ")");
     }
 }
 
@@ -222,16 +259,19 @@ bool ContentHistory::publish(const fs::path& packsDir) {
         log_("cannot write the content history under " + root_.string());
         return false;
     }
+    loaded_ = identityOf(root_ / "history.json");
     return true;
 }
 
 int32_t ContentHistory::latest() const {
     std::lock_guard lock(mutex_);
+    followOtherInstances();
     return versions_.empty() ? 0 : versions_.back().version;
 }
 
 std::optional<ContentHistory::Version> ContentHistory::at(int32_t version) const {
     std::lock_guard lock(mutex_);
+    followOtherInstances();
     for (auto it = versions_.rbegin(); it != versions_.rend(); ++it) {
         if (it->version <= version) return *it;
     }

@@ -19,7 +19,9 @@ namespace nestora::server {
 /// each version its packs (path, scale, size, md5 and the version in which that pack last
 /// changed) and what changed and went away. A content build with a new content version or a
 /// new tree fingerprint becomes a new version, numbered above every earlier one, so a client on
-/// any older version can be told exactly which packs it lacks.
+/// any older version can be told exactly which packs it lacks. Instances that share the data
+/// folder see each other's versions: every look-up first reads the history again when another
+/// instance has written it since.
 class ContentHistory {
 public:
     /// One pack of a version.
@@ -63,12 +65,23 @@ public:
     const std::filesystem::path& root() const { return root_; }
 
 private:
+    /// Which file a path named when it was read: another instance's rename makes another.
+    struct FileIdentity {
+        std::uint64_t device = 0, inode = 0, size = 0;
+        std::int64_t modifiedNs = -1;  // -1: no file
+        bool operator==(const FileIdentity&) const = default;
+    };
+    static FileIdentity identityOf(const std::filesystem::path& file);
+
     void load();
     bool save() const;
+    /// Reads the history again when the file is no longer the one last read or written here.
+    void followOtherInstances() const;
 
     std::filesystem::path root_;
     LogFn log_;
-    std::vector<Version> versions_;  // oldest first
+    mutable std::vector<Version> versions_;  // oldest first
+    mutable FileIdentity loaded_;            // of the history file versions_ came from
     mutable std::mutex mutex_;
 };
 

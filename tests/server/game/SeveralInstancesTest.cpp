@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "server/storage/PgStorage.h"
@@ -144,6 +145,53 @@ TEST_P(SeveralInstancesTest, RequestCountsInsideEveryTransactionAtOnceFinish) {
     }
     for (auto& thread : threads) thread.join();
     EXPECT_EQ(counted.load(), transactions);
+}
+
+// Two friends' commands on two instances, each writing into the other's state as well (a gift),
+// take the two row locks in opposite orders. PostgreSQL breaks the deadlock by failing one; that
+// one runs again once the other has committed, and both are kept.
+TEST_P(SeveralInstancesTest, CrossPlayerCommandsThatDeadlockAreBothKept) {
+    auto first = testStore->open();
+    auto second = testStore->open();
+    const auto newPlayer = [&](const char* id) {
+        return first->transact(
+            [&](StorageTransaction& tx) { return tx.findOrCreatePlayerByNetwork("vk", id, 1).id; });
+    };
+    const std::int64_t a = newPlayer("201"), b = newPlayer("202");
+    std::latch bothHoldTheirOwn(2);
+    std::atomic<int> runs{0};
+    const auto giftBoth = [&](Storage& store, std::int64_t own, std::int64_t friendId, std::string& failure) {
+        bool firstRun = true;
+        try {
+            store.transaction([&](StorageTransaction& tx) {
+                ++runs;
+                PlayerState mine = tx.loadState(own);  // takes this player's row lock
+                if (std::exchange(firstRun, false)) bothHoldTheirOwn.arrive_and_wait();
+                PlayerState theirs = tx.loadState(friendId);
+                mine.user["money"] = mine.user.value("money", 0) + 1;
+                theirs.user["money"] = theirs.user.value("money", 0) + 10;
+                tx.saveState(own, mine, 2);
+                tx.saveState(friendId, theirs, 2);
+            });
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+    };
+    std::string failedOne, failedTwo;
+    std::thread one([&] { giftBoth(*first, a, b, failedOne); });
+    std::thread two([&] { giftBoth(*second, b, a, failedTwo); });
+    one.join();
+    two.join();
+    EXPECT_EQ(failedOne, "");
+    EXPECT_EQ(failedTwo, "");
+    EXPECT_EQ(runs.load(), 3);  // the one PostgreSQL gave up ran again
+    for (const std::int64_t id : {a, b}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(testStore->open()
+                      ->transact([&](StorageTransaction& tx) { return tx.loadState(id); })
+                      .user["money"],
+                  11);
+    }
 }
 
 // One SQLite file belongs to one process: only PostgreSQL is shared by instances.

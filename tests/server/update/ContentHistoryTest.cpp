@@ -1,5 +1,7 @@
 #include "server/update/ContentHistory.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -74,6 +76,33 @@ TEST_F(ContentHistoryTest, ANewTreeBecomesANewVersionKeepingOnlyChangedPacks) {
     ContentHistory again(tmp / "data", log());
     EXPECT_EQ(again.latest(), 2);
     EXPECT_EQ(again.fileList(0, 2, "SD", "web"), history.fileList(0, 2, "SD", "web"));
+}
+
+// Instances share the data folder: one that was running when another published a newer build
+// serves that build too, and goes on serving what it had when the file it finds is damaged.
+TEST_F(ContentHistoryTest, AnInstanceServesWhatAnotherPublishedAfterItStarted) {
+    buildFirst();
+    ContentHistory running(tmp / "data", log());
+    ASSERT_TRUE(running.publish(packs.folder()));
+    ASSERT_EQ(running.latest(), 1);
+
+    buildSecond();
+    ContentHistory startedLater(tmp / "data", log());
+    ASSERT_TRUE(startedLater.publish(packs.folder()));
+    EXPECT_EQ(running.latest(), 2);
+    EXPECT_EQ(running.fileList(1, 2, "SD", "web"), startedLater.fileList(1, 2, "SD", "web"));
+    EXPECT_FALSE(running.fileList(1, 2, "SD", "web").empty());
+    const auto pack = running.packFile(2, "localization/localization.zip");
+    ASSERT_TRUE(pack);
+    EXPECT_EQ(pack, startedLater.packFile(2, "localization/localization.zip"));
+
+    test::writeAll(tmp / "data" / "content" / "history.json", "{\"versions\": [");
+    EXPECT_EQ(running.latest(), 2);
+    EXPECT_TRUE(running.packFile(2, "localization/localization.zip"));
+    EXPECT_EQ(
+        std::count_if(quiet.begin(), quiet.end(),
+                      [](const std::string& line) { return line.find("unreadable") != std::string::npos; }),
+        1);  // once, not at every look-up
 }
 
 TEST_F(ContentHistoryTest, FileListNamesWhatChangedSinceTheClientsVersionForItsScaleAndPlatform) {
