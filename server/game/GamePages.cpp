@@ -39,7 +39,8 @@ PageAnswer GamePages::okAuth(const std::string& code, bool hasTokens, const std:
     answer.location = pageAddress + "?access_token=" + URLEncoding::urlEncode(login->accessToken) +
                       "&refresh_token=" + URLEncoding::urlEncode(login->refreshToken) +
                       "&uid=" + URLEncoding::urlEncode(login->uid) +
-                      "&auth_key=" + URLEncoding::urlEncode(login->authKey);
+                      "&auth_key=" + URLEncoding::urlEncode(login->authKey) +
+                      "&session_secret_key=" + URLEncoding::urlEncode(login->sessionSecretKey);
     return answer;
 }
 

@@ -98,6 +98,9 @@ GameSettings gameSettingsFrom(const nlohmann::json& config) {
     readText(config, "vk_app_secret", settings.vkAppSecret);
     readText(config, "vk_service_key", settings.vkServiceKey);
     readText(config, "vk_api", settings.vkApiBase);
+    readText(config, "mm_app_id", settings.mmAppId);
+    readText(config, "mm_secret_key", settings.mmSecretKey);
+    readText(config, "mm_api", settings.mmApiBase);
     return settings;
 }
 

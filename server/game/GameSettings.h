@@ -82,6 +82,10 @@ struct GameSettings {
     /// mobile login's token is ("" : no such check). Never logged.
     std::string vkServiceKey;
     std::string vkApiBase = "https://api.vk.com";  ///< "vk_api": where that check goes
+    /// The Mail.ru application ("mm_app_id", "mm_secret_key"), with which the server asks
+    /// Mail.ru whose a mobile login's token is ("" : no such check). The key is never logged.
+    std::string mmAppId, mmSecretKey;
+    std::string mmApiBase = "http://www.appsmail.ru";  ///< "mm_api": where that check goes
     /// Networks whose ids may log in for the first time without the network's proof, when the
     /// server has no application of that network to check one ("unproven_networks", "vk",
     /// "ok", "mm"; none by default). Whoever names an unused id of such a network takes it.

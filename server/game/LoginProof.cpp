@@ -109,7 +109,9 @@ LoginProof::NetworkProof LoginProof::networkProof(const nlohmann::json& command,
 LoginProof::NetworkProof LoginProof::tokenProof(const nlohmann::json& command, const std::string& network,
                                                 const std::string& userId, const std::string& deviceKey) {
     const std::string token = textField(command, "soc_token");
-    if (network != "vk" || token.empty() || !vkTokens_.available()) return NetworkProof::None;
+    const bool checkable =
+        (network == "vk" && vkTokens_.available()) || (network == "mm" && mmTokens_.available());
+    if (token.empty() || !checkable) return NetworkProof::None;
     // The network is asked only where its word changes something: not for a proved device.
     const std::string keyHash = sha256Hex(deviceKey);
     const bool boundWithProof = storage_.transact([&](StorageTransaction& tx) {
@@ -118,7 +120,8 @@ LoginProof::NetworkProof LoginProof::tokenProof(const nlohmann::json& command, c
                tx.deviceKeyBinding(player->id, keyHash) == DeviceKeyBinding::Proved;
     });
     if (boundWithProof) return NetworkProof::None;
-    const VkTokenVerdict verdict = vkTokens_.check(token, userId);
+    const TokenVerdict verdict =
+        network == "vk" ? vkTokens_.check(token, userId) : mmTokens_.check(token, userId);
     if (verdict.holds) return NetworkProof::Holds;
     log_("game: token check of " + network + ":" + userId + " failed: " + verdict.why);
     return NetworkProof::Fails;
@@ -126,7 +129,8 @@ LoginProof::NetworkProof LoginProof::tokenProof(const nlohmann::json& command, c
 
 std::string LoginProof::whyUnprovenFirstLoginRefused(const std::string& network,
                                                      const std::string& userId) const {
-    const bool checkable = settings_.networkApp(network).has_value();
+    const bool checkable =
+        settings_.networkApp(network).has_value() || (network == "mm" && mmTokens_.available());
     if (settings_.isModerator(network, userId))
         return checkable ? "a moderator id is taken only with the network's proof"
                          : "a moderator id is taken only with the network's proof, and no application of "

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "server/game/GameSettings.h"
+#include "server/game/MmTokenCheck.h"
 #include "server/game/VkTokenCheck.h"
 #include "server/http/HttpFront.h"
 #include "server/storage/Storage.h"
@@ -38,7 +39,7 @@ struct LoginDecision {
 /// with a key must be signed with it. A login (`auth`) may instead be signed with the device
 /// key it carries (`device_key`). The first login of a network id needs the network's own
 /// proof (`soc_auth_key`, checked against the network's application secret of the settings),
-/// or, for VK, the network's answer that the login's token (`soc_token`) is the id's, asked
+/// or, for VK and Mail.ru, the network's answer that the login's token (`soc_token`) is the id's, asked
 /// only for a device not yet bound with a proof; unless the server cannot check that network
 /// and the settings take its ids unproven; a
 /// moderator id needs the proof always. The first login creates the player's key and binds the
@@ -51,7 +52,11 @@ public:
     static constexpr size_t kMaxDeviceKeyChars = 128;
 
     LoginProof(Storage& storage, const GameSettings& settings, LogFn log)
-        : storage_(storage), settings_(settings), log_(std::move(log)), vkTokens_(settings) {}
+        : storage_(storage),
+          settings_(settings),
+          log_(std::move(log)),
+          vkTokens_(settings),
+          mmTokens_(settings) {}
 
     /// `cached` is the player as the store's memory holds it, when the caller has it at hand
     /// (its key is then not looked up again).
@@ -71,7 +76,8 @@ private:
     std::string whyUnprovenFirstLoginRefused(const std::string& network, const std::string& userId) const;
     NetworkProof networkProof(const nlohmann::json& command, const std::string& network,
                               const std::string& userId);
-    /// VK's word on the login's token, for a device the id has no proved binding of.
+    /// The network's word (VK's, Mail.ru's) on the login's token, for a device the id has no
+    /// proved binding of.
     NetworkProof tokenProof(const nlohmann::json& command, const std::string& network,
                             const std::string& userId, const std::string& deviceKey);
     /// False (and logged) for a moderator whose key was issued without the network's proof.
@@ -83,6 +89,7 @@ private:
     const GameSettings& settings_;
     LogFn log_;
     VkTokenCheck vkTokens_;
+    MmTokenCheck mmTokens_;
 };
 
 }  // namespace nestora::server

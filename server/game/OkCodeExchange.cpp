@@ -90,6 +90,7 @@ std::optional<OkLogin> OkCodeExchange::exchange(const std::string& code,
         return std::nullopt;
     }
     login.authKey = networkLoginProof(appId_, login.uid, secret_);
+    login.sessionSecretKey = protocol::md5Hex(login.accessToken + secret_);
     log_("game: okAuth code exchanged for ok player " + login.uid);
     return login;
 }

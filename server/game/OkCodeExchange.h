@@ -16,6 +16,8 @@ namespace nestora::server {
 struct OkLogin {
     std::string accessToken, refreshToken, uid;
     std::string authKey;  ///< the server's proof of this login: MD5 of app id, uid and secret
+    /// MD5 of the access token and the secret: signs the client's calls without the secret.
+    std::string sessionSecretKey;
 };
 
 /// Trades a code at the network's API (`okApiBase` of the settings) with the application's id

@@ -16,7 +16,7 @@ std::string idText(const nlohmann::json& id) {
 }
 }  // namespace
 
-VkTokenVerdict VkTokenCheck::check(const std::string& token, const std::string& userId) const {
+TokenVerdict VkTokenCheck::check(const std::string& token, const std::string& userId) const {
     if (token.empty() || token.size() > kMaxTokenChars) return {false, "the token is empty or too long"};
     httplib::Client client(settings_.vkApiBase);
     client.set_connection_timeout(kTimeoutSeconds, 0);

@@ -7,8 +7,8 @@
 
 namespace nestora::server {
 
-/// What VK said of a token.
-struct VkTokenVerdict {
+/// What a network said of a login's token.
+struct TokenVerdict {
     bool holds = false;  ///< a live token of the expected user
     std::string why;     ///< why not, for the log line (no token, no key in it)
 };
@@ -26,7 +26,7 @@ public:
     /// True when the operator gave a service key.
     bool available() const { return !settings_.vkServiceKey.empty() && !settings_.vkApiBase.empty(); }
     /// Whether the token is a live one of `userId`.
-    VkTokenVerdict check(const std::string& token, const std::string& userId) const;
+    TokenVerdict check(const std::string& token, const std::string& userId) const;
 
 private:
     const GameSettings& settings_;

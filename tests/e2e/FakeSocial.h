@@ -11,6 +11,8 @@
 
 #include <httplib.h>
 
+#include <nlohmann/json.hpp>
+
 #include "tests/e2e/LocalServer.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
@@ -18,7 +20,8 @@
 namespace nestora::test {
 
 /// nestora-fake-social on free ports of loopback with the default seed, writing the game
-/// server's settings for it and the hosts file the client takes. It dies with the test.
+/// server's settings for it and the hosts file the client takes (every network's roles). It dies with the
+/// test.
 class FakeSocial {
 public:
     explicit FakeSocial(const TempDir& dir)
@@ -36,26 +39,37 @@ public:
         while (vkPort_ == 0 && !process_->hasExited() && std::chrono::steady_clock::now() < deadline) {
             std::smatch m;
             const std::string text = readFile(out_);
-            if (std::regex_search(text, m, listening))
+            if (std::regex_search(text, m, listening)) {
                 vkPort_ = std::stoi(m[1]);
-            else
+                okPort_ = std::stoi(m[2]);
+                mmPort_ = std::stoi(m[3]);
+            } else {
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
         }
-        const std::string vk = base();
-        std::ofstream(hosts_) << R"({"vk_oauth": ")" << vk << R"(", "vk_api": ")" << vk
-                              << R"(", "vk_site": ")" << vk << "\"}\n";
+        const std::string vk = base(), ok = base("ok"), mm = base("mm");
+        std::ofstream(hosts_) << nlohmann::json{{"vk_oauth", vk}, {"vk_api", vk}, {"vk_site", vk},
+                                                {"ok_site", ok},  {"ok_api", ok}, {"mm_connect", mm},
+                                                {"mm_login", mm}, {"mm_api", mm}, {"mm_my", mm}}
+                                     .dump()
+                              << "\n";
     }
     int vkPort() const { return vkPort_; }
-    std::string base() const { return "http://127.0.0.1:" + std::to_string(vkPort_); }
+    /// "http://127.0.0.1:PORT" of a network ("vk", "ok", "mm").
+    std::string base(const std::string& network = "vk") const {
+        const int port = network == "ok" ? okPort_ : network == "mm" ? mmPort_ : vkPort_;
+        return "http://127.0.0.1:" + std::to_string(port);
+    }
     /// The settings file the provider wrote for nestora-server.
     const std::filesystem::path& serverConfig() const { return serverConfig_; }
     /// The client's --social-hosts file.
     const std::filesystem::path& hosts() const { return hosts_; }
     std::string log() const { return readFile(log_); }
 
-    /// A control request ("POST /_fake/...") with form fields; the reply's body.
-    std::string control(const std::string& path, const httplib::Params& fields) const {
-        httplib::Client client("127.0.0.1", vkPort_);
+    /// A control request ("POST /_fake/...") with form fields to a network's port; the reply's body.
+    std::string control(const std::string& path, const httplib::Params& fields,
+                        const std::string& network = "vk") const {
+        httplib::Client client(base(network));
         auto res = client.Post(path, fields);
         return res ? res->body : std::string();
     }
@@ -63,7 +77,7 @@ public:
 private:
     std::filesystem::path out_, log_, serverConfig_, hosts_;
     std::unique_ptr<ChildProcess> process_;
-    int vkPort_ = 0;
+    int vkPort_ = 0, okPort_ = 0, mmPort_ = 0;
 };
 
 }  // namespace nestora::test

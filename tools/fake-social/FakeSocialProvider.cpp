@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "game/net/socialapi/SocialSettings.h"
+#include "tools/fake-social/ProviderNetwork.h"
+#include "tools/fake-social/WireText.h"
 
 namespace nestora::fakesocial {
 
@@ -15,49 +17,23 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr const char* kJson = "application/json; charset=utf-8";
-constexpr const char* kHtml = "text/html; charset=utf-8";
 constexpr auto kLongestHang = 60s;
 constexpr const char* VK_SCOPE = "notify,friends,wall";
-
-long long nowSeconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
-std::string randomHex(size_t digits) {
-    static thread_local std::mt19937_64 random{std::random_device{}()};
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string out;
-    for (size_t i = 0; i < digits; ++i) out.push_back(kDigits[random() & 0x0f]);
-    return out;
-}
-
-std::string idText(const nlohmann::json& id) {
-    if (id.is_string()) return id.get<std::string>();
-    if (id.is_number_integer()) return std::to_string(id.get<long long>());
-    return {};
-}
-
-nlohmann::json idValue(const std::string& id) {
-    char* end = nullptr;
-    const long long number = std::strtoll(id.c_str(), &end, 10);
-    return end != id.c_str() && *end == '\0' ? nlohmann::json(number) : nlohmann::json(id);
-}
-
-std::vector<std::string> splitIds(const std::string& text) {
-    std::vector<std::string> ids;
-    std::stringstream in(text);
-    for (std::string id; std::getline(in, id, ',');)
-        if (!id.empty()) ids.push_back(id);
-    return ids;
-}
 
 // VK's error record.
 nlohmann::json vkError(int code, const std::string& message) {
     return {{"error", {{"error_code", code}, {"error_msg", message}}}};
 }
+
+}  // namespace
+
+nlohmann::json errorReply(const std::string& network, int code, const std::string& message) {
+    // Odnoklassniki names the error at the top; VK and Mail.ru in an "error" record.
+    if (network == "ok") return {{"error_code", code}, {"error_msg", message}, {"error_data", nullptr}};
+    return vkError(code, message);
+}
+
+namespace {
 
 bool isVkAppId(const std::string& id) {
     return id == SocialSettings::PRODUCTION.vkmAppId || id == SocialSettings::TEST.vkmAppId;
@@ -73,19 +49,12 @@ nlohmann::json defaultSeed() {
 
 std::optional<FailMode> failModeNamed(const std::string& name) {
     static const std::map<std::string, FailMode> modes = {
-        {"off", FailMode::Off},   {"deny", FailMode::Deny}, {"error", FailMode::Error},
-        {"hang", FailMode::Hang}, {"drop", FailMode::Drop}, {"notjson", FailMode::NotJson}};
+        {"off", FailMode::Off},      {"deny", FailMode::Deny}, {"error", FailMode::Error},
+        {"hang", FailMode::Hang},    {"drop", FailMode::Drop}, {"notjson", FailMode::NotJson},
+        {"badsig", FailMode::BadSig}};
     const auto it = modes.find(name);
     return it == modes.end() ? std::nullopt : std::optional<FailMode>(it->second);
 }
-
-struct FakeSocialProvider::Network {
-    std::string name;
-    httplib::Server server;
-    std::thread thread;
-    int port = 0;
-    std::map<std::string, FailMode> failModes;  // by route, under the provider's mutex
-};
 
 FakeSocialProvider::FakeSocialProvider(nlohmann::json seed) : seed_(std::move(seed)) {
     for (const char* name : {"vk", "ok", "mm"}) {
@@ -100,6 +69,8 @@ FakeSocialProvider::FakeSocialProvider(nlohmann::json seed) : seed_(std::move(se
         if (net->name == "vk") addVkRoutes(*net);
         if (net->name == "vk") addVkBrowserRoutes(net->server, *net);
         if (net->name == "ok") addOkBrowserRoutes(net->server);
+        if (net->name == "ok") addOkRoutes(*net);
+        if (net->name == "mm") addMmRoutes(*net);
         networks_[name] = std::move(net);
     }
 }
@@ -142,7 +113,31 @@ std::string FakeSocialProvider::base(const std::string& network) const {
 nlohmann::json FakeSocialProvider::serverSettings() const {
     return {{"vk_app_id", SocialSettings::apps().vkmAppId},
             {"vk_service_key", seed_["vk"].value("service_key", std::string())},
-            {"vk_api", base("vk")}};
+            {"vk_api", base("vk")},
+            {"ok_app_id", SocialSettings::apps().okmAppId},
+            {"ok_app_key", SocialSettings::apps().okmAppKey},
+            {"ok_app_secret", seed_["ok"].value("secret_key", std::string())},
+            {"ok_api", base("ok")},
+            {"mm_app_id", SocialSettings::apps().mmAppId},
+            {"mm_secret_key", seed_["mm"].value("secret_key", std::string())},
+            {"mm_api", base("mm")}};
+}
+
+std::vector<std::string> FakeSocialProvider::friendIds(const std::string& network) const {
+    std::vector<std::string> ids;
+    for (const auto& id : seed_.at(network).value("friends", nlohmann::json::array()))
+        ids.push_back(idText(id));
+    return ids;
+}
+
+std::vector<std::string> FakeSocialProvider::appFriendIds(const std::string& network,
+                                                          const std::string& player) const {
+    const auto players = seed_.at(network).value("app_users", nlohmann::json::array());
+    std::vector<std::string> ids;
+    for (const auto& friendId : friendIds(network))
+        for (const auto& other : players)
+            if (friendId == idText(other) && friendId != player) ids.push_back(friendId);
+    return ids;
 }
 
 void FakeSocialProvider::setLogSink(std::function<void(const std::string&)> sink) {
@@ -153,6 +148,16 @@ void FakeSocialProvider::setLogSink(std::function<void(const std::string&)> sink
 std::vector<std::string> FakeSocialProvider::logLines() const {
     std::lock_guard lock(mutex_);
     return lines_;
+}
+
+std::vector<nlohmann::json> FakeSocialProvider::sent() const {
+    std::lock_guard lock(mutex_);
+    return sent_;
+}
+
+void FakeSocialProvider::recordSent(nlohmann::json what) {
+    std::lock_guard lock(mutex_);
+    sent_.push_back(std::move(what));
 }
 
 void FakeSocialProvider::log(const std::string& network, const std::string& route, const std::string& sig,
@@ -209,14 +214,18 @@ bool FakeSocialProvider::misbehave(Network& net, const std::string& route, httpl
         case FailMode::Deny:
             if (denyTo.empty()) {
                 res.status = 403;
-                res.set_content(vkError(7, "Permission to perform this action is denied").dump(), kJson);
+                res.set_content(errorReply(net.name, 7, "Permission to perform this action is denied").dump(),
+                                kJson);
             } else {
                 res.status = 302;
                 res.set_header("Location", denyTo);
             }
             return true;
         case FailMode::Error:
-            res.set_content(vkError(10, "Internal server error").dump(), kJson);
+            res.set_content(errorReply(net.name, 10, "Internal server error").dump(), kJson);
+            return true;
+        case FailMode::BadSig:
+            res.set_content(errorReply(net.name, 104, "PARAM_SIGNATURE : Invalid signature").dump(), kJson);
             return true;
         case FailMode::Hang:
             for (auto waited = 0ms; waited < kLongestHang && !stopping_; waited += 50ms)
@@ -242,7 +251,7 @@ void FakeSocialProvider::addControlRoutes(Network& net) {
         const std::string route = req.get_param_value("route");
         if (!mode || route.empty() || route[0] != '/') {
             res.status = 400;
-            res.set_content("route=/PATH and mode=deny|error|hang|drop|notjson|off\n", "text/plain");
+            res.set_content("route=/PATH and mode=deny|error|hang|drop|notjson|badsig|off\n", "text/plain");
         } else {
             setFailMode(raw->name, route, *mode);
             res.set_content("ok\n", "text/plain");

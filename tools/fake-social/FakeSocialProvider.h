@@ -23,8 +23,9 @@ struct Response;
 namespace nestora::fakesocial {
 
 /// How a route misbehaves when told to ("POST /_fake/fail").
-enum class FailMode { Off, Deny, Error, Hang, Drop, NotJson };
-/// The mode of its name ("deny", "error", "hang", "drop", "notjson", "off"); none for another.
+enum class FailMode { Off, Deny, Error, Hang, Drop, NotJson, BadSig };
+/// The mode of its name ("deny", "error", "hang", "drop", "notjson", "badsig", "off"); none
+/// for another.
 std::optional<FailMode> failModeNamed(const std::string& name);
 
 /// The port of each network (0: a free one).
@@ -54,7 +55,8 @@ public:
     /// "http://127.0.0.1:PORT" of a network ("vk", "ok", "mm").
     std::string base(const std::string& network) const;
 
-    /// The settings nestora-server needs to check this provider's VK tokens.
+    /// The settings nestora-server needs to check this provider's VK and Mail.ru tokens and to
+    /// exchange its Odnoklassniki codes.
     nlohmann::json serverSettings() const;
     /// Where each log line also goes (a --log file).
     void setLogSink(std::function<void(const std::string&)> sink);
@@ -78,6 +80,9 @@ public:
     };
     static inline const std::string OK_BROWSER_API_PATH = "/browser/";
     OkSession issueOkBrowserSession(const std::string& user);
+    /// What the players sent through the APIs and share pages so far, one record each
+    /// ({net, method, to, text}), in order.
+    std::vector<nlohmann::json> sent() const;
 
 private:
     struct Token {
@@ -91,6 +96,8 @@ private:
     void addVkBrowserRoutes(httplib::Server& server, Network& net);
     nlohmann::json vkBrowserAnswer(const Network& net, const std::string& viewer,
                                    const httplib::Request& req);
+    void addOkRoutes(Network& net);
+    void addMmRoutes(Network& net);
     void addPhotoRoute(Network& net);
     void addOkBrowserRoutes(httplib::Server& server);
     nlohmann::json okBrowserUser(const nlohmann::json& who) const;
@@ -101,6 +108,17 @@ private:
     void log(const std::string& network, const std::string& route, const std::string& sig, int status);
     const nlohmann::json* user(const Network& net, const std::string& uid) const;
     nlohmann::json vkProfile(const nlohmann::json& user, const std::string& host) const;
+    /// The ids of the seed's "friends" of a network, and those of them in its "app_users".
+    std::vector<std::string> friendIds(const std::string& network) const;
+    std::vector<std::string> appFriendIds(const std::string& network, const std::string& player) const;
+    /// The code the OK login page issued, for its one exchange: the user and the redirect.
+    std::map<std::string, std::pair<std::string, std::string>> okCodes_;
+    /// Under the mutex.
+    std::vector<nlohmann::json> sent_;
+    void recordSent(nlohmann::json what);
+    /// An Odnoklassniki or Mail.ru profile of a seeded user.
+    nlohmann::json okProfile(const nlohmann::json& user, const std::string& host, bool emptyPictures) const;
+    nlohmann::json mmProfile(const nlohmann::json& user, const std::string& host) const;
 
     nlohmann::json seed_;
     std::map<std::string, std::unique_ptr<Network>> networks_;

@@ -108,6 +108,10 @@
 #include "game/gui/map/elements/StarlightAnimation.h"
 #include "game/gui/map/elements/StarsAnimation.h"
 #include "game/gui/map/elements/StarsComplite.h"
+#include "game/gui/social/BtnSocial.h"
+#include "game/gui/social/FbConectMap.h"
+#include "game/gui/social/FbConected.h"
+#include "game/gui/social/MenuSocial.h"
 #include "game/gui/utils/DialogObject.h"
 #include "game/mobile/Config.h"
 #include "game/net/socialapi/KroSocApi.h"
@@ -295,6 +299,10 @@ Table makeTable() {
     add({C::EGG_GREY, C::EGG_GREY_SN}, withHead<EggGray>());
     add({C::BTN_MAILS, C::BTN_MAILS_SN}, make<BtnMails>());
     add({C::BTN_FB_LOGOUT}, make<BtnFbLogout>());
+    add({C::FB_CONNECT}, make<FbConected>());
+    add({C::MENU_SOCIAL}, make<MenuSocial>());
+    add({C::BTN_SOCIAL}, make<BtnSocial>());
+    add({C::FBCONNECT_MAP}, make<FbConectMap>());
 
     // Shop, bonuses and rewards.
     add({C::SHOP_ITEM}, make<ShopItem>());

@@ -24,11 +24,7 @@
     X(PanelAddFrendsSn, "BTN_ADD_FRIEND") \
     X(BtnAddFriendsOpen, "BTN_ADD_FRIEND_OPEN") \
     X(BtnSendToAll, "BTN_SEND_TO_ALL") \
-    X(BtnSendAllLevesSn, "BTN_SEND_ALL_LIVES") \
-    X(BtnSocial, "BTN_SOCIAL") \
-    X(MenuSocial, "MENU_SOCIAL") \
-    X(FbConectMap, "FBCONNECT_MAP") \
-    X(FbConected, "FB_CONNECT")
+    X(BtnSendAllLevesSn, "BTN_SEND_ALL_LIVES")
 // clang-format on
 
 namespace nestora {

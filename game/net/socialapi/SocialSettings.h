@@ -14,6 +14,8 @@ namespace nestora {
 struct NetworkApps {
     const char* vkmAppId;
     const char* okmAppId;
+    /// Odnoklassniki's public application key (17 capital letters), sent with every call.
+    const char* okmAppKey;
     const char* mmAppId;
     /// Signs Mail.ru API calls (32 lowercase hexadecimal digits).
     const char* mmAppKey;
@@ -21,9 +23,10 @@ struct NetworkApps {
 
 /// Values of this build's applications, production and test.
 struct SocialSettings {
-    static constexpr NetworkApps PRODUCTION{"7001", "512000394017", "706402",
+    static constexpr NetworkApps PRODUCTION{"7001", "512000394017", "CBAHNKDLEBABABABA", "706402",
                                             "5f1d0c8a6b7e4d3c2a190817f6e5d4c3"};
-    static constexpr NetworkApps TEST{"7002", "512000394018", "706403", "0a1b2c3d4e5f60718293a4b5c6d7e8f9"};
+    static constexpr NetworkApps TEST{"7002", "512000394018", "CBAHNKDLEBABABABB", "706403",
+                                      "0a1b2c3d4e5f60718293a4b5c6d7e8f9"};
     /// The applications the build uses (chosen by Config::IS_PROD).
     static constexpr const NetworkApps& apps() { return Config::IS_PROD ? PRODUCTION : TEST; }
 

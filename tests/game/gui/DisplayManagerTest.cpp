@@ -19,6 +19,7 @@
 #include "game/gui/dialogs/MenuBuyBooster.h"
 #include "game/gui/dialogs/MenuChoiceSynch.h"
 #include "game/gui/dialogs/MenuCityCompleted.h"
+#include "game/gui/dialogs/MenuFbConnect.h"
 #include "game/gui/dialogs/MenuGiveDiscount.h"
 #include "game/gui/dialogs/MenuInformation.h"
 #include "game/gui/dialogs/MenuLevelFailed.h"
@@ -117,6 +118,7 @@ std::string classNameOf(const std::shared_ptr<BaseVexelDialog>& dialog) {
     if (std::dynamic_pointer_cast<MenuNewYearBooster>(dialog)) return "MenuNewYearBooster";
     if (std::dynamic_pointer_cast<MenuGiveDiscount>(dialog)) return "MenuGiveDiscount";
     if (std::dynamic_pointer_cast<MenuBonusStore>(dialog)) return "MenuBonusStore";
+    if (std::dynamic_pointer_cast<MenuFbConnect>(dialog)) return "MenuFbConnect";
     return "?";
 }
 

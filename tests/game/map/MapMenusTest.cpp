@@ -234,7 +234,7 @@ TEST_F(MapMenusTest, TheLogOutPartsStandOnlyWhileOnlineWithTheirNetworksBadge) {
                           {"okm", true, "BTN_OD"}, {"mmm", true, "BTN_MM"}, {"fb", true, ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.network) + (c.online ? " online" : " offline"));
-        KroSocApi::network = c.network;
+        KroSocApi::network = MobileApiManager::network = c.network;
         Config::setIsOnline(c.online);
         auto setup = built<MapSetup>();
         EXPECT_EQ(static_cast<bool>(setup->part("BTN_FB_LOGOUT_ADD1")), c.online);
@@ -244,8 +244,11 @@ TEST_F(MapMenusTest, TheLogOutPartsStandOnlyWhileOnlineWithTheirNetworksBadge) {
             auto button = std::dynamic_pointer_cast<BtnFbLogout>(holder->object());
             ASSERT_TRUE(button);
             EXPECT_EQ(button->activeBadge(), c.badge);
+            // "BTN_VK" stands always; the other badges only for their own network.
             for (const char* badge : {"BTN_VK", "BTN_OD", "BTN_MM", "BTN_FB"})
-                EXPECT_EQ(static_cast<bool>(button->part(badge)), std::string(badge) == c.badge) << badge;
+                EXPECT_EQ(static_cast<bool>(button->part(badge)),
+                          std::string(badge) == "BTN_VK" || std::string(badge) == c.badge)
+                    << badge;
         }
         EXPECT_TRUE(setup->part("BTN_SOUND")) << "the other parts stand either way";
         setup->removeFromParent(true);

@@ -129,7 +129,9 @@ TEST_F(OkAuthPageTest, TheCodeIsExchangedAndTheViewComesBackWithTheTokens) {
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 302);
     EXPECT_EQ(res->get_header_value("Location"),
-              page() + "?access_token=tok-1&refresh_token=ref-1&uid=777&auth_key=" + md5("512_777_s3cret"));
+              page() + "?access_token=tok-1&refresh_token=ref-1&uid=777&auth_key=" + md5("512_777_s3cret") +
+                  "&session_secret_key=" + md5("tok-1s3cret"))
+        << "the session's signing key stands in for the secret, which stays here";
     EXPECT_EQ(api.lastRedirect, page()) << "the address the login was started with";
 
     // The second arrival carries the tokens: a page, no exchange.

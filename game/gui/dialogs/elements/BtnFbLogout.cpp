@@ -2,14 +2,14 @@
 
 #include <array>
 
-#include "game/net/socialapi/KroSocApi.h"
 #include "game/net/socialapi/Managers/MobileApiManager.h"
 
 namespace nestora {
 
 namespace {
-const std::array<std::string, 4> kBadges{"BTN_VK", "BTN_OD", "BTN_MM", "BTN_FB"};
-}
+// "BTN_VK" is no badge: it is built always, whichever network is active.
+const std::array<std::string, 3> kBadges{"BTN_FB", "BTN_OD", "BTN_MM"};
+}  // namespace
 
 std::string BtnFbLogout::badgeOf(const std::string& network) {
     if (network == "vkm") return "BTN_VK";
@@ -19,7 +19,8 @@ std::string BtnFbLogout::badgeOf(const std::string& network) {
 }
 
 // Parts are built from the first frame pass on, after the badge is chosen here.
-BtnFbLogout::BtnFbLogout() : OneLayoutElement("BTN_FB_LOGOUT"), activeBadge_(badgeOf(KroSocApi::network)) {}
+BtnFbLogout::BtnFbLogout()
+    : OneLayoutElement("BTN_FB_LOGOUT"), activeBadge_(badgeOf(MobileApiManager::network)) {}
 
 bool BtnFbLogout::elementIsEnabledToAdd(const std::string& partName) {
     for (const auto& badge : kBadges)

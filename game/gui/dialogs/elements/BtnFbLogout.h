@@ -7,9 +7,9 @@
 
 namespace nestora {
 
-/// Plays "BTN_FB_LOGOUT" once to "finish". Of the network badges ("BTN_VK", "BTN_OD", "BTN_MM",
-/// "BTN_FB") it builds only the one of the network the player is logged in to
-/// (`KroSocApi::network`), so an unknown network shows no badge; its other parts are always built.
+/// Plays "BTN_FB_LOGOUT" once to "finish". Of the badges "BTN_FB", "BTN_OD" and "BTN_MM" it
+/// builds only the one of the network the player is logged in to (`MobileApiManager::network`), so an
+/// unknown network shows none; its other parts, "BTN_VK" included, are always built.
 /// A tap on any of its parts calls `MobileApiManager::LogOut`.
 class BtnFbLogout : public OneLayoutElement {
 public:

@@ -5,6 +5,9 @@
 #include "game/net/socialapi/KroSocApi.h"
 #include "game/net/socialapi/NetworkEvent.h"
 #include "game/net/socialapi/Networks/NoNetworkMobile.h"
+#include "game/net/socialapi/Networks/mm/MMMNetwork.h"
+#include "game/net/socialapi/Networks/ok/OKConnect.h"
+#include "game/net/socialapi/Networks/ok/OKMNetwork.h"
 #include "game/net/socialapi/Networks/vk/VKConnect.h"
 #include "game/net/socialapi/Networks/vk/VKMNetwork.h"
 
@@ -36,12 +39,9 @@ void MobileSocialApiFactory::registerNetwork(const std::string& code, Row row) {
 
 std::shared_ptr<ISocApiNetwork> MobileSocialApiFactory::createNetwork(const std::string& code) {
     if (code == KroSocApi::FBM) return nullptr;
-    if (code == KroSocApi::VKM) {
-        auto backEnd = createVkm();
-        relayLogins(backEnd);
-        return backEnd;
-    }
-    if (const auto row = rows().find(code); row != rows().end()) {
+    // A registered row stands in for the build's own one.
+    const std::map<std::string, Row>& table = rows().count(code) != 0 ? rows() : builtRows();
+    if (const auto row = table.find(code); row != table.end()) {
         auto backEnd = row->second();
         relayLogins(backEnd);
         return backEnd;
@@ -57,6 +57,30 @@ std::shared_ptr<ISocApiNetwork> MobileSocialApiFactory::createVkm() {
     auto backEnd = VKMNetwork::shared();
     backEnd->init();
     return backEnd;
+}
+
+std::shared_ptr<ISocApiNetwork> MobileSocialApiFactory::createOkm() {
+    OKConnect::app_id = OKM_APP_ID;
+    OKConnect::application_key = OKM_APP_KEY;
+    auto backEnd = OKMNetwork::shared();
+    backEnd->init();
+    return backEnd;
+}
+
+std::shared_ptr<ISocApiNetwork> MobileSocialApiFactory::createMmm() {
+    auto backEnd = MMMNetwork::shared();
+    backEnd->init(MM_APP_ID, MM_APP_KEY);
+    return backEnd;
+}
+
+const std::map<std::string, MobileSocialApiFactory::Row>& MobileSocialApiFactory::builtRows() {
+    static const std::map<std::string, Row> table = {
+        {KroSocApi::VKM, &createVkm}, {KroSocApi::OKM, &createOkm}, {KroSocApi::MMM, &createMmm}};
+    return table;
+}
+
+bool MobileSocialApiFactory::hasNetwork(const std::string& code) {
+    return builtRows().count(code) != 0 || rows().count(code) != 0;
 }
 
 void MobileSocialApiFactory::relayLogins(const std::shared_ptr<ISocApiNetwork>& backEnd) {
@@ -77,6 +101,7 @@ void MobileSocialApiFactory::resetForTests() {
     rows().clear();
     VKM_APP_ID = SocialSettings::apps().vkmAppId;
     OKM_APP_ID = SocialSettings::apps().okmAppId;
+    OKM_APP_KEY = SocialSettings::apps().okmAppKey;
     MM_APP_ID = SocialSettings::apps().mmAppId;
     MM_APP_KEY = SocialSettings::apps().mmAppKey;
     relayHub() = std::make_unique<EventHub>();

@@ -14,10 +14,10 @@
 
 namespace nestora {
 
-/// The back-end factory of the mobile edition. "vkm" gives the VK back end; a network's back
-/// end may register a row of its own (the code and how to take and start its one back end);
-/// "fbm" has no back end, and every other code, none included, gives the offline back end. The factory
-/// repeats each "login_logout" of the back ends it handed out on its relay hub.
+/// The back-end factory of the mobile edition. "vkm", "okm" and "mmm" give the VK,
+/// Odnoklassniki and Mail.ru back ends; another back end may register a row of its own (the code and how to
+/// take and start its one back end); "fbm" has no back end, and every other code, none included, gives the
+/// offline back end. The factory repeats each "login_logout" of the back ends it handed out on its relay hub.
 class MobileSocialApiFactory final {
 public:
     MobileSocialApiFactory() = delete;
@@ -31,11 +31,12 @@ public:
     /// Registers the back end of a code ("vkm", "okm", "mmm").
     static void registerNetwork(const std::string& code, Row row);
     /// Whether a back end is built or registered for the code.
-    static bool hasNetwork(const std::string& code) { return code == VKM || rows().count(code) != 0; }
+    static bool hasNetwork(const std::string& code);
 
     /// The applications of this build (SocialSettings; tests may change them).
     static inline std::string VKM_APP_ID = SocialSettings::apps().vkmAppId;
     static inline std::string OKM_APP_ID = SocialSettings::apps().okmAppId;
+    static inline std::string OKM_APP_KEY = SocialSettings::apps().okmAppKey;
     static inline std::string MM_APP_ID = SocialSettings::apps().mmAppId;
     static inline std::string MM_APP_KEY = SocialSettings::apps().mmAppKey;
 
@@ -46,8 +47,11 @@ public:
     static void resetForTests();
 
 private:
-    static inline const std::string VKM = "vkm";
     static std::shared_ptr<ISocApiNetwork> createVkm();
+    static std::shared_ptr<ISocApiNetwork> createOkm();
+    static std::shared_ptr<ISocApiNetwork> createMmm();
+    /// The rows of the networks this build has: "vkm", "okm", "mmm".
+    static const std::map<std::string, Row>& builtRows();
     static std::map<std::string, Row>& rows();
     static void relayLogins(const std::shared_ptr<ISocApiNetwork>& backEnd);
 

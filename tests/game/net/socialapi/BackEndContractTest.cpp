@@ -17,11 +17,13 @@
 #include "game/net/socialapi/Networks/MbgNetwork.h"
 #include "game/net/socialapi/Networks/NoNetworkMobile.h"
 #include "game/net/socialapi/Networks/TestSocNetwork.h"
+#include "game/net/socialapi/Networks/mm/MMMNetwork.h"
 #include "game/net/socialapi/Networks/ok/OKNetwork.h"
 #include "game/net/socialapi/Networks/vk/VKConnect.h"
 #include "game/net/socialapi/Networks/vk/VKNetwork.h"
 #include "game/net/socialapi/SocialHosts.h"
 #include "tests/game/net/ReplyFixture.h"
+#include "tests/game/net/socialapi/OkProviderFixture.h"
 #include "tests/game/net/socialapi/VkProviderFixture.h"
 #include "tests/game/net/socialapi/browser/ScriptedPage.h"
 #include "tools/fake-social/FakeSocialProvider.h"
@@ -104,7 +106,8 @@ TEST_P(BackEndContractTest, TheBrowserOnlyAnswersAreThoseOfAMobileNetwork) {
     startAndLoad();
     EXPECT_EQ(backEnd->referrer(), 0);
     EXPECT_EQ(backEnd->getInvater(), "");
-    EXPECT_EQ(backEnd->loginData(), "");
+    // Odnoklassniki's login data is its session; every other mobile network has none.
+    EXPECT_TRUE(backEnd->loginData().empty() || backEnd->loginData() == backEnd->stateSession());
     const std::string language = backEnd->getLanguage();
     EXPECT_THAT(GetParam().languages, ::testing::Contains(language));
     // Actions that reach friends never fail the caller, even without anything to show.
@@ -203,6 +206,63 @@ std::shared_ptr<ISocApiNetwork> makeMobageOnScriptedPage() {
     return std::make_shared<MbgNetwork>(MbgNetwork::LaunchParameters{{"user_id", "mbga:700"}}, page);
 }
 
+/// Odnoklassniki on the loopback provider and the code-exchange stand-in, with a stored login
+/// of its player (the login still goes through the web view).
+struct OkOnLoopback {
+    static OkOnLoopback& get() {
+        static OkOnLoopback ok;
+        return ok;
+    }
+    std::shared_ptr<ISocApiNetwork> make() {
+        vexel::setHttpClient(curl);
+        pump = vexel::FrameLoop::instance().addPump([this] { curl->poll(); });
+        const std::string base = provider.base("ok");
+        SocialHosts::apply({{"ok_site", base}, {"ok_api", base}});
+        exchange.install();
+        exchange.storeLiveLogin();
+        return MobileSocialApiFactory::createNetwork("okm");
+    }
+    void settle() { settleHttp(*curl); }
+
+private:
+    OkOnLoopback() : provider(fakesocial::defaultSeed()) { provider.start(); }
+    fakesocial::FakeSocialProvider provider;
+    OkExchangePage exchange{provider};
+    std::shared_ptr<vexel::CurlHttpClient> curl = std::make_shared<vexel::CurlHttpClient>();
+    vexel::Subscription pump;
+};
+
+/// Mail.ru on the loopback provider with a live login of its player stored.
+struct MmOnLoopback {
+    static MmOnLoopback& get() {
+        static MmOnLoopback mm;
+        return mm;
+    }
+    std::shared_ptr<ISocApiNetwork> make() {
+        vexel::setHttpClient(curl);
+        pump = vexel::FrameLoop::instance().addPump([this] { curl->poll(); });
+        const std::string base = provider.base("mm");
+        SocialHosts::apply({{"mm_connect", base}, {"mm_login", base}, {"mm_api", base}, {"mm_my", base}});
+        vexel::ISecureStore::instance().set(MMMNetwork::RECORD_KEY,
+                                            {{"access_token", provider.issueToken("mm", "3001")},
+                                             {"refresh_token", "r0"},
+                                             {"uid", "3001"},
+                                             {"expires", vexel::clock().epochMs() / 1000 + 3600}});
+        return MobileSocialApiFactory::createNetwork("mmm");
+    }
+    void settle() {
+        settleHttp(*curl);
+        vexel::FrameLoop::instance().advance(600);
+        settleHttp(*curl);
+    }
+
+private:
+    MmOnLoopback() : provider(fakesocial::defaultSeed()) { provider.start(); }
+    fakesocial::FakeSocialProvider provider;
+    std::shared_ptr<vexel::CurlHttpClient> curl = std::make_shared<vexel::CurlHttpClient>();
+    vexel::Subscription pump;
+};
+
 const BackEndRow kBackEnds[] = {
     {"NoNetworkMobile", [] { return std::static_pointer_cast<ISocApiNetwork>(NoNetworkMobile::shared()); },
      [](ISocApiNetwork& b) {
@@ -214,6 +274,10 @@ const BackEndRow kBackEnds[] = {
      [](ISocApiNetwork& b) { b.LogIn(); }},
     {"VKMNetwork", [] { return VkOnLoopback::get().make(); }, [](ISocApiNetwork& b) { b.LogIn(); },
      [] { VkOnLoopback::get().settle(); }},
+    {"OKMNetwork", [] { return OkOnLoopback::get().make(); }, [](ISocApiNetwork& b) { b.LogIn(); },
+     [] { OkOnLoopback::get().settle(); }},
+    {"MMMNetwork", [] { return MmOnLoopback::get().make(); }, [](ISocApiNetwork& b) { b.LogIn(); },
+     [] { MmOnLoopback::get().settle(); }},
     // Ready from its launch: "api_ready" follows 300 ms after it is made.
     {"VKNetwork", [] { return VkOnLoopback::get().makeBrowser(); }, [](ISocApiNetwork&) {},
      [] {

@@ -15,6 +15,7 @@
 #include "game/net/socialapi/NetworkEvent.h"
 #include "game/net/socialapi/Networks/NoNetworkMobile.h"
 #include "game/net/socialapi/Networks/TestSocNetwork.h"
+#include "game/net/socialapi/Networks/mm/MMMNetwork.h"
 #include "game/net/socialapi/Networks/vk/VKConnect.h"
 #include "game/net/socialapi/Networks/vk/VKMNetwork.h"
 #include "tests/game/net/ReplyFixture.h"
@@ -200,12 +201,12 @@ TEST_F(MobileApiManagerTest, ClosingTheWebViewDuringTheResumePlaysOfflineWithTha
 }
 
 TEST_F(MobileApiManagerTest, AStoredNetworkWithoutABackEndInThisBuildStartsOfflineUnderTheDevice) {
-    vintor().set("SocApi_network", "mmm");
-    vintor().set("soc_mmm_id", "9001");
+    vintor().set("SocApi_network", "fbm");
+    vintor().set("soc_fbm_id", "9001");
     std::vector<bool> done;
     MobileApiManager::initLastConnect([&](bool resumed) { done.push_back(resumed); });
     EXPECT_THAT(done, ElementsAre(false));
-    EXPECT_THAT(log(), HasSubstr("no back end for the stored network mmm"));
+    EXPECT_THAT(log(), HasSubstr("no back end for the stored network fbm"));
     EXPECT_TRUE(offlineBackEnd());
     EXPECT_EQ(KroSocApi::network_user_id, DeviceInfo::instance().getOpenUDID());
     EXPECT_EQ(storedText("SocApi_network"), "null");
@@ -240,14 +241,16 @@ TEST_F(MobileApiManagerTest, AFailedResumeGoesOfflineAndAFailureAfterItChangesNo
     EXPECT_EQ(KroSocApi::network, "okm");
 }
 
-TEST_F(MobileApiManagerTest, TheFactoryGivesNoBackEndForFacebookVkForVkAndTheOfflineOneForAnyOtherCode) {
+TEST_F(MobileApiManagerTest,
+       TheFactoryGivesNoBackEndForFacebookEachNetworksOwnAndTheOfflineOneForAnyOtherCode) {
     EXPECT_EQ(MobileSocialApiFactory::createNetwork("fbm"), nullptr);
     EXPECT_TRUE(std::dynamic_pointer_cast<VKMNetwork>(MobileSocialApiFactory::createNetwork("vkm")));
     EXPECT_EQ(VKConnect::app_id, MobileSocialApiFactory::VKM_APP_ID) << "set before the back end is made";
-    for (const char* code : {"", "mmm", "xyz"})
+    EXPECT_TRUE(std::dynamic_pointer_cast<MMMNetwork>(MobileSocialApiFactory::createNetwork("mmm")));
+    for (const char* code : {"", "xyz"})
         EXPECT_TRUE(std::dynamic_pointer_cast<NoNetworkMobile>(MobileSocialApiFactory::createNetwork(code)))
             << code;
-    EXPECT_EQ(MobileSocialApiFactory::createNetwork("okm"), network);
+    EXPECT_EQ(MobileSocialApiFactory::createNetwork("okm"), network) << "a registered row comes first";
 }
 
 TEST_F(MobileApiManagerTest, TheRelayRepeatsEachLoginOfABackEndOnceHoweverOftenItIsHandedOut) {

@@ -1,0 +1,35 @@
+#include "game/gui/social/FbConected.h"
+
+#include "game/events/EngineEvents.h"
+#include "game/events/VexelGlobalEventDispatcher.h"
+#include "game/gui/dialogs/GuiPosition.h"
+#include "game/gui/dialogs/TextDialogCreater.h"
+#include "game/gui/social/FirstConnectBonus.h"
+
+namespace nestora {
+
+FbConected::FbConected() : BaseVexelDialog(KEY, nullptr, false, false, GuiPosition::REAL, GuiPosition::REAL) {
+    languageChanges_ = VexelGlobalEventDispatcher::instance().addEventListener(
+        EngineEvents::CHANGE_LANGUAGE, [this](const GameEvent&) { relabel(); });
+    show(KEY_FINISH);
+}
+
+void FbConected::relabel() {
+    for (const char* part : {"TEXT_CONNECT", "TEXT_CONNECT2"})
+        TextDialogCreater::setText(dialog().get(), dialogKey, part, "", part, TextDialogCreater::UPDATE);
+}
+
+void FbConected::onNewElementAdded(const std::string& partName) {
+    FirstConnectBonus::onPartBuilt(*this, partName);
+}
+
+void FbConected::onTouchHeader(const std::string& partName) {
+    FirstConnectBonus::logInFromButton(partName);
+}
+
+void FbConected::destructor() {
+    languageChanges_.reset();
+    BaseVexelDialog::destructor();
+}
+
+}  // namespace nestora

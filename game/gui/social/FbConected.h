@@ -1,0 +1,30 @@
+#pragma once
+// The login panel: the three network buttons with the first-connect bonus.
+
+#include <string>
+
+#include "game/gui/dialogs/BaseVexelDialog.h"
+#include "vexel/events/Subscription.h"
+
+namespace nestora {
+
+/// Plays "FB_CONNECT" once to "finish" at its place in the host's layout. A tap on "BTN_VK",
+/// "BTN_OD" or "BTN_MM" logs in to that network (FirstConnectBonus); "TEXT_CONNECT" and
+/// "TEXT_CONNECT2" follow a change of language for as long as the panel lives.
+class FbConected : public BaseVexelDialog {
+public:
+    static inline const std::string KEY = "FB_CONNECT";
+
+    FbConected();
+
+    void onNewElementAdded(const std::string& partName) override;
+    void onTouchHeader(const std::string& partName) override;
+    void destructor() override;
+
+private:
+    void relabel();
+
+    vexel::Subscription languageChanges_;
+};
+
+}  // namespace nestora
