@@ -39,7 +39,7 @@
 #include "game/gui/dialogs/MenuNoConnection.h"
 #include "game/gui/dialogs/MenuNoLives.h"
 #include "game/gui/dialogs/MenuNotEnough.h"
-#include "game/gui/dialogs/MenuNotificationCenter.h"
+#include "game/friends/mail/MenuNotificationCenter.h"
 #include "game/gui/dialogs/MenuOutOfCombinations.h"
 #include "game/gui/dialogs/MenuPetsLost.h"
 #include "game/gui/dialogs/MenuPleaseHelp2.h"

@@ -34,7 +34,9 @@
 #include "game/gui/dialogs/elements/BtnColor.h"
 #include "game/gui/dialogs/elements/BtnEgss.h"
 #include "game/gui/dialogs/elements/BtnFbLogout.h"
-#include "game/gui/dialogs/elements/BtnMails.h"
+#include "game/friends/mail/BtnMails.h"
+#include "game/friends/mail/MailBlock.h"
+#include "game/friends/mail/MenuNotificatiom.h"
 #include "game/gui/dialogs/elements/BubbleMain.h"
 #include "game/gui/dialogs/elements/EggGray.h"
 #include "game/gui/dialogs/elements/EmptySprite.h"
@@ -283,6 +285,8 @@ Table makeTable() {
     add({C::PHOTO_ICON}, make<PhotoIcon>());
     add({C::EGG_GREY, C::EGG_GREY_SN}, withHead<EggGray>());
     add({C::BTN_MAILS, C::BTN_MAILS_SN}, make<BtnMails>());
+    add({C::MAIL_BLOCK}, make<MailBlock>());
+    add({C::MENU_NOTIFICATION, "FRIEND_NOTIFICATION3"}, make<MenuNotificatiom>());
     add({C::BTN_FB_LOGOUT}, make<BtnFbLogout>());
 
     // Shop, bonuses and rewards.

@@ -18,8 +18,6 @@
     X(UseSendLevsNameSn, "USER_SENDLIVE_NAME") \
     X(EggGold, "EGG_GOLD_1", "EGG_GOLD1") \
     X(EggGold2Sn, "EGG_GOLD_2") \
-    X(MailBlock, "MAIL_BLOCK") \
-    X(MenuNotificatiom, "MENU_NOTIFICATION1", "FRIEND_NOTIFICATION3") \
     X(InvateBlock, "INVITE_BLOCK") \
     X(PanelFrendsListSn, "PANEL_FRIEND_LIST") \
     X(PanelTopSn, "PANEL_TOP", "PANEL_TOP_V", "PANEL_TOP_H") \

@@ -9,7 +9,7 @@
 #include "game/figures/User.h"
 #include "game/gui/DisplayManager.h"
 #include "game/gui/dialogs/BaseConstructor.h"
-#include "game/gui/dialogs/elements/BtnMails.h"
+#include "game/friends/mail/BtnMails.h"
 #include "game/gui/map/Map.h"
 #include "game/gui/map/elements/RoadPoint.h"
 #include "game/gui/tutorial/TutorialStep.h"

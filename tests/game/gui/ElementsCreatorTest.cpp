@@ -35,7 +35,7 @@
 #include "game/gui/dialogs/elements/BtnColor.h"
 #include "game/gui/dialogs/elements/BtnEgss.h"
 #include "game/gui/dialogs/elements/BtnFbLogout.h"
-#include "game/gui/dialogs/elements/BtnMails.h"
+#include "game/friends/mail/BtnMails.h"
 #include "game/gui/dialogs/elements/BubbleMain.h"
 #include "game/gui/dialogs/elements/EggGray.h"
 #include "game/gui/dialogs/elements/EmptySprite.h"

@@ -11,7 +11,7 @@
 #include "game/figures/Userlevels.h"
 #include "game/gui/dialogs/MenuCityCompleted.h"
 #include "game/gui/dialogs/MenuStart.h"
-#include "game/gui/dialogs/elements/BtnMails.h"
+#include "game/friends/mail/BtnMails.h"
 #include "game/gui/map/Map.h"
 #include "game/gui/tutorial/TutorialBase.h"
 #include "game/utils/SharedManager.h"
