@@ -13,14 +13,16 @@ namespace {
 const vexel::TestReset resetsBtnMails{vexel::ResetStage::Services, [] { BtnMails::ALL_COUNT_MESSAGE = 0; }};
 }  // namespace
 
-BtnMails::BtnMails() : BaseVexelDialog(KEY, nullptr, false, false, GuiPosition::DEFAULT, GuiPosition::DEFAULT) {
+BtnMails::BtnMails()
+    : BaseVexelDialog(KEY, nullptr, false, false, GuiPosition::DEFAULT, GuiPosition::DEFAULT) {
     show(KEY_FINISH, [this] { finished(); });
 }
 
 void BtnMails::finished() {
     recount();
     auto& bus = VexelGlobalEventDispatcher::instance();
-    online_ = bus.addEventListener(EngineEvents::UPDATE_STATUS_ONLINE, [this](const GameEvent&) { recount(); });
+    online_ =
+        bus.addEventListener(EngineEvents::UPDATE_STATUS_ONLINE, [this](const GameEvent&) { recount(); });
     closed_ = bus.addEventListener(EngineEvents::CLOSE_MAIL_BLOCK,
                                    [this](const GameEvent&) { ALL_COUNT_MESSAGE = recount(); });
 }

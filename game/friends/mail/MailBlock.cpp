@@ -25,7 +25,8 @@ bool isInside(const vexel::DisplayNode* node, const vexel::DisplayNode* holder) 
 
 }  // namespace
 
-MailBlock::MailBlock() : BaseVexelDialog(KEY, nullptr, false, false, GuiPosition::DEFAULT, GuiPosition::DEFAULT) {
+MailBlock::MailBlock()
+    : BaseVexelDialog(KEY, nullptr, false, false, GuiPosition::DEFAULT, GuiPosition::DEFAULT) {
     visible_ = Config::isSocialGUI ? 7 : 6;
     removals_ = addEventListener(EngineEvents::REMOVE_BLOCK_MENU_NOTIFICATION, [this](vexel::Event& e) {
         if (e.data.data->is_object()) removeRow(JsonValue::toInt(e.data.data->value("index", 0)));
@@ -76,7 +77,8 @@ void MailBlock::onNewElementAdded(const std::string& name) {
 
 bool MailBlock::exceptionNamElements(const std::string& name) {
     // Rows and the knob are dragged, not pressed.
-    return name.rfind(rowPrefix(), 0) == 0 || name == knobName() || BaseVexelDialog::exceptionNamElements(name);
+    return name.rfind(rowPrefix(), 0) == 0 || name == knobName() ||
+           BaseVexelDialog::exceptionNamElements(name);
 }
 
 void MailBlock::fill() {
@@ -92,7 +94,8 @@ void MailBlock::fill() {
     const double length = track ? track->height() : 0;
     if (knob) {
         SpritesUtils::setTouchableRecursive(knob.get(), true);
-        if (!Config::isSocialGUI && knob->object()) knob->setY(knob->y() - knob->object()->height() * knob->scaleX());
+        if (!Config::isSocialGUI && knob->object())
+            knob->setY(knob->y() - knob->object()->height() * knob->scaleX());
         min_ = knob->y();
         max_ = min_ + length - knob->height() / 2;
     }

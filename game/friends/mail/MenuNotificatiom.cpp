@@ -115,8 +115,8 @@ void MenuNotificatiom::setTexts() {
                                TextDialogCreater::SET_THIS);
     const auto [key, placeholder] = messageText(value, message_);
     if (key.empty()) return;
-    TextDialogCreater::setText(dialog().get(), dialogKey, TEXT_NEEDS_HELP, "", ScreenSources::textWith(key, placeholder),
-                               TextDialogCreater::SET_THIS);
+    TextDialogCreater::setText(dialog().get(), dialogKey, TEXT_NEEDS_HELP, "",
+                               ScreenSources::textWith(key, placeholder), TextDialogCreater::SET_THIS);
 }
 
 void MenuNotificatiom::placePhoto() {
@@ -191,7 +191,8 @@ void MenuNotificatiom::SendDispach(bool fromAcceptAll) {
     } else if (value == GiftType::NEW_FRIEND_OPEN_LOC) {
         Connection::acceptGift(GiftType::NEW_FRIEND_OPEN_LOC, sender, RequestType::MESSAGE);
         sendRemoval();
-        if (auto& remove = FriendsLinks::get().removeStartupDialog) remove(DisplayManager::MENU_OPEN_LOCATION);
+        if (auto& remove = FriendsLinks::get().removeStartupDialog)
+            remove(DisplayManager::MENU_OPEN_LOCATION);
         VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::HIDE_MAIL_MENU);
     } else if (value == GiftType::THANKS || value == GiftType::BOOSTER) {
         Connection::acceptGift(value, sender, kind);

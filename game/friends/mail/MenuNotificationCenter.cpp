@@ -47,8 +47,8 @@ std::shared_ptr<MailBlock> MenuNotificationCenter::mailBlock() const {
 }
 
 void MenuNotificationCenter::relabel() {
-    TextDialogCreater::setText(dialog().get(), dialogKey, "TEXT_SEND_ALL", "", ScreenSources::text(acceptAllKey()),
-                               TextDialogCreater::SET_THIS);
+    TextDialogCreater::setText(dialog().get(), dialogKey, "TEXT_SEND_ALL", "",
+                               ScreenSources::text(acceptAllKey()), TextDialogCreater::SET_THIS);
 }
 
 void MenuNotificationCenter::onNewElementAdded(const std::string& name) {
@@ -61,7 +61,8 @@ void MenuNotificationCenter::onNewElementAdded(const std::string& name) {
         if (auto list = mailBlock()) {
             std::weak_ptr<vexel::DisplayNode> weak = shared_from_this();
             list->whenEmpty = [weak] {
-                if (auto self = std::dynamic_pointer_cast<MenuNotificationCenter>(weak.lock())) self->closeDialog();
+                if (auto self = std::dynamic_pointer_cast<MenuNotificationCenter>(weak.lock()))
+                    self->closeDialog();
             };
         }
     }
@@ -70,9 +71,10 @@ void MenuNotificationCenter::onNewElementAdded(const std::string& name) {
 void MenuNotificationCenter::showed() {
     if (listening_ || closing_) return;
     listening_ = true;
-    removals_ = addEventListener(EngineEvents::REMOVE_BLOCK_MENU_NOTIFICATION, [this](vexel::Event&) { relabel(); });
-    hideMenu_ = VexelGlobalEventDispatcher::instance().addEventListener(EngineEvents::HIDE_MAIL_MENU,
-                                                                        [this](const GameEvent&) { closeDialog(); });
+    removals_ =
+        addEventListener(EngineEvents::REMOVE_BLOCK_MENU_NOTIFICATION, [this](vexel::Event&) { relabel(); });
+    hideMenu_ = VexelGlobalEventDispatcher::instance().addEventListener(
+        EngineEvents::HIDE_MAIL_MENU, [this](const GameEvent&) { closeDialog(); });
 }
 
 void MenuNotificationCenter::onTouchHeader(const std::string& name) {

@@ -52,7 +52,8 @@ protected:
         parts.push_back(at("BUBBLE_BLUE", 300, -100));
         oneFrame("MAIL_BLOCK", parts);
         Json row = Json::array();
-        for (const char* p : {"PHOTO_ICON", "TEXT_NEEDS_HELP", "TEXT_NEEDS_HELP_TIMER", "TEXT_HELP", "BTN_BLUE"})
+        for (const char* p :
+             {"PHOTO_ICON", "TEXT_NEEDS_HELP", "TEXT_NEEDS_HELP_TIMER", "TEXT_HELP", "BTN_BLUE"})
             row.push_back(at(p, 0, 0));
         oneFrame("FRIEND_NOTIFICATION3", row);
         auto& s = ScreenSources::get();
@@ -62,10 +63,17 @@ protected:
             if (name.find("TEXT_") != std::string::npos) return nullptr;
             return std::make_shared<vexel::ColorQuad>(40, 20, 0x336699);
         };
-        texts = {{"get_all_1", "Take all lives"}, {"get_all_2", "Help all"},   {"get_all_3", "Take all"},
-                 {"HELLP", "Help"},               {"ACCEPT", "Take"},          {"TEXT_NEEDS_HELP", "{0} asks"},
-                 {"TEXT_NEEDS_COINS", "{0} eggs"}, {"TEXT_NEEDS_LIFE", "A life"}, {"TEXT_THANX", "Thanks {0}"},
-                 {"TEXT_MAIL_COUNTER", "{0}"}, {"TEXT_NEEDS_EPISODE", "Location {0}"}};
+        texts = {{"get_all_1", "Take all lives"},
+                 {"get_all_2", "Help all"},
+                 {"get_all_3", "Take all"},
+                 {"HELLP", "Help"},
+                 {"ACCEPT", "Take"},
+                 {"TEXT_NEEDS_HELP", "{0} asks"},
+                 {"TEXT_NEEDS_COINS", "{0} eggs"},
+                 {"TEXT_NEEDS_LIFE", "A life"},
+                 {"TEXT_THANX", "Thanks {0}"},
+                 {"TEXT_MAIL_COUNTER", "{0}"},
+                 {"TEXT_NEEDS_EPISODE", "Location {0}"}};
         auto& links = FriendsLinks::get();
         links.showNextStartupDialog = [this] { ++nextStartupDialogs; };
         links.removeStartupDialog = [this](const std::string& key) { removedStartupDialogs.push_back(key); };
@@ -76,8 +84,8 @@ protected:
     }
 
     void oneFrame(const std::string& key, const Json& parts) {
-        auto layout = std::make_shared<const Json>(
-            Json{{"info", {{"totalF", 1}, {"states", Json::array({{{"finish", 1}}})}}}, {"data", {{"1", parts}}}});
+        auto layout = std::make_shared<const Json>(Json{
+            {"info", {{"totalF", 1}, {"states", Json::array({{{"finish", 1}}})}}}, {"data", {{"1", parts}}}});
         layouts[key + "_V"] = layouts[key + "_H"] = layout;
     }
 
@@ -92,8 +100,9 @@ protected:
     }
     /// A message from `from` of gift `value` and request kind `kind`, sent a minute ago.
     static Json mail(const std::string& from, const std::string& value, int kind, int64_t age = 60) {
-        return Json{{"user_id", from}, {"to_user_id", "555"}, {"value", value},    {"request_id", kind},
-                    {"request_data", "4"}, {"time_add", sentAgo(age)}, {"name", "N" + from}};
+        return Json{{"user_id", from},    {"to_user_id", "555"}, {"value", value},
+                    {"request_id", kind}, {"request_data", "4"}, {"time_add", sentAgo(age)},
+                    {"name", "N" + from}};
     }
     static Json lives(int count) {
         Json list = Json::array();

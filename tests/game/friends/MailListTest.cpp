@@ -28,9 +28,11 @@ TEST_F(MailListTest, TheAcceptAllLabelFollowsTheKindsOfTheWaitingMessages) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Json list = Json::array();
-        for (size_t i = 0; i < c.values.size(); ++i) list.push_back(mail(std::to_string(10 + i), c.values[i], 3));
+        for (size_t i = 0; i < c.values.size(); ++i)
+            list.push_back(mail(std::to_string(10 + i), c.values[i], 3));
         // A record addressed to its own sender is never counted.
-        list.push_back(Json{{"user_id", "9"}, {"to_user_id", "9"}, {"value", "money"}, {"time_add", sentAgo(5)}});
+        list.push_back(
+            Json{{"user_id", "9"}, {"to_user_id", "9"}, {"value", "money"}, {"time_add", sentAgo(5)}});
         UserMail::setInMail(list);
         EXPECT_EQ(MenuNotificationCenter::acceptAllKey(), c.key);
     }

@@ -17,6 +17,7 @@
 
 #include "game/AssetLib.h"
 #include "game/dailybonus/DailyBonusClip.h"
+#include "game/friends/mail/BtnMails.h"
 #include "game/gui/buttons/BtnIngameBooster.h"
 #include "game/gui/buttons/BtnMenuBooster.h"
 #include "game/gui/buttons/BtnShopAmulet.h"
@@ -35,7 +36,6 @@
 #include "game/gui/dialogs/elements/BtnColor.h"
 #include "game/gui/dialogs/elements/BtnEgss.h"
 #include "game/gui/dialogs/elements/BtnFbLogout.h"
-#include "game/friends/mail/BtnMails.h"
 #include "game/gui/dialogs/elements/BubbleMain.h"
 #include "game/gui/dialogs/elements/EggGray.h"
 #include "game/gui/dialogs/elements/EmptySprite.h"
