@@ -13,6 +13,9 @@
 #include "game/friends/mail/BtnMails.h"
 #include "game/friends/mail/MailBlock.h"
 #include "game/friends/mail/MenuNotificatiom.h"
+#include "game/friends/ribbon/FriendIconGold2.h"
+#include "game/friends/ribbon/FriendsIcon.h"
+#include "game/friends/ribbon/PanelTopSn.h"
 #include "game/gui/buttons/BtnIngameBooster.h"
 #include "game/gui/buttons/BtnMenuBooster.h"
 #include "game/gui/buttons/BtnShopAmulet.h"
@@ -43,8 +46,6 @@
 #include "game/gui/dialogs/elements/FalseActionIndicator.h"
 #include "game/gui/dialogs/elements/FieldContainer.h"
 #include "game/gui/dialogs/elements/FriendHelp.h"
-#include "game/gui/dialogs/elements/FriendIconGold2.h"
-#include "game/gui/dialogs/elements/FriendsIcon.h"
 #include "game/gui/dialogs/elements/GuiAdd.h"
 #include "game/gui/dialogs/elements/HeartBeat.h"
 #include "game/gui/dialogs/elements/IngameBirdsContainer.h"
@@ -286,6 +287,7 @@ Table makeTable() {
     add({C::EGG_GREY, C::EGG_GREY_SN}, withHead<EggGray>());
     add({C::BTN_MAILS, C::BTN_MAILS_SN}, make<BtnMails>());
     add({C::MAIL_BLOCK}, make<MailBlock>());
+    add({C::PANEL_TOP, "PANEL_TOP_V", "PANEL_TOP_H"}, make<PanelTopSn>());
     add({C::MENU_NOTIFICATION, "FRIEND_NOTIFICATION3"}, make<MenuNotificatiom>());
     add({C::BTN_FB_LOGOUT}, make<BtnFbLogout>());
 

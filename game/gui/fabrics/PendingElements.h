@@ -20,7 +20,6 @@
     X(EggGold2Sn, "EGG_GOLD_2") \
     X(InvateBlock, "INVITE_BLOCK") \
     X(PanelFrendsListSn, "PANEL_FRIEND_LIST") \
-    X(PanelTopSn, "PANEL_TOP", "PANEL_TOP_V", "PANEL_TOP_H") \
     X(PanelAddFrendsSn, "BTN_ADD_FRIEND") \
     X(BtnAddFriendsOpen, "BTN_ADD_FRIEND_OPEN") \
     X(BtnSendToAll, "BTN_SEND_TO_ALL") \

@@ -3,7 +3,7 @@
 #include "game/AssetLib.h"
 #include "game/animals/BaseAnimal.h"
 #include "game/dailybonus/DailyBonusClip.h"
-#include "game/gui/dialogs/elements/FriendsIcon.h"
+#include "game/friends/ribbon/FriendsIcon.h"
 #include "game/gui/vexel/VexelGuiEffects.h"
 #include "game/utils/EnterFramePlayer.h"
 #include "game/utils/SharedManager.h"
