@@ -48,7 +48,8 @@ void FriendIconGold2::onNewElementAdded(const std::string& name) {
         TextDialogCreater::setText(box, dialogKey, name, "", std::to_string(user_->nomber),
                                    TextDialogCreater::SET_ZERO);
     } else if (name == "TEXT_SCORE") {
-        TextDialogCreater::setText(box, dialogKey, name, "", GameUtils::formatText000(std::to_string(user_->score)),
+        TextDialogCreater::setText(box, dialogKey, name, "",
+                                   GameUtils::formatText000(std::to_string(user_->score)),
                                    TextDialogCreater::SET_ZERO);
     } else if (name == "TEXT_INVITE3") {
         TextDialogCreater::setText(box, dialogKey, name, "", std::to_string(BalanceData::invited_friend),

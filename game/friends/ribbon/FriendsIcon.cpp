@@ -57,7 +57,8 @@ void FriendsIcon::setData(const TopUserInfo& entry, bool touchArea) {
         shownState = "invite";
     }
     _key = shownState;
-    show(shownState, [this] { shown(); }, shownState);
+    show(
+        shownState, [this] { shown(); }, shownState);
 }
 
 void FriendsIcon::shown() {
@@ -80,12 +81,14 @@ void FriendsIcon::onNewElementAdded(const std::string& name) {
     if (!user_) return;
     auto* box = dialog().get();
     if (name == "TEXT_NAME") {
-        TextDialogCreater::setText(box, dialogKey, name, "", shortName(user_->name), TextDialogCreater::SET_THIS);
+        TextDialogCreater::setText(box, dialogKey, name, "", shortName(user_->name),
+                                   TextDialogCreater::SET_THIS);
     } else if (name == "TEXT_NUM") {
         TextDialogCreater::setText(box, dialogKey, name, "", std::to_string(user_->nomber),
                                    TextDialogCreater::SET_ZERO);
     } else if (name == "TEXT_SCORE") {
-        TextDialogCreater::setText(box, dialogKey, name, "", GameUtils::formatText000(std::to_string(user_->score)),
+        TextDialogCreater::setText(box, dialogKey, name, "",
+                                   GameUtils::formatText000(std::to_string(user_->score)),
                                    TextDialogCreater::SET_ZERO);
     } else if (name == "PHOTO_ICON") {
         VexelAvatarLoader::setUserAvatar(user_->photo, user_->name, user_->id, name, box, 1);

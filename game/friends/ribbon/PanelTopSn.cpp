@@ -24,7 +24,8 @@ const std::string LEFT = "BTN_ARROW_BLUE_LEFT";
 const std::string RIGHT = "BTN_ARROW_BLUE_RIGHT";
 }  // namespace
 
-PanelTopSn::PanelTopSn() : BaseVexelDialog(KEY, nullptr, false, false, GuiPosition::DEFAULT, GuiPosition::DEFAULT) {
+PanelTopSn::PanelTopSn()
+    : BaseVexelDialog(KEY, nullptr, false, false, GuiPosition::DEFAULT, GuiPosition::DEFAULT) {
     build();
 }
 
@@ -93,10 +94,11 @@ void PanelTopSn::makeIcons() {
                           who->network_id, who->photo, ++place);
             auto icon = std::make_shared<FriendsIcon>(entry.id == KroSocApi::network_user_id ? 1 : 2);
             std::weak_ptr<FriendsIcon> weak = icon;
-            iconTouches_.push_back(icon->addEventListener(vexel::EventType::Touch, [this, weak](vexel::Event& e) {
-                auto* touch = dynamic_cast<vexel::TouchEvent*>(&e);
-                if (auto shown = weak.lock(); shown && touch) onIconTouch(shown, *touch);
-            }));
+            iconTouches_.push_back(
+                icon->addEventListener(vexel::EventType::Touch, [this, weak](vexel::Event& e) {
+                    auto* touch = dynamic_cast<vexel::TouchEvent*>(&e);
+                    if (auto shown = weak.lock(); shown && touch) onIconTouch(shown, *touch);
+                }));
             icon->setData(entry, true);
             if (entry.type == TopUserInfo::TYPE_EMPTY) continue;
             icon->setY(ICON_Y);
@@ -165,7 +167,8 @@ void PanelTopSn::motionStep() {
         moveBy(speed);
         speed *= DECAY;
         if (fIs) {
-            const bool cut = std::any_of(icons_.begin(), icons_.end(), [](const auto& i) { return partlyFaded(*i); });
+            const bool cut =
+                std::any_of(icons_.begin(), icons_.end(), [](const auto& i) { return partlyFaded(*i); });
             if (cut) {
                 speed /= DECAY;
             } else {

@@ -16,6 +16,9 @@
 #include "game/friends/ribbon/FriendIconGold2.h"
 #include "game/friends/ribbon/FriendsIcon.h"
 #include "game/friends/ribbon/PanelTopSn.h"
+#include "game/friends/sendlives/PanelFrendsListSn.h"
+#include "game/friends/sendlives/SendLivesButtons.h"
+#include "game/friends/sendlives/UseSendLevsNameSn.h"
 #include "game/gui/buttons/BtnIngameBooster.h"
 #include "game/gui/buttons/BtnMenuBooster.h"
 #include "game/gui/buttons/BtnShopAmulet.h"
@@ -287,6 +290,10 @@ Table makeTable() {
     add({C::EGG_GREY, C::EGG_GREY_SN}, withHead<EggGray>());
     add({C::BTN_MAILS, C::BTN_MAILS_SN}, make<BtnMails>());
     add({C::MAIL_BLOCK}, make<MailBlock>());
+    add({C::PANEL_FRIEND_LIST}, make<PanelFrendsListSn>());
+    add({C::USER_SENDLIVE_NAME}, make<UseSendLevsNameSn>());
+    add({C::BTN_SEND_ALL_LIVES}, make<BtnSendAllLevesSn>());
+    add({C::BTN_SEND_TO_ALL}, make<BtnSendToAll>());
     add({C::PANEL_TOP, "PANEL_TOP_V", "PANEL_TOP_H"}, make<PanelTopSn>());
     add({C::MENU_NOTIFICATION, "FRIEND_NOTIFICATION3"}, make<MenuNotificatiom>());
     add({C::BTN_FB_LOGOUT}, make<BtnFbLogout>());

@@ -15,15 +15,11 @@
     X(SocialFriendIconForAsk, "FRIEND_GREY_ICON2") \
     X(FriendGreyIcon4, "FRIEND_GREY_ICON4") \
     X(FriendsBaseBody, "FRIEND_BASEBODY") \
-    X(UseSendLevsNameSn, "USER_SENDLIVE_NAME") \
     X(EggGold, "EGG_GOLD_1", "EGG_GOLD1") \
     X(EggGold2Sn, "EGG_GOLD_2") \
     X(InvateBlock, "INVITE_BLOCK") \
-    X(PanelFrendsListSn, "PANEL_FRIEND_LIST") \
     X(PanelAddFrendsSn, "BTN_ADD_FRIEND") \
     X(BtnAddFriendsOpen, "BTN_ADD_FRIEND_OPEN") \
-    X(BtnSendToAll, "BTN_SEND_TO_ALL") \
-    X(BtnSendAllLevesSn, "BTN_SEND_ALL_LIVES") \
     X(BtnSocial, "BTN_SOCIAL") \
     X(MenuSocial, "MENU_SOCIAL") \
     X(FbConectMap, "FBCONNECT_MAP") \

@@ -14,13 +14,14 @@ class RibbonTest : public MailFixture {
 protected:
     void SetUp() override {
         MailFixture::SetUp();
-        layoutWith("PANEL_TOP", {"BTN_ARROW_BLUE_LEFT", "BTN_ARROW_BLUE_RIGHT", "TEXT_TOP", "FRIEND_LENTA"}, 3,
-                   Json{{"pause", 2}, {"finish", 3}});
+        layoutWith("PANEL_TOP", {"BTN_ARROW_BLUE_LEFT", "BTN_ARROW_BLUE_RIGHT", "TEXT_TOP", "FRIEND_LENTA"},
+                   3, Json{{"pause", 2}, {"finish", 3}});
         Json parts = Json::array();
         for (const char* p : {"BTN_FRIENDS_HEART", "TEXT_NAME", "TEXT_NUM", "TEXT_SCORE", "PHOTO_ICON"})
             parts.push_back(Json{{p, {{"X", 0}, {"Y", 0}, {"XS", 100}, {"YS", 100}, {"R", 0}}}});
         auto layout = std::make_shared<const Json>(
-            Json{{"info", {{"totalF", 3}, {"states", Json::array({{{"player", 1}, {"friend", 2}, {"invite", 3}}})}}},
+            Json{{"info",
+                  {{"totalF", 3}, {"states", Json::array({{{"player", 1}, {"friend", 2}, {"invite", 3}}})}}},
                  {"data", {{"1", parts}, {"2", parts}, {"3", parts}}}});
         layouts["FRIENDS_ICON_V"] = layouts["FRIENDS_ICON_H"] = layout;
         texts["TEXT_NUM"] = "{0}";
@@ -88,10 +89,8 @@ TEST_F(RibbonTest, IconsStandAtTheirPlacesForOneToFourResults) {
         int results;
         std::vector<double> xs;
     };
-    const std::vector<Case> cases = {{1, {1.2}},
-                                     {2, {-123.8, 122.2}},
-                                     {3, {-223.8, -14.8, 194.2}},
-                                     {4, {-223.8, -77.8, 68.2, 214.2}}};
+    const std::vector<Case> cases = {
+        {1, {1.2}}, {2, {-123.8, 122.2}}, {3, {-223.8, -14.8, 194.2}}, {4, {-223.8, -77.8, 68.2, 214.2}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.results);
         results(c.results);
