@@ -21,8 +21,8 @@ PanelFrendsListSn::PanelFrendsListSn() : BaseVexelDialog(KEY, nullptr, false, tr
     if (Config::iam) _appFriends = Config::iam->currentLevelFriend();
     if (!_appFriends.is_array()) _appFriends = nlohmann::json::array();
     setSIZE_LIST(_SIZE_LIST);
-    locked_ = VexelGlobalEventDispatcher::instance().addEventListener(EngineEvents::FRIEND_BECAME_LOCKED,
-                                                                      [this](const GameEvent&) { updateSendAll(); });
+    locked_ = VexelGlobalEventDispatcher::instance().addEventListener(
+        EngineEvents::FRIEND_BECAME_LOCKED, [this](const GameEvent&) { updateSendAll(); });
     show(KEY_FINISH, [this] {
         finished_ = true;
         fillRows();

@@ -45,9 +45,10 @@ void UseSendLevsNameSn::setData(const std::optional<SocApiUser>& user, int32_t l
 void UseSendLevsNameSn::showEntry() {
     if (!_friendId || !tickInPhoto) return;
     auto* box = dialog().get();
-    VexelAvatarLoader::setUserAvatar(_friendId->photo, _friendId->first_name, _friendId->network_id, "PHOTO_ICON",
-                                     box, 1);
-    TextDialogCreater::setText(box, dialogKey, "TEXT_NAME", "", _friendId->first_name, TextDialogCreater::SET_THIS);
+    VexelAvatarLoader::setUserAvatar(_friendId->photo, _friendId->first_name, _friendId->network_id,
+                                     "PHOTO_ICON", box, 1);
+    TextDialogCreater::setText(box, dialogKey, "TEXT_NAME", "", _friendId->first_name,
+                               TextDialogCreater::SET_THIS);
     TextDialogCreater::setText(box, dialogKey, "TEXT_SCORE", "", std::to_string(_currentLvl),
                                TextDialogCreater::SET_THIS);
     setHeart();
@@ -86,7 +87,8 @@ void UseSendLevsNameSn::sendLife() {
 
 void UseSendLevsNameSn::onHover(const vexel::TouchEvent& event) {
     auto heart = part(HEART);
-    if (!heart || event.touches().empty() || event.touches().front().phase != vexel::TouchPhase::Hover) return;
+    if (!heart || event.touches().empty() || event.touches().front().phase != vexel::TouchPhase::Hover)
+        return;
     const bool over = heart->visible() && event.interactsWith(heart.get());
     if (over && !originalHeartScale) {
         originalHeartScale = vexel::Point{heart->scaleX(), heart->scaleY()};

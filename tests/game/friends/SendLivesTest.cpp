@@ -23,8 +23,10 @@ protected:
         auto at = [](const std::string& name, double y) {
             return Json{{name, {{"X", 0}, {"Y", y}, {"XS", 100}, {"YS", 100}, {"R", 0}}}};
         };
-        for (int i = 1; i <= 7; ++i) panel.push_back(at("USER_SENDLIVE_NAME__" + std::to_string(i), 60.0 * i));
-        for (const char* p : {"BTN_SEND_ALL_LIVES", "BTN_ARROW_UP", "BTN_ARROW_DOWN"}) panel.push_back(at(p, -100));
+        for (int i = 1; i <= 7; ++i)
+            panel.push_back(at("USER_SENDLIVE_NAME__" + std::to_string(i), 60.0 * i));
+        for (const char* p : {"BTN_SEND_ALL_LIVES", "BTN_ARROW_UP", "BTN_ARROW_DOWN"})
+            panel.push_back(at(p, -100));
         oneFrame("PANEL_FRIEND_LIST", panel);
         Json row = Json::array();
         for (const char* p : {"ICON_SEND_LIVE", "TEXT_NAME", "TEXT_SCORE", "PHOTO_ICON", "SUBSTRATE_USER"})
@@ -110,7 +112,8 @@ TEST_F(SendLivesTest, TheArrowsMoveTheWindowOneEntryAtATimeWithinTheList) {
 
 TEST_F(SendLivesTest, SendToAllReachesEveryUnlockedFriendOfTheListThroughTheGameServerOnly) {
     friendsOnTheMap(9);
-    for (const char* id : {"30", "31", "33", "34", "35", "37"}) FriendsLock::addToLock(id, RequestType::SEND_LIFE);
+    for (const char* id : {"30", "31", "33", "34", "35", "37"})
+        FriendsLock::addToLock(id, RequestType::SEND_LIFE);
     auto list = panel();  // 32 and 36 in the window, 38 below it
     EXPECT_TRUE(heartShown(*row(*list, 3)));
     EXPECT_FALSE(heartShown(*row(*list, 1)));
