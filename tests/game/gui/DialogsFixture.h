@@ -117,7 +117,8 @@ protected:
                                      "MENU_GIVEDISCOUNT",
                                      "MENU_BUY_BONUSPACK",
                                      "MENU_BUY_BUSTER",
-                                     "MENU_NEWYEAR_PRESENT"};
+                                     "MENU_NEWYEAR_PRESENT",
+                                     "MENU_NOTIFICATION_CENTER"};
         // The in-level screen: the field holder, the booster carousel's place and the mask (a
         // picture only where a test gives one).
         if (name == "MENU_INGAME_V" || name == "MENU_INGAME_H") {
