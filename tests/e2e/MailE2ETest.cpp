@@ -56,7 +56,8 @@ protected:
         auto res = client.Post(
             "/nestora_mobile/index.php",
             httplib::Params{
-                {"data", nestora::WireCodec::sealCommand(act, fields, {std::string("vkm"), "1002", time}, key).data}});
+                {"data", nestora::WireCodec::sealCommand(act, fields, {std::string("vkm"), "1002", time}, key)
+                             .data}});
         return res ? json::parse(nestora::WireCodec::decodeReply(res->body), nullptr, false) : json();
     }
     /// Player 1002's login from its own phone, proved by its network token; its reply.
@@ -97,12 +98,18 @@ TEST_F(MailE2E, ALifeFromAFriendIsTakenInTheCentreAndALifeFromTheRibbonReachesTh
     // Friend 1002 plays level 1 and sends 1001 a life.
     ASSERT_TRUE(friendLogin().contains("auth_key")) << server.log();
     friendCommand("new_game", {{"loc", 1}, {"level", 1}}, friendKey);
-    const json won = friendCommand(
-        "end_game",
-        {{"loc", 1}, {"level", 1}, {"score", 8000}, {"star", 2}, {"success", 1}, {"savepets", 0}, {"friends_list", "1001"}},
-        friendKey);
+    const json won = friendCommand("end_game",
+                                   {{"loc", 1},
+                                    {"level", 1},
+                                    {"score", 8000},
+                                    {"star", 2},
+                                    {"success", 1},
+                                    {"savepets", 0},
+                                    {"friends_list", "1001"}},
+                                   friendKey);
     ASSERT_FALSE(won.contains("error")) << won.dump() << "\n" << server.log();
-    const json sent = friendCommand("request", {{"friend_id", "1001"}, {"request_id", 3}, {"value", "life"}}, friendKey);
+    const json sent =
+        friendCommand("request", {{"friend_id", "1001"}, {"request_id", 3}, {"value", "life"}}, friendKey);
     ASSERT_FALSE(sent.contains("error")) << sent.dump() << "\n" << server.log();
 
     const ProgressRun second = run("mail-center-and-ribbon.txt");
@@ -118,8 +125,8 @@ TEST_F(MailE2E, ALifeFromAFriendIsTakenInTheCentreAndALifeFromTheRibbonReachesTh
     ASSERT_TRUE(answered.is_object()) << back.dump();
     EXPECT_EQ(answered.value("status", 0), 1) << "taken by 1001";
     ASSERT_TRUE(mailFrom(back.value("mail_in", json::array()), "1001").is_object()) << back.dump();
-    const json taken = friendCommand("accept_gift", {{"friend_id", "1001"}, {"request_id", 3}, {"value", "life"}},
-                                     friendKey);
+    const json taken = friendCommand(
+        "accept_gift", {{"friend_id", "1001"}, {"request_id", 3}, {"value", "life"}}, friendKey);
     EXPECT_FALSE(taken.contains("error")) << taken.dump();
     EXPECT_FALSE(mailFrom(taken.value("mail_in", json::array()), "1001").is_object());
 }
