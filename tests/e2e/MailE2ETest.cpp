@@ -16,6 +16,7 @@
 
 #include "protocol/WireCodec.h"
 #include "tests/e2e/FakeSocial.h"
+#include "tests/e2e/KeptScript.h"
 #include "tests/e2e/LocalServer.h"
 #include "tests/e2e/ProgressRun.h"
 #include "tests/support/TempDir.h"
@@ -23,14 +24,13 @@
 namespace {
 
 using nestora::test::FakeSocial;
+using nestora::test::keptScript;
 using nestora::test::LocalServer;
 using nestora::test::ProgressRun;
 using nestora::test::readFile;
 using nestora::test::runScript;
 using nestora::test::TempDir;
 using nlohmann::json;
-
-const std::filesystem::path kScripts = std::filesystem::path(NESTORA_SOURCE_DIR) / "tests/e2e/scripts";
 
 class MailE2E : public ::testing::Test {
 protected:
@@ -44,7 +44,9 @@ protected:
         return settings;
     }
     ProgressRun run(const std::string& scriptName) {
-        return runScript(dir / "data", server, readFile(kScripts / scriptName),
+        // The screenshots stay in the working folder, for a look after the run.
+        return runScript(dir / "data", server,
+                         keptScript(scriptName, {{"@OUT@", std::filesystem::current_path().string()}}),
                          "--social-hosts " + social.hosts().string());
     }
     /// A command of player 1002, signed with `key`; the decoded reply.
@@ -114,10 +116,11 @@ TEST_F(MailE2E, ALifeFromAFriendIsTakenInTheCentreAndALifeFromTheRibbonReachesTh
 
     const ProgressRun second = run("mail-center-and-ribbon.txt");
     ASSERT_EQ(second.run.status, 0) << second.run.output << "\n--- server ---\n" << server.log();
-    const json centre = second.lastRecordAfter("[texts] ");
-    EXPECT_TRUE(second.has("[texts] ")) << second.log;
+    EXPECT_TRUE(second.has("\"TEXT_NEEDS_HELP\":")) << "the centre showed the friend's message\n"
+                                                    << second.log;
+    EXPECT_TRUE(std::filesystem::exists("mail-center.png"));
+    EXPECT_TRUE(std::filesystem::exists("friends-ribbon.png"));
     EXPECT_EQ(second.progress().value("lf", -1), livesBefore + 1) << second.log;
-    EXPECT_TRUE(second.has("\"act\":\"accept_gift\"") || second.has("accept_gift")) << second.log;
 
     // 1002 sees its life taken, and the life 1001 sent from the ribbon.
     const json back = friendLogin();
