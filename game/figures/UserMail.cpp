@@ -65,6 +65,15 @@ void UserMail::delMail(size_t index) {
     if (index < in_.size()) in_.erase(index);
 }
 
+void UserMail::delMailRecord(const nlohmann::json& record) {
+    for (auto it = in_.begin(); it != in_.end(); ++it) {
+        if (*it == record) {
+            in_.erase(it);
+            return;
+        }
+    }
+}
+
 void UserMail::delCurrentMailOpenLocation() {
     nlohmann::json kept = nlohmann::json::array();
     for (const auto& m : in_)

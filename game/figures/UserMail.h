@@ -27,6 +27,8 @@ public:
     static bool hasMail() { return !in_.empty(); }
     static bool isThereUnlockMessage();
     static void delMail(size_t index);
+    /// Drops the first incoming record equal to `record` (nothing when none is).
+    static void delMailRecord(const nlohmann::json& record);
     static void delCurrentMailOpenLocation();
     static void resetForTests();
 

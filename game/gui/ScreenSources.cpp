@@ -1,6 +1,7 @@
 #include "game/gui/ScreenSources.h"
 
 #include "game/AssetLib.h"
+#include "game/friends/ribbon/PanelTopSn.h"
 #include "game/gui/dialogs/BaseConstructor.h"
 #include "game/gui/dialogs/elements/JelTitleSubstrate.h"
 #include "game/gui/fabrics/ElementsCreator.h"
@@ -63,6 +64,9 @@ ScreenSources withNeighbours() {
         auto* title = dynamic_cast<JelTitleSubstrate*>(&plate);
         if (title) title->textTileData = text;
         return title != nullptr;
+    };
+    s.validShow = [](vexel::DisplayNode& ribbon) {
+        if (auto* panel = dynamic_cast<PanelTopSn*>(&ribbon)) panel->validShow();
     };
     s.gameElementCreaterGet = [](const std::string& name) -> NodePtr {
         return GameElementCreater::get(name);

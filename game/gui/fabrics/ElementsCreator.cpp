@@ -10,6 +10,15 @@
 #include "game/AssetLib.h"
 #include "game/dailybonus/DailyBonusClip.h"
 #include "game/figures/JsonValue.h"
+#include "game/friends/mail/BtnMails.h"
+#include "game/friends/mail/MailBlock.h"
+#include "game/friends/mail/MenuNotificatiom.h"
+#include "game/friends/ribbon/FriendIconGold2.h"
+#include "game/friends/ribbon/FriendsIcon.h"
+#include "game/friends/ribbon/PanelTopSn.h"
+#include "game/friends/sendlives/PanelFrendsListSn.h"
+#include "game/friends/sendlives/SendLivesButtons.h"
+#include "game/friends/sendlives/UseSendLevsNameSn.h"
 #include "game/gui/buttons/BtnIngameBooster.h"
 #include "game/gui/buttons/BtnMenuBooster.h"
 #include "game/gui/buttons/BtnShopAmulet.h"
@@ -34,15 +43,12 @@
 #include "game/gui/dialogs/elements/BtnColor.h"
 #include "game/gui/dialogs/elements/BtnEgss.h"
 #include "game/gui/dialogs/elements/BtnFbLogout.h"
-#include "game/gui/dialogs/elements/BtnMails.h"
 #include "game/gui/dialogs/elements/BubbleMain.h"
 #include "game/gui/dialogs/elements/EggGray.h"
 #include "game/gui/dialogs/elements/EmptySprite.h"
 #include "game/gui/dialogs/elements/FalseActionIndicator.h"
 #include "game/gui/dialogs/elements/FieldContainer.h"
 #include "game/gui/dialogs/elements/FriendHelp.h"
-#include "game/gui/dialogs/elements/FriendIconGold2.h"
-#include "game/gui/dialogs/elements/FriendsIcon.h"
 #include "game/gui/dialogs/elements/GuiAdd.h"
 #include "game/gui/dialogs/elements/HeartBeat.h"
 #include "game/gui/dialogs/elements/IngameBirdsContainer.h"
@@ -298,6 +304,13 @@ Table makeTable() {
     add({C::PHOTO_ICON}, make<PhotoIcon>());
     add({C::EGG_GREY, C::EGG_GREY_SN}, withHead<EggGray>());
     add({C::BTN_MAILS, C::BTN_MAILS_SN}, make<BtnMails>());
+    add({C::MAIL_BLOCK}, make<MailBlock>());
+    add({C::PANEL_FRIEND_LIST}, make<PanelFrendsListSn>());
+    add({C::USER_SENDLIVE_NAME}, make<UseSendLevsNameSn>());
+    add({C::BTN_SEND_ALL_LIVES}, make<BtnSendAllLevesSn>());
+    add({C::BTN_SEND_TO_ALL}, make<BtnSendToAll>());
+    add({C::PANEL_TOP, "PANEL_TOP_V", "PANEL_TOP_H"}, make<PanelTopSn>());
+    add({C::MENU_NOTIFICATION, "FRIEND_NOTIFICATION3"}, make<MenuNotificatiom>());
     add({C::BTN_FB_LOGOUT}, make<BtnFbLogout>());
     add({C::FB_CONNECT}, make<FbConected>());
     add({C::MENU_SOCIAL}, make<MenuSocial>());

@@ -13,18 +13,11 @@
     /* Friends, mail and social dialogs. */ \
     X(FriendGreyIcon4, "FRIEND_GREY_ICON4") \
     X(FriendsBaseBody, "FRIEND_BASEBODY") \
-    X(UseSendLevsNameSn, "USER_SENDLIVE_NAME") \
     X(EggGold, "EGG_GOLD_1", "EGG_GOLD1") \
     X(EggGold2Sn, "EGG_GOLD_2") \
-    X(MailBlock, "MAIL_BLOCK") \
-    X(MenuNotificatiom, "MENU_NOTIFICATION1", "FRIEND_NOTIFICATION3") \
     X(InvateBlock, "INVITE_BLOCK") \
-    X(PanelFrendsListSn, "PANEL_FRIEND_LIST") \
-    X(PanelTopSn, "PANEL_TOP", "PANEL_TOP_V", "PANEL_TOP_H") \
     X(PanelAddFrendsSn, "BTN_ADD_FRIEND") \
-    X(BtnAddFriendsOpen, "BTN_ADD_FRIEND_OPEN") \
-    X(BtnSendToAll, "BTN_SEND_TO_ALL") \
-    X(BtnSendAllLevesSn, "BTN_SEND_ALL_LIVES")
+    X(BtnAddFriendsOpen, "BTN_ADD_FRIEND_OPEN")
 // clang-format on
 
 namespace nestora {

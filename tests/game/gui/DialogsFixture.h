@@ -122,7 +122,8 @@ protected:
                                      "MENU_CHOICEBIRD_SN",
                                      "MENU_PETSNAME",
                                      "MENU_PITOMEC_ITEM",
-                                     "FB_CONNECT"};
+                                     "FB_CONNECT",
+                                     "MENU_NOTIFICATION_CENTER"};
         // The in-level screen: the field holder, the booster carousel's place and the mask (a
         // picture only where a test gives one).
         if (name == "MENU_INGAME_V" || name == "MENU_INGAME_H") {

@@ -10,6 +10,7 @@
 #include "game/figures/UserAmuletes.h"
 #include "game/figures/UserBoosters.h"
 #include "game/figures/Userlevels.h"
+#include "game/friends/mail/MenuNotificationCenter.h"
 #include "game/gui/dialogs/MenuAddIcons.h"
 #include "game/gui/dialogs/MenuAlert.h"
 #include "game/gui/dialogs/MenuBigShop.h"
@@ -119,6 +120,7 @@ std::string classNameOf(const std::shared_ptr<BaseVexelDialog>& dialog) {
     if (std::dynamic_pointer_cast<MenuGiveDiscount>(dialog)) return "MenuGiveDiscount";
     if (std::dynamic_pointer_cast<MenuBonusStore>(dialog)) return "MenuBonusStore";
     if (std::dynamic_pointer_cast<MenuFbConnect>(dialog)) return "MenuFbConnect";
+    if (std::dynamic_pointer_cast<MenuNotificationCenter>(dialog)) return "MenuNotificationCenter";
     return "?";
 }
 

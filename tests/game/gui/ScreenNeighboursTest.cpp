@@ -3,7 +3,7 @@
 #include "game/AssetLib.h"
 #include "game/animals/BaseAnimal.h"
 #include "game/dailybonus/DailyBonusClip.h"
-#include "game/gui/dialogs/elements/FriendsIcon.h"
+#include "game/friends/ribbon/FriendsIcon.h"
 #include "game/gui/vexel/VexelGuiEffects.h"
 #include "game/utils/EnterFramePlayer.h"
 #include "game/utils/SharedManager.h"
@@ -68,6 +68,8 @@ TEST_F(ScreenNeighboursTest, TapSoundGoesToTheSoundManager) {
 }
 
 TEST_F(ScreenNeighboursTest, FactoryElementsTakeTheCallersStateLabelAndTail) {
+    // The icon plays a layout of its own.
+    addLayout("FRIENDS_ICON_V", layoutOf(1, {{}}));
     auto d = onStage(std::make_shared<TestDialog>(
         "MENU_FRIENDS",
         L(layoutOf(2, same(2, {at("FRIENDS_ICON__3")}), Json{{"loading_in", 1}, {"finish", 2}}))));
