@@ -66,6 +66,10 @@ public:
     std::string issueToken(const std::string& network, const std::string& user,
                            std::optional<long long> lifetime = std::nullopt);
     void setFailMode(const std::string& network, const std::string& route, FailMode mode);
+    /// Who the login page logs in: the seed's player until "POST /_fake/login-as" names another.
+    std::string loginUser(const std::string& network) const;
+    /// A user's friends, both ways: those the seed names for the user and those who name the user.
+    nlohmann::json friendsOf(const std::string& network, const std::string& user) const;
 
 private:
     struct Token {
@@ -77,6 +81,8 @@ private:
     void addControlRoutes(Network& net);
     void addVkRoutes(Network& net);
     void addPhotoRoute(Network& net);
+    void addLoginRoutes(httplib::Server& server, const std::string& network);
+    bool isSeededUser(const std::string& network, const std::string& user) const;
     /// Applies a route's fail mode; true when the reply is made.
     bool misbehave(Network& net, const std::string& route, httplib::Response& res, const std::string& denyTo);
     std::optional<Token> liveToken(const std::string& network, const std::string& token) const;
@@ -89,6 +95,7 @@ private:
     Ports ports_;
     mutable std::mutex mutex_;
     std::map<std::string, Token> tokens_;
+    std::map<std::string, std::string> loginAs_;  // by network
     std::vector<std::string> lines_;
     std::function<void(const std::string&)> sink_;
     std::atomic<bool> stopping_{false};
