@@ -46,7 +46,8 @@ void giveLocationKey(CommandContext& c, const std::string& askerId, const nlohma
         theirs.user["isLockedOnLocation"] = false;
         theirs.extra[kUnlocked] = helpers;
         keys.erase(std::to_string(*loc));
-        c.log("game: friends opened location " + std::to_string(*loc + 1) + " for " + c.network + ":" + askerId);
+        c.log("game: friends opened location " + std::to_string(*loc + 1) + " for " + c.network + ":" +
+              askerId);
     }
     c.tx.saveState(asker->id, theirs, c.now);
 }

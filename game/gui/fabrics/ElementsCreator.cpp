@@ -36,10 +36,13 @@
 #include "game/gui/dialogs/elements/BtnFbLogout.h"
 #include "game/gui/dialogs/elements/BtnMails.h"
 #include "game/gui/dialogs/elements/BubbleMain.h"
+#include "game/gui/dialogs/elements/EggGold.h"
+#include "game/gui/dialogs/elements/EggGold2Sn.h"
 #include "game/gui/dialogs/elements/EggGray.h"
 #include "game/gui/dialogs/elements/EmptySprite.h"
 #include "game/gui/dialogs/elements/FalseActionIndicator.h"
 #include "game/gui/dialogs/elements/FieldContainer.h"
+#include "game/gui/dialogs/elements/FriendGreyIcon4.h"
 #include "game/gui/dialogs/elements/FriendHelp.h"
 #include "game/gui/dialogs/elements/FriendIconGold2.h"
 #include "game/gui/dialogs/elements/FriendsIcon.h"
@@ -282,6 +285,9 @@ Table makeTable() {
     add({C::FRIEND_HELP}, make<FriendHelp>());
     add({C::PHOTO_ICON}, make<PhotoIcon>());
     add({C::EGG_GREY, C::EGG_GREY_SN}, withHead<EggGray>());
+    add({C::EGG_GOLD, C::EGG_GOLD_SN}, make<EggGold>());
+    add({C::EGG_GOLD2_SN}, make<EggGold2Sn>());
+    add({C::FRIEND_GREY_ICON4}, make<FriendGreyIcon4>());
     add({C::BTN_MAILS, C::BTN_MAILS_SN}, make<BtnMails>());
     add({C::BTN_FB_LOGOUT}, make<BtnFbLogout>());
 

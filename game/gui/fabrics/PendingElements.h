@@ -13,11 +13,8 @@
     /* Friends, mail and social dialogs. */ \
     X(NestoraFriendIconForAsk) \
     X(SocialFriendIconForAsk, "FRIEND_GREY_ICON2") \
-    X(FriendGreyIcon4, "FRIEND_GREY_ICON4") \
     X(FriendsBaseBody, "FRIEND_BASEBODY") \
     X(UseSendLevsNameSn, "USER_SENDLIVE_NAME") \
-    X(EggGold, "EGG_GOLD_1", "EGG_GOLD1") \
-    X(EggGold2Sn, "EGG_GOLD_2") \
     X(MailBlock, "MAIL_BLOCK") \
     X(MenuNotificatiom, "MENU_NOTIFICATION1", "FRIEND_NOTIFICATION3") \
     X(InvateBlock, "INVITE_BLOCK") \

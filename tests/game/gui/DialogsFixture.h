@@ -115,6 +115,8 @@ protected:
                                      "MENU_SHOP_AMULETH",
                                      "MENU_BUY_AMULETH",
                                      "MENU_GIVEDISCOUNT",
+                                     "MENU_BET_FRIEND",
+                                     "MENU_PASSED_FRIEND",
                                      "MENU_BUY_BONUSPACK",
                                      "MENU_BUY_BUSTER",
                                      "MENU_NEWYEAR_PRESENT"};
