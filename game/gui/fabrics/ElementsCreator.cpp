@@ -45,6 +45,7 @@
 #include "game/gui/dialogs/elements/FriendGreyIcon4.h"
 #include "game/gui/dialogs/elements/FriendHelp.h"
 #include "game/gui/dialogs/elements/FriendIconGold2.h"
+#include "game/gui/dialogs/elements/FriendsBaseBody.h"
 #include "game/gui/dialogs/elements/FriendsIcon.h"
 #include "game/gui/dialogs/elements/GuiAdd.h"
 #include "game/gui/dialogs/elements/HeartBeat.h"
@@ -55,6 +56,7 @@
 #include "game/gui/dialogs/elements/IngameScoreBarTarget.h"
 #include "game/gui/dialogs/elements/IngameSetup.h"
 #include "game/gui/dialogs/elements/IngameSetupSN.h"
+#include "game/gui/dialogs/elements/InvateBlock.h"
 #include "game/gui/dialogs/elements/JelTitleSubstrate.h"
 #include "game/gui/dialogs/elements/LevelIndicator.h"
 #include "game/gui/dialogs/elements/NetworkConnection.h"
@@ -288,6 +290,7 @@ Table makeTable() {
     add({C::EGG_GOLD, C::EGG_GOLD_SN}, make<EggGold>());
     add({C::EGG_GOLD2_SN}, make<EggGold2Sn>());
     add({C::FRIEND_GREY_ICON4}, make<FriendGreyIcon4>());
+    add({C::INVITE_BLOCK}, make<InvateBlock>());
     add({C::BTN_MAILS, C::BTN_MAILS_SN}, make<BtnMails>());
     add({C::BTN_FB_LOGOUT}, make<BtnFbLogout>());
 

@@ -13,11 +13,9 @@
     /* Friends, mail and social dialogs. */ \
     X(NestoraFriendIconForAsk) \
     X(SocialFriendIconForAsk, "FRIEND_GREY_ICON2") \
-    X(FriendsBaseBody, "FRIEND_BASEBODY") \
     X(UseSendLevsNameSn, "USER_SENDLIVE_NAME") \
     X(MailBlock, "MAIL_BLOCK") \
     X(MenuNotificatiom, "MENU_NOTIFICATION1", "FRIEND_NOTIFICATION3") \
-    X(InvateBlock, "INVITE_BLOCK") \
     X(PanelFrendsListSn, "PANEL_FRIEND_LIST") \
     X(PanelTopSn, "PANEL_TOP", "PANEL_TOP_V", "PANEL_TOP_H") \
     X(PanelAddFrendsSn, "BTN_ADD_FRIEND") \

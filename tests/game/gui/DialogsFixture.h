@@ -116,6 +116,7 @@ protected:
                                      "MENU_BUY_AMULETH",
                                      "MENU_GIVEDISCOUNT",
                                      "MENU_BET_FRIEND",
+                                     "MENU_ASK_FRIENDS",
                                      "MENU_PASSED_FRIEND",
                                      "MENU_BUY_BONUSPACK",
                                      "MENU_BUY_BUSTER",

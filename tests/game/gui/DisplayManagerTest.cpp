@@ -12,6 +12,7 @@
 #include "game/figures/Userlevels.h"
 #include "game/gui/dialogs/MenuAddIcons.h"
 #include "game/gui/dialogs/MenuAlert.h"
+#include "game/gui/dialogs/MenuAskFriendsMOB.h"
 #include "game/gui/dialogs/MenuBetLevelFriend.h"
 #include "game/gui/dialogs/MenuBetScoreFriend.h"
 #include "game/gui/dialogs/MenuBigShop.h"
@@ -112,6 +113,7 @@ std::string classNameOf(const std::shared_ptr<BaseVexelDialog>& dialog) {
     if (std::dynamic_pointer_cast<MenuGiveDiscount>(dialog)) return "MenuGiveDiscount";
     if (std::dynamic_pointer_cast<MenuBonusStore>(dialog)) return "MenuBonusStore";
     if (std::dynamic_pointer_cast<MenuBetLevelFriend>(dialog)) return "MenuBetLevelFriend";
+    if (std::dynamic_pointer_cast<MenuAskFriendsMOB>(dialog)) return "MenuAskFriendsMOB";
     if (std::dynamic_pointer_cast<MenuBetScoreFriend>(dialog)) return "MenuBetScoreFriend";
     return "?";
 }
