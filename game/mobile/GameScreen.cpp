@@ -14,6 +14,7 @@
 #include "game/gui/map/MapMenu.h"
 #include "game/mobile/Config.h"
 #include "game/mobile/StartupHooks.h"
+#include "game/net/socialapi/Data/FriendsAllList.h"
 #include "game/net/socialapi/KroSocApi.h"
 #include "game/utils/AssetLoader.h"
 #include "game/utils/DataSave.h"
@@ -82,7 +83,8 @@ void GameScreen::buildDialogStack() {
     if (Config::showBonusBooster) popupDlgStack->push_back("menuNewYearBooster");
     if (fullLevel >= Config::LEVELS_BEFORE_WHEEL && !hooks.wheelSpinUsed())
         popupDlgStack->push_back("showWheel");
-    if (KroSocApi::canInviteForBonus() && hooks.friendsNotInGame() >= 3 && me && me->currentLvl() >= 5)
+    if (KroSocApi::canInviteForBonus() && FriendsAllList::allFriendsNoSetup().size() >= 3 && me &&
+        me->currentLvl() >= 5)
         popupDlgStack->push_back("show_invite_not_ingame_friend");
     if (!UserMail::getUnlockersFriends().empty()) popupDlgStack->push_back("MenuPleaseHelp2");
     if (!GameUtils::getMyMessage().empty()) popupDlgStack->push_back("showNotifications");

@@ -7,7 +7,6 @@
 #include "game/gui/tutorial/TutorialBase.h"
 #include "game/gui/utils/WindowMonitor.h"
 #include "game/net/Connection.h"
-#include "game/net/socialapi/Data/FriendsAllList.h"
 #include "game/wheel/WheelController.h"
 
 #include "vexel/runtime/TestReset.h"
@@ -34,7 +33,6 @@ StartupHooks defaults() {
         auto& wheel = WheelController::getInstance();
         return wheel.money || !wheel.checkConfiguration();
     };
-    h.friendsNotInGame = [] { return static_cast<int>(FriendsAllList::allFriendsNoSetup().size()); };
     h.tutorialShown = [] { return TutorialBase::instance && TutorialBase::instance->holdsBackKey(); };
     h.settingsPanelShown = [] { return MapSetup::isShowed || IngameSetup::isShow; };
     h.fieldPresent = [] { return Field::instance() != nullptr; };

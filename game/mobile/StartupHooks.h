@@ -20,8 +20,7 @@ struct StartupHooks {
     std::function<bool()> playWindowShown;                // DisplayManager::getInstance().playWindow
     std::function<void(int32_t, int32_t)> addPlayWindow;  // DisplayManager::addPlayWindow(location, level)
     // What the start-up queue of the root screen asks.
-    std::function<bool()> wheelSpinUsed;    // WheelController::getInstance().money
-    std::function<int()> friendsNotInGame;  // FriendsAllList::allFriendsNoSetup size
+    std::function<bool()> wheelSpinUsed;  // WheelController::getInstance().money
     // What the Back key asks, in its order.
     std::function<bool()> tutorialShown;       // TutorialBase::instance
     std::function<bool()> settingsPanelShown;  // MapSetup::isShowed, IngameSetup::isShow

@@ -1,7 +1,10 @@
 #include "game/gui/dialogInterface/FriendDialogLinks.h"
 
 #include "game/gui/DisplayManager.h"
+#include "game/gui/map/LoadNewOpenLocation.h"
+#include "game/gui/map/Map.h"
 #include "game/gui/utils/DialogData.h"
+#include "game/mobile/Config.h"
 #include "game/mobile/GameScreen.h"
 #include "game/utils/CorvaCoreMobile.h"
 #include "game/utils/EnterFramePlayer.h"
@@ -24,7 +27,15 @@ FriendDialogLinks gameLinks() {
     links.showNextStartupDialog = [] {
         if (auto* screen = GameScreen::getInstance()) screen->showNextDialog();
     };
-    links.updateMapNextFrame = [] {
+    links.loadLocation = [](int32_t location, std::function<void()> done) {
+        if (Config::isMobile) {
+            if (done) done();
+            return;
+        }
+        LoadNewOpenLocation::load(location, std::move(done));
+    };
+    links.moveToNewLevel = [] {
+        Map::MOVE_TO_NEW_LEVEL_REQUEST = true;
         EnterFramePlayer::addSingleExecFunc(FunctionHandle::of([] {
             if (auto* screen = GameScreen::getInstance()) screen->updateMap();
         }));

@@ -1,6 +1,7 @@
 #pragma once
 // What the friends' dialogs (bets, invite block, please-help) ask of other screens.
 
+#include <cstdint>
 #include <functional>
 
 namespace nestora {
@@ -15,8 +16,10 @@ struct FriendDialogLinks {
     std::function<void(std::function<void()> closed)> openNoConnection;
     /// Opens the next dialog of the start-up queue.
     std::function<void()> showNextStartupDialog;
-    /// Rebuilds the saga map on the next frame.
-    std::function<void()> updateMapNextFrame;
+    /// Brings in a location's assets (the browser editions fetch them; phones have them), then `done`.
+    std::function<void(int32_t location, std::function<void()> done)> loadLocation;
+    /// Rebuilds the saga map on the next frame, and the map plays the move to the player's new level.
+    std::function<void()> moveToNewLevel;
 
     static FriendDialogLinks& get();
     /// Back to the game's own connections.

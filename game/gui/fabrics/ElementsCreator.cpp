@@ -30,6 +30,7 @@
 #include "game/gui/dialogs/elements/BlinkStar2.h"
 #include "game/gui/dialogs/elements/BonusPack.h"
 #include "game/gui/dialogs/elements/Bonus_Boostersgift.h"
+#include "game/gui/dialogs/elements/BtnAddFriendsOpen.h"
 #include "game/gui/dialogs/elements/BtnClose.h"
 #include "game/gui/dialogs/elements/BtnColor.h"
 #include "game/gui/dialogs/elements/BtnEgss.h"
@@ -62,6 +63,7 @@
 #include "game/gui/dialogs/elements/NetworkConnection.h"
 #include "game/gui/dialogs/elements/NextCube.h"
 #include "game/gui/dialogs/elements/PandeMoveLeft.h"
+#include "game/gui/dialogs/elements/PanelAddFrendsSn.h"
 #include "game/gui/dialogs/elements/PanelBuyMoves2.h"
 #include "game/gui/dialogs/elements/PhotoIcon.h"
 #include "game/gui/dialogs/elements/ProcentBarBlock.h"
@@ -291,6 +293,8 @@ Table makeTable() {
     add({C::EGG_GOLD2_SN}, make<EggGold2Sn>());
     add({C::FRIEND_GREY_ICON4}, make<FriendGreyIcon4>());
     add({C::INVITE_BLOCK}, make<InvateBlock>());
+    add({C::BTN_ADD_FRIEND}, make<PanelAddFrendsSn>());
+    add({C::BTN_ADD_FRIEND_OPEN}, make<BtnAddFriendsOpen>());
     add({C::BTN_MAILS, C::BTN_MAILS_SN}, make<BtnMails>());
     add({C::BTN_FB_LOGOUT}, make<BtnFbLogout>());
 

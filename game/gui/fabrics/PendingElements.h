@@ -18,8 +18,6 @@
     X(MenuNotificatiom, "MENU_NOTIFICATION1", "FRIEND_NOTIFICATION3") \
     X(PanelFrendsListSn, "PANEL_FRIEND_LIST") \
     X(PanelTopSn, "PANEL_TOP", "PANEL_TOP_V", "PANEL_TOP_H") \
-    X(PanelAddFrendsSn, "BTN_ADD_FRIEND") \
-    X(BtnAddFriendsOpen, "BTN_ADD_FRIEND_OPEN") \
     X(BtnSendToAll, "BTN_SEND_TO_ALL") \
     X(BtnSendAllLevesSn, "BTN_SEND_ALL_LIVES") \
     X(BtnSocial, "BTN_SOCIAL") \

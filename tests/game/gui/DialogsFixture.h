@@ -117,6 +117,8 @@ protected:
                                      "MENU_GIVEDISCOUNT",
                                      "MENU_BET_FRIEND",
                                      "MENU_ASK_FRIENDS",
+                                     "MENU_PLEASE_HELP2",
+                                     "MUNU_FRIENDS_NOT_PLAYED",
                                      "MENU_PASSED_FRIEND",
                                      "MENU_BUY_BONUSPACK",
                                      "MENU_BUY_BUSTER",

@@ -22,6 +22,7 @@
 #include "game/gui/dialogs/MenuBuyBooster.h"
 #include "game/gui/dialogs/MenuChoiceSynch.h"
 #include "game/gui/dialogs/MenuCityCompleted.h"
+#include "game/gui/dialogs/MenuFriendsNotInGame.h"
 #include "game/gui/dialogs/MenuGiveDiscount.h"
 #include "game/gui/dialogs/MenuInformation.h"
 #include "game/gui/dialogs/MenuLevelFailed.h"
@@ -31,6 +32,7 @@
 #include "game/gui/dialogs/MenuNoLives.h"
 #include "game/gui/dialogs/MenuNotEnough.h"
 #include "game/gui/dialogs/MenuPetsLost.h"
+#include "game/gui/dialogs/MenuPleaseHelp2.h"
 #include "game/gui/dialogs/MenuQuit.h"
 #include "game/gui/dialogs/MenuShopAmuleth.h"
 #include "game/gui/dialogs/MenuStart.h"
@@ -114,6 +116,8 @@ std::string classNameOf(const std::shared_ptr<BaseVexelDialog>& dialog) {
     if (std::dynamic_pointer_cast<MenuBonusStore>(dialog)) return "MenuBonusStore";
     if (std::dynamic_pointer_cast<MenuBetLevelFriend>(dialog)) return "MenuBetLevelFriend";
     if (std::dynamic_pointer_cast<MenuAskFriendsMOB>(dialog)) return "MenuAskFriendsMOB";
+    if (std::dynamic_pointer_cast<MenuPleaseHelp2>(dialog)) return "MenuPleaseHelp2";
+    if (std::dynamic_pointer_cast<MenuFriendsNotInGame>(dialog)) return "MenuFriendsNotInGame";
     if (std::dynamic_pointer_cast<MenuBetScoreFriend>(dialog)) return "MenuBetScoreFriend";
     return "?";
 }
