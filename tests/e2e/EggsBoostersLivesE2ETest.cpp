@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/e2e/KeptScript.h"
 #include "tests/e2e/LocalServer.h"
 #include "tests/e2e/ProgressRun.h"
 #include "tests/e2e/VkTestApplication.h"
@@ -22,7 +23,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using nestora::test::boosterCount;
+using nestora::test::keptScript;
 using nestora::test::LocalServer;
+using nestora::test::loggedRecords;
 using nestora::test::ProgressRun;
 using nestora::test::runScript;
 using nestora::test::TempDir;
@@ -30,43 +34,16 @@ using nestora::test::TempDir;
 using nestora::e2e::kVkApp;
 using nestora::e2e::kVkSecret;
 
-/// A script of the repository with its place holders filled.
-std::string script(const std::string& name, const std::vector<std::pair<std::string, std::string>>& fill) {
-    std::ifstream in(std::string(NESTORA_SOURCE_DIR) + "/tests/e2e/scripts/" + name);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string s = text.str();
-    for (const auto& [mark, value] : fill)
-        for (auto at = s.find(mark); at != std::string::npos; at = s.find(mark, at + value.size()))
-            s.replace(at, mark.size(), value);
-    return s;
-}
-
-/// Every record logged after `prefix`, oldest first.
-std::vector<nlohmann::json> records(const std::string& log, const std::string& prefix) {
-    std::vector<nlohmann::json> out;
-    for (auto at = log.find(prefix); at != std::string::npos; at = log.find(prefix, at + 1)) {
-        const auto from = at + prefix.size();
-        out.push_back(nlohmann::json::parse(log.substr(from, log.find('\n', from) - from), nullptr, false));
-    }
-    return out;
-}
-
-int boosters(const nlohmann::json& progress, const std::string& id) {
-    const auto& b = progress.value("b", nlohmann::json::object());
-    return b.contains(id) ? b[id].get<int>() : 0;
-}
-
 TEST(EggsBoostersLivesE2E, TheStripsOffersSellAPackAndTheNoLivesRefillStartsTheLevel) {
     TempDir dir;
     LocalServer server(dir, R"({"min_level_seconds": 0})");
     ASSERT_GT(server.port(), 0) << server.log();
-    const ProgressRun r = runScript(dir / "data", server,
-                                    script("boosters-and-lives.txt", {{"@OUT@", dir.path().string()}}), "");
+    const ProgressRun r = runScript(
+        dir / "data", server, keptScript("boosters-and-lives.txt", {{"@OUT@", dir.path().string()}}), "");
     ASSERT_EQ(r.run.status, 0) << r.run.output << "\n" << r.log;
 
     // The three offers of "pick", as the catalogue prices them.
-    const auto offers = records(r.log, "[texts] ");
+    const auto offers = loggedRecords(r.log, "[texts] ");
     ASSERT_GE(offers.size(), 4u) << r.log;
     EXPECT_EQ(offers[0].value("TEXT_10_ADD_3", ""), "x3");
     EXPECT_EQ(offers[0].value("TEXT_3_14", ""), "150");
@@ -76,11 +53,11 @@ TEST(EggsBoostersLivesE2E, TheStripsOffersSellAPackAndTheNoLivesRefillStartsTheL
     EXPECT_EQ(offers[2].value("TEXT_10_ADD_3", ""), "x12");
     EXPECT_EQ(offers[2].value("TEXT_SKIDKA_VOLUME", ""), "-20%");
 
-    const auto progress = records(r.log, "[progress] ");
+    const auto progress = loggedRecords(r.log, "[progress] ");
     ASSERT_EQ(progress.size(), 4u) << r.log;
     const int coins = progress[0]["c"];
     EXPECT_EQ(progress[1]["c"], coins - 150) << "pack 1 of pick costs its price";
-    EXPECT_EQ(boosters(progress[1], "1"), boosters(progress[0], "1") + 3);
+    EXPECT_EQ(boosterCount(progress[1], "1"), boosterCount(progress[0], "1") + 3);
     EXPECT_EQ(progress[2]["lf"], 0) << "eight lost levels";
     // The no-lives dialog: its refill at the server's price.
     EXPECT_EQ(offers[3].value("TEXT_3_12", ""), "90");
@@ -107,13 +84,13 @@ TEST_P(EggShopE2E, ThePacksSixToTwoAndTheDevelopmentStoresGrant) {
         storeOn ? "expect-no-name MENU_ADD_COINS" : "expect-name MENU_ADD_COINS\nexpect-name alertButton0";
     const ProgressRun r = runScript(
         dir / "data", server,
-        script("egg-shop.txt", {{"@OUT@", dir.path().string()}, {"@SHOT@", shot}, {"@AFTER@", after}}),
+        keptScript("egg-shop.txt", {{"@OUT@", dir.path().string()}, {"@SHOT@", shot}, {"@AFTER@", after}}),
         "--test-social vkm:5301 --device-id e2e-eggs --epoch 1700000000 --test-social-app " +
             appFile.string());
     ASSERT_EQ(r.run.status, 0) << r.run.output << "\n" << r.log << "\n--- server ---\n" << server.log();
     EXPECT_NE(server.log().find("login key issued to vk:5301"), std::string::npos) << server.log();
 
-    const auto texts = records(r.log, "[texts] ");
+    const auto texts = loggedRecords(r.log, "[texts] ");
     ASSERT_GE(texts.size(), 5u) << r.log;
     EXPECT_EQ(texts[0].value("TEXT_EGG_BONUSED", ""), "10 000") << texts[0].dump();
     EXPECT_EQ(texts[0].value("TEXT_NEW_PRICE", ""), "1490 руб.");
@@ -122,7 +99,7 @@ TEST_P(EggShopE2E, ThePacksSixToTwoAndTheDevelopmentStoresGrant) {
     EXPECT_EQ(texts[3].value("TEXT_EGG_BONUSED", ""), "1 000");
     EXPECT_EQ(texts[4].value("TEXT_EGG_NUM", ""), "500");
 
-    const auto progress = records(r.log, "[progress] ");
+    const auto progress = loggedRecords(r.log, "[progress] ");
     ASSERT_EQ(progress.size(), 3u) << r.log;
     const int before = progress[0]["c"];
     if (storeOn) {

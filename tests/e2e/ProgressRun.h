@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -63,6 +64,24 @@ inline nlohmann::json wonLevel(const nlohmann::json& progress, int location, int
     for (const auto& r : progress["l"])
         if (r.value("loc", 0) == location && r.value("level", 0) == level) return r;
     return nullptr;
+}
+
+/// Every JSON record the log holds after `prefix`, oldest first; a plain line under the same
+/// prefix is skipped.
+inline std::vector<nlohmann::json> loggedRecords(const std::string& log, const std::string& prefix) {
+    std::vector<nlohmann::json> out;
+    for (auto at = log.find(prefix); at != std::string::npos; at = log.find(prefix, at + 1)) {
+        const auto from = at + prefix.size();
+        if (from >= log.size() || log[from] != '{') continue;
+        out.push_back(nlohmann::json::parse(log.substr(from, log.find('\n', from) - from), nullptr, false));
+    }
+    return out;
+}
+
+/// How many of booster `id` a progress record's "b" holds (0 when it holds none).
+inline int boosterCount(const nlohmann::json& progress, const std::string& id) {
+    const auto& b = progress.value("b", nlohmann::json::object());
+    return b.contains(id) ? b[id].get<int>() : 0;
 }
 
 }  // namespace nestora::test

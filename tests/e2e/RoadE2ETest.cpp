@@ -10,10 +10,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <thread>
 
+#include "tests/e2e/KeptScript.h"
 #include "tests/e2e/PictureCompare.h"
 #include "tests/e2e/ProgressRun.h"
 #include "tests/support/TempDir.h"
@@ -25,6 +25,7 @@ namespace fs = std::filesystem;
 using nestora::test::ChildProcess;
 using nestora::test::ClientRun;
 using nestora::test::differing;
+using nestora::test::keptScript;
 using nestora::test::LocalServer;
 using nestora::test::readFile;
 using nestora::test::runClient;
@@ -32,10 +33,8 @@ using nestora::test::TempDir;
 
 /// A kept script with its picture folder filled in, written beside the run's data.
 fs::path scriptFor(const std::string& name, const fs::path& out) {
-    std::string text = readFile(fs::path(NESTORA_SOURCE_DIR) / "tests" / "e2e" / "scripts" / name);
-    text = std::regex_replace(text, std::regex("@OUT@"), out.string());
     const fs::path written = out / name;
-    std::ofstream(written) << text;
+    std::ofstream(written) << keptScript(name, {{"@OUT@", out.string()}});
     return written;
 }
 

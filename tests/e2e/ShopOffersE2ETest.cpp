@@ -12,45 +12,25 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/e2e/KeptScript.h"
 #include "tests/e2e/LocalServer.h"
 #include "tests/e2e/ProgressRun.h"
+#include "tests/e2e/VkTestApplication.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using nestora::test::boosterCount;
+using nestora::test::keptScript;
 using nestora::test::LocalServer;
+using nestora::test::loggedRecords;
 using nestora::test::ProgressRun;
 using nestora::test::runScript;
 using nestora::test::TempDir;
 
-constexpr const char* kVkApp = "7001";
-constexpr const char* kVkSecret = "e2e-vk-app-secret";
-
-std::string scriptText(const fs::path& out) {
-    std::ifstream in(std::string(NESTORA_SOURCE_DIR) + "/tests/e2e/scripts/shop-offers.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string s = text.str();
-    const std::string mark = "@OUT@";
-    for (auto at = s.find(mark); at != std::string::npos; at = s.find(mark, at + out.string().size()))
-        s.replace(at, mark.size(), out.string());
-    return s;
-}
-
-std::vector<nlohmann::json> records(const std::string& log, const std::string& prefix) {
-    std::vector<nlohmann::json> out;
-    for (auto at = log.find(prefix); at != std::string::npos; at = log.find(prefix, at + 1)) {
-        const auto from = at + prefix.size();
-        out.push_back(nlohmann::json::parse(log.substr(from, log.find('\n', from) - from), nullptr, false));
-    }
-    return out;
-}
-
-int boosters(const nlohmann::json& progress, const std::string& id) {
-    const auto& b = progress.value("b", nlohmann::json::object());
-    return b.contains(id) ? b[id].get<int>() : 0;
-}
+using nestora::e2e::kVkApp;
+using nestora::e2e::kVkSecret;
 
 TEST(ShopOffersE2E, TheGiftTheBestResultTheDiscountTheStoreTheAmuletAndTheBonusStore) {
     TempDir dir;
@@ -64,7 +44,7 @@ TEST(ShopOffersE2E, TheGiftTheBestResultTheDiscountTheStoreTheAmuletAndTheBonusS
     const auto appFile = dir / "vk-app.txt";
     std::ofstream(appFile) << kVkApp << ":" << kVkSecret << "\n";
     const ProgressRun r =
-        runScript(dir / "data", server, scriptText(dir.path()),
+        runScript(dir / "data", server, keptScript("shop-offers.txt", {{"@OUT@", dir.path().string()}}),
                   "--test-social vkm:5302 --device-id e2e-shop-offers --test-social-app " + appFile.string());
     ASSERT_EQ(r.run.status, 0) << r.run.output << "\n" << r.log << "\n--- server ---\n" << server.log();
     const std::string serverLog = server.log();
@@ -73,12 +53,12 @@ TEST(ShopOffersE2E, TheGiftTheBestResultTheDiscountTheStoreTheAmuletAndTheBonusS
           "granted the discount (5000 coins)", "development store granted pack 6"})
         EXPECT_NE(serverLog.find(line), std::string::npos) << line << "\n" << serverLog;
 
-    const auto progress = records(r.log, "[progress] ");
+    const auto progress = loggedRecords(r.log, "[progress] ");
     ASSERT_EQ(progress.size(), 6u) << r.log;
     // The holiday gift: pick x5, spring x3, rainbow x1.
-    EXPECT_EQ(boosters(progress[0], "1"), 5);
-    EXPECT_EQ(boosters(progress[0], "6"), 3);
-    EXPECT_EQ(boosters(progress[0], "8"), 1);
+    EXPECT_EQ(boosterCount(progress[0], "1"), 5);
+    EXPECT_EQ(boosterCount(progress[0], "6"), 3);
+    EXPECT_EQ(boosterCount(progress[0], "8"), 1);
     const int start = progress[0]["c"];
     EXPECT_EQ(progress[1]["c"], start + 500) << "the better win's bonus";
     EXPECT_EQ(progress[2]["c"], start + 500 + 5000) << "the discount's eggs, once";
@@ -86,10 +66,10 @@ TEST(ShopOffersE2E, TheGiftTheBestResultTheDiscountTheStoreTheAmuletAndTheBonusS
     EXPECT_EQ(progress[4]["c"], start + 19500 - 2000) << "visibility at the server's price";
     EXPECT_TRUE(progress[4]["a"].contains("4"));
     EXPECT_EQ(progress[5]["c"], start + 17500 - 900) << "the bonus pack at its row's price";
-    EXPECT_EQ(boosters(progress[5], "1"), 5 + 3);
-    EXPECT_EQ(boosters(progress[5], "2"), 3);
+    EXPECT_EQ(boosterCount(progress[5], "1"), 5 + 3);
+    EXPECT_EQ(boosterCount(progress[5], "2"), 3);
 
-    const auto texts = records(r.log, "[texts] ");
+    const auto texts = loggedRecords(r.log, "[texts] ");
     ASSERT_EQ(texts.size(), 3u) << r.log;
     EXPECT_EQ(texts[1].value("TEXT_3_ADD_1", ""), "99 руб.");
     EXPECT_EQ(texts[1].value("TEXT_DISCOUNT1", ""), "3000");

@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/e2e/KeptScript.h"
 #include "tests/e2e/LocalServer.h"
 #include "tests/e2e/ProgressRun.h"
 #include "tests/support/TempDir.h"
@@ -23,38 +24,16 @@
 namespace {
 
 namespace fs = std::filesystem;
+using nestora::test::boosterCount;
+using nestora::test::keptScript;
 using nestora::test::LocalServer;
+using nestora::test::loggedRecords;
 using nestora::test::ProgressRun;
 using nestora::test::runScript;
 using nestora::test::TempDir;
 
-std::string script(const std::string& name, const std::string& out) {
-    std::ifstream in(std::string(NESTORA_SOURCE_DIR) + "/tests/e2e/scripts/" + name);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string s = text.str();
-    for (auto at = s.find("@OUT@"); at != std::string::npos; at = s.find("@OUT@", at + out.size()))
-        s.replace(at, 5, out);
-    return s;
-}
-
-std::vector<nlohmann::json> records(const std::string& log, const std::string& prefix) {
-    std::vector<nlohmann::json> out;
-    for (auto at = log.find(prefix); at != std::string::npos; at = log.find(prefix, at + 1)) {
-        const auto from = at + prefix.size();
-        if (from >= log.size() || log[from] != '{') continue;  // a plain line under the same prefix
-        out.push_back(nlohmann::json::parse(log.substr(from, log.find('\n', from) - from), nullptr, false));
-    }
-    return out;
-}
-
 std::string addText(const nlohmann::json& prize) {
     return prize["add"].is_string() ? prize["add"].get<std::string>() : prize["add"].dump();
-}
-
-int boosters(const nlohmann::json& progress, const std::string& id) {
-    const auto& b = progress.value("b", nlohmann::json::object());
-    return b.contains(id) ? b[id].get<int>() : 0;
 }
 
 // The booster catalogue's ids of the shipped boosters the wheel gives.
@@ -74,8 +53,8 @@ void expectCredited(const nlohmann::json& prize, const nlohmann::json& before, c
         EXPECT_EQ(after["c"].get<int>(), before["c"].get<int>() - price + std::stoi(addText(prize)));
     } else if (type == "booster" && !boosterId(addText(prize)).empty()) {
         EXPECT_EQ(after["c"].get<int>(), before["c"].get<int>() - price);
-        EXPECT_EQ(boosters(after, boosterId(addText(prize))),
-                  boosters(before, boosterId(addText(prize))) + 1);
+        EXPECT_EQ(boosterCount(after, boosterId(addText(prize))),
+                  boosterCount(before, boosterId(addText(prize))) + 1);
     } else {
         EXPECT_EQ(after["c"].get<int>(), before["c"].get<int>() - price) << prize.dump();
     }
@@ -99,10 +78,11 @@ TEST(WheelE2E, TheStartUpWheelSpinsToTheBookedPrizeThenOffersItsPricedSpinAndThe
     ASSERT_EQ(first.run.status, 0) << first.run.output << "\n"
                                    << first.log << "\n--- server ---\n"
                                    << server.log();
-    const ProgressRun r = runScript(dir / "data", server, script("wheel.txt", dir.path().string()), identity);
+    const ProgressRun r =
+        runScript(dir / "data", server, keptScript("wheel.txt", {{"@OUT@", dir.path().string()}}), identity);
     ASSERT_EQ(r.run.status, 0) << r.run.output << "\n" << r.log << "\n--- server ---\n" << server.log();
 
-    const auto wheel = records(r.log, "[wheel] ");
+    const auto wheel = loggedRecords(r.log, "[wheel] ");
     ASSERT_EQ(wheel.size(), 4u) << r.log;
     EXPECT_TRUE(wheel[0]["free"].get<bool>());
     ASSERT_EQ(wheel[0]["sectors"].size(), 8u);
@@ -128,12 +108,12 @@ TEST(WheelE2E, TheStartUpWheelSpinsToTheBookedPrizeThenOffersItsPricedSpinAndThe
     EXPECT_EQ(found[0][2].str(), addText(freePrize));
     EXPECT_EQ(found[0][3].str(), "free spin");
     EXPECT_EQ(serverLog.find("unknown_prize"), std::string::npos) << serverLog;
-    const auto progress = records(r.log, "[progress] ");
+    const auto progress = loggedRecords(r.log, "[progress] ");
     ASSERT_EQ(progress.size(), 3u) << r.log;
     expectCredited(freePrize, progress[0], progress[1], 0);
 
     // The prize dialog named it; closing brought the wheel back with its price.
-    const auto texts = records(r.log, "[texts] ");
+    const auto texts = loggedRecords(r.log, "[texts] ");
     ASSERT_EQ(texts.size(), 3u) << r.log;
     EXPECT_FALSE(texts[0].value("TEXT_AMULETH_NAME", "").empty() && freePrize["type"] != "jackpot")
         << texts[0];
