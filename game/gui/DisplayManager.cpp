@@ -462,7 +462,7 @@ std::shared_ptr<BaseVexelDialog> DisplayManager::buildWon(const DialogDataPtr& r
     Userlevels::addLevel(location, level, newScore, stars, savedPets);
     booked_ = r;
     if (auto& end = neighbours().endGame)
-        end(location, level, newScore, stars, 1, "", r->countLineDestroy, 0, savedPets);
+        end(location, level, newScore, stars, 1, passedFriend, r->countLineDestroy, 0, savedPets);
     MenuWon::index = GameUtils::getTargetForLevel(location, level);
     sendEndGameData(*r, true);
     if (!dialog) {
