@@ -91,4 +91,24 @@ TEST_F(FriendsE2E, BeatingAFriendsScoreOpensTheBetDialogNamingTheFriend) {
     EXPECT_TRUE(std::filesystem::exists(shot));
 }
 
+TEST_F(FriendsE2E, TheInviteBlockListsTheFriendsWhoPlay) {
+    ASSERT_GT(social.vkPort(), 0);
+    ASSERT_GT(server.port(), 0) << server.log();
+    const auto shot = dir / "invite.png";
+    const ProgressRun r = runAs("1001",
+                                "wait-for \"Preloader remove\" 120000\nsocial-login vkm\n"
+                                "wait-for \"[Connection.onAuthCommandCallBack]\" 60000\nwait 2000\n"
+                                "open-dialog show_ask_friends\nwait 2000\n"
+                                "expect-name MENU_ASK_FRIENDS\nlog-texts INVITE_BLOCK\nshot " +
+                                    shot.string() + "\ndeactivate\n");
+    ASSERT_EQ(r.run.status, 0) << r.run.output << "\n" << r.log;
+    const json names = r.lastRecordAfter("[texts] ");
+    ASSERT_TRUE(names.is_object()) << r.log;
+    for (const char* name : {"Пётр", "Ольга", "Алексей"})
+        EXPECT_NE(names.dump().find(name), std::string::npos) << name << " " << names.dump();
+    EXPECT_EQ(names.dump().find("Ирина"), std::string::npos) << "a friend who does not play";
+    EXPECT_TRUE(std::filesystem::exists(shot));
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
 }  // namespace
