@@ -108,7 +108,6 @@ TEST_F(FriendsE2E, TheInviteBlockListsTheFriendsWhoPlay) {
         EXPECT_NE(names.dump().find(name), std::string::npos) << name << " " << names.dump();
     EXPECT_EQ(names.dump().find("Ирина"), std::string::npos) << "a friend who does not play";
     EXPECT_TRUE(std::filesystem::exists(shot));
-                               std::filesystem::copy_options::overwrite_existing);
 }
 
 }  // namespace
