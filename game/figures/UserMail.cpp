@@ -25,6 +25,15 @@ void UserMail::setInMail(const nlohmann::json& list) {
 void UserMail::setOutMail(const nlohmann::json& list) {
     out_ = listOf(list);
 }
+std::vector<std::string> UserMail::takeUnlockersFriends(size_t count) {
+    std::vector<std::string> taken;
+    while (!unlockers_.empty() && taken.size() < count) {
+        taken.push_back(JsonValue::toText(unlockers_.front()));
+        unlockers_.erase(unlockers_.begin());
+    }
+    return taken;
+}
+
 void UserMail::setUnlockersFriends(const nlohmann::json& ids) {
     unlockers_ = ids.is_array() ? ids : nlohmann::json::array();
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -23,6 +24,8 @@ public:
     static const nlohmann::json& getInMail() { return in_; }
     static const nlohmann::json& getOutMail() { return out_; }
     static const nlohmann::json& getUnlockersFriends() { return unlockers_; }
+    /// Takes the first `count` ids out of the friends who unlocked the location.
+    static std::vector<std::string> takeUnlockersFriends(size_t count);
     static nlohmann::json getMail();
     static bool hasMail() { return !in_.empty(); }
     static bool isThereUnlockMessage();

@@ -472,6 +472,8 @@ std::shared_ptr<BaseVexelDialog> DisplayManager::buildWon(const DialogDataPtr& r
     booked_ = r;
     if (auto& end = neighbours().endGame)
         end(location, level, newScore, stars, 1, "", r->countLineDestroy, 0, savedPets);
+    // The level end clears the player's passed friend; the bet dialog after the won one needs it.
+    if (Config::iam) Config::iam->lastLevelPassedFriend = passedFriend;
     MenuWon::index = GameUtils::getTargetForLevel(location, level);
     sendEndGameData(*r, true);
     if (!dialog) {

@@ -86,6 +86,7 @@ GameSettings gameSettingsFrom(const nlohmann::json& config) {
     readNumber(config, "command_time_window_seconds", settings.commandTimeWindowSeconds);
     readNumber(config, "min_level_seconds", settings.minLevelSeconds);
     readNumber(config, "gifts_accepted_per_day", settings.giftsAcceptedPerDay);
+    readNumber(config, "friends_unlock_location", settings.friendsUnlockLocation);
     readNumber(config, "max_connections", settings.connections.total);
     readNumber(config, "connections_per_address", settings.connections.perAddress);
     readNumber(config, "request_read_seconds", settings.connections.requestReadSeconds);

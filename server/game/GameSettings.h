@@ -110,6 +110,9 @@ struct GameSettings {
 
     /// Gifts that credit a life or coins one player may accept in a UTC day (0: no limit).
     int giftsAcceptedPerDay = 100;
+    /// Friends' keys ("episode" gifts taken) that open the next location for a player locked at
+    /// the current one (0: friends cannot open locations).
+    int friendsUnlockLocation = 3;
     /// Bounds on the HTTP front's connections (all services share it).
     ConnectionLimits connections;
 

@@ -54,6 +54,7 @@ void advanceAfterWin(CommandContext& c, int loc, int level) {
         c.model.setPosition(loc, level + 1);
     } else if (loc < c.model.maxLocation()) {
         c.model.setPosition(loc + 1, 1);
+        user["isLockedOnLocation"] = false;
     }
 }
 
@@ -167,6 +168,8 @@ void openLocation(CommandContext& c) {
         user["isLockedOnLocation"] = false;
         c.reply["unlocked_location"] = loc;
     } else {
+        // Kept at the last level: friends' keys may open the next location from there.
+        if (level == L && loc < c.model.maxLocation()) user["isLockedOnLocation"] = true;
         c.reply["locked_on_loc"] = true;
     }
     c.reply["user"] = c.model.userView();

@@ -4,6 +4,7 @@
 #include "server/game/CommandContext.h"
 #include "server/game/JsonValues.h"
 #include "server/game/LocalProgress.h"
+#include "server/game/LocationKeys.h"
 #include "server/game/ShopOffers.h"
 
 namespace nestora::server {
@@ -133,6 +134,7 @@ void auth(CommandContext& c) {
     if (firstContact && c.model.wonLevels() == 0) c.reply["first_load"] = true;
     if (adopted) c.reply["first_synch"] = true;
     if (c.state().user.value("isLockedOnLocation", false)) c.reply["locked_on_loc"] = true;
+    putFriendsUnlockedLocation(c);
     putLoginOffers(c);
     if (c.settings.debugDeployment) {
         nlohmann::json moderators = nlohmann::json::object();
@@ -160,6 +162,7 @@ void updateMessages(CommandContext& c) {
     c.reply["timestamp"] = c.now;
     putFriendsAndMail(c);
     c.reply.erase("friends_score");
+    putFriendsUnlockedLocation(c);
 }
 
 void userOnly(CommandContext& c) {

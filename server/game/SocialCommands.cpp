@@ -5,6 +5,7 @@
 #include "server/game/CommandContext.h"
 #include "server/game/GameDates.h"
 #include "server/game/JsonValues.h"
+#include "server/game/LocationKeys.h"
 
 namespace nestora::server {
 
@@ -132,6 +133,9 @@ void applyGift(CommandContext& c, const nlohmann::json& mail) {
             break;
         case 2:
             c.model.setMoney(c.model.money() + c.tables.moneyPrice("invited_friend"));
+            break;
+        case 1:
+            giveLocationKey(c, from, mail);
             break;
         case 4:
             if (auto to = c.tx.findPlayerByNetwork(c.network, from); to && isListedFriend(c, from))

@@ -54,6 +54,7 @@ const std::set<std::string> kVectorFonts = {"Verdana", "Arial", "Sansus Webissim
 // plays ("" for one that plays none). Their name is no picture's.
 const std::map<std::string, std::string> kElementParts = {
     {"GAME_FIELD", ""},
+    {"EGG_GOLD_1", "EGG_GOLD1"},
     {"PANEL_BUY_MOVES2", "PANEL_BUY_MOVES"},
     {"INGAME_SHADOW_V", "INGAME_SHADOW"},
     {"INGAME_SHADOW_H", "INGAME_SHADOW"},

@@ -66,6 +66,7 @@ FakeSocialProvider::FakeSocialProvider(nlohmann::json seed) : seed_(std::move(se
         if (!seed_.contains(name) || !seed_[name].is_object()) seed_[name] = nlohmann::json::object();
         addControlRoutes(*net);
         addPhotoRoute(*net);
+        addLoginRoutes(net->server, net->name);
         if (net->name == "vk") addVkRoutes(*net);
         if (net->name == "vk") addVkBrowserRoutes(net->server, *net);
         if (net->name == "ok") addOkBrowserRoutes(net->server);
@@ -340,7 +341,7 @@ void FakeSocialProvider::addVkRoutes(Network& net) {
                        *raw, "/authorize", res,
                        redirect +
                            "#error=access_denied&error_reason=user_denied&error_description=User+denied")) {
-            const std::string player = idText(seed_["vk"].value("player", nlohmann::json()));
+            const std::string player = loginUser("vk");
             const long long lifetime = seed_["vk"].value("token_lifetime", 86400LL);
             res.status = 302;
             res.set_header("Location", redirect + "#access_token=" + issueToken("vk", player) +
@@ -376,17 +377,17 @@ void FakeSocialProvider::addVkRoutes(Network& net) {
     method("friends.getAppUsers", [this](const httplib::Request&, const Token& token) {
         nlohmann::json ids = nlohmann::json::array();
         const auto& vk = seed_["vk"];
-        for (const auto& friendId : vk.value("friends", nlohmann::json::array()))
+        for (const auto& friendId : friendsOf("vk", token.user))
             for (const auto& player : vk.value("app_users", nlohmann::json::array()))
                 if (idText(friendId) == idText(player) && idText(friendId) != token.user)
                     ids.push_back(friendId);
         return ids;
     });
-    method("friends.get", [this](const httplib::Request& req, const Token&) {
+    method("friends.get", [this](const httplib::Request& req, const Token& token) {
         const long long count =
             req.has_param("count") ? std::strtoll(req.get_param_value("count").c_str(), nullptr, 10) : 5000;
         nlohmann::json ids = nlohmann::json::array();
-        for (const auto& friendId : seed_["vk"].value("friends", nlohmann::json::array()))
+        for (const auto& friendId : friendsOf("vk", token.user))
             if (static_cast<long long>(ids.size()) < count) ids.push_back(friendId);
         return ids;
     });

@@ -83,6 +83,10 @@ public:
     /// What the players sent through the APIs and share pages so far, one record each
     /// ({net, method, to, text}), in order.
     std::vector<nlohmann::json> sent() const;
+    /// Who the login page logs in: the seed's player until "POST /_fake/login-as" names another.
+    std::string loginUser(const std::string& network) const;
+    /// A user's friends, both ways: those the seed names for the user and those who name the user.
+    nlohmann::json friendsOf(const std::string& network, const std::string& user) const;
 
 private:
     struct Token {
@@ -102,6 +106,8 @@ private:
     void addOkBrowserRoutes(httplib::Server& server);
     nlohmann::json okBrowserUser(const nlohmann::json& who) const;
     static inline const std::string OK_BROWSER_NETWORK = "ok_browser";
+    void addLoginRoutes(httplib::Server& server, const std::string& network);
+    bool isSeededUser(const std::string& network, const std::string& user) const;
     /// Applies a route's fail mode; true when the reply is made.
     bool misbehave(Network& net, const std::string& route, httplib::Response& res, const std::string& denyTo);
     std::optional<Token> liveToken(const std::string& network, const std::string& token) const;
@@ -125,6 +131,7 @@ private:
     Ports ports_;
     mutable std::mutex mutex_;
     std::map<std::string, Token> tokens_;
+    std::map<std::string, std::string> loginAs_;  // by network
     std::vector<std::string> lines_;
     std::function<void(const std::string&)> sink_;
     std::atomic<bool> stopping_{false};

@@ -1,22 +1,47 @@
 #pragma once
-// Placeholder of the ask-friends dialog (the dialog itself is not built yet).
+// The mobile dialog that asks friends who play for lives.
 
-#include "game/gui/dialogs/PlaceholderDialog.h"
-#include "game/gui/utils/WindowMonitor.h"
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/gui/dialogs/BaseVexelDialog.h"
+#include "vexel/events/Subscription.h"
 
 namespace nestora {
 
-/// The ask-friends dialog: a placeholder that shows the layout "MENU_ASK_FRIENDS" (or an empty panel)
-/// and keeps what it was built with; closing it steps the dialog queue on.
-class MenuAskFriendsMOB : public PlaceholderDialog {
+class InvateBlock;
+
+/// "MENU_ASK_FRIENDS" of the mobile layouts: the invite block's list of friends, a select-all
+/// button with its mark, and an Ask button shown while any row is chosen. Ask sends one request
+/// to every chosen friend and closes; the dim layer does not close it.
+class MenuAskFriendsMOB : public BaseVexelDialog {
 public:
-    MenuAskFriendsMOB() : PlaceholderDialog("MenuAskFriendsMOB", "MENU_ASK_FRIENDS") {
-        // Whoever stepped aside for it (the no-lives dialog's entry) comes back when it closes.
-        setOnClosed([] {
-            WindowMonitor::removeStack();
-            WindowMonitor::activedialog();
-        });
-    }
+    static inline const std::string KEY = "MENU_ASK_FRIENDS";
+
+    MenuAskFriendsMOB();
+
+    /// Shows the dialog (called by the dialog manager once it owns the dialog).
+    void start();
+    /// The Back key's close step: nothing, the manager then hides the dialog.
+    void closeDialog() override {}
+    /// Plays the hide, then the dialog queue moves on; a function passed is not called.
+    void hide(Callback callback = nullptr) override;
+    void validCloseDialog(const vexel::TouchEvent&) override {}
+    void onTouchHeader(const std::string& partName) override;
+    void onNewElementAdded(const std::string& partName) override;
+    bool elementIsEnabledToAdd(const std::string& partName) override;
+    std::vector<NodePtr> getTextFieldForAJellyButton(const std::string& partName) override;
+    void destructor() override;
+
+    const std::shared_ptr<InvateBlock>& block() const { return block_; }
+
+private:
+    void showAskWhenChosen();
+
+    std::shared_ptr<InvateBlock> block_;
+    vexel::Subscription selection_;
+    bool hiding_ = false;
 };
 
 }  // namespace nestora

@@ -1,15 +1,33 @@
 #pragma once
-// Placeholder of the friends-help request (the dialog itself is not built yet).
+// The thanks to the friends who opened the next location, before the player moves on to it.
 
-#include "game/gui/dialogs/PlaceholderDialog.h"
+#include <string>
+
+#include "game/gui/dialogs/BaseVexelDialog.h"
 
 namespace nestora {
 
-/// The friends-help request: a placeholder that shows the layout "MENU_PLEASE_HELP2" (or an empty panel)
-/// and keeps what it was built with.
-class MenuPleaseHelp2 : public PlaceholderDialog {
+/// "MENU_PLEASE_HELP2": up to three friends who unlocked the next location (taken from the
+/// list the game server sent), in the slots "FRIEND_HELP__1".."3". Closing it moves the player to
+/// level 1 of the next location; it ends the start-up queue's run instead of opening its next.
+class MenuPleaseHelp2 : public BaseVexelDialog {
 public:
-    MenuPleaseHelp2() : PlaceholderDialog("MenuPleaseHelp2", "MENU_PLEASE_HELP2") {}
+    static inline const std::string KEY = "MENU_PLEASE_HELP2";
+    static constexpr int SLOTS = 3;
+
+    MenuPleaseHelp2();
+
+    /// Shows the dialog (called by the dialog manager once it owns the dialog).
+    void start();
+    void closeDialog() override;
+    void onTouchHeader(const std::string& partName) override;
+    void onNewElementAdded(const std::string& partName) override;
+
+private:
+    void showHelpers();
+    static void moveOn();
+
+    bool hiding_ = false;
 };
 
 }  // namespace nestora

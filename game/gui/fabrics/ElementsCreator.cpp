@@ -39,16 +39,21 @@
 #include "game/gui/dialogs/elements/BlinkStar2.h"
 #include "game/gui/dialogs/elements/BonusPack.h"
 #include "game/gui/dialogs/elements/Bonus_Boostersgift.h"
+#include "game/gui/dialogs/elements/BtnAddFriendsOpen.h"
 #include "game/gui/dialogs/elements/BtnClose.h"
 #include "game/gui/dialogs/elements/BtnColor.h"
 #include "game/gui/dialogs/elements/BtnEgss.h"
 #include "game/gui/dialogs/elements/BtnFbLogout.h"
 #include "game/gui/dialogs/elements/BubbleMain.h"
+#include "game/gui/dialogs/elements/EggGold.h"
+#include "game/gui/dialogs/elements/EggGold2Sn.h"
 #include "game/gui/dialogs/elements/EggGray.h"
 #include "game/gui/dialogs/elements/EmptySprite.h"
 #include "game/gui/dialogs/elements/FalseActionIndicator.h"
 #include "game/gui/dialogs/elements/FieldContainer.h"
+#include "game/gui/dialogs/elements/FriendGreyIcon4.h"
 #include "game/gui/dialogs/elements/FriendHelp.h"
+#include "game/gui/dialogs/elements/FriendsBaseBody.h"
 #include "game/gui/dialogs/elements/GuiAdd.h"
 #include "game/gui/dialogs/elements/HeartBeat.h"
 #include "game/gui/dialogs/elements/IngameBirdsContainer.h"
@@ -58,12 +63,14 @@
 #include "game/gui/dialogs/elements/IngameScoreBarTarget.h"
 #include "game/gui/dialogs/elements/IngameSetup.h"
 #include "game/gui/dialogs/elements/IngameSetupSN.h"
+#include "game/gui/dialogs/elements/InvateBlock.h"
 #include "game/gui/dialogs/elements/JelTitleSubstrate.h"
 #include "game/gui/dialogs/elements/LevelIndicator.h"
 #include "game/gui/dialogs/elements/NestoraFriendIconForAsk.h"
 #include "game/gui/dialogs/elements/NetworkConnection.h"
 #include "game/gui/dialogs/elements/NextCube.h"
 #include "game/gui/dialogs/elements/PandeMoveLeft.h"
+#include "game/gui/dialogs/elements/PanelAddFrendsSn.h"
 #include "game/gui/dialogs/elements/PanelBuyMoves2.h"
 #include "game/gui/dialogs/elements/PhotoIcon.h"
 #include "game/gui/dialogs/elements/ProcentBarBlock.h"
@@ -303,6 +310,12 @@ Table makeTable() {
     add({C::FRIEND_HELP}, make<FriendHelp>());
     add({C::PHOTO_ICON}, make<PhotoIcon>());
     add({C::EGG_GREY, C::EGG_GREY_SN}, withHead<EggGray>());
+    add({C::EGG_GOLD, C::EGG_GOLD_SN}, make<EggGold>());
+    add({C::EGG_GOLD2_SN}, make<EggGold2Sn>());
+    add({C::FRIEND_GREY_ICON4}, make<FriendGreyIcon4>());
+    add({C::INVITE_BLOCK}, make<InvateBlock>());
+    add({C::BTN_ADD_FRIEND}, make<PanelAddFrendsSn>());
+    add({C::BTN_ADD_FRIEND_OPEN}, make<BtnAddFriendsOpen>());
     add({C::BTN_MAILS, C::BTN_MAILS_SN}, make<BtnMails>());
     add({C::MAIL_BLOCK}, make<MailBlock>());
     add({C::PANEL_FRIEND_LIST}, make<PanelFrendsListSn>());

@@ -10,14 +10,7 @@
 // Unaligned on purpose, so adding a line changes no other.
 // clang-format off
 #define NESTORA_PENDING_ELEMENTS(X) \
-    /* Friends, mail and social dialogs. */ \
-    X(FriendGreyIcon4, "FRIEND_GREY_ICON4") \
-    X(FriendsBaseBody, "FRIEND_BASEBODY") \
-    X(EggGold, "EGG_GOLD_1", "EGG_GOLD1") \
-    X(EggGold2Sn, "EGG_GOLD_2") \
-    X(InvateBlock, "INVITE_BLOCK") \
-    X(PanelAddFrendsSn, "BTN_ADD_FRIEND") \
-    X(BtnAddFriendsOpen, "BTN_ADD_FRIEND_OPEN")
+    /* none at present */
 // clang-format on
 
 namespace nestora {

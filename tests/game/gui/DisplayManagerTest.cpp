@@ -13,6 +13,9 @@
 #include "game/friends/mail/MenuNotificationCenter.h"
 #include "game/gui/dialogs/MenuAddIcons.h"
 #include "game/gui/dialogs/MenuAlert.h"
+#include "game/gui/dialogs/MenuAskFriendsMOB.h"
+#include "game/gui/dialogs/MenuBetLevelFriend.h"
+#include "game/gui/dialogs/MenuBetScoreFriend.h"
 #include "game/gui/dialogs/MenuBigShop.h"
 #include "game/gui/dialogs/MenuBlockLost.h"
 #include "game/gui/dialogs/MenuBonusStore.h"
@@ -21,6 +24,7 @@
 #include "game/gui/dialogs/MenuChoiceSynch.h"
 #include "game/gui/dialogs/MenuCityCompleted.h"
 #include "game/gui/dialogs/MenuFbConnect.h"
+#include "game/gui/dialogs/MenuFriendsNotInGame.h"
 #include "game/gui/dialogs/MenuGiveDiscount.h"
 #include "game/gui/dialogs/MenuInformation.h"
 #include "game/gui/dialogs/MenuLevelFailed.h"
@@ -30,6 +34,7 @@
 #include "game/gui/dialogs/MenuNoLives.h"
 #include "game/gui/dialogs/MenuNotEnough.h"
 #include "game/gui/dialogs/MenuPetsLost.h"
+#include "game/gui/dialogs/MenuPleaseHelp2.h"
 #include "game/gui/dialogs/MenuQuit.h"
 #include "game/gui/dialogs/MenuShopAmuleth.h"
 #include "game/gui/dialogs/MenuStart.h"
@@ -121,6 +126,11 @@ std::string classNameOf(const std::shared_ptr<BaseVexelDialog>& dialog) {
     if (std::dynamic_pointer_cast<MenuBonusStore>(dialog)) return "MenuBonusStore";
     if (std::dynamic_pointer_cast<MenuFbConnect>(dialog)) return "MenuFbConnect";
     if (std::dynamic_pointer_cast<MenuNotificationCenter>(dialog)) return "MenuNotificationCenter";
+    if (std::dynamic_pointer_cast<MenuBetLevelFriend>(dialog)) return "MenuBetLevelFriend";
+    if (std::dynamic_pointer_cast<MenuAskFriendsMOB>(dialog)) return "MenuAskFriendsMOB";
+    if (std::dynamic_pointer_cast<MenuPleaseHelp2>(dialog)) return "MenuPleaseHelp2";
+    if (std::dynamic_pointer_cast<MenuFriendsNotInGame>(dialog)) return "MenuFriendsNotInGame";
+    if (std::dynamic_pointer_cast<MenuBetScoreFriend>(dialog)) return "MenuBetScoreFriend";
     return "?";
 }
 

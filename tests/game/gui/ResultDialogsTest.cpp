@@ -46,6 +46,7 @@ protected:
                                       "POPUP_GREEN_1", "POPUP_RED"});
         layoutWith("MENU_WON",
                    {"TEXT_TARGET__2", "TARGET_GREEN", "BTN_BLUE", "BTN_PINK", "STARS_ANIMATION_WON"});
+        layoutWith("MENU_BET_FRIEND", {"BTN_BLUE"});
         layoutWith("MENU_LEVEL_FAILED", {"TARGET_GREEN", "TARGET_RED", "TEXT_TARGET__2", "BTN_PINK"});
         // The marks play layouts of their own names.
         for (const char* mark : {"TARGET_GREEN", "TARGET_RED"}) layoutWith(mark, {}, 2, Json{{"finish", 2}});

@@ -11,6 +11,9 @@
 #include "game/mobile/Config.h"
 #include "game/mobile/GameScreen.h"
 #include "game/mobile/MobilePreloaderVexel.h"
+#include "game/mobile/StartupHooks.h"
+#include "game/net/socialapi/Data/FriendsAllList.h"
+#include "game/net/socialapi/KroSocApi.h"
 #include "game/utils/AssetLoader.h"
 #include "game/utils/Log.h"
 #include "tests/game/mobile/StartupFixture.h"
@@ -273,6 +276,51 @@ INSTANTIATE_TEST_SUITE_P(
         QueueCase{"unlockOnTheWay", 3, 15, true, kWon3_15, kUnlockMail, kNone, {"showNotifications"}},
         QueueCase{"notWonYet", 3, 15, true, kNone, kNone, kNone, {}}),
     [](const auto& p) { return std::string(p.param.name); });
+
+}  // namespace
+}  // namespace nestora
+
+namespace nestora {
+namespace {
+
+class StartUpQueueInviteTest : public test::StartupFixture {
+protected:
+    void TearDown() override {
+        vexel::resetEverything();  // now, while the hooks that capture the fixture are valid
+        test::StartupFixture::TearDown();
+    }
+};
+
+// The invitation of friends who do not play is offered only by the browser networks, from level 5,
+// with three such friends; tested with the network forced.
+TEST_F(StartUpQueueInviteTest, TheNotInGameInvitationNeedsABrowserNetworkLevelFiveAndThreeFriends) {
+    struct Case {
+        const char* name;
+        const char* network;
+        int32_t level;
+        int friends;
+        bool queued;
+    };
+    for (const Case c :
+         {Case{"all hold", "vk", 5, 3, true}, Case{"level 4", "vk", 4, 3, false},
+          Case{"two friends", "ok", 5, 2, false}, Case{"a mobile network", "vkm", 5, 3, false}}) {
+        SCOPED_TRACE(c.name);
+        Config::iam = std::make_shared<User>();
+        Config::iam->setLevel(c.level);
+        StartupHooks::instance().wheelSpinUsed = [] { return true; };
+        KroSocApi::network = c.network;
+        std::vector<SocApiUser> notPlaying;
+        for (int i = 0; i < c.friends; ++i) notPlaying.emplace_back("n" + std::to_string(i), "Name");
+        FriendsAllList::setAllFriends(notPlaying);
+        std::vector<std::string> opened;
+        StartupHooks::instance().openDialog = [&](const std::string& key) { opened.push_back(key); };
+        auto root = std::make_shared<GameScreen>();
+        root->init();
+        VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::PRELOADER_REMOVED);
+        EXPECT_EQ(opened == std::vector<std::string>{"show_invite_not_ingame_friend"}, c.queued);
+        StartupHooks::instance().openDialog = nullptr;
+    }
+}
 
 }  // namespace
 }  // namespace nestora

@@ -637,6 +637,71 @@ TEST_P(GameServerTest, LocationsOpenOnlyAfterTheirLastLevel) {
     EXPECT_EQ(open["user"]["loc"], 2) << "opening twice does not skip a location";
 }
 
+// 101 stands at the last level of location 1 and asks friends for keys to location 2.
+class LocationKeysTest : public GameServerTest {
+protected:
+    void lockAtEndOfLocation1(const std::string& helpers) {
+        settings.moderators = {"vk:101"};
+        front->stop();
+        start();
+        authWith(*this, "101", 0, helpers);
+        for (const auto& id : {"102", "103", "104"}) authWith(*this, id, 0, "101");
+        send("101", "debug_open_level", {{"loc", 1}, {"level", 15}});
+        ASSERT_EQ(send("101", "validOpenLoc").reply["locked_on_loc"], true);
+        send("101", "request",
+             {{"friend_id", helpers}, {"request_id", 1}, {"value", "episode"}, {"request_data", "1"}});
+    }
+    json takeKey(const std::string& helper) {
+        return send(helper, "accept_gift", {{"request_id", 1}, {"friend_id", "101"}, {"value", "episode"}})
+            .reply;
+    }
+};
+
+TEST_P(LocationKeysTest, ThreeFriendsKeysOpenTheNextLocationOnce) {
+    lockAtEndOfLocation1("102,103,104");
+    takeKey("102");
+    takeKey("103");
+    EXPECT_FALSE(send("101", "updatemsg").reply.contains("friends_unlocked_loc")) << "two keys of three";
+    EXPECT_EQ(takeKey("104")["mail_in"], json::array());
+    EXPECT_TRUE(logged("game: friends opened location 2 for vk:101"));
+
+    json told = send("101", "updatemsg").reply;
+    EXPECT_EQ(told["friends_unlocked_loc"], json::array({"102", "103", "104"}));
+    EXPECT_EQ(told["user"]["loc"], 2);
+    EXPECT_EQ(told["user"]["level"], 1);
+    EXPECT_EQ(told["user"]["isLockedOnLocation"], false);
+    json again = send("101", "auth", {{"friends_list", "102,103,104"}}).reply;
+    EXPECT_FALSE(again.contains("friends_unlocked_loc")) << "told once";
+    EXPECT_FALSE(again.contains("locked_on_loc"));
+    EXPECT_EQ(again["user"]["loc"], 2);
+}
+
+TEST_P(LocationKeysTest, KeysOpenNothingWhenOffOrWhenTheAskerHasMovedOn) {
+    settings.friendsUnlockLocation = 0;
+    lockAtEndOfLocation1("102,103,104");
+    for (const auto& id : {"102", "103", "104"}) takeKey(id);
+    json off = send("101", "auth", {{"friends_list", "102,103,104"}}).reply;
+    EXPECT_FALSE(off.contains("friends_unlocked_loc"));
+    EXPECT_EQ(off["user"]["loc"], 1);
+    EXPECT_EQ(off["locked_on_loc"], true) << "the lock is reported at the next login";
+
+    settings.friendsUnlockLocation = 2;
+    front->stop();
+    start();
+    // Keys for location 1 no longer open anything once the asker won its way out of it.
+    playLevel("101", {{"loc", 1}, {"level", 15}, {"score", 5}, {"star", 1}, {"success", 1}});
+    now += 24 * 3600 + 1;
+    send("101", "request",
+         {{"friend_id", "102,103"}, {"request_id", 1}, {"value", "episode"}, {"request_data", "1"}});
+    takeKey("102");
+    takeKey("103");
+    json moved = send("101", "updatemsg").reply;
+    EXPECT_FALSE(moved.contains("friends_unlocked_loc"));
+    EXPECT_EQ(send("101", "updateInfoUser").reply["user"]["loc"], 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, LocationKeysTest, eachStore(), storeName);
+
 TEST_P(GameServerTest, DebugCommandsAreForModeratorsOnly) {
     settings.moderators = {"vk:7", "9"};
     settings.debugDeployment = true;

@@ -1,20 +1,23 @@
 #pragma once
-// Stands where the friends and mail dialogs' element will be until it is built.
+// The friend's grey egg of the bet dialogs.
 
 #include <string>
-#include <utility>
 
-#include "game/gui/fabrics/PendingElement.h"
+#include "game/gui/ScreenSources.h"
+#include "game/gui/dialogs/elements/PhotoEgg.h"
 
 namespace nestora {
 
-/// Placeholder of the friends and mail dialogs' element for "EGG_GREY_1", "EGG_GREY1": an empty container
-/// that keeps what the element factory gives it. The owner's class replaces this file.
-class EggGray : public PendingElement {
+/// The grey egg, built for "EGG_GREY_1" and "EGG_GREY1" with the layout stored under exactly
+/// that key (no orientation variant): the photo rounded on the placeholder face centred on its
+/// part; once laid, the photo part takes taps.
+class EggGray : public PhotoEgg {
 public:
-    explicit EggGray(std::string layoutKey) : PendingElement("EggGray"), layoutKey(std::move(layoutKey)) {}
+    explicit EggGray(std::string layoutKey)
+        : PhotoEgg(layoutKey, ScreenSources::object(layoutKey), Kind{true, true, true}),
+          layoutKey(std::move(layoutKey)) {}
 
-    /// Its layout key.
+    /// The part name it was built for, which is its layout key.
     std::string layoutKey;
 };
 

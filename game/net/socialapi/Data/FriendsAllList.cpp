@@ -32,6 +32,13 @@ const std::vector<SocApiUser>& FriendsAllList::allFriendsNoSetup() {
     return *noSetup_;
 }
 
+SocApiUser FriendsAllList::takeNoSetupFriend(size_t index) {
+    allFriendsNoSetup();
+    SocApiUser taken = noSetup_->at(index);
+    noSetup_->erase(noSetup_->begin() + static_cast<std::ptrdiff_t>(index));
+    return taken;
+}
+
 const std::vector<SocApiUser>& FriendsAllList::allAppFriends() {
     if (!appFriends_) {
         appFriends_.emplace();

@@ -29,6 +29,8 @@ public:
     /// The friends whose id is not among the playing ids, in the order of allFriends; built on
     /// the first read and kept.
     static const std::vector<SocApiUser>& allFriendsNoSetup();
+    /// Takes the friend at that index out of the friends who do not play, for the rest of the run.
+    static SocApiUser takeNoSetupFriend(size_t index);
     /// The friends whose id is among the playing ids; built on the first read and kept.
     static const std::vector<SocApiUser>& allAppFriends();
     /// The ids of friends not yet invited; rebuilt on a read that finds it empty while there
