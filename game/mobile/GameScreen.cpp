@@ -67,10 +67,7 @@ void GameScreen::init() {
     // A resized desktop window gets the menu a fresh run at that size would build.
     resized_ = VexelGlobalEventDispatcher::instance().addEventListener(EngineEvents::STAGE_RESIZED,
                                                                        [this](const GameEvent&) {
-                                                                           if (!menu_) return;
-                                                                           removeChild(menu_.get(), true);
-                                                                           menu_.reset();
-                                                                           addMenu();
+                                                                           if (menu_) addMenu();
                                                                        });
 }
 
@@ -168,6 +165,11 @@ void GameScreen::putMapBack() {
 }
 
 void GameScreen::addMenu() {
+    // One menu at a time: the map comes back without a preloader too (a login rebuilds it).
+    if (menu_) {
+        removeChild(menu_.get(), true);
+        menu_.reset();
+    }
     try {
         menu_ = std::make_shared<MapMenu>();
     } catch (const LayoutError& error) {

@@ -8,6 +8,7 @@
 #include "game/gui/map/MapMenu.h"
 #include "game/gui/map/MapSetup.h"
 #include "game/gui/tooltip/Tooltip.h"
+#include "game/mobile/GameScreen.h"
 #include "game/mobile/StartupHooks.h"
 #include "game/net/socialapi/KroSocApi.h"
 #include "game/net/socialapi/Managers/MobileApiManager.h"
@@ -108,6 +109,20 @@ TEST_F(MapMenusTest, OfflineTheMailIsHiddenAndTheShopOpensByKey) {
     EXPECT_FALSE(shown(*panel, "BTN_MAILS"));
     panel->onTouchHeader("BTN_SHOP");
     EXPECT_EQ(opened, (std::vector<std::string>{"showBigShop"}));
+}
+
+TEST_F(MapMenusTest, TheMapComingBackWithoutThePreloaderKeepsOneMenu) {
+    auto root = onStage(std::make_shared<GameScreen>());
+    const auto menus = [&] {
+        return std::count_if(root->children().begin(), root->children().end(), [](const auto& child) {
+            return std::dynamic_pointer_cast<MapMenu>(child) != nullptr;
+        });
+    };
+    root->showMap();
+    frame(2);
+    root->showMap();  // as after a login, which rebuilds the map in place
+    frame(2);
+    EXPECT_EQ(menus(), 1);
 }
 
 TEST_F(MapMenusTest, TheSaleSignStandsWhileTheSaleRunsAndOpensItsOffer) {
