@@ -94,7 +94,8 @@ void PgConnection::reconnect() {
 
 void PgConnection::fail(std::string_view what, pg_result* result) {
     const char* code = result != nullptr ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
-    const std::string_view sqlState = code != nullptr ? code : "";
+    // A copy: the code lives in the result, which is cleared below.
+    const std::string sqlState = code != nullptr ? code : "";
     std::string why = result != nullptr ? PQresultErrorMessage(result) : "";
     if (why.empty()) why = PQerrorMessage(conn_);
     if (result != nullptr) PQclear(result);

@@ -165,6 +165,8 @@ void MenuNotificatiom::SendDispach(bool fromAcceptAll) {
     if (accepted_ || hiding_ || !filled_) return;
     accepted_ = true;
     setTouchable(false);
+    // The removal below can drop the list's last hold on this row before the row is done.
+    const auto pin = shared_from_this();
     const std::string value = JsonValue::textAt(message_, "value");
     const std::string sender = JsonValue::textAt(message_, "user_id");
     const auto kind = static_cast<int32_t>(JsonValue::toInt(message_.value("request_id", nlohmann::json(0))));

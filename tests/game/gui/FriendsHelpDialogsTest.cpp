@@ -81,7 +81,7 @@ TEST_F(FriendsHelpDialogsTest, TheInvitationShowsThreeDifferentFriendsTakenOutOf
     // The browser layouts are taken by their plain keys: the phone's portrait ones stand in.
     Config::isSocialGUI = true;
     auto& s = ScreenSources::get();
-    s.getObject = [this](const std::string& name) -> std::shared_ptr<const Json> {
+    s.getObject = [](const std::string& name) -> std::shared_ptr<const Json> {
         if (auto built = builtLayout(name + "_V")) return built;
         if (auto built = builtLayout(name)) return built;
         return levelFlowLayout(name);
