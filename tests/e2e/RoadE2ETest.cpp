@@ -22,9 +22,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using nestora::test::brightened;
 using nestora::test::ChildProcess;
 using nestora::test::ClientRun;
-using nestora::test::brightened;
 using nestora::test::differing;
 using nestora::test::keptScript;
 using nestora::test::LocalServer;
