@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <map>
 #include <stdexcept>
-#include <utility>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
