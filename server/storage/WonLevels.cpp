@@ -50,14 +50,16 @@ std::shared_ptr<const WonLevels::Entry> entryOf(nlohmann::json record) {
 }
 }  // namespace
 
+bool WonLevels::Records::keyBefore(const value_type& item, std::string_view key) {
+    return item.first < key;
+}
+
 std::vector<WonLevels::Records::value_type>::iterator WonLevels::Records::lowerBound(std::string_view key) {
-    return std::lower_bound(items_.begin(), items_.end(), key,
-                            [](const value_type& item, std::string_view k) { return item.first < k; });
+    return std::lower_bound(items_.begin(), items_.end(), key, keyBefore);
 }
 
 WonLevels::Records::const_iterator WonLevels::Records::find(std::string_view key) const {
-    auto it = std::lower_bound(items_.begin(), items_.end(), key,
-                               [](const value_type& item, std::string_view k) { return item.first < k; });
+    auto it = std::lower_bound(items_.begin(), items_.end(), key, keyBefore);
     return it != items_.end() && it->first == key ? it : items_.end();
 }
 

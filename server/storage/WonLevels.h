@@ -54,6 +54,7 @@ public:
         void erase(std::string_view key);
 
     private:
+        static bool keyBefore(const value_type& item, std::string_view key);
         std::vector<value_type>::iterator lowerBound(std::string_view key);
         std::vector<value_type> items_;
     };
