@@ -1,5 +1,6 @@
 // The tutorial's pointing hand from the content the build made: on the map, where only the
-// start-up group is in, and in a level, with the in-level group loaded beside it.
+// start-up group is in, and in a level, with the in-level group loaded beside it; its
+// fingertip at its origin.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +8,7 @@
 
 #include "game/AssetLib.h"
 #include "game/gui/fabrics/GameElementCreater.h"
+#include "game/gui/game/BaseVexelGameElement.h"
 #include "game/mobile/Config.h"
 #include "game/utils/AssetLoader.h"
 #include "tests/game/AssetTestTree.h"
@@ -43,7 +45,18 @@ TEST(BuiltHandLayout, TheHandIsFoundOnTheMapAndInALevel) {
         for (const bool portrait : {true, false}) {
             Config::isPortrait = portrait;
             EXPECT_NE(AssetLib::getObject(portrait ? "LEFT_HAND_V" : "LEFT_HAND_H"), nullptr);
-            EXPECT_NE(GameElementCreater::get("HELP_HAND"), nullptr);
+            const auto hand = std::dynamic_pointer_cast<BaseVexelGameElement>(GameElementCreater::get("HELP_HAND"));
+            ASSERT_NE(hand, nullptr);
+            // The overlay puts the hand's origin on the point it aims at (a block's edge), so the
+            // fingertip, the top of the upright picture, must be that origin: the picture stood
+            // 45 px right of it and 54 px below, and the first lesson pointed off the field.
+            hand->tick();
+            const auto drawn = hand->getBounds(hand.get());
+            EXPECT_GT(drawn.height, 50) << "the hand has its picture";
+            EXPECT_LE(drawn.y, 0);
+            EXPECT_GT(drawn.y, -10);
+            EXPECT_LT(drawn.x, 0);
+            EXPECT_GT(drawn.x + drawn.width, 0);
         }
         EXPECT_NE(AssetLib::getGuiTexture("POINTER_HAND")->texture(), AssetLib::getErrorImage()->texture())
             << "the hand's picture is in the start-up atlases";
