@@ -45,7 +45,8 @@ TEST(BuiltHandLayout, TheHandIsFoundOnTheMapAndInALevel) {
         for (const bool portrait : {true, false}) {
             Config::isPortrait = portrait;
             EXPECT_NE(AssetLib::getObject(portrait ? "LEFT_HAND_V" : "LEFT_HAND_H"), nullptr);
-            const auto hand = std::dynamic_pointer_cast<BaseVexelGameElement>(GameElementCreater::get("HELP_HAND"));
+            const auto hand =
+                std::dynamic_pointer_cast<BaseVexelGameElement>(GameElementCreater::get("HELP_HAND"));
             ASSERT_NE(hand, nullptr);
             // The overlay puts the hand's origin on the point it aims at (a block's edge), so the
             // fingertip, the top of the upright picture, must be that origin: the picture stood
