@@ -20,7 +20,7 @@ const vexel::TestReset resetsBonusButton{vexel::ResetStage::Services, &BtnShopEg
 }  // namespace
 
 BtnEgss::BtnEgss()
-    : BaseVexelDialog("BTN_EGGS", nullptr, false, false, GuiPosition::DEFAULT, GuiPosition::DEFAULT) {
+    : BaseVexelDialog("BTN_EGGS_SN", nullptr, false, false, GuiPosition::DEFAULT, GuiPosition::DEFAULT) {
     show(KEY_FINISH, [this] {
         showEggs();
         if (money_.active()) return;

@@ -6,8 +6,10 @@
 
 namespace nestora {
 
-/// "BTN_EGGS" (browser layouts only): the player's eggs in "TEXT_EGGS", refreshed on every
-/// change of the eggs; "BTN_MAIN_MENU_ADD" opens the egg shop without a callback.
+/// The part "BTN_EGGS" of the browser layouts, playing "BTN_EGGS_SN": the player's eggs in
+/// "TEXT_EGGS", refreshed on every change of the eggs; "BTN_MAIN_MENU_ADD" opens the egg shop
+/// without a callback. (The phone panels' "BTN_EGGS" is the bare plate: a layout of that name
+/// would be played there as an animation, its egg drawn behind the heart.)
 class BtnEgss : public BaseVexelDialog {
 public:
     BtnEgss();
