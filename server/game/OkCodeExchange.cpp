@@ -2,25 +2,16 @@
 
 #include <httplib.h>
 
-#include <algorithm>
-#include <array>
 #include <vector>
 
 #include "protocol/Md5Hex.h"
 #include "protocol/NetworkLoginProof.h"
+#include "protocol/SignedText.h"
+#include "server/game/NetworkApiCall.h"
 
 namespace nestora::server {
 
 namespace {
-constexpr int kTimeoutSeconds = 5;
-
-std::unique_ptr<httplib::Client> clientFor(const std::string& base) {
-    auto client = std::make_unique<httplib::Client>(base);
-    client->set_connection_timeout(kTimeoutSeconds, 0);
-    client->set_read_timeout(kTimeoutSeconds, 0);
-    return client;
-}
-
 nlohmann::json parsed(const httplib::Result& res) {
     if (!res || res->status != 200) return nullptr;
     nlohmann::json body = nlohmann::json::parse(res->body, nullptr, false);
@@ -28,11 +19,7 @@ nlohmann::json parsed(const httplib::Result& res) {
 }
 
 std::string text(const nlohmann::json& record, const char* key) {
-    auto it = record.find(key);
-    if (it == record.end()) return {};
-    if (it->is_string()) return it->get<std::string>();
-    if (it->is_number_integer()) return std::to_string(it->get<std::int64_t>());
-    return {};
+    return idText(record.value(key, nlohmann::json()));
 }
 }  // namespace
 
@@ -49,17 +36,12 @@ bool OkCodeExchange::available() const {
 
 std::string OkCodeExchange::apiSig(const std::vector<std::pair<std::string, std::string>>& params,
                                    const std::string& accessToken, const std::string& secret) {
-    std::vector<std::string> texts;
-    for (const auto& [name, value] : params) texts.push_back(name + "=" + value);
-    std::sort(texts.begin(), texts.end());
-    std::string joined;
-    for (const auto& t : texts) joined += t;
-    return protocol::md5Hex(joined + protocol::md5Hex(accessToken + secret));
+    return protocol::md5Hex(protocol::signedText(params) + protocol::md5Hex(accessToken + secret));
 }
 
 std::optional<OkLogin> OkCodeExchange::exchange(const std::string& code,
                                                 const std::string& redirectUri) const {
-    auto client = clientFor(apiBase_);
+    auto client = networkClient(apiBase_);
     const httplib::Params form{{"code", code},
                                {"client_id", appId_},
                                {"client_secret", secret_},

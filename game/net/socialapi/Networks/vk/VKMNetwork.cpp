@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/gui/dialogs/CloseWebViewPanel.h"
+#include "game/net/socialapi/Networks/NetworkWebView.h"
 #include "game/mobile/Config.h"
 #include "game/net/Connection.h"
 #include "game/net/IpManager.h"
@@ -178,7 +179,7 @@ void VKMNetwork::sendNoticeOnWall(const std::string&, const std::string& message
                                   const std::string&) {
     onPosted_ = std::move(onOK);
     if (shareView_) shareView_->dispose();
-    shareView_ = VKConnect::makeWebView();
+    shareView_ = makeNetworkWebView();
     shareLocations_ =
         shareView_->onLocationChange([this](const std::string& location) { onShareLocation(location); });
     std::weak_ptr<VKMNetwork> self = shared();
