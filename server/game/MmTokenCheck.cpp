@@ -15,7 +15,8 @@ std::string MmTokenCheck::serverSig(const std::vector<std::pair<std::string, std
 }
 
 TokenVerdict MmTokenCheck::check(const std::string& token, const std::string& userId) const {
-    if (token.empty() || token.size() > kMaxNetworkTokenChars) return {false, "the token is empty or too long"};
+    if (token.empty() || token.size() > kMaxNetworkTokenChars)
+        return {false, "the token is empty or too long"};
     const std::vector<std::pair<std::string, std::string>> call{
         {"method", "users.getInfo"}, {"app_id", settings_.mmAppId}, {"session_key", token}, {"secure", "1"}};
     httplib::Params query(call.begin(), call.end());

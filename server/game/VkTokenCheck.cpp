@@ -7,7 +7,8 @@
 namespace nestora::server {
 
 TokenVerdict VkTokenCheck::check(const std::string& token, const std::string& userId) const {
-    if (token.empty() || token.size() > kMaxNetworkTokenChars) return {false, "the token is empty or too long"};
+    if (token.empty() || token.size() > kMaxNetworkTokenChars)
+        return {false, "the token is empty or too long"};
     const httplib::Params query{
         {"token", token}, {"access_token", settings_.vkServiceKey}, {"v", kApiVersion}};
     const auto res =

@@ -14,6 +14,15 @@ std::shared_ptr<vexel::IWebView> makeNetworkWebView() {
     return view;
 }
 
+void openLoginWebView(std::shared_ptr<vexel::IWebView>& view, vexel::Subscription& locations,
+                      std::function<void(const std::string&)> onLocation, const std::string& url) {
+    if (view) closeNetworkWebView(view, locations, "");
+    view = makeNetworkWebView();
+    locations = view->onLocationChange(std::move(onLocation));
+    CloseWebViewPanel::instance()->show(view, nullptr, CloseWebViewPanel::AUTH_CONNECT);
+    view->loadURL(url);
+}
+
 void closeNetworkWebView(std::shared_ptr<vexel::IWebView>& view, vexel::Subscription& locations,
                          const std::string& reason) {
     auto closing = std::move(view);

@@ -122,12 +122,9 @@ std::string MMMNetwork::authorizeUrl() const {
 }
 
 void MMMNetwork::LogIn() {
-    if (loginView_) closeLoginView("");
-    loginView_ = makeNetworkWebView();
-    loginLocations_ =
-        loginView_->onLocationChange([this](const std::string& location) { onLoginLocation(location); });
-    CloseWebViewPanel::instance()->show(loginView_, nullptr, CloseWebViewPanel::AUTH_CONNECT);
-    loginView_->loadURL(authorizeUrl());
+    openLoginWebView(
+        loginView_, loginLocations_, [this](const std::string& location) { onLoginLocation(location); },
+        authorizeUrl());
 }
 
 void MMMNetwork::onLoginLocation(const std::string& location) {

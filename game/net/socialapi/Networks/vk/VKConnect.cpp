@@ -49,11 +49,7 @@ std::string VKConnect::authorizeUrl() {
 
 void VKConnect::connect(Completion completion) {
     completion_ = std::move(completion);
-    if (webView_) closeWebView();
-    webView_ = makeNetworkWebView();
-    locations_ = webView_->onLocationChange(onLocationChange);
-    CloseWebViewPanel::instance()->show(webView_, nullptr, CloseWebViewPanel::AUTH_CONNECT);
-    webView_->loadURL(authorizeUrl());
+    openLoginWebView(webView_, locations_, onLocationChange, authorizeUrl());
 }
 
 void VKConnect::onLocationChange(const std::string& location) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "game/gui/dialogs/CloseWebViewPanel.h"
-#include "game/net/socialapi/Networks/NetworkWebView.h"
 #include "game/mobile/Config.h"
 #include "game/net/Connection.h"
 #include "game/net/IpManager.h"
@@ -11,6 +10,7 @@
 #include "game/net/socialapi/Data/WallPostImageType.h"
 #include "game/net/socialapi/KroSocApi.h"
 #include "game/net/socialapi/NetworkEvent.h"
+#include "game/net/socialapi/Networks/NetworkWebView.h"
 #include "game/net/socialapi/Networks/QueryText.h"
 #include "game/net/socialapi/Networks/vk/VKConnect.h"
 #include "game/net/socialapi/SocialHosts.h"
