@@ -6,6 +6,7 @@
 
 #include "protocol/Md5Hex.h"
 #include "protocol/SignedText.h"
+#include "server/game/JsonValues.h"
 
 namespace nestora::server {
 
@@ -31,7 +32,7 @@ TokenVerdict MmTokenCheck::check(const std::string& token, const std::string& us
         return {false, "the network answered error " + errorCodeText(reply.value("error", nlohmann::json()))};
     if (!reply.is_array() || reply.empty() || !reply.front().is_object())
         return {false, "the answer holds no profile"};
-    if (idText(reply.front().value("uid", nlohmann::json())) != userId)
+    if (textField(reply.front(), "uid") != userId)
         return {false, "the token is another user's"};
     return {true, {}};
 }

@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include "server/game/JsonValues.h"
+
 namespace nestora::server {
 
 std::unique_ptr<httplib::Client> networkClient(const std::string& base) {
@@ -12,16 +14,8 @@ std::unique_ptr<httplib::Client> networkClient(const std::string& base) {
     return client;
 }
 
-std::string idText(const nlohmann::json& id) {
-    if (id.is_string()) return id.get<std::string>();
-    if (id.is_number_integer()) return std::to_string(id.get<long long>());
-    return {};
-}
-
 std::string errorCodeText(const nlohmann::json& error) {
-    if (!error.is_object()) return "?";
-    const auto code = error.find("error_code");
-    return code == error.end() ? "?" : idText(*code);
+    return error.contains("error_code") ? textField(error, "error_code") : "?";
 }
 
 }  // namespace nestora::server

@@ -26,9 +26,6 @@ struct TokenVerdict {
 
 /// A client of the network's API at `base`, with the timeouts above.
 std::unique_ptr<httplib::Client> networkClient(const std::string& base);
-/// An id or code of a network's answer as text: a string as it is, a whole number in digits,
-/// anything else "".
-std::string idText(const nlohmann::json& id);
 /// The `error_code` of an answer's `error` object as text; "?" when there is none.
 std::string errorCodeText(const nlohmann::json& error);
 

@@ -7,6 +7,7 @@
 #include "protocol/Md5Hex.h"
 #include "protocol/NetworkLoginProof.h"
 #include "protocol/SignedText.h"
+#include "server/game/JsonValues.h"
 #include "server/game/NetworkApiCall.h"
 
 namespace nestora::server {
@@ -16,10 +17,6 @@ nlohmann::json parsed(const httplib::Result& res) {
     if (!res || res->status != 200) return nullptr;
     nlohmann::json body = nlohmann::json::parse(res->body, nullptr, false);
     return body.is_object() ? body : nlohmann::json(nullptr);
-}
-
-std::string text(const nlohmann::json& record, const char* key) {
-    return idText(record.value(key, nlohmann::json()));
 }
 }  // namespace
 
@@ -50,12 +47,12 @@ std::optional<OkLogin> OkCodeExchange::exchange(const std::string& code,
     const nlohmann::json tokens = parsed(client->Post("/oauth/token.do", form));
     OkLogin login;
     if (tokens.is_object()) {
-        login.accessToken = text(tokens, "access_token");
-        login.refreshToken = text(tokens, "refresh_token");
+        login.accessToken = textField(tokens, "access_token");
+        login.refreshToken = textField(tokens, "refresh_token");
     }
     if (login.accessToken.empty()) {
         log_("game: okAuth code exchange refused by the network" +
-             (tokens.is_object() && tokens.contains("error") ? ": " + text(tokens, "error") : std::string()));
+             (tokens.is_object() && tokens.contains("error") ? ": " + textField(tokens, "error") : std::string()));
         return std::nullopt;
     }
     std::vector<std::pair<std::string, std::string>> call{{"application_key", appKey_},
@@ -66,7 +63,7 @@ std::optional<OkLogin> OkCodeExchange::exchange(const std::string& code,
     query.emplace("access_token", login.accessToken);
     query.emplace("sig", apiSig(call, login.accessToken, secret_));
     const nlohmann::json user = parsed(client->Get("/fb.do", query, httplib::Headers{}));
-    login.uid = user.is_object() ? text(user, "uid") : std::string();
+    login.uid = user.is_object() ? textField(user, "uid") : std::string();
     if (login.uid.empty()) {
         log_("game: okAuth code exchange got no player id from the network");
         return std::nullopt;

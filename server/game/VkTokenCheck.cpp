@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "server/game/JsonValues.h"
+
 namespace nestora::server {
 
 TokenVerdict VkTokenCheck::check(const std::string& token, const std::string& userId) const {
@@ -24,8 +26,7 @@ TokenVerdict VkTokenCheck::check(const std::string& token, const std::string& us
     const auto success = response->find("success");
     if (success == response->end() || !success->is_number_integer() || success->get<long long>() != 1)
         return {false, "the network did not confirm the token"};
-    const std::string owner = idText(response->value("user_id", nlohmann::json()));
-    if (owner != userId) return {false, "the token is another user's"};
+    if (textField(*response, "user_id") != userId) return {false, "the token is another user's"};
     return {true, {}};
 }
 
