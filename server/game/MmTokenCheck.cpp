@@ -32,8 +32,7 @@ TokenVerdict MmTokenCheck::check(const std::string& token, const std::string& us
         return {false, "the network answered error " + errorCodeText(reply.value("error", nlohmann::json()))};
     if (!reply.is_array() || reply.empty() || !reply.front().is_object())
         return {false, "the answer holds no profile"};
-    if (textField(reply.front(), "uid") != userId)
-        return {false, "the token is another user's"};
+    if (textField(reply.front(), "uid") != userId) return {false, "the token is another user's"};
     return {true, {}};
 }
 

@@ -52,7 +52,8 @@ std::optional<OkLogin> OkCodeExchange::exchange(const std::string& code,
     }
     if (login.accessToken.empty()) {
         log_("game: okAuth code exchange refused by the network" +
-             (tokens.is_object() && tokens.contains("error") ? ": " + textField(tokens, "error") : std::string()));
+             (tokens.is_object() && tokens.contains("error") ? ": " + textField(tokens, "error")
+                                                             : std::string()));
         return std::nullopt;
     }
     std::vector<std::pair<std::string, std::string>> call{{"application_key", appKey_},

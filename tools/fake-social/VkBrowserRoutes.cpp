@@ -124,7 +124,8 @@ nlohmann::json FakeSocialProvider::vkBrowserAnswer(const Network& net, const std
         response = nlohmann::json::array();
         for (const auto& friendId : vk.value("friends", nlohmann::json::array()))
             for (const auto& player : vk.value("app_users", nlohmann::json::array()))
-                if (idText(friendId) == idText(player) && idText(friendId) != viewer) response.push_back(friendId);
+                if (idText(friendId) == idText(player) && idText(friendId) != viewer)
+                    response.push_back(friendId);
     } else if (method == "users.get") {
         std::vector<std::string> ids;
         std::stringstream in(req.get_param_value("uids"));
