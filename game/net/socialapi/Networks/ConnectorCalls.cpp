@@ -16,6 +16,17 @@ std::string fieldText(const nlohmann::json& value) {
     return value.is_null() ? std::string() : value.dump();
 }
 
+std::string idText(const nlohmann::json& id) {
+    if (id.is_string()) return id.get<std::string>();
+    if (id.is_number_integer()) return std::to_string(id.get<int64_t>());
+    return {};
+}
+
+std::string profileText(const nlohmann::json& profile, const char* key) {
+    const auto it = profile.find(key);
+    return it == profile.end() ? std::string() : idText(*it);
+}
+
 std::string signedText(const nlohmann::json& fields) {
     std::vector<std::pair<std::string, std::string>> params;
     if (fields.is_object())

@@ -35,7 +35,8 @@ int64_t nowSeconds() {
     return vexel::clock().epochMs() / 1000;
 }
 
-std::string profileText(const nlohmann::json& profile, const char* key) {
+// A member of a record or profile as its field text ("" when it has none).
+std::string memberText(const nlohmann::json& profile, const char* key) {
     const auto it = profile.find(key);
     return it == profile.end() ? std::string() : fieldText(*it);
 }
@@ -91,9 +92,9 @@ void MMMNetwork::restore() {
     const auto expires = record->find("expires");
     if (expires == record->end() || !expires->is_number_integer() || expires->get<int64_t>() <= nowSeconds())
         return;  // an expired record leaves the state as it is
-    accessToken_ = profileText(*record, "access_token");
-    refreshToken_ = profileText(*record, "refresh_token");
-    uid_ = profileText(*record, "uid");
+    accessToken_ = memberText(*record, "access_token");
+    refreshToken_ = memberText(*record, "refresh_token");
+    uid_ = memberText(*record, "uid");
     expires_ = static_cast<int32_t>(expires->get<int64_t>());
 }
 
@@ -227,16 +228,16 @@ void MMMNetwork::getProfiles(const std::vector<std::string>& uids, UsersCallback
 
 SocApiUser MMMNetwork::userFromProfile(const nlohmann::json& profile) {
     SocApiUser user;
-    user.first_name = profileText(profile, "first_name");
-    user.last_name = profileText(profile, "last_name");
-    user.network_id = profileText(profile, "uid");
-    const std::string sex = profileText(profile, "sex");
+    user.first_name = memberText(profile, "first_name");
+    user.last_name = memberText(profile, "last_name");
+    user.network_id = memberText(profile, "uid");
+    const std::string sex = memberText(profile, "sex");
     user.sex = sex == "1" ? SocApiUser::FEMALE : sex == "0" ? SocApiUser::MALE : SocApiUser::UNKNOWN;
-    user.bdate = profileText(profile, "birthday");
+    user.bdate = memberText(profile, "birthday");
     const auto hasPic = profile.find("has_pic");
     const bool withPicture = hasPic != profile.end() && ((hasPic->is_boolean() && hasPic->get<bool>()) ||
                                                          (hasPic->is_number() && hasPic->get<double>() != 0));
-    if (withPicture) user.photo = profileText(profile, "pic_128");
+    if (withPicture) user.photo = memberText(profile, "pic_128");
     return user;
 }
 

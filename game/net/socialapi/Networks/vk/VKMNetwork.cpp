@@ -1,4 +1,5 @@
 #include "game/net/socialapi/Networks/vk/VKMNetwork.h"
+#include "game/net/socialapi/Networks/ConnectorCalls.h"
 
 #include <algorithm>
 
@@ -30,12 +31,6 @@ std::shared_ptr<VKMNetwork>& slot() {
     return network;
 }
 
-std::string idText(const nlohmann::json& id) {
-    if (id.is_string()) return id.get<std::string>();
-    if (id.is_number_integer()) return std::to_string(id.get<int64_t>());
-    return {};
-}
-
 // The list of a reply's "response": a plain list, or the "items" of a record.
 nlohmann::json responseList(const nlohmann::json& reply) {
     const auto it = reply.is_object() ? reply.find("response") : reply.end();
@@ -43,11 +38,6 @@ nlohmann::json responseList(const nlohmann::json& reply) {
     if (it->is_array()) return *it;
     if (it->is_object() && it->contains("items") && (*it)["items"].is_array()) return (*it)["items"];
     return nlohmann::json::array();
-}
-
-std::string profileText(const nlohmann::json& profile, const char* key) {
-    const auto it = profile.find(key);
-    return it == profile.end() ? std::string() : idText(*it);
 }
 
 }  // namespace
