@@ -1,13 +1,16 @@
-// Two players who are friends in the loopback provider, on one local nestora-server: 1002 wins
-// level 6, then 1001 wins it with a higher score and the beaten-record notice names 1002.
+// Players who are friends in the loopback provider, on one local nestora-server: 1002 wins
+// level 6, then 1001 wins it with a higher score and the beaten-record notice names 1002; three
+// friends who take 1001's ask for the next location open it for 1001.
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "protocol/WireCodec.h"
 #include "tests/e2e/FakeSocial.h"
 #include "tests/e2e/KeptScript.h"
 #include "tests/e2e/LocalServer.h"
@@ -45,9 +48,36 @@ protected:
                          "--social-hosts " + social.hosts().string());
     }
 
+    /// A command of VK user `user` from its phone, signed with `key`; the decoded reply.
+    json phoneCommand(const std::string& user, const std::string& act, json fields, const std::string& key) {
+        fields["rid"] = ++rid;
+        const auto time = static_cast<std::uint32_t>(std::time(nullptr));
+        httplib::Client client("127.0.0.1", server.port());
+        client.set_read_timeout(60, 0);
+        auto res = client.Post(
+            "/nestora_mobile/index.php",
+            httplib::Params{
+                {"data",
+                 nestora::WireCodec::sealCommand(act, fields, {std::string("vkm"), user, time}, key).data}});
+        return res ? json::parse(nestora::WireCodec::decodeReply(res->body), nullptr, false) : json();
+    }
+    /// The login of `user` from its phone, proved by its network token; the session key, "" when refused.
+    std::string phoneLogin(const std::string& user, const std::string& friends) {
+        const json token = json::parse(social.control("/_fake/token", {{"user", user}}), nullptr, false);
+        const json answer =
+            phoneCommand(user, "auth",
+                         {{"device_key", "phone-" + user},
+                          {"udid", "udid-phone-" + user},
+                          {"soc_token", token.is_object() ? token.value("access_token", "") : ""},
+                          {"friends_list", friends}},
+                         "phone-" + user);
+        return answer.is_object() ? answer.value("auth_key", "") : "";
+    }
+
     TempDir dir;
     FakeSocial social;
     LocalServer server;
+    int rid = 0;
 };
 
 TEST_F(FriendsE2E, BeatingAFriendsScoreOpensTheBetDialogNamingTheFriend) {
@@ -82,6 +112,52 @@ TEST_F(FriendsE2E, TheInviteBlockListsTheFriendsWhoPlay) {
         EXPECT_NE(names.dump().find(name), std::string::npos) << name << " " << names.dump();
     EXPECT_EQ(names.dump().find("Ирина"), std::string::npos) << "a friend who does not play";
     EXPECT_TRUE(std::filesystem::exists(shot));
+}
+
+TEST_F(FriendsE2E, ThreeFriendsTakingTheAskForTheNextLocationOpenItAndThePleaseHelpDialogNamesThem) {
+    ASSERT_GT(social.vkPort(), 0);
+    ASSERT_GT(server.port(), 0) << server.log();
+    // 1001, from its phone, waits at the last level of location 1 without the location opening
+    // and asks three friends for it.
+    const std::string asker = phoneLogin("1001", "1002,1003,1004");
+    ASSERT_FALSE(asker.empty()) << server.log();
+    for (const char* helper : {"1002", "1003", "1004"})
+        ASSERT_FALSE(phoneLogin(helper, "1001").empty()) << helper << "\n" << server.log();
+    ASSERT_TRUE(phoneCommand("1001", "debug_open_level", {{"loc", 1}, {"level", 15}}, asker)
+                    .contains("debug_load_level_ready"));
+    ASSERT_EQ(phoneCommand("1001", "validOpenLoc", json::object(), asker).value("locked_on_loc", false),
+              true);
+    const json asked = phoneCommand(
+        "1001", "request",
+        {{"friend_id", "1002,1003,1004"}, {"request_id", 1}, {"value", "episode"}, {"request_data", "1"}},
+        asker);
+    ASSERT_FALSE(asked.contains("error")) << asked.dump();
+
+    for (const char* helper : {"1002", "1003", "1004"}) {
+        const json taken = phoneCommand(helper, "accept_gift",
+                                        {{"friend_id", "1001"}, {"request_id", 1}, {"value", "episode"}},
+                                        phoneLogin(helper, "1001"));
+        ASSERT_FALSE(taken.contains("error")) << helper << " " << taken.dump();
+    }
+
+    // 1001 comes back in the real client.
+    const ProgressRun r = runAs("1001", "friends-unlocked-location.txt");
+    ASSERT_EQ(r.run.status, 0) << r.run.output << "\n"
+                               << r.log.substr(r.log.size() > 8000 ? r.log.size() - 8000 : 0)
+                               << "\n--- server ---\n"
+                               << server.log();
+    const json login = r.lastRecordAfter("[Response act= auth (");
+    ASSERT_TRUE(login.contains("friends_unlocked_loc")) << login.dump();
+    EXPECT_EQ(login["friends_unlocked_loc"].size(), 3u) << login.dump();
+    const json names = r.lastRecordAfter("[texts] ");
+    for (const char* name : {"Пётр", "Ольга", "Алексей"})
+        EXPECT_NE(names.dump().find(name), std::string::npos) << name << " " << names.dump();
+    EXPECT_EQ(login["user"].value("loc", 0), 2) << "the server opened location 2: " << login["user"].dump();
+    EXPECT_NE(names.dump().find("Зелёная опушка"), std::string::npos) << "the location waited at";
+    const auto tapped = r.log.find("[SHOW DIALOG] MenuPleaseHelp2");
+    EXPECT_NE(r.log.find("Location 2 assets load", tapped), std::string::npos)
+        << "the map went on to location 2";
+    EXPECT_TRUE(std::filesystem::exists("friends-unlocked-location.png"));
 }
 
 }  // namespace
