@@ -5,6 +5,7 @@
 #include "game/gui/ScreenSources.h"
 #include "game/gui/dialogs/TextDialogCreater.h"
 #include "game/gui/dialogs/elements/FriendHelp.h"
+#include "game/mobile/Config.h"
 #include "game/net/Connection.h"
 #include "game/net/socialapi/Data/FriendsAllList.h"
 #include "game/net/socialapi/Data/GiftType.h"
@@ -60,7 +61,23 @@ void DailyBonus::onNewElementAdded(const std::string& name) {
                                    TextDialogCreater::SET_THIS);
     } else if (name == "FRIEND_HELP") {
         if (auto slot = friendSlot()) slot->setData(FriendsAllList::getRandomNotInstalledFriend());
+    } else if (name == "FB_CONNECT") {
+        showLoginPanelWhileOnline();
     }
+}
+
+void DailyBonus::showLoginPanelWhileOnline() {
+    if (auto panel = part("FB_CONNECT")) panel->setVisible(Config::isOnline());
+}
+
+void DailyBonus::login() {
+    BaseVexelDialog::login();
+    showLoginPanelWhileOnline();
+}
+
+void DailyBonus::log_out() {
+    BaseVexelDialog::log_out();
+    showLoginPanelWhileOnline();
 }
 
 void DailyBonus::showed() {

@@ -36,8 +36,12 @@ public:
     void onTouchHeader(const std::string& partName) override;
     void validCloseDialog(const vexel::TouchEvent& event) override;
     void closeDialog() override;
+    void login() override;
+    void log_out() override;
 
 private:
+    /// The login panel "FB_CONNECT" stands only while the game is online.
+    void showLoginPanelWhileOnline();
     std::shared_ptr<vexel::FrameClip> choiceClip() const;
     void setChoice(int frame);
     void showed();

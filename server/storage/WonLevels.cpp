@@ -3,6 +3,7 @@
 #include "protocol/JsonText.h"
 #include "server/storage/StorageError.h"
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <climits>
@@ -49,11 +50,45 @@ std::shared_ptr<const WonLevels::Entry> entryOf(nlohmann::json record) {
 }
 }  // namespace
 
+bool WonLevels::Records::keyBefore(const value_type& item, std::string_view key) {
+    return item.first < key;
+}
+
+std::vector<WonLevels::Records::value_type>::iterator WonLevels::Records::lowerBound(std::string_view key) {
+    return std::lower_bound(items_.begin(), items_.end(), key, keyBefore);
+}
+
+WonLevels::Records::const_iterator WonLevels::Records::find(std::string_view key) const {
+    auto it = std::lower_bound(items_.begin(), items_.end(), key, keyBefore);
+    return it != items_.end() && it->first == key ? it : items_.end();
+}
+
+const std::shared_ptr<const WonLevels::Entry>& WonLevels::Records::at(std::string_view key) const {
+    auto it = find(key);
+    if (it == end()) throw std::out_of_range("no won level " + std::string(key));
+    return it->second;
+}
+
+void WonLevels::Records::insertOrAssign(const std::string& key, std::shared_ptr<const Entry> entry) {
+    auto it = lowerBound(key);
+    if (it != items_.end() && it->first == key) {
+        it->second = std::move(entry);
+    } else {
+        items_.emplace(it, key, std::move(entry));
+    }
+}
+
+void WonLevels::Records::erase(std::string_view key) {
+    auto it = lowerBound(key);
+    if (it != items_.end() && it->first == key) items_.erase(it);
+}
+
 WonLevels::WonLevels() : records_(emptyRecords()) {}
 
 WonLevels::WonLevels(const nlohmann::json& levels) : records_(std::make_shared<Records>()) {
     if (!levels.is_object()) throw StorageError("the won levels are not a JSON object");
-    for (const auto& [key, record] : levels.items()) records_->emplace(key, entryOf(record));
+    // A JSON object's members come sorted by key: each one goes at the end.
+    for (const auto& [key, record] : levels.items()) records_->insertOrAssign(key, entryOf(record));
 }
 
 const nlohmann::json* WonLevels::find(std::string_view key) const {
@@ -78,13 +113,12 @@ WonLevels::Records& WonLevels::ownRecords() {
 }
 
 void WonLevels::set(const std::string& key, nlohmann::json record) {
-    ownRecords().insert_or_assign(key, entryOf(std::move(record)));
+    ownRecords().insertOrAssign(key, entryOf(std::move(record)));
 }
 
 void WonLevels::erase(std::string_view key) {
     if (find(key) == nullptr) return;
-    Records& records = ownRecords();
-    records.erase(records.find(key));
+    ownRecords().erase(key);
 }
 
 nlohmann::json WonLevels::toJson() const {

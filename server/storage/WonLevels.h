@@ -4,10 +4,11 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace nestora::server {
 
@@ -31,7 +32,32 @@ public:
         /// when the record is set: every reply of the list sorts by it.
         std::int64_t order = 0;
     };
-    using Records = std::map<std::string, std::shared_ptr<const Entry>, std::less<>>;
+    /// The index of the records: (key, record) pairs sorted by key, in one block. A level end
+    /// copies it whole (the copy of a cached state may not change what other copies see); as a
+    /// tree of 195 nodes that copy, and the old one's release, were two hundred allocations
+    /// and frees a level end.
+    class Records {
+    public:
+        using value_type = std::pair<std::string, std::shared_ptr<const Entry>>;
+        using const_iterator = std::vector<value_type>::const_iterator;
+
+        const_iterator begin() const { return items_.begin(); }
+        const_iterator end() const { return items_.end(); }
+        std::size_t size() const { return items_.size(); }
+        bool empty() const { return items_.empty(); }
+        /// The pair of the key, or `end()`.
+        const_iterator find(std::string_view key) const;
+        /// The record of the key; throws `std::out_of_range` when there is none.
+        const std::shared_ptr<const Entry>& at(std::string_view key) const;
+        /// Sets the key's record, in its place by key.
+        void insertOrAssign(const std::string& key, std::shared_ptr<const Entry> entry);
+        void erase(std::string_view key);
+
+    private:
+        static bool keyBefore(const value_type& item, std::string_view key);
+        std::vector<value_type>::iterator lowerBound(std::string_view key);
+        std::vector<value_type> items_;
+    };
 
     WonLevels();
     /// The records of a JSON object (key to record). Throws `StorageError` for anything else.

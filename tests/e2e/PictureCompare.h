@@ -1,5 +1,6 @@
 #pragma once
-// Comparing the client's screenshots: how much of one picture differs from another.
+// Comparing the client's screenshots: how much of one picture differs from another, or was
+// drawn brighter over it.
 
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +25,25 @@ inline double differing(const std::filesystem::path& a, const std::filesystem::p
             differ += std::abs(u[0] - v[0]) + std::abs(u[1] - v[1]) + std::abs(u[2] - v[2]) > 24;
         }
     return all ? static_cast<double>(differ) / static_cast<double>(all) : 1;
+}
+
+/// The share of pixels in rows [top, bottom) that `over` shows clearly brighter than `under`:
+/// a dialog's dim only darkens what lies beneath it, so what is brighter was drawn over it.
+/// 1 when the pictures cannot be compared.
+inline double brightened(const std::filesystem::path& under, const std::filesystem::path& over, int top = 0,
+                         int bottom = -1) {
+    auto p = vexel::ImageDecoder::decodeFile(under);
+    auto q = vexel::ImageDecoder::decodeFile(over);
+    if (!p || !q || p->width != q->width || p->height != q->height) return 1;
+    if (bottom < 0) bottom = p->height;
+    long brighter = 0, all = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < p->width; ++x, ++all) {
+            const uint8_t* u = p->at(x, y);
+            const uint8_t* v = q->at(x, y);
+            brighter += (v[0] + v[1] + v[2]) - (u[0] + u[1] + u[2]) > 120;
+        }
+    return all ? static_cast<double>(brighter) / static_cast<double>(all) : 1;
 }
 
 }  // namespace nestora::test

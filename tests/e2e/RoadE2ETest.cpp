@@ -22,6 +22,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using nestora::test::brightened;
 using nestora::test::ChildProcess;
 using nestora::test::ClientRun;
 using nestora::test::differing;
@@ -73,6 +74,10 @@ TEST_F(RoadE2E, TutorialsShowTheirHandsAndTipsAndLevel9KeepsItsBlockSize) {
     for (const char* picture : {"level1-tutorial.png", "map-tutorial.png", "level3-tutorial.png",
                                 "level9-after-level1.png", "level9-first.png"})
         EXPECT_TRUE(fs::exists(shot(picture))) << picture;
+    // The start dialog's network marker stands below the map's lives and coins bar: the dim
+    // darkens the bar's rows and nothing is drawn brighter over them (the marker over the bar
+    // brightened a quarter of them).
+    EXPECT_LT(brightened(shot("fresh-portrait.png"), shot("start-dialog.png"), 0, 100), 0.01);
     // The same board and the same lesson at the same size: below the score panel and above the
     // booster strip, the two pictures agree.
     EXPECT_LT(differing(shot("level9-after-level1.png"), shot("level9-first.png"), 150, 900), 0.03);

@@ -193,6 +193,12 @@ TEST(ContentLint, FindsWhatIsMissingOrTwice) {
                  R"({"data":{"MENU":[{"TEXT_TITLE":{"NAME":"sansus","SIZE":20,"RGB":"#FFFFFF"}}]}})");
          },
          "FONTS_MOB.json: MENU/TEXT_TITLE: font sansus is not in the tree"},
+        {"font style entry of a numbered part",
+         [](const fs::path& a) {
+             put(a / "data/figures/FONTS_MOB.json",
+                 R"({"data":{"MENU":[{"TEXT_PRICE__1":{"NAME":"sansus","SIZE":20,"RGB":"#FFFFFF"}}]}})");
+         },
+         "FONTS_MOB.json: MENU/TEXT_PRICE__1: numbered parts take the style of TEXT_PRICE"},
         {"a booster clip's cue frame outside its segment",
          [](const fs::path& a) {
              clipLayout(a, "TIME_FX", 90, R"([{"start":1,"pause":10,"action":11,"delete2":70}])");

@@ -388,6 +388,12 @@ private:
                     continue;
                 }
                 const auto& style = *entry.begin();
+                const std::string& part = entry.begin().key();
+                // Numbered parts ("TEXT_PRICE__2") find their style under the name before "__":
+                // an entry with the number is never read, and its labels fall back to the default.
+                if (part.find("__") != std::string::npos)
+                    fail(rel + ": " + key + "/" + part + ": numbered parts take the style of " +
+                         part.substr(0, part.find("__")) + "; this entry is never read");
                 std::string font = style.value("NAME", "");
                 if (font.empty() || !style.contains("SIZE") || !style["SIZE"].is_number() ||
                     !style.contains("RGB") || !style["RGB"].is_string()) {

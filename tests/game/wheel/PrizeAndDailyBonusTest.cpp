@@ -10,6 +10,7 @@
 #include "game/gui/DisplayManager.h"
 #include "game/gui/dialogs/elements/FriendHelp.h"
 #include "game/managers/QuestManager.h"
+#include "game/mobile/Config.h"
 #include "game/net/socialapi/Data/FriendsAllList.h"
 #include "game/net/socialapi/Data/FriendsAppList.h"
 #include "game/net/socialapi/Data/WallPostImageType.h"
@@ -272,6 +273,27 @@ TEST_F(PrizeAndDailyBonusTest, WithAFriendOutsideTheGameTheInviteIsTheStartAndSe
     EXPECT_EQ(sent[0]["value"], "daily_invite");
     ASSERT_EQ(backEnd->requests.size(), 1u);
     EXPECT_TRUE(backEnd->wallPosts.empty());
+}
+
+TEST_F(PrizeAndDailyBonusTest, TheLoginPanelStandsBelowTheDialogOnlyWhileOnline) {
+    friends(false);
+    for (const bool online : {true, false}) {
+        Config::setIsOnline(online);
+        DisplayManager::openDialog(DisplayManager::DAILY_BONUS);
+        frames(14);
+        auto dialog = listed<DailyBonus>();
+        ASSERT_TRUE(dialog);
+        auto panel = dialog->part("FB_CONNECT");
+        ASSERT_TRUE(panel) << "the layout places the login panel";
+        EXPECT_EQ(panel->visible(), online);
+        auto body = dialog->part("MENU_DAILY_BONUS_BODY");
+        ASSERT_TRUE(body);
+        const auto below = body->getBounds(dialog->dialog().get());
+        EXPECT_GE(panel->getBounds(dialog->dialog().get()).y, below.y + below.height)
+            << "under the body, not over the cards";
+        dialog->closeDialog();
+        frames(20);
+    }
 }
 
 }  // namespace

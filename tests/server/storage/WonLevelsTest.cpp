@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
+#include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -43,6 +46,34 @@ TEST(WonLevelsTest, EveryRecordKeepsItsReplyText) {
     EXPECT_EQ(levels.records().at("1-2")->text, R"({"score":5})");
     levels.set("1-2", {{"score", 6}});
     EXPECT_EQ(levels.records().at("1-2")->text, R"({"score":6})");
+}
+
+// Replies and the comparison with the stored list walk the records in key order (the bytes'
+// order, as the store's index keeps them), whatever order they were set in.
+TEST(WonLevelsTest, RecordsStayInKeyOrderWhicheverOrderTheyAreSetIn) {
+    const std::vector<std::string> keys = {"2-1", "10-1", "1-10", "1-2", "13-15", "1-1", "9-15", "1-20"};
+    WonLevels levels;
+    std::map<std::string, int> expected;
+    int n = 0;
+    for (const std::string& key : keys) {
+        levels.set(key, ++n);
+        expected[key] = n;
+    }
+    levels.set("1-2", 100);  // set again: replaced in its place
+    expected["1-2"] = 100;
+    levels.erase("10-1");
+    levels.erase("3-3");  // none
+    expected.erase("10-1");
+    WonLevels copy = levels;
+    copy.set("0-0", 0);
+    std::vector<std::pair<std::string, int>> walked;
+    for (const auto& [key, entry] : levels.records()) walked.emplace_back(key, entry->record.get<int>());
+    EXPECT_EQ(walked, (std::vector<std::pair<std::string, int>>(expected.begin(), expected.end())));
+    EXPECT_EQ(levels.size(), expected.size()) << "the copy's new record stays the copy's";
+    EXPECT_EQ(copy.records().begin()->first, "0-0");
+    for (const auto& [key, value] : expected) EXPECT_EQ(levels.at(key), value) << key;
+    EXPECT_EQ(levels.find("10-1"), nullptr);
+    EXPECT_THROW(levels.records().at("10-1"), std::out_of_range);
 }
 
 TEST(WonLevelsTest, EmptyValuesDoNotShareTheirChanges) {
