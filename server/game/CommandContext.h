@@ -8,11 +8,11 @@
 #include <string>
 #include <unordered_map>
 
+#include "server/game/CommandLimits.h"
 #include "server/game/GameSettings.h"
 #include "server/game/GameTables.h"
 #include "server/game/PlayerModel.h"
 #include "server/http/HttpFront.h"
-#include "server/mob/RateLimiter.h"
 #include "server/storage/Storage.h"
 
 namespace nestora::server {
@@ -27,7 +27,7 @@ struct CommandContext {
     const GameTables& tables;
     const GameSettings& settings;
     const LogFn& log;
-    RateLimiter& hourly;  ///< hourly limits shared by every command (messages to friends)
+    CommandLimits& hourly;  ///< hourly limits shared by every command (messages to friends)
     std::int64_t now = 0;
     std::string network;  ///< the `social` field
     std::string userId;   ///< the `user_id` field

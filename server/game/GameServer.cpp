@@ -176,8 +176,9 @@ std::optional<std::string> GameServer::applyOnSnapshot(const nlohmann::json& com
     PlayerState state = *snapshot.state;
     PlayerModel model(state, tables_, who.now);
     OwnPlayerTransaction own(snapshot.player);
-    CommandContext context{command,  own,      snapshot.player, model,       tables_,   settings_,
-                           keepLine, perHour_, who.now,         who.network, who.userId};
+    CommandLimits hourly(perHour_);  // given back unless this run's outcome is the one stored
+    CommandContext context{command,  own,    snapshot.player, model,       tables_,   settings_,
+                           keepLine, hourly, who.now,         who.network, who.userId};
     try {
         model.ensureDefaults(who.userId);
         (*findCommandHandler(who.act))(context);
@@ -203,6 +204,7 @@ std::optional<std::string> GameServer::applyOnSnapshot(const nlohmann::json& com
         recordReply(tx, playerId, who, body, packed);  // a copy: the store may run this again
         return true;
     });
+    if (saved) hourly.keep();
     if (!saved && !storedReply) return std::nullopt;
     for (const std::string& line : lines) log_(line);
     return saved ? std::string(*body) : std::move(*storedReply);
@@ -214,10 +216,12 @@ std::string GameServer::applyInStore(const nlohmann::json& command, const Comman
     const auto flush = [&] {
         for (const std::string& line : lines) log_(line);
     };
+    CommandLimits hourly(perHour_);  // given back unless the transaction commits
     std::string body;
     try {
         body = storage_.transact([&](StorageTransaction& tx) -> std::string {
             lines.clear();
+            hourly.giveBack();  // what a run before this one counted
             PlayerRecord player = tx.findOrCreatePlayerByNetwork(who.network, who.userId, who.now);
             // A command is applied once per request key, whatever comes in between; the same key
             // with another body is answered the same too (never applied on top).
@@ -230,8 +234,8 @@ std::string GameServer::applyInStore(const nlohmann::json& command, const Comman
             PlayerState state = tx.loadState(player.id);
             PlayerModel model(state, tables_, who.now);
             model.ensureDefaults(who.userId);
-            CommandContext context{command,  tx,       player,  model,       tables_,   settings_,
-                                   keepLine, perHour_, who.now, who.network, who.userId};
+            CommandContext context{command,  tx,     player,  model,       tables_,   settings_,
+                                   keepLine, hourly, who.now, who.network, who.userId};
             (*findCommandHandler(who.act))(context);
             model.markContacted();
             tx.saveState(player.id, std::move(state), who.now);  // writes only the groups that changed
@@ -243,6 +247,7 @@ std::string GameServer::applyInStore(const nlohmann::json& command, const Comman
         flush();  // what the last run found out, beside the failure its caller logs
         throw;
     }
+    hourly.keep();
     flush();
     return body;
 }

@@ -2,21 +2,21 @@
 // Asks Mail.ru whose an access token is (users.getInfo in the server's signed form).
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "server/game/GameSettings.h"
-#include "server/game/VkTokenCheck.h"
+#include "server/game/NetworkApiCall.h"
 
 namespace nestora::server {
 
 /// The application's check of a Mail.ru user's token: GET `mm_api` + "/platform/api" with
 /// `method` "users.getInfo", `app_id`, `session_key` = the token, `secure` "1" and `sig` = MD5
 /// of the sorted "name=value" texts and the secret key. It holds when the first profile of the
-/// answer is the expected user's. No answer within kTimeoutSeconds is no proof. The token and
-/// the key are never logged.
+/// answer is the expected user's. No answer within kNetworkTimeoutSeconds is no proof. The
+/// token and the key are never logged.
 class MmTokenCheck {
 public:
-    static constexpr int kTimeoutSeconds = 5;
-
     explicit MmTokenCheck(const GameSettings& settings) : settings_(settings) {}
 
     bool available() const {

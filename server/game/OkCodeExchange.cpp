@@ -2,37 +2,21 @@
 
 #include <httplib.h>
 
-#include <algorithm>
-#include <array>
 #include <vector>
 
 #include "protocol/Md5Hex.h"
 #include "protocol/NetworkLoginProof.h"
+#include "protocol/SignedText.h"
+#include "server/game/JsonValues.h"
+#include "server/game/NetworkApiCall.h"
 
 namespace nestora::server {
 
 namespace {
-constexpr int kTimeoutSeconds = 5;
-
-std::unique_ptr<httplib::Client> clientFor(const std::string& base) {
-    auto client = std::make_unique<httplib::Client>(base);
-    client->set_connection_timeout(kTimeoutSeconds, 0);
-    client->set_read_timeout(kTimeoutSeconds, 0);
-    return client;
-}
-
 nlohmann::json parsed(const httplib::Result& res) {
     if (!res || res->status != 200) return nullptr;
     nlohmann::json body = nlohmann::json::parse(res->body, nullptr, false);
     return body.is_object() ? body : nlohmann::json(nullptr);
-}
-
-std::string text(const nlohmann::json& record, const char* key) {
-    auto it = record.find(key);
-    if (it == record.end()) return {};
-    if (it->is_string()) return it->get<std::string>();
-    if (it->is_number_integer()) return std::to_string(it->get<std::int64_t>());
-    return {};
 }
 }  // namespace
 
@@ -49,17 +33,12 @@ bool OkCodeExchange::available() const {
 
 std::string OkCodeExchange::apiSig(const std::vector<std::pair<std::string, std::string>>& params,
                                    const std::string& accessToken, const std::string& secret) {
-    std::vector<std::string> texts;
-    for (const auto& [name, value] : params) texts.push_back(name + "=" + value);
-    std::sort(texts.begin(), texts.end());
-    std::string joined;
-    for (const auto& t : texts) joined += t;
-    return protocol::md5Hex(joined + protocol::md5Hex(accessToken + secret));
+    return protocol::md5Hex(protocol::signedText(params) + protocol::md5Hex(accessToken + secret));
 }
 
 std::optional<OkLogin> OkCodeExchange::exchange(const std::string& code,
                                                 const std::string& redirectUri) const {
-    auto client = clientFor(apiBase_);
+    auto client = networkClient(apiBase_);
     const httplib::Params form{{"code", code},
                                {"client_id", appId_},
                                {"client_secret", secret_},
@@ -68,12 +47,13 @@ std::optional<OkLogin> OkCodeExchange::exchange(const std::string& code,
     const nlohmann::json tokens = parsed(client->Post("/oauth/token.do", form));
     OkLogin login;
     if (tokens.is_object()) {
-        login.accessToken = text(tokens, "access_token");
-        login.refreshToken = text(tokens, "refresh_token");
+        login.accessToken = textField(tokens, "access_token");
+        login.refreshToken = textField(tokens, "refresh_token");
     }
     if (login.accessToken.empty()) {
         log_("game: okAuth code exchange refused by the network" +
-             (tokens.is_object() && tokens.contains("error") ? ": " + text(tokens, "error") : std::string()));
+             (tokens.is_object() && tokens.contains("error") ? ": " + textField(tokens, "error")
+                                                             : std::string()));
         return std::nullopt;
     }
     std::vector<std::pair<std::string, std::string>> call{{"application_key", appKey_},
@@ -84,7 +64,7 @@ std::optional<OkLogin> OkCodeExchange::exchange(const std::string& code,
     query.emplace("access_token", login.accessToken);
     query.emplace("sig", apiSig(call, login.accessToken, secret_));
     const nlohmann::json user = parsed(client->Get("/fb.do", query, httplib::Headers{}));
-    login.uid = user.is_object() ? text(user, "uid") : std::string();
+    login.uid = user.is_object() ? textField(user, "uid") : std::string();
     if (login.uid.empty()) {
         log_("game: okAuth code exchange got no player id from the network");
         return std::nullopt;

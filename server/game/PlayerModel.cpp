@@ -215,6 +215,8 @@ void PlayerModel::positionFromLevels() {
         highest = std::max(highest, full);
     }
     int next = std::min(highest + 1, maxLocation() * kLevelsInLocation);
+    // Never back: friends' keys may have opened a location past the last level won.
+    next = std::max(next, (loc() - 1) * kLevelsInLocation + level());
     setPosition((next - 1) / kLevelsInLocation + 1, (next - 1) % kLevelsInLocation + 1);
 }
 

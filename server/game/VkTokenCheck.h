@@ -4,21 +4,15 @@
 #include <string>
 
 #include "server/game/GameSettings.h"
+#include "server/game/NetworkApiCall.h"
 
 namespace nestora::server {
 
-/// What a network said of a login's token.
-struct TokenVerdict {
-    bool holds = false;  ///< a live token of the expected user
-    std::string why;     ///< why not, for the log line (no token, no key in it)
-};
-
 /// The application's check of a VK user's token: GET `vk_api` + "/method/secure.checkToken"
 /// with the token, the application's service key and the API version; no answer within
-/// kTimeoutSeconds is no proof. The token and the key are never logged.
+/// kNetworkTimeoutSeconds is no proof. The token and the key are never logged.
 class VkTokenCheck {
 public:
-    static constexpr int kTimeoutSeconds = 5;
     static constexpr const char* kApiVersion = "5.131";
 
     explicit VkTokenCheck(const GameSettings& settings) : settings_(settings) {}

@@ -56,4 +56,19 @@ bool RateLimiter::take(const std::string& key, std::int64_t amount, std::int64_t
     return true;
 }
 
+void RateLimiter::giveBack(const std::string& key, std::int64_t now) {
+    if (shared_) {
+        try {
+            shared_->add(name_ + " " + key, now - now % window_, -1, std::nullopt);
+        } catch (const std::exception&) {
+            // The count stays one too high until its window ends: a refusal early, never a flood.
+        }
+        return;
+    }
+    std::lock_guard lock(mutex_);
+    const auto it = windows_.find(key);
+    if (it != windows_.end() && it->second.start == now - now % window_ && it->second.count > 0)
+        --it->second.count;
+}
+
 }  // namespace nestora::server

@@ -38,6 +38,8 @@ public:
     /// Counts `amount` (bytes, say) against the key's `limit` of its window when it fits; false,
     /// and nothing counted, otherwise. A limit of 0 or less is no limit.
     bool take(const std::string& key, std::int64_t amount, std::int64_t limit, std::int64_t now);
+    /// Takes back one request that `decide` allowed at `now`, when its window still holds.
+    void giveBack(const std::string& key, std::int64_t now);
 
 private:
     struct Window {

@@ -1,14 +1,18 @@
-// Two players who are friends in the loopback provider, on one local nestora-server: 1002 wins
-// level 6, then 1001 wins it with a higher score and the beaten-record notice names 1002.
+// Players who are friends in the loopback provider, on one local nestora-server: 1002 wins
+// level 6, then 1001 wins it with a higher score and the beaten-record notice names 1002; three
+// friends who take 1001's ask for the next location open it for 1001.
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "protocol/WireCodec.h"
 #include "tests/e2e/FakeSocial.h"
+#include "tests/e2e/KeptScript.h"
 #include "tests/e2e/LocalServer.h"
 #include "tests/e2e/ProgressRun.h"
 #include "tests/support/TempDir.h"
@@ -16,31 +20,13 @@
 namespace {
 
 using nestora::test::FakeSocial;
+using nestora::test::keptScript;
 using nestora::test::LocalServer;
 using nestora::test::ProgressRun;
 using nestora::test::readFile;
 using nestora::test::runScript;
 using nestora::test::TempDir;
 using nlohmann::json;
-
-// A VK login through the provider's page, then level 6 reached and won with SCORE.
-std::string winLevelSix(int score, const std::string& after) {
-    return "wait-for \"Preloader remove\" 120000\n"
-           "social-login vkm\n"
-           "wait-for \"[Connection.onAuthCommandCallBack]\" 60000\n"
-           "wait 2000\n"
-           "debug-open-level 6\n"
-           "wait-for \"debug_load_level_ready\" 20000\n"
-           "wait 2000\n"
-           "play-level 6\n"
-           "end-level won " +
-           std::to_string(score) +
-           " 3\n"
-           "wait-for \"[SHOW DIALOG] win_game\" 10000\n"
-           "wait-for \"[Response act= end_game\" 20000\n"
-           "wait 1000\n" +
-           after + "deactivate\n";
-}
 
 class FriendsE2E : public ::testing::Test {
 protected:
@@ -53,35 +39,58 @@ protected:
         settings["moderators"] = {"vk:1001", "vk:1002"};
         return settings;
     }
-    ProgressRun runAs(const std::string& user, const std::string& script) {
+    /// The kept script run by the real client as VK user `user`; its screenshots go to the
+    /// working folder, for a look after the run.
+    ProgressRun runAs(const std::string& user, const std::string& scriptName) {
         social.control("/_fake/login-as", {{"user", user}});
-        return runScript(dir / ("data-" + user), server, script, "--social-hosts " + social.hosts().string());
+        return runScript(dir / ("data-" + user), server,
+                         keptScript(scriptName, {{"@OUT@", std::filesystem::current_path().string()}}),
+                         "--social-hosts " + social.hosts().string());
+    }
+
+    /// A command of VK user `user` from its phone, signed with `key`; the decoded reply.
+    json phoneCommand(const std::string& user, const std::string& act, json fields, const std::string& key) {
+        fields["rid"] = ++rid;
+        const auto time = static_cast<std::uint32_t>(std::time(nullptr));
+        httplib::Client client("127.0.0.1", server.port());
+        client.set_read_timeout(60, 0);
+        auto res = client.Post(
+            "/nestora_mobile/index.php",
+            httplib::Params{
+                {"data",
+                 nestora::WireCodec::sealCommand(act, fields, {std::string("vkm"), user, time}, key).data}});
+        return res ? json::parse(nestora::WireCodec::decodeReply(res->body), nullptr, false) : json();
+    }
+    /// The login of `user` from its phone, proved by its network token; the session key, "" when refused.
+    std::string phoneLogin(const std::string& user, const std::string& friends) {
+        const json token = json::parse(social.control("/_fake/token", {{"user", user}}), nullptr, false);
+        const json answer =
+            phoneCommand(user, "auth",
+                         {{"device_key", "phone-" + user},
+                          {"udid", "udid-phone-" + user},
+                          {"soc_token", token.is_object() ? token.value("access_token", "") : ""},
+                          {"friends_list", friends}},
+                         "phone-" + user);
+        return answer.is_object() ? answer.value("auth_key", "") : "";
     }
 
     TempDir dir;
     FakeSocial social;
     LocalServer server;
+    int rid = 0;
 };
 
 TEST_F(FriendsE2E, BeatingAFriendsScoreOpensTheBetDialogNamingTheFriend) {
     ASSERT_GT(social.vkPort(), 0);
     ASSERT_GT(server.port(), 0) << server.log();
-    const ProgressRun friendRun = runAs("1002", winLevelSix(2700, ""));
+    const ProgressRun friendRun = runAs("1002", "friends-win-level-six.txt");
     ASSERT_EQ(friendRun.run.status, 0)
         << friendRun.run.output << "\n"
         << friendRun.log.substr(friendRun.log.size() > 6000 ? friendRun.log.size() - 6000 : 0);
     EXPECT_EQ(friendRun.lastRecordAfter("[auth] ::").value("user_id", ""), "1002");
 
-    const auto shot = dir / "bet.png";
-    const ProgressRun r =
-        runAs("1001", winLevelSix(6000,
-                                  "tap-name BTN_BLUE\n"
-                                  "wait-for \"[SHOW DIALOG] SHOW_PASSED_FRIEND_SCORE\" 20000\n"
-                                  "wait 1500\n"
-                                  "expect-name MENU_BET_FRIEND\n"
-                                  "log-texts MENU_BET_FRIEND\n"
-                                  "shot " +
-                                      shot.string() + "\n"));
+    const auto shot = std::filesystem::path("bet.png");
+    const ProgressRun r = runAs("1001", "friends-beat-record.txt");
     ASSERT_EQ(r.run.status, 0) << r.run.output << "\n" << r.log;
     const json texts = r.lastRecordAfter("[texts] ");
     ASSERT_TRUE(texts.is_object()) << r.log;
@@ -94,13 +103,8 @@ TEST_F(FriendsE2E, BeatingAFriendsScoreOpensTheBetDialogNamingTheFriend) {
 TEST_F(FriendsE2E, TheInviteBlockListsTheFriendsWhoPlay) {
     ASSERT_GT(social.vkPort(), 0);
     ASSERT_GT(server.port(), 0) << server.log();
-    const auto shot = dir / "invite.png";
-    const ProgressRun r = runAs("1001",
-                                "wait-for \"Preloader remove\" 120000\nsocial-login vkm\n"
-                                "wait-for \"[Connection.onAuthCommandCallBack]\" 60000\nwait 2000\n"
-                                "open-dialog show_ask_friends\nwait 2000\n"
-                                "expect-name MENU_ASK_FRIENDS\nlog-texts INVITE_BLOCK\nshot " +
-                                    shot.string() + "\ndeactivate\n");
+    const auto shot = std::filesystem::path("invite.png");
+    const ProgressRun r = runAs("1001", "friends-invite-block.txt");
     ASSERT_EQ(r.run.status, 0) << r.run.output << "\n" << r.log;
     const json names = r.lastRecordAfter("[texts] ");
     ASSERT_TRUE(names.is_object()) << r.log;
@@ -108,6 +112,52 @@ TEST_F(FriendsE2E, TheInviteBlockListsTheFriendsWhoPlay) {
         EXPECT_NE(names.dump().find(name), std::string::npos) << name << " " << names.dump();
     EXPECT_EQ(names.dump().find("Ирина"), std::string::npos) << "a friend who does not play";
     EXPECT_TRUE(std::filesystem::exists(shot));
+}
+
+TEST_F(FriendsE2E, ThreeFriendsTakingTheAskForTheNextLocationOpenItAndThePleaseHelpDialogNamesThem) {
+    ASSERT_GT(social.vkPort(), 0);
+    ASSERT_GT(server.port(), 0) << server.log();
+    // 1001, from its phone, waits at the last level of location 1 without the location opening
+    // and asks three friends for it.
+    const std::string asker = phoneLogin("1001", "1002,1003,1004");
+    ASSERT_FALSE(asker.empty()) << server.log();
+    for (const char* helper : {"1002", "1003", "1004"})
+        ASSERT_FALSE(phoneLogin(helper, "1001").empty()) << helper << "\n" << server.log();
+    ASSERT_TRUE(phoneCommand("1001", "debug_open_level", {{"loc", 1}, {"level", 15}}, asker)
+                    .contains("debug_load_level_ready"));
+    ASSERT_EQ(phoneCommand("1001", "validOpenLoc", json::object(), asker).value("locked_on_loc", false),
+              true);
+    const json asked = phoneCommand(
+        "1001", "request",
+        {{"friend_id", "1002,1003,1004"}, {"request_id", 1}, {"value", "episode"}, {"request_data", "1"}},
+        asker);
+    ASSERT_FALSE(asked.contains("error")) << asked.dump();
+
+    for (const char* helper : {"1002", "1003", "1004"}) {
+        const json taken = phoneCommand(helper, "accept_gift",
+                                        {{"friend_id", "1001"}, {"request_id", 1}, {"value", "episode"}},
+                                        phoneLogin(helper, "1001"));
+        ASSERT_FALSE(taken.contains("error")) << helper << " " << taken.dump();
+    }
+
+    // 1001 comes back in the real client.
+    const ProgressRun r = runAs("1001", "friends-unlocked-location.txt");
+    ASSERT_EQ(r.run.status, 0) << r.run.output << "\n"
+                               << r.log.substr(r.log.size() > 8000 ? r.log.size() - 8000 : 0)
+                               << "\n--- server ---\n"
+                               << server.log();
+    const json login = r.lastRecordAfter("[Response act= auth (");
+    ASSERT_TRUE(login.contains("friends_unlocked_loc")) << login.dump();
+    EXPECT_EQ(login["friends_unlocked_loc"].size(), 3u) << login.dump();
+    const json names = r.lastRecordAfter("[texts] ");
+    for (const char* name : {"Пётр", "Ольга", "Алексей"})
+        EXPECT_NE(names.dump().find(name), std::string::npos) << name << " " << names.dump();
+    EXPECT_EQ(login["user"].value("loc", 0), 2) << "the server opened location 2: " << login["user"].dump();
+    EXPECT_NE(names.dump().find("Зелёная опушка"), std::string::npos) << "the location waited at";
+    const auto tapped = r.log.find("[SHOW DIALOG] MenuPleaseHelp2");
+    EXPECT_NE(r.log.find("Location 2 assets load", tapped), std::string::npos)
+        << "the map went on to location 2";
+    EXPECT_TRUE(std::filesystem::exists("friends-unlocked-location.png"));
 }
 
 }  // namespace

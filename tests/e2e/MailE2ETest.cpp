@@ -1,20 +1,16 @@
-// Mail between two friends through nestora-server and the loopback VK provider: a life that
-// friend 1002 sends shows in player 1001's notification centre when 1001 comes back and is
-// taken by its accept-all button, and a life 1001 sends from the friends' ribbon of a start
-// dialog reaches 1002's mail, where 1002 takes it. Player 1001 is the real client; 1002 speaks
-// the wire format directly with its own network token.
+// Mail between two friends through nestora-server and the loopback VK provider, both players
+// real clients logged in through the provider's page: 1002 loses a level; 1001 sends it a life
+// from the invite block's heart; 1002 comes back to the notification centre, which opens by
+// itself, takes the life with accept-all and sends 1001 a life from the friends' ribbon; 1001
+// comes back, finds its life to 1002 answered and takes 1002's.
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <ctime>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include <nlohmann/json.hpp>
 
-#include "protocol/WireCodec.h"
 #include "tests/e2e/FakeSocial.h"
 #include "tests/e2e/KeptScript.h"
 #include "tests/e2e/LocalServer.h"
@@ -39,99 +35,68 @@ protected:
     json serverSettings() const {
         json settings = json::parse(readFile(social.serverConfig()), nullptr, false);
         if (!settings.is_object()) settings = json::object();
-        // Player 1002's level below is booked the moment it starts.
+        // The levels below are booked the moment they start.
         settings["min_level_seconds"] = 0;
         return settings;
     }
-    ProgressRun run(const std::string& scriptName) {
+    /// The kept script run by the real client as VK user `user`, each in a data folder of its own.
+    ProgressRun runAs(const std::string& user, const std::string& scriptName) {
+        social.control("/_fake/login-as", {{"user", user}});
         // The screenshots stay in the working folder, for a look after the run.
-        return runScript(dir / "data", server,
+        return runScript(dir / ("data-" + user), server,
                          keptScript(scriptName, {{"@OUT@", std::filesystem::current_path().string()}}),
                          "--social-hosts " + social.hosts().string());
     }
-    /// A command of player 1002, signed with `key`; the decoded reply.
-    json friendCommand(const std::string& act, json fields, const std::string& key) {
-        fields["rid"] = ++rid;
-        const auto time = static_cast<std::uint32_t>(std::time(nullptr));
-        httplib::Client client("127.0.0.1", server.port());
-        client.set_read_timeout(60, 0);
-        auto res = client.Post(
-            "/nestora_mobile/index.php",
-            httplib::Params{
-                {"data", nestora::WireCodec::sealCommand(act, fields, {std::string("vkm"), "1002", time}, key)
-                             .data}});
-        return res ? json::parse(nestora::WireCodec::decodeReply(res->body), nullptr, false) : json();
+    static std::string tail(const ProgressRun& r) {
+        return r.run.output + "\n" + r.log.substr(r.log.size() > 8000 ? r.log.size() - 8000 : 0);
     }
-    /// Player 1002's login from its own phone, proved by its network token; its reply.
-    json friendLogin() {
-        const json reply = json::parse(social.control("/_fake/token", {{"user", "1002"}}), nullptr, false);
-        const std::string token = reply.is_object() ? reply.value("access_token", "") : "";
-        json answer = friendCommand("auth",
-                                    {{"device_key", "phone-1002"},
-                                     {"udid", "udid-phone-1002"},
-                                     {"soc_token", token},
-                                     {"friends_list", "1001"}},
-                                    "phone-1002");
-        if (answer.contains("auth_key")) friendKey = answer.value("auth_key", "");
-        return answer;
-    }
-    static json mailFrom(const json& box, const std::string& from) {
+    /// The life of that box sent to or from `other`, or null.
+    static json lifeWith(const json& box, const char* field, const std::string& other) {
         for (const auto& m : box.is_array() ? box : json::array())
-            if (m.value("user_id", "") == from && m.value("value", "") == "life") return m;
+            if (m.value(field, "") == other && m.value("value", "") == "life") return m;
         return nullptr;
     }
 
     TempDir dir;
     FakeSocial social;
     LocalServer server;
-    std::string friendKey;
-    int rid = 0;
 };
 
-TEST_F(MailE2E, ALifeFromAFriendIsTakenInTheCentreAndALifeFromTheRibbonReachesTheFriend) {
+TEST_F(MailE2E, ALifeFromTheInviteBlockIsTakenInTheCentreAndTheSenderSeesItAnswered) {
     ASSERT_GT(social.vkPort(), 0);
     ASSERT_GT(server.port(), 0) << server.log();
 
-    const ProgressRun first = run("mail-first-login.txt");
-    ASSERT_EQ(first.run.status, 0) << first.run.output << "\n--- server ---\n" << server.log();
-    const int livesBefore = first.progress().value("lf", -1);
-    ASSERT_GE(livesBefore, 0) << first.log;
+    const ProgressRun lost = runAs("1002", "first-login-lost-level.txt");
+    ASSERT_EQ(lost.run.status, 0) << tail(lost) << "\n--- server ---\n" << server.log();
+    const int livesBefore = lost.progress().value("lf", -1);
+    ASSERT_GE(livesBefore, 0) << lost.log;
 
-    // Friend 1002 plays level 1 and sends 1001 a life.
-    ASSERT_TRUE(friendLogin().contains("auth_key")) << server.log();
-    friendCommand("new_game", {{"loc", 1}, {"level", 1}}, friendKey);
-    const json won = friendCommand("end_game",
-                                   {{"loc", 1},
-                                    {"level", 1},
-                                    {"score", 8000},
-                                    {"star", 2},
-                                    {"success", 1},
-                                    {"savepets", 0},
-                                    {"friends_list", "1001"}},
-                                   friendKey);
-    ASSERT_FALSE(won.contains("error")) << won.dump() << "\n" << server.log();
-    const json sent =
-        friendCommand("request", {{"friend_id", "1001"}, {"request_id", 3}, {"value", "life"}}, friendKey);
-    ASSERT_FALSE(sent.contains("error")) << sent.dump() << "\n" << server.log();
+    const ProgressRun sender = runAs("1001", "mail-heart-from-invite-block.txt");
+    ASSERT_EQ(sender.run.status, 0) << tail(sender) << "\n--- server ---\n" << server.log();
+    const json listed = sender.lastRecordAfter("[texts] ");
+    EXPECT_NE(listed.dump().find("Пётр"), std::string::npos) << listed.dump();
+    const json sent = sender.lastRecordAfter("[Response act= request (");
+    ASSERT_TRUE(sent.is_object()) << tail(sender);
+    EXPECT_FALSE(sent.contains("error")) << sent.dump();
+    EXPECT_TRUE(lifeWith(sent.value("mail_out", json::array()), "to_user_id", "1002").is_object())
+        << "the heart's life went to 1002: " << sent.dump();
 
-    const ProgressRun second = run("mail-center-and-ribbon.txt");
-    ASSERT_EQ(second.run.status, 0) << second.run.output << "\n--- server ---\n" << server.log();
-    EXPECT_TRUE(second.has("\"TEXT_NEEDS_HELP\":")) << "the centre showed the friend's message\n"
-                                                    << second.log;
+    const ProgressRun taker = runAs("1002", "mail-center-and-ribbon.txt");
+    ASSERT_EQ(taker.run.status, 0) << tail(taker) << "\n--- server ---\n" << server.log();
+    EXPECT_TRUE(taker.has("\"TEXT_NEEDS_HELP\":")) << "the centre showed the friend's message\n" << taker.log;
+    EXPECT_EQ(taker.progress().value("lf", -1), livesBefore + 1) << taker.log;
     EXPECT_TRUE(std::filesystem::exists("mail-center.png"));
     EXPECT_TRUE(std::filesystem::exists("friends-ribbon.png"));
-    EXPECT_EQ(second.progress().value("lf", -1), livesBefore + 1) << second.log;
 
-    // 1002 sees its life taken, and the life 1001 sent from the ribbon.
-    const json back = friendLogin();
-    const json answered = mailFrom(back.value("mail_out", json::array()), "1002");
-    ASSERT_TRUE(answered.is_object()) << back.dump();
-    EXPECT_EQ(answered.value("status", 0), 1) << "taken by 1001";
-    ASSERT_TRUE(mailFrom(back.value("mail_in", json::array()), "1001").is_object()) << back.dump();
-    const json taken = friendCommand(
-        "accept_gift", {{"friend_id", "1001"}, {"request_id", 3}, {"value", "life"}}, friendKey);
-    EXPECT_FALSE(taken.contains("error")) << taken.dump();
-    EXPECT_FALSE(mailFrom(taken.value("mail_in", json::array()), "1001").is_object());
+    const ProgressRun back = runAs("1001", "mail-answered.txt");
+    ASSERT_EQ(back.run.status, 0) << tail(back) << "\n--- server ---\n" << server.log();
+    const json login = back.lastRecordAfter("[Response act= auth (");
+    const json answered = lifeWith(login.value("mail_out", json::array()), "to_user_id", "1002");
+    ASSERT_TRUE(answered.is_object()) << login.dump();
+    EXPECT_EQ(answered.value("status", 0), 1) << "taken by 1002";
+    EXPECT_TRUE(lifeWith(login.value("mail_in", json::array()), "user_id", "1002").is_object())
+        << "the ribbon's life from 1002: " << login.dump();
+    EXPECT_TRUE(back.has("\"TEXT_NEEDS_HELP\":")) << back.log;
 }
 
 }  // namespace

@@ -6,21 +6,16 @@
 #include <algorithm>
 
 #include "tools/fake-social/FakeSocialProvider.h"
+#include "tools/fake-social/WireText.h"
 
 namespace nestora::fakesocial {
 
 namespace {
 
-std::string idOf(const nlohmann::json& id) {
-    if (id.is_string()) return id.get<std::string>();
-    if (id.is_number_integer()) return std::to_string(id.get<long long>());
-    return {};
-}
-
 void addOnce(nlohmann::json& list, const nlohmann::json& id) {
-    const std::string text = idOf(id);
+    const std::string text = idText(id);
     if (text.empty()) return;
-    if (std::none_of(list.begin(), list.end(), [&](const nlohmann::json& e) { return idOf(e) == text; }))
+    if (std::none_of(list.begin(), list.end(), [&](const nlohmann::json& e) { return idText(e) == text; }))
         list.push_back(id);
 }
 
@@ -36,27 +31,27 @@ std::string FakeSocialProvider::loginUser(const std::string& network) const {
     std::lock_guard lock(mutex_);
     const auto it = loginAs_.find(network);
     if (it != loginAs_.end()) return it->second;
-    return idOf(seed_.at(network).value("player", nlohmann::json()));
+    return idText(seed_.at(network).value("player", nlohmann::json()));
 }
 
 nlohmann::json FakeSocialProvider::friendsOf(const std::string& network, const std::string& who) const {
     const auto& net = seed_.at(network);
-    const std::string player = idOf(net.value("player", nlohmann::json()));
+    const std::string player = idText(net.value("player", nlohmann::json()));
     const auto playerFriends = net.value("friends", nlohmann::json::array());
     nlohmann::json friends = nlohmann::json::array();
     if (who == player)
         for (const auto& id : playerFriends) addOnce(friends, id);
     else if (std::any_of(playerFriends.begin(), playerFriends.end(),
-                         [&](const nlohmann::json& id) { return idOf(id) == who; }))
+                         [&](const nlohmann::json& id) { return idText(id) == who; }))
         addOnce(friends, net.value("player", nlohmann::json()));
     for (const auto& entry : net.value("users", nlohmann::json::array())) {
         const auto* named = declaredFriends(entry);
         if (!named) continue;
         const nlohmann::json uid = entry.value("uid", nlohmann::json());
-        if (idOf(uid) == who)
+        if (idText(uid) == who)
             for (const auto& id : *named) addOnce(friends, id);
         else if (std::any_of(named->begin(), named->end(),
-                             [&](const nlohmann::json& id) { return idOf(id) == who; }))
+                             [&](const nlohmann::json& id) { return idText(id) == who; }))
             addOnce(friends, uid);
     }
     return friends;
@@ -65,7 +60,7 @@ nlohmann::json FakeSocialProvider::friendsOf(const std::string& network, const s
 bool FakeSocialProvider::isSeededUser(const std::string& network, const std::string& who) const {
     const auto users = seed_.at(network).value("users", nlohmann::json::array());
     return !who.empty() && std::any_of(users.begin(), users.end(), [&](const nlohmann::json& entry) {
-        return entry.is_object() && idOf(entry.value("uid", nlohmann::json())) == who;
+        return entry.is_object() && idText(entry.value("uid", nlohmann::json())) == who;
     });
 }
 

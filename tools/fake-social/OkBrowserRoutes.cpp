@@ -10,24 +10,18 @@
 #include <sstream>
 
 #include "tools/fake-social/FakeSocialProvider.h"
+#include "tools/fake-social/WireText.h"
 #include "vexel/codec/Digest.h"
 
 namespace nestora::fakesocial {
 
 namespace {
 
-constexpr const char* kJson = "application/json; charset=utf-8";
 // Where the browser edition's REST server answers on the Odnoklassniki port; the launch's
 // `api_server` is base("ok") + OK_BROWSER_API_PATH.
 constexpr const char* kRoute = "/browser/fb.do";
 // Only the provider derives a session's secret from its key.
 constexpr const char* kSecretSalt = "fake-ok-session-secret:";
-
-std::string idOf(const nlohmann::json& id) {
-    if (id.is_string()) return id.get<std::string>();
-    if (id.is_number_integer()) return std::to_string(id.get<long long>());
-    return {};
-}
 
 std::vector<std::string> idsIn(const std::string& text) {
     std::vector<std::string> ids;
@@ -70,20 +64,20 @@ nlohmann::json answerOf(const nlohmann::json& ok, const std::string& method, con
                         const std::function<nlohmann::json(const nlohmann::json&)>& userEntry) {
     const auto isAppUser = [&ok](const std::string& id) {
         for (const auto& user : ok.value("app_users", nlohmann::json::array()))
-            if (idOf(user) == id) return true;
+            if (idText(user) == id) return true;
         return false;
     };
     if (method == "users.getInfo") {
         nlohmann::json users = nlohmann::json::array();
         for (const auto& id : idsIn(req.get_param_value("uids")))
             for (const auto& who : ok.value("users", nlohmann::json::array()))
-                if (idOf(who.value("uid", nlohmann::json())) == id) users.push_back(userEntry(who));
+                if (idText(who.value("uid", nlohmann::json())) == id) users.push_back(userEntry(who));
         return users;
     }
     if (method == "friends.get" || method == "friends.getAppUsers") {
         nlohmann::json ids = nlohmann::json::array();
         for (const auto& id : ok.value("friends", nlohmann::json::array()))
-            if (method == "friends.get" || isAppUser(idOf(id))) ids.push_back(idOf(id));
+            if (method == "friends.get" || isAppUser(idText(id))) ids.push_back(idText(id));
         return method == "friends.get" ? ids : nlohmann::json{{"uids", ids}};
     }
     if (method == "group.getUserGroupsByIds") {
@@ -92,7 +86,7 @@ nlohmann::json answerOf(const nlohmann::json& ok, const std::string& method, con
         for (const auto& member :
              ok.value("group_members", nlohmann::json::object()).value(group, nlohmann::json()))
             for (const auto& id : idsIn(req.get_param_value("uids")))
-                if (idOf(member) == id)
+                if (idText(member) == id)
                     entries.push_back({{"groupId", group}, {"userId", id}, {"status", "ACTIVE"}});
         return entries;
     }
@@ -130,7 +124,7 @@ FakeSocialProvider::OkSession FakeSocialProvider::issueOkBrowserSession(const st
 }
 
 nlohmann::json FakeSocialProvider::okBrowserUser(const nlohmann::json& who) const {
-    const std::string uid = idOf(who.value("uid", nlohmann::json()));
+    const std::string uid = idText(who.value("uid", nlohmann::json()));
     nlohmann::json entry = {
         {"uid", uid},
         {"first_name", who.value("first_name", std::string())},

@@ -8,21 +8,15 @@
 #include <sstream>
 
 #include "tools/fake-social/FakeSocialProvider.h"
+#include "tools/fake-social/WireText.h"
 #include "vexel/codec/Digest.h"
 
 namespace nestora::fakesocial {
 
 namespace {
 
-constexpr const char* kJson = "application/json; charset=utf-8";
 // The browser application's id when the seed names none.
 constexpr const char* kBrowserAppId = "5100001";
-
-std::string text(const nlohmann::json& value) {
-    if (value.is_string()) return value.get<std::string>();
-    if (value.is_number_integer()) return std::to_string(value.get<long long>());
-    return {};
-}
 
 std::string freshKey() {
     static thread_local std::mt19937_64 random{std::random_device{}()};
@@ -65,7 +59,7 @@ nlohmann::json page(const nlohmann::json& list, long long offset, long long coun
 
 std::map<std::string, std::string> FakeSocialProvider::vkLaunch(const std::string& viewer) {
     const auto& vk = seed_["vk"];
-    const std::string who = viewer.empty() ? text(vk.value("player", nlohmann::json())) : viewer;
+    const std::string who = viewer.empty() ? idText(vk.value("player", nlohmann::json())) : viewer;
     const std::string sid = freshKey(), secret = freshKey();
     {
         std::lock_guard lock(mutex_);
@@ -124,13 +118,14 @@ nlohmann::json FakeSocialProvider::vkBrowserAnswer(const Network& net, const std
     nlohmann::json response;
     if (method == "friends.get") {
         std::vector<std::string> ids;
-        for (const auto& id : vk.value("friends", nlohmann::json::array())) ids.push_back(text(id));
+        for (const auto& id : vk.value("friends", nlohmann::json::array())) ids.push_back(idText(id));
         response = req.has_param("fields") ? profiles(ids) : vk.value("friends", nlohmann::json::array());
     } else if (method == "friends.getAppUsers") {
         response = nlohmann::json::array();
         for (const auto& friendId : vk.value("friends", nlohmann::json::array()))
             for (const auto& player : vk.value("app_users", nlohmann::json::array()))
-                if (text(friendId) == text(player) && text(friendId) != viewer) response.push_back(friendId);
+                if (idText(friendId) == idText(player) && idText(friendId) != viewer)
+                    response.push_back(friendId);
     } else if (method == "users.get") {
         std::vector<std::string> ids;
         std::stringstream in(req.get_param_value("uids"));
@@ -143,7 +138,7 @@ nlohmann::json FakeSocialProvider::vkBrowserAnswer(const Network& net, const std
         const auto groups = vk.value("groups", nlohmann::json::object())
                                 .value(req.get_param_value("user_id"), nlohmann::json::array());
         const bool member = std::any_of(groups.begin(), groups.end(), [&](const nlohmann::json& g) {
-            return text(g) == req.get_param_value("group_id");
+            return idText(g) == req.get_param_value("group_id");
         });
         response = {{"member", member ? 1 : 0}};
     } else if (method == "getUserSettings") {

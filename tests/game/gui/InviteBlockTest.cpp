@@ -232,5 +232,30 @@ TEST_F(InviteBlockTest, TheHeartSendsALifeOnceAndAFriendSentOneHasNoHeart) {
     EXPECT_EQ(rows.size(), 2u) << "the row stays";
 }
 
+TEST_F(InviteBlockTest, AFingerOnTheHeartSendsALifeAndElsewhereOnTheRowTogglesTheMark) {
+    friendsWhoPlay(3);
+    auto dialog = open();
+    ASSERT_TRUE(dialog);
+    frame(30);
+    auto& rows = dialog->block()->friends();
+    ASSERT_EQ(rows.size(), 3u);
+    auto heart = rows[1]->part(FriendsBaseBody::HEART);
+    ASSERT_TRUE(heart);
+    const vexel::Rect r = heart->object()->getBounds(stage.get());
+    const vexel::Point centre{r.x + r.width / 2, r.y + r.height / 2};
+    ASSERT_TRUE(heart->contains(stage->hitTest(centre))) << "nothing lies over the heart";
+    tap(centre.x, centre.y);
+    EXPECT_FALSE(rows[1]->part(FriendsBaseBody::HEART));
+    EXPECT_FALSE(rows[1]->selectHellp) << "the heart does not toggle the mark";
+    const auto sent = commands("request");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]["friend_id"], "2");
+    EXPECT_EQ(sent[0]["value"], "life");
+
+    tapPart(*rows[2], "TEXT_NAME");
+    EXPECT_TRUE(rows[2]->selectHellp);
+    EXPECT_FALSE(rows[0]->selectHellp);
+}
+
 }  // namespace
 }  // namespace nestora::test

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "protocol/NetworkLoginProof.h"
 #include "protocol/WireCodec.h"
 #include "tests/server/support/GameServerFixture.h"
@@ -150,6 +153,89 @@ TEST_P(GameServerLimitsTest, MessagesToFriendsReachOnlyPlayingFriendsWithinLimit
     EXPECT_TRUE(logged("send_api_request refused for vk:101: too many messages this hour"));
     now += 3600;
     EXPECT_EQ(send("101", "send_api_request", {{"users_id", "102"}, {"message", "hi"}}).reply["sent"], 1);
+}
+
+// A store that gives its next transaction up once after the work has run, as a database does
+// for another transaction's sake, lets `meanwhile` run, and runs the work again.
+class GivesUpOnce final : public Storage {
+public:
+    explicit GivesUpOnce(std::unique_ptr<Storage> inner) : inner_(std::move(inner)) {}
+    bool giveUpNext = false;
+    std::function<void()> meanwhile;
+
+    std::optional<StateSnapshot> snapshot(std::string_view network, std::string_view userId) override {
+        return inner_->snapshot(network, userId);
+    }
+    void transaction(const std::function<void(StorageTransaction&)>& work) override {
+        if (std::exchange(giveUpNext, false)) {
+            try {
+                inner_->transaction([&](StorageTransaction& tx) {
+                    work(tx);
+                    throw GivenUp();
+                });
+            } catch (const GivenUp&) {
+            }
+            if (meanwhile) std::exchange(meanwhile, nullptr)();
+        }
+        inner_->transaction(work);
+    }
+    int schemaVersion() override { return inner_->schemaVersion(); }
+    std::string_view kind() const override { return inner_->kind(); }
+    WindowCounter* sharedWindows() override { return inner_->sharedWindows(); }
+
+private:
+    struct GivenUp {};
+    std::unique_ptr<Storage> inner_;
+};
+
+// On SQLite the player's state is in memory, so the message's own transaction is the next one
+// the store runs; PostgreSQL's look-up of the signing key would take the give-up instead.
+using MessageCountTest = GameServerFixture;
+
+TEST_F(MessageCountTest, AMessageIsCountedOnceHoweverOftenItIsSentOrRun) {
+    settings.notificationsPerHour = 2;
+    GivesUpOnce* store = nullptr;
+    wrapStore = [&store](std::unique_ptr<Storage> inner) {
+        auto wrapped = std::make_unique<GivesUpOnce>(std::move(inner));
+        store = wrapped.get();
+        return std::unique_ptr<Storage>(std::move(wrapped));
+    };
+    start();
+    send("101", "auth", {{"friends_list", "102"}});
+    send("102", "auth", {});
+    const auto message = [this](std::int64_t rid) {
+        return send("101", "send_api_request", {{"users_id", "102"}, {"message", "hi"}}, rid).reply;
+    };
+    enum class Resend { None, AfterAnotherCommand, WhileItsRunIsGivenUp };
+    struct Case {
+        const char* what;
+        bool givenUp;  // the store runs the message's transaction twice
+        Resend resend;
+    };
+    const std::vector<Case> cases = {
+        {"a first send", false, Resend::None},
+        {"a resend of the same id after another command", false, Resend::AfterAnotherCommand},
+        {"a send whose transaction the store runs again", true, Resend::None},
+        {"a resend committed while the first run was given up: the rerun answers from the replay record",
+         true, Resend::WhileItsRunIsGivenUp},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        now += 3600;  // a new hour for each case
+        const std::int64_t rid = nextRid();
+        store->giveUpNext = c.givenUp;
+        if (c.resend == Resend::WhileItsRunIsGivenUp)
+            store->meanwhile = [&] { EXPECT_EQ(message(rid)["sent"], 1); };
+        EXPECT_EQ(message(rid)["sent"], 1);
+        EXPECT_FALSE(store->giveUpNext) << "the message's transaction was the one given up";
+        if (c.resend == Resend::AfterAnotherCommand) {
+            ASSERT_EQ(send("101", "refresh_money").status, 200);
+            EXPECT_EQ(message(rid)["sent"], 1);
+        }
+        // One of the hour's two is used: a new id is sent, the next one refused.
+        EXPECT_EQ(message(nextRid())["sent"], 1);
+        EXPECT_EQ(message(nextRid())["error"], "too_many_messages");
+    }
 }
 
 TEST_P(GameServerLimitsTest, GiftsThatCreditAreTakenWithinTheDaysLimitAndTheRestWaits) {

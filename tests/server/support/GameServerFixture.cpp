@@ -25,6 +25,7 @@ void GameServerFixture::start() {
     LogFn log = log_.writer();
     if (!testStore) testStore = std::make_unique<TestStore>(storeKind, tmp / "data");
     storage = testStore->open();
+    if (wrapStore) storage = wrapStore(std::move(storage));
     front = std::make_unique<HttpFront>(log);
     std::string error;
     std::filesystem::path figures =

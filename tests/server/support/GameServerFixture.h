@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -90,6 +91,8 @@ public:
     /// The store the servers use: SQLite unless a test runs on each store.
     StoreKind storeKind = StoreKind::Sqlite;
     std::unique_ptr<TestStore> testStore;
+    /// Set before `start()`: what the servers get in place of the store opened for them.
+    std::function<std::unique_ptr<Storage>(std::unique_ptr<Storage>)> wrapStore;
     std::unique_ptr<Storage> storage;
     std::unique_ptr<HttpFront> front;
     std::shared_ptr<GameServer> game;

@@ -20,7 +20,10 @@ FriendsBaseBody::FriendsBaseBody()
 
 void FriendsBaseBody::setData(const SocApiUser& friendRecord) {
     user_ = friendRecord;
-    show(KEY_FINISH);
+    std::weak_ptr<vexel::DisplayNode> weak = shared_from_this();
+    show(KEY_FINISH, [weak] {
+        if (auto self = std::dynamic_pointer_cast<FriendsBaseBody>(weak.lock())) self->layTouchArea();
+    });
 }
 
 bool FriendsBaseBody::elementIsEnabledToAdd(const std::string& partName) {
@@ -48,11 +51,10 @@ void FriendsBaseBody::layPhoto() {
     holder->addChild(loader);
 }
 
-void FriendsBaseBody::showActiveState() {
-    BaseVexelDialog::showActiveState();
+void FriendsBaseBody::layTouchArea() {
     if (!dialog() || dialog()->getChildByName("qmask")) return;
-    addQuadTouch(false);
-    // The heart lies above the row's touch area.
+    if (auto quad = addQuadTouch(false)) listenForTaps(*quad);
+    // The heart lies above the row's touch area, so a finger on it sends the life.
     if (auto heart = part(HEART)) dialog()->addChild(heart);
 }
 

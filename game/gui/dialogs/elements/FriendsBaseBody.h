@@ -31,9 +31,10 @@ public:
     bool elementIsEnabledToAdd(const std::string& partName) override;
     void onNewElementAdded(const std::string& partName) override;
     void onTouchHeader(const std::string& partName) override;
-    void showActiveState() override;
 
 private:
+    /// Once the row stands: a touch area over the whole row, with the heart above it.
+    void layTouchArea();
     void sendLife();
     void layPhoto();
 

@@ -12,6 +12,7 @@
 #include "game/utils/LangData.h"
 #include "game/utils/Log.h"
 #include "game/utils/SharedManager.h"
+#include "protocol/SignedText.h"
 #include "vexel/codec/Digest.h"
 #include "vexel/runtime/Clock.h"
 #include "vexel/services/SystemServices.h"
@@ -192,12 +193,9 @@ void MbgNetwork::setReferrer(int32_t id) {
 
 void MbgNetwork::sigIt(nlohmann::json& params) {
     if (!params.is_object()) return;
-    std::vector<std::string> pairs;
-    for (const auto& [key, value] : params.items()) pairs.push_back(key + "=" + JsonValue::toText(value));
-    std::sort(pairs.begin(), pairs.end());
-    std::string text;
-    for (const auto& pair : pairs) text += pair;
-    params["sig"] = vexel::md5Hex(text + KroSocApi::auth_key);
+    std::vector<std::pair<std::string, std::string>> fields;
+    for (const auto& [key, value] : params.items()) fields.emplace_back(key, JsonValue::toText(value));
+    params["sig"] = vexel::md5Hex(protocol::signedText(fields) + KroSocApi::auth_key);
 }
 
 std::string MbgNetwork::convertBirthday(const std::string& text) {

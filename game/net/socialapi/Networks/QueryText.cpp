@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
 
 namespace nestora {
 
@@ -73,6 +75,25 @@ std::map<std::string, std::string> parseQueryText(std::string_view text) {
         start = end + 1;
     }
     return vars;
+}
+
+std::map<std::string, std::string> variablesAfter(std::string_view location, std::string_view page) {
+    const size_t pageAt = location.find(page);
+    if (pageAt == std::string_view::npos) return {};
+    const size_t variablesAt = pageAt + page.size() + 1;
+    return parseQueryText(variablesAt < location.size() ? location.substr(variablesAt) : std::string_view());
+}
+
+std::string variable(const std::map<std::string, std::string>& variables, const std::string& name) {
+    const auto it = variables.find(name);
+    return it == variables.end() ? std::string() : it->second;
+}
+
+int64_t wholeSeconds(const std::string& text) {
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || !std::isfinite(value) || value < 0 || value > 1e9) return 0;
+    return static_cast<int64_t>(value);
 }
 
 }  // namespace nestora

@@ -9,6 +9,7 @@
 
 #include "game/net/socialapi/Data/FriendsAppList.h"
 #include "game/net/socialapi/Data/WallPostImageType.h"
+#include "game/net/socialapi/Networks/ConnectorCalls.h"
 #include "game/utils/Log.h"
 #include "game/utils/SharedManager.h"
 #include "tests/game/net/socialapi/OkProviderFixture.h"
@@ -89,12 +90,12 @@ TEST_F(OKMNetworkTest, TheSignedTextJoinsTheSortedFieldsAndTheProviderTakesItsDi
     const nlohmann::json fields = {{"uids", "2002,2003"},       {"fields", OKMNetwork::PROFILE_FIELDS},
                                    {"emptyPictures", true},     {"application_key", "KEY"},
                                    {"method", "users.getInfo"}, {"format", "JSON"}};
-    EXPECT_EQ(OKConnect::signedText(fields),
+    EXPECT_EQ(signedText(fields),
               "application_key=KEYemptyPictures=truefields=first_name,last_name,name,pic_1,gender,birthday"
               "format=JSONmethod=users.getInfouids=2002,2003");
     OKConnect::session_secret_key = protocol::md5Hex("token" + std::string("secret"));
     EXPECT_EQ(OKConnect::signature(fields),
-              protocol::md5Hex(OKConnect::signedText(fields) + protocol::md5Hex("tokensecret")));
+              protocol::md5Hex(signedText(fields) + protocol::md5Hex("tokensecret")));
 
     storeLiveLogin();
     auto ok = makeOk();

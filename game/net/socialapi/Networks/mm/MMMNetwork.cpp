@@ -1,7 +1,6 @@
 #include "game/net/socialapi/Networks/mm/MMMNetwork.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "game/gui/dialogs/CloseWebViewPanel.h"
 #include "game/mobile/Config.h"
@@ -9,9 +8,9 @@
 #include "game/net/socialapi/Data/WallPostImageType.h"
 #include "game/net/socialapi/KroSocApi.h"
 #include "game/net/socialapi/NetworkEvent.h"
+#include "game/net/socialapi/Networks/ConnectorCalls.h"
+#include "game/net/socialapi/Networks/NetworkWebView.h"
 #include "game/net/socialapi/Networks/QueryText.h"
-#include "game/net/socialapi/Networks/ok/OKConnect.h"
-#include "game/net/socialapi/Networks/vk/VKConnect.h"
 #include "game/net/socialapi/SocialHosts.h"
 #include "game/utils/LangData.h"
 #include "game/utils/Log.h"
@@ -36,14 +35,8 @@ int64_t nowSeconds() {
     return vexel::clock().epochMs() / 1000;
 }
 
-std::string fieldText(const nlohmann::json& value) {
-    if (value.is_string()) return value.get<std::string>();
-    if (value.is_boolean()) return value.get<bool>() ? "true" : "false";
-    if (value.is_number_integer()) return std::to_string(value.get<int64_t>());
-    return value.is_null() ? std::string() : value.dump();
-}
-
-std::string profileText(const nlohmann::json& profile, const char* key) {
+// A member of a record or profile as its field text ("" when it has none).
+std::string memberText(const nlohmann::json& profile, const char* key) {
     const auto it = profile.find(key);
     return it == profile.end() ? std::string() : fieldText(*it);
 }
@@ -54,14 +47,6 @@ std::vector<std::string> idsOf(const nlohmann::json& list) {
     for (const auto& id : list)
         if (id.is_string() || id.is_number_integer()) ids.push_back(fieldText(id));
     return ids;
-}
-
-// A whole number of seconds from the redirect's text; anything else is none.
-int64_t wholeSeconds(const std::string& text) {
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (end == text.c_str() || !std::isfinite(value) || value < 0 || value > 1e9) return 0;
-    return static_cast<int64_t>(value);
 }
 
 nlohmann::json readReply(const std::string& body) {
@@ -107,9 +92,9 @@ void MMMNetwork::restore() {
     const auto expires = record->find("expires");
     if (expires == record->end() || !expires->is_number_integer() || expires->get<int64_t>() <= nowSeconds())
         return;  // an expired record leaves the state as it is
-    accessToken_ = profileText(*record, "access_token");
-    refreshToken_ = profileText(*record, "refresh_token");
-    uid_ = profileText(*record, "uid");
+    accessToken_ = memberText(*record, "access_token");
+    refreshToken_ = memberText(*record, "refresh_token");
+    uid_ = memberText(*record, "uid");
     expires_ = static_cast<int32_t>(expires->get<int64_t>());
 }
 
@@ -138,12 +123,9 @@ std::string MMMNetwork::authorizeUrl() const {
 }
 
 void MMMNetwork::LogIn() {
-    if (loginView_) closeLoginView("");
-    loginView_ = VKConnect::makeWebView();
-    loginLocations_ =
-        loginView_->onLocationChange([this](const std::string& location) { onLoginLocation(location); });
-    CloseWebViewPanel::instance()->show(loginView_, nullptr, CloseWebViewPanel::AUTH_CONNECT);
-    loginView_->loadURL(authorizeUrl());
+    openLoginWebView(
+        loginView_, loginLocations_, [this](const std::string& location) { onLoginLocation(location); },
+        authorizeUrl());
 }
 
 void MMMNetwork::onLoginLocation(const std::string& location) {
@@ -160,17 +142,11 @@ void MMMNetwork::onLoginLocation(const std::string& location) {
 }
 
 void MMMNetwork::takeRedirect(const std::string& location) {
-    const size_t variablesAt = redirectPage().size() + 1;
-    const auto vars = parseQueryText(
-        variablesAt < location.size() ? std::string_view(location).substr(variablesAt) : std::string_view());
-    const auto value = [&vars](const char* key) {
-        const auto it = vars.find(key);
-        return it == vars.end() ? std::string() : it->second;
-    };
-    accessToken_ = value("access_token");
-    refreshToken_ = value("refresh_token");
-    uid_ = value("x_mailru_vid");
-    expires_ = expiryOf(nowSeconds(), wholeSeconds(value("expires_in")));
+    const auto vars = variablesAfter(location, redirectPage());
+    accessToken_ = variable(vars, "access_token");
+    refreshToken_ = variable(vars, "refresh_token");
+    uid_ = variable(vars, "x_mailru_vid");
+    expires_ = expiryOf(nowSeconds(), wholeSeconds(variable(vars, "expires_in")));
     store();
     if (accessToken_.empty()) {
         closeLoginView(CloseWebViewPanel::CLICK_BTN_CLOSE);
@@ -183,13 +159,7 @@ void MMMNetwork::takeRedirect(const std::string& location) {
 }
 
 void MMMNetwork::closeLoginView(const std::string& reason) {
-    auto view = std::move(loginView_);
-    loginView_.reset();
-    loginLocations_.reset();
-    if (!view) return;
-    const auto& panel = CloseWebViewPanel::instance();
-    if (panel->_webView == view) panel->hide(reason);
-    view->dispose();
+    closeNetworkWebView(loginView_, loginLocations_, reason);
 }
 
 void MMMNetwork::forgetLogin() {
@@ -258,16 +228,16 @@ void MMMNetwork::getProfiles(const std::vector<std::string>& uids, UsersCallback
 
 SocApiUser MMMNetwork::userFromProfile(const nlohmann::json& profile) {
     SocApiUser user;
-    user.first_name = profileText(profile, "first_name");
-    user.last_name = profileText(profile, "last_name");
-    user.network_id = profileText(profile, "uid");
-    const std::string sex = profileText(profile, "sex");
+    user.first_name = memberText(profile, "first_name");
+    user.last_name = memberText(profile, "last_name");
+    user.network_id = memberText(profile, "uid");
+    const std::string sex = memberText(profile, "sex");
     user.sex = sex == "1" ? SocApiUser::FEMALE : sex == "0" ? SocApiUser::MALE : SocApiUser::UNKNOWN;
-    user.bdate = profileText(profile, "birthday");
+    user.bdate = memberText(profile, "birthday");
     const auto hasPic = profile.find("has_pic");
     const bool withPicture = hasPic != profile.end() && ((hasPic->is_boolean() && hasPic->get<bool>()) ||
                                                          (hasPic->is_number() && hasPic->get<double>() != 0));
-    if (withPicture) user.photo = profileText(profile, "pic_128");
+    if (withPicture) user.photo = memberText(profile, "pic_128");
     return user;
 }
 
@@ -283,7 +253,7 @@ void MMMNetwork::sendNoticeOnWall(const std::string&, const std::string& message
                                   const WallPostImageType& image, int32_t, std::function<void()> onOK,
                                   const std::string&) {
     endShare();
-    shareView_ = VKConnect::makeWebView();
+    shareView_ = makeNetworkWebView();
     shareUrl_ = sharePageUrl(message, image);
     shareLocations_ = shareView_->onLocationChanging(
         [this](vexel::IWebView::LocationChanging& change) { onShareLocation(change); });
@@ -327,7 +297,7 @@ void MMMNetwork::endShare() {
 }
 
 std::string MMMNetwork::signature(const nlohmann::json& fields) const {
-    return protocol::md5Hex(uid_ + OKConnect::signedText(fields) + appKey_);
+    return protocol::md5Hex(uid_ + signedText(fields) + appKey_);
 }
 
 void MMMNetwork::api(const std::string& method, nlohmann::json parameters,

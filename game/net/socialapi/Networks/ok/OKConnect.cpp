@@ -1,14 +1,10 @@
 #include "game/net/socialapi/Networks/ok/OKConnect.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "game/gui/dialogs/CloseWebViewPanel.h"
 #include "game/net/IpManager.h"
-#include "game/net/socialapi/KroSocApi.h"
-#include "game/net/socialapi/NetworkEvent.h"
+#include "game/net/socialapi/Networks/ConnectorCalls.h"
+#include "game/net/socialapi/Networks/NetworkWebView.h"
 #include "game/net/socialapi/Networks/QueryText.h"
-#include "game/net/socialapi/Networks/vk/VKConnect.h"
 #include "game/net/socialapi/SocialHosts.h"
 #include "game/net/socialapi/SocialSettings.h"
 #include "game/utils/SharedManager.h"
@@ -21,13 +17,6 @@ namespace nestora {
 
 namespace {
 
-std::string fieldText(const nlohmann::json& value) {
-    if (value.is_string()) return value.get<std::string>();
-    if (value.is_boolean()) return value.get<bool>() ? "true" : "false";
-    if (value.is_number_integer()) return std::to_string(value.get<int64_t>());
-    return value.is_null() ? std::string() : value.dump();
-}
-
 // A non-zero "error_code" is Odnoklassniki's refusal of the call.
 bool isErrorReply(const nlohmann::json& reply) {
     if (!reply.is_object()) return false;
@@ -35,11 +24,6 @@ bool isErrorReply(const nlohmann::json& reply) {
     if (code == reply.end() || code->is_null()) return false;
     if (code->is_number()) return code->get<double>() != 0;
     return fieldText(*code) != "0" && !fieldText(*code).empty();
-}
-
-void announceFailedCall(const std::string& method) {
-    KroSocApi::GLOBAL_DISPATCHER().dispatchEventWith(NetworkEvent::FAIL_API_CONNECT, false,
-                                                     vexel::Payload(nlohmann::json(method)));
 }
 
 }  // namespace
@@ -60,11 +44,7 @@ std::string OKConnect::authorizeUrl() {
 
 void OKConnect::connect(Completion completion) {
     completion_ = std::move(completion);
-    if (webView_) closeWebView();
-    webView_ = VKConnect::makeWebView();
-    locations_ = webView_->onLocationChange(onLocationChange);
-    CloseWebViewPanel::instance()->show(webView_, nullptr, CloseWebViewPanel::AUTH_CONNECT);
-    webView_->loadURL(authorizeUrl());
+    openLoginWebView(webView_, locations_, onLocationChange, authorizeUrl());
 }
 
 void OKConnect::onLocationChange(const std::string& location) {
@@ -85,40 +65,18 @@ void OKConnect::onLocationChange(const std::string& location) {
 }
 
 void OKConnect::takeExchange(const std::string& location) {
-    const size_t variablesAt = exchangePage().size() + 1;
-    const auto vars = parseQueryText(
-        variablesAt < location.size() ? std::string_view(location).substr(variablesAt) : std::string_view());
-    const auto value = [&vars](const char* key) {
-        const auto it = vars.find(key);
-        return it == vars.end() ? std::string() : it->second;
-    };
+    const auto vars = variablesAfter(location, exchangePage());
     // The first arrival brings only the network's code: it writes an empty record.
-    access_token = value("access_token");
-    refresh_token = value("refresh_token");
-    uid = value("uid");
-    auth_key = value("auth_key");
-    session_secret_key = value("session_secret_key");
+    access_token = variable(vars, "access_token");
+    refresh_token = variable(vars, "refresh_token");
+    uid = variable(vars, "uid");
+    auth_key = variable(vars, "auth_key");
+    session_secret_key = variable(vars, "session_secret_key");
     sharedObject(true);
 }
 
 void OKConnect::closeWebView(const std::string& reason) {
-    auto view = std::move(webView_);
-    webView_.reset();
-    locations_.reset();
-    if (!view) return;
-    const auto& panel = CloseWebViewPanel::instance();
-    if (panel->_webView == view) panel->hide(reason);
-    view->dispose();
-}
-
-std::string OKConnect::signedText(const nlohmann::json& fields) {
-    std::vector<std::string> texts;
-    if (fields.is_object())
-        for (const auto& [name, value] : fields.items()) texts.push_back(name + "=" + fieldText(value));
-    std::sort(texts.begin(), texts.end());
-    std::string joined;
-    for (const auto& text : texts) joined += text;
-    return joined;
+    closeNetworkWebView(webView_, locations_, reason);
 }
 
 std::string OKConnect::signature(const nlohmann::json& fields) {

@@ -58,8 +58,6 @@ public:
     /// The code-exchange page: the game server's address and "okAuth.php".
     static std::string exchangePage();
     static std::string authorizeUrl();
-    /// The texts "name=value" of the call's fields, sorted by character codes and joined.
-    static std::string signedText(const nlohmann::json& fields);
     /// `sig` of a call's fields: MD5 of the signed text and the session's signing key.
     static std::string signature(const nlohmann::json& fields);
 

@@ -1,4 +1,5 @@
 #include "game/net/socialapi/Networks/ok/OKMNetwork.h"
+#include "game/net/socialapi/Networks/ConnectorCalls.h"
 
 #include <algorithm>
 
@@ -21,17 +22,6 @@ namespace {
 std::shared_ptr<OKMNetwork>& slot() {
     static std::shared_ptr<OKMNetwork> network;
     return network;
-}
-
-std::string idText(const nlohmann::json& id) {
-    if (id.is_string()) return id.get<std::string>();
-    if (id.is_number_integer()) return std::to_string(id.get<int64_t>());
-    return {};
-}
-
-std::string profileText(const nlohmann::json& profile, const char* key) {
-    const auto it = profile.find(key);
-    return it == profile.end() ? std::string() : idText(*it);
 }
 
 std::vector<std::string> idsOf(const nlohmann::json& list, size_t limit) {

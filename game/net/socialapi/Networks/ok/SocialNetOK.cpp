@@ -10,6 +10,7 @@
 #include "game/utils/GameRandom.h"
 #include "game/utils/LangData.h"
 #include "game/utils/Log.h"
+#include "protocol/SignedText.h"
 #include "vexel/codec/Digest.h"
 #include "vexel/net/HttpClient.h"
 #include "vexel/runtime/TestReset.h"
@@ -71,11 +72,7 @@ SocialNetOK::Params SocialNetOK::getRequestParams(const std::string& method, Par
 }
 
 std::string SocialNetOK::createSignature(const Params& params) const {
-    std::vector<std::string> pairs;
-    pairs.reserve(params.size());
-    for (const auto& [key, value] : params) pairs.push_back(key + "=" + value);
-    std::sort(pairs.begin(), pairs.end());
-    return vexel::md5Hex(joined(pairs, "") + sessionSecretKey_);
+    return vexel::md5Hex(protocol::signedText(params) + sessionSecretKey_);
 }
 
 void SocialNetOK::sendRequest(const std::string& method, Params own, ReplyHandler handler,

@@ -4,6 +4,7 @@
 
 #include "game/figures/JsonValue.h"
 #include "game/utils/Log.h"
+#include "protocol/SignedText.h"
 #include "vexel/codec/Digest.h"
 #include "vexel/net/HttpClient.h"
 
@@ -64,14 +65,8 @@ std::vector<std::pair<std::string, std::string>> DataProvider::parameters(const 
 
 std::string DataProvider::signature(const std::vector<std::pair<std::string, std::string>>& params,
                                     const std::string& viewerId, const std::string& secret) {
-    std::vector<std::string> pairs;
-    pairs.reserve(params.size());
-    for (const auto& [key, value] : params) pairs.push_back(key + "=" + value);
-    // Whole texts are compared, so "uids1=..." sorts before "uids=...".
-    std::sort(pairs.begin(), pairs.end());
-    std::string text = positiveNumber(viewerId) ? viewerId : std::string();
-    for (const auto& p : pairs) text += p;
-    return vexel::md5Hex(text + secret);
+    const std::string viewer = positiveNumber(viewerId) ? viewerId : std::string();
+    return vexel::md5Hex(viewer + protocol::signedText(params) + secret);
 }
 
 void DataProvider::request(const std::string& method, Options options) {

@@ -1,18 +1,14 @@
 #include "game/net/socialapi/Networks/vk/VKConnect.h"
 
-#include <cmath>
-
 #include "game/gui/dialogs/CloseWebViewPanel.h"
 #include "game/mobile/Config.h"
-#include "game/net/socialapi/KroSocApi.h"
 #include "game/net/socialapi/Managers/MobileApiManager.h"
-#include "game/net/socialapi/NetworkEvent.h"
+#include "game/net/socialapi/Networks/ConnectorCalls.h"
+#include "game/net/socialapi/Networks/NetworkWebView.h"
 #include "game/net/socialapi/Networks/QueryText.h"
 #include "game/net/socialapi/SocialHosts.h"
 #include "game/utils/SharedManager.h"
-#include "vexel/display/Stage.h"
 #include "vexel/net/HttpClient.h"
-#include "vexel/net/HttpWebView.h"
 #include "vexel/platform/ISecureStore.h"
 #include "vexel/runtime/Clock.h"
 #include "vexel/runtime/TestReset.h"
@@ -25,20 +21,6 @@ int64_t nowSeconds() {
     return vexel::clock().epochMs() / 1000;
 }
 
-std::string fieldText(const nlohmann::json& value) {
-    if (value.is_string()) return value.get<std::string>();
-    if (value.is_number_integer()) return std::to_string(value.get<int64_t>());
-    return value.is_null() ? std::string() : value.dump();
-}
-
-// A whole number of seconds from the redirect's text; anything else is none.
-int64_t wholeSeconds(const std::string& text) {
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (end == text.c_str() || !std::isfinite(value) || value < 0 || value > 1e9) return 0;
-    return static_cast<int64_t>(value);
-}
-
 // A member VK calls true: present and not false, 0, "" or null.
 bool truthy(const nlohmann::json& reply, const char* key) {
     const auto it = reply.find(key);
@@ -47,11 +29,6 @@ bool truthy(const nlohmann::json& reply, const char* key) {
     if (it->is_number()) return it->get<double>() != 0;
     if (it->is_string()) return !it->get<std::string>().empty();
     return true;
-}
-
-void announceFailedCall(const std::string& method) {
-    KroSocApi::GLOBAL_DISPATCHER().dispatchEventWith(NetworkEvent::FAIL_API_CONNECT, false,
-                                                     vexel::Payload(nlohmann::json(method)));
 }
 
 }  // namespace
@@ -70,21 +47,9 @@ std::string VKConnect::authorizeUrl() {
                       {"redirect_uri", redirectPage()}});
 }
 
-std::shared_ptr<vexel::IWebView> VKConnect::makeWebView() {
-    if (webViewFactory) return webViewFactory();
-    auto view = std::make_shared<vexel::HttpWebView>();
-    view->setViewPort(CloseWebViewPanel::webViewArea());
-    view->setStage(Config::vexelStage);
-    return view;
-}
-
 void VKConnect::connect(Completion completion) {
     completion_ = std::move(completion);
-    if (webView_) closeWebView();
-    webView_ = makeWebView();
-    locations_ = webView_->onLocationChange(onLocationChange);
-    CloseWebViewPanel::instance()->show(webView_, nullptr, CloseWebViewPanel::AUTH_CONNECT);
-    webView_->loadURL(authorizeUrl());
+    openLoginWebView(webView_, locations_, onLocationChange, authorizeUrl());
 }
 
 void VKConnect::onLocationChange(const std::string& location) {
@@ -114,41 +79,28 @@ void VKConnect::onLocationChange(const std::string& location) {
 }
 
 void VKConnect::takeRedirect(const std::string& location) {
-    const std::string page = redirectPage();
-    const size_t variablesAt = location.find(page) + page.size() + 1;
-    const auto vars = parseQueryText(
-        variablesAt < location.size() ? std::string_view(location).substr(variablesAt) : std::string_view());
-    const auto value = [&vars](const char* key) {
-        const auto it = vars.find(key);
-        return it == vars.end() ? std::string() : it->second;
-    };
-    access_token = value("access_token");
-    uid = value("user_id");
-    expires = static_cast<int32_t>(nowSeconds() + wholeSeconds(value("expires_in")));
+    const auto vars = variablesAfter(location, redirectPage());
+    access_token = variable(vars, "access_token");
+    uid = variable(vars, "user_id");
+    expires = static_cast<int32_t>(nowSeconds() + wholeSeconds(variable(vars, "expires_in")));
     // Written also without a token: a refusal empties the stored one.
     sharedObject(true);
 }
 
 void VKConnect::closeWebView(const std::string& reason) {
-    auto view = std::move(webView_);
-    webView_.reset();
-    locations_.reset();
-    if (!view) return;
-    // The player may have closed the bar already (it then released the view itself).
-    const auto& panel = CloseWebViewPanel::instance();
-    if (panel->_webView == view) panel->hide(reason);
-    view->dispose();
+    closeNetworkWebView(webView_, locations_, reason);
+}
+
+ApiCallQueue& VKConnect::queue() {
+    static ApiCallQueue calls(&VKConnect::send);
+    return calls;
 }
 
 void VKConnect::api(const std::string& method, nlohmann::json parameters, ApiCompletion completion) {
-    const bool idle = queue_.empty();
-    queue_.push_back({nextCallId_++, method, std::move(parameters), std::move(completion)});
-    if (idle) sendFirst();
+    queue().push(method, std::move(parameters), std::move(completion));
 }
 
-void VKConnect::sendFirst() {
-    if (queue_.empty()) return;
-    const Call& call = queue_.front();
+vexel::Subscription VKConnect::send(const ApiCallQueue::Call& call) {
     vexel::HttpRequest request =
         vexel::HttpRequest::get(SocialHosts::base("vk_api") + "/method/" + call.method);
     if (call.parameters.is_object())
@@ -156,42 +108,38 @@ void VKConnect::sendFirst() {
             request.fields.emplace_back(name, fieldText(value));
     request.fields.emplace_back("access_token", access_token);
     const uint64_t id = call.id;
-    inFlight_ = vexel::httpClient().send(std::move(request), [id](const vexel::HttpResponse& reply) {
+    return vexel::httpClient().send(std::move(request), [id](const vexel::HttpResponse& reply) {
         onReply(id, reply.transportOk(), reply.body);
     });
 }
 
 void VKConnect::onReply(uint64_t id, bool transportOk, const std::string& body) {
-    inFlight_.release();
-    if (queue_.empty() || queue_.front().id != id) return;  // forgotten by a log-out meanwhile
-    const Call call = queue_.front();
+    const ApiCallQueue::Call* inFlight = queue().inFlight(id);
+    if (!inFlight) return;  // forgotten by a log-out meanwhile
+    const ApiCallQueue::Call call = *inFlight;
     const nlohmann::json reply = transportOk ? nlohmann::json::parse(body, nullptr, false) : nlohmann::json();
-    if (!reply.is_object()) {
-        // No reply, or one that is not VK's: the call gets no answer and the queue goes on.
-        announceFailedCall(call.method);
-        finishCall(id);
-        return;
-    }
-    if (truthy(reply, "error")) {
+    // A refusal ends the token before the next call goes out; the queue goes on either way.
+    const bool refused = reply.is_object() && truthy(reply, "error");
+    if (refused) {
         access_token.clear();
         sharedObject(true);
+    }
+    queue().finish(id);
+    if (!reply.is_object()) {
+        // No reply, or one that is not VK's: the call gets no answer.
+        announceFailedCall(call.method);
+        return;
+    }
+    if (refused) {
         announceFailedCall(call.method);
         MobileApiManager::lastConnectError();
     }
     if (call.completion) call.completion(reply);
-    finishCall(id);
-}
-
-void VKConnect::finishCall(uint64_t id) {
-    if (queue_.empty() || queue_.front().id != id) return;
-    queue_.pop_front();
-    sendFirst();
 }
 
 void VKConnect::disconnect() {
     uid.clear();
-    queue_.clear();
-    inFlight_.reset();
+    queue().clear();
     // Forgotten, not closed: whoever shows it closes it.
     webView_.reset();
     locations_.reset();
@@ -219,12 +167,10 @@ void VKConnect::sharedObject(bool save) {
 }
 
 void VKConnect::resetForTests() {
-    queue_.clear();
-    inFlight_.reset();
+    queue().clear();
     locations_.reset();
     webView_.reset();
     completion_ = nullptr;
-    webViewFactory = nullptr;
     app_id.clear();
     access_token.clear();
     uid.clear();

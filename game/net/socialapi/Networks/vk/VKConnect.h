@@ -2,13 +2,13 @@
 // VK's login in a web view (the implicit token flow), the login record and the API calls.
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "game/net/socialapi/Networks/ApiCallQueue.h"
 #include "vexel/events/Subscription.h"
 #include "vexel/net/IWebView.h"
 
@@ -29,7 +29,7 @@ public:
     static inline const std::string ERROR_PAGE_MARKER = "error?err=2";
 
     using Completion = std::function<void()>;
-    using ApiCompletion = std::function<void(const nlohmann::json& reply)>;
+    using ApiCompletion = ApiCallQueue::Completion;
 
     static inline std::string app_id;
     static inline std::string access_token;
@@ -49,8 +49,6 @@ public:
     /// true writes the login record, false reads it (taking it over from the default store).
     static void sharedObject(bool save);
 
-    /// A web view over the login area of the screen (the stage below the bar).
-    static std::shared_ptr<vexel::IWebView> makeWebView();
     /// The redirect page that ends the login: the OAuth host and "/blank.html".
     static std::string redirectPage();
     /// The authorize page with the login's query.
@@ -59,34 +57,20 @@ public:
     /// The login web view while it is open.
     static const std::shared_ptr<vexel::IWebView>& webView() { return webView_; }
     /// Calls waiting, the one in flight first.
-    static size_t queuedCalls() { return queue_.size(); }
-
-    /// Makes the web views (an HttpWebView on the display root by default; tests keep the
-    /// default and only need to reach it).
-    static inline std::function<std::shared_ptr<vexel::IWebView>()> webViewFactory;
+    static size_t queuedCalls() { return queue().size(); }
 
     static void resetForTests();
 
 private:
-    struct Call {
-        uint64_t id;
-        std::string method;
-        nlohmann::json parameters;
-        ApiCompletion completion;
-    };
-
     static void onLocationChange(const std::string& location);
     static void takeRedirect(const std::string& location);
-    static void sendFirst();
+    static ApiCallQueue& queue();
+    static vexel::Subscription send(const ApiCallQueue::Call& call);
     static void onReply(uint64_t id, bool transportOk, const std::string& body);
-    static void finishCall(uint64_t id);
 
     static inline Completion completion_;
     static inline std::shared_ptr<vexel::IWebView> webView_;
     static inline vexel::Subscription locations_;
-    static inline std::deque<Call> queue_;
-    static inline vexel::Subscription inFlight_;
-    static inline uint64_t nextCallId_ = 1;
 };
 
 }  // namespace nestora

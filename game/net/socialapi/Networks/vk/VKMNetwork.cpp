@@ -1,4 +1,5 @@
 #include "game/net/socialapi/Networks/vk/VKMNetwork.h"
+#include "game/net/socialapi/Networks/ConnectorCalls.h"
 
 #include <algorithm>
 
@@ -10,6 +11,7 @@
 #include "game/net/socialapi/Data/WallPostImageType.h"
 #include "game/net/socialapi/KroSocApi.h"
 #include "game/net/socialapi/NetworkEvent.h"
+#include "game/net/socialapi/Networks/NetworkWebView.h"
 #include "game/net/socialapi/Networks/QueryText.h"
 #include "game/net/socialapi/Networks/vk/VKConnect.h"
 #include "game/net/socialapi/SocialHosts.h"
@@ -29,12 +31,6 @@ std::shared_ptr<VKMNetwork>& slot() {
     return network;
 }
 
-std::string idText(const nlohmann::json& id) {
-    if (id.is_string()) return id.get<std::string>();
-    if (id.is_number_integer()) return std::to_string(id.get<int64_t>());
-    return {};
-}
-
 // The list of a reply's "response": a plain list, or the "items" of a record.
 nlohmann::json responseList(const nlohmann::json& reply) {
     const auto it = reply.is_object() ? reply.find("response") : reply.end();
@@ -42,11 +38,6 @@ nlohmann::json responseList(const nlohmann::json& reply) {
     if (it->is_array()) return *it;
     if (it->is_object() && it->contains("items") && (*it)["items"].is_array()) return (*it)["items"];
     return nlohmann::json::array();
-}
-
-std::string profileText(const nlohmann::json& profile, const char* key) {
-    const auto it = profile.find(key);
-    return it == profile.end() ? std::string() : idText(*it);
 }
 
 }  // namespace
@@ -178,7 +169,7 @@ void VKMNetwork::sendNoticeOnWall(const std::string&, const std::string& message
                                   const std::string&) {
     onPosted_ = std::move(onOK);
     if (shareView_) shareView_->dispose();
-    shareView_ = VKConnect::makeWebView();
+    shareView_ = makeNetworkWebView();
     shareLocations_ =
         shareView_->onLocationChange([this](const std::string& location) { onShareLocation(location); });
     std::weak_ptr<VKMNetwork> self = shared();
