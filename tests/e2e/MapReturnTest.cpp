@@ -85,7 +85,7 @@ TEST_F(MapReturnE2E, FifteenWinsWalkThePhotoUpTheRoadAndOpenTheNextLocation) {
     auto start = vexel::ImageDecoder::decodeFile(dir / "start4.png");
     ASSERT_TRUE(start);
     // Between the booster strip and the play button: the panel itself, clear of its texts.
-    const uint8_t* panel = start->at(start->width / 2, start->height * 68 / 100);
+    const uint8_t* panel = start->at(start->width / 2, start->height * 71 / 100);
     EXPECT_GT(panel[0], 200) << "the start dialog's cream panel";
 }
 
