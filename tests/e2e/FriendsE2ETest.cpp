@@ -4,16 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <filesystem>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
-#include "protocol/WireCodec.h"
 #include "tests/e2e/FakeSocial.h"
 #include "tests/e2e/KeptScript.h"
 #include "tests/e2e/LocalServer.h"
+#include "tests/e2e/PhoneCommand.h"
 #include "tests/e2e/ProgressRun.h"
 #include "tests/support/TempDir.h"
 
@@ -51,15 +50,7 @@ protected:
     /// A command of VK user `user` from its phone, signed with `key`; the decoded reply.
     json phoneCommand(const std::string& user, const std::string& act, json fields, const std::string& key) {
         fields["rid"] = ++rid;
-        const auto time = static_cast<std::uint32_t>(std::time(nullptr));
-        httplib::Client client("127.0.0.1", server.port());
-        client.set_read_timeout(60, 0);
-        auto res = client.Post(
-            "/nestora_mobile/index.php",
-            httplib::Params{
-                {"data",
-                 nestora::WireCodec::sealCommand(act, fields, {std::string("vkm"), user, time}, key).data}});
-        return res ? json::parse(nestora::WireCodec::decodeReply(res->body), nullptr, false) : json();
+        return nestora::test::postPhoneCommand(server.port(), act, std::move(fields), "vkm", user, key);
     }
     /// The login of `user` from its phone, proved by its network token; the session key, "" when refused.
     std::string phoneLogin(const std::string& user, const std::string& friends) {

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <ctime>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,10 +13,10 @@
 #include <nlohmann/json.hpp>
 
 #include "protocol/NetworkLoginProof.h"
-#include "protocol/WireCodec.h"
 #include "tests/e2e/FakeSocial.h"
 #include "tests/e2e/KeptScript.h"
 #include "tests/e2e/LocalServer.h"
+#include "tests/e2e/PhoneCommand.h"
 #include "tests/e2e/ProgressRun.h"
 #include "tests/support/TempDir.h"
 
@@ -58,15 +57,8 @@ protected:
         fields["device_key"] = machine;
         fields["udid"] = "udid-" + machine;
         fields["rid"] = 1;
-        const auto time = static_cast<std::uint32_t>(std::time(nullptr));
-        httplib::Client client("127.0.0.1", server.port());
-        client.set_read_timeout(60, 0);
-        auto res = client.Post(
-            "/nestora_mobile/index.php",
-            httplib::Params{
-                {"data",
-                 nestora::WireCodec::sealCommand("auth", fields, {code, userId, time}, machine).data}});
-        return res ? json::parse(nestora::WireCodec::decodeReply(res->body), nullptr, false) : json();
+        return nestora::test::postPhoneCommand(server.port(), "auth", std::move(fields), code, userId,
+                                               machine);
     }
     bool logged(const std::string& part) const {
         for (int i = 0; i < 100; ++i) {

@@ -5,15 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <ctime>
 #include <string>
 #include <thread>
 
 #include <nlohmann/json.hpp>
 
-#include "protocol/WireCodec.h"
 #include "tests/e2e/FakeSocial.h"
 #include "tests/e2e/LocalServer.h"
+#include "tests/e2e/PhoneCommand.h"
 #include "tests/e2e/ProgressRun.h"
 #include "tests/support/TempDir.h"
 
@@ -54,15 +53,8 @@ protected:
     json authFromNewDevice(const std::string& userId, const std::string& machine, const std::string& token) {
         json fields = {
             {"device_key", machine}, {"udid", "udid-" + machine}, {"soc_token", token}, {"rid", 1}};
-        const auto time = static_cast<std::uint32_t>(std::time(nullptr));
-        httplib::Client client("127.0.0.1", server.port());
-        client.set_read_timeout(60, 0);
-        auto res = client.Post(
-            "/nestora_mobile/index.php",
-            httplib::Params{{"data", nestora::WireCodec::sealCommand(
-                                         "auth", fields, {std::string("vkm"), userId, time}, machine)
-                                         .data}});
-        return res ? json::parse(nestora::WireCodec::decodeReply(res->body), nullptr, false) : json();
+        return nestora::test::postPhoneCommand(server.port(), "auth", std::move(fields), "vkm", userId,
+                                               machine);
     }
     // The server writes its log lines in batches, a fraction of a second late.
     bool logged(const std::string& part) const {
