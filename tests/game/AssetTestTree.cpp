@@ -7,6 +7,7 @@
 #include "game/mobile/Config.h"
 #include "game/utils/AssetLoader.h"
 #include "game/utils/Log.h"
+#include "tests/support/OneScaleCopy.h"
 #include "vexel/runtime/FrameLoop.h"
 #include "vexel/runtime/Lifecycle.h"
 #include "vexel/runtime/TestReset.h"
@@ -87,6 +88,15 @@ void AssetTestTree::writeFont(const std::string& folder, const std::string& name
 void AssetTestTree::writeLocalization(const std::string& relative, const std::string& language) const {
     writeText(relative, "<LocalizationText localization_name=\"" + language + "\"><text key=\"hello\">" +
                             language + "</text></LocalizationText>");
+}
+
+bool AssetTestTree::beginWithBuiltContent() const {
+    const std::filesystem::path built = std::filesystem::path(NESTORA_BINARY_DIR) / "assets";
+    if (!std::filesystem::exists(built / "textures")) return false;
+    copyOneScale(built, content(), "SD");
+    bool begun = false;
+    AssetLoader::instance().loadForBegin([&] { begun = true; });
+    return pumpUntil([&] { return begun; }, 10000);
 }
 
 bool AssetTestTree::pumpUntil(const std::function<bool()>& done, int maxFrames) {

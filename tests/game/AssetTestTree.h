@@ -40,6 +40,11 @@ public:
     void writeFont(const std::string& folder, const std::string& name) const;
     void writeLocalization(const std::string& relative, const std::string& language) const;
 
+    /// Copies the content the build made, at the scale "SD", into the tree and loads its start-up
+    /// group as the program's start does; false when the build made no content, or the group
+    /// did not come in.
+    bool beginWithBuiltContent() const;
+
     /// Steps frames until done() or the limit; true when done() came.
     static bool pumpUntil(const std::function<bool()>& done, int maxFrames = 2000);
     /// Forgets the loader, the store and the caches as a new run of the program would.

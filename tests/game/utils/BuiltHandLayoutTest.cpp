@@ -12,7 +12,6 @@
 #include "game/mobile/Config.h"
 #include "game/utils/AssetLoader.h"
 #include "tests/game/AssetTestTree.h"
-#include "tests/support/OneScaleCopy.h"
 
 namespace nestora {
 namespace {
@@ -21,13 +20,9 @@ namespace fs = std::filesystem;
 using test::AssetTestTree;
 
 TEST(BuiltHandLayout, TheHandIsFoundOnTheMapAndInALevel) {
-    const fs::path built = fs::path(NESTORA_BINARY_DIR) / "assets";
-    if (!fs::exists(built / "textures")) GTEST_SKIP() << "no built content at " << built;
     AssetTestTree tree;
-    test::copyOneScale(built, tree.content(), "SD");
-    bool begun = false;
-    AssetLoader::instance().loadForBegin([&] { begun = true; });
-    ASSERT_TRUE(AssetTestTree::pumpUntil([&] { return begun; }, 10000));
+    if (!fs::exists(fs::path(NESTORA_BINARY_DIR) / "assets" / "textures")) GTEST_SKIP() << "no built content";
+    ASSERT_TRUE(tree.beginWithBuiltContent());
     struct Case {
         const char* where;
         bool ingame;

@@ -10,7 +10,6 @@
 #include "game/gui/dialogs/panels/MoneyPanel.h"
 #include "game/utils/AssetLoader.h"
 #include "tests/game/AssetTestTree.h"
-#include "tests/support/OneScaleCopy.h"
 #include "vexel/display/DisplayGroup.h"
 #include "vexel/display/ImageNode.h"
 
@@ -35,13 +34,9 @@ std::shared_ptr<Bar> playedThrough() {
 }
 
 TEST(BuiltMapBars, TheLivesBarShowsNoEggAndTheCoinsBarOne) {
-    const fs::path built = fs::path(NESTORA_BINARY_DIR) / "assets";
-    if (!fs::exists(built / "textures")) GTEST_SKIP() << "no built content at " << built;
     AssetTestTree tree;
-    test::copyOneScale(built, tree.content(), "SD");
-    bool begun = false;
-    AssetLoader::instance().loadForBegin([&] { begun = true; });
-    ASSERT_TRUE(AssetTestTree::pumpUntil([&] { return begun; }, 10000));
+    if (!fs::exists(fs::path(NESTORA_BINARY_DIR) / "assets" / "textures")) GTEST_SKIP() << "no built content";
+    ASSERT_TRUE(tree.beginWithBuiltContent());
     // The map's interface as the program has it after the start: every interface layout.
     bool loaded = false;
     AssetLoader::instance().add(tree.content() / "anim_mob" / "gui");
