@@ -79,6 +79,7 @@
 #include "game/utils/SoundManager.h"
 #include "game/wheel/MenuRing.h"
 #include "game/wheel/MenuWonWheel.h"
+#include "game/wheel/WheelController.h"
 #include "vexel/display/Stage.h"
 #include "vexel/events/EventType.h"
 #include "vexel/runtime/TestReset.h"
@@ -423,7 +424,16 @@ const std::map<std::string, DisplayManager::Builder>& DisplayManager::builders()
         {SHOW_BIG_SHOP, [](M, K, R r) { return make<MenuBigShop>(r->typeStore); }},
         {MENU_NEW_YEAR_BOOSTER, [](M, K, R) { return make<MenuNewYearBooster>(); }},
         {SHOW_PETSNAME, [](M, K, R r) { return make<MenuPetsname>(r); }},
-        {SHOW_WHEEL, [](M, K, R) { return make<MenuRing>(); }},
+        {SHOW_WHEEL,
+         [](M, K, R) -> std::shared_ptr<BaseVexelDialog> {
+             // The sectors are the game server's: without its configuration there is no wheel,
+             // and an offline player is told why nothing opened.
+             if (!WheelController::getInstance().checkConfiguration()) {
+                 if (!Config::isOnline()) openDialog(SHOW_NOT_CONNECT);
+                 return nullptr;
+             }
+             return make<MenuRing>();
+         }},
         {WIN_WHEEL, [](M, K, R) { return make<MenuWonWheel>(); }},
         {SHOW_BONUS_STORE, [](M, K, R r) { return make<MenuBonusStore>(r->amuletName, r->callback); }},
         {SHOW_WIN_PITOMNIK_ELEMENT, [](M, K, R r) { return make<MenuPitomnikItem>(r->callback); }},

@@ -53,7 +53,6 @@ void BtnringIcon::onTouch(vexel::Event& event) {
     if (!touch || touch->touches().size() != 1) return;
     const auto& t = touch->touches().front();
     if (t.phase != vexel::TouchPhase::Ended || t.tapCount != 1) return;
-    if (!WheelController::getInstance().checkConfiguration()) return;
     if (auto& open = WheelLinks::get().openDialog) open(DisplayManager::SHOW_WHEEL);
 }
 

@@ -52,6 +52,7 @@
 #include "game/tamagotchi/view/TamagotchiView.h"
 #include "game/wheel/MenuRing.h"
 #include "game/wheel/MenuWonWheel.h"
+#include "game/wheel/WheelController.h"
 #include "tests/game/gui/DialogsFixture.h"
 #include "tests/game/gui/GroupBackEnd.h"
 
@@ -65,6 +66,12 @@ protected:
         // The amulet purchase dialog opens only for an amulet with a price.
         UserAmuletes::setDataAmulet(
             nlohmann::json::parse(R"({"1": {"id": 1, "name": "life", "price": 3000}})"));
+        // The wheel opens only with the server's configuration of its eight sectors.
+        WheelController::resetForTests();
+        nlohmann::json prizes = nlohmann::json::array();
+        for (int i = 0; i < 8; ++i)
+            prizes.push_back({{"type", "money"}, {"add", 10 * (i + 1)}, {"chance", 1}});
+        WheelController::getInstance().setData({{"prizes", prizes}});
     }
     void recordShows() { record({EngineEvents::DIALOG_SHOW}); }
     /// Opens a key as its callers do: the amulet purchase dialog names an amulet.
@@ -247,6 +254,11 @@ INSTANTIATE_TEST_SUITE_P(
         NothingCase{"startInNursery", "start_game", [] { Config::isTamagotchi = true; }},
         NothingCase{"notificationsOffline", "showNotifications", [] { Config::setIsOnline(false); }},
         NothingCase{"lizardShowing", "showVaranHed", [] { VaranContenerHead::animatinShow = true; }},
+        NothingCase{"wheelWithoutConfiguration", "showWheel",
+                    [] {
+                        Config::setIsOnline(true);
+                        WheelController::resetForTests();
+                    }},
         NothingCase{"openLocation", "MenuOpenLocation", nullptr}),
     [](const ::testing::TestParamInfo<NothingCase>& p) { return std::string(p.param.name); });
 

@@ -173,6 +173,22 @@ TEST_F(WheelRingTest, AFurtherSpinThePlayerCannotPayOpensTheEggShopInstead) {
     EXPECT_TRUE(DisplayManager::dialogIsShowed(DisplayManager::SHOW_BUY_COINS_GOLD));
 }
 
+TEST_F(WheelRingTest, WithoutTheServersConfigurationNoWheelOpensAndOfflineTheNoConnectionNoticeAnswers) {
+    struct Case {
+        bool online;
+        std::vector<std::string> listed;
+    };
+    for (const Case& c : {Case{true, {}}, Case{false, {DisplayManager::SHOW_NOT_CONNECT}}}) {
+        WheelController::resetForTests();
+        Config::setIsOnline(c.online);
+        DisplayManager::openDialog(DisplayManager::SHOW_WHEEL);
+        frames(14);
+        EXPECT_FALSE(listed<MenuRing>()) << "online " << c.online;
+        EXPECT_EQ(listedKeys(), c.listed) << "online " << c.online;
+    }
+    EXPECT_NE(log().find("[wheel] no configuration"), std::string::npos);
+}
+
 TEST_F(WheelRingTest, OneLargeBirdWithAMapClipShowsAndNoneWithout) {
     mapClips = {"BIRD_PELIKAN"};
     auto withClip = openWheel();
