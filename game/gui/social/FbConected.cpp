@@ -19,6 +19,13 @@ void FbConected::relabel() {
         TextDialogCreater::setText(dialog().get(), dialogKey, part, "", part, TextDialogCreater::UPDATE);
 }
 
+bool FbConected::elementIsEnabledToAdd(const std::string& partName) {
+    for (const char* control :
+         {"BTN_CLOSE_BODY", "BTN_BLUE_4", "BTN_BLUE_4__2", "BTN_BLUE_4__3", "BTN_CYAN_1"})
+        if (partName == control) return false;
+    return true;
+}
+
 void FbConected::onNewElementAdded(const std::string& partName) {
     FirstConnectBonus::onPartBuilt(*this, partName);
 }

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -82,6 +83,38 @@ TEST_F(LoginControlsTest, ANetworkUsedBeforeShowsNoCoinsAndNoPriceTheOthersShowT
     for (const char* part : {"COINS__1", "MOB_SHADOW_COIN__1", "TEXT_PRICE__1", "COINS__3", "TEXT_PRICE__3"})
         EXPECT_TRUE(shown(*panel, part)) << part;
     EXPECT_EQ(textOf(*panel, "TEXT_PRICE__3"), "777");
+}
+
+TEST_F(LoginControlsTest, ThePanelBuildsTheNetworkButtonsButNotTheConnectDialogsControlsTheDialogKeeps) {
+    const char* networks[] = {"BTN_MM",       "BTN_VK",        "BTN_OD",
+                              "TEXT_CONNECT", "TEXT_CONNECT2", "FB_CONNECT_BODY"};
+    const char* dialogControls[] = {"BTN_CLOSE_BODY", "BTN_BLUE_4", "BTN_BLUE_4__2", "BTN_BLUE_4__3",
+                                    "BTN_CYAN_1"};
+    auto panel = built<FbConected>();
+    for (const char* part : networks) EXPECT_TRUE(shown(*panel, part)) << part;
+    for (const char* part : dialogControls) EXPECT_FALSE(panel->part(part)) << part << " in the panel";
+
+    auto dialog = onStage(std::make_shared<MenuFbConnect>());
+    dialog->start();
+    frame(60);
+    for (const char* part : dialogControls) EXPECT_TRUE(shown(*dialog, part)) << part << " in the dialog";
+}
+
+TEST_F(LoginControlsTest, TheMapHoldsOneConnectSignOneNetworkMenuAndOneMenuButtonInEachOrientation) {
+    // The map's menu nests the indicator panel: a control in both layouts stands twice on the map.
+    for (const char* variant : {"_V", "_H"}) {
+        std::map<std::string, int> count;
+        for (const char* layout : {"MENU_MAP", "MAP_INDIKATORS1"}) {
+            std::ifstream in(std::filesystem::path(NESTORA_BINARY_DIR) / "assets/anim_mob/gui" /
+                             (std::string(layout) + variant + ".json"));
+            ASSERT_TRUE(in) << layout << variant;
+            const auto built = nlohmann::json::parse(in);
+            for (const auto& entry : built["data"]["1"])
+                for (const auto& [name, where] : entry.items()) ++count[name];
+        }
+        for (const char* control : {"FBCONNECT_MAP", "MENU_SOCIAL", "BTN_SOCIAL"})
+            EXPECT_EQ(count[control], 1) << control << variant;
+    }
 }
 
 TEST_F(LoginControlsTest, ALanguageChangeRelabelsTheConnectTexts) {
