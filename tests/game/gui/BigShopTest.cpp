@@ -3,11 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <regex>
+
+#include <pugixml.hpp>
+
 #include "game/events/EngineEvents.h"
 #include "game/events/VexelGlobalEventDispatcher.h"
 #include "game/gui/dialogs/MenuBigShop.h"
 #include "game/gui/dialogs/elements/ShopItem.h"
 #include "tests/game/gui/ShopDialogsFixture.h"
+#include "vexel/textures/ImageDecoder.h"
 
 namespace nestora::test {
 namespace {
@@ -290,6 +296,64 @@ TEST_F(BigShopTest, ACardsTapOpensItsDialogClosesTheShopAndTheShopComesBackOnThe
         ASSERT_TRUE(back) << "the purchase dialog's close brings the shop back";
         EXPECT_EQ(back->selectType(), c.backTo);
         closeShop(*back);
+    }
+}
+
+TEST_F(BigShopTest, TheShippedBestOffersFillAllNineCardsEachWithItsPictureAndAButton) {
+    auto shop = openShop(MenuBigShop::BEST);
+    ASSERT_TRUE(shop);
+    EXPECT_EQ(shop->countAll(), 9) << "no scrolling, no empty card";
+    for (int n = 1; n <= 9; ++n) {
+        SCOPED_TRACE(n);
+        auto item = card(*shop, n);
+        ASSERT_TRUE(item);
+        EXPECT_TRUE(item->price().validEl);
+        static const std::regex picture(
+            "BUSTER[1-8]_BODY|AMULETH_[A-Z]+|ICON_(FOOD|TOY)[1-4]|BONUSPACK[1-3]|EGG_AKCIAVARAN");
+        int pictures = 0;
+        for (int i = 0; i < item->dialog()->numChildren(); ++i) {
+            const auto child = item->dialog()->getChildAt(i);
+            pictures += child->visible() && std::regex_match(child->name(), picture);
+        }
+        EXPECT_EQ(pictures, 1) << "one picture for the entry";
+        EXPECT_NE(shown(*item, "BTN_PINK"),
+                  shown(*item, "BTN_GREY_SQUARE") || shown(*item, "BTN_BLUE_SQUARE"))
+            << "the buy button or the locked or owned look";
+    }
+}
+
+// The pixels of one picture of a built atlas of the phone's interface.
+vexel::PixelBuffer builtPicture(const std::string& atlas, const std::string& name) {
+    const auto folder = std::filesystem::path(NESTORA_BINARY_DIR) / "assets/textures/SD/gui_mob";
+    pugi::xml_document xml;
+    EXPECT_TRUE(xml.load_file((folder / (atlas + "_SD.xml")).c_str()));
+    const auto entry = xml.find_node([&](const pugi::xml_node& node) {
+        return std::string(node.name()) == "SubTexture" && node.attribute("name").value() == name;
+    });
+    EXPECT_TRUE(entry) << name;
+    const auto sheet = vexel::ImageDecoder::decodeFile(folder / (atlas + "_SD.png"));
+    EXPECT_TRUE(sheet);
+    if (!entry || !sheet) return {};
+    const int x0 = entry.attribute("x").as_int(), y0 = entry.attribute("y").as_int();
+    vexel::PixelBuffer out(entry.attribute("width").as_int(), entry.attribute("height").as_int());
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) std::copy_n(sheet->at(x0 + x, y0 + y), 4, out.at(x, y));
+    return out;
+}
+
+TEST_F(BigShopTest, TheLockedAndOwnedLooksCarryAMarkWhereTheBuyButtonHasItsCaption) {
+    // The pill's own outline runs along its edge; dark outline pixels in its middle are the mark's.
+    for (const char* name : {"BTN_GREY_SQUARE", "BTN_BLUE_SQUARE"}) {
+        SCOPED_TRACE(name);
+        const vexel::PixelBuffer pill = builtPicture("GUI_8", name);
+        ASSERT_FALSE(pill.empty());
+        int dark = 0;
+        for (int y = pill.height / 4; y < pill.height * 3 / 4; ++y)
+            for (int x = pill.width / 3; x < pill.width * 2 / 3; ++x) {
+                const uint8_t* p = pill.at(x, y);
+                dark += p[3] > 200 && p[0] < 120 && p[1] < 80 && p[2] < 60;
+            }
+        EXPECT_GT(dark, 20);
     }
 }
 
