@@ -1,7 +1,8 @@
 // The wheel of fortune as a player meets it, by the real client against a local nestora-server:
 // a moderator opened to level 11 (a test identity whose login is proved) finds the wheel at the
 // next start, spins it for free, gets the prize the server booked, spins again for the price,
-// and opens the daily bonus.
+// and opens the daily bonus; an offline player's tap on the map's wheel button is answered by
+// the no-connection notice.
 
 #include <gtest/gtest.h>
 
@@ -135,6 +136,27 @@ TEST(WheelE2E, TheStartUpWheelSpinsToTheBookedPrizeThenOffersItsPricedSpinAndThe
     for (const char* shot : {"ring-idle.png", "ring-spinning.png", "ring-stopped.png", "prize.png",
                              "ring-further.png", "daily-bonus.png"})
         EXPECT_TRUE(fs::exists(dir / shot)) << shot;
+}
+
+TEST(WheelE2E, OfflineTheMapsWheelButtonAnswersWithTheNoConnectionNoticeAndOpensNoBlankWheel) {
+    TempDir dir;
+    LocalServer server(dir);
+    ASSERT_GT(server.port(), 0) << server.log();
+    // No network: the game server never sends the wheel's configuration. Level 11 puts the
+    // wheel's button on the map.
+    const ProgressRun r =
+        runScript(dir / "data", server,
+                  "wait-for \"Preloader remove\" 120000\nwait-for \"Field.start()\" 60000\n"
+                  "wait 2000\ndebug-open-level 11\nwait 2000\nend-level won 3500 2\n"
+                  "wait-for \"[SHOW DIALOG] win_game\" 10000\nwait 1500\ntap-name BTN_BLUE\n"
+                  "wait 8000\ntap-name maska_touch_wheel_btn\n"
+                  "wait-for \"[SHOW DIALOG] show_not_connect\" 5000\nwait 1500\nshot " +
+                      (dir / "offline-wheel.png").string() + "\nexpect-name MENU_TIPS\ndeactivate\n",
+                  "--device-id e2e-wheel-offline --epoch 1700000000");
+    ASSERT_EQ(r.run.status, 0) << r.run.output << "\n" << r.log;
+    EXPECT_EQ(r.log.find("[SHOW DIALOG] showWheel"), std::string::npos) << r.log;
+    EXPECT_NE(r.log.find("[wheel] no configuration"), std::string::npos) << r.log;
+    EXPECT_TRUE(fs::exists(dir / "offline-wheel.png"));
 }
 
 }  // namespace
