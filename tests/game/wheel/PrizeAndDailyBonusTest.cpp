@@ -2,6 +2,9 @@
 // order; the daily bonus's day, cards, offline credit and choice.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "game/config/UserConfig.h"
 #include "game/dailybonus/DailyBonus.h"
 #include "game/dailybonus/DailyBonusClip.h"
@@ -273,6 +276,53 @@ TEST_F(PrizeAndDailyBonusTest, WithAFriendOutsideTheGameTheInviteIsTheStartAndSe
     EXPECT_EQ(sent[0]["value"], "daily_invite");
     ASSERT_EQ(backEnd->requests.size(), 1u);
     EXPECT_TRUE(backEnd->wallPosts.empty());
+}
+
+// The size a picture of the art recipes (content/art) is drawn at.
+std::pair<float, float> artSize(const std::string& name) {
+    for (const auto& file :
+         std::filesystem::directory_iterator(std::filesystem::path(NESTORA_SOURCE_DIR) / "content/art")) {
+        if (file.path().extension() != ".json") continue;
+        std::ifstream in(file.path());
+        const auto recipe = nlohmann::json::parse(in, nullptr, false);
+        if (!recipe.is_object() || !recipe.contains("pictures")) continue;
+        for (const auto& picture : recipe["pictures"])
+            if (picture.value("name", "") == name) return {picture["size"][0], picture["size"][1]};
+    }
+    ADD_FAILURE() << "no picture " << name;
+    return {0, 0};
+}
+
+TEST_F(PrizeAndDailyBonusTest, TheLoginPanelStandsBesideTheDialogInLandscapeOverNeitherCardsNorButtons) {
+    friends(false);
+    // The plate and the panel's body at the sizes of their art, the rest as the fixture's quads.
+    auto quads = ScreenSources::get().getDialogElement;
+    ScreenSources::get().getDialogElement = [quads](const std::string& name) -> ScreenSources::NodePtr {
+        if (name == "MENU_DAILY_BONUS_BODY" || name == "FB_CONNECT_BODY") {
+            const auto size = artSize(name);
+            return std::make_shared<vexel::ColorQuad>(size.first, size.second, 0x336699);
+        }
+        return quads(name);
+    };
+    Config::setIsOnline(true);
+    Config::isPortrait = false;
+    Config::stageWidth = 1280;
+    Config::stageHeight = 720;
+    DisplayManager::openDialog(DisplayManager::DAILY_BONUS);
+    frames(14);
+    auto dialog = listed<DailyBonus>();
+    ASSERT_TRUE(dialog);
+    auto panel = dialog->part("FB_CONNECT");
+    auto body = dialog->part("MENU_DAILY_BONUS_BODY");
+    ASSERT_TRUE(panel && body);
+    const auto plate = body->getBounds(dialog->dialog().get());
+    const auto login = panel->getBounds(dialog->dialog().get());
+    EXPECT_GE(login.x, plate.x + plate.width) << "right of the body";
+    EXPECT_LT(login.y, plate.y + plate.height);
+    EXPECT_GT(login.y + login.height, plate.y) << "at the body's height, not under the window's edge";
+    Config::isPortrait = true;
+    Config::stageWidth = 768;
+    Config::stageHeight = 1024;
 }
 
 TEST_F(PrizeAndDailyBonusTest, TheLoginPanelStandsBelowTheDialogOnlyWhileOnline) {
