@@ -169,6 +169,8 @@ TEST_F(OkMmLoginE2E, TheMapsControlsLogInToOkLogOutAndMailRuThenTakesItsNewDevic
         EXPECT_TRUE(std::filesystem::exists(dir / shot)) << shot;
     const json taken = authFromNewDevice("mmm", "3001", "new-phone", {{"soc_token", mmTokenOf("3001")}});
     EXPECT_TRUE(taken.contains("auth_key")) << taken.dump();
+    // The push token goes out signed by each network's own player, never by the one logged out.
+    EXPECT_FALSE(logged("push token refused")) << server.log();
 }
 
 }  // namespace

@@ -104,6 +104,27 @@ TEST_F(VkLoginE2E, AFirstLoginThenAResumeWithTheStoredToken) {
     EXPECT_EQ(social.log().find("\"sig\":\"bad\""), std::string::npos) << social.log();
 }
 
+// The desktop's placeholder push token: a first start without a network cannot sign it, so it
+// waits, and the login's key signs it for the server to keep.
+TEST_F(VkLoginE2E, AFirstStartSendsNoUnsignedPushTokenAndTheLoginRegistersIt) {
+    ASSERT_GT(server.port(), 0) << server.log();
+    const ProgressRun first = run("data",
+                                  "wait-for \"[auth_mob mob_server] ::\" 120000\n"
+                                  "wait-for \"Preloader remove\" 120000\n"
+                                  "social-login vkm\n"
+                                  "wait-for \"[Connection.onAuthCommandCallBack]\" 60000\n"
+                                  "wait-for \"APN sent and saved\" 30000\n"
+                                  "deactivate\n");
+    ASSERT_EQ(first.run.status, 0) << first.run.output << "\n--- server ---\n" << server.log();
+    const auto held = first.log.find("APN token held until a login");
+    const auto login = first.log.find("[Connection.onAuthCommandCallBack]");
+    ASSERT_NE(held, std::string::npos) << first.log;
+    EXPECT_LT(held, first.log.find("[auth_mob mob_server] ::")) << "held at the mob server's start";
+    EXPECT_GT(first.log.find("APN sent and saved"), login) << first.log;
+    EXPECT_EQ(first.log.find("APN token error"), std::string::npos) << first.log;
+    EXPECT_FALSE(logged("push token refused")) << server.log();
+}
+
 TEST_F(VkLoginE2E, ANewDeviceIsTakenOnlyWithTheIdsOwnToken) {
     ASSERT_GT(server.port(), 0) << server.log();
     const ProgressRun first = run("data", kLogIn);
