@@ -9,9 +9,7 @@
 #include <stdexcept>
 
 #include "tests/support/TempDir.h"
-#include "vexel/runtime/Clock.h"
-#include "vexel/runtime/LogSink.h"
-#include "vexel/runtime/TestReset.h"
+#include "tests/vexel/runtime/RuntimeFixture.h"
 #include "vexel/services/StorageFolder.h"
 #include "vexel/services/StoreDirectory.h"
 #include "vexel/services/StoreValue.h"
@@ -35,20 +33,12 @@ void writeFile(const fs::path& p, const std::string& text) {
     std::ofstream(p, std::ios::binary) << text;
 }
 
-class KeyValueStoreTest : public ::testing::Test {
+class KeyValueStoreTest : public vexel::test::RuntimeTest {
 protected:
-    void SetUp() override {
-        vexel::setClock(clock);
-        vexel::setLogSink([this](const std::string& line) { logged.push_back(line); });
-    }
-    void TearDown() override {
-        vexel::resetEverything();  // now, while the hooks that capture the fixture are valid
-    }
+    KeyValueStoreTest() { clock->setEpochMs(1'700'000'123'456LL); }
     fs::path storeFile(const std::string& name) const { return dir.path() / "stores" / (name + ".json"); }
 
     nestora::test::TempDir dir;
-    std::shared_ptr<vexel::VirtualClock> clock = std::make_shared<vexel::VirtualClock>(1'700'000'123'456LL);
-    std::vector<std::string> logged;
 };
 
 TEST_F(KeyValueStoreTest, ValuesSurviveAReopenOnlyAfterAFlush) {
