@@ -112,12 +112,13 @@ TEST(PackBuilder, PacksEachGroupFolderWhereTheUpdateUnpacksIt) {
     EXPECT_EQ(packs["data/figures/figures.zip"]["files"][1]["size"], 2);
     EXPECT_EQ(packs["data/figures/figures.zip"]["files"][1]["md5"],
               "99914b932bd37a50b983c5e7c90ae93b");  // md5("{}")
-    EXPECT_EQ(m["names"]["pictures"], json::parse(R"(["GUI_BUSTER0001","TITLE"])"));
-    EXPECT_EQ(m["names"]["clips"], json::parse(R"(["GUI_BUSTER"])"));
-    EXPECT_EQ(m["names"]["texts"], json::parse(R"(["TEXT_A"])"));
-    EXPECT_EQ(m["names"]["sounds"], json::parse(R"(["pop"])"));
-    EXPECT_EQ(m["names"]["layouts"], json::parse(R"(["MENU_V"])"));
-    EXPECT_EQ(m["names"]["data"], json::parse(R"(["FONTS_MOB","location-2-level-1","money","prices"])"));
+    EXPECT_EQ(m["names"]["pictures"], nlohmann::ordered_json::parse(R"(["GUI_BUSTER0001","TITLE"])"));
+    EXPECT_EQ(m["names"]["clips"], nlohmann::ordered_json::parse(R"(["GUI_BUSTER"])"));
+    EXPECT_EQ(m["names"]["texts"], nlohmann::ordered_json::parse(R"(["TEXT_A"])"));
+    EXPECT_EQ(m["names"]["sounds"], nlohmann::ordered_json::parse(R"(["pop"])"));
+    EXPECT_EQ(m["names"]["layouts"], nlohmann::ordered_json::parse(R"(["MENU_V"])"));
+    EXPECT_EQ(m["names"]["data"],
+              nlohmann::ordered_json::parse(R"(["FONTS_MOB","location-2-level-1","money","prices"])"));
     EXPECT_EQ(json::parse(readAll(dir / "packs/manifest.json")), json::parse(m.dump()));
 }
 
