@@ -22,6 +22,7 @@ namespace nestora {
 namespace {
 
 std::function<void()> pendingDone;
+bool tokenHeld = false;
 std::unique_ptr<vexel::Timer> waitTimer;
 vexel::Subscription waitTick;
 
@@ -116,6 +117,23 @@ nlohmann::ordered_json APN::uploadFields(const std::optional<std::string>& token
 void APN::sendPushToken(const std::optional<std::string>& token) {
     curToken = token;
     if (pendingDone) finishWait();
+    upload(token);
+}
+
+void APN::sendHeldToken() {
+    if (tokenHeld) upload(curToken);
+}
+
+void APN::upload(const std::optional<std::string>& token) {
+    // A returning player's key is kept from an earlier login.
+    KroSocApi::restoreAuthKey();
+    // The token page refuses a token its network player did not sign; it waits for a login.
+    const bool canSign = KroSocApi::hasNetwork() && !KroSocApi::auth_key.empty();
+    tokenHeld = token && !token->empty() && !canSign;
+    if (tokenHeld) {
+        Log::add("APN token held until a login hands out the player's key");
+        return;
+    }
     std::vector<vexel::HttpField> query;
     const auto fields = uploadFields(token);
     for (auto it = fields.begin(); it != fields.end(); ++it)
@@ -145,6 +163,7 @@ void APN::sendLocalPush(const std::string& text, int64_t seconds) {
 
 void APN::resetForTests() {
     pendingDone = nullptr;
+    tokenHeld = false;
     waitTick.reset();
     waitTimer.reset();
     curToken.reset();

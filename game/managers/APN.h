@@ -13,7 +13,8 @@
 namespace nestora {
 
 /// Registers the device for push messages once the game screen is built, uploads each token
-/// with the player's social data to the mob server's token page, and schedules local reminders.
+/// with the player's social data to the mob server's token page, signed with the player's login
+/// key (a token before any key waits for the login), and schedules local reminders.
 /// On a platform without a push service (this desktop) it registers nothing.
 class APN final {
 public:
@@ -30,7 +31,11 @@ public:
     /// Registers; `onDone` runs once the registration need no longer be waited for.
     static void subscribe(std::function<void()> onDone = nullptr);
     /// Records the token, ends the wait and uploads the token with the player's social data.
+    /// The token page keeps only tokens signed with the player's login key: without one, a
+    /// token is held back until `sendHeldToken`.
     static void sendPushToken(const std::optional<std::string>& token);
+    /// Uploads the token held back for want of a key, once a login has handed one out.
+    static void sendHeldToken();
     /// A local notification with the text, `seconds` from now (iOS and Android only).
     static void sendLocalPush(const std::string& text, int64_t seconds);
 
@@ -43,6 +48,7 @@ public:
 
 private:
     static void finishWait();
+    static void upload(const std::optional<std::string>& token);
 };
 
 }  // namespace nestora

@@ -16,6 +16,7 @@
 #include "game/figures/Userlevels.h"
 #include "game/gui/FreeBoster.h"
 #include "game/gui/map/Map.h"
+#include "game/managers/APN.h"
 #include "game/managers/QuestManager.h"
 #include "game/mobile/Config.h"
 #include "game/mobile/GameScreen.h"
@@ -186,6 +187,8 @@ void Connection::onAuthCommandCallBack(const std::string& text) {
         // earlier is answered after the start went on offline.
         if (!Config::isOnline() && KroSocApi::hasNetwork()) Config::setIsOnline(true);
         keepIssuedKey(text);
+        // A push token that came before the player's key can be signed now.
+        APN::sendHeldToken();
         // The login merges levels won offline only at a play's pace, so the reply may lack
         // wins this device still keeps (one the server refused a moment ago, before a
         // restart): they stay, and go with the local progress of the next login. A device

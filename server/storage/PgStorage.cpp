@@ -430,6 +430,7 @@ public:
         // Windows of keys nobody used for a day go now and then.
         if (++calls_ % kSweepEvery == 0)
             db->run("DELETE FROM request_windows WHERE window_start < $1", {windowStart - kSweepAfter});
+        if (amount < 0) return giveBack(*db, key, windowStart, amount);
         auto counted = db->run(
             "INSERT INTO request_windows AS w (key, window_start, count) VALUES ($1, $2, $3) "
             "ON CONFLICT (key) DO UPDATE SET "
@@ -446,6 +447,17 @@ public:
     }
 
 private:
+    // Only from the window it names: a later window another instance has begun keeps its count.
+    static std::optional<std::int64_t> giveBack(PgConnection& db, const std::string& key,
+                                                std::int64_t windowStart, std::int64_t amount) {
+        auto left = db.run(
+            "UPDATE request_windows SET count = count + $3 "
+            "WHERE key = $1 AND window_start = $2 AND count + $3 >= 0 RETURNING count",
+            {key, windowStart, amount});
+        if (left.rows() == 0) return std::nullopt;
+        return left.int64(0, 0);
+    }
+
     static constexpr std::uint64_t kSweepEvery = 4096;
     static constexpr std::int64_t kSweepAfter = 86400;
     PgPool& pool_;

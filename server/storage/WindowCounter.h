@@ -14,7 +14,9 @@ public:
     virtual ~WindowCounter() = default;
     /// Adds `amount` to the key's count of the window that starts at `windowStart`; the count
     /// after. With a `limit`, adds only while the count stays within it: none (nothing added)
-    /// otherwise. Throws `StorageError` when the count cannot be reached.
+    /// otherwise. A negative `amount` (counts given back) is taken only from the count of that
+    /// very window and never below nothing: none when the key counts another window or too few.
+    /// Throws `StorageError` when the count cannot be reached.
     virtual std::optional<std::int64_t> add(const std::string& key, std::int64_t windowStart,
                                             std::int64_t amount, std::optional<std::int64_t> limit) = 0;
 };

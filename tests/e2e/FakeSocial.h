@@ -13,7 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/e2e/KeptScript.h"
 #include "tests/e2e/LocalServer.h"
+#include "tests/e2e/ProgressRun.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 
@@ -62,6 +64,11 @@ public:
     }
     /// The settings file the provider wrote for nestora-server.
     const std::filesystem::path& serverConfig() const { return serverConfig_; }
+    /// That file's settings; an empty record when it is not one.
+    nlohmann::json serverSettings() const {
+        nlohmann::json settings = nlohmann::json::parse(readFile(serverConfig_), nullptr, false);
+        return settings.is_object() ? settings : nlohmann::json::object();
+    }
     /// The client's --social-hosts file.
     const std::filesystem::path& hosts() const { return hosts_; }
     std::string log() const { return readFile(log_); }
@@ -73,11 +80,28 @@ public:
         auto res = client.Post(path, fields);
         return res ? res->body : std::string();
     }
+    /// A live access token of the network's (`network`: "vk", "ok", "mm") user; "" when none came.
+    std::string tokenOf(const std::string& user, const std::string& network = "vk") const {
+        const auto reply =
+            nlohmann::json::parse(control("/_fake/token", {{"user", user}}, network), nullptr, false);
+        return reply.is_object() ? reply.value("access_token", "") : "";
+    }
 
 private:
     std::filesystem::path out_, log_, serverConfig_, hosts_;
     std::unique_ptr<ChildProcess> process_;
     int vkPort_ = 0, okPort_ = 0, mmPort_ = 0;
 };
+
+/// The kept script `scriptName` run by the real client as the provider's VK user `user`, in a
+/// data folder of its own under `dir`; its screenshots go to the working folder, for a look
+/// after the run.
+inline ProgressRun runKeptScriptAs(const FakeSocial& social, const TempDir& dir, const LocalServer& server,
+                                   const std::string& user, const std::string& scriptName) {
+    social.control("/_fake/login-as", {{"user", user}});
+    return runScript(dir / ("data-" + user), server,
+                     keptScript(scriptName, {{"@OUT@", std::filesystem::current_path().string()}}),
+                     "--social-hosts " + social.hosts().string());
+}
 
 }  // namespace nestora::test

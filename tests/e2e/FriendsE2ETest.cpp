@@ -10,7 +10,6 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/e2e/FakeSocial.h"
-#include "tests/e2e/KeptScript.h"
 #include "tests/e2e/LocalServer.h"
 #include "tests/e2e/PhoneCommand.h"
 #include "tests/e2e/ProgressRun.h"
@@ -19,11 +18,8 @@
 namespace {
 
 using nestora::test::FakeSocial;
-using nestora::test::keptScript;
 using nestora::test::LocalServer;
 using nestora::test::ProgressRun;
-using nestora::test::readFile;
-using nestora::test::runScript;
 using nestora::test::TempDir;
 using nlohmann::json;
 
@@ -32,19 +28,13 @@ protected:
     FriendsE2E() : social(dir), server(dir, serverSettings().dump()) {}
 
     json serverSettings() const {
-        json settings = json::parse(readFile(social.serverConfig()), nullptr, false);
-        if (!settings.is_object()) settings = json::object();
+        json settings = social.serverSettings();
         settings["min_level_seconds"] = 0;
         settings["moderators"] = {"vk:1001", "vk:1002"};
         return settings;
     }
-    /// The kept script run by the real client as VK user `user`; its screenshots go to the
-    /// working folder, for a look after the run.
     ProgressRun runAs(const std::string& user, const std::string& scriptName) {
-        social.control("/_fake/login-as", {{"user", user}});
-        return runScript(dir / ("data-" + user), server,
-                         keptScript(scriptName, {{"@OUT@", std::filesystem::current_path().string()}}),
-                         "--social-hosts " + social.hosts().string());
+        return nestora::test::runKeptScriptAs(social, dir, server, user, scriptName);
     }
 
     /// A command of VK user `user` from its phone, signed with `key`; the decoded reply.
@@ -54,14 +44,12 @@ protected:
     }
     /// The login of `user` from its phone, proved by its network token; the session key, "" when refused.
     std::string phoneLogin(const std::string& user, const std::string& friends) {
-        const json token = json::parse(social.control("/_fake/token", {{"user", user}}), nullptr, false);
-        const json answer =
-            phoneCommand(user, "auth",
-                         {{"device_key", "phone-" + user},
-                          {"udid", "udid-phone-" + user},
-                          {"soc_token", token.is_object() ? token.value("access_token", "") : ""},
-                          {"friends_list", friends}},
-                         "phone-" + user);
+        const json answer = phoneCommand(user, "auth",
+                                         {{"device_key", "phone-" + user},
+                                          {"udid", "udid-phone-" + user},
+                                          {"soc_token", social.tokenOf(user)},
+                                          {"friends_list", friends}},
+                                         "phone-" + user);
         return answer.is_object() ? answer.value("auth_key", "") : "";
     }
 

@@ -8,9 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "protocol/NetworkLoginProof.h"
 #include "protocol/WireCodec.h"
@@ -83,14 +81,6 @@ protected:
     static std::string proofOf(const std::string& userId) {
         return nestora::networkLoginProof(kVkApp, userId, kVkSecret);
     }
-    // The server writes its log lines in batches, a fraction of a second late.
-    bool logged(const std::string& part) const {
-        for (int i = 0; i < 50; ++i) {
-            if (server.log().find(part) != std::string::npos) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
-    }
 
     TempDir dir;
     LocalServer server{dir, std::string(R"({"vk_app_id": ")") + kVkApp + R"(", "vk_app_secret": ")" +
@@ -114,11 +104,11 @@ TEST_F(HostileRequests, EveryAttackIsRefused) {
     // An unused id taken without its network's proof, or with a forged one.
     EXPECT_EQ(login("555", "squatter").reply, refused) << server.log();
     EXPECT_EQ(login("555", "squatter", nestora::networkLoginProof(kVkApp, "555", "guessed")).reply, refused);
-    EXPECT_TRUE(logged("game: first login of vk:555 refused"));
+    EXPECT_TRUE(server.logged("game: first login of vk:555 refused"));
     // The moderator id, never logged in: refused, and its debug commands do nothing.
     EXPECT_EQ(login(kModerator, "squatter").reply, refused);
-    EXPECT_TRUE(logged(std::string("game: first login of vk:") + kModerator +
-                       " refused: a moderator id is taken only with the network's proof"));
+    EXPECT_TRUE(server.logged(std::string("game: first login of vk:") + kModerator +
+                              " refused: a moderator id is taken only with the network's proof"));
     for (const char* act : {"debug_money", "cheatBoosters", "debug_open_level"})
         EXPECT_FALSE(command(kModerator, act, {{"id", 1}, {"setVal", 9999}}, "squatter").reply.is_object())
             << act;
@@ -157,8 +147,8 @@ TEST_F(HostileRequests, EveryAttackIsRefused) {
     EXPECT_EQ(tokenSave("555", ""), 403);
     EXPECT_EQ(tokenSave(kModerator, ownerKey), 403);
     EXPECT_EQ(tokenSave("555", ownerKey), 200);
-    EXPECT_TRUE(
-        logged("mob: push token refused from 127.0.0.1: not signed with the key of the player it names"));
+    EXPECT_TRUE(server.logged(
+        "mob: push token refused from 127.0.0.1: not signed with the key of the player it names"));
 
     // A login padded with two million friends as a list: refused before it is parsed.
     json list = json::array();

@@ -60,6 +60,15 @@ public:
     ~LocalServer() = default;
     int port() const { return port_; }
     std::string log() const { return readFile(logFile_); }
+    /// True once a line of the log holds `part`. The server writes its log lines in batches, a
+    /// fraction of a second late: this waits up to two seconds for it.
+    bool logged(const std::string& part) const {
+        for (int i = 0; i < 100; ++i) {
+            if (log().find(part) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
 
 private:
     /// Only a bound for a server that neither listens nor exits.

@@ -12,7 +12,6 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/e2e/FakeSocial.h"
-#include "tests/e2e/KeptScript.h"
 #include "tests/e2e/LocalServer.h"
 #include "tests/e2e/ProgressRun.h"
 #include "tests/support/TempDir.h"
@@ -20,11 +19,8 @@
 namespace {
 
 using nestora::test::FakeSocial;
-using nestora::test::keptScript;
 using nestora::test::LocalServer;
 using nestora::test::ProgressRun;
-using nestora::test::readFile;
-using nestora::test::runScript;
 using nestora::test::TempDir;
 using nlohmann::json;
 
@@ -33,19 +29,13 @@ protected:
     MailE2E() : social(dir), server(dir, serverSettings().dump()) {}
 
     json serverSettings() const {
-        json settings = json::parse(readFile(social.serverConfig()), nullptr, false);
-        if (!settings.is_object()) settings = json::object();
+        json settings = social.serverSettings();
         // The levels below are booked the moment they start.
         settings["min_level_seconds"] = 0;
         return settings;
     }
-    /// The kept script run by the real client as VK user `user`, each in a data folder of its own.
     ProgressRun runAs(const std::string& user, const std::string& scriptName) {
-        social.control("/_fake/login-as", {{"user", user}});
-        // The screenshots stay in the working folder, for a look after the run.
-        return runScript(dir / ("data-" + user), server,
-                         keptScript(scriptName, {{"@OUT@", std::filesystem::current_path().string()}}),
-                         "--social-hosts " + social.hosts().string());
+        return nestora::test::runKeptScriptAs(social, dir, server, user, scriptName);
     }
     static std::string tail(const ProgressRun& r) {
         return r.run.output + "\n" + r.log.substr(r.log.size() > 8000 ? r.log.size() - 8000 : 0);

@@ -5,9 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -25,7 +23,6 @@ namespace {
 using nestora::test::FakeSocial;
 using nestora::test::LocalServer;
 using nestora::test::ProgressRun;
-using nestora::test::readFile;
 using nestora::test::runScript;
 using nestora::test::TempDir;
 using nlohmann::json;
@@ -42,12 +39,8 @@ std::string logInScript(const std::string& code) {
 
 class OkMmLoginE2E : public ::testing::Test {
 protected:
-    OkMmLoginE2E() : social(dir), server(dir, serverSettings().dump()) {}
+    OkMmLoginE2E() : social(dir), server(dir, social.serverSettings().dump()) {}
 
-    json serverSettings() const {
-        json settings = json::parse(readFile(social.serverConfig()), nullptr, false);
-        return settings.is_object() ? settings : json::object();
-    }
     ProgressRun run(const std::string& data, const std::string& script) {
         return runScript(dir / data, server, script, "--social-hosts " + social.hosts().string());
     }
@@ -60,18 +53,6 @@ protected:
         return nestora::test::postPhoneCommand(server.port(), "auth", std::move(fields), code, userId,
                                                machine);
     }
-    bool logged(const std::string& part) const {
-        for (int i = 0; i < 100; ++i) {
-            if (server.log().find(part) != std::string::npos) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
-    }
-    std::string mmTokenOf(const std::string& user) {
-        const json reply =
-            json::parse(social.control("/_fake/token", {{"user", user}}, "mm"), nullptr, false);
-        return reply.is_object() ? reply.value("access_token", "") : "";
-    }
 
     TempDir dir;
     FakeSocial social;
@@ -82,7 +63,7 @@ TEST_F(OkMmLoginE2E, AnOkLoginExchangesTheCodeAndItsProofTakesANewDevice) {
     ASSERT_GT(server.port(), 0) << server.log();
     const ProgressRun first = run("data", logInScript("okm"));
     ASSERT_EQ(first.run.status, 0) << first.run.output << "\n--- server ---\n" << server.log();
-    EXPECT_TRUE(logged("okAuth code exchanged for ok player 2001")) << server.log();
+    EXPECT_TRUE(server.logged("okAuth code exchanged for ok player 2001")) << server.log();
     EXPECT_TRUE(first.has("[OK] Init odnoklassniki network]")) << first.log;
     const json auth = first.lastRecordAfter("[auth] ::");
     ASSERT_TRUE(auth.is_object()) << first.log;
@@ -93,15 +74,16 @@ TEST_F(OkMmLoginE2E, AnOkLoginExchangesTheCodeAndItsProofTakesANewDevice) {
     EXPECT_EQ(me.value("network", ""), "okm");
     EXPECT_EQ(me.value("user_id", ""), "2001");
     EXPECT_EQ(me.value("friends", 0), 12);
-    EXPECT_TRUE(logged("login key issued to ok:2001, proved by the network")) << server.log();
+    EXPECT_TRUE(server.logged("login key issued to ok:2001, proved by the network")) << server.log();
     EXPECT_EQ(social.log().find("\"sig\":\"bad\""), std::string::npos) << social.log();
 
-    const json settings = serverSettings();
+    const json settings = social.serverSettings();
     const std::string proof = nestora::networkLoginProof(settings.value("ok_app_id", ""), "2001",
                                                          settings.value("ok_app_secret", ""));
     const json taken = authFromNewDevice("okm", "2001", "new-tablet", {{"soc_auth_key", proof}});
     EXPECT_TRUE(taken.contains("auth_key")) << taken.dump();
-    EXPECT_TRUE(logged("login key issued to ok:2001 on a new device, proved by the network")) << server.log();
+    EXPECT_TRUE(server.logged("login key issued to ok:2001 on a new device, proved by the network"))
+        << server.log();
     // Neither the tokens nor the exchange page's addresses reach a log.
     EXPECT_EQ(first.log.find("access_token="), std::string::npos);
     EXPECT_EQ(server.log().find("access_token="), std::string::npos);
@@ -117,14 +99,17 @@ TEST_F(OkMmLoginE2E, AMailRuLoginIsMmAndANewDeviceNeedsThePlayersOwnToken) {
     EXPECT_EQ(auth.value("user_id", ""), "3001");
     EXPECT_EQ(auth.value("soc_token", ""), "***");
     EXPECT_EQ(first.lastRecordAfter("[social] ").value("network", ""), "mmm");
-    EXPECT_TRUE(logged("login key issued to mm:3001, proved by the network")) << server.log();
+    EXPECT_TRUE(server.logged("login key issued to mm:3001, proved by the network")) << server.log();
 
-    const json refused = authFromNewDevice("mmm", "3001", "new-tablet", {{"soc_token", mmTokenOf("3002")}});
+    const json refused =
+        authFromNewDevice("mmm", "3001", "new-tablet", {{"soc_token", social.tokenOf("3002", "mm")}});
     EXPECT_EQ(refused.value("error", ""), "login_refused") << refused.dump();
-    EXPECT_TRUE(logged("token check of mm:3001 failed: the token is another user's")) << server.log();
-    const json taken = authFromNewDevice("mmm", "3001", "new-tablet", {{"soc_token", mmTokenOf("3001")}});
+    EXPECT_TRUE(server.logged("token check of mm:3001 failed: the token is another user's")) << server.log();
+    const json taken =
+        authFromNewDevice("mmm", "3001", "new-tablet", {{"soc_token", social.tokenOf("3001", "mm")}});
     EXPECT_TRUE(taken.contains("auth_key")) << taken.dump();
-    EXPECT_TRUE(logged("login key issued to mm:3001 on a new device, proved by the network")) << server.log();
+    EXPECT_TRUE(server.logged("login key issued to mm:3001 on a new device, proved by the network"))
+        << server.log();
 }
 
 TEST_F(OkMmLoginE2E, ARefusedSignatureReopensTheOkLoginOnceAndNothingHangs) {
@@ -167,8 +152,11 @@ TEST_F(OkMmLoginE2E, TheMapsControlsLogInToOkLogOutAndMailRuThenTakesItsNewDevic
     EXPECT_EQ(records[3].value("user_id", ""), "3001");
     for (const char* shot : {"map-offline.png", "menu-out.png", "map-online.png", "map-logged-out.png"})
         EXPECT_TRUE(std::filesystem::exists(dir / shot)) << shot;
-    const json taken = authFromNewDevice("mmm", "3001", "new-phone", {{"soc_token", mmTokenOf("3001")}});
+    const json taken =
+        authFromNewDevice("mmm", "3001", "new-phone", {{"soc_token", social.tokenOf("3001", "mm")}});
     EXPECT_TRUE(taken.contains("auth_key")) << taken.dump();
+    // The push token goes out signed by each network's own player, never by the one logged out.
+    EXPECT_FALSE(server.logged("push token refused")) << server.log();
 }
 
 }  // namespace

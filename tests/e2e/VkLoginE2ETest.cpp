@@ -4,9 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -21,7 +19,6 @@ namespace {
 using nestora::test::FakeSocial;
 using nestora::test::LocalServer;
 using nestora::test::ProgressRun;
-using nestora::test::readFile;
 using nestora::test::runScript;
 using nestora::test::TempDir;
 using nlohmann::json;
@@ -40,12 +37,8 @@ constexpr const char* kResume =
 
 class VkLoginE2E : public ::testing::Test {
 protected:
-    VkLoginE2E() : social(dir), server(dir, serverSettings().dump()) {}
+    VkLoginE2E() : social(dir), server(dir, social.serverSettings().dump()) {}
 
-    json serverSettings() const {
-        json settings = json::parse(readFile(social.serverConfig()), nullptr, false);
-        return settings.is_object() ? settings : json::object();
-    }
     ProgressRun run(const std::string& data, const std::string& script) {
         return runScript(dir / data, server, script, "--social-hosts " + social.hosts().string());
     }
@@ -55,18 +48,6 @@ protected:
             {"device_key", machine}, {"udid", "udid-" + machine}, {"soc_token", token}, {"rid", 1}};
         return nestora::test::postPhoneCommand(server.port(), "auth", std::move(fields), "vkm", userId,
                                                machine);
-    }
-    // The server writes its log lines in batches, a fraction of a second late.
-    bool logged(const std::string& part) const {
-        for (int i = 0; i < 100; ++i) {
-            if (server.log().find(part) != std::string::npos) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
-    }
-    std::string tokenOf(const std::string& user) {
-        const json reply = json::parse(social.control("/_fake/token", {{"user", user}}), nullptr, false);
-        return reply.is_object() ? reply.value("access_token", "") : "";
     }
 
     TempDir dir;
@@ -94,7 +75,7 @@ TEST_F(VkLoginE2E, AFirstLoginThenAResumeWithTheStoredToken) {
     EXPECT_EQ(me.value("friends", 0), 12);
     EXPECT_EQ(me.value("app_friends", 0), 3);
     EXPECT_EQ(me.value("online", false), true);
-    EXPECT_TRUE(logged("login key issued to vk:1001, proved by the network")) << server.log();
+    EXPECT_TRUE(server.logged("login key issued to vk:1001, proved by the network")) << server.log();
 
     const ProgressRun second = run("data", kResume);
     ASSERT_EQ(second.run.status, 0) << second.run.output;
@@ -104,16 +85,38 @@ TEST_F(VkLoginE2E, AFirstLoginThenAResumeWithTheStoredToken) {
     EXPECT_EQ(social.log().find("\"sig\":\"bad\""), std::string::npos) << social.log();
 }
 
+// The desktop's placeholder push token: a first start without a network cannot sign it, so it
+// waits, and the login's key signs it for the server to keep.
+TEST_F(VkLoginE2E, AFirstStartSendsNoUnsignedPushTokenAndTheLoginRegistersIt) {
+    ASSERT_GT(server.port(), 0) << server.log();
+    const ProgressRun first = run("data",
+                                  "wait-for \"[auth_mob mob_server] ::\" 120000\n"
+                                  "wait-for \"Preloader remove\" 120000\n"
+                                  "social-login vkm\n"
+                                  "wait-for \"[Connection.onAuthCommandCallBack]\" 60000\n"
+                                  "wait-for \"APN sent and saved\" 30000\n"
+                                  "deactivate\n");
+    ASSERT_EQ(first.run.status, 0) << first.run.output << "\n--- server ---\n" << server.log();
+    const auto held = first.log.find("APN token held until a login");
+    const auto login = first.log.find("[Connection.onAuthCommandCallBack]");
+    ASSERT_NE(held, std::string::npos) << first.log;
+    EXPECT_LT(held, first.log.find("[auth_mob mob_server] ::")) << "held at the mob server's start";
+    EXPECT_GT(first.log.find("APN sent and saved"), login) << first.log;
+    EXPECT_EQ(first.log.find("APN token error"), std::string::npos) << first.log;
+    EXPECT_FALSE(server.logged("push token refused")) << server.log();
+}
+
 TEST_F(VkLoginE2E, ANewDeviceIsTakenOnlyWithTheIdsOwnToken) {
     ASSERT_GT(server.port(), 0) << server.log();
     const ProgressRun first = run("data", kLogIn);
     ASSERT_EQ(first.run.status, 0) << first.run.output;
-    const json refused = authFromNewDevice("1001", "new-tablet", tokenOf("1002"));
+    const json refused = authFromNewDevice("1001", "new-tablet", social.tokenOf("1002"));
     EXPECT_EQ(refused.value("error", ""), "login_refused") << refused.dump();
-    EXPECT_TRUE(logged("token check of vk:1001 failed: the token is another user's")) << server.log();
-    const json taken = authFromNewDevice("1001", "new-tablet", tokenOf("1001"));
+    EXPECT_TRUE(server.logged("token check of vk:1001 failed: the token is another user's")) << server.log();
+    const json taken = authFromNewDevice("1001", "new-tablet", social.tokenOf("1001"));
     EXPECT_TRUE(taken.contains("auth_key")) << taken.dump();
-    EXPECT_TRUE(logged("login key issued to vk:1001 on a new device, proved by the network")) << server.log();
+    EXPECT_TRUE(server.logged("login key issued to vk:1001 on a new device, proved by the network"))
+        << server.log();
 }
 
 TEST_F(VkLoginE2E, ARefusedLoginIsAPlayerCloseAndThePlayStaysOffline) {

@@ -15,6 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/FileBytes.h"
+
 namespace nestora::test {
 
 using ZipEntries = std::vector<std::pair<std::string, std::string>>;  // name -> bytes, in order
@@ -34,16 +36,6 @@ inline bool writeZip(const std::filesystem::path& file, const ZipEntries& entrie
         zipCloseFileInZip(zf);
     }
     return zipClose(zf, nullptr) == ZIP_OK;
-}
-
-inline std::string readAll(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-inline void writeAll(const std::filesystem::path& file, const std::string& bytes) {
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 inline std::string md5Of(const std::string& bytes) {

@@ -1,30 +1,25 @@
 #include "tools/content-lint/ContentLint.h"
 #include "tools/content-lint/DataObjectRules.h"
 
+#include "tests/support/FileBytes.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
-
-#include <fstream>
 
 namespace nestora::content {
 namespace {
 
 namespace fs = std::filesystem;
+using nestora::test::writeAll;
 using nlohmann::json;
-
-void put(const fs::path& file, const std::string& text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-}
 
 // A small tree that passes the lint; each test spoils one thing.
 void goodTree(const fs::path& a) {
-    put(a / "data/figures/money.json", R"([{"for":"thnx","price":50},{"for":"request_money","price":30},
+    writeAll(a / "data/figures/money.json", R"([{"for":"thnx","price":50},{"for":"request_money","price":30},
         {"for":"invited_friend","price":5},{"for":"life_cost","price":90},{"for":"add_moves","price":60},
         {"for":"buy_pets","price":120},{"for":"firstConnectBonus","price":777}])");
-    put(a / "data/figures/prices.json",
-        R"({"bonus_quest":1,"start_game":2,"count_step_add":5,"time_live_request":24,
+    writeAll(a / "data/figures/prices.json",
+             R"({"bonus_quest":1,"start_game":2,"count_step_add":5,"time_live_request":24,
         "max_location":13,"realRate":1,"coinsRate":10})");
     std::string boosters = "{";
     const char* names[] = {"pick", "ball", "petard", "nippers", "key", "spring", "stepCancel", "rainbow"};
@@ -36,44 +31,46 @@ void goodTree(const fs::path& a) {
                     "\"count\":1,\"share\":0,\"count_uses_on_level\":3,\"pack_1\":" + pack +
                     ",\"pack_2\":" + pack + ",\"pack_3\":" + pack + "}";
     }
-    put(a / "data/figures/boosters.json", boosters + "}");
+    writeAll(a / "data/figures/boosters.json", boosters + "}");
     std::string amulets = "[";
     const char* am[] = {"life",          "regeneration", "prosperity", "visibility",
                         "strengthening", "veseliya",     "sitosti"};
     for (int i = 0; i < 7; ++i)
         amulets += std::string(i ? "," : "") + "{\"id\":" + std::to_string(i + 1) + ",\"name\":\"" + am[i] +
                    "\",\"price\":100,\"title\":\"T\",\"need\":1}";
-    put(a / "data/figures/amuletes.json", amulets + "]");
-    put(a / "data/figures/bestShop.json", R"({"1":{"type":"booster","name":"pick","price":10}})");
-    put(a / "data/figures/freeBooster.json", R"({"booster":["pick"]})");
-    put(a / "data/figures/quests.json",
-        R"([{"id":"q","type":"map","target":"level","action":"complete","count":1}])");
-    put(a / "data/figures/cointPrice.json", R"({"data":[{"egg":100,"price":"75","bonus":0,"percent":0}]})");
-    put(a / "data/levels/test/location-0-level-0.json",
+    writeAll(a / "data/figures/amuletes.json", amulets + "]");
+    writeAll(a / "data/figures/bestShop.json", R"({"1":{"type":"booster","name":"pick","price":10}})");
+    writeAll(a / "data/figures/freeBooster.json", R"({"booster":["pick"]})");
+    writeAll(a / "data/figures/quests.json",
+             R"([{"id":"q","type":"map","target":"level","action":"complete","count":1}])");
+    writeAll(a / "data/figures/cointPrice.json",
+             R"({"data":[{"egg":100,"price":"75","bonus":0,"percent":0}]})");
+    writeAll(
+        a / "data/levels/test/location-0-level-0.json",
         R"({"type":"green","height":1,"fieldData":[null,{"type":"stone"},null,null,null,null,null,null,{"type":"egg"}],
             "starPoints":[3,2,1],"blocksPercent":50})");
-    put(a / "localization/ru.xml",
-        R"(<LocalizationText localization_name="ru"><TEXT_TITLE>Т</TEXT_TITLE></LocalizationText>)");
-    put(a / "localization/eng.xml",
-        R"(<LocalizationText localization_name="eng"><TEXT_TITLE>T</TEXT_TITLE></LocalizationText>)");
-    put(a / "textures/gui_mob/GUI_1_SD.png", "png");
-    put(a / "textures/gui_mob/GUI_1_SD.xml", R"(<TextureAtlas imagePath="GUI_1_SD.png">
+    writeAll(a / "localization/ru.xml",
+             R"(<LocalizationText localization_name="ru"><TEXT_TITLE>Т</TEXT_TITLE></LocalizationText>)");
+    writeAll(a / "localization/eng.xml",
+             R"(<LocalizationText localization_name="eng"><TEXT_TITLE>T</TEXT_TITLE></LocalizationText>)");
+    writeAll(a / "textures/gui_mob/GUI_1_SD.png", "png");
+    writeAll(a / "textures/gui_mob/GUI_1_SD.xml", R"(<TextureAtlas imagePath="GUI_1_SD.png">
         <SubTexture name="BTN_OK"/><SubTexture name="GUI_BUSTER0001"/><SubTexture name="GUI_BUSTER0002"/></TextureAtlas>)");
-    put(a / "textures/gui_mob/GUI_2_SD.png", "png");
-    put(a / "textures/gui_mob/GUI_2_SD.xml",
-        R"(<TextureAtlas imagePath="GUI_2_SD.png"><SubTexture name="STAR"/></TextureAtlas>)");
-    put(a / "anim_mob/gui/MENU_V.json", R"({"info":{"totalF":1},"data":{"1":[
+    writeAll(a / "textures/gui_mob/GUI_2_SD.png", "png");
+    writeAll(a / "textures/gui_mob/GUI_2_SD.xml",
+             R"(<TextureAtlas imagePath="GUI_2_SD.png"><SubTexture name="STAR"/></TextureAtlas>)");
+    writeAll(a / "anim_mob/gui/MENU_V.json", R"({"info":{"totalF":1},"data":{"1":[
         {"BTN_OK":{"X":0,"Y":0,"XS":100,"YS":100,"R":0}},{"GUI_BUSTER__2":{"X":0,"Y":0,"XS":100,"YS":100,"R":0}},
         {"STAR__1":{"X":0,"Y":0,"XS":100,"YS":100,"R":0}},{"TEXT_TITLE":{"X":0,"Y":0,"XS":100,"YS":100,"R":0}},
         {"ELEMENT":{"X":0,"Y":0,"XS":100,"YS":100,"R":0}},{"PANEL":{"X":0,"Y":0,"XS":100,"YS":100,"R":0}}]}})");
-    put(a / "anim_mob/gui/MENU_H.json", R"({"info":{"totalF":1},"data":{"1":[
+    writeAll(a / "anim_mob/gui/MENU_H.json", R"({"info":{"totalF":1},"data":{"1":[
         {"BTN_OK":{"X":0,"Y":0,"XS":100,"YS":100,"R":0}}]}})");
-    put(a / "anim_mob/gui/ELEMENT.json", R"({"info":{"totalF":1},"data":{"1":[]}})");
+    writeAll(a / "anim_mob/gui/ELEMENT.json", R"({"info":{"totalF":1},"data":{"1":[]}})");
     // A nested element that phones fetch by orientation.
-    put(a / "anim_mob/gui/PANEL_V.json", R"({"info":{"totalF":1},"data":{"1":[]}})");
-    put(a / "anim_mob/gui/PANEL_H.json", R"({"info":{"totalF":1},"data":{"1":[]}})");
-    put(a / "music/pop.mp3", "ID3....");
-    put(a / "music/menu3_1.mp3", "\xFF\xFB\x90\x00");
+    writeAll(a / "anim_mob/gui/PANEL_V.json", R"({"info":{"totalF":1},"data":{"1":[]}})");
+    writeAll(a / "anim_mob/gui/PANEL_H.json", R"({"info":{"totalF":1},"data":{"1":[]}})");
+    writeAll(a / "music/pop.mp3", "ID3....");
+    writeAll(a / "music/menu3_1.mp3", "\xFF\xFB\x90\x00");
 }
 
 const std::vector<std::string> kSounds = {"pop", "menu3_1"};
@@ -85,7 +82,7 @@ void clipLayout(const fs::path& a, const std::string& key, int frames, const std
         data += std::string(f > 1 ? "," : "") + "\"" + std::to_string(f) + "\":[]";
     const std::string text = R"({"info":{"totalF":)" + std::to_string(frames) + R"(,"states":)" + states +
                              R"(},"data":{)" + data + "}}";
-    for (const char* suffix : {"_V", "_H"}) put(a / "anim_mob/ingame" / (key + suffix + ".json"), text);
+    for (const char* suffix : {"_V", "_H"}) writeAll(a / "anim_mob/ingame" / (key + suffix + ".json"), text);
 }
 
 TEST(ContentLint, AGoodTreePasses) {
@@ -110,93 +107,98 @@ TEST(ContentLint, FindsWhatIsMissingOrTwice) {
          "anim_mob/gui/MENU_V.json: MENU_V has no landscape variant MENU_H"},
         {"picture a layout names",
          [](const fs::path& a) {
-             put(a / "anim_mob/gui/MENU_H.json",
+             writeAll(
+                 a / "anim_mob/gui/MENU_H.json",
                  R"({"info":{"totalF":1},"data":{"1":[{"BTN_NONE":{"X":0,"Y":0,"XS":100,"YS":100,"R":0}}]}})");
          },
          "anim_mob/gui/MENU_H.json: MENU_H: part BTN_NONE shows \"BTN_NONE\", which no atlas holds"},
         {"text key a layout names",
          [](const fs::path& a) {
-             put(a / "anim_mob/gui/MENU_H.json",
+             writeAll(
+                 a / "anim_mob/gui/MENU_H.json",
                  R"({"info":{"totalF":1},"data":{"1":[{"TEXT_NONE":{"X":0,"Y":0,"XS":100,"YS":100,"R":0}}]}})");
          },
          "MENU_H: label TEXT_NONE has no text in every language"},
         {"unplayable layout",
          [](const fs::path& a) {
-             put(a / "anim_mob/gui/MENU_H.json", R"({"info":{"totalF":2},"data":{"1":[]}})");
+             writeAll(a / "anim_mob/gui/MENU_H.json", R"({"info":{"totalF":2},"data":{"1":[]}})");
          },
          "anim_mob/gui/MENU_H.json: MENU_H: frame 2 is missing"},
         {"name twice in one atlas family",
          [](const fs::path& a) {
-             put(a / "textures/gui_mob/GUI_2_SD.xml",
-                 R"(<TextureAtlas imagePath="GUI_2_SD.png"><SubTexture name="BTN_OK"/></TextureAtlas>)");
+             writeAll(a / "textures/gui_mob/GUI_2_SD.xml",
+                      R"(<TextureAtlas imagePath="GUI_2_SD.png"><SubTexture name="BTN_OK"/></TextureAtlas>)");
          },
          "picture BTN_OK is also in atlas GUI_1_SD of the same family"},
         {"font page",
          [](const fs::path& a) {
-             put(a / "font/SD/sansus.fnt",
-                 "\xEF\xBB\xBF\n<font><pages><page id=\"0\" file=\"sansus.png\"/></pages></font>");
+             writeAll(a / "font/SD/sansus.fnt",
+                      "\xEF\xBB\xBF\n<font><pages><page id=\"0\" file=\"sansus.png\"/></pages></font>");
          },
          "font/SD/sansus.fnt: its page picture \"sansus.png\" does not exist"},
         {"atlas picture", [](const fs::path& a) { fs::remove(a / "textures/gui_mob/GUI_2_SD.png"); },
          "textures/gui_mob/GUI_2_SD.xml: its picture \"GUI_2_SD.png\" does not exist"},
         {"catalogue field",
-         [](const fs::path& a) { put(a / "data/figures/prices.json", R"({"bonus_quest":1})"); },
+         [](const fs::path& a) { writeAll(a / "data/figures/prices.json", R"({"bonus_quest":1})"); },
          "data/figures/prices.json: prices: \"start_game\" is missing or not a whole number"},
         {"catalogue", [](const fs::path& a) { fs::remove(a / "data/figures/quests.json"); },
          "the data object \"quests\" is missing"},
-        {"broken JSON", [](const fs::path& a) { put(a / "data/figures/bestShop.json", "{"); },
+        {"broken JSON", [](const fs::path& a) { writeAll(a / "data/figures/bestShop.json", "{"); },
          "data/figures/bestShop.json: is not JSON"},
         {"level record",
          [](const fs::path& a) {
-             put(a / "data/levels/test/location-0-level-0.json", R"({"type":"blue","starPoints":[1,2,3]})");
+             writeAll(a / "data/levels/test/location-0-level-0.json",
+                      R"({"type":"blue","starPoints":[1,2,3]})");
          },
          "location-0-level-0: \"starPoints\" must be three whole numbers, highest first"},
         {"level in another location's folder",
          [](const fs::path& a) {
-             put(a / "data/levels/location_2/location-3-level-1.json",
-                 R"({"type":"golden","starPoints":[3,2,1],"steps":5})");
+             writeAll(a / "data/levels/location_2/location-3-level-1.json",
+                      R"({"type":"golden","starPoints":[3,2,1],"steps":5})");
          },
          "location-3-level-1.json: lies in the folder of another location"},
         {"sound", [](const fs::path& a) { fs::remove(a / "music/pop.mp3"); },
          "music/pop.mp3: missing or not an mp3"},
-        {"not an mp3", [](const fs::path& a) { put(a / "music/pop.mp3", "RIFF"); },
+        {"not an mp3", [](const fs::path& a) { writeAll(a / "music/pop.mp3", "RIFF"); },
          "music/pop.mp3: missing or not an mp3"},
-        {"stray sound", [](const fs::path& a) { put(a / "music/old.mp3", "ID3"); },
+        {"stray sound", [](const fs::path& a) { writeAll(a / "music/old.mp3", "ID3"); },
          "music/old.mp3: no sound of the game"},
         {"language", [](const fs::path& a) { fs::remove(a / "localization/eng.xml"); },
          "localization: no document of language \"eng\""},
         {"key in one language only",
          [](const fs::path& a) {
-             put(a / "localization/eng.xml",
+             writeAll(
+                 a / "localization/eng.xml",
                  R"(<LocalizationText localization_name="eng"><TEXT_TITLE>T</TEXT_TITLE><TEXT_B>B</TEXT_B></LocalizationText>)");
          },
          "localization: language \"ru\" lacks key TEXT_B"},
         {"asset name twice in a group",
          [](const fs::path& a) {
-             put(a / "anim_mob/gui/money.json", R"({"info":{"totalF":1},"data":{"1":[]}})");
+             writeAll(a / "anim_mob/gui/money.json", R"({"info":{"totalF":1},"data":{"1":[]}})");
          },
          "its asset name is also given by"},
-        {"file in no group", [](const fs::path& a) { put(a / "textures/other/X.png", "png"); },
+        {"file in no group", [](const fs::path& a) { writeAll(a / "textures/other/X.png", "png"); },
          "textures/other/X.png: lies in no folder that an asset group loads"},
         {"the in-level screen without its mask",
          [](const fs::path& a) {
-             put(a / "anim_mob/ingame/MENU_INGAME_V.json",
+             writeAll(
+                 a / "anim_mob/ingame/MENU_INGAME_V.json",
                  R"({"info":{"totalF":1},"data":{"1":[{"GAME_FIELD":{"X":0,"Y":0,"XS":100,"YS":100,"R":0}}]}})");
          },
          "anim_mob/ingame/MENU_INGAME_V.json: MENU_INGAME_V has no part REDMASK"},
         {"font style table names a font that is not there",
          [](const fs::path& a) {
-             put(a / "font/blockheavy.png", "png");
-             put(a / "font/blockheavy.fnt",
-                 R"(<font><pages><page id="0" file="blockheavy.png"/></pages></font>)");
-             put(a / "data/figures/FONTS_MOB.json",
-                 R"({"data":{"MENU":[{"TEXT_TITLE":{"NAME":"sansus","SIZE":20,"RGB":"#FFFFFF"}}]}})");
+             writeAll(a / "font/blockheavy.png", "png");
+             writeAll(a / "font/blockheavy.fnt",
+                      R"(<font><pages><page id="0" file="blockheavy.png"/></pages></font>)");
+             writeAll(a / "data/figures/FONTS_MOB.json",
+                      R"({"data":{"MENU":[{"TEXT_TITLE":{"NAME":"sansus","SIZE":20,"RGB":"#FFFFFF"}}]}})");
          },
          "FONTS_MOB.json: MENU/TEXT_TITLE: font sansus is not in the tree"},
         {"font style entry of a numbered part",
          [](const fs::path& a) {
-             put(a / "data/figures/FONTS_MOB.json",
-                 R"({"data":{"MENU":[{"TEXT_PRICE__1":{"NAME":"sansus","SIZE":20,"RGB":"#FFFFFF"}}]}})");
+             writeAll(a / "data/figures/FONTS_MOB.json",
+                      R"({"data":{"MENU":[{"TEXT_PRICE__1":{"NAME":"sansus","SIZE":20,"RGB":"#FFFFFF"}}]}})");
          },
          "FONTS_MOB.json: MENU/TEXT_PRICE__1: numbered parts take the style of TEXT_PRICE"},
         {"a booster clip's cue frame outside its segment",

@@ -1,29 +1,21 @@
 #include "tools/pack-builder/AssetGroups.h"
 #include "tools/pack-builder/PackBuilder.h"
 
+#include "tests/support/FileBytes.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <unzip.h>
 
-#include <fstream>
 #include <map>
 
 namespace nestora::content {
 namespace {
 
 namespace fs = std::filesystem;
+using nestora::test::readAll;
+using nestora::test::writeAll;
 using nlohmann::json;
-
-void put(const fs::path& file, const std::string& text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-}
-
-std::string bytesOf(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // Entry name -> bytes, in archive order.
 std::vector<std::pair<std::string, std::string>> unzipAll(const fs::path& zip) {
@@ -46,23 +38,24 @@ std::vector<std::pair<std::string, std::string>> unzipAll(const fs::path& zip) {
 }
 
 void fillTree(const fs::path& a) {
-    put(a / "data/figures/money.json", R"([{"for":"thnx","price":5}])");
-    put(a / "data/figures/prices.json", "{}");
-    put(a / "data/levels/location_2/location-2-level-1.json", "{}");
-    put(a / "textures/gui_mob/GUI_1_SD.png", "sd-picture");
-    put(a / "textures/gui_mob/GUI_1_SD.xml",
+    writeAll(a / "data/figures/money.json", R"([{"for":"thnx","price":5}])");
+    writeAll(a / "data/figures/prices.json", "{}");
+    writeAll(a / "data/levels/location_2/location-2-level-1.json", "{}");
+    writeAll(a / "textures/gui_mob/GUI_1_SD.png", "sd-picture");
+    writeAll(
+        a / "textures/gui_mob/GUI_1_SD.xml",
         R"(<TextureAtlas imagePath="GUI_1_SD.png"><SubTexture name="GUI_BUSTER0001"/><SubTexture name="TITLE"/></TextureAtlas>)");
-    put(a / "textures/gui_mob/GUI_1_HD.png", "hd-picture");
-    put(a / "textures/pets/BIRD_SMALL_OWL.png", "bird");
-    put(a / "textures/HD/ingame/INGAME_1.png", "hd in a scale folder");
-    put(a / "music/pop.mp3", "ID3");
-    put(a / "font/SD/blockheavy.xml", "<font/>");
-    put(a / "font/HD/blockheavy.xml", "<font/>");
-    put(a / "font/FONTS_MOB.json", "{}");
-    put(a / "localization/ru.xml",
-        R"(<LocalizationText localization_name="ru"><TEXT_A>а</TEXT_A></LocalizationText>)");
-    put(a / "anim_mob/gui/MENU_V.json", "{}");
-    put(a / ".hidden/skip.json", "{}");
+    writeAll(a / "textures/gui_mob/GUI_1_HD.png", "hd-picture");
+    writeAll(a / "textures/pets/BIRD_SMALL_OWL.png", "bird");
+    writeAll(a / "textures/HD/ingame/INGAME_1.png", "hd in a scale folder");
+    writeAll(a / "music/pop.mp3", "ID3");
+    writeAll(a / "font/SD/blockheavy.xml", "<font/>");
+    writeAll(a / "font/HD/blockheavy.xml", "<font/>");
+    writeAll(a / "font/FONTS_MOB.json", "{}");
+    writeAll(a / "localization/ru.xml",
+             R"(<LocalizationText localization_name="ru"><TEXT_A>а</TEXT_A></LocalizationText>)");
+    writeAll(a / "anim_mob/gui/MENU_V.json", "{}");
+    writeAll(a / ".hidden/skip.json", "{}");
 }
 
 TEST(PackBuilder, PacksEachGroupFolderWhereTheUpdateUnpacksIt) {
@@ -119,13 +112,14 @@ TEST(PackBuilder, PacksEachGroupFolderWhereTheUpdateUnpacksIt) {
     EXPECT_EQ(packs["data/figures/figures.zip"]["files"][1]["size"], 2);
     EXPECT_EQ(packs["data/figures/figures.zip"]["files"][1]["md5"],
               "99914b932bd37a50b983c5e7c90ae93b");  // md5("{}")
-    EXPECT_EQ(m["names"]["pictures"], json::parse(R"(["GUI_BUSTER0001","TITLE"])"));
-    EXPECT_EQ(m["names"]["clips"], json::parse(R"(["GUI_BUSTER"])"));
-    EXPECT_EQ(m["names"]["texts"], json::parse(R"(["TEXT_A"])"));
-    EXPECT_EQ(m["names"]["sounds"], json::parse(R"(["pop"])"));
-    EXPECT_EQ(m["names"]["layouts"], json::parse(R"(["MENU_V"])"));
-    EXPECT_EQ(m["names"]["data"], json::parse(R"(["FONTS_MOB","location-2-level-1","money","prices"])"));
-    EXPECT_EQ(json::parse(bytesOf(dir / "packs/manifest.json")), json::parse(m.dump()));
+    EXPECT_EQ(m["names"]["pictures"], nlohmann::ordered_json::parse(R"(["GUI_BUSTER0001","TITLE"])"));
+    EXPECT_EQ(m["names"]["clips"], nlohmann::ordered_json::parse(R"(["GUI_BUSTER"])"));
+    EXPECT_EQ(m["names"]["texts"], nlohmann::ordered_json::parse(R"(["TEXT_A"])"));
+    EXPECT_EQ(m["names"]["sounds"], nlohmann::ordered_json::parse(R"(["pop"])"));
+    EXPECT_EQ(m["names"]["layouts"], nlohmann::ordered_json::parse(R"(["MENU_V"])"));
+    EXPECT_EQ(m["names"]["data"],
+              nlohmann::ordered_json::parse(R"(["FONTS_MOB","location-2-level-1","money","prices"])"));
+    EXPECT_EQ(json::parse(readAll(dir / "packs/manifest.json")), json::parse(m.dump()));
 }
 
 TEST(PackBuilder, SameTreeGivesTheSameBytes) {
@@ -140,7 +134,7 @@ TEST(PackBuilder, SameTreeGivesTheSameBytes) {
     for (const auto& e : fs::recursive_directory_iterator(dir / "one")) {
         if (!e.is_regular_file()) continue;
         auto rel = fs::relative(e.path(), dir / "one");
-        EXPECT_EQ(bytesOf(e.path()), bytesOf(dir / "two" / rel)) << rel;
+        EXPECT_EQ(readAll(e.path()), readAll(dir / "two" / rel)) << rel;
         ++compared;
     }
     EXPECT_GT(compared, 5u);
@@ -149,8 +143,8 @@ TEST(PackBuilder, SameTreeGivesTheSameBytes) {
 TEST(PackBuilder, RefusesFilesNoGroupLoads) {
     test::TempDir dir;
     fillTree(dir / "assets");
-    put(dir / "assets/misc/notes.json", "{}");
-    put(dir / "assets/data/stray.json", "{}");
+    writeAll(dir / "assets/misc/notes.json", "{}");
+    writeAll(dir / "assets/data/stray.json", "{}");
     auto result = PackBuilder::build(dir / "assets", dir / "packs", 1);
     ASSERT_EQ(result.errors.size(), 2u);
     EXPECT_NE(result.errors[0].find("data/stray.json: lies in no folder"), std::string::npos)

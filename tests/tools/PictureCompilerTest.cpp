@@ -4,9 +4,8 @@
 #include <algorithm>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "tests/support/FileBytes.h"
 #include "tests/support/TempDir.h"
 #include "tools/picture-compiler/lib/AtlasXml.h"
 #include "tools/picture-compiler/lib/PngFile.h"
@@ -16,20 +15,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using nestora::test::readAll;
+using nestora::test::writeAll;
 using namespace nestora::art;
 using nlohmann::json;
-
-void writeFile(const fs::path& p, const std::string& text) {
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
-}
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 // A soft round stone away from the edges (so it trims), coloured by its template parameter.
 const char* kStone =
@@ -44,8 +33,8 @@ class PictureCompilerTest : public ::testing::Test {
 protected:
     nestora::test::TempDir dir;
     void SetUp() override {
-        writeFile(dir / "art/svg/stone.svg", kStone);
-        writeFile(dir / "art/svg/solid.svg", kSolid);
+        writeAll(dir / "art/svg/stone.svg", kStone);
+        writeAll(dir / "art/svg/solid.svg", kSolid);
     }
     json recipe() const {
         return json::parse(R"({
@@ -80,7 +69,7 @@ protected:
         return PictureCompiler::run(r, o, errors);
     }
     std::vector<AtlasEntry> atlas(const fs::path& xml, std::string& imagePath) {
-        auto entries = AtlasXml::read(readFile(xml), imagePath);
+        auto entries = AtlasXml::read(readAll(xml), imagePath);
         EXPECT_TRUE(entries) << xml;
         return entries.value_or(std::vector<AtlasEntry>{});
     }
@@ -192,7 +181,7 @@ TEST_F(PictureCompilerTest, SameSourcesGiveTheSameBytes) {
         if (!e.is_regular_file()) continue;
         fs::path twin = dir / "b" / fs::relative(e.path(), dir / "a");
         ASSERT_TRUE(fs::exists(twin)) << twin;
-        EXPECT_EQ(readFile(e.path()), readFile(twin)) << e.path();
+        EXPECT_EQ(readAll(e.path()), readAll(twin)) << e.path();
         ++compared;
     }
     EXPECT_GT(compared, 0u);
@@ -295,7 +284,7 @@ TEST_F(PictureCompilerTest, APictureOfItsOwnIsOneJpegAtItsDesignSize) {
     ASSERT_TRUE(run(doc, dir / "out", errors)) << (errors.empty() ? "" : errors[0]);
     const fs::path jpeg = dir / "out/assets/posts/stone.jpg";
     ASSERT_TRUE(fs::exists(jpeg));
-    EXPECT_EQ(readFile(jpeg).substr(0, 3), std::string("\xFF\xD8\xFF", 3)) << "a JPEG stream";
+    EXPECT_EQ(readAll(jpeg).substr(0, 3), std::string("\xFF\xD8\xFF", 3)) << "a JPEG stream";
     auto pixels = vexel::ImageDecoder::decodeFile(jpeg);
     ASSERT_TRUE(pixels);
     EXPECT_EQ(pixels->width, 40);

@@ -4,6 +4,7 @@
 
 #include "game/events/EngineEvents.h"
 #include "game/events/VexelGlobalEventDispatcher.h"
+#include "game/friends/ribbon/FriendIconParts.h"
 #include "game/gui/ScreenSources.h"
 #include "game/gui/dialogs/TextDialogCreater.h"
 #include "game/gui/dialogs/TouchQuad.h"
@@ -12,8 +13,6 @@
 #include "game/net/socialapi/Data/GiftType.h"
 #include "game/net/socialapi/Data/RequestType.h"
 #include "game/net/socialapi/Managers/WallPostManager.h"
-#include "game/net/socialapi/VexelAvatarLoader.h"
-#include "game/utils/GameUtils.h"
 #include "protocol/Utf16.h"
 
 namespace nestora {
@@ -80,18 +79,10 @@ bool FriendsIcon::elementIsEnabledToAdd(const std::string& name) {
 void FriendsIcon::onNewElementAdded(const std::string& name) {
     if (!user_) return;
     auto* box = dialog().get();
+    if (fillFriendIconPart(box, dialogKey, name, *user_)) return;
     if (name == "TEXT_NAME") {
         TextDialogCreater::setText(box, dialogKey, name, "", shortName(user_->name),
                                    TextDialogCreater::SET_THIS);
-    } else if (name == "TEXT_NUM") {
-        TextDialogCreater::setText(box, dialogKey, name, "", std::to_string(user_->nomber),
-                                   TextDialogCreater::SET_ZERO);
-    } else if (name == "TEXT_SCORE") {
-        TextDialogCreater::setText(box, dialogKey, name, "",
-                                   GameUtils::formatText000(std::to_string(user_->score)),
-                                   TextDialogCreater::SET_ZERO);
-    } else if (name == "PHOTO_ICON") {
-        VexelAvatarLoader::setUserAvatar(user_->photo, user_->name, user_->id, name, box, 1);
     } else if (name == "TEXT_INVITE") {
         TextDialogCreater::setText(box, dialogKey, name, "", ScreenSources::text("TEXT_INVITE_BUTTON"),
                                    TextDialogCreater::SET_THIS);

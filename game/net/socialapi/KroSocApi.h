@@ -73,8 +73,12 @@ public:
     static void init(std::shared_ptr<ISocApiNetwork> backEnd, const std::string& networkCode = "");
     /// Applies the launch parameters of a browser edition; none (the mobile edition) changes nothing.
     static void initNetwork(const std::optional<std::map<std::string, std::string>>& parameters);
-    /// Forgets the player's record.
-    static void LogOut() { iam = SocApiUser{}; }
+    /// Forgets the player's record and the key of the player's login (kept in the store for
+    /// that network's next login), so that nothing signs for the player once logged out.
+    static void LogOut() {
+        iam = SocApiUser{};
+        auth_key.clear();
+    }
 
     /// The back end's language code ("" while there is no back end).
     static std::string language() { return api ? api->getLanguage() : std::string(); }

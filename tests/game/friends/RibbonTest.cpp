@@ -1,8 +1,10 @@
 // The friends' ribbon: where the icons stand for 1 to 6 results, the glide, the edges and the
-// settling, taps that send a life and drags that do not, names, and the offline ribbon.
+// settling, taps that send a life and drags that do not, names, places and scores, and the
+// offline ribbon.
 
 #include <gtest/gtest.h>
 
+#include "game/friends/ribbon/FriendIconGold2.h"
 #include "game/friends/ribbon/FriendsIcon.h"
 #include "game/friends/ribbon/PanelTopSn.h"
 #include "tests/game/friends/MailFixture.h"
@@ -202,6 +204,25 @@ TEST_F(RibbonTest, LongNamesAreCutAfterNineLetters) {
     Config::iam->friend_score = Json::array({{{"user_id", "20"}, {"loc", 1}, {"level", 3}, {"score", 10}}});
     auto panel = ribbon();
     EXPECT_EQ(labelText(*panel->icons()[0], "TEXT_NAME"), "Maximilia..");
+}
+
+TEST_F(RibbonTest, TheRibbonsIconsAndTheGoldIconShowThePlaceAndTheScore) {
+    results(2);
+    auto panel = ribbon();
+    ASSERT_EQ(panel->icons().size(), 2u);
+    // The texts' placeholder takes the value with a space on each side.
+    EXPECT_EQ(labelText(*panel->icons()[1], "TEXT_NUM"), " 2 ");
+    EXPECT_EQ(labelText(*panel->icons()[1], "TEXT_SCORE"), " 8 900 ");
+
+    layouts["FRIEND_ICON_GOLD2_V"] = layouts["FRIEND_ICON_GOLD2_H"] = layouts["FRIENDS_ICON_H"];
+    auto gold = std::make_shared<FriendIconGold2>("FRIEND_ICON_GOLD2");
+    stage->addChild(gold);
+    TopUserInfo entry;
+    entry.setData(12500, "Ann", "21", "", 1);
+    gold->setData(entry);
+    step(4);
+    EXPECT_EQ(labelText(*gold, "TEXT_NUM"), " 1 ");
+    EXPECT_EQ(labelText(*gold, "TEXT_SCORE"), " 12 500 ");
 }
 
 TEST_F(RibbonTest, AResultOfAStrangerGetsNoIconTheOthersStill) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,12 @@ protected:
         vexel::resetEverything();
     }
     void frames(int64_t ms) { vexel::FrameLoop::instance().advance(ms); }
+    /// A network player whose login handed out its key: the uploads are signed.
+    static void logIn() {
+        KroSocApi::network = "vkm";
+        KroSocApi::network_user_id = "555";
+        KroSocApi::auth_key = "player-key";
+    }
     std::vector<vexel::HttpField> lastQuery() const { return http->sent().back().request.fields; }
     static std::string field(const std::vector<vexel::HttpField>& q, const std::string& name) {
         for (const auto& [n, v] : q)
@@ -125,6 +132,7 @@ TEST_F(APNTest, AndroidRegistersWithTheSenderId) {
 
 TEST_F(APNTest, TwoTokensMakeTwoUploadsAndTheLastAcceptedIsKept) {
     http->respondText(IpManager::urlTokenSave(), "ok");
+    logIn();
     APN::subscribe();
     push->handlers.onToken("tok-1");
     frames(100);
@@ -137,6 +145,7 @@ TEST_F(APNTest, TwoTokensMakeTwoUploadsAndTheLastAcceptedIsKept) {
 }
 
 TEST_F(APNTest, OnlyExactlyOkKeepsTheToken) {
+    logIn();
     for (const std::string reply : {"OK", "ok\n", "forbidden"}) {
         http->respondText(IpManager::urlTokenSave(), "ok");
         APN::sendPushToken("accepted");
@@ -176,6 +185,49 @@ TEST_F(APNTest, UploadCarriesTheTenFieldsEmptyWhenAbsentAndIsSignedByThePlayer) 
     for (const auto& [n, v] : q)
         if (n != "sig") signedFields[n] = v;
     EXPECT_EQ(field(q, "sig"), WireCodec::calcRequestSig(signedFields, "player-key"));
+}
+
+// The token page stores only what the network player signed: an upload waits for the login's
+// key, and a key kept from an earlier login of that player signs at once.
+TEST_F(APNTest, ATokenGoesOutOnlySignedWithThePlayersKey) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> token;
+        std::string network;  // active before the login's reply
+        std::string key;      // in hand before it: "kept" is the store's, of an earlier login
+        size_t atOnce;        // uploads before the login's reply
+        std::string sig;      // key of the last upload after the reply; empty: unsigned
+    };
+    const Case cases[] = {
+        {"a token before any login waits for it", "tok-1", "vkm", "", 0, "issued"},
+        {"a returning player's kept key signs at once", "tok-1", "vkm", "kept", 1, "kept"},
+        {"a key without a network player signs nothing", "tok-1", "", "stale", 0, "issued"},
+        {"no token yet: the upload goes without one", std::nullopt, "vkm", "", 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t before = http->sent().size();
+        KroSocApi::network = c.network;
+        KroSocApi::network_user_id = "555";
+        KroSocApi::auth_key = c.key == "kept" ? "" : c.key;
+        SharedManager::setSettingOfflineData(
+            SharedManager::NETWORK_STORE_PREFIX + "vkm_auth_key",
+            c.key == "kept" ? nlohmann::json{{"user_id", "555"}, {"auth_key", "kept"}} : nlohmann::json());
+        APN::sendPushToken(c.token);
+        EXPECT_EQ(http->sent().size() - before, c.atOnce);
+        // The login's reply hands out the key; only a held token goes out then.
+        KroSocApi::network = "vkm";
+        if (c.key != "kept") KroSocApi::auth_key = "issued";
+        APN::sendHeldToken();
+        ASSERT_EQ(http->sent().size() - before, 1u);
+        const auto q = lastQuery();
+        EXPECT_EQ(field(q, "token"), c.token.value_or(""));
+        nlohmann::json signedFields = nlohmann::json::object();
+        for (const auto& [n, v] : q)
+            if (n != "sig") signedFields[n] = v;
+        EXPECT_EQ(field(q, "sig"),
+                  c.sig.empty() ? "<absent>" : WireCodec::calcRequestSig(signedFields, c.sig));
+    }
 }
 
 TEST_F(APNTest, LocalRemindersOnlyOnPhones) {

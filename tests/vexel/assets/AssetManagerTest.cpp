@@ -2,21 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
+#include "tests/support/FileBytes.h"
 #include "tests/support/TempDir.h"
 #include "vexel/textures/ImageDecoder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using nestora::test::writeAll;
 using vexel::AssetManager;
 using vexel::PixelBuffer;
-
-void writeText(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 void writePicture(const fs::path& path, int w, int h) {
     fs::create_directories(path.parent_path());
@@ -32,28 +27,28 @@ protected:
     void SetUp() override {
         const fs::path root = dir.path();
         writePicture(root / "textures/GUI_1_HD.png", 64, 32);
-        writeText(root / "textures/GUI_1_HD.xml", R"(<TextureAtlas imagePath="GUI_1_HD.png">
+        writeAll(root / "textures/GUI_1_HD.xml", R"(<TextureAtlas imagePath="GUI_1_HD.png">
             <SubTexture name="BIRD_0002" x="20" y="0" width="20" height="20"/>
             <SubTexture name="BIRD_0001" x="0" y="0" width="20" height="20"/>
             <SubTexture name="BUTTON" x="40" y="0" width="24" height="32"/>
           </TextureAtlas>)");
         writePicture(root / "textures/INGAME_1_SD.png", 16, 16);
-        writeText(root / "textures/INGAME_1_SD.xml", R"(<TextureAtlas imagePath="INGAME_1_SD.png">
+        writeAll(root / "textures/INGAME_1_SD.xml", R"(<TextureAtlas imagePath="INGAME_1_SD.png">
             <SubTexture name="BIRD_0003" x="0" y="0" width="8" height="8"/></TextureAtlas>)");
         writePicture(root / "textures/BIRD_0000.png", 4, 4);
         writePicture(root / "font/blockheavy.png", 32, 16);
-        writeText(root / "font/blockheavy.fnt", R"(<font><info face="Block" size="10"/>
+        writeAll(root / "font/blockheavy.fnt", R"(<font><info face="Block" size="10"/>
             <common lineHeight="12" base="9"/><pages><page id="0" file="blockheavy.png"/></pages>
             <chars><char id="65" x="0" y="0" width="8" height="10" xadvance="10"/></chars></font>)");
-        writeText(root / "data/FONTS_MOB.json", R"({"data": {"menu": []}})");
-        writeText(root / "data/broken.json", R"({"data": )");
-        writeText(root / "localization/ru.xml", R"(<LocalizationText><t k="OK">Да</t></LocalizationText>)");
-        writeText(root / "localization/bad.xml", "<LocalizationText><t>");
-        writeText(root / "textures/orphan.xml", R"(<TextureAtlas imagePath="missing.png"/>)");
-        writeText(root / "textures/broken.png", "not a picture at all");
-        writeText(root / "music/click.mp3", std::string("ID3\x03\x00", 5) + "frames");
-        writeText(root / "other/level.bin", "\x01\x02\x03");
-        writeText(root / ".hidden/secret.json", "{}");
+        writeAll(root / "data/FONTS_MOB.json", R"({"data": {"menu": []}})");
+        writeAll(root / "data/broken.json", R"({"data": )");
+        writeAll(root / "localization/ru.xml", R"(<LocalizationText><t k="OK">Да</t></LocalizationText>)");
+        writeAll(root / "localization/bad.xml", "<LocalizationText><t>");
+        writeAll(root / "textures/orphan.xml", R"(<TextureAtlas imagePath="missing.png"/>)");
+        writeAll(root / "textures/broken.png", "not a picture at all");
+        writeAll(root / "music/click.mp3", std::string("ID3\x03\x00", 5) + "frames");
+        writeAll(root / "other/level.bin", "\x01\x02\x03");
+        writeAll(root / ".hidden/secret.json", "{}");
     }
 
     // Runs a load to its end through step(), as the frame loop does.
@@ -174,8 +169,8 @@ TEST_F(AssetManagerTest, EmptyQueueCompletesOnTheNextStep) {
 }
 
 TEST_F(AssetManagerTest, SameNameReplacesAndPurgeForgetsEverything) {
-    writeText(dir / "a/dup.json", R"({"v": 1})");
-    writeText(dir / "b/dup.json", R"({"v": 2})");
+    writeAll(dir / "a/dup.json", R"({"v": 1})");
+    writeAll(dir / "b/dup.json", R"({"v": 2})");
     AssetManager assets;
     assets.enqueue(dir / "a");
     assets.enqueue(dir / "b");
@@ -200,10 +195,10 @@ TEST_F(AssetManagerTest, SameNameReplacesAndPurgeForgetsEverything) {
 TEST_F(AssetManagerTest, FontPictureMayBeAnAtlasRegion) {
     const fs::path root = dir / "packed";
     writePicture(root / "FONTS_1_SD.png", 64, 32);
-    writeText(root / "FONTS_1_SD.xml", R"(<TextureAtlas imagePath="FONTS_1_SD.png">
+    writeAll(root / "FONTS_1_SD.xml", R"(<TextureAtlas imagePath="FONTS_1_SD.png">
         <SubTexture name="digits" x="32" y="0" width="32" height="16"/></TextureAtlas>)");
     // The font file sorts before the atlas, so it is read first and must wait for it.
-    writeText(root / "A_digits.fnt", R"(<font><info face="D" size="10"/><common lineHeight="12" base="9"/>
+    writeAll(root / "A_digits.fnt", R"(<font><info face="D" size="10"/><common lineHeight="12" base="9"/>
         <pages><page id="0" file="digits.png"/></pages>
         <chars><char id="49" x="8" y="0" width="8" height="10" xadvance="9"/></chars></font>)");
     AssetManager assets;

@@ -3,15 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 
+#include "tests/support/FileBytes.h"
 #include "tests/support/TempDir.h"
-#include "vexel/runtime/Clock.h"
-#include "vexel/runtime/LogSink.h"
-#include "vexel/runtime/TestReset.h"
+#include "tests/vexel/runtime/RuntimeFixture.h"
 #include "vexel/services/StorageFolder.h"
 #include "vexel/services/StoreDirectory.h"
 #include "vexel/services/StoreValue.h"
@@ -19,36 +16,18 @@
 namespace {
 
 namespace fs = std::filesystem;
+using nestora::test::readAll;
+using nestora::test::writeAll;
 using nlohmann::json;
 using vexel::KeyValueStore;
 using vexel::StoreDirectory;
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeFile(const fs::path& p, const std::string& text) {
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
-}
-
-class KeyValueStoreTest : public ::testing::Test {
+class KeyValueStoreTest : public vexel::test::RuntimeTest {
 protected:
-    void SetUp() override {
-        vexel::setClock(clock);
-        vexel::setLogSink([this](const std::string& line) { logged.push_back(line); });
-    }
-    void TearDown() override {
-        vexel::resetEverything();  // now, while the hooks that capture the fixture are valid
-    }
+    KeyValueStoreTest() { clock->setEpochMs(1'700'000'123'456LL); }
     fs::path storeFile(const std::string& name) const { return dir.path() / "stores" / (name + ".json"); }
 
     nestora::test::TempDir dir;
-    std::shared_ptr<vexel::VirtualClock> clock = std::make_shared<vexel::VirtualClock>(1'700'000'123'456LL);
-    std::vector<std::string> logged;
 };
 
 TEST_F(KeyValueStoreTest, ValuesSurviveAReopenOnlyAfterAFlush) {
@@ -81,10 +60,10 @@ TEST_F(KeyValueStoreTest, RemoveAndClearReachTheDiskOnFlush) {
     EXPECT_FALSE(s.remove("a"));
     EXPECT_TRUE(s.dirty());
     s.flush();
-    EXPECT_EQ(json::parse(readFile(s.file())), json({{"b", 2}}));
+    EXPECT_EQ(json::parse(readAll(s.file())), json({{"b", 2}}));
     s.clear();
     s.flush();
-    EXPECT_EQ(json::parse(readFile(s.file())), json::object());
+    EXPECT_EQ(json::parse(readAll(s.file())), json::object());
 }
 
 TEST_F(KeyValueStoreTest, CrashBeforeTheRenameKeepsThePreviousContent) {
@@ -96,7 +75,7 @@ TEST_F(KeyValueStoreTest, CrashBeforeTheRenameKeepsThePreviousContent) {
         s.set("life", 4);
         s.setBeforeRename([](const fs::path& temp) {
             ASSERT_TRUE(fs::exists(temp));
-            EXPECT_EQ(json::parse(readFile(temp)), json({{"life", 4}}));
+            EXPECT_EQ(json::parse(readAll(temp)), json({{"life", 4}}));
             throw std::runtime_error("power lost");
         });
         EXPECT_THROW(s.flush(), std::runtime_error);
@@ -107,7 +86,7 @@ TEST_F(KeyValueStoreTest, CrashBeforeTheRenameKeepsThePreviousContent) {
     auto& s = again.open("dataUser");
     s.set("life", 3);
     EXPECT_TRUE(s.flush());
-    EXPECT_EQ(json::parse(readFile(s.file())), json({{"life", 3}}));
+    EXPECT_EQ(json::parse(readAll(s.file())), json({{"life", 3}}));
 }
 
 TEST_F(KeyValueStoreTest, UnreadableFileIsSetAsideLoggedAndTheStoreStartsEmpty) {
@@ -119,13 +98,13 @@ TEST_F(KeyValueStoreTest, UnreadableFileIsSetAsideLoggedAndTheStoreStartsEmpty) 
         SCOPED_TRACE(c.content);
         nestora::test::TempDir local;
         fs::path file = local.path() / "vintor.json";
-        writeFile(file, c.content);
+        writeAll(file, c.content);
         logged.clear();
         KeyValueStore s("vintor", file);
         EXPECT_TRUE(s.keys().empty());
         fs::path aside = local.path() / "vintor.json.corrupt-1700000123";
         ASSERT_TRUE(fs::exists(aside));
-        EXPECT_EQ(readFile(aside), c.content);
+        EXPECT_EQ(readAll(aside), c.content);
         EXPECT_FALSE(fs::exists(file));
         ASSERT_EQ(logged.size(), 1u);
         EXPECT_THAT(logged[0], ::testing::HasSubstr(c.why));
@@ -135,12 +114,12 @@ TEST_F(KeyValueStoreTest, UnreadableFileIsSetAsideLoggedAndTheStoreStartsEmpty) 
 
 TEST_F(KeyValueStoreTest, ASecondDamagedFileInTheSameSecondDoesNotReplaceTheFirst) {
     fs::path file = dir.path() / "s.json";
-    writeFile(file, "first damage");
+    writeAll(file, "first damage");
     KeyValueStore first("s", file);
-    writeFile(file, "second damage");
+    writeAll(file, "second damage");
     KeyValueStore second("s", file);
-    EXPECT_EQ(readFile(dir.path() / "s.json.corrupt-1700000123"), "first damage");
-    EXPECT_EQ(readFile(dir.path() / "s.json.corrupt-1700000123-1"), "second damage");
+    EXPECT_EQ(readAll(dir.path() / "s.json.corrupt-1700000123"), "first damage");
+    EXPECT_EQ(readAll(dir.path() / "s.json.corrupt-1700000123-1"), "second damage");
 }
 
 TEST_F(KeyValueStoreTest, TheSameNameGivesTheSameStoreAndFlushAllWritesEveryDirtyOne) {
@@ -169,7 +148,7 @@ TEST_F(KeyValueStoreTest, SharedDirectoryFlushesOnlyWhenItWasOpened) {
 
 TEST_F(KeyValueStoreTest, AFailedWriteKeepsTheChangesPending) {
     fs::path blocker = dir.path() / "stores";
-    writeFile(blocker, "a file where the folder should be");
+    writeAll(blocker, "a file where the folder should be");
     KeyValueStore s("x", blocker / "x.json");
     s.set("k", 1);
     EXPECT_FALSE(s.flush());

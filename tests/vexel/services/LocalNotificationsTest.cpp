@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/TempDir.h"
-#include "vexel/runtime/Clock.h"
-#include "vexel/runtime/LogSink.h"
-#include "vexel/runtime/TestReset.h"
+#include "tests/vexel/runtime/RuntimeFixture.h"
 #include "vexel/services/StoreDirectory.h"
 
 namespace {
@@ -14,19 +12,11 @@ namespace {
 using vexel::LocalNotification;
 using vexel::LocalNotifications;
 
-class LocalNotificationsTest : public ::testing::Test {
+class LocalNotificationsTest : public vexel::test::RuntimeTest {
 protected:
-    void SetUp() override {
-        vexel::setClock(clock);
-        vexel::setLogSink([this](const std::string& line) { logged.push_back(line); });
-    }
-    void TearDown() override {
-        vexel::resetEverything();  // now, while the hooks that capture the fixture are valid
-    }
     static constexpr int64_t kNow = 1'700'000'000;
+    LocalNotificationsTest() { clock->setEpochMs(kNow * 1000); }
     nestora::test::TempDir dir;
-    std::shared_ptr<vexel::VirtualClock> clock = std::make_shared<vexel::VirtualClock>(kNow * 1000);
-    std::vector<std::string> logged;
 };
 
 TEST_F(LocalNotificationsTest, ScheduleReplacesTheSameIdAndListsSoonestFirst) {
