@@ -52,9 +52,14 @@ std::shared_ptr<IngameWindow> IngameWindow::current() {
     return slot();
 }
 
+double IngameWindow::stageOffsetY() {
+    const double shift = Config::stageHeight > DESIGN_HEIGHT ? Config::stageHeight - DESIGN_HEIGHT : 0;
+    return shift * Config::my_scale;
+}
+
 void IngameWindow::onResizeIngame() {
     Y_SHIFT = Config::stageHeight > DESIGN_HEIGHT ? Config::stageHeight - DESIGN_HEIGHT : 0;
-    setY(Y_SHIFT * Config::my_scale);
+    setY(stageOffsetY());
 }
 
 bool IngameWindow::startGame(const std::vector<std::string>& colors,

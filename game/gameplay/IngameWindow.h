@@ -21,6 +21,8 @@ class IngameWindow : public vexel::DisplayGroup {
 public:
     /// How far the level screen is moved down on screens higher than 1024 px.
     static inline double Y_SHIFT = 0;
+    /// The container's distance from the stage's top at the stage's size now, in stage pixels.
+    static double stageOffsetY();
 
     /// The container, made on first access.
     static std::shared_ptr<IngameWindow> instance();

@@ -62,6 +62,7 @@
 #include "game/managers/QuestManager.h"
 #include "game/mobile/Config.h"
 #include "game/mobile/GameScreen.h"
+#include "game/mobile/MobilePreloaderVexel.h"
 #include "game/net/Connection.h"
 #include "game/net/PreLoaderConnect.h"
 #include "game/net/mobserver/ConnectMobServer.h"
@@ -577,7 +578,17 @@ void DisplayManager::addTutorial(int32_t level, int32_t step, std::function<void
         // Only an overlay that has drawn its first sub-step stays.
         if (TutorialBase::instance != tutorial.get()) return;
         tutorial->setName("tutorial");
-        if (Config::vexelStage) Config::vexelStage->addChild(tutorial);
+        if (auto& stage = Config::vexelStage) {
+            // The preloader's curtain covers the screen it is changing: an overlay asked for
+            // while it is still up (the map's tutorial after a level) goes beneath it.
+            int at = stage->numChildren();
+            for (int i = 0; i < stage->numChildren(); ++i)
+                if (dynamic_cast<MobilePreloaderVexel*>(stage->getChildAt(i).get())) {
+                    at = i;
+                    break;
+                }
+            stage->addChildAt(tutorial, at);
+        }
         return;
     }
     if (callback) callback();

@@ -1,5 +1,6 @@
 // The in-level carousel's buttons as players see them, by a headless client against a local
-// server: locked below their unlock levels, open with their counts at level 31, one lower after a use.
+// server: locked below their unlock levels, open with their counts at level 31, one lower after a
+// use; and a new player's first boosters, given by the win that reaches their unlock level.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/e2e/FieldScript.h"
+#include "tests/e2e/KeptScript.h"
 #include "tests/e2e/LevelFile.h"
 #include "tests/e2e/ProgressRun.h"
 #include "tests/e2e/ServedContent.h"
@@ -124,6 +126,48 @@ TEST_F(BoosterButtonsE2E, ALevel31PlayerWithAPickAndABallSeesThemOpenAndAUseTake
     EXPECT_EQ(button(lines[1], "ball")["count"], "3");
     EXPECT_TRUE(fs::exists(before));
     EXPECT_TRUE(fs::exists(after));
+}
+
+TEST(BoosterUnlockRoadE2E, TheWinReachingThePicksLevelGivesItsNoticeAndThreePicksAndLevel9TeachesItFree) {
+    // A new player with the shipped boosters: no booster owned, the pick opens at level 4.
+    TempDir dir;
+    LocalServer server(dir);
+    ASSERT_GT(server.port(), 0) << server.log();
+    const auto shots = dir / "shots";
+    fs::create_directories(shots);
+    const ProgressRun r = runScript(
+        dir / "data", server,
+        nestora::test::keptScript("road-booster-unlock.txt", {{"@OUT@", shots.string()}}), "--size 720x1280");
+    ASSERT_EQ(r.run.status, 0) << r.run.output << "\n" << r.log;
+    // The notice opens once and shows the gift.
+    const auto notice = r.log.find("[SHOW DIALOG] show_unlock_booster");
+    ASSERT_NE(notice, std::string::npos) << r.log;
+    EXPECT_EQ(r.log.find("[SHOW DIALOG] show_unlock_booster", notice + 1), std::string::npos);
+    const auto texts = nestora::test::loggedRecords(r.log, "[texts] ");
+    ASSERT_EQ(texts.size(), 2u) << r.log;
+    EXPECT_EQ(texts[0].value("TEXT_10_ADD_3", ""), "x3") << texts[0].dump();
+    EXPECT_EQ(texts[0].value("TEXT_BUSTER_NUM", ""), "3") << "its button shows the gift: " << texts[0].dump();
+    // Level 9's tip names the booster as the notice's title does: the name after its first
+    // letter, which the tip writes in lower case.
+    std::string name = texts[0].value("TEXT_AMULETH_NAME", "");
+    for (const std::string quote : {"«", "»"})
+        if (auto at = name.find(quote); at != std::string::npos) name.erase(at, quote.size());
+    ASSERT_GT(name.size(), 2u) << texts[0].dump();
+    const std::string rest = name.substr(static_cast<unsigned char>(name[0]) >= 0xC0 ? 2 : 1);
+    EXPECT_NE(texts[1].value("TEXT_TIPS", "").find(rest), std::string::npos) << texts[1].dump();
+
+    const auto lines = boosterLines(r.log);
+    ASSERT_EQ(lines.size(), 2u) << r.log;
+    const auto pick = button(lines[0], "pick");
+    ASSERT_TRUE(pick.is_object()) << lines[0].dump();
+    EXPECT_EQ(pick["count"], "3") << "level 4 holds the three picks";
+    EXPECT_TRUE(pick["enabled"].get<bool>());
+    EXPECT_FALSE(pick["lock"].get<bool>());
+    EXPECT_TRUE(button(lines[0], "ball")["count"].is_null()) << "the ball opens at level 7";
+    EXPECT_NE(r.log.find("Tutorial finished.", r.log.find("SHOW TUTOR id_mask = 92")), std::string::npos);
+    EXPECT_EQ(button(lines[1], "pick")["count"], "3") << "the tutorial's pick is free";
+    for (const char* picture : {"unlock-notice.png", "level4-carousel.png", "level9-pick-tutorial.png"})
+        EXPECT_TRUE(fs::exists(shots / picture)) << picture;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/e2e/LevelFile.h"
+#include "tests/e2e/PictureCompare.h"
 #include "tests/e2e/ProgressRun.h"
 #include "tests/support/TempDir.h"
 
@@ -118,6 +119,21 @@ TEST_F(LevelScreenE2E, ABadLevelFileFailsTheStep) {
     std::ofstream(dir / "bad.json") << R"({"type": "purple", "height": 9})";
     const ProgressRun r = run("play-level 1 " + (dir / "bad.json").string() + "\n");
     EXPECT_EQ(r.run.status, 1);
+}
+
+TEST_F(LevelScreenE2E, OnATallPortraitStageTheLocationsBackgroundReachesUpToTheScorePanel) {
+    // 720 x 1280 is higher than the 1024 px design: the level screen stands lower, and the rows
+    // between the score panel and the field showed the bare stage, black.
+    const auto shot = dir / "tall.png";
+    const ProgressRun r =
+        runScript(dir / "tall", server,
+                  std::string(START) + "wait-for \"Field.start()\" 60000\nwait 3000\nshot " + shot.string() +
+                      "\ndeactivate\n",
+                  "--size 720x1280");
+    ASSERT_EQ(r.run.status, 0) << r.run.output << "\n" << r.log;
+    const double black = nestora::test::shareOfPixels(
+        shot, shot, 170, 235, [](const uint8_t* p, const uint8_t*) { return p[0] + p[1] + p[2] < 40; });
+    EXPECT_LT(black, 0.02) << "of the rows between the score panel and the field";
 }
 
 }  // namespace

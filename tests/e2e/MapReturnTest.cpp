@@ -1,8 +1,9 @@
 // The return to the map in the real program against a local server: a new player wins the 15
 // levels of location 1 in turn; after each win the map glides to the next level, the player's
 // photo walks there, and the next start dialog opens by itself (the map tutorials of levels 2, 3
-// and 8 instead); after level 15 the location-completed dialog opens, and after it the start
-// dialog of location 2, level 1.
+// and 8 instead), after the notice of a booster the win unlocked (levels 4, 7, 10, 13); after
+// level 15 the location-completed dialog opens, and after it the start dialog of location 2,
+// level 1.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,11 @@ using nestora::test::TempDir;
 
 bool hasMapTutorial(int globalLevel) {
     return globalLevel == 2 || globalLevel == 3 || globalLevel == 8;
+}
+
+// The shipped boosters' unlock levels: the win that reaches one shows its notice first.
+bool unlocksBooster(int globalLevel) {
+    return globalLevel == 4 || globalLevel == 7 || globalLevel == 10 || globalLevel == 13;
 }
 
 // Level k won from its start dialog with one forced end, then the won dialog's continue button.
@@ -50,6 +56,8 @@ TEST_F(MapReturnE2E, FifteenWinsWalkThePhotoUpTheRoadAndOpenTheNextLocation) {
     for (int k = 1; k <= 15; ++k) {
         script += winLevel(k, levelFile);
         if (k == 15) break;
+        if (unlocksBooster(k + 1))
+            script += "wait-for \"[SHOW DIALOG] show_unlock_booster\" 20000\nwait 1500\ntap-name BTN_PINK\n";
         script += "wait-for \"MAP MOVED TO LEVEL " + std::to_string(k + 1) + " LOCATION 1\" 30000\n";
         if (k == 1) script += "wait 600\nshot " + shot("walking.png") + "\nexpect-name myProfile\n";
         if (hasMapTutorial(k + 1))

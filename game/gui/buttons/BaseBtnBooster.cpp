@@ -17,7 +17,9 @@ int32_t ownedBoosterCount(const std::string& name) {
     const auto& types = BaseBoosterPanel::boosterTypes;
     if (std::find(types.begin(), types.end(), name) == types.end()) return 0;
     try {
-        return UserBoosters::ownedCountByName(name);
+        // Reading the count makes the booster's record: the level that unlocks it looks for its
+        // gift among the records, and a new player owns none of them.
+        return UserBoosters::getCountByName(name);
     } catch (const std::exception&) {
         return 0;  // a catalogue without the booster (logged by the lookup)
     }

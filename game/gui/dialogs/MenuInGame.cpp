@@ -11,6 +11,7 @@
 #include "game/figures/levels/LevelInfo.h"
 #include "game/gameplay/AmuletManager.h"
 #include "game/gameplay/Field.h"
+#include "game/gameplay/IngameWindow.h"
 #include "game/gui/DisplayManager.h"
 #include "game/gui/dialogs/Bg/AllBg.h"
 #include "game/gui/dialogs/boosterPanel/IngameBoosterPanel.h"
@@ -83,7 +84,9 @@ void MenuInGame::setPositionForDialog() {
 
 void MenuInGame::placeBackground() {
     if (!backgroundHolder_ || !dialog_) return;
-    backgroundHolder_->setPosition(-dialog_->x(), -dialog_->y());
+    // The level screen stands lower on tall stages: the holder takes that back too, or the
+    // stage's top band above the field stays black.
+    backgroundHolder_->setPosition(-dialog_->x(), -dialog_->y() - IngameWindow::stageOffsetY());
     // The location backgrounds are drawn for the portrait design; a wider stage (landscape)
     // stretches them from the top left until they cover it.
     const double drawn = Config::my_dialog_scale + (Config::scaleFactor - 1);

@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "game/figures/User.h"
+#include "game/gameplay/BoosterManager.h"
 #include "game/gameplay/Field.h"
 #include "game/gui/dialogs/MenuTips.h"
+#include "game/gui/dialogs/MenuYesNo.h"
 #include "game/gui/dialogs/elements/FieldContainer.h"
 #include "game/gui/map/Map.h"
 #include "game/mobile/Config.h"
@@ -131,6 +133,10 @@ void TutorialBase::shade(int32_t level, int32_t step, int32_t nextStep) {
         if (auto self = weak.lock()) self->addTips();
     }));
     _mask->setTouchable(false);
+    // A panel that showed before this sub-step (the cloud the level's end fired) sends no
+    // second "showedDialogYesNo": its apply button is framed now.
+    if (const auto& panel = BoosterManager::activeBooster(); yesNoShown_.active() && panel && panel->shown())
+        addMaskForBtnApply();
 }
 
 void TutorialBase::playerMoved() {

@@ -149,7 +149,7 @@ void TutorialBase::createHelpDialog(const std::string& kind, const std::string& 
 namespace {
 
 /// The parts of the level screen the player plays on under the shade: the field's window, the
-/// score panel and the booster strip (none on the map).
+/// score panel and the booster strip or an armed booster's panel (none on the map).
 std::vector<vexel::Rect> playArea(const vexel::Stage& stage) {
     std::vector<vexel::Rect> out;
     if (!Config::isIngame) return out;
@@ -166,6 +166,9 @@ std::vector<vexel::Rect> playArea(const vexel::Stage& stage) {
         if (const auto& strip = screen->boosterPanel(); strip && strip->visible() && strip->stage())
             out.push_back(strip->getBounds(&stage));
     }
+    // An armed booster's panel stands where the strip was: the player applies there.
+    if (const auto& panel = BoosterManager::activeBooster(); panel && panel->stage())
+        out.push_back(panel->getBounds(&stage));
     return out;
 }
 

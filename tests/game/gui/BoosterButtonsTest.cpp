@@ -228,14 +228,17 @@ TEST_F(BoosterButtonsTest, ACountChangeReadsTheListOfTheLevelBeingPlayedNotOfThe
     }
 }
 
-TEST_F(BoosterButtonsTest, ShowingACountMakesNoRecordOfABoosterNeverOwned) {
-    // A record would count as owned elsewhere (the booster a won level unlocks is looked for among them).
+TEST_F(BoosterButtonsTest, ShowingACountMakesTheRecordTheUnlockingLevelGivesItsGiftBy) {
+    // A new player owns no booster: the record the button makes is what the won level that
+    // reaches the booster's unlock level (here 1 for every booster) finds, once.
     buttonLayout("BTN_GUI_BUSTER");
+    EXPECT_EQ(UserBoosters::getUnlockedBooster(1, 1), std::nullopt) << "nothing shown yet";
     auto button = onStage(std::make_shared<BtnMenuBooster>());
     button->setBoosterName("pick");
-    button->setEnabled(true);
+    button->setEnabled(false);
     EXPECT_EQ(countText(*button), "0");
-    EXPECT_TRUE(UserBoosters::localBoosterInfo().empty());
+    EXPECT_EQ(UserBoosters::getUnlockedBooster(1, 1), "pick");
+    EXPECT_EQ(UserBoosters::getUnlockedBooster(1, 1), std::nullopt);
 }
 
 TEST_F(BoosterButtonsTest, AButtonOffTheStageKeepsListeningUntilItsTeardownIsAllowed) {

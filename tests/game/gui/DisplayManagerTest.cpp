@@ -46,6 +46,7 @@
 #include "game/gui/dialogs/PlaceholderDialog.h"
 #include "game/gui/fabrics/ElementsCreator.h"
 #include "game/mobile/GameScreen.h"
+#include "game/mobile/MobilePreloaderVexel.h"
 #include "game/tamagotchi/view/MenuChoiceBirds.h"
 #include "game/tamagotchi/view/MenuPetsname.h"
 #include "game/tamagotchi/view/MenuPitomnikItem.h"
@@ -583,6 +584,24 @@ INSTANTIATE_TEST_SUITE_P(
                       TutorialCase{"coinShopBlocks", "showBuyCoinsGold", true, false, false},
                       TutorialCase{"amuletShopBlocks", "showMenuBuyAmulet", true, false, false}),
     [](const ::testing::TestParamInfo<TutorialCase>& p) { return std::string(p.param.name); });
+
+TEST_F(DisplayManagerTest, ATutorialAskedForUnderThePreloadersCurtainGoesBeneathIt) {
+    // The map asks for its tutorial while the curtain that brought it back is still up.
+    auto curtain = std::make_shared<MobilePreloaderVexel>();
+    stage->addChild(curtain);
+    auto above = std::make_shared<vexel::DisplayGroup>();
+    stage->addChild(above);
+    DisplayManager::addTutorial(5, 2, nullptr);
+    auto tutorial = child("tutorial");
+    ASSERT_TRUE(tutorial);
+    EXPECT_LT(stage->getChildIndex(tutorial.get()), stage->getChildIndex(curtain.get()));
+    curtain->removeFromParent();
+    TutorialBase::abortAny();
+    DisplayManager::addTutorial(5, 2, nullptr);
+    ASSERT_TRUE(child("tutorial"));
+    EXPECT_EQ(stage->getChildIndex(child("tutorial").get()), stage->numChildren() - 1)
+        << "no curtain: on top";
+}
 
 struct GroupCase {
     const char* group;

@@ -164,19 +164,37 @@ TEST_F(FieldBorderTest, RowTimerRunsOnceInFiveSecondsAfterEachRowAndPausesWhileS
     EXPECT_TRUE(timer->isPlaying());
 }
 
-TEST_F(FieldBorderTest, UpdateScalePositionGivesTheFieldWidthPlusTheBorderUniformly) {
-    level("pink", 9, false);
-    auto b = border();
-    const std::vector<std::pair<double, double>> cases = {
-        {1.0, 650}, {0.9, 585}, {0.61, 397}, {0.333, 217}, {1.5, 975}};
-    for (const auto& [a, width] : cases) {
-        SCOPED_TRACE(a);
-        FieldContainer::activeScale = a;
-        b->updateScalePosition();
-        EXPECT_NEAR(b->width(), width, 1e-6);
-        EXPECT_DOUBLE_EQ(b->scaleY(), b->scaleX());
+TEST_F(FieldBorderTest, UpdateScalePositionGivesTheFrameTheFieldWidthPlusTheBorderUniformly) {
+    // With the cloud, its slot holds an element whose empty holder stands far to the right of
+    // the frame (as the cloud's own element does at the stage's middle): the frame keeps its width.
+    ScreenSources::get().elementsCreatorGet = [](const std::string& name, const std::string&) -> NodePtr {
+        if (name != "TUCHA_INACTIVE") return nullptr;
+        auto element = std::make_shared<vexel::DisplayGroup>();
+        auto holder = std::make_shared<vexel::DisplayGroup>();
+        holder->setX(900);
+        element->addChild(holder);
+        return element;
+    };
+    for (const bool cloud : {false, true}) {
+        SCOPED_TRACE(cloud ? "with the cloud" : "without the cloud");
+        level("pink", 9, cloud);
+        auto b = border();
+        ASSERT_EQ(b->part("TUCHA_INACTIVE") != nullptr, cloud);
+        auto frame = b->staticLayer();
+        ASSERT_TRUE(frame);
+        const std::vector<std::pair<double, double>> cases = {
+            {1.0, 650}, {0.9, 585}, {0.61, 397}, {0.333, 217}, {1.5, 975}};
+        for (const auto& [a, width] : cases) {
+            SCOPED_TRACE(a);
+            FieldContainer::activeScale = a;
+            b->updateScalePosition();
+            EXPECT_NEAR(frame->getBounds(nullptr).width, width, 1e-6);
+            EXPECT_DOUBLE_EQ(b->scaleY(), b->scaleX());
+        }
+        FieldContainer::activeScale = -1;
+        b->removeFromParent(true);
+        Field::resetForTests();
     }
-    FieldContainer::activeScale = -1;
 }
 
 TEST_F(FieldBorderTest, ALayoutWithoutTheTopPieceIsLoggedAndLeftUnplaced) {

@@ -77,7 +77,7 @@ protected:
         BoosterTest::TearDown();
     }
 
-    /// The built layouts of the hand, the tip and the cloud widget (read once).
+    /// The built layouts of the hand, the tip, the cloud widget and the booster panel (read once).
     static std::shared_ptr<const nlohmann::json> builtLayout(const std::string& name) {
         static const auto layouts = [] {
             std::map<std::string, std::shared_ptr<const nlohmann::json>> out;
@@ -85,6 +85,7 @@ protected:
                 std::filesystem::path(NESTORA_BINARY_DIR) / "assets" / "anim_mob";
             for (const char* key : {"LEFT_HAND_V", "LEFT_HAND_H"}) out[key] = read(assets / "gui" / key);
             for (const char* key : {"MENU_TIPS_V", "MENU_TIPS_H"}) out[key] = read(assets / "gui" / key);
+            for (const char* key : {"MENU_YES_NO_V", "MENU_YES_NO_H"}) out[key] = read(assets / "gui" / key);
             for (const char* key : {"TUCHA_INACTIVE", "TUCHA_FUNNY", "TUCHA_ANGRY"})
                 out[key] = read(assets / "ingame" / key);
             return out;

@@ -4,6 +4,7 @@
 #include "game/net/socialapi/KroSocApi.h"
 #include "tests/game/gui/GroupBackEnd.h"
 #include "tests/game/tutorial/TutorialFixture.h"
+#include "vexel/display/ColorQuad.h"
 
 namespace nestora::test {
 namespace {
@@ -274,6 +275,29 @@ TEST_F(TutorialOverlayTest, TheApplyButtonListenerLivesAsLongAsTheOverlay) {
     overlay->closeTutorial(true);
     showed();
     EXPECT_EQ(errors(), 2) << "the listener leaves with the overlay";
+}
+
+TEST_F(TutorialOverlayTest, APanelShownBeforeTheCloudsLastSubStepHasItsApplyButtonFramed) {
+    // The panel's buttons as plain boxes (the layout's own are built by the element factory).
+    ScreenSources::get().elementsCreatorGet = [](const std::string& name,
+                                                 const std::string&) -> ScreenSources::NodePtr {
+        if (name.rfind("BTN_BLUE", 0) == 0) return std::make_shared<vexel::ColorQuad>(180, 80);
+        return nullptr;
+    };
+    field(firstLevelRows());
+    auto overlay = ask(5, 2);
+    ASSERT_TRUE(overlay);
+    reach(overlay, 1);
+    ASSERT_EQ(overlay->langDataStep(), 1);
+    // The level's end fires the charged cloud: its panel has shown before the last sub-step.
+    BoosterManager::freeTutorialBooster("petard");
+    frame(30);
+    const auto panel = BoosterManager::activeBooster();
+    ASSERT_TRUE(panel && panel->shown());
+    reach(overlay, 2);
+    ASSERT_EQ(overlay->langDataStep(), 2);
+    EXPECT_TRUE(stage->getChildByName(TutorialBase::_POINTER_NAME)) << "the apply button's hand";
+    EXPECT_FALSE(logged("Error: Can't get button apply from dialog Yes-No!"));
 }
 
 TEST_F(TutorialOverlayTest, APanelWithoutAnApplyButtonIsLogged) {

@@ -135,8 +135,11 @@ void IngameBorder::updateScalePosition() {
         missingPieceLogged_ = true;
         return;
     }
-    setWidth(std::ceil(a * FIELD_WIDTH + ADD_SCALE_BORDER * a));
-    setScaleY(scaleX());
+    // The nine pieces give the border its width: a slot's widget may reach past them (the
+    // cloud's element keeps an empty holder at the stage's middle) and must not shrink the frame.
+    const double frameWidth = _staticLayer->getBounds(this).width;
+    if (!(frameWidth > 0) || !std::isfinite(frameWidth)) return;
+    setScale(std::ceil(a * FIELD_WIDTH + ADD_SCALE_BORDER * a) / frameWidth);
     auto screen = IngameWindow::menuInGame();
     auto holder = screen ? screen->fContainer() : nullptr;
     auto field = holder ? holder->containerField() : nullptr;
