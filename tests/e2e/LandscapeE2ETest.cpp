@@ -1,6 +1,7 @@
-// The level start dialog in a landscape window, as a new player meets it against a local
-// server: its Play button clear of the amulet carousel, every part inside the window, and the
-// booster strip showing its buttons, the first of which opens the booster shop.
+// The level start dialog in a landscape window, as a player meets it against a local server:
+// its Play button clear of the amulet carousel, every part inside the window, and the booster
+// strip showing its buttons, the first of which opens the booster shop; for a new player and for
+// one whose content was installed in a portrait window.
 
 #include <gtest/gtest.h>
 
@@ -61,40 +62,81 @@ std::map<std::string, Box> boundsIn(const std::string& log) {
     return out;
 }
 
-TEST(LandscapeE2E, TheStartDialogShowsPlayClearOfTheAmuletsAndABoosterStripWithButtons) {
+/// A new player's first session: level 1 with its tutorial, won, and back to the map.
+const char* const kLevelOne =
+    "wait-for \"Preloader remove\" 60000\nwait-for \"Field.start()\" 60000\nwait 2000\nplay-level 1\n"
+    "end-level won 3500 2\nwait-for \"[SHOW DIALOG] win_game\" 10000\nwait 1500\ntap-name BTN_BLUE\nwait "
+    "3000\n"
+    "deactivate\n";
+
+class LandscapeE2E : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_GT(server.port(), 0) << server.log(); }
+
+    /// Runs `script` (text) as the player of `data` on device `device` in a window of `size`.
+    ClientRun play(const std::string& script, const std::string& size, const std::string& device) {
+        const fs::path file = dir / ("run-" + std::to_string(++runs) + ".txt");
+        std::ofstream(file) << script;
+        return runClient("--headless --seed 5 --size " + size + " --device-id " + device + " --data-dir " +
+                         data.string() + " --server http://127.0.0.1:" + std::to_string(server.port()) +
+                         " --script " + file.string());
+    }
+    ClientRun playStartDialog(const std::string& device) {
+        return play(keptScript("landscape-start-dialog.txt", {{"@OUT@", dir.path().string()}}), "1280x720",
+                    device);
+    }
+    std::string log() const { return readFile(data / "documents" / "HeadlessLog.txt"); }
+
+    /// The start dialog as the kept script measured it: Play clear of the amulet carousel, the
+    /// parts inside the window, five strip buttons that carry their pictures.
+    void expectStartDialogLaidOut() const {
+        EXPECT_TRUE(fs::exists(dir / "start-dialog.png"));
+        const auto bounds = boundsIn(log());
+        const Box window{0, 0, 1280, 720};
+        for (const char* name :
+             {"BTN_PINK", "AMULETH_PANEL", "NETWORK_CONNECTION_V", "MENU_BOOSTER_PANEL_BODY"}) {
+            ASSERT_TRUE(bounds.count(name)) << name << "\n" << log();
+            EXPECT_TRUE(inside(bounds.at(name), window)) << name << " " << bounds.at(name);
+        }
+        // The carousel once rose over the Play button in landscape.
+        EXPECT_FALSE(overlap(bounds.at("BTN_PINK"), bounds.at("AMULETH_PANEL")))
+            << bounds.at("BTN_PINK") << " / " << bounds.at("AMULETH_PANEL");
+        // A button without its booster's picture measures only its count label (about 28 x 18).
+        const Box strip = bounds.at("MENU_BOOSTER_PANEL_BODY");
+        for (int n = 1; n <= 5; ++n) {
+            const std::string name = "BTN_GUI_BUSTER__" + std::to_string(n);
+            ASSERT_TRUE(bounds.count(name)) << name;
+            const Box button = bounds.at(name);
+            EXPECT_GT(button.height, strip.height / 2) << name << " " << button;
+            EXPECT_GT(button.width, strip.height / 2) << name << " " << button;
+            EXPECT_TRUE(inside(button, strip)) << name << " " << button << " in " << strip;
+        }
+    }
+
     TempDir dir;
     LocalServer server{dir};
-    ASSERT_GT(server.port(), 0) << server.log();
-    const fs::path script = dir / "landscape-start-dialog.txt";
-    std::ofstream(script) << keptScript("landscape-start-dialog.txt", {{"@OUT@", dir.path().string()}});
-    const fs::path data = dir / "player";
-    const ClientRun run = runClient(
-        "--headless --seed 5 --size 1280x720 --device-id e2e-landscape --data-dir " + data.string() +
-        " --server http://127.0.0.1:" + std::to_string(server.port()) + " --script " + script.string());
-    const std::string log = readFile(data / "documents" / "HeadlessLog.txt");
-    ASSERT_EQ(run.status, 0) << run.output << "\n" << log;
-    EXPECT_TRUE(fs::exists(dir / "start-dialog.png"));
+    fs::path data = dir / "player";
+    int runs = 0;
+};
 
-    const auto bounds = boundsIn(log);
-    const Box window{0, 0, 1280, 720};
-    for (const char* name :
-         {"BTN_PINK", "AMULETH_PANEL", "NETWORK_CONNECTION_V", "MENU_BOOSTER_PANEL_BODY"}) {
-        ASSERT_TRUE(bounds.count(name)) << name << "\n" << log;
-        EXPECT_TRUE(inside(bounds.at(name), window)) << name << " " << bounds.at(name);
-    }
-    // The carousel once rose over the Play button in landscape.
-    EXPECT_FALSE(overlap(bounds.at("BTN_PINK"), bounds.at("AMULETH_PANEL")))
-        << bounds.at("BTN_PINK") << " / " << bounds.at("AMULETH_PANEL");
-    // A button without its booster's picture measures only its count label (about 28 x 18).
-    const Box strip = bounds.at("MENU_BOOSTER_PANEL_BODY");
-    for (int n = 1; n <= 5; ++n) {
-        const std::string name = "BTN_GUI_BUSTER__" + std::to_string(n);
-        ASSERT_TRUE(bounds.count(name)) << name;
-        const Box button = bounds.at(name);
-        EXPECT_GT(button.height, strip.height / 2) << name << " " << button;
-        EXPECT_GT(button.width, strip.height / 2) << name << " " << button;
-        EXPECT_TRUE(inside(button, strip)) << name << " " << button << " in " << strip;
-    }
+TEST_F(LandscapeE2E, TheStartDialogShowsPlayClearOfTheAmuletsAndABoosterStripWithButtons) {
+    const ClientRun first = play(kLevelOne, "1280x720", "e2e-landscape");
+    ASSERT_EQ(first.status, 0) << first.output << "\n" << log();
+    const ClientRun run = playStartDialog("e2e-landscape");
+    ASSERT_EQ(run.status, 0) << run.output << "\n" << log();
+    expectStartDialogLaidOut();
+}
+
+TEST_F(LandscapeE2E, APlayerWhoInstalledInPortraitSeesTheSameDialogInLandscape) {
+    // The first session in a portrait window installs the content of its texture set (SD); the
+    // landscape window would want HD, whose atlases are not on disk.
+    const ClientRun first = play(kLevelOne, "768x1024", "e2e-landscape-turned");
+    ASSERT_EQ(first.status, 0) << first.output << "\n" << log();
+    const ClientRun run = playStartDialog("e2e-landscape-turned");
+    ASSERT_EQ(run.status, 0) << run.output << "\n" << log();
+    EXPECT_NE(log().find("Config textures of the installed content kept: SD for HD"), std::string::npos)
+        << log();
+    expectStartDialogLaidOut();
 }
 
 }  // namespace
