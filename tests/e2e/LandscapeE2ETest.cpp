@@ -62,12 +62,12 @@ std::map<std::string, Box> boundsIn(const std::string& log) {
     return out;
 }
 
-/// A new player's first session: level 1 with its tutorial, won, and back to the map.
+/// A new player's first session: level 1 with its tutorial, won (the won dialog measured), and
+/// back to the map.
 const char* const kLevelOne =
     "wait-for \"Preloader remove\" 60000\nwait-for \"Field.start()\" 60000\nwait 2000\nplay-level 1\n"
-    "end-level won 3500 2\nwait-for \"[SHOW DIALOG] win_game\" 10000\nwait 1500\ntap-name BTN_BLUE\nwait "
-    "3000\n"
-    "deactivate\n";
+    "end-level won 3500 2\nwait-for \"[SHOW DIALOG] win_game\" 10000\nwait 1500\nlog-bounds MENU_WON_BODY\n"
+    "log-bounds BTN_BLUE\nlog-bounds NETWORK_CONNECTION_V\ntap-name BTN_BLUE\nwait 3000\ndeactivate\n";
 
 class LandscapeE2E : public ::testing::Test {
 protected:
@@ -122,6 +122,16 @@ protected:
 TEST_F(LandscapeE2E, TheStartDialogShowsPlayClearOfTheAmuletsAndABoosterStripWithButtons) {
     const ClientRun first = play(kLevelOne, "1280x720", "e2e-landscape");
     ASSERT_EQ(first.status, 0) << first.output << "\n" << log();
+    // The won dialog: its offline marker, once below the window, in it; the continue button,
+    // alone offline, in the middle of the body.
+    const auto won = boundsIn(log());
+    for (const char* name : {"MENU_WON_BODY", "BTN_BLUE", "NETWORK_CONNECTION_V"}) {
+        ASSERT_TRUE(won.count(name)) << name << "\n" << log();
+        EXPECT_TRUE(inside(won.at(name), Box{0, 0, 1280, 720})) << name << " " << won.at(name);
+    }
+    const Box body = won.at("MENU_WON_BODY"), button = won.at("BTN_BLUE");
+    EXPECT_NEAR(button.x + button.width / 2, body.x + body.width / 2, 2) << button << " in " << body;
+    EXPECT_FALSE(overlap(won.at("NETWORK_CONNECTION_V"), body)) << won.at("NETWORK_CONNECTION_V");
     const ClientRun run = playStartDialog("e2e-landscape");
     ASSERT_EQ(run.status, 0) << run.output << "\n" << log();
     expectStartDialogLaidOut();
