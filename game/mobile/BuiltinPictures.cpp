@@ -19,12 +19,6 @@ bool isDir(const std::filesystem::path& p) {
     return std::filesystem::is_directory(p, ec);
 }
 
-double scaleOf(const std::string& key) {
-    if (key == "MD") return 0.5;
-    if (key == "HD") return 2;
-    return 1;
-}
-
 }  // namespace
 
 std::optional<std::filesystem::path> BuiltinPictures::root() {
@@ -71,7 +65,7 @@ std::shared_ptr<vexel::Texture> BuiltinPictures::load(const std::string& name, c
 
 std::shared_ptr<vexel::Texture> BuiltinPictures::load(const std::string& name) {
     const std::string key = Config::assetScaleKey();
-    return load(name, key, scaleOf(key));
+    return load(name, key, Config::assetScaleOf(key));
 }
 
 }  // namespace nestora

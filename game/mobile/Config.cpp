@@ -87,6 +87,12 @@ std::string Config::assetScaleKey() {
     return "HD";
 }
 
+double Config::assetScaleOf(const std::string& key) {
+    if (key == "MD") return 0.5;
+    if (key == "HD") return 2;
+    return 1;
+}
+
 std::string Config::appBundleId() {
     return BUNDLE_ID;
 }

@@ -209,6 +209,8 @@ public:
     }
     /// "MD", "SD" or "HD" for an asset scale of 0.5, 1 or 2.
     static std::string assetScaleKey();
+    /// The asset scale of a texture-set key: 0.5 for "MD", 2 for "HD", 1 for any other.
+    static double assetScaleOf(const std::string& key);
     static std::string appBundleId();
     static std::string appId();
 

@@ -37,6 +37,17 @@ vexel::DisplayNode* findPart(const std::string& name, std::string& error) {
     return found;
 }
 
+// The object named by a command's one argument, PART; null with the error otherwise.
+vexel::DisplayNode* onlyPart(const std::string& arguments, const std::string& command, std::string& partName,
+                             std::string& error) {
+    std::istringstream in(arguments);
+    if (!(in >> partName) || !(in >> std::ws).eof()) {
+        error = command + " takes one PART";
+        return nullptr;
+    }
+    return findPart(partName, error);
+}
+
 // The name a label is known by: its own, else its nearest named holder's (the part).
 std::string labelName(const vexel::DisplayNode& label) {
     for (const vexel::DisplayNode* at = &label; at; at = at->parent())
@@ -61,6 +72,7 @@ void collectTexts(const vexel::DisplayNode& node, nlohmann::ordered_json& out) {
 void PartCommands::registerCommands() {
     vexel::ScriptExtensions::add("tap-in", {"tap-in PART NAME", true, nullptr, tapIn});
     vexel::ScriptExtensions::add("log-texts", {"log-texts PART", true, logTexts});
+    vexel::ScriptExtensions::add("log-bounds", {"log-bounds PART", true, logBounds});
 }
 
 std::string PartCommands::tapIn(const std::string& arguments, vexel::ScriptHost& host) {
@@ -84,15 +96,22 @@ std::string PartCommands::tapIn(const std::string& arguments, vexel::ScriptHost&
 }
 
 std::string PartCommands::logTexts(const std::string& arguments) {
-    std::istringstream in(arguments);
-    std::string partName;
-    if (!(in >> partName) || !(in >> std::ws).eof()) return "log-texts takes one PART";
-    std::string error;
-    vexel::DisplayNode* holder = findPart(partName, error);
+    std::string partName, error;
+    vexel::DisplayNode* holder = onlyPart(arguments, "log-texts", partName, error);
     if (!holder) return error;
     nlohmann::ordered_json texts = nlohmann::ordered_json::object();
     collectTexts(*holder, texts);
     Log::add("[texts] " + texts.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    return {};
+}
+
+std::string PartCommands::logBounds(const std::string& arguments) {
+    std::string partName, error;
+    vexel::DisplayNode* holder = onlyPart(arguments, "log-bounds", partName, error);
+    if (!holder) return error;
+    const vexel::Rect r = holder->getBounds(Config::vexelStage.get());
+    const nlohmann::ordered_json box{{"x", r.x}, {"y", r.y}, {"width", r.width}, {"height", r.height}};
+    Log::add("[bounds] " + partName + " " + box.dump());
     return {};
 }
 

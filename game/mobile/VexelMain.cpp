@@ -11,6 +11,7 @@
 #include "game/net/Connection.h"
 #include "game/net/UrlManager.h"
 #include "game/net/socialapi/NetworkEvent.h"
+#include "game/net/version/VersionGame.h"
 #include "game/utils/AssetLoader.h"
 #include "game/utils/DebugPanel.h"
 #include "game/utils/EnterFramePlayer.h"
@@ -23,6 +24,19 @@
 #include "vexel/runtime/Lifecycle.h"
 
 namespace nestora {
+
+namespace {
+
+// The window may have another size than at the install: the content on disk holds one texture
+// set, whose atlases the asset library looks up by their key, so that set stays in use.
+void keepInstalledTextures() {
+    const std::string installed = VersionGame::contentTextures();
+    if (installed.empty() || installed == Config::assetScaleKey()) return;
+    Log::add("Config textures of the installed content kept:", installed, "for", Config::assetScaleKey());
+    Config::assetScaleFactor = Config::assetScaleOf(installed);
+}
+
+}  // namespace
 
 VexelMain::~VexelMain() = default;
 
@@ -40,6 +54,7 @@ void VexelMain::initVexel(const std::shared_ptr<vexel::NativeStage>& nativeStage
     Config::isPortrait = GameUtils::getIsPortrait(Config::stageWidth, Config::stageHeight);
     Config::scaleFactor = GameUtils::searchScaleFactor(Config::stageWidth);
     Config::assetScaleFactor = GameUtils::searchAssetScaleFactor(Config::stageWidth);
+    keepInstalledTextures();
     Config::my_scale = GameUtils::searchScale();
     Config::my_dialog_scale = GameUtils::searchDialogScale();
     Log::add("Config stage width/height", Config::stageWidth, Config::stageHeight);

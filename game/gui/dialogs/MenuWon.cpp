@@ -204,8 +204,11 @@ void MenuWon::onNewElementAdded(const std::string& partName) {
 }
 
 void MenuWon::placeButtons(bool withShare) {
+    // The centre is the body's: the landscape layout draws the body left of the dialog's origin.
+    const auto body = part("MENU_WON_BODY");
+    const double centre = body ? body->x() : 0;
     for (const char* name : {"BTN_BLUE", "TEXT_CONTINUE"})
-        if (auto p = part(name)) p->setX(withShare ? CONTINUE_X_WITH_SHARE : 0);
+        if (auto p = part(name)) p->setX(centre + (withShare ? CONTINUE_X_WITH_SHARE : 0));
     for (const char* name : {"BTN_PINK", "TEXT_SHARE_1"})
         if (auto p = part(name)) p->setVisible(withShare);
 }

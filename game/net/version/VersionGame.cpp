@@ -100,7 +100,16 @@ void VersionGame::setContentVersion(int32_t version) {
     auto& store = versionStore();
     store.set("contentVersion", version);
     store.set("appVersion", appVersionNumber());
+    store.set("textures", Config::assetScaleKey());
     if (!store.flush()) Log::add("[VersionGame] content version not written");
+}
+
+std::string VersionGame::contentTextures() {
+    if (getContentVersion() == 0) return "";
+    const auto textures = versionStore().get("textures");
+    if (!textures || !textures->is_string()) return "";
+    const std::string key = textures->get<std::string>();
+    return key == "MD" || key == "SD" || key == "HD" ? key : "";
 }
 
 void VersionGame::clear() {

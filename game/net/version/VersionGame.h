@@ -24,8 +24,12 @@ public:
 
     /// The installed content version (0: none); the first call loads the stored record.
     static int32_t getContentVersion();
-    /// Holds the version and stores it with the running application version, flushed at once.
+    /// Holds the version and stores it with the running application version and the texture set
+    /// in use (`Config::assetScaleKey`, the set the update fetched), flushed at once.
     static void setContentVersion(int32_t version);
+    /// The texture set ("MD", "SD" or "HD") the installed content holds; empty without content
+    /// or when its record does not say.
+    static std::string contentTextures();
     /// The load step of the first getContentVersion(); may clear the content.
     static void loadLocalContentVersion();
     /// Forgets the installed content: erases the record and deletes the content folder.

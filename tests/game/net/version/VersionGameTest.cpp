@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/mobile/Config.h"
 #include "tests/game/net/update/UpdateFixture.h"
 #include "tests/support/PackFixture.h"
 
@@ -74,6 +75,26 @@ TEST_F(VersionGameTest, IncompleteRecordsAreIgnoredAndTheContentStays) {
         EXPECT_EQ(VersionGame::getContentVersion(), 0) << record;
         EXPECT_TRUE(fs::exists(assets() / "data" / "x.json")) << record;
     }
+}
+
+TEST_F(VersionGameTest, TheInstalledContentNamesTheTextureSetItWasFetchedFor) {
+    EXPECT_EQ(VersionGame::contentTextures(), "") << "no content";
+    Config::assetScaleFactor = 2;
+    VersionGame::setContentVersion(6);
+    Config::assetScaleFactor = 1;  // a later start in a smaller window
+    reload();
+    EXPECT_EQ(VersionGame::contentTextures(), "HD");
+    // Records that do not say which set: written before the set was kept, or damaged.
+    const nlohmann::json stored[] = {nullptr, "", "XD", 2, "hd"};
+    for (const auto& textures : stored) {
+        store().set("textures", textures);
+        reload();
+        EXPECT_EQ(VersionGame::getContentVersion(), 6) << textures;
+        EXPECT_EQ(VersionGame::contentTextures(), "") << textures;
+    }
+    store().remove("textures");
+    reload();
+    EXPECT_EQ(VersionGame::contentTextures(), "");
 }
 
 TEST_F(VersionGameTest, MinimumApplicationVersionIsKeptInTheInstallStore) {

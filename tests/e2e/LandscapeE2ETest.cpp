@@ -1,0 +1,152 @@
+// The level start dialog in a landscape window, as a player meets it against a local server:
+// its Play button clear of the amulet carousel, every part inside the window, and the booster
+// strip showing its buttons, the first of which opens the booster shop; for a new player and for
+// one whose content was installed in a portrait window.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/e2e/ClientRun.h"
+#include "tests/e2e/KeptScript.h"
+#include "tests/e2e/LocalServer.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nestora::test::ClientRun;
+using nestora::test::keptScript;
+using nestora::test::LocalServer;
+using nestora::test::readFile;
+using nestora::test::runClient;
+using nestora::test::TempDir;
+
+struct Box {
+    double x = 0, y = 0, width = 0, height = 0;
+    double right() const { return x + width; }
+    double bottom() const { return y + height; }
+};
+
+bool overlap(const Box& a, const Box& b) {
+    return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
+}
+
+bool inside(const Box& inner, const Box& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.right() <= outer.right() &&
+           inner.bottom() <= outer.bottom();
+}
+
+std::ostream& operator<<(std::ostream& out, const Box& b) {
+    return out << b.x << "," << b.y << " " << b.width << "x" << b.height;
+}
+
+/// The "[bounds] NAME {...}" lines of a log, by name (the last line of a name wins).
+std::map<std::string, Box> boundsIn(const std::string& log) {
+    std::map<std::string, Box> out;
+    const std::string mark = "[bounds] ";
+    for (auto at = log.find(mark); at != std::string::npos; at = log.find(mark, at + 1)) {
+        const auto nameEnd = log.find(' ', at + mark.size());
+        const auto end = log.find('\n', at);
+        if (nameEnd == std::string::npos || nameEnd > end) continue;
+        const auto box = nlohmann::json::parse(log.substr(nameEnd + 1, end - nameEnd - 1), nullptr, false);
+        if (!box.is_object()) continue;
+        out[log.substr(at + mark.size(), nameEnd - at - mark.size())] = {
+            box.value("x", 0.0), box.value("y", 0.0), box.value("width", 0.0), box.value("height", 0.0)};
+    }
+    return out;
+}
+
+/// A new player's first session: level 1 with its tutorial, won (the won dialog measured), and
+/// back to the map.
+const char* const kLevelOne =
+    "wait-for \"Preloader remove\" 60000\nwait-for \"Field.start()\" 60000\nwait 2000\nplay-level 1\n"
+    "end-level won 3500 2\nwait-for \"[SHOW DIALOG] win_game\" 10000\nwait 1500\nlog-bounds MENU_WON_BODY\n"
+    "log-bounds BTN_BLUE\nlog-bounds NETWORK_CONNECTION_V\ntap-name BTN_BLUE\nwait 3000\ndeactivate\n";
+
+class LandscapeE2E : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_GT(server.port(), 0) << server.log(); }
+
+    /// Runs `script` (text) as the player of `data` on device `device` in a window of `size`.
+    ClientRun play(const std::string& script, const std::string& size, const std::string& device) {
+        const fs::path file = dir / ("run-" + std::to_string(++runs) + ".txt");
+        std::ofstream(file) << script;
+        return runClient("--headless --seed 5 --size " + size + " --device-id " + device + " --data-dir " +
+                         data.string() + " --server http://127.0.0.1:" + std::to_string(server.port()) +
+                         " --script " + file.string());
+    }
+    ClientRun playStartDialog(const std::string& device) {
+        return play(keptScript("landscape-start-dialog.txt", {{"@OUT@", dir.path().string()}}), "1280x720",
+                    device);
+    }
+    std::string log() const { return readFile(data / "documents" / "HeadlessLog.txt"); }
+
+    /// The start dialog as the kept script measured it: Play clear of the amulet carousel, the
+    /// parts inside the window, five strip buttons that carry their pictures.
+    void expectStartDialogLaidOut() const {
+        EXPECT_TRUE(fs::exists(dir / "start-dialog.png"));
+        const auto bounds = boundsIn(log());
+        const Box window{0, 0, 1280, 720};
+        for (const char* name :
+             {"BTN_PINK", "AMULETH_PANEL", "NETWORK_CONNECTION_V", "MENU_BOOSTER_PANEL_BODY"}) {
+            ASSERT_TRUE(bounds.count(name)) << name << "\n" << log();
+            EXPECT_TRUE(inside(bounds.at(name), window)) << name << " " << bounds.at(name);
+        }
+        // The carousel once rose over the Play button in landscape.
+        EXPECT_FALSE(overlap(bounds.at("BTN_PINK"), bounds.at("AMULETH_PANEL")))
+            << bounds.at("BTN_PINK") << " / " << bounds.at("AMULETH_PANEL");
+        // A button without its booster's picture measures only its count label (about 28 x 18).
+        const Box strip = bounds.at("MENU_BOOSTER_PANEL_BODY");
+        for (int n = 1; n <= 5; ++n) {
+            const std::string name = "BTN_GUI_BUSTER__" + std::to_string(n);
+            ASSERT_TRUE(bounds.count(name)) << name;
+            const Box button = bounds.at(name);
+            EXPECT_GT(button.height, strip.height / 2) << name << " " << button;
+            EXPECT_GT(button.width, strip.height / 2) << name << " " << button;
+            EXPECT_TRUE(inside(button, strip)) << name << " " << button << " in " << strip;
+        }
+    }
+
+    TempDir dir;
+    LocalServer server{dir};
+    fs::path data = dir / "player";
+    int runs = 0;
+};
+
+TEST_F(LandscapeE2E, TheStartDialogShowsPlayClearOfTheAmuletsAndABoosterStripWithButtons) {
+    const ClientRun first = play(kLevelOne, "1280x720", "e2e-landscape");
+    ASSERT_EQ(first.status, 0) << first.output << "\n" << log();
+    // The won dialog: its offline marker, once below the window, in it; the continue button,
+    // alone offline, in the middle of the body.
+    const auto won = boundsIn(log());
+    for (const char* name : {"MENU_WON_BODY", "BTN_BLUE", "NETWORK_CONNECTION_V"}) {
+        ASSERT_TRUE(won.count(name)) << name << "\n" << log();
+        EXPECT_TRUE(inside(won.at(name), Box{0, 0, 1280, 720})) << name << " " << won.at(name);
+    }
+    const Box body = won.at("MENU_WON_BODY"), button = won.at("BTN_BLUE");
+    EXPECT_NEAR(button.x + button.width / 2, body.x + body.width / 2, 2) << button << " in " << body;
+    EXPECT_FALSE(overlap(won.at("NETWORK_CONNECTION_V"), body)) << won.at("NETWORK_CONNECTION_V");
+    const ClientRun run = playStartDialog("e2e-landscape");
+    ASSERT_EQ(run.status, 0) << run.output << "\n" << log();
+    expectStartDialogLaidOut();
+}
+
+TEST_F(LandscapeE2E, APlayerWhoInstalledInPortraitSeesTheSameDialogInLandscape) {
+    // The first session in a portrait window installs the content of its texture set (SD); the
+    // landscape window would want HD, whose atlases are not on disk.
+    const ClientRun first = play(kLevelOne, "768x1024", "e2e-landscape-turned");
+    ASSERT_EQ(first.status, 0) << first.output << "\n" << log();
+    const ClientRun run = playStartDialog("e2e-landscape-turned");
+    ASSERT_EQ(run.status, 0) << run.output << "\n" << log();
+    EXPECT_NE(log().find("Config textures of the installed content kept: SD for HD"), std::string::npos)
+        << log();
+    expectStartDialogLaidOut();
+}
+
+}  // namespace
