@@ -649,6 +649,28 @@ void SqliteStorage::transaction(const std::function<void(StorageTransaction&)>& 
     if (job.error) std::rethrow_exception(job.error);
 }
 
+// The same path without a waiting caller: the job lives on the heap until its completion ran.
+void SqliteStorage::queueTransaction(std::function<void(StorageTransaction&)> work, TransactionDone done) {
+    auto job = std::make_unique<Job>();
+    job->ownedWork = std::move(work);
+    job->work = &job->ownedWork;
+    job->done = std::move(done);
+    if (times_) job->queued = StageTimes::Clock::now();
+    std::exception_ptr refused;
+    {
+        std::lock_guard lock(mutex_);
+        if (stopping_)
+            refused = std::make_exception_ptr(StorageError("the store is closing"));
+        else if (broken_)
+            refused = std::make_exception_ptr(
+                StorageError("the store stopped after its log could not be put on the disk"));
+        else
+            queue_.push_back(job.release());
+    }
+    if (refused) return job->done(refused);
+    queued_.notify_one();
+}
+
 void SqliteStorage::writerLoop() {
     nameThisThread("store-writer");
     std::vector<Job*> group;
@@ -690,13 +712,33 @@ void SqliteStorage::release(std::vector<Job*>& group) {
         const auto now = StageTimes::Clock::now();
         for (Job* job : group) job->released = now;
     }
-    // A job lives on its caller's stack, and its caller returns once its batch is woken: the jobs
-    // are not touched after the wakes.
+    // A waiting caller's job lives on its stack, and the caller returns once its batch is woken:
+    // those jobs are not touched after the wakes. Queued jobs are the store's until completed.
     std::vector<std::shared_ptr<AnswerBatch>> answered;
-    for (Job* job : group)
-        if (job->batch->answerOne()) answered.push_back(job->batch);
+    std::vector<std::unique_ptr<Job>> queued;
+    for (Job* job : group) {
+        if (!job->batch)
+            queued.emplace_back(job);
+        else if (job->batch->answerOne())
+            answered.push_back(job->batch);
+    }
     group.clear();
     for (const auto& batch : answered) batch->wakeAll();
+    if (!queued.empty()) complete(std::move(queued));
+}
+
+// On the thread that learnt the outcome (the log's syncer, or the writer when it does not
+// sync): a completion writes its reply from here, where a hand-over to another thread would
+// wake one for every command.
+void SqliteStorage::complete(std::vector<std::unique_ptr<Job>> jobs) {
+    for (auto& job : jobs) {
+        if (times_) {
+            times_->addSince(StageTimes::Wake, job->released);
+            times_->addSince(StageTimes::Total, job->queued);
+        }
+        job->done(job->error);
+        job.reset();
+    }
 }
 
 void SqliteStorage::finishGroup(std::vector<Job*>& group, std::uint64_t number) {
