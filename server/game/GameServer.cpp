@@ -254,14 +254,21 @@ void GameServer::applyOnSnapshot(std::shared_ptr<const nlohmann::json> command,
     };
     storage_.queueTransaction(work, [this, run, command = std::move(command), who = std::move(who),
                                      done = std::move(done)](std::exception_ptr error) mutable {
-        if (error) return done(error, {});
+        // The run (its limits count in this server) is let go before the answer: once the
+        // answer is out, the server may be stopped and destroyed.
+        if (error) {
+            run.reset();
+            return done(error, {});
+        }
         if (run->saved) run->hourly.keep();
         if (!run->saved && !run->storedReply) {
             run.reset();
             return applyInStore(std::move(command), std::move(who), std::move(done));
         }
         for (const std::string& line : run->lines) log_(line);
-        done(nullptr, run->saved ? std::string(*run->body) : std::move(*run->storedReply));
+        std::string body = run->saved ? std::string(*run->body) : std::move(*run->storedReply);
+        run.reset();
+        done(nullptr, std::move(body));
     });
 }
 
@@ -294,11 +301,13 @@ void GameServer::applyInStore(std::shared_ptr<const nlohmann::json> command,
         recordReply(tx, player.id, *who, reply);
         run->body = *reply;
     };
-    storage_.queueTransaction(work, [this, run, done = std::move(done)](std::exception_ptr error) {
+    storage_.queueTransaction(work, [this, run, done = std::move(done)](std::exception_ptr error) mutable {
         // On a failure too: what the last run found out, beside the failure its caller logs.
         if (!error) run->hourly.keep();
         for (const std::string& line : run->lines) log_(line);
-        done(error, error ? std::string() : std::move(run->body));
+        std::string body = error ? std::string() : std::move(run->body);
+        run.reset();  // before the answer, as above
+        done(error, std::move(body));
     });
 }
 

@@ -132,6 +132,12 @@ HttpConnection::HttpConnection(tcp::socket socket, std::string address, Connecti
 }
 
 HttpConnection::~HttpConnection() {
+    // The last owner may be a thread of the store (it wrote the reply). The socket and the slot
+    // are let go before the front hears that the connection is gone: a stopping front may be
+    // destroyed at once after, and the socket's close needs the front's event loop.
+    beast::error_code ec;
+    socket_.close(ec);
+    slot_ = ConnectionsByAddress::Slot();
     if (id_) shared_.open.remove(id_);
 }
 

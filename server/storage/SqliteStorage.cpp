@@ -519,11 +519,14 @@ SqliteStorage::SqliteStorage(const SqliteStorageOptions& options,
         syncer_ = std::thread([this] { syncLoop(); });
     }
     checkpointer_ = std::make_unique<WalCheckpointer>(file_, kCheckpointEvery);
+    replier_ = std::thread([this] { replyLoop(); });
     writer_ = std::thread([this] { writerLoop(); });
     if (options.realtimePriority > 0) {
         priorityRefusal_ = setRealtimePriority(writer_, options.realtimePriority);
         if (priorityRefusal_.empty() && syncer_.joinable())
             priorityRefusal_ = setRealtimePriority(syncer_, options.realtimePriority);
+        if (priorityRefusal_.empty())
+            priorityRefusal_ = setRealtimePriority(replier_, options.realtimePriority);
     }
 }
 
@@ -543,6 +546,12 @@ SqliteStorage::~SqliteStorage() {
         syncQueued_.notify_all();
         syncer_.join();
     }
+    {
+        std::lock_guard lock(replyMutex_);
+        replyStopping_ = true;
+    }
+    replyQueued_.notify_all();
+    replier_.join();  // after it has run every completion handed to it
     if (walFd_ >= 0) ::close(walFd_);
     if (times_) std::fprintf(stderr, "store stage times:\n%s", times_->report().c_str());
 }
@@ -724,18 +733,40 @@ void SqliteStorage::release(std::vector<Job*>& group) {
     }
     group.clear();
     for (const auto& batch : answered) batch->wakeAll();
-    if (!queued.empty()) complete(std::move(queued));
+    if (queued.empty()) return;
+    {
+        std::lock_guard lock(replyMutex_);
+        for (auto& job : queued) unreplied_.push_back(std::move(job));
+    }
+    replyQueued_.notify_one();
 }
 
-// On the thread that learnt the outcome (the log's syncer, or the writer when it does not
-// sync): a completion writes its reply from here, where a hand-over to another thread would
-// wake one for every command.
+// The completions run apart from the syncer, so that it starts the next sync at once.
+void SqliteStorage::replyLoop() {
+    nameThisThread("store-replier");
+    std::vector<std::unique_ptr<Job>> batch;
+    for (;;) {
+        {
+            std::unique_lock lock(replyMutex_);
+            replyQueued_.wait(lock, [&] { return replyStopping_ || !unreplied_.empty(); });
+            if (unreplied_.empty()) return;
+            batch.swap(unreplied_);
+        }
+        complete(std::move(batch));
+        batch.clear();
+    }
+}
+
+// On the store's replier thread: a completion writes its reply from here, where a hand-over to
+// the front's threads would wake one for every command.
 void SqliteStorage::complete(std::vector<std::unique_ptr<Job>> jobs) {
     for (auto& job : jobs) {
         if (times_) {
             times_->addSince(StageTimes::Wake, job->released);
             times_->addSince(StageTimes::Total, job->queued);
         }
+        // The work goes first: what it holds may belong to whoever the answer releases.
+        job->ownedWork = nullptr;
         job->done(job->error);
         job.reset();
     }

@@ -107,6 +107,7 @@ private:
     void release(std::vector<Job*>& group);
     /// Runs the completions of an answered group's queued jobs, on this thread.
     void complete(std::vector<std::unique_ptr<Job>> jobs);
+    void replyLoop();
 
     std::filesystem::path file_;
     std::unique_ptr<StageTimes> times_;   // null unless timing
@@ -135,6 +136,14 @@ private:
     bool syncStopping_ = false;
     std::atomic<bool> broken_{false};
     std::thread syncer_;
+
+    // The replier: runs the completions of answered queued jobs (which write their replies),
+    // one wake a group, while the syncer goes on with the next sync.
+    std::mutex replyMutex_;
+    std::condition_variable replyQueued_;
+    std::vector<std::unique_ptr<Job>> unreplied_;
+    bool replyStopping_ = false;
+    std::thread replier_;
 
     std::unique_ptr<WalCheckpointer> checkpointer_;  // started once the schema is current
     std::string priorityRefusal_;

@@ -138,6 +138,7 @@ public:
         } catch (...) {
             error = std::current_exception();
         }
+        work = nullptr;  // what it holds may belong to whoever the answer releases
         done(error);
     }
 
