@@ -152,7 +152,7 @@ void GameServer::handle(const std::string& data, const std::string& remoteAddres
             malformed("\"" + act + "\" of " + player + " has no request id and a time outside the window",
                       remoteAddress));
     BodyDone done = [this, act, secret = proof.issuedSecret, answer = std::move(answer)](
-                        std::exception_ptr error, std::string body) {
+                        const std::exception_ptr& error, std::string body) {
         if (error) {
             // Nothing of the command was kept: a resend may succeed, so the body is the one the
             // client resends on.
@@ -178,7 +178,7 @@ void GameServer::apply(std::shared_ptr<const nlohmann::json> command, const std:
                         textField(*command, "sig"), act, rid, now_(), deviceOf(*command)});
     if (!snapshot) snapshot = storage_.snapshot(who->network, who->userId);
     if (snapshot) return applyOnSnapshot(std::move(command), std::move(who), *snapshot, std::move(done));
-    applyInStore(std::move(command), std::move(who), std::move(done));
+    applyInStore(command, who, std::move(done));
 }
 
 namespace {
@@ -213,7 +213,7 @@ void GameServer::applyOnSnapshot(std::shared_ptr<const nlohmann::json> command,
     // A resend of the last command is answered with its reply, from memory once that is on the
     // disk, else from the store: no use running it again.
     if (who->rid && snapshot.lastRequest == who->requestKey()) {
-        if (!snapshot.lastReply) return applyInStore(std::move(command), std::move(who), std::move(done));
+        if (!snapshot.lastReply) return applyInStore(command, who, std::move(done));
         log_(answeredAgain(*who, snapshot.lastSig));
         return done(nullptr, *snapshot.lastReply);
     }
@@ -229,7 +229,7 @@ void GameServer::applyOnSnapshot(std::shared_ptr<const nlohmann::json> command,
         (*findCommandHandler(who->act))(context);
     } catch (const NeedsStore&) {
         run.reset();  // gives back what it counted before the run inside the store counts again
-        return applyInStore(std::move(command), std::move(who), std::move(done));
+        return applyInStore(command, who, std::move(done));
     }
     model.markContacted();
     run->prepared = prepareState(*snapshot.state, std::move(state));
@@ -253,7 +253,7 @@ void GameServer::applyOnSnapshot(std::shared_ptr<const nlohmann::json> command,
         run->saved = true;
     };
     storage_.queueTransaction(work, [this, run, command = std::move(command), who = std::move(who),
-                                     done = std::move(done)](std::exception_ptr error) mutable {
+                                     done = std::move(done)](const std::exception_ptr& error) mutable {
         // The run (its limits count in this server) is let go before the answer: once the
         // answer is out, the server may be stopped and destroyed.
         if (error) {
@@ -263,7 +263,7 @@ void GameServer::applyOnSnapshot(std::shared_ptr<const nlohmann::json> command,
         if (run->saved) run->hourly.keep();
         if (!run->saved && !run->storedReply) {
             run.reset();
-            return applyInStore(std::move(command), std::move(who), std::move(done));
+            return applyInStore(command, who, std::move(done));
         }
         for (const std::string& line : run->lines) log_(line);
         std::string body = run->saved ? std::string(*run->body) : std::move(*run->storedReply);
@@ -272,8 +272,8 @@ void GameServer::applyOnSnapshot(std::shared_ptr<const nlohmann::json> command,
     });
 }
 
-void GameServer::applyInStore(std::shared_ptr<const nlohmann::json> command,
-                              std::shared_ptr<const CommandIdentity> who, BodyDone done) {
+void GameServer::applyInStore(const std::shared_ptr<const nlohmann::json>& command,
+                              const std::shared_ptr<const CommandIdentity>& who, BodyDone done) {
     auto run = std::make_shared<StoreRun>(perHour_);
     auto work = [this, run, command, who](StorageTransaction& tx) {
         run->lines.clear();
@@ -301,14 +301,16 @@ void GameServer::applyInStore(std::shared_ptr<const nlohmann::json> command,
         recordReply(tx, player.id, *who, reply);
         run->body = *reply;
     };
-    storage_.queueTransaction(work, [this, run, done = std::move(done)](std::exception_ptr error) mutable {
-        // On a failure too: what the last run found out, beside the failure its caller logs.
-        if (!error) run->hourly.keep();
-        for (const std::string& line : run->lines) log_(line);
-        std::string body = error ? std::string() : std::move(run->body);
-        run.reset();  // before the answer, as above
-        done(error, std::move(body));
-    });
+    storage_.queueTransaction(work,
+                              [this, run, done = std::move(done)](const std::exception_ptr& error) mutable {
+                                  // On a failure too: what the last run found out, beside the failure its
+                                  // caller logs.
+                                  if (!error) run->hourly.keep();
+                                  for (const std::string& line : run->lines) log_(line);
+                                  std::string body = error ? std::string() : std::move(run->body);
+                                  run.reset();  // before the answer, as above
+                                  done(error, std::move(body));
+                              });
 }
 
 void GameServer::recordReply(StorageTransaction& tx, std::int64_t playerId, const CommandIdentity& who,

@@ -79,8 +79,8 @@ private:
     void applyOnSnapshot(std::shared_ptr<const nlohmann::json> command,
                          std::shared_ptr<const CommandIdentity> who, const StateSnapshot& snapshot,
                          BodyDone done);
-    void applyInStore(std::shared_ptr<const nlohmann::json> command,
-                      std::shared_ptr<const CommandIdentity> who, BodyDone done);
+    void applyInStore(const std::shared_ptr<const nlohmann::json>& command,
+                      const std::shared_ptr<const CommandIdentity>& who, BodyDone done);
     /// Records the reply of a command that has a request id; `packed` is the body already
     /// packed for the store, or empty. The store keeps `body` itself, not a copy.
     static void recordReply(StorageTransaction& tx, std::int64_t playerId, const CommandIdentity& who,

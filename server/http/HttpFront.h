@@ -14,8 +14,9 @@ namespace nestora::server {
 /// Listens on one address and hands whole requests to the registered routes. Connections are
 /// served by events on a small pool of threads: one that waits for its client, or sends to a
 /// slow one, holds no thread. A route's handler runs on a pool thread once its request is
-/// whole and may block (a command waits for the store); the log function is called from those
-/// threads and must be thread-safe. Unknown paths answer 404.
+/// whole; it may block (holding its thread), or answer later from another thread
+/// (`postLater`). The log function is called from any of those threads and must be
+/// thread-safe. Unknown paths answer 404.
 class HttpFront {
 public:
     using Handler = HttpRoutes::Handler;

@@ -235,7 +235,7 @@ TEST_P(StoreTest, QueuedTransactionsAreAnsweredOnceEachAfterTheirCommit) {
                     tx.findOrCreatePlayerByNetwork("ok", std::to_string(i), 1);
                     if (fails) throw std::runtime_error("refused " + std::to_string(i));
                 },
-                [&, i](std::exception_ptr error) {
+                [&, i](const std::exception_ptr& error) {
                     const std::string stored = query(
                         "SELECT count(*) FROM players WHERE network_user_id = '" + std::to_string(i) + "'");
                     std::lock_guard lock(mutex);
