@@ -57,8 +57,26 @@ std::string Base64::DecodeBytes(std::string_view text) {
     char* at = out.data();
     unsigned group = 0;
     int count = 0;
-    for (char c : text) {
-        const int value = kReverse[static_cast<unsigned char>(c)];
+    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t size = text.size();
+    for (size_t i = 0; i < size;) {
+        // Whole groups of four characters of the alphabet, as nearly all of a line is, at once;
+        // a character outside it (a line's end) goes the way of one character at a time.
+        if (count == 0 && i + 4 <= size) {
+            const int a = kReverse[in[i]], b = kReverse[in[i + 1]], c = kReverse[in[i + 2]],
+                      d = kReverse[in[i + 3]];
+            if ((a | b | c | d) >= 0) {
+                const unsigned bits = (static_cast<unsigned>(a) << 18) | (static_cast<unsigned>(b) << 12) |
+                                      (static_cast<unsigned>(c) << 6) | static_cast<unsigned>(d);
+                at[0] = static_cast<char>((bits >> 16) & 0xFF);
+                at[1] = static_cast<char>((bits >> 8) & 0xFF);
+                at[2] = static_cast<char>(bits & 0xFF);
+                at += 3;
+                i += 4;
+                continue;
+            }
+        }
+        const int value = kReverse[in[i++]];
         if (value < 0) continue;
         group = (group << 6) | static_cast<unsigned>(value);
         if (++count == 4) {

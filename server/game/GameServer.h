@@ -2,6 +2,7 @@
 // The game server's command page: signed commands in, Base64 replies out.
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -51,22 +52,35 @@ class GameServer {
 public:
     GameServer(Storage& storage, GameTables tables, GameSettings settings, LogFn log, NowFn now = systemNow);
 
+    /// Hears a command's answer, once.
+    using AnswerFn = std::function<void(GameAnswer)>;
+
+    /// Takes one command and answers it through `answer`: at once when the command needs no
+    /// store, else once the store has its outcome on the disk (from the store's completion
+    /// runner), holding no thread meanwhile.
+    void handle(const std::string& data, const std::string& remoteAddress, AnswerFn answer);
+    /// The same, waiting for the answer (never on a thread the store's completions need).
     GameAnswer handle(const std::string& data, const std::string& remoteAddress);
 
     const GameSettings& settings() const { return settings_; }
 
 private:
+    /// Hears a command's reply body, or the failure that kept it from being stored.
+    using BodyDone = std::function<void(std::exception_ptr, std::string)>;
+
     GameAnswer malformed(const std::string& why, const std::string& remoteAddress);
     /// False (and a log line at the first refusal of a window) when the key is over its limit.
     bool withinLimit(const std::string& key, int limit, std::int64_t now, const std::string& remoteAddress);
     /// `snapshot` is the player as the store's memory held it when the command came, if it did.
-    std::string apply(const nlohmann::json& command, const std::string& act, std::optional<std::int64_t> rid,
-                      std::optional<StateSnapshot> snapshot);
+    void apply(std::shared_ptr<const nlohmann::json> command, const std::string& act,
+               std::optional<std::int64_t> rid, std::optional<StateSnapshot> snapshot, BodyDone done);
     /// The command run on a snapshot of its player, its result written when the state is still
-    /// the snapshot's; none when it has to run inside a transaction instead.
-    std::optional<std::string> applyOnSnapshot(const nlohmann::json& command, const CommandIdentity& who,
-                                               const StateSnapshot& snapshot);
-    std::string applyInStore(const nlohmann::json& command, const CommandIdentity& who);
+    /// the snapshot's; run inside a transaction instead when that cannot be.
+    void applyOnSnapshot(std::shared_ptr<const nlohmann::json> command,
+                         std::shared_ptr<const CommandIdentity> who, const StateSnapshot& snapshot,
+                         BodyDone done);
+    void applyInStore(const std::shared_ptr<const nlohmann::json>& command,
+                      const std::shared_ptr<const CommandIdentity>& who, BodyDone done);
     /// Records the reply of a command that has a request id; `packed` is the body already
     /// packed for the store, or empty. The store keeps `body` itself, not a copy.
     static void recordReply(StorageTransaction& tx, std::int64_t playerId, const CommandIdentity& who,

@@ -10,7 +10,10 @@
 
 namespace nestora::server {
 
-GameServices::~GameServices() = default;
+GameServices::~GameServices() {
+    // Commands the store still holds finish while the game server is there to hear them.
+    storage.reset();
+}
 
 namespace {
 // PostgreSQL when an address is given (the command line's, else the settings'), else the
@@ -67,6 +70,9 @@ std::unique_ptr<GameServices> startGameServices(HttpFront& front, const ServerOp
             services->notices.push_back("game: star points of " + std::to_string(stars) +
                                         " levels read from " + levels.string());
             services->game = registerGameServer(front, *services->storage, std::move(*tables), settings, log);
+            // On PostgreSQL a command still holds its thread through the database's round trips.
+            if (services->storage->kind() != "sqlite")
+                front.setThreads(HttpFront::kThreadsForWaitingHandlers);
         }
     } else {
         services->notices.push_back("game server not started: " + tablesError +

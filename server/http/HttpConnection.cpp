@@ -132,11 +132,20 @@ HttpConnection::HttpConnection(tcp::socket socket, std::string address, Connecti
 }
 
 HttpConnection::~HttpConnection() {
+    // The last owner may be a thread of the store (it wrote the reply). The socket and the slot
+    // are let go before the front hears that the connection is gone: a stopping front may be
+    // destroyed at once after, and the socket's close needs the front's event loop.
+    beast::error_code ec;
+    socket_.close(ec);
+    slot_ = ConnectionsByAddress::Slot();
     if (id_) shared_.open.remove(id_);
 }
 
 void HttpConnection::start() {
     id_ = shared_.open.add(weak_from_this());
+    // Replies written at once by the thread that has them must never wait for the peer.
+    beast::error_code ec;
+    socket_.non_blocking(true, ec);
     nextRequest();
 }
 
@@ -272,10 +281,28 @@ void HttpConnection::answer() {
     const unsigned version = message.version();
     HttpRequest request = requestOf(std::move(message), address_,
                                     route_ ? std::move(route_->matches) : std::vector<std::string>{});
+    if (route_ && route_->later) return answerLater(request, keepAlive, version);
     HttpResponse response;
     answerRequest(route_ ? route_->handler : nullptr, request, response, shared_.log);
     logAnswer(request.method, request.path, response);
     send(std::move(response), request.method == "HEAD", keepAlive, version);
+}
+
+// The connection stays in its answering phase, holding no thread, until the route responds. An
+// answer that comes later is written at once by the thread that brings it (the store's, for a
+// command): nothing else touches the connection meanwhile, and going through the event loop
+// would wake one of its threads for every reply. Only an answer given while the handler still
+// runs goes through the loop, so that pipelined requests after it do not recurse.
+void HttpConnection::answerLater(const HttpRequest& request, bool keepAlive, unsigned version) {
+    HttpRoutes::Respond respond = [self = shared_from_this(), method = request.method, path = request.path,
+                                   keepAlive, version](HttpResponse response) {
+        self->logAnswer(method, path, response);
+        const bool now = !self->handling_.load(std::memory_order_acquire);
+        self->send(std::move(response), method == "HEAD", keepAlive, version, now);
+    };
+    handling_.store(true, std::memory_order_relaxed);
+    answerRequestLater(*route_->later, request, std::move(respond), shared_.log);
+    handling_.store(false, std::memory_order_release);
 }
 
 void HttpConnection::refuse(int status) {
@@ -299,7 +326,7 @@ void HttpConnection::logAnswer(const std::string& method, const std::string& pat
                 std::to_string(ec ? 0 : size));
 }
 
-void HttpConnection::send(HttpResponse response, bool head, bool keepAlive, unsigned version) {
+void HttpConnection::send(HttpResponse response, bool head, bool keepAlive, unsigned version, bool now) {
     keepAlive = keepAlive && !response.closeAfter && !shared_.stopping.load();
     const bool lingering = response.closeAfter;
     if (!response.file.empty()) {
@@ -332,7 +359,28 @@ void HttpConnection::send(HttpResponse response, bool head, bool keepAlive, unsi
     reply->content_length(response.body.size());
     if (!head) reply->body() = std::move(response.body);
     auto serializer = std::make_shared<http::response_serializer<http::string_body>>(*reply);
+    if (now) return writeNow(std::move(reply), std::move(serializer), lingering);
     write(std::move(reply), std::move(serializer), lingering);
+}
+
+// The socket does not block: what the kernel does not take at once goes out through the loop.
+template <class Body>
+void HttpConnection::writeNow(std::shared_ptr<http::response<Body>> reply,
+                              std::shared_ptr<http::response_serializer<Body>> serializer, bool linger) {
+    beast::error_code ec;
+    while (!ec && !serializer->is_done()) http::write_some(socket_, *serializer, ec);
+    if (ec == net::error::would_block || ec == net::error::try_again)
+        return write(std::move(reply), std::move(serializer), linger);
+    if (ec) return close();
+    // A request that came pipelined behind this one runs on the front's threads, not the
+    // writer's (which may be the store's own).
+    if (buffer_.size() > 0) {
+        const bool keepAlive = reply->keep_alive();
+        return net::post(socket_.get_executor(), [self = shared_from_this(), keepAlive, linger] {
+            self->afterReply(keepAlive, linger);
+        });
+    }
+    afterReply(reply->keep_alive(), linger);
 }
 
 template <class Body>

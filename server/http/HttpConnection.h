@@ -101,10 +101,17 @@ private:
     bool takeHead();
     void sendContinue();
     void answer();
+    /// Hands the request to a route that answers later.
+    void answerLater(const HttpRequest& request, bool keepAlive, unsigned version);
     void refuse(int status);
     /// The log's line of one answered request.
     void logAnswer(const std::string& method, const std::string& path, const HttpResponse& response);
-    void send(HttpResponse response, bool head, bool keepAlive, unsigned version);
+    /// `now`: write on this thread what the socket takes without waiting (an answer that came
+    /// later), the rest through the event loop.
+    void send(HttpResponse response, bool head, bool keepAlive, unsigned version, bool now = false);
+    template <class Body>
+    void writeNow(std::shared_ptr<boost::beast::http::response<Body>> reply,
+                  std::shared_ptr<boost::beast::http::response_serializer<Body>> serializer, bool linger);
     template <class Body>
     void write(std::shared_ptr<boost::beast::http::response<Body>> reply,
                std::shared_ptr<boost::beast::http::response_serializer<Body>> serializer, bool linger);
@@ -137,6 +144,8 @@ private:
     /// strand.
     std::atomic<Clock::rep> waitingSince_{0};
     std::atomic<bool> markedForRoom_{false};
+    /// A later-answering route's handler is running on the connection's thread.
+    std::atomic<bool> handling_{false};
     Clock::time_point requestDeadline_ = Clock::time_point::max();
     std::uint64_t id_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 
@@ -11,6 +12,7 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <thread>
@@ -31,6 +33,15 @@ constexpr auto kAcceptRetry = std::chrono::milliseconds(100);
 constexpr auto kSweepEvery = std::chrono::milliseconds(100);
 /// Open files kept for the store, the logs and the packs being sent.
 constexpr rlim_t kFilesKeptBack = 64;
+
+/// The processors this process may run on (its affinity: a server pinned to six uses six).
+int processorsOfThisProcess() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) != 0)
+        return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    return std::max(1, CPU_COUNT(&set));
+}
 
 /// Raises the process's open-file limit to what the system allows, and returns the connections
 /// that fit in it.
@@ -60,7 +71,8 @@ struct HttpFront::Impl {
     FrontShared shared;
     ConnectionLimits limits;
     ConnectionsByAddress connections;
-    net::io_context context{kThreads};
+    int threadCount = processorsOfThisProcess();
+    net::io_context context{kThreadsForWaitingHandlers};
     net::strand<net::io_context::executor_type> acceptStrand = net::make_strand(context);
     tcp::acceptor acceptor{acceptStrand};
     net::steady_timer acceptRetry{acceptStrand};
@@ -152,6 +164,14 @@ void HttpFront::post(const std::string& pattern, Handler handler, size_t maxBody
     impl_->shared.routes.add("POST", pattern, std::move(handler), maxBodyBytes);
 }
 
+void HttpFront::postLater(const std::string& pattern, HttpRoutes::LaterHandler handler, size_t maxBodyBytes) {
+    impl_->shared.routes.addLater("POST", pattern, std::move(handler), maxBodyBytes);
+}
+
+void HttpFront::setThreads(int threads) {
+    impl_->threadCount = std::max(threads, 1);
+}
+
 void HttpFront::setConnectionLimits(const ConnectionLimits& limits) {
     impl_->limits = limits;
     const int files = connectionsTheFilesAllow();
@@ -193,7 +213,7 @@ int HttpFront::start(const std::string& host, int port) {
         impl.accept();
         impl.sweep();
     });
-    for (int i = 0; i < kThreads; ++i) {
+    for (int i = 0; i < impl.threadCount; ++i) {
         impl.threads.emplace_back([&impl] {
             nameThisThread("http");
             impl.context.run();

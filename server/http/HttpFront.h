@@ -14,16 +14,19 @@ namespace nestora::server {
 /// Listens on one address and hands whole requests to the registered routes. Connections are
 /// served by events on a small pool of threads: one that waits for its client, or sends to a
 /// slow one, holds no thread. A route's handler runs on a pool thread once its request is
-/// whole and may block (a command waits for the store); the log function is called from those
-/// threads and must be thread-safe. Unknown paths answer 404.
+/// whole; it may block (holding its thread), or answer later from another thread
+/// (`postLater`). The log function is called from any of those threads and must be
+/// thread-safe. Unknown paths answer 404.
 class HttpFront {
 public:
     using Handler = HttpRoutes::Handler;
     /// Largest request body a route takes unless it names its own limit.
     static constexpr size_t kMaxBodyBytes = 1u << 20;
-    /// Threads that serve the connections' events and run the handlers: enough that handlers
-    /// waiting for the store do not hold up the rest.
-    static constexpr int kThreads = 64;
+    /// Threads for a front whose handlers wait (a command on a database that answers in round
+    /// trips): enough that handlers waiting do not hold up the rest. Without `setThreads` a
+    /// front has one thread a processor it may run on: its handlers hold no thread while they
+    /// wait for the store (`HttpRoutes::LaterHandler`), and more threads only wake each other.
+    static constexpr int kThreadsForWaitingHandlers = 64;
     /// Connection attempts the listening socket queues: a crowd of clients reconnecting at once
     /// must not overflow it (a refused attempt is retried only a second later).
     static constexpr int kAcceptQueue = 1024;
@@ -39,6 +42,13 @@ public:
     /// body above `maxBodyBytes` is refused with 413 before it is read, and the connection
     /// closes.
     void post(const std::string& pattern, Handler handler, size_t maxBodyBytes = kMaxBodyBytes);
+
+    /// A POST route whose handler answers later (`HttpRoutes::LaterHandler`), holding no thread
+    /// while it waits.
+    void postLater(const std::string& pattern, HttpRoutes::LaterHandler handler,
+                   size_t maxBodyBytes = kMaxBodyBytes);
+    /// How many threads serve the front (at least one); set before start().
+    void setThreads(int threads);
 
     /// Bounds on each connection; takes effect for connections accepted afterwards.
     void setConnectionLimits(const ConnectionLimits& limits);

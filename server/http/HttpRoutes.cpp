@@ -10,7 +10,15 @@ bool isLiteral(const std::string& pattern) {
 }  // namespace
 
 void HttpRoutes::add(std::string method, const std::string& pattern, Handler handler, size_t maxBodyBytes) {
-    Route route{std::move(method), {}, std::nullopt, std::move(handler), maxBodyBytes};
+    addRoute(Route{std::move(method), {}, std::nullopt, std::move(handler), {}, maxBodyBytes}, pattern);
+}
+
+void HttpRoutes::addLater(std::string method, const std::string& pattern, LaterHandler handler,
+                          size_t maxBodyBytes) {
+    addRoute(Route{std::move(method), {}, std::nullopt, {}, std::move(handler), maxBodyBytes}, pattern);
+}
+
+void HttpRoutes::addRoute(Route route, const std::string& pattern) {
     if (isLiteral(pattern))
         route.literal = pattern;
     else
@@ -18,23 +26,39 @@ void HttpRoutes::add(std::string method, const std::string& pattern, Handler han
     routes_.push_back(std::move(route));
 }
 
+HttpRoutes::Found HttpRoutes::Route::found(std::vector<std::string> matches) const {
+    return Found{later ? nullptr : &handler, later ? &later : nullptr, maxBodyBytes, std::move(matches)};
+}
+
 std::optional<HttpRoutes::Found> HttpRoutes::find(const std::string& method, const std::string& path) const {
     const std::string& wanted = method == "HEAD" ? std::string("GET") : method;
     for (const Route& route : routes_) {
         if (route.method != wanted) continue;
         if (!route.pattern) {
-            if (route.literal == path) return Found{&route.handler, route.maxBodyBytes, {path}};
+            if (route.literal == path) return route.found({path});
             continue;
         }
         std::smatch groups;
         if (std::regex_match(path, groups, *route.pattern)) {
-            Found found{&route.handler, route.maxBodyBytes, {}};
-            for (const auto& group : groups) found.matches.push_back(group.str());
-            return found;
+            std::vector<std::string> matches;
+            for (const auto& group : groups) matches.push_back(group.str());
+            return route.found(std::move(matches));
         }
     }
     return std::nullopt;
 }
+
+namespace {
+HttpResponse failed(const HttpRequest& request, const std::string& why, const LogFn& log) {
+    log("error in " + request.method + " " + request.path + ": " + why);
+    return HttpResponse{500, "{\"error\":500}", "application/json", {}, {}, false};
+}
+
+void fillErrorBody(HttpResponse& response) {
+    if (response.status >= 400 && response.body.empty() && response.file.empty())
+        response.setContent("{\"error\":" + std::to_string(response.status) + "}", "application/json");
+}
+}  // namespace
 
 void answerRequest(const HttpRoutes::Handler* handler, const HttpRequest& request, HttpResponse& response,
                    const LogFn& log) {
@@ -44,15 +68,28 @@ void answerRequest(const HttpRoutes::Handler* handler, const HttpRequest& reques
         try {
             (*handler)(request, response);
         } catch (const std::exception& e) {
-            log("error in " + request.method + " " + request.path + ": " + e.what());
-            response = HttpResponse{500, "{\"error\":500}", "application/json", {}, {}, false};
+            response = failed(request, e.what(), log);
         } catch (...) {
-            log("error in " + request.method + " " + request.path + ": unknown error");
-            response = HttpResponse{500, "{\"error\":500}", "application/json", {}, {}, false};
+            response = failed(request, "unknown error", log);
         }
     }
-    if (response.status >= 400 && response.body.empty() && response.file.empty())
-        response.setContent("{\"error\":" + std::to_string(response.status) + "}", "application/json");
+    fillErrorBody(response);
+}
+
+void answerRequestLater(const HttpRoutes::LaterHandler& handler, const HttpRequest& request,
+                        HttpRoutes::Respond respond, const LogFn& log) {
+    HttpRoutes::Respond filled = [respond = std::move(respond)](HttpResponse response) {
+        fillErrorBody(response);
+        respond(std::move(response));
+    };
+    // A handler that throws has not handed `respond` on (it answers nothing before it returns).
+    try {
+        handler(request, filled);
+    } catch (const std::exception& e) {
+        filled(failed(request, e.what(), log));
+    } catch (...) {
+        filled(failed(request, "unknown error", log));
+    }
 }
 
 }  // namespace nestora::server

@@ -519,11 +519,14 @@ SqliteStorage::SqliteStorage(const SqliteStorageOptions& options,
         syncer_ = std::thread([this] { syncLoop(); });
     }
     checkpointer_ = std::make_unique<WalCheckpointer>(file_, kCheckpointEvery);
+    replier_ = std::thread([this] { replyLoop(); });
     writer_ = std::thread([this] { writerLoop(); });
     if (options.realtimePriority > 0) {
         priorityRefusal_ = setRealtimePriority(writer_, options.realtimePriority);
         if (priorityRefusal_.empty() && syncer_.joinable())
             priorityRefusal_ = setRealtimePriority(syncer_, options.realtimePriority);
+        if (priorityRefusal_.empty())
+            priorityRefusal_ = setRealtimePriority(replier_, options.realtimePriority);
     }
 }
 
@@ -543,6 +546,12 @@ SqliteStorage::~SqliteStorage() {
         syncQueued_.notify_all();
         syncer_.join();
     }
+    {
+        std::lock_guard lock(replyMutex_);
+        replyStopping_ = true;
+    }
+    replyQueued_.notify_all();
+    replier_.join();  // after it has run every completion handed to it
     if (walFd_ >= 0) ::close(walFd_);
     if (times_) std::fprintf(stderr, "store stage times:\n%s", times_->report().c_str());
 }
@@ -649,6 +658,28 @@ void SqliteStorage::transaction(const std::function<void(StorageTransaction&)>& 
     if (job.error) std::rethrow_exception(job.error);
 }
 
+// The same path without a waiting caller: the job lives on the heap until its completion ran.
+void SqliteStorage::queueTransaction(std::function<void(StorageTransaction&)> work, TransactionDone done) {
+    auto job = std::make_unique<Job>();
+    job->ownedWork = std::move(work);
+    job->work = &job->ownedWork;
+    job->done = std::move(done);
+    if (times_) job->queued = StageTimes::Clock::now();
+    std::exception_ptr refused;
+    {
+        std::lock_guard lock(mutex_);
+        if (stopping_)
+            refused = std::make_exception_ptr(StorageError("the store is closing"));
+        else if (broken_)
+            refused = std::make_exception_ptr(
+                StorageError("the store stopped after its log could not be put on the disk"));
+        else
+            queue_.push_back(job.release());
+    }
+    if (refused) return job->done(refused);
+    queued_.notify_one();
+}
+
 void SqliteStorage::writerLoop() {
     nameThisThread("store-writer");
     std::vector<Job*> group;
@@ -690,13 +721,55 @@ void SqliteStorage::release(std::vector<Job*>& group) {
         const auto now = StageTimes::Clock::now();
         for (Job* job : group) job->released = now;
     }
-    // A job lives on its caller's stack, and its caller returns once its batch is woken: the jobs
-    // are not touched after the wakes.
+    // A waiting caller's job lives on its stack, and the caller returns once its batch is woken:
+    // those jobs are not touched after the wakes. Queued jobs are the store's until completed.
     std::vector<std::shared_ptr<AnswerBatch>> answered;
-    for (Job* job : group)
-        if (job->batch->answerOne()) answered.push_back(job->batch);
+    std::vector<std::unique_ptr<Job>> queued;
+    for (Job* job : group) {
+        if (!job->batch)
+            queued.emplace_back(job);
+        else if (job->batch->answerOne())
+            answered.push_back(job->batch);
+    }
     group.clear();
     for (const auto& batch : answered) batch->wakeAll();
+    if (queued.empty()) return;
+    {
+        std::lock_guard lock(replyMutex_);
+        for (auto& job : queued) unreplied_.push_back(std::move(job));
+    }
+    replyQueued_.notify_one();
+}
+
+// The completions run apart from the syncer, so that it starts the next sync at once.
+void SqliteStorage::replyLoop() {
+    nameThisThread("store-replier");
+    std::vector<std::unique_ptr<Job>> batch;
+    for (;;) {
+        {
+            std::unique_lock lock(replyMutex_);
+            replyQueued_.wait(lock, [&] { return replyStopping_ || !unreplied_.empty(); });
+            if (unreplied_.empty()) return;
+            batch.swap(unreplied_);
+        }
+        complete(std::move(batch));
+        batch.clear();
+    }
+}
+
+// On the store's replier thread: a completion writes its reply from here, where a hand-over to
+// the front's threads would wake one for every command.
+void SqliteStorage::complete(std::vector<std::unique_ptr<Job>> jobs) {
+    for (auto& job : jobs) {
+        if (times_) {
+            times_->addSince(StageTimes::Wake, job->released);
+            times_->addSince(StageTimes::Total, job->queued);
+        }
+        // The work goes first: what it holds may belong to whoever the answer releases.
+        job->ownedWork = nullptr;
+        job->done(job->error);
+        job.reset();
+    }
 }
 
 void SqliteStorage::finishGroup(std::vector<Job*>& group, std::uint64_t number) {

@@ -64,6 +64,7 @@ public:
     ~SqliteStorage() override;
 
     void transaction(const std::function<void(StorageTransaction&)>& work) override;
+    void queueTransaction(std::function<void(StorageTransaction&)> work, TransactionDone done) override;
     std::optional<StateSnapshot> snapshot(std::string_view network, std::string_view networkUserId) override;
     int schemaVersion() override;
     std::string_view kind() const override { return "sqlite"; }
@@ -75,15 +76,19 @@ public:
     const std::string& priorityRefusal() const { return priorityRefusal_; }
 
 private:
-    // A transaction waiting for the writer thread, on its caller's stack.
+    // A transaction waiting for the writer thread: on its caller's stack when the caller waits
+    // (`transaction`), else on the heap and owned by the store until its completion has run.
     struct Job {
-        const std::function<void(StorageTransaction&)>* work;
+        const std::function<void(StorageTransaction&)>* work = nullptr;
         std::exception_ptr error;
-        /// The callers answered with this one (set when it is queued).
+        /// The waiting callers answered with this one (set when it is queued); none for a job
+        /// of `queueTransaction`.
         std::shared_ptr<AnswerBatch> batch;
-        StageTimes::Clock::time_point queued{};     // set only when timing
-        StageTimes::Clock::time_point committed{};  // set only when timing
-        StageTimes::Clock::time_point released{};   // set only when timing
+        std::function<void(StorageTransaction&)> ownedWork;  // a queued job's
+        TransactionDone done;                                // a queued job's
+        StageTimes::Clock::time_point queued{};              // set only when timing
+        StageTimes::Clock::time_point committed{};           // set only when timing
+        StageTimes::Clock::time_point released{};            // set only when timing
     };
     static constexpr int kMaxBatch = 256;
     static constexpr std::chrono::milliseconds kCheckpointEvery{100};
@@ -100,6 +105,9 @@ private:
     void finishGroup(std::vector<Job*>& group, std::uint64_t number);
     void syncLoop();
     void release(std::vector<Job*>& group);
+    /// Runs the completions of an answered group's queued jobs, on this thread.
+    void complete(std::vector<std::unique_ptr<Job>> jobs);
+    void replyLoop();
 
     std::filesystem::path file_;
     std::unique_ptr<StageTimes> times_;   // null unless timing
@@ -128,6 +136,14 @@ private:
     bool syncStopping_ = false;
     std::atomic<bool> broken_{false};
     std::thread syncer_;
+
+    // The replier: runs the completions of answered queued jobs (which write their replies),
+    // one wake a group, while the syncer goes on with the next sync.
+    std::mutex replyMutex_;
+    std::condition_variable replyQueued_;
+    std::vector<std::unique_ptr<Job>> unreplied_;
+    bool replyStopping_ = false;
+    std::thread replier_;
 
     std::unique_ptr<WalCheckpointer> checkpointer_;  // started once the schema is current
     std::string priorityRefusal_;

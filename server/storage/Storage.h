@@ -6,6 +6,7 @@
 #include "server/storage/WindowCounter.h"
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -103,6 +104,9 @@ struct StateSnapshot {
     std::string lastSig;
 };
 
+/// Hears how a queued transaction ended: null once its commit is durable, else its failure.
+using TransactionDone = std::function<void(std::exception_ptr)>;
+
 /// The durable store: one transaction per command, committed when the work returns and
 /// rolled back when it throws.
 class Storage {
@@ -121,6 +125,22 @@ public:
     /// transaction up for another's sake (`StorageConflict`) runs `work` once more in a new one:
     /// what `work` does outside the transaction must bear a second run.
     virtual void transaction(const std::function<void(StorageTransaction&)>& work) = 0;
+
+    /// Runs `work` in one transaction as `transaction` does, without waiting for it: `done` is
+    /// called once, when the commit is as durable as `transaction`'s return would be, or with
+    /// the failure `transaction` would throw. `done` may run on the store's own thread that
+    /// learnt the outcome: it must not wait for the store, and should be brief. This default
+    /// runs the transaction and `done` on the caller's thread.
+    virtual void queueTransaction(std::function<void(StorageTransaction&)> work, TransactionDone done) {
+        std::exception_ptr error;
+        try {
+            transaction(work);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        work = nullptr;  // what it holds may belong to whoever the answer releases
+        done(error);
+    }
 
     /// The same, handing back what `work` returns.
     template <typename Work>

@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <future>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -205,6 +207,69 @@ TEST_F(ConnectionLimitsTest, PipelinedRequestsAndAnAwaitedContinueAreAnswered) {
     EXPECT_NE(awaiting.readUntil("100 Continue").find("HTTP/1.1 100 Continue"), std::string::npos);
     ASSERT_TRUE(awaiting.send("hello"));
     EXPECT_NE(awaiting.readUntil("\r\n\r\n5").find("\r\n\r\n5"), std::string::npos) << awaiting.received();
+}
+
+// A route that answers later holds no thread while it waits: with one thread serving the front,
+// requests held by it leave that thread to the others. Its answers, given from another thread
+// (as the store's), go out whole, and the connection serves its next request.
+TEST_F(ConnectionLimitsTest, RequestsAnsweredLaterHoldNoThreadAndKeepTheirConnection) {
+    std::mutex heldMutex;
+    std::vector<HttpRoutes::Respond> held;
+    front.setThreads(1);
+    front.postLater("/later", [&](const HttpRequest& req, const HttpRoutes::Respond& respond) {
+        if (req.body == "now") return respond(HttpResponse{200, "at once", "text/plain", {}, {}, false});
+        std::lock_guard lock(heldMutex);
+        held.push_back(respond);
+    });
+    const int port = start(ConnectionLimits{});
+    ASSERT_GT(port, 0);
+    const auto later = [](const std::string& body) {
+        return "POST /later HTTP/1.1\r\nHost: t\r\nContent-Type: text/plain\r\nContent-Length: " +
+               std::to_string(body.size()) + "\r\n\r\n" + body;
+    };
+    RawConnection first(port), second(port), pinger(port);
+    ASSERT_TRUE(first.send(later("wait")) && second.send(later("wait")));
+    for (auto until = Clock::now() + 5s; Clock::now() < until; std::this_thread::sleep_for(5ms)) {
+        std::lock_guard lock(heldMutex);
+        if (held.size() == 2) break;
+    }
+    ASSERT_EQ(held.size(), 2u);
+    ASSERT_TRUE(pinger.send(kPing));
+    EXPECT_NE(pinger.readUntil("pong").find("pong"), std::string::npos) << "the one thread was held";
+
+    // Answered out of order, from this thread; an answer given inside the handler goes out too,
+    // and pipelined behind it the next request is answered in turn.
+    std::thread([respond = held[1]] {
+        respond(HttpResponse{200, "second's", "text/plain", {}, {}, false});
+    }).join();
+    EXPECT_NE(second.readUntil("second's").find("second's"), std::string::npos);
+    held[0](HttpResponse{404, "", "text/plain", {}, {}, false});
+    EXPECT_NE(first.readUntil("{\"error\":404}").find("HTTP/1.1 404"), std::string::npos) << first.received();
+    ASSERT_TRUE(first.send(later("now") + kPing));
+    first.readUntil("pong");
+    EXPECT_NE(first.received().find("at once"), std::string::npos) << first.received();
+    EXPECT_NE(first.received().find("pong"), std::string::npos) << first.received();
+}
+
+// A stop waits for the requests whose answers are still to come and sends them; the answer
+// closes the connection.
+TEST_F(ConnectionLimitsTest, AStopSendsTheAnswersStillToComeBeforeItEnds) {
+    std::promise<HttpRoutes::Respond> handed;
+    front.postLater(
+        "/later", [&](const HttpRequest&, const HttpRoutes::Respond& respond) { handed.set_value(respond); });
+    const int port = start(ConnectionLimits{});
+    ASSERT_GT(port, 0);
+    RawConnection inHand(port);
+    ASSERT_TRUE(inHand.send("POST /later HTTP/1.1\r\nHost: t\r\nContent-Length: 0\r\n\r\n"));
+    auto respond = handed.get_future();
+    ASSERT_EQ(respond.wait_for(5s), std::future_status::ready);
+    std::thread stopping([this] { front.stop(); });
+    std::this_thread::sleep_for(100ms);
+    EXPECT_TRUE(front.running()) << "the stop did not wait for the answer";
+    respond.get()(HttpResponse{200, "late", "text/plain", {}, {}, false});
+    stopping.join();
+    EXPECT_NE(inHand.readUntil("late").find("HTTP/1.1 200"), std::string::npos) << inHand.received();
+    EXPECT_NE(inHand.received().find("Connection: close"), std::string::npos);
 }
 
 // A reply larger than the socket takes at once goes out in full to a client that reads it only

@@ -11,7 +11,9 @@
 
 #include <array>
 #include <atomic>
+#include <exception>
 #include <functional>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -209,6 +211,54 @@ TEST_P(StoreTest, AFailingCommandAmongConcurrentOnesUndoesOnlyItsOwnWork) {
         storage.transact([id](StorageTransaction& tx) { return tx.loadState(id).user["money"].get<int>(); }),
         160);
     EXPECT_EQ(query("SELECT count(*) FROM players WHERE network = 'ok'"), "160");
+}
+
+// Queued transactions run as the waiting ones do and are each answered once: after their commit
+// (what they wrote is visible to another connection by then), a failing one with its own failure
+// and nothing of it kept. Closing the store answers every one it still holds.
+TEST_P(StoreTest, QueuedTransactionsAreAnsweredOnceEachAfterTheirCommit) {
+    constexpr int kQueued = 60;
+    struct Answer {
+        int times = 0;
+        std::string error;
+        std::string stored;  // the rows of its player another connection saw when it was answered
+    };
+    std::mutex mutex;
+    std::vector<Answer> answers(kQueued);
+    {
+        auto opened = open();
+        Storage& storage = *opened;
+        for (int i = 0; i < kQueued; ++i) {
+            const bool fails = i % 3 == 2;
+            storage.queueTransaction(
+                [i, fails](StorageTransaction& tx) {
+                    tx.findOrCreatePlayerByNetwork("ok", std::to_string(i), 1);
+                    if (fails) throw std::runtime_error("refused " + std::to_string(i));
+                },
+                [&, i](const std::exception_ptr& error) {
+                    const std::string stored = query(
+                        "SELECT count(*) FROM players WHERE network_user_id = '" + std::to_string(i) + "'");
+                    std::lock_guard lock(mutex);
+                    Answer& answer = answers[static_cast<size_t>(i)];
+                    ++answer.times;
+                    answer.stored = stored;
+                    try {
+                        if (error) std::rethrow_exception(error);
+                    } catch (const std::exception& e) {
+                        answer.error = e.what();
+                    }
+                });
+        }
+    }
+    for (int i = 0; i < kQueued; ++i) {
+        SCOPED_TRACE(i);
+        const bool fails = i % 3 == 2;
+        const Answer& answer = answers[static_cast<size_t>(i)];
+        EXPECT_EQ(answer.times, 1);
+        EXPECT_EQ(answer.error, fails ? "refused " + std::to_string(i) : "");
+        EXPECT_EQ(answer.stored, fails ? "0" : "1");
+    }
+    EXPECT_EQ(query("SELECT count(*) FROM players WHERE network = 'ok'"), std::to_string(kQueued / 3 * 2));
 }
 
 TEST_P(StoreTest, CommandLogNeedsAnExistingPlayer) {
