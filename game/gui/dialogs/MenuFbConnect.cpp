@@ -10,6 +10,11 @@ namespace nestora {
 
 MenuFbConnect::MenuFbConnect() : BaseVexelDialog(KEY, nullptr, true, true) {}
 
+bool MenuFbConnect::elementIsEnabledToAdd(const std::string& partName) {
+    // The login panel's own plate, shorter than the dialog's which holds the state buttons too.
+    return partName != "FB_CONNECT_PANEL_BODY";
+}
+
 bool MenuFbConnect::afterNewLocation() {
     return Config::iam && Config::iam->isNewLoc;
 }

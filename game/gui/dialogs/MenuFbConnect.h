@@ -24,6 +24,7 @@ public:
     /// The label of the state the dialog stands at ("" between states).
     std::string stateShown() const;
 
+    bool elementIsEnabledToAdd(const std::string& partName) override;
     void closeDialog() override;
     void onTouchHeader(const std::string& partName) override;
 

@@ -20,8 +20,10 @@ void FbConected::relabel() {
 }
 
 bool FbConected::elementIsEnabledToAdd(const std::string& partName) {
+    // The dialog's tall plate would leave an empty band where those controls stood; the panel
+    // stands on its own shorter one.
     for (const char* control :
-         {"BTN_CLOSE_BODY", "BTN_BLUE_4", "BTN_BLUE_4__2", "BTN_BLUE_4__3", "BTN_CYAN_1"})
+         {"BTN_CLOSE_BODY", "BTN_BLUE_4", "BTN_BLUE_4__2", "BTN_BLUE_4__3", "BTN_CYAN_1", "FB_CONNECT_BODY"})
         if (partName == control) return false;
     return true;
 }

@@ -37,7 +37,7 @@ protected:
             for (const char* variant : {"_V", "_H"}) loadBuiltLayout(std::string(name) + variant);
         for (const char* name : {"BTN_VK", "BTN_OD", "BTN_MM", "BTN_FB", "COINS", "MOB_SHADOW_COIN",
                                  "MENU_SOCIAL_BODY", "BTN_SOCIAL_BODY", "FBCONNECT_SIGN", "FB_CONNECT_BODY",
-                                 "BTN_CLOSE_BODY", "BTN_BLUE_4", "BTN_CYAN_1"})
+                                 "FB_CONNECT_PANEL_BODY", "BTN_CLOSE_BODY", "BTN_BLUE_4", "BTN_CYAN_1"})
             pictures[name] = "gui";
         // A login button's press reaches the login manager, which needs a network code it knows.
         MobileApiManager::hooks().isInternet = [this] {
@@ -87,9 +87,10 @@ TEST_F(LoginControlsTest, ANetworkUsedBeforeShowsNoCoinsAndNoPriceTheOthersShowT
 
 TEST_F(LoginControlsTest, ThePanelBuildsTheNetworkButtonsButNotTheConnectDialogsControlsTheDialogKeeps) {
     const char* networks[] = {"BTN_MM",       "BTN_VK",        "BTN_OD",
-                              "TEXT_CONNECT", "TEXT_CONNECT2", "FB_CONNECT_BODY"};
-    const char* dialogControls[] = {"BTN_CLOSE_BODY", "BTN_BLUE_4", "BTN_BLUE_4__2", "BTN_BLUE_4__3",
-                                    "BTN_CYAN_1"};
+                              "TEXT_CONNECT", "TEXT_CONNECT2", "FB_CONNECT_PANEL_BODY"};
+    // The dialog's plate reaches down under its state buttons: without them it ends in an empty band.
+    const char* dialogControls[] = {"BTN_CLOSE_BODY", "BTN_BLUE_4", "BTN_BLUE_4__2",
+                                    "BTN_BLUE_4__3",  "BTN_CYAN_1", "FB_CONNECT_BODY"};
     auto panel = built<FbConected>();
     for (const char* part : networks) EXPECT_TRUE(shown(*panel, part)) << part;
     for (const char* part : dialogControls) EXPECT_FALSE(panel->part(part)) << part << " in the panel";
@@ -98,6 +99,7 @@ TEST_F(LoginControlsTest, ThePanelBuildsTheNetworkButtonsButNotTheConnectDialogs
     dialog->start();
     frame(60);
     for (const char* part : dialogControls) EXPECT_TRUE(shown(*dialog, part)) << part << " in the dialog";
+    EXPECT_FALSE(dialog->part("FB_CONNECT_PANEL_BODY")) << "the panel's plate in the dialog";
 }
 
 TEST_F(LoginControlsTest, TheMapHoldsOneConnectSignOneNetworkMenuAndOneMenuButtonInEachOrientation) {

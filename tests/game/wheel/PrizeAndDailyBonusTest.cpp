@@ -20,6 +20,7 @@
 #include "game/net/socialapi/Networks/TestSocNetwork.h"
 #include "game/wheel/MenuWonWheel.h"
 #include "tests/game/wheel/WheelDialogsFixture.h"
+#include "vexel/display/FrameClip.h"
 
 namespace nestora::test {
 namespace {
@@ -298,7 +299,7 @@ TEST_F(PrizeAndDailyBonusTest, TheLoginPanelStandsBesideTheDialogInLandscapeOver
     // The plate and the panel's body at the sizes of their art, the rest as the fixture's quads.
     auto quads = ScreenSources::get().getDialogElement;
     ScreenSources::get().getDialogElement = [quads](const std::string& name) -> ScreenSources::NodePtr {
-        if (name == "MENU_DAILY_BONUS_BODY" || name == "FB_CONNECT_BODY") {
+        if (name == "MENU_DAILY_BONUS_BODY" || name == "FB_CONNECT_PANEL_BODY") {
             const auto size = artSize(name);
             return std::make_shared<vexel::ColorQuad>(size.first, size.second, 0x336699);
         }
@@ -323,6 +324,45 @@ TEST_F(PrizeAndDailyBonusTest, TheLoginPanelStandsBesideTheDialogInLandscapeOver
     Config::isPortrait = true;
     Config::stageWidth = 768;
     Config::stageHeight = 1024;
+}
+
+TEST_F(PrizeAndDailyBonusTest, TheChoiceTicksTheInviteLineAndTheMobileFriendCardHasNoCheckBoxOfItsOwn) {
+    friends(true);
+    // The parts at the sizes of their art; the choice keeps its two frames at the check box's size.
+    auto quads = ScreenSources::get().getDialogElement;
+    ScreenSources::get().getDialogElement = [quads](const std::string& name) -> ScreenSources::NodePtr {
+        if (name == "BTN_SELECT") {
+            std::vector<std::shared_ptr<vexel::Texture>> frames;
+            for (int i = 0; i < 2; ++i)
+                frames.push_back(
+                    vexel::Texture::fromPixels(vexel::PixelBuffer(96, 96), "f" + std::to_string(i)));
+            return std::make_shared<vexel::FrameClip>(frames, 30);
+        }
+        if (name == "MENU_DAILY_BONUS_BODY" || name == "FRIEND_HELP_BODY" || name == "BTN_PINK") {
+            const auto size = artSize(name);
+            return std::make_shared<vexel::ColorQuad>(size.first, size.second, 0x336699);
+        }
+        return quads(name);
+    };
+    DisplayManager::openDialog(DisplayManager::DAILY_BONUS);
+    frames(14);
+    auto dialog = listed<DailyBonus>();
+    ASSERT_TRUE(dialog && dialog->friendSlot());
+    // Off the browser edition the card's own box would never tick: the card does not build one.
+    EXPECT_FALSE(dialog->friendSlot()->part("BTN_SELECT"));
+    auto* box = dialog->dialog().get();
+    auto choice = dialog->part("BTN_SELECT");
+    auto line = dialog->part("TEXT_MAKEPRESENT");
+    ASSERT_TRUE(choice && line);
+    const auto tick = choice->getBounds(box);
+    const auto invite = line->getBounds(box);
+    const auto card = dialog->part("FRIEND_HELP")->getBounds(box);
+    const auto button = dialog->part("BTN_PINK")->getBounds(box);
+    EXPECT_LE(tick.x + tick.width, invite.x) << "in front of the invite line";
+    EXPECT_LT(tick.y, invite.y + invite.height);
+    EXPECT_GT(tick.y + tick.height, invite.y) << "on the invite line's height";
+    EXPECT_GE(tick.x, card.x + card.width) << "off the friend card";
+    EXPECT_LE(tick.y + tick.height, button.y) << "above the button, not beside it";
 }
 
 TEST_F(PrizeAndDailyBonusTest, TheLoginPanelStandsBelowTheDialogOnlyWhileOnline) {
