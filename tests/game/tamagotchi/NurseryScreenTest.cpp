@@ -18,6 +18,7 @@
 #include "game/tamagotchi/view/elements/TamagotchiIndikator.h"
 #include "game/tamagotchi/view/elements/TamagotchiRightPanel.h"
 #include "tests/game/tamagotchi/NurseryFixture.h"
+#include "vexel/display/ColorQuad.h"
 
 namespace nestora::test {
 namespace {
@@ -170,6 +171,32 @@ TEST_F(NurseryScreenTest, ThePanelShowsTheNeedsOnItsBarsEveryFrame) {
     EXPECT_NEAR(panel->eatIndicator(), 30, 0.01);
     EXPECT_NEAR(panel->gladIndicator(), 100, 0.01);
     EXPECT_NE(std::find(screens->calls.begin(), screens->calls.end(), "tutorial 1,3"), screens->calls.end());
+}
+
+TEST_F(NurseryScreenTest, TheAskForHelpButtonStandsBelowEveryItemButtonOfThePanel) {
+    // The item buttons and the ask button at the sizes of their art (96 x 96 and 200 x 64).
+    ScreenSources::get().getDialogElement =
+        [](const std::string& name) -> std::shared_ptr<vexel::DisplayNode> {
+        if (name.find("TEXT_") != std::string::npos) return nullptr;
+        if (name == "BTN_BLUE_BODY") return std::make_shared<vexel::ColorQuad>(96, 96, 0x336699);
+        if (name == "SUBSTRATE_ASK_FRIEND") return std::make_shared<vexel::ColorQuad>(200, 64, 0x993333);
+        return std::make_shared<vexel::ColorQuad>(40, 20, 0x336699);
+    };
+    givePet();
+    auto view = openNursery();
+    auto holder = view->part("PITOMNIK_RIGHT_PANEL");
+    ASSERT_TRUE(holder);
+    auto* panel = dynamic_cast<TamagotchiRightPanel*>(holder->object().get());
+    ASSERT_TRUE(panel);
+    auto ask = panel->part("BTN_ASK_HELP");
+    ASSERT_TRUE(ask);
+    const auto button = ask->getBounds(panel);
+    for (int n = 1; n <= 8; ++n) {
+        auto item = panel->part("BTN_FOOD_TOY__" + std::to_string(n));
+        ASSERT_TRUE(item) << n;
+        const auto cell = item->getBounds(panel);
+        EXPECT_LE(cell.y + cell.height, button.y) << "item " << n << " under the ask button";
+    }
 }
 
 TEST_F(NurseryScreenTest, TheBarIsAsWideAsTheValueFromItsLeftEdgeAndShowsItsCeiling) {
