@@ -1,7 +1,8 @@
 // The level start dialog in a landscape window, as a player meets it against a local server:
 // its Play button clear of the amulet carousel, every part inside the window, and the booster
 // strip showing its buttons, the first of which opens the booster shop; for a new player and for
-// one whose content was installed in a portrait window.
+// one whose content was installed in a portrait window; and the big shop and the egg shop, whose
+// titles and cards lie inside the window.
 
 #include <gtest/gtest.h>
 
@@ -135,6 +136,42 @@ TEST_F(LandscapeE2E, TheStartDialogShowsPlayClearOfTheAmuletsAndABoosterStripWit
     const ClientRun run = playStartDialog("e2e-landscape");
     ASSERT_EQ(run.status, 0) << run.output << "\n" << log();
     expectStartDialogLaidOut();
+}
+
+TEST_F(LandscapeE2E, TheBigShopAndTheEggShopShowTheirTitlesAndEveryCardInsideTheWindow) {
+    const ClientRun first = play(kLevelOne, "1280x720", "e2e-landscape-shops");
+    ASSERT_EQ(first.status, 0) << first.output << "\n" << log();
+    const ClientRun run = play(keptScript("landscape-shops.txt", {{"@OUT@", dir.path().string()}}),
+                               "1280x720", "e2e-landscape-shops");
+    ASSERT_EQ(run.status, 0) << run.output << "\n" << log();
+    EXPECT_TRUE(fs::exists(dir / "big-shop.png"));
+    EXPECT_TRUE(fs::exists(dir / "egg-shop.png"));
+    // The big shop's title stood above the window's top and its third row ran off the bottom; the
+    // egg shop's body stood over both edges. The title part is the big shop's (drawn first).
+    const auto bounds = boundsIn(log());
+    for (const char* name : {"MENU_BIGSHOP_BODY", "JEL_TITLE_SUBSTRATE", "BTN_CLOSE_BODY", "SHOP_ITEM__1",
+                             "SHOP_ITEM__3", "SHOP_ITEM__7", "SHOP_ITEM__9", "MENU_ADD_COINS_BODY"}) {
+        ASSERT_TRUE(bounds.count(name)) << name << "\n" << log();
+        EXPECT_TRUE(inside(bounds.at(name), Box{0, 0, 1280, 720})) << name << " " << bounds.at(name);
+    }
+    // The cards stay in their body, and a row of three stays side by side.
+    for (const char* name : {"SHOP_ITEM__1", "SHOP_ITEM__9"})
+        EXPECT_TRUE(inside(bounds.at(name), bounds.at("MENU_BIGSHOP_BODY")))
+            << name << " " << bounds.at(name);
+    EXPECT_LT(bounds.at("SHOP_ITEM__1").right(), bounds.at("SHOP_ITEM__3").x);
+    EXPECT_LT(bounds.at("SHOP_ITEM__1").bottom(), bounds.at("SHOP_ITEM__7").y);
+    // The packs, placed with the stage's stretch, once stood left of the body and over each other.
+    for (int k = 1; k <= 5; ++k) {
+        const std::string name = "SHOP_BTN__" + std::to_string(k);
+        ASSERT_TRUE(bounds.count(name)) << name;
+        EXPECT_TRUE(inside(bounds.at(name), bounds.at("MENU_ADD_COINS_BODY")))
+            << name << " " << bounds.at(name);
+        if (k > 1) {
+            const std::string above = "SHOP_BTN__" + std::to_string(k - 1);
+            EXPECT_FALSE(overlap(bounds.at(above), bounds.at(name)))
+                << above << " " << bounds.at(above) << " / " << name << " " << bounds.at(name);
+        }
+    }
 }
 
 TEST_F(LandscapeE2E, APlayerWhoInstalledInPortraitSeesTheSameDialogInLandscape) {

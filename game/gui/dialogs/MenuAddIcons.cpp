@@ -2,6 +2,7 @@
 
 #include "game/config/SoundNames.h"
 #include "game/gui/ScreenSources.h"
+#include "game/gui/dialogs/LandscapeFit.h"
 #include "game/gui/dialogs/TextDialogCreater.h"
 #include "game/gui/dialogs/elements/ShopBtn.h"
 #include "game/gui/utils/WindowMonitor.h"
@@ -34,6 +35,8 @@ MenuAddIcons::MenuAddIcons(DialogData::Callback cb, std::optional<std::string> m
       mode_(mode.value_or("")) {
     typeStore = mode_;
     isNotOffers_ = KroSocApi::network != "vk";
+    // The title and five packs stand in one column.
+    if (dialog()) fitLandscapeHeight(*dialog(), LANDSCAPE_HEIGHT);
 }
 
 void MenuAddIcons::start() {

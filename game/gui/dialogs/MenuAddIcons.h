@@ -25,6 +25,9 @@ public:
     static inline const std::string INGAME = "ingame";
     /// The mode of the shop built last; the pack buttons play up to the state of that name.
     static inline std::string typeStore = STORE;
+    /// Layout units from the title's top to the body's lower edge, with a margin: what a
+    /// landscape window must show.
+    static constexpr double LANDSCAPE_HEIGHT = 1000;
 
     /// The pack being bought: its eggs in all and its price.
     struct DataBuy {

@@ -27,6 +27,9 @@ public:
     static inline const std::string VARAN_SALE = "varan_sale";
     static constexpr int MAX_ELEMENTS = 9;
     static constexpr int MIN = -50;
+    /// Layout units from the title's top to the body's lower edge, with a margin: what a
+    /// landscape window must show.
+    static constexpr double LANDSCAPE_HEIGHT = 1000;
 
     explicit MenuBigShop(std::optional<std::string> typeStore);
 
