@@ -93,6 +93,15 @@ TEST_F(FriendHelpTest, ANewFriendReplacesTheEarlierPhotoAndNoFriendKeepsIt) {
     EXPECT_EQ(avatarOn(*slot)->url(), "http://photos/bob");
 }
 
+TEST_F(FriendHelpTest, NoFriendGivenBeforeTheNamePartExistsIsShownOnceItIsPlaced) {
+    auto slot = std::make_shared<FriendHelp>();
+    slot->setData(std::nullopt);
+    onStage(slot);
+    frame();
+    EXPECT_EQ(textOf(*slot, "TEXT_NAME"), "No friends");
+    EXPECT_EQ(slot->getuserId(), "");
+}
+
 TEST_F(FriendHelpTest, TheCheckBoxCountsOnlyInTheBrowserLayouts) {
     auto phone = onStage(std::make_shared<FriendHelp>());
     frame();

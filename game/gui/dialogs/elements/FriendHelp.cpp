@@ -23,15 +23,10 @@ FriendHelp::FriendHelp()
 }
 
 void FriendHelp::setData(const std::optional<SocApiUser>& user) {
-    if (!user) {
-        _friend.reset();
-        TextDialogCreater::setText(dialog().get(), dialogKey, TEXT_NAME, "",
-                                   ScreenSources::text("TEXT_NO_FRIENDS"), TextDialogCreater::SET_THIS);
-        return;
-    }
     _friend = user;
-    TextDialogCreater::setText(dialog().get(), dialogKey, TEXT_NAME, "", user->first_name,
-                               TextDialogCreater::SET_THIS_AS);
+    noFriendGiven_ = !user;
+    showName();
+    if (!user) return;
     setSelect(true);
     if (part(PHOTO_ICON))
         placePhoto();
@@ -40,9 +35,8 @@ void FriendHelp::setData(const std::optional<SocApiUser>& user) {
 }
 
 void FriendHelp::onNewElementAdded(const std::string& partName) {
-    if (partName == TEXT_NAME && _friend) {
-        TextDialogCreater::setText(dialog().get(), dialogKey, TEXT_NAME, "", _friend->first_name,
-                                   TextDialogCreater::SET_THIS_AS);
+    if (partName == TEXT_NAME) {
+        showName();
     } else if (partName == PHOTO_ICON) {
         if (_friend)
             placePhoto();
@@ -51,6 +45,15 @@ void FriendHelp::onNewElementAdded(const std::string& partName) {
     } else if (partName == BTN_SELECT && _friend) {
         setSelect(true);
     }
+}
+
+void FriendHelp::showName() {
+    if (_friend)
+        TextDialogCreater::setText(dialog().get(), dialogKey, TEXT_NAME, "", _friend->first_name,
+                                   TextDialogCreater::SET_THIS_AS);
+    else if (noFriendGiven_)
+        TextDialogCreater::setText(dialog().get(), dialogKey, TEXT_NAME, "",
+                                   ScreenSources::text("TEXT_NO_FRIENDS"), TextDialogCreater::SET_THIS);
 }
 
 void FriendHelp::placePhoto() {

@@ -50,8 +50,13 @@ public:
 
 private:
     void placePhoto();
+    /// Writes the friend's first name, or the no-friends text once `setData` was given none.
+    void showName();
 
     std::optional<SocApiUser> _friend;
+    /// `setData` was given no friend: the name part shows the no-friends text, even when it is
+    /// placed only later.
+    bool noFriendGiven_ = false;
     /// One of the two events (a friend given, the photo part placed) has happened.
     bool inti = false;
     std::shared_ptr<VexelAvatarLoader> avatar_;
