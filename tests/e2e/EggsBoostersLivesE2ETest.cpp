@@ -88,7 +88,7 @@ TEST_P(EggShopE2E, ThePacksSixToTwoAndTheDevelopmentStoresGrant) {
         "--test-social vkm:5301 --device-id e2e-eggs --epoch 1700000000 --test-social-app " +
             appFile.string());
     ASSERT_EQ(r.run.status, 0) << r.run.output << "\n" << r.log << "\n--- server ---\n" << server.log();
-    EXPECT_NE(server.log().find("login key issued to vk:5301"), std::string::npos) << server.log();
+    EXPECT_TRUE(server.logged("login key issued to vk:5301")) << server.log();
 
     const auto texts = loggedRecords(r.log, "[texts] ");
     ASSERT_GE(texts.size(), 5u) << r.log;
@@ -104,13 +104,11 @@ TEST_P(EggShopE2E, ThePacksSixToTwoAndTheDevelopmentStoresGrant) {
     const int before = progress[0]["c"];
     if (storeOn) {
         EXPECT_EQ(progress[1]["c"], before + 14000);
-        EXPECT_NE(server.log().find("game: development store granted pack 6 (14000 coins) to vk:5301"),
-                  std::string::npos)
+        EXPECT_TRUE(server.logged("game: development store granted pack 6 (14000 coins) to vk:5301"))
             << server.log();
     } else {
         EXPECT_EQ(progress[1]["c"], before) << "nothing credited";
-        EXPECT_NE(server.log().find("store_grant_pack refused for vk:5301: store_disabled"),
-                  std::string::npos);
+        EXPECT_TRUE(server.logged("store_grant_pack refused for vk:5301: store_disabled"));
         EXPECT_TRUE(r.has("[store] pack 6 not granted: store_disabled")) << r.log;
     }
     // The server charged its own price for the pack and says so.

@@ -120,7 +120,7 @@ TEST_F(LevelFlowE2E, ATwoStarWinFromTheStartDialogIsBookedLocallyAndOnTheServer)
 
 TEST_F(LevelFlowOnPostgresql, ATwoStarWinFromTheStartDialogIsBookedLocallyAndOnTheServer) {
     playsATwoStarWinToTheMap();
-    EXPECT_NE(server_->log().find("store: PostgreSQL"), std::string::npos) << server_->log();
+    EXPECT_TRUE(server_->logged("store: PostgreSQL")) << server_->log();
     nestora::server::PgConnection db(store.url());
     EXPECT_EQ(db.run("SELECT count(*) FROM player_levels").text(0, 0), "1") << "the win is in the database";
 }

@@ -57,8 +57,7 @@ TEST(MobServerSync, TheDeviceRegistersAndAReinstallTakesItsProgressBack) {
     // Offline, the device registered with the mob server under its id.
     const std::string registration = first.lastLineAfter("[auth_mob mob_server] ::");
     EXPECT_NE(registration.find("\"udid\":\"" + udid + "\""), std::string::npos) << registration;
-    EXPECT_NE(server.log().find("mob: auth_mob of a device (0 stored won levels, 0 on the device)"),
-              std::string::npos)
+    EXPECT_TRUE(server.logged("mob: auth_mob of a device (0 stored won levels, 0 on the device)"))
         << server.log();
     const auto won = wonLevel(first.progress(), 1, 1);
     ASSERT_TRUE(won.is_object()) << first.log;
@@ -69,8 +68,7 @@ TEST(MobServerSync, TheDeviceRegistersAndAReinstallTakesItsProgressBack) {
     const ProgressRun second = runScript(data, server, kStart, device("e2e-phone-1", 1'700'003'600));
     ASSERT_EQ(second.run.status, 0) << second.run.output << "\n--- server ---\n" << server.log();
     EXPECT_EQ(second.deviceId(), udid);
-    EXPECT_NE(server.log().find("mob: auth_mob of a device (0 stored won levels, 1 on the device)"),
-              std::string::npos)
+    EXPECT_TRUE(server.logged("mob: auth_mob of a device (0 stored won levels, 1 on the device)"))
         << server.log();
 
     // A reinstall: the data folder is gone, the device is the same.
@@ -128,8 +126,7 @@ TEST(MobServerSync, ADeviceBehindTheServerChoosesAndTakesTheServersProgress) {
         runScript(dir / "first", server, threeWins, device("e2e-phone-3", 1'700'003'600));
     ASSERT_EQ(first.run.status, 0) << first.run.output << first.log;
     ASSERT_EQ(runScript(dir / "first", server, kStart, device("e2e-phone-3", 1'700'007'200)).run.status, 0);
-    ASSERT_NE(server.log().find("mob: auth_mob of a device (0 stored won levels, 3 on the device)"),
-              std::string::npos)
+    ASSERT_TRUE(server.logged("mob: auth_mob of a device (0 stored won levels, 3 on the device)"))
         << server.log();
 
     const ProgressRun chosen = runScript(dir / "second", server,
@@ -149,8 +146,7 @@ TEST(MobServerSync, ADeviceBehindTheServerChoosesAndTakesTheServersProgress) {
                                          "deactivate\n",
                                          device("e2e-phone-3", 1'700'010'800));
     ASSERT_EQ(chosen.run.status, 0) << chosen.run.output << chosen.log;
-    EXPECT_NE(server.log().find("mob: auth_mob of a device (3 stored won levels, 1 on the device)"),
-              std::string::npos);
+    EXPECT_TRUE(server.logged("mob: auth_mob of a device (3 stored won levels, 1 on the device)"));
     const auto progress = chosen.progress();
     ASSERT_TRUE(progress.is_object()) << chosen.log;
     EXPECT_EQ(progress["l"].size(), 3u) << progress.dump();

@@ -106,11 +106,10 @@ TEST(OnlineProgress, PlayAndPurchaseReachTheServerAndComeBackAfterARestartAndARe
     EXPECT_EQ(login["social"], "vk");
     EXPECT_FALSE(first.has("[auth_mob mob_server]"))
         << "a player with a network does not sync with the mob server";
-    EXPECT_NE(server.log().find("game: adopted local progress of vk:5001"), std::string::npos)
-        << server.log();
+    EXPECT_TRUE(server.logged("game: adopted local progress of vk:5001")) << server.log();
     // The login proof: the first login got the player's key, every command was signed with it,
     // and the key never reached the game's log.
-    EXPECT_NE(server.log().find("game: login key issued to vk:5001"), std::string::npos) << server.log();
+    EXPECT_TRUE(server.logged("game: login key issued to vk:5001")) << server.log();
     EXPECT_EQ(server.log().find("wrong signature"), std::string::npos) << server.log();
     EXPECT_EQ(first.lastRecordAfter("[Response act= auth")["auth_key"], "***") << first.log;
 
@@ -149,8 +148,7 @@ TEST(OnlineProgress, PlayAndPurchaseReachTheServerAndComeBackAfterARestartAndARe
         runScript(dir / "stranger", server, strangerScript(levelFile, refusedShot.string()),
                   player(1'700'001'800, "e2e-other"));
     ASSERT_EQ(stranger.run.status, 0) << stranger.run.output << "\n--- server ---\n" << server.log();
-    EXPECT_NE(server.log().find("game: login of vk:5001 from a device it never logged in from refused"),
-              std::string::npos)
+    EXPECT_TRUE(server.logged("game: login of vk:5001 from a device it never logged in from refused"))
         << server.log();
     EXPECT_EQ(countOf(stranger.log, "[auth] ::"), 1u) << "a refused login is not sent again\n"
                                                       << stranger.log;
@@ -181,7 +179,7 @@ TEST(OnlineProgress, PlayAndPurchaseReachTheServerAndComeBackAfterARestartAndARe
         EXPECT_EQ(level["score"], 9500) << r.what;
         EXPECT_EQ(level["star"], 3) << r.what;
     }
-    EXPECT_NE(server.log().find("game: login key issued again to vk:5001"), std::string::npos)
+    EXPECT_TRUE(server.logged("game: login key issued again to vk:5001"))
         << "the reinstall on the same machine got the player's key again\n"
         << server.log();
 
@@ -189,8 +187,7 @@ TEST(OnlineProgress, PlayAndPurchaseReachTheServerAndComeBackAfterARestartAndARe
     const ProgressRun tablet =
         runScript(dir / "tablet", server, kStart, player(1'700'010'800, "e2e-new-tablet") + proved);
     ASSERT_EQ(tablet.run.status, 0) << tablet.run.output << "\n--- server ---\n" << server.log();
-    EXPECT_NE(server.log().find("game: login key issued to vk:5001 on a new device, proved by the network"),
-              std::string::npos)
+    EXPECT_TRUE(server.logged("game: login key issued to vk:5001 on a new device, proved by the network"))
         << server.log();
     EXPECT_EQ(tablet.progress()["c"], coinsBeforePurchase - kPackPrice) << tablet.log;
     const auto tabletLevel = wonLevel(tablet.progress(), 1, 1);

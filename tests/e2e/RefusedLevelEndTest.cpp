@@ -36,7 +36,7 @@ TEST(RefusedLevelEnd, AWinTheServerDoesNotBookStaysOnTheDevice) {
     const ProgressRun run = runScript(dir / "data", server, script,
                                       "--test-social vkm:5101 --device-id e2e-refused --epoch 1700000000");
     ASSERT_EQ(run.run.status, 0) << run.run.output << "\n--- server ---\n" << server.log();
-    EXPECT_NE(server.log().find("game: end_game refused for vk:5101"), std::string::npos) << server.log();
+    EXPECT_TRUE(server.logged("game: end_game refused for vk:5101")) << server.log();
     const auto refusal = run.lastRecordAfter("[Response act= end_game");
     ASSERT_TRUE(refusal.is_object()) << run.log;
     EXPECT_EQ(refusal["error"], "too_fast");
