@@ -31,6 +31,11 @@ protected:
         frames(10);  // past "finish"
         return view;
     }
+    /// The nursery's side panel, or null.
+    static TamagotchiRightPanel* rightPanelOf(TamagotchiView& view) {
+        auto holder = view.part("PITOMNIK_RIGHT_PANEL");
+        return holder ? dynamic_cast<TamagotchiRightPanel*>(holder->object().get()) : nullptr;
+    }
     void resizeTo(double w, double h) {
         Config::stageWidth = w;
         Config::stageHeight = h;
@@ -162,9 +167,7 @@ TEST_F(NurseryScreenTest, TheExitAndTheBackKeyGoThroughThePreloaderToTheMap) {
 TEST_F(NurseryScreenTest, ThePanelShowsTheNeedsOnItsBarsEveryFrame) {
     givePet();
     auto view = openNursery();
-    auto holder = view->part("PITOMNIK_RIGHT_PANEL");
-    ASSERT_TRUE(holder);
-    auto* panel = dynamic_cast<TamagotchiRightPanel*>(holder->object().get());
+    auto* panel = rightPanelOf(*view);
     ASSERT_TRUE(panel);
     pet().setHunger(30);
     frames(2);
@@ -184,9 +187,7 @@ TEST_F(NurseryScreenTest, TheAskForHelpButtonStandsBelowEveryItemButtonOfThePane
     };
     givePet();
     auto view = openNursery();
-    auto holder = view->part("PITOMNIK_RIGHT_PANEL");
-    ASSERT_TRUE(holder);
-    auto* panel = dynamic_cast<TamagotchiRightPanel*>(holder->object().get());
+    auto* panel = rightPanelOf(*view);
     ASSERT_TRUE(panel);
     auto ask = panel->part("BTN_ASK_HELP");
     ASSERT_TRUE(ask);
