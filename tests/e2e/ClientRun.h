@@ -30,8 +30,9 @@ inline ClientRun runClient(const std::string& arguments) {
     setenv("LSAN_OPTIONS", "suppressions=" NESTORA_SOURCE_DIR "/tests/lsan.supp", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     // The software GL starts a raster thread per processor in every client; the suite runs many
-    // clients at once, and the leak checker must stop every thread at exit. One thread draws enough.
-    setenv("LP_NUM_THREADS", "0", 0);
+    // clients at once, and the leak checker must stop every thread at exit. One thread draws enough
+    // (over the test programs' own setting).
+    setenv("LP_NUM_THREADS", "0", 1);
     // Started directly, not through a shell, so that it dies with the test.
     ChildProcess client(NESTORA_CLIENT, splitArguments(arguments));
     ClientRun run;

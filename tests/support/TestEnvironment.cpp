@@ -21,10 +21,13 @@ const char* __lsan_default_options() {
 
 namespace {
 
-// Sound without a sound card, and no shader cache left behind by the GL driver.
+// Sound without a sound card, and no shader cache left behind by the GL driver. Four raster
+// threads for the software GL: with one a processor, the leak checker's end-of-program stop of
+// every thread crashed now and then in a drawing program whose tests had all passed.
 const bool environmentSet = [] {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+    setenv("LP_NUM_THREADS", "4", 0);
     return true;
 }();
 

@@ -57,14 +57,19 @@ protected:
         }
         sqlite3* db = nullptr;
         EXPECT_EQ(sqlite3_open((dir.path() / "data" / "nestora.db").c_str(), &db), SQLITE_OK);
+        // A reader beside a working store may find the log's locks taken for a moment, as any
+        // operator's tool would: it waits for them.
+        sqlite3_busy_timeout(db, 10000);
         sqlite3_stmt* statement = nullptr;
         EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr), SQLITE_OK)
             << sqlite3_errmsg(db);
-        while (sqlite3_step(statement) == SQLITE_ROW)
+        int stepped = SQLITE_ROW;
+        while ((stepped = sqlite3_step(statement)) == SQLITE_ROW)
             for (int column = 0; column < sqlite3_column_count(statement); ++column) {
                 const auto* text = sqlite3_column_text(statement, column);
                 add(text != nullptr ? reinterpret_cast<const char*>(text) : "NULL");
             }
+        EXPECT_EQ(stepped, SQLITE_DONE) << sqlite3_errmsg(db);
         sqlite3_finalize(statement);
         sqlite3_close(db);
         return result;
