@@ -176,7 +176,7 @@ void ConnectMobServer::auth(std::function<void(bool)> callback, bool quiet) {
         return;
     }
     if (!quiet) PreLoaderConnect::init();
-    if (Config::isWeb && hooks().sendPushToken) hooks().sendPushToken(WEB_PUSH_TOKEN);
+    if (Config::isWeb && hooks().sendPushToken) hooks().sendPushToken(APN::WEB_PUSH_TOKEN);
     Log::add("[SYNCH MOB SERVER] init", _gcID.value_or("null"));
     if (!(hooks().isInternet && hooks().isInternet())) {
         callBack(false);
