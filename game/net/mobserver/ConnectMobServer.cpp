@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "game/figures/JsonValue.h"
+#include "game/figures/LocalPlayer.h"
 #include "game/figures/User.h"
 #include "game/figures/UserAmuletes.h"
 #include "game/figures/UserBoosters.h"
@@ -91,12 +92,7 @@ void applyToProfile(const nlohmann::json& progress) {
 
 void startAfresh() {
     SharedManager::clearGCData();
-    Config::iam = std::make_shared<User>();
-    Config::iam->initPrice();
-    Userlevels::loadLocalProgress();
-    UserBoosters::loadLocalProgress();
-    UserAmuletes::loadLocalProgress();
-    Config::iam->setMobileLocalData();
+    rebuildPlayerFromLocalStores();
 }
 
 ConnectMobServer::Hooks profileHooks() {
