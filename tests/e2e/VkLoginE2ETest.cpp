@@ -128,7 +128,7 @@ TEST_F(VkLoginE2E, EveryStartWithALoginKeyRegistersThePushTokenOnceSigned) {
     EXPECT_EQ(afterFirst[0].token, "nopushtoken");
     EXPECT_EQ(afterFirst[0].platform, "web");
 
-    // The first run's last two seconds keep the registrations' times apart.
+    // A start takes seconds: the second registration carries a later time than the first.
     // The stored key signs at once: the token page may answer before or after the login.
     const ProgressRun second = run("data",
                                    "wait-for \"[Last Work Connect] -> vkm\" 120000\n"
