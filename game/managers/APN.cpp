@@ -124,6 +124,15 @@ void APN::sendHeldToken() {
     if (tokenHeld) upload(curToken);
 }
 
+void APN::sendTokenAfterLogin() {
+    // A start with a network never signs in to the mob server, which registers the placeholder
+    // otherwise: without it the token page would only hear of no token at all.
+    if (!curToken && Config::isWeb)
+        sendPushToken(WEB_PUSH_TOKEN);
+    else
+        sendPushToken(curToken);
+}
+
 void APN::upload(const std::optional<std::string>& token) {
     // A returning player's key is kept from an earlier login.
     KroSocApi::restoreAuthKey();

@@ -22,6 +22,8 @@ public:
     static constexpr int WAIT_MS = 3000;
     /// The sender id of the game's Android push messages (a build setting).
     static inline const std::string SENDER_ID = "100000000000";
+    /// The push token the desktop build registers in place of a platform's (it has none).
+    static inline const std::string WEB_PUSH_TOKEN = "nopushtoken";
 
     /// The platform's push service; none on the desktop.
     static std::shared_ptr<IPushService>& service();
@@ -36,6 +38,9 @@ public:
     static void sendPushToken(const std::optional<std::string>& token);
     /// Uploads the token held back for want of a key, once a login has handed one out.
     static void sendHeldToken();
+    /// After a social login: uploads the run's last token, so that the token page learns the
+    /// network player. The desktop build, which no platform hands a token, uploads its placeholder.
+    static void sendTokenAfterLogin();
     /// A local notification with the text, `seconds` from now (iOS and Android only).
     static void sendLocalPush(const std::string& text, int64_t seconds);
 

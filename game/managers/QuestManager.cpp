@@ -3,11 +3,8 @@
 #include <algorithm>
 
 #include "game/AssetLib.h"
-#include "game/figures/User.h"
-#include "game/figures/UserAmuletes.h"
-#include "game/figures/UserBoosters.h"
+#include "game/figures/LocalPlayer.h"
 #include "game/figures/Userlevels.h"
-#include "game/mobile/Config.h"
 #include "game/mobile/GameScreen.h"
 #include "game/net/PreLoaderConnect.h"
 #include "game/net/mobserver/ConnectMobServer.h"
@@ -123,12 +120,7 @@ void QuestManager::afterLoginToGC() {
 
 void QuestManager::reLogin() {
     if (KroSocApi::hasNetwork()) return;
-    Config::iam = std::make_shared<User>();
-    Config::iam->initPrice();
-    Userlevels::loadLocalProgress();
-    UserBoosters::loadLocalProgress();
-    UserAmuletes::loadLocalProgress();
-    Config::iam->setMobileLocalData();
+    rebuildPlayerFromLocalStores();
     ConnectMobServer::auth(
         [](bool) {
             if (auto* screen = GameScreen::getInstance()) {

@@ -1,12 +1,15 @@
 // The real client's VK login against the loopback provider and a local nestora-server that
 // checks the provider's tokens: the first login in the web view, a resume with the stored
-// token, a new device proved by its token, and a refused login.
+// token, a new device proved by its token, a refused login, and the push token each start registers.
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "server/storage/SqliteStorage.h"
 
 #include "tests/e2e/FakeSocial.h"
 #include "tests/e2e/LocalServer.h"
@@ -50,6 +53,13 @@ protected:
                                                machine);
     }
 
+    // The push tokens the server keeps for the provider's player 1001.
+    std::vector<nestora::server::PushToken> storedPushTokens() {
+        nestora::server::SqliteStorage store(nestora::server::SqliteStorageOptions{dir / "server"});
+        return store.transact(
+            [](nestora::server::StorageTransaction& tx) { return tx.pushTokensOf("vkm", "1001"); });
+    }
+
     TempDir dir;
     FakeSocial social;
     LocalServer server;
@@ -85,9 +95,17 @@ TEST_F(VkLoginE2E, AFirstLoginThenAResumeWithTheStoredToken) {
     EXPECT_EQ(social.log().find("\"sig\":\"bad\""), std::string::npos) << social.log();
 }
 
+// How often `text` stands in the log.
+size_t countOf(const std::string& log, const std::string& text) {
+    size_t n = 0;
+    for (auto at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
+    return n;
+}
+
 // The desktop's placeholder push token: a first start without a network cannot sign it, so it
-// waits, and the login's key signs it for the server to keep.
-TEST_F(VkLoginE2E, AFirstStartSendsNoUnsignedPushTokenAndTheLoginRegistersIt) {
+// waits, and the login's key signs it for the server to keep; a returning player's start signs
+// it with the stored key. Each start registers it once, and the server refuses none.
+TEST_F(VkLoginE2E, EveryStartWithALoginKeyRegistersThePushTokenOnceSigned) {
     ASSERT_GT(server.port(), 0) << server.log();
     const ProgressRun first = run("data",
                                   "wait-for \"[auth_mob mob_server] ::\" 120000\n"
@@ -95,6 +113,7 @@ TEST_F(VkLoginE2E, AFirstStartSendsNoUnsignedPushTokenAndTheLoginRegistersIt) {
                                   "social-login vkm\n"
                                   "wait-for \"[Connection.onAuthCommandCallBack]\" 60000\n"
                                   "wait-for \"APN sent and saved\" 30000\n"
+                                  "wait 2000\n"
                                   "deactivate\n");
     ASSERT_EQ(first.run.status, 0) << first.run.output << "\n--- server ---\n" << server.log();
     const auto held = first.log.find("APN token held until a login");
@@ -102,7 +121,28 @@ TEST_F(VkLoginE2E, AFirstStartSendsNoUnsignedPushTokenAndTheLoginRegistersIt) {
     ASSERT_NE(held, std::string::npos) << first.log;
     EXPECT_LT(held, first.log.find("[auth_mob mob_server] ::")) << "held at the mob server's start";
     EXPECT_GT(first.log.find("APN sent and saved"), login) << first.log;
+    EXPECT_EQ(countOf(first.log, "APN sent and saved"), 1u) << first.log;
     EXPECT_EQ(first.log.find("APN token error"), std::string::npos) << first.log;
+    const auto afterFirst = storedPushTokens();
+    ASSERT_EQ(afterFirst.size(), 1u);
+    EXPECT_EQ(afterFirst[0].token, "nopushtoken");
+    EXPECT_EQ(afterFirst[0].platform, "web");
+
+    // A start takes seconds: the second registration carries a later time than the first.
+    // The stored key signs at once: the token page may answer before or after the login.
+    const ProgressRun second = run("data",
+                                   "wait-for \"[Last Work Connect] -> vkm\" 120000\n"
+                                   "wait-for \"APN sent and saved\" 60000\n"
+                                   "wait 3000\n"
+                                   "deactivate\n");
+    ASSERT_EQ(second.run.status, 0) << second.run.output << "\n--- server ---\n" << server.log();
+    EXPECT_TRUE(second.has("[Connection.onAuthCommandCallBack]")) << second.log;
+    EXPECT_EQ(countOf(second.log, "APN sent and saved"), 1u) << second.log;
+    EXPECT_EQ(second.log.find("APN token error"), std::string::npos) << second.log;
+    const auto afterSecond = storedPushTokens();
+    ASSERT_EQ(afterSecond.size(), 1u);
+    EXPECT_EQ(afterSecond[0].token, "nopushtoken");
+    EXPECT_GT(afterSecond[0].updated, afterFirst[0].updated) << "the returning start registered it again";
     EXPECT_FALSE(server.logged("push token refused")) << server.log();
 }
 

@@ -6,6 +6,7 @@
 #include "game/gui/dialogInterface/FriendDialogLinks.h"
 #include "game/gui/dialogs/TextDialogCreater.h"
 #include "game/gui/dialogs/elements/FriendHelp.h"
+#include "game/gui/utils/TouchableTree.h"
 #include "game/mobile/Config.h"
 #include "game/net/socialapi/KroSocApi.h"
 
@@ -15,12 +16,6 @@ namespace {
 
 std::string currentLocationName() {
     return ScreenSources::text("location_" + std::to_string(Config::iam ? Config::iam->loc() : 1));
-}
-
-void makeUntouchable(vexel::DisplayNode& node) {
-    node.setTouchable(false);
-    if (auto* group = dynamic_cast<vexel::DisplayGroup*>(&node))
-        for (const auto& child : group->children()) makeUntouchable(*child);
 }
 
 }  // namespace
@@ -42,7 +37,7 @@ void MenuPleaseHelp2::onNewElementAdded(const std::string& partName) {
         TextDialogCreater::setText(dialog().get(), dialogKey, partName, "", currentLocationName(),
                                    TextDialogCreater::SET_ZERO);
     else if (partName == FriendHelp::KEY)
-        if (auto holder = part(partName)) makeUntouchable(*holder);
+        if (auto holder = part(partName)) setTouchableTree(*holder, false);
 }
 
 void MenuPleaseHelp2::showHelpers() {

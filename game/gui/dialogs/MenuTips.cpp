@@ -2,22 +2,13 @@
 
 #include "game/gui/dialogs/TextDialogCreater.h"
 #include "game/gui/tutorial/TutorialBase.h"
+#include "game/gui/utils/TouchableTree.h"
 #include "game/gui/utils/WindowMonitor.h"
 #include "game/mobile/Config.h"
 #include "vexel/animation/Animator.h"
 #include "vexel/events/EventType.h"
 
 namespace nestora {
-
-namespace {
-
-void makeTouchable(vexel::DisplayNode& node) {
-    node.setTouchable(true);
-    if (auto* group = dynamic_cast<vexel::DisplayGroup*>(&node))
-        for (const auto& child : group->children()) makeTouchable(*child);
-}
-
-}  // namespace
 
 MenuTips::MenuTips(std::string text, bool closed, bool modal, DialogData::Callback callBack,
                    bool shouldAutoClose)
@@ -40,7 +31,7 @@ void MenuTips::start() {
 
 void MenuTips::showed() {
     if (!closed_ || isDestroyed()) return;
-    makeTouchable(*this);
+    setTouchableTree(*this, true);
     addEventListener(
         vexel::EventType::Touch,
         [this](vexel::Event& e) {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "game/figures/JsonValue.h"
+#include "game/figures/LocalPlayer.h"
 #include "game/figures/User.h"
 #include "game/figures/UserAmuletes.h"
 #include "game/figures/UserBoosters.h"
@@ -91,12 +92,7 @@ void applyToProfile(const nlohmann::json& progress) {
 
 void startAfresh() {
     SharedManager::clearGCData();
-    Config::iam = std::make_shared<User>();
-    Config::iam->initPrice();
-    Userlevels::loadLocalProgress();
-    UserBoosters::loadLocalProgress();
-    UserAmuletes::loadLocalProgress();
-    Config::iam->setMobileLocalData();
+    rebuildPlayerFromLocalStores();
 }
 
 ConnectMobServer::Hooks profileHooks() {
@@ -176,7 +172,7 @@ void ConnectMobServer::auth(std::function<void(bool)> callback, bool quiet) {
         return;
     }
     if (!quiet) PreLoaderConnect::init();
-    if (Config::isWeb && hooks().sendPushToken) hooks().sendPushToken(WEB_PUSH_TOKEN);
+    if (Config::isWeb && hooks().sendPushToken) hooks().sendPushToken(APN::WEB_PUSH_TOKEN);
     Log::add("[SYNCH MOB SERVER] init", _gcID.value_or("null"));
     if (!(hooks().isInternet && hooks().isInternet())) {
         callBack(false);

@@ -24,8 +24,6 @@ public:
     static inline const std::string COMMAND_MIGRATION_TO_SOC = "migrationToSoc";
     static inline const std::string SEND_NOTIFICATION = "send_notification";
     static inline const std::string COMMAND_SEND_NEW_USER = "sendNEwUser";
-    /// The push token the desktop build registers in place of a platform's (it has none).
-    static inline const std::string WEB_PUSH_TOKEN = "nopushtoken";
 
     /// What the client needs of the player's profile and of the screens. The defaults are the
     /// profile's; the progress choice and the push token wait for the dialog manager and the

@@ -26,17 +26,7 @@ class InviteBlockTest : public ShopDialogsFixture {
 protected:
     void SetUp() override {
         ShopDialogsFixture::SetUp();
-        auto stored = std::make_shared<std::optional<nlohmann::json>>();
-        RequestId::storage() = {[stored] { return *stored; },
-                                [stored](const nlohmann::json& v) { *stored = v; }};
-        http = std::make_shared<vexel::FakeHttpClient>();
-        vexel::setHttpClient(http);
-        pump = vexel::FrameLoop::instance().addPump([this] { http->poll(); });
-        DeviceInfo::instance().udid = "0123456789abcdef0123456789abcdef";
-        http->respond(ServerLoader::addresses().index(), okReply());
-        KroSocApi::network = "vkm";
-        KroSocApi::network_user_id = "555";
-        Config::setIsOnline(true);
+        goOnlineWithAFakeGameServer(http, pump);
         ScreenSources::get().getDialogElement = [](const std::string& name) -> ScreenSources::NodePtr {
             if (name.find("TEXT_") != std::string::npos) return nullptr;
             if (name == "BTN_SELECT") return clip(2);

@@ -230,6 +230,35 @@ TEST_F(APNTest, ATokenGoesOutOnlySignedWithThePlayersKey) {
     }
 }
 
+// The upload after a social login names the run's last token; the desktop, which no platform
+// hands one, names its placeholder instead of none.
+TEST_F(APNTest, TheUploadAfterALoginCarriesTheLastTokenOrTheDesktopsPlaceholder) {
+    struct Case {
+        const char* what;
+        bool web;
+        std::optional<std::string> earlier;  // handed to sendPushToken before the login
+        std::string token;                   // the upload's "token" field
+    };
+    const Case cases[] = {
+        {"the desktop without a token", true, std::nullopt, APN::WEB_PUSH_TOKEN},
+        {"the desktop after the mob server's placeholder", true, APN::WEB_PUSH_TOKEN, APN::WEB_PUSH_TOKEN},
+        {"a phone with its token", false, "tok-1", "tok-1"},
+        {"a phone before its token", false, std::nullopt, ""},
+    };
+    logIn();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        APN::curToken.reset();
+        Config::isWeb = c.web;
+        if (c.earlier) APN::sendPushToken(c.earlier);
+        const size_t before = http->sent().size();
+        APN::sendTokenAfterLogin();
+        ASSERT_EQ(http->sent().size() - before, 1u);
+        EXPECT_EQ(field(lastQuery(), "token"), c.token);
+        EXPECT_NE(field(lastQuery(), "sig"), "<absent>");
+    }
+}
+
 TEST_F(APNTest, LocalRemindersOnlyOnPhones) {
     Config::PLATFORM = "web";
     APN::sendLocalPush("come back", 60);

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "game/events/EngineEvents.h"
+#include "game/managers/APN.h"
 #include "protocol/WireCodec.h"
 #include "tests/game/net/NetFixture.h"
 #include "vexel/display/Stage.h"
@@ -92,8 +93,8 @@ TEST_F(ConnectMobServerTest, AuthSendsTheDevicesProgressUnsignedAndOutsideTheQue
               (nlohmann::json{{"l", localLevels}, {"c", 120}}));
     for (const char* envelope : {"sig", "time", "user_id", "rid"})
         EXPECT_FALSE(command.contains(envelope)) << envelope;
-    EXPECT_THAT(pushTokens, ElementsAre(ConnectMobServer::WEB_PUSH_TOKEN));
-    EXPECT_EQ(ConnectMobServer::WEB_PUSH_TOKEN.size(), 11u);
+    EXPECT_THAT(pushTokens, ElementsAre(APN::WEB_PUSH_TOKEN));
+    EXPECT_EQ(APN::WEB_PUSH_TOKEN.size(), 11u);
 }
 
 TEST_F(ConnectMobServerTest, WithoutAGameServicePlayerTheIdIsNull) {

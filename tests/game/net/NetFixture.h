@@ -75,6 +75,23 @@ inline vexel::HttpResponse status(int code, std::string body) {
     return r;
 }
 
+/// For dialogs' fixtures that reach the game server: the network player vkm:555 online, request
+/// ids counted in memory, and HTTP answered by a FakeHttpClient (polled by `pump`) that accepts
+/// every command.
+inline void goOnlineWithAFakeGameServer(std::shared_ptr<vexel::FakeHttpClient>& http,
+                                        vexel::Subscription& pump) {
+    auto stored = std::make_shared<std::optional<nlohmann::json>>();
+    RequestId::storage() = {[stored] { return *stored; }, [stored](const nlohmann::json& v) { *stored = v; }};
+    http = std::make_shared<vexel::FakeHttpClient>();
+    vexel::setHttpClient(http);
+    pump = vexel::FrameLoop::instance().addPump([&http] { http->poll(); });
+    DeviceInfo::instance().udid = "0123456789abcdef0123456789abcdef";
+    http->respond(ServerLoader::addresses().index(), okReply());
+    KroSocApi::network = "vkm";
+    KroSocApi::network_user_id = "555";
+    Config::setIsOnline(true);
+}
+
 /// Every test starts with an empty queue, online, at virtual time 0, with HTTP answered by a
 /// FakeHttpClient that the frame loop polls.
 class NetFixture : public ::testing::Test {

@@ -24,17 +24,7 @@ protected:
     void SetUp() override {
         ShopDialogsFixture::SetUp();
         // Ids are counted in memory: the project store stays untouched.
-        auto stored = std::make_shared<std::optional<nlohmann::json>>();
-        RequestId::storage() = {[stored] { return *stored; },
-                                [stored](const nlohmann::json& v) { *stored = v; }};
-        http = std::make_shared<vexel::FakeHttpClient>();
-        vexel::setHttpClient(http);
-        pump = vexel::FrameLoop::instance().addPump([this] { http->poll(); });
-        DeviceInfo::instance().udid = "0123456789abcdef0123456789abcdef";
-        http->respond(ServerLoader::addresses().index(), okReply());
-        KroSocApi::network = "vkm";
-        KroSocApi::network_user_id = "555";
-        Config::setIsOnline(true);
+        goOnlineWithAFakeGameServer(http, pump);
         auto& links = WheelLinks::get();
         links.openDialog = [this](const std::string& key) { opened.push_back(key); };
         links.showNextStartupDialog = [this] { ++nextStartup; };

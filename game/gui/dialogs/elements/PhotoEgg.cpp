@@ -2,19 +2,10 @@
 
 #include <cmath>
 
+#include "game/gui/utils/TouchableTree.h"
 #include "game/net/socialapi/VexelAvatarLoader.h"
 
 namespace nestora {
-
-namespace {
-
-void makeTouchable(vexel::DisplayNode& node) {
-    node.setTouchable(true);
-    if (auto* group = dynamic_cast<vexel::DisplayGroup*>(&node))
-        for (const auto& child : group->children()) makeTouchable(*child);
-}
-
-}  // namespace
 
 PhotoEgg::PhotoEgg(std::string key, std::shared_ptr<const nlohmann::json> layout, Kind kind)
     : BaseVexelElement(std::move(key), std::move(layout)), kind_(kind) {
@@ -54,7 +45,7 @@ void PhotoEgg::layPhoto() {
     }
     holder->addChild(loader);
     avatar_ = loader;
-    if (kind_.touchablePhoto) makeTouchable(*holder);
+    if (kind_.touchablePhoto) setTouchableTree(*holder, true);
 }
 
 }  // namespace nestora

@@ -213,8 +213,7 @@ void MobileApiManager::complete() {
     Connection::auth();
     if (Config::isIngame) Config::sychClickBtn = true;
     if (typeData == NETWORK_DATA) {
-        // The token page learns the network player behind the last token.
-        APN::sendPushToken(APN::curToken);
+        APN::sendTokenAfterLogin();
         Config::firstSynchMobServ = true;
     }
 }
