@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -15,10 +16,12 @@
 #include "game/figures/User.h"
 #include "game/figures/UserAmuletes.h"
 #include "game/gui/dialogs/MenuNoLives.h"
+#include "game/gui/dialogs/MenuUnlockBooster.h"
 #include "game/gui/dialogs/fonts/FontManager.h"
 #include "game/gui/utils/WindowMonitor.h"
 #include "game/mobile/Config.h"
 #include "game/utils/AssetLoader.h"
+#include "game/utils/LangData.h"
 #include "tests/game/AssetTestTree.h"
 #include "vexel/display/DisplayGroup.h"
 #include "vexel/display/TextLabel.h"
@@ -49,9 +52,20 @@ vexel::Rect glyphsIn(const vexel::DisplayNode& node, const vexel::DisplayNode* s
     return all;
 }
 
-bool inside(const vexel::Rect& inner, const vexel::Rect& outer) {
-    return inner.x >= outer.x && inner.y >= outer.y && inner.right() <= outer.right() &&
-           inner.bottom() <= outer.bottom();
+/// The texts of the labels under `node`, for a failure's message.
+std::string textsOf(const vexel::DisplayNode& node) {
+    std::string all;
+    if (const auto* label = dynamic_cast<const vexel::TextLabel*>(&node)) all += "\"" + label->text() + "\"";
+    if (const auto* group = dynamic_cast<const vexel::DisplayGroup*>(&node))
+        for (const auto& child : group->children()) all += textsOf(*child);
+    return all;
+}
+
+/// Inside the button and off its rounded ends' outline: a quarter of its height in from each side.
+bool onTheButton(const vexel::Rect& drawn, const vexel::Rect& button) {
+    const double end = button.height / 4;
+    return drawn.x >= button.x + end && drawn.right() <= button.right() - end && drawn.y >= button.y &&
+           drawn.bottom() <= button.bottom();
 }
 
 class BuiltJellyButtons : public ::testing::Test {
@@ -71,6 +85,7 @@ protected:
         Config::scaleFactor = 1;
         Config::isMobile = true;
         FontManager::init();
+        LangData::switchLangTo(LangData::RU);
         Config::iam = std::make_shared<User>();
         std::ifstream amulets(std::string(NESTORA_SOURCE_DIR) + "/content/data/figures/amuletes.json");
         UserAmuletes::setDataAmulet(nlohmann::json::parse(amulets));
@@ -79,6 +94,7 @@ protected:
     void TearDown() override {
         WindowMonitor::removeAll();
         FontManager::reset();
+        LangData::resetForTests();
         Config::isMobile = false;
         Config::iam.reset();
     }
@@ -86,31 +102,71 @@ protected:
     AssetTestTree tree;
 };
 
-TEST_F(BuiltJellyButtons, TheNoLivesDialogsButtonsHoldTheirCaptionsAndPrices) {
-    auto dialog = std::make_shared<MenuNoLives>();
-    dialog->start();
-    // Played up to its resting frame.
-    for (int frame = 0; frame < 12; ++frame) dialog->tick();
-    // The refill's "Пополнить" began left of its button and the amulet's price "3000" ended
-    // right of it.
-    for (const char* button : {"BTN_PINK", "BTN_PINK__2"}) {
-        SCOPED_TRACE(button);
-        const auto plate = dialog->part(button);
-        ASSERT_TRUE(plate);
-        const vexel::Rect pill = plate->getBounds(dialog.get());
-        const auto carried = dialog->getTextFieldForAJellyButton(button);
-        ASSERT_EQ(carried.size(), 3u) << "caption, coin and price";
-        for (const auto& field : carried) {
-            SCOPED_TRACE(field->name());
-            const vexel::Rect drawn = field->getBounds(dialog.get());
-            const vexel::Rect glyphs = glyphsIn(*field, dialog.get());
-            EXPECT_TRUE(inside(glyphs.width > 0 ? glyphs : drawn, pill))
-                << "drawn " << glyphs.x << ".." << glyphs.right() << " x " << glyphs.y << ".."
-                << glyphs.bottom() << " on a button " << pill.x << ".." << pill.right() << " x " << pill.y
-                << ".." << pill.bottom();
-        }
+/// Every field `button` carries lies on the button, glyphs where it has them.
+void expectCarriedOnTheButton(BaseVexelDialog& dialog, const std::string& button, size_t fields) {
+    SCOPED_TRACE(button);
+    const auto plate = dialog.part(button);
+    ASSERT_TRUE(plate);
+    const vexel::Rect pill = plate->getBounds(&dialog);
+    const auto carried = dialog.getTextFieldForAJellyButton(button);
+    ASSERT_EQ(carried.size(), fields);
+    for (const auto& field : carried) {
+        SCOPED_TRACE(field->name());
+        const vexel::Rect glyphs = glyphsIn(*field, &dialog);
+        const vexel::Rect drawn = glyphs.width > 0 ? glyphs : field->getBounds(&dialog);
+        EXPECT_TRUE(onTheButton(drawn, pill))
+            << "drawn " << drawn.x << ".." << drawn.right() << " x " << drawn.y << ".." << drawn.bottom()
+            << " on a button " << pill.x << ".." << pill.right() << " x " << pill.y << ".." << pill.bottom()
+            << ": " << textsOf(*field);
     }
-    dialog->destructor();
+}
+
+TEST_F(BuiltJellyButtons, TheButtonsOfTheRoadsNoticesHoldTheirCaptionsAndPrices) {
+    struct Case {
+        const char* dialog;
+        std::function<std::shared_ptr<BaseVexelDialog>()> open;
+        std::vector<std::pair<std::string, size_t>> buttons;
+    };
+    // The no-lives dialog's refill began "Пополнить" left of its button and the amulet's
+    // "3000" ended right of it; the booster notice's "Продолжить" ran over both rounded ends,
+    // and online its "Рассказать друзьям" past them.
+    const std::vector<Case> cases = {
+        {"no lives",
+         [] {
+             auto d = std::make_shared<MenuNoLives>();
+             d->start();
+             return d;
+         },
+         {{"BTN_PINK", 3}, {"BTN_PINK__2", 3}}},
+        {"booster unlocked, offline",
+         [] {
+             auto d = std::make_shared<MenuUnlockBooster>("pick");
+             d->start();
+             return d;
+         },
+         {{"BTN_PINK", 1}}},
+        {"booster unlocked, online",
+         [] {
+             // Online, with the internet answering: the button tells friends.
+             Config::setIsOnline(true);
+             Config::isWeb = true;
+             auto d = std::make_shared<MenuUnlockBooster>("pick");
+             d->start();
+             return d;
+         },
+         {{"BTN_PINK", 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        auto dialog = c.open();
+        // Played up to its resting frame.
+        for (int frame = 0; frame < 12; ++frame) dialog->tick();
+        for (const auto& [button, fields] : c.buttons) expectCarriedOnTheButton(*dialog, button, fields);
+        dialog->destructor();
+        WindowMonitor::removeAll();
+        Config::setIsOnline(false);
+        Config::isWeb = false;
+    }
 }
 
 }  // namespace
