@@ -17,6 +17,7 @@
 #include "game/figures/UserAmuletes.h"
 #include "game/gui/dialogs/MenuNoLives.h"
 #include "game/gui/dialogs/MenuUnlockBooster.h"
+#include "game/gui/dialogs/amulethPanel/BaseAmulethPanel.h"
 #include "game/gui/dialogs/fonts/FontManager.h"
 #include "game/gui/utils/WindowMonitor.h"
 #include "game/mobile/Config.h"
@@ -61,6 +62,10 @@ std::string textsOf(const vexel::DisplayNode& node) {
     return all;
 }
 
+/// How far above the bottom of a panel plate's picture the inside of its outline ends: the
+/// shadow and the outline below the plate's body.
+constexpr double kPlateEdge = 9;
+
 /// Inside the button and off its rounded ends' outline: a quarter of its height in from each side.
 bool onTheButton(const vexel::Rect& drawn, const vexel::Rect& button) {
     const double end = button.height / 4;
@@ -102,14 +107,24 @@ protected:
     AssetTestTree tree;
 };
 
-/// Every field `button` carries lies on the button, glyphs where it has them.
-void expectCarriedOnTheButton(BaseVexelDialog& dialog, const std::string& button, size_t fields) {
-    SCOPED_TRACE(button);
-    const auto plate = dialog.part(button);
+/// A button and the fields it carries: those named, or the dialog's own jelly fields of it.
+struct Carrier {
+    std::string button;
+    size_t fields;
+    std::vector<std::string> named;
+};
+
+/// Every field the button carries lies on the button, glyphs where it has them.
+void expectCarriedOnTheButton(BaseVexelDialog& dialog, const Carrier& carrier) {
+    SCOPED_TRACE(carrier.button);
+    const auto plate = dialog.part(carrier.button);
     ASSERT_TRUE(plate);
     const vexel::Rect pill = plate->getBounds(&dialog);
-    const auto carried = dialog.getTextFieldForAJellyButton(button);
-    ASSERT_EQ(carried.size(), fields);
+    std::vector<BaseConstructor::NodePtr> carried;
+    if (carrier.named.empty()) carried = dialog.getTextFieldForAJellyButton(carrier.button);
+    for (const auto& name : carrier.named)
+        if (auto field = dialog.part(name)) carried.push_back(field);
+    ASSERT_EQ(carried.size(), carrier.fields);
     for (const auto& field : carried) {
         SCOPED_TRACE(field->name());
         const vexel::Rect glyphs = glyphsIn(*field, &dialog);
@@ -125,7 +140,9 @@ TEST_F(BuiltJellyButtons, TheButtonsOfTheRoadsNoticesHoldTheirCaptionsAndPrices)
     struct Case {
         const char* dialog;
         std::function<std::shared_ptr<BaseVexelDialog>()> open;
-        std::vector<std::pair<std::string, size_t>> buttons;
+        std::vector<Carrier> buttons;
+        /// The plate the buttons stand on, when they must stay off its edge.
+        std::string plate;
     };
     // The no-lives dialog's refill began "Пополнить" left of its button and the amulet's
     // "3000" ended right of it; the booster notice's "Продолжить" ran over both rounded ends,
@@ -137,14 +154,16 @@ TEST_F(BuiltJellyButtons, TheButtonsOfTheRoadsNoticesHoldTheirCaptionsAndPrices)
              d->start();
              return d;
          },
-         {{"BTN_PINK", 3}, {"BTN_PINK__2", 3}}},
+         {{"BTN_PINK", 3, {}}, {"BTN_PINK__2", 3, {}}},
+         ""},
         {"booster unlocked, offline",
          [] {
              auto d = std::make_shared<MenuUnlockBooster>("pick");
              d->start();
              return d;
          },
-         {{"BTN_PINK", 1}}},
+         {{"BTN_PINK", 1, {}}},
+         ""},
         {"booster unlocked, online",
          [] {
              // Online, with the internet answering: the button tells friends.
@@ -154,14 +173,29 @@ TEST_F(BuiltJellyButtons, TheButtonsOfTheRoadsNoticesHoldTheirCaptionsAndPrices)
              d->start();
              return d;
          },
-         {{"BTN_PINK", 1}}},
+         {{"BTN_PINK", 1, {}}},
+         ""},
+        // The start dialog's amulets: the buy button stood over the plate's lower edge.
+        {"amulet ring",
+         [] { return std::make_shared<BaseAmulethPanel>(); },
+         {{"BTN_PINK_2", 1, {"TEXT_BUY_1"}}},
+         "AMULETH_PANEL_BODY"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dialog);
         auto dialog = c.open();
         // Played up to its resting frame.
         for (int frame = 0; frame < 12; ++frame) dialog->tick();
-        for (const auto& [button, fields] : c.buttons) expectCarriedOnTheButton(*dialog, button, fields);
+        for (const Carrier& carrier : c.buttons) {
+            expectCarriedOnTheButton(*dialog, carrier);
+            if (c.plate.empty()) continue;
+            const auto plate = dialog->part(c.plate), button = dialog->part(carrier.button);
+            ASSERT_TRUE(plate && button);
+            const vexel::Rect board = plate->getBounds(dialog.get()), pill = button->getBounds(dialog.get());
+            EXPECT_LE(pill.bottom(), board.bottom() - kPlateEdge)
+                << carrier.button << " ends at " << pill.bottom() << " on a plate ending at "
+                << board.bottom();
+        }
         dialog->destructor();
         WindowMonitor::removeAll();
         Config::setIsOnline(false);
