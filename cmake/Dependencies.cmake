@@ -21,6 +21,8 @@ pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 pkg_check_modules(LIBPQ REQUIRED IMPORTED_TARGET libpq)
+# The store packs every command's reply: libdeflate does it in half zlib's time.
+pkg_check_modules(LIBDEFLATE REQUIRED IMPORTED_TARGET libdeflate)
 # Optional: the game server's allocator when found (server/CMakeLists.txt).
 pkg_check_modules(JEMALLOC QUIET IMPORTED_TARGET jemalloc)
 pkg_check_modules(RSVG REQUIRED IMPORTED_TARGET librsvg-2.0)

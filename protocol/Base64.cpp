@@ -3,6 +3,9 @@
 #include "protocol/Utf16.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 namespace nestora {
 
@@ -17,6 +20,30 @@ constexpr std::array<int, 256> makeReverse() {
     return table;
 }
 constexpr std::array<int, 256> kReverse = makeReverse();
+
+constexpr int kGroupsPerLine = kCharsPerLine / 4;
+
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+
+// The two characters of every 12 bits, as a 16-bit word that holds them in memory order.
+constexpr std::array<std::uint16_t, 4096> makePairs() {
+    std::array<std::uint16_t, 4096> table{};
+    for (unsigned i = 0; i < 4096; ++i) {
+        const unsigned first = static_cast<unsigned char>(kAlphabet[i >> 6]);
+        const unsigned second = static_cast<unsigned char>(kAlphabet[i & 0x3F]);
+        table[i] = static_cast<std::uint16_t>(kLittleEndian ? first | (second << 8) : (first << 8) | second);
+    }
+    return table;
+}
+constexpr std::array<std::uint16_t, 4096> kPairs = makePairs();
+
+// Four characters of the three bytes at `in`, stored at once.
+inline void putGroup(const unsigned char* in, char* at) {
+    const unsigned bits = (static_cast<unsigned>(in[0]) << 16) | (static_cast<unsigned>(in[1]) << 8) | in[2];
+    const std::uint32_t high = kPairs[bits >> 12], low = kPairs[bits & 0xFFF];
+    const std::uint32_t chars = kLittleEndian ? high | (low << 16) : (high << 16) | low;
+    std::memcpy(at, &chars, sizeof chars);
+}
 }  // namespace
 
 std::string Base64::Encode(std::string_view text) {
@@ -29,24 +56,27 @@ std::string Base64::Decode(std::string_view text) {
 }
 
 std::string Base64::EncodeBytes(std::string_view bytes) {
-    // Sized first and written in place: a reply is tens of kilobytes, and appending a
-    // character at a time cost more than the encoding itself.
+    // Sized first and written in place, a line of whole groups at a time and two characters
+    // per table look-up: replies are tens of kilobytes, encoded on every command.
     const size_t groups = (bytes.size() + 2) / 3;
-    const size_t groupsPerLine = kCharsPerLine / 4;
-    std::string out(groups * 4 + groups / groupsPerLine, '\0');
+    std::string out(groups * 4 + groups / kGroupsPerLine, '\0');
     char* at = out.data();
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
-    for (size_t group = 0, i = 0; group < groups; ++group, i += 3) {
-        const size_t left = bytes.size() - i;
-        const unsigned b1 = left > 1 ? in[i + 1] : 0;
-        const unsigned b2 = left > 2 ? in[i + 2] : 0;
-        const unsigned bits = (static_cast<unsigned>(in[i]) << 16) | (b1 << 8) | b2;
+    const size_t whole = bytes.size() / 3;  // groups without padding
+    size_t group = 0;
+    for (; group + kGroupsPerLine <= whole; group += kGroupsPerLine) {
+        for (int i = 0; i < kGroupsPerLine; ++i, in += 3, at += 4) putGroup(in, at);
+        *at++ = '\n';
+    }
+    for (; group < whole; ++group, in += 3, at += 4) putGroup(in, at);
+    if (const size_t left = bytes.size() - whole * 3; left > 0) {
+        const unsigned bits = (static_cast<unsigned>(in[0]) << 16) | (left > 1 ? in[1] << 8 : 0u);
         at[0] = kAlphabet[(bits >> 18) & 0x3F];
         at[1] = kAlphabet[(bits >> 12) & 0x3F];
         at[2] = left > 1 ? kAlphabet[(bits >> 6) & 0x3F] : '=';
-        at[3] = left > 2 ? kAlphabet[bits & 0x3F] : '=';
+        at[3] = '=';
         at += 4;
-        if ((group + 1) % groupsPerLine == 0) *at++ = '\n';
+        if (++group % kGroupsPerLine == 0) *at++ = '\n';
     }
     return out;
 }

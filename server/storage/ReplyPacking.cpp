@@ -4,6 +4,7 @@
 
 #include "protocol/WireCodec.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <cstdint>
@@ -17,40 +18,36 @@ constexpr std::uint32_t kLargestReply = 64u << 20;
 // Set in the length word when the packed bytes are the reply's JSON text, not its body.
 constexpr std::uint32_t kJsonTextFlag = 1u << 31;
 
-// Level 1: a reply is packed on every command; the higher levels cost three times the time
-// for a fifth less.
+// Level 1: a reply is packed on every command; the higher levels cost twice the time for a
+// few per cent less.
 constexpr int kLevel = 1;
 
-// One deflate stream per thread, reset for each reply: setting one up and freeing it costs
-// more than packing a reply, and freeing its quarter megabyte makes the allocator hand
-// memory back to the system, which stops every processor running the server for a moment.
-class Deflater {
+// One compressor per thread: setting one up costs more than packing a reply. libdeflate packs a
+// whole reply in one call in half the time zlib's deflate takes, into the same zlib format
+// (read back by zlib's `uncompress` below, as the replies stored before it are).
+class Packer {
 public:
-    Deflater() {
-        if (deflateInit(&stream_, kLevel) != Z_OK) throw StorageError("zlib cannot start a deflate stream");
+    Packer() : compressor_(libdeflate_alloc_compressor(kLevel)) {
+        if (compressor_ == nullptr) throw StorageError("libdeflate cannot start a compressor");
     }
-    ~Deflater() { deflateEnd(&stream_); }
-    Deflater(const Deflater&) = delete;
-    Deflater& operator=(const Deflater&) = delete;
+    ~Packer() { libdeflate_free_compressor(compressor_); }
+    Packer(const Packer&) = delete;
+    Packer& operator=(const Packer&) = delete;
 
-    // Appends the deflated `input` to `out`.
+    // Appends the packed `input` to `out`.
     void pack(std::string_view input, std::string& out) {
-        if (deflateReset(&stream_) != Z_OK) throw StorageError("zlib cannot reset its deflate stream");
         const std::size_t start = out.size();
-        const uLong bound = deflateBound(&stream_, static_cast<uLong>(input.size()));
+        const std::size_t bound = libdeflate_zlib_compress_bound(compressor_, input.size());
         out.resize(start + bound);
-        stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
-        stream_.avail_in = static_cast<uInt>(input.size());
-        stream_.next_out = reinterpret_cast<Bytef*>(out.data() + start);
-        stream_.avail_out = static_cast<uInt>(bound);
-        const int result = deflate(&stream_, Z_FINISH);
-        if (result != Z_STREAM_END)
-            throw StorageError("a reply could not be packed (zlib " + std::to_string(result) + ")");
-        out.resize(start + (bound - stream_.avail_out));
+        const std::size_t size =
+            libdeflate_zlib_compress(compressor_, input.data(), input.size(), out.data() + start, bound);
+        if (size == 0)
+            throw StorageError("a reply of " + std::to_string(input.size()) + " bytes could not be packed");
+        out.resize(start + size);
     }
 
 private:
-    z_stream stream_{};
+    libdeflate_compressor* compressor_;
 };
 
 // The length word (little-endian), then the deflated bytes.
@@ -60,8 +57,8 @@ std::string pack(std::string_view bytes, std::uint32_t flags) {
     const auto word = static_cast<std::uint32_t>(bytes.size()) | flags;
     std::string packed(kLengthBytes, '\0');
     for (std::size_t i = 0; i < kLengthBytes; ++i) packed[i] = static_cast<char>((word >> (8 * i)) & 0xFF);
-    thread_local Deflater deflater;
-    deflater.pack(bytes, packed);
+    thread_local Packer packer;
+    packer.pack(bytes, packed);
     return packed;
 }
 }  // namespace

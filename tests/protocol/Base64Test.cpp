@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -68,17 +69,27 @@ TEST(Base64, DecodeReadsEveryByteAsLatin1Character) {
 }
 
 TEST(Base64, RawBytesRoundTripAcrossLineBreaks) {
-    std::string bytes;
-    for (int i = 0; i < 700; ++i) bytes += static_cast<char>((i * 37 + 11) & 0xFF);
-    const std::string encoded = Base64::EncodeBytes(bytes);
-    EXPECT_EQ(Base64::DecodeBytes(encoded), bytes);
-    // Every line but the last holds exactly 76 characters.
-    size_t start = 0;
-    for (size_t lf = encoded.find('\n'); lf != std::string::npos; lf = encoded.find('\n', start)) {
-        EXPECT_EQ(lf - start, 76u);
-        start = lf + 1;
+    // Lengths around a group's and a line's end (57 bytes fill a line), and a long reply's.
+    for (const size_t length :
+         {0u, 1u, 2u, 3u, 4u, 55u, 56u, 57u, 58u, 59u, 113u, 114u, 115u, 116u, 700u, 30001u}) {
+        std::string bytes;
+        for (size_t i = 0; i < length; ++i) bytes += static_cast<char>((i * 37 + 11) & 0xFF);
+        const std::string encoded = Base64::EncodeBytes(bytes);
+        EXPECT_EQ(Base64::DecodeBytes(encoded), bytes) << length;
+        const size_t groups = (length + 2) / 3;
+        EXPECT_EQ(encoded.size(), groups * 4 + groups / 19) << length;
+        // The padding, if any, stands last, before a full line's feed.
+        const size_t padding = (3 - length % 3) % 3;
+        const std::string_view body(encoded.data(), encoded.size() - (encoded.ends_with('\n') ? 1 : 0));
+        EXPECT_EQ(body.find('='), padding ? body.size() - padding : std::string_view::npos) << length;
+        // Every line but the last holds exactly 76 characters; a full last line ends with its feed.
+        size_t start = 0;
+        for (size_t lf = encoded.find('\n'); lf != std::string::npos; lf = encoded.find('\n', start)) {
+            EXPECT_EQ(lf - start, 76u) << length;
+            start = lf + 1;
+        }
+        EXPECT_LT(encoded.size() - start, 76u) << length;
     }
-    EXPECT_LT(encoded.size() - start, 76u);
 }
 
 }  // namespace

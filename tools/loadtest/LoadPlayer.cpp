@@ -4,6 +4,7 @@
 #include <ctime>
 #include <thread>
 
+#include "protocol/Base64.h"
 #include "protocol/URLEncoding.h"
 #include "protocol/WireCodec.h"
 
@@ -33,7 +34,9 @@ std::optional<std::int64_t> boosterCount(const nlohmann::json& reply) {
     return 0;
 }
 
-// The server writes its replies compact: an object starts with "{" and ends with "}".
+// The server writes its replies compact: an object starts with "{" and ends with "}". Read on
+// the body's raw bytes: a reply's bytes above 0x7F only turn into longer characters, never into
+// braces, so the text's first and last characters are braces exactly when its bytes' are.
 bool looksLikeObject(const std::string& text) {
     return text.size() >= 2 && text.front() == '{' && text.back() == '}';
 }
@@ -112,10 +115,10 @@ std::optional<nlohmann::json> LoadPlayer::post(const std::string& data, PlayerRe
         double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
         if (res && res->status == 200 && !res->body.empty()) {
-            const std::string text = WireCodec::decodeReply(res->body);
-            nlohmann::json reply = read == Read::Whole     ? nlohmann::json::parse(text, nullptr, false)
-                                   : looksLikeObject(text) ? nlohmann::json::object()
-                                                           : nlohmann::json();
+            nlohmann::json reply =
+                read == Read::Whole ? nlohmann::json::parse(WireCodec::decodeReply(res->body), nullptr, false)
+                : looksLikeObject(Base64::DecodeBytes(res->body)) ? nlohmann::json::object()
+                                                                  : nlohmann::json();
             if (reply.is_object()) {
                 result.latenciesMs.push_back(ms);
                 ++result.answered;

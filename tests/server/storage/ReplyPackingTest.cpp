@@ -4,7 +4,9 @@
 #include "protocol/WireCodec.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -46,6 +48,25 @@ TEST(ReplyPackingTest, RepliesPackedFromTheirTextUnpackToTheBodySent) {
         if (body.size() > 1000) {
             EXPECT_LT(packed.size(), packReply(body).size()) << "the text packs smaller";
         }
+    }
+}
+
+// The store's data kept from before holds replies deflated by zlib: they unpack as they were.
+TEST(ReplyPackingTest, RepliesPackedByZlibUnpack) {
+    std::string levels;
+    for (int i = 0; i < 195; ++i) levels += R"({"level":)" + std::to_string(i) + R"(,"star":3},)";
+    for (const std::uint32_t flag : {0u, 1u << 31}) {
+        uLongf size = compressBound(static_cast<uLong>(levels.size()));
+        std::string packed(4 + size, '\0');
+        const auto word = static_cast<std::uint32_t>(levels.size()) | flag;
+        for (int i = 0; i < 4; ++i)
+            packed[static_cast<size_t>(i)] = static_cast<char>((word >> (8 * i)) & 0xFF);
+        ASSERT_EQ(
+            compress2(reinterpret_cast<Bytef*>(packed.data() + 4), &size,
+                      reinterpret_cast<const Bytef*>(levels.data()), static_cast<uLong>(levels.size()), 1),
+            Z_OK);
+        packed.resize(4 + size);
+        EXPECT_EQ(unpackReply(packed), flag ? nestora::WireCodec::encodeReplyText(levels) : levels);
     }
 }
 
