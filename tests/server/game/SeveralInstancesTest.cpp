@@ -184,7 +184,9 @@ TEST_P(SeveralInstancesTest, CrossPlayerCommandsThatDeadlockAreBothKept) {
     two.join();
     EXPECT_EQ(failedOne, "");
     EXPECT_EQ(failedTwo, "");
-    EXPECT_EQ(runs.load(), 3);  // the one PostgreSQL gave up ran again
+    // The one PostgreSQL gave up ran again; under load the database may give up a second
+    // attempt as well (each of the two then ran twice), and both are still kept once.
+    EXPECT_GE(runs.load(), 3);
     for (const std::int64_t id : {a, b}) {
         SCOPED_TRACE(id);
         EXPECT_EQ(testStore->open()
