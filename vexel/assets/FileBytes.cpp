@@ -1,5 +1,6 @@
 #include "vexel/assets/FileBytes.h"
 
+#include <cstddef>
 #include <fstream>
 #include <system_error>
 
@@ -16,7 +17,17 @@ std::optional<std::vector<uint8_t>> readFileBytes(const std::filesystem::path& p
         if (error) *error = "cannot open " + path.string();
         return std::nullopt;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read in blocks: a file of tens of megabytes (a cached asset group, a content pack) went
+    // through an iterator byte by byte before.
+    std::vector<uint8_t> bytes;
+    constexpr std::size_t kBlock = 1 << 20;
+    for (;;) {
+        const std::size_t had = bytes.size();
+        bytes.resize(had + kBlock);
+        in.read(reinterpret_cast<char*>(bytes.data() + had), static_cast<std::streamsize>(kBlock));
+        bytes.resize(had + static_cast<std::size_t>(in.gcount()));
+        if (!in) break;
+    }
     if (in.bad()) {
         if (error) *error = "cannot read " + path.string();
         return std::nullopt;

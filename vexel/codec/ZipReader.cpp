@@ -7,6 +7,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "vexel/assets/FileBytes.h"
 #include "vexel/runtime/LogSink.h"
 
 namespace vexel {
@@ -115,17 +116,13 @@ ZipReader::~ZipReader() {
 }
 
 std::unique_ptr<ZipReader> ZipReader::openFile(const fs::path& file, std::string* error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        setError(error, "cannot open " + file.string());
+    std::string why;
+    auto bytes = readFileBytes(file, &why);
+    if (!bytes) {
+        setError(error, why);
         return nullptr;
     }
-    Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        setError(error, "cannot read " + file.string());
-        return nullptr;
-    }
-    return openBytes(std::move(bytes), error);
+    return openBytes(std::move(*bytes), error);
 }
 
 std::unique_ptr<ZipReader> ZipReader::openBytes(Bytes bytes, std::string* error) {

@@ -1,8 +1,8 @@
 #include "vexel/sound/SoundSystem.h"
 
-#include <fstream>
 #include <optional>
 
+#include "vexel/assets/FileBytes.h"
 #include "vexel/runtime/LogSink.h"
 #include "vexel/sound/NullSoundSystem.h"
 #include "vexel/sound/SdlSoundSystem.h"
@@ -10,14 +10,6 @@
 namespace vexel {
 
 namespace {
-
-std::optional<Bytes> readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
-}
 
 std::shared_ptr<SoundSystem>& installed() {
     static std::shared_ptr<SoundSystem> current;
@@ -32,7 +24,7 @@ double clampVolume(double volume) {
 }
 
 bool SoundSystem::loadSoundFile(const std::string& name, const std::filesystem::path& file) {
-    auto bytes = readFile(file);
+    auto bytes = readFileBytes(file);
     if (!bytes) {
         logLine("Sound: cannot read " + file.string());
         return false;
@@ -41,7 +33,7 @@ bool SoundSystem::loadSoundFile(const std::string& name, const std::filesystem::
 }
 
 bool SoundSystem::loadMusicFile(const std::string& name, const std::filesystem::path& file) {
-    auto bytes = readFile(file);
+    auto bytes = readFileBytes(file);
     if (!bytes) {
         logLine("Sound: cannot read " + file.string());
         return false;
