@@ -12,12 +12,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/config/PriceBuyEgg.h"
 #include "game/figures/BalanceData.h"
 #include "game/figures/User.h"
 #include "game/figures/UserAmuletes.h"
 #include "game/gui/dialogs/MenuNoLives.h"
 #include "game/gui/dialogs/MenuUnlockBooster.h"
 #include "game/gui/dialogs/amulethPanel/BaseAmulethPanel.h"
+#include "game/gui/dialogs/elements/ShopBtn.h"
 #include "game/gui/dialogs/fonts/FontManager.h"
 #include "game/gui/utils/WindowMonitor.h"
 #include "game/mobile/Config.h"
@@ -65,6 +67,10 @@ std::string textsOf(const vexel::DisplayNode& node) {
 /// How far above the bottom of a panel plate's picture the inside of its outline ends: the
 /// shadow and the outline below the plate's body.
 constexpr double kPlateEdge = 9;
+/// How far in from the right of a panel plate's picture the inside of its outline begins.
+constexpr double kPlateSide = 6;
+/// How far above the bottom of a ribbon's picture its outline ends: its shadow below.
+constexpr double kRibbonEdge = 8;
 
 /// Inside the button and off its rounded ends' outline: a quarter of its height in from each side.
 bool onTheButton(const vexel::Rect& drawn, const vexel::Rect& button) {
@@ -83,9 +89,11 @@ protected:
         AssetLoader::instance().add(tree.content() / "anim_mob" / "gui");
         AssetLoader::instance().load([&] { loaded = true; });
         ASSERT_TRUE(AssetTestTree::pumpUntil([&] { return loaded; }, 10000));
-        // A phone's 768 x 1024 stage, its dialogs at their design size, its text styles.
+        // A phone's 768 x 1024 stage held upright (the "_V" layouts), its dialogs at their
+        // design size, its text styles.
         Config::stageWidth = 768;
         Config::stageHeight = 1024;
+        Config::isPortrait = true;
         Config::my_dialog_scale = 1;
         Config::scaleFactor = 1;
         Config::isMobile = true;
@@ -101,7 +109,9 @@ protected:
         FontManager::reset();
         LangData::resetForTests();
         Config::isMobile = false;
+        Config::isPortrait = false;
         Config::iam.reset();
+        Config::priceUserBuyEgg.reset();
     }
 
     AssetTestTree tree;
@@ -200,6 +210,51 @@ TEST_F(BuiltJellyButtons, TheButtonsOfTheRoadsNoticesHoldTheirCaptionsAndPrices)
         WindowMonitor::removeAll();
         Config::setIsOnline(false);
         Config::isWeb = false;
+    }
+}
+
+TEST_F(BuiltJellyButtons, TheEggShopsPackCardsHoldTheirPriceButtonAndItsBuyCaption) {
+    std::ifstream packs(std::string(NESTORA_SOURCE_DIR) + "/content/data/figures/cointPrice.json");
+    Config::priceUserBuyEgg = std::make_shared<PriceBuyEgg>();
+    Config::priceUserBuyEgg->setPrice(nlohmann::json::parse(packs));
+    // "Купить" under each price stood on the card's lower outline, and the price button ran
+    // over its right one. Each pack the shop lists, crossed price or not, best value or hit.
+    for (int k = 1; k <= 5; ++k) {
+        SCOPED_TRACE("SHOP_BTN__" + std::to_string(k));
+        auto card = std::make_shared<ShopBtn>(k);
+        for (int frame = 0; frame < 3; ++frame) card->tick();
+        const auto body = card->part("SHOP_BTN_BODY"), button = card->part("BTN_PINK"),
+                   caption = card->part("TEXT_BUY_1");
+        ASSERT_TRUE(body && button && caption);
+        const vexel::Rect board = body->getBounds(card.get()), pill = button->getBounds(card.get());
+        EXPECT_LE(pill.right(), board.right() - kPlateSide) << "the button on the card's right outline";
+        EXPECT_LE(pill.bottom(), board.bottom() - kPlateEdge) << "the button on the card's lower outline";
+        const std::string price = card->part("TEXT_NEW_PRICE") ? "TEXT_NEW_PRICE" : "TEXT_CURRENT_PRICE";
+        expectCarriedOnTheButton(*card, {"BTN_PINK", 1, {price}});
+        // The egg and its "яиц" beside the button stay left of it.
+        for (const char* beside : {"COINS", "TEXT_3_ADD_2"}) {
+            const auto part = card->part(beside);
+            ASSERT_TRUE(part) << beside;
+            const vexel::Rect glyphs = glyphsIn(*part, card.get());
+            const double right = glyphs.width > 0 ? glyphs.right() : part->getBounds(card.get()).right();
+            EXPECT_LE(right, pill.x) << beside << " reaches " << right << " over a button from " << pill.x;
+        }
+        // The caption stands between the button and the outline, no nearer the outline.
+        const vexel::Rect buy = glyphsIn(*caption, card.get());
+        ASSERT_GT(buy.height, 0) << textsOf(*caption);
+        const double above = buy.y - pill.bottom(), below = board.bottom() - kPlateEdge - buy.bottom();
+        EXPECT_GT(above, 0) << "\"Купить\" on the button";
+        EXPECT_GE(below, above) << "\"Купить\" " << below << " from the card's outline, " << above
+                                << " from the button";
+        // The crossed-out old price stays clear of the hit ribbon above it.
+        const auto ribbon = card->part("XIT_PLASHKA"), oldPrice = card->part("TEXT_OLD_PRICE");
+        if (ribbon && oldPrice) {
+            const vexel::Rect badge = ribbon->getBounds(card.get()), was = glyphsIn(*oldPrice, card.get());
+            EXPECT_GE(was.y, badge.bottom() - kRibbonEdge)
+                << "the old price " << textsOf(*oldPrice) << " from " << was.y << " under a ribbon ending at "
+                << badge.bottom() - kRibbonEdge;
+        }
+        card->destructor();
     }
 }
 
