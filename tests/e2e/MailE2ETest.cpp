@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/e2e/DisplayBounds.h"
 #include "tests/e2e/FakeSocial.h"
 #include "tests/e2e/LocalServer.h"
 #include "tests/e2e/ProgressRun.h"
@@ -65,6 +66,11 @@ TEST_F(MailE2E, ALifeFromTheInviteBlockIsTakenInTheCentreAndTheSenderSeesItAnswe
     ASSERT_EQ(sender.run.status, 0) << tail(sender) << "\n--- server ---\n" << server.log();
     const json listed = sender.lastRecordAfter("[texts] ");
     EXPECT_NE(listed.dump().find("Пётр"), std::string::npos) << listed.dump();
+    const auto bounds = nestora::test::boundsIn(sender.log);
+    ASSERT_TRUE(bounds.count("BTN_BLUE") && bounds.count("TEXT_SELECT_ALL")) << tail(sender);
+    EXPECT_TRUE(nestora::test::inside(bounds.at("TEXT_SELECT_ALL"), bounds.at("BTN_BLUE")))
+        << "the select-all label stays on its button: " << bounds.at("TEXT_SELECT_ALL") << " in "
+        << bounds.at("BTN_BLUE");
     const json sent = sender.lastRecordAfter("[Response act= request (");
     ASSERT_TRUE(sent.is_object()) << tail(sender);
     EXPECT_FALSE(sent.contains("error")) << sent.dump();
