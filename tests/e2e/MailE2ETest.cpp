@@ -80,6 +80,15 @@ TEST_F(MailE2E, ALifeFromTheInviteBlockIsTakenInTheCentreAndTheSenderSeesItAnswe
     const ProgressRun taker = runAs("1002", "mail-center-and-ribbon.txt");
     ASSERT_EQ(taker.run.status, 0) << tail(taker) << "\n--- server ---\n" << server.log();
     EXPECT_TRUE(taker.has("\"TEXT_NEEDS_HELP\":")) << "the centre showed the friend's message\n" << taker.log;
+    const auto row = nestora::test::boundsIn(taker.log);
+    ASSERT_TRUE(row.count("TEXT_NEEDS_HELP") && row.count("BTN_BLUE") &&
+                row.count("FRIEND_NOTIFICATION3_BODY"))
+        << tail(taker);
+    EXPECT_FALSE(nestora::test::overlap(row.at("TEXT_NEEDS_HELP"), row.at("BTN_BLUE")))
+        << "the message runs under the accept button: " << row.at("TEXT_NEEDS_HELP") << " and "
+        << row.at("BTN_BLUE");
+    EXPECT_TRUE(nestora::test::inside(row.at("TEXT_NEEDS_HELP"), row.at("FRIEND_NOTIFICATION3_BODY")))
+        << row.at("TEXT_NEEDS_HELP") << " in " << row.at("FRIEND_NOTIFICATION3_BODY");
     EXPECT_EQ(taker.progress().value("lf", -1), livesBefore + 1) << taker.log;
     EXPECT_TRUE(std::filesystem::exists("mail-center.png"));
     EXPECT_TRUE(std::filesystem::exists("friends-ribbon.png"));
