@@ -25,6 +25,11 @@ inline bool inside(const Box& inner, const Box& outer) {
            inner.bottom() <= outer.bottom();
 }
 
+/// The box less `margin` on every side (a button without its rim).
+inline Box inset(const Box& b, double margin) {
+    return {b.x + margin, b.y + margin, b.width - 2 * margin, b.height - 2 * margin};
+}
+
 inline std::ostream& operator<<(std::ostream& out, const Box& b) {
     return out << b.x << "," << b.y << " " << b.width << "x" << b.height;
 }
