@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/e2e/DisplayBounds.h"
 #include "tests/e2e/FakeSocial.h"
 #include "tests/e2e/LocalServer.h"
 #include "tests/e2e/PhoneCommand.h"
@@ -77,6 +78,14 @@ TEST_F(FriendsE2E, BeatingAFriendsScoreOpensTheBetDialogNamingTheFriend) {
     EXPECT_NE(texts.dump().find("2700"), std::string::npos) << texts.dump();
     EXPECT_NE(texts.dump().find("6000"), std::string::npos) << texts.dump();
     EXPECT_TRUE(std::filesystem::exists(shot));
+    const auto bounds = nestora::test::boundsIn(r.log);
+    ASSERT_TRUE(bounds.count("BTN_PINK") && bounds.count("TEXT_SHARE")) << r.log;
+    // The jelly button's outline and shading take about 8 points a side; a label reaching into
+    // them reads as cut off.
+    EXPECT_TRUE(
+        nestora::test::inside(bounds.at("TEXT_SHARE"), nestora::test::inset(bounds.at("BTN_PINK"), 8)))
+        << "the share label keeps off its button's rim: " << bounds.at("TEXT_SHARE") << " in "
+        << bounds.at("BTN_PINK");
 }
 
 TEST_F(FriendsE2E, TheInviteBlockListsTheFriendsWhoPlay) {

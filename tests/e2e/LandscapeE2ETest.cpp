@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/e2e/ClientRun.h"
+#include "tests/e2e/DisplayBounds.h"
 #include "tests/e2e/KeptScript.h"
 #include "tests/e2e/LocalServer.h"
 #include "tests/support/TempDir.h"
@@ -21,47 +22,16 @@
 namespace {
 
 namespace fs = std::filesystem;
+using nestora::test::boundsIn;
+using nestora::test::Box;
 using nestora::test::ClientRun;
+using nestora::test::inside;
 using nestora::test::keptScript;
 using nestora::test::LocalServer;
+using nestora::test::overlap;
 using nestora::test::readFile;
 using nestora::test::runClient;
 using nestora::test::TempDir;
-
-struct Box {
-    double x = 0, y = 0, width = 0, height = 0;
-    double right() const { return x + width; }
-    double bottom() const { return y + height; }
-};
-
-bool overlap(const Box& a, const Box& b) {
-    return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
-}
-
-bool inside(const Box& inner, const Box& outer) {
-    return inner.x >= outer.x && inner.y >= outer.y && inner.right() <= outer.right() &&
-           inner.bottom() <= outer.bottom();
-}
-
-std::ostream& operator<<(std::ostream& out, const Box& b) {
-    return out << b.x << "," << b.y << " " << b.width << "x" << b.height;
-}
-
-/// The "[bounds] NAME {...}" lines of a log, by name (the last line of a name wins).
-std::map<std::string, Box> boundsIn(const std::string& log) {
-    std::map<std::string, Box> out;
-    const std::string mark = "[bounds] ";
-    for (auto at = log.find(mark); at != std::string::npos; at = log.find(mark, at + 1)) {
-        const auto nameEnd = log.find(' ', at + mark.size());
-        const auto end = log.find('\n', at);
-        if (nameEnd == std::string::npos || nameEnd > end) continue;
-        const auto box = nlohmann::json::parse(log.substr(nameEnd + 1, end - nameEnd - 1), nullptr, false);
-        if (!box.is_object()) continue;
-        out[log.substr(at + mark.size(), nameEnd - at - mark.size())] = {
-            box.value("x", 0.0), box.value("y", 0.0), box.value("width", 0.0), box.value("height", 0.0)};
-    }
-    return out;
-}
 
 /// A new player's first session: level 1 with its tutorial, won (the won dialog measured), and
 /// back to the map.

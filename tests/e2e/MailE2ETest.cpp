@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/e2e/DisplayBounds.h"
 #include "tests/e2e/FakeSocial.h"
 #include "tests/e2e/LocalServer.h"
 #include "tests/e2e/ProgressRun.h"
@@ -65,6 +66,11 @@ TEST_F(MailE2E, ALifeFromTheInviteBlockIsTakenInTheCentreAndTheSenderSeesItAnswe
     ASSERT_EQ(sender.run.status, 0) << tail(sender) << "\n--- server ---\n" << server.log();
     const json listed = sender.lastRecordAfter("[texts] ");
     EXPECT_NE(listed.dump().find("Пётр"), std::string::npos) << listed.dump();
+    const auto bounds = nestora::test::boundsIn(sender.log);
+    ASSERT_TRUE(bounds.count("BTN_BLUE") && bounds.count("TEXT_SELECT_ALL")) << tail(sender);
+    EXPECT_TRUE(nestora::test::inside(bounds.at("TEXT_SELECT_ALL"), bounds.at("BTN_BLUE")))
+        << "the select-all label stays on its button: " << bounds.at("TEXT_SELECT_ALL") << " in "
+        << bounds.at("BTN_BLUE");
     const json sent = sender.lastRecordAfter("[Response act= request (");
     ASSERT_TRUE(sent.is_object()) << tail(sender);
     EXPECT_FALSE(sent.contains("error")) << sent.dump();
@@ -74,6 +80,15 @@ TEST_F(MailE2E, ALifeFromTheInviteBlockIsTakenInTheCentreAndTheSenderSeesItAnswe
     const ProgressRun taker = runAs("1002", "mail-center-and-ribbon.txt");
     ASSERT_EQ(taker.run.status, 0) << tail(taker) << "\n--- server ---\n" << server.log();
     EXPECT_TRUE(taker.has("\"TEXT_NEEDS_HELP\":")) << "the centre showed the friend's message\n" << taker.log;
+    const auto row = nestora::test::boundsIn(taker.log);
+    ASSERT_TRUE(row.count("TEXT_NEEDS_HELP") && row.count("BTN_BLUE") &&
+                row.count("FRIEND_NOTIFICATION3_BODY"))
+        << tail(taker);
+    EXPECT_FALSE(nestora::test::overlap(row.at("TEXT_NEEDS_HELP"), row.at("BTN_BLUE")))
+        << "the message runs under the accept button: " << row.at("TEXT_NEEDS_HELP") << " and "
+        << row.at("BTN_BLUE");
+    EXPECT_TRUE(nestora::test::inside(row.at("TEXT_NEEDS_HELP"), row.at("FRIEND_NOTIFICATION3_BODY")))
+        << row.at("TEXT_NEEDS_HELP") << " in " << row.at("FRIEND_NOTIFICATION3_BODY");
     EXPECT_EQ(taker.progress().value("lf", -1), livesBefore + 1) << taker.log;
     EXPECT_TRUE(std::filesystem::exists("mail-center.png"));
     EXPECT_TRUE(std::filesystem::exists("friends-ribbon.png"));

@@ -14,6 +14,7 @@
 #include "game/gui/map/elements/MyProfile.h"
 #include "game/gui/map/elements/RoadPoint.h"
 #include "game/gui/utils/WindowMonitor.h"
+#include "game/net/socialapi/KroSocApi.h"
 #include "game/net/socialapi/VexelAvatarLoader.h"
 #include "tests/game/map/MapFixture.h"
 
@@ -195,6 +196,28 @@ TEST_F(MapAvatarsTest, ThePlayersPhotoTravelsInOneSecondThenBringsTheQueueUp) {
     EXPECT_EQ(queueHead, 1) << "the arrival photo waits for a later map only";
     EXPECT_EQ(to.point->numChildren(), 2) << "no second arrival";
     WindowMonitor::removeAll();
+}
+
+TEST_F(MapAvatarsTest, ThePlayersPhotoLoadsTheNetworksPictureOfThePlayer) {
+    struct Case {
+        const char* what;
+        const char* photo;
+    };
+    const SocApiUser before = KroSocApi::iam;
+    for (const Case& c : {Case{"logged in", "http://127.0.0.1:1/photos/1001.png"}, Case{"offline", ""}}) {
+        KroSocApi::iam = SocApiUser("1001", "Анна", c.photo);
+        auto mine = onStage(std::make_shared<MyProfile>(100, 200, false));
+        frame(5);
+        auto photo = mine->part("PHOTO_ICON");
+        ASSERT_NE(photo, nullptr) << c.what;
+        std::shared_ptr<VexelAvatarLoader> loader;
+        for (const auto& child : photo->children())
+            if (auto found = std::dynamic_pointer_cast<VexelAvatarLoader>(child)) loader = found;
+        ASSERT_NE(loader, nullptr) << c.what;
+        EXPECT_EQ(loader->url(), c.photo) << c.what;
+        mine->removeFromParent(true);
+    }
+    KroSocApi::iam = before;
 }
 
 TEST_F(MapAvatarsTest, AcrossALocationThePhotoUsesPointsOneAndFifteenOfTheNewLayout) {

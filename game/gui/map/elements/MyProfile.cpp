@@ -31,8 +31,9 @@ MyProfile::MyProfile(double x, double y, bool needAnimation)
 
 void MyProfile::onNewElementAdded(const std::string& partName) {
     if (partName != "PHOTO_ICON") return;
-    // No social back end gives the player a photo address here, so the placeholder stays.
-    VexelAvatarLoader::setUserAvatar("", "", KroSocApi::network_user_id, partName, dialog().get(), 1);
+    // Offline the record has no photo address and the placeholder face stays.
+    VexelAvatarLoader::setUserAvatar(KroSocApi::iam.photo, KroSocApi::iam.first_name,
+                                     KroSocApi::network_user_id, partName, dialog().get(), 1);
 }
 
 void MyProfile::travel(const GameEvent& event) {
