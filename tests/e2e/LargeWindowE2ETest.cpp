@@ -99,9 +99,10 @@ TEST_F(LargeWindowE2E, TheDialogsAndTheirPartsStayInsideTheWindowAndTheirBodies)
         EXPECT_TRUE(inside(bounds.at(name), bounds.at("MENU_ADD_COINS_BODY")))
             << name << " " << bounds.at(name);
         if (k > 1) {
-            const std::string above = "SHOP_BTN__" + std::to_string(k - 1);
-            EXPECT_FALSE(overlap(bounds.at(above), bounds.at(name)))
-                << above << " " << bounds.at(above) << " / " << name << " " << bounds.at(name);
+            // One below the other; a pack's ribbon may reach over the pack above, as at 768 x 1024.
+            const Box up = bounds.at("SHOP_BTN__" + std::to_string(k - 1));
+            EXPECT_GT(bounds.at(name).y, up.y + up.height / 2)
+                << up << " / " << name << " " << bounds.at(name);
         }
     }
 }
