@@ -8,11 +8,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
+#include "tests/e2e/Bounds.h"
 #include "tests/e2e/ClientRun.h"
 #include "tests/e2e/KeptScript.h"
 #include "tests/e2e/LocalServer.h"
@@ -21,54 +19,16 @@
 namespace {
 
 namespace fs = std::filesystem;
+using nestora::test::boundsIn;
+using nestora::test::Box;
 using nestora::test::ClientRun;
+using nestora::test::inside;
 using nestora::test::keptScript;
 using nestora::test::LocalServer;
+using nestora::test::overlap;
 using nestora::test::readFile;
 using nestora::test::runClient;
 using nestora::test::TempDir;
-
-struct Box {
-    double x = 0, y = 0, width = 0, height = 0;
-    double right() const { return x + width; }
-    double bottom() const { return y + height; }
-};
-
-bool overlap(const Box& a, const Box& b) {
-    return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
-}
-
-bool inside(const Box& inner, const Box& outer) {
-    return inner.x >= outer.x && inner.y >= outer.y && inner.right() <= outer.right() &&
-           inner.bottom() <= outer.bottom();
-}
-
-std::ostream& operator<<(std::ostream& out, const Box& b) {
-    return out << b.x << "," << b.y << " " << b.width << "x" << b.height;
-}
-
-/// The "[bounds] NAME {...}" lines of a log, by name (the last line of a name wins).
-std::map<std::string, Box> boundsIn(const std::string& log) {
-    std::map<std::string, Box> out;
-    const std::string mark = "[bounds] ";
-    for (auto at = log.find(mark); at != std::string::npos; at = log.find(mark, at + 1)) {
-        const auto nameEnd = log.find(' ', at + mark.size());
-        const auto end = log.find('\n', at);
-        if (nameEnd == std::string::npos || nameEnd > end) continue;
-        const auto box = nlohmann::json::parse(log.substr(nameEnd + 1, end - nameEnd - 1), nullptr, false);
-        if (!box.is_object()) continue;
-        out[log.substr(at + mark.size(), nameEnd - at - mark.size())] = {
-            box.value("x", 0.0), box.value("y", 0.0), box.value("width", 0.0), box.value("height", 0.0)};
-    }
-    return out;
-}
-
-/// A new player's first session: level 1 with its tutorial, won (the won dialog measured), and
-/// back to the map.
-const char* const kLevelOne =
-    "wait-for \"Preloader remove\" 60000\nwait-for \"Field.start()\" 60000\nwait 2000\nplay-level 1\n"
-    "end-level won 3500 2\nwait-for \"[SHOW DIALOG] win_game\" 10000\nwait 1500\nlog-bounds MENU_WON_BODY\n"
-    "log-bounds BTN_BLUE\nlog-bounds NETWORK_CONNECTION_V\ntap-name BTN_BLUE\nwait 3000\ndeactivate\n";
 
 class LandscapeE2E : public ::testing::Test {
 protected:
@@ -121,7 +81,7 @@ protected:
 };
 
 TEST_F(LandscapeE2E, TheStartDialogShowsPlayClearOfTheAmuletsAndABoosterStripWithButtons) {
-    const ClientRun first = play(kLevelOne, "1280x720", "e2e-landscape");
+    const ClientRun first = play(keptScript("won-level-one.txt"), "1280x720", "e2e-landscape");
     ASSERT_EQ(first.status, 0) << first.output << "\n" << log();
     // The won dialog: its offline marker, once below the window, in it; the continue button,
     // alone offline, in the middle of the body.
@@ -139,7 +99,7 @@ TEST_F(LandscapeE2E, TheStartDialogShowsPlayClearOfTheAmuletsAndABoosterStripWit
 }
 
 TEST_F(LandscapeE2E, TheBigShopAndTheEggShopShowTheirTitlesAndEveryCardInsideTheWindow) {
-    const ClientRun first = play(kLevelOne, "1280x720", "e2e-landscape-shops");
+    const ClientRun first = play(keptScript("won-level-one.txt"), "1280x720", "e2e-landscape-shops");
     ASSERT_EQ(first.status, 0) << first.output << "\n" << log();
     const ClientRun run = play(keptScript("landscape-shops.txt", {{"@OUT@", dir.path().string()}}),
                                "1280x720", "e2e-landscape-shops");
@@ -177,7 +137,7 @@ TEST_F(LandscapeE2E, TheBigShopAndTheEggShopShowTheirTitlesAndEveryCardInsideThe
 TEST_F(LandscapeE2E, APlayerWhoInstalledInPortraitSeesTheSameDialogInLandscape) {
     // The first session in a portrait window installs the content of its texture set (SD); the
     // landscape window would want HD, whose atlases are not on disk.
-    const ClientRun first = play(kLevelOne, "768x1024", "e2e-landscape-turned");
+    const ClientRun first = play(keptScript("won-level-one.txt"), "768x1024", "e2e-landscape-turned");
     ASSERT_EQ(first.status, 0) << first.output << "\n" << log();
     const ClientRun run = playStartDialog("e2e-landscape-turned");
     ASSERT_EQ(run.status, 0) << run.output << "\n" << log();
