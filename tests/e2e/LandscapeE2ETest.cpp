@@ -1,8 +1,9 @@
 // The level start dialog in a landscape window, as a player meets it against a local server:
 // its Play button clear of the amulet carousel, every part inside the window, and the booster
 // strip showing its buttons, the first of which opens the booster shop; for a new player and for
-// one whose content was installed in a portrait window; and the big shop and the egg shop, whose
-// titles and cards lie inside the window.
+// one whose content was installed in a portrait window; the big shop and the egg shop, whose
+// titles and cards lie inside the window; and in a 4:3 window the won, start and failed dialogs
+// and the egg shop, clear of the window's edges and of each other's parts.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@ using nestora::test::boundsIn;
 using nestora::test::Box;
 using nestora::test::ClientRun;
 using nestora::test::inside;
+using nestora::test::insideBy;
 using nestora::test::keptScript;
 using nestora::test::LocalServer;
 using nestora::test::overlap;
@@ -132,6 +134,69 @@ TEST_F(LandscapeE2E, TheBigShopAndTheEggShopShowTheirTitlesAndEveryCardInsideThe
                 << above << " " << bounds.at(above) << " / " << name << " " << bounds.at(name);
         }
     }
+}
+
+/// The boxes of the log from the line of `first` on to the line of `next` (to the end without).
+std::map<std::string, Box> section(const std::string& log, const std::string& first,
+                                   const std::string& next = {}) {
+    const auto from = log.find("[bounds] " + first + " ");
+    const auto to = next.empty() ? std::string::npos : log.find("[bounds] " + next + " ", from);
+    return from == std::string::npos ? std::map<std::string, Box>{} : boundsIn(log, from, to);
+}
+
+TEST_F(LandscapeE2E, InAFourToThreeWindowTheDialogsKeepClearOfTheEdgesAndTheirPartsApart) {
+    const Box window{0, 0, 1024, 768};
+    const ClientRun first = play(keptScript("won-level-one.txt"), "1024x768", "e2e-landscape-4-3");
+    ASSERT_EQ(first.status, 0) << first.output << "\n" << log();
+    // The won and the failed dialog's bodies once stood 2 points from the window's left edge.
+    auto expectResult = [&](const std::map<std::string, Box>& parts, const char* body, const char* button) {
+        for (const char* name : {body, button, "NETWORK_CONNECTION_V"}) {
+            ASSERT_TRUE(parts.count(name)) << name << "\n" << log();
+            EXPECT_TRUE(insideBy(parts.at(name), window, 16)) << name << " " << parts.at(name);
+        }
+        EXPECT_FALSE(overlap(parts.at("NETWORK_CONNECTION_V"), parts.at(body)))
+            << parts.at("NETWORK_CONNECTION_V");
+    };
+    expectResult(boundsIn(log()), "MENU_WON_BODY", "BTN_BLUE");
+
+    const ClientRun run = play(keptScript("landscape-4-3.txt", {{"@OUT@", dir.path().string()}}), "1024x768",
+                               "e2e-landscape-4-3");
+    ASSERT_EQ(run.status, 0) << run.output << "\n" << log();
+    for (const char* shot : {"egg-shop-4-3.png", "start-dialog-4-3.png", "failed-4-3.png"})
+        EXPECT_TRUE(fs::exists(dir / shot)) << shot;
+    const std::string text = log();
+
+    // The egg shop: the first pack's ribbon once reached into the title; the last pack must stay
+    // above the close button.
+    const auto egg = section(text, "MENU_ADD_COINS_BODY", "MENU_START_BODY");
+    for (const char* name : {"MENU_ADD_COINS_BODY", "JEL_TITLE_SUBSTRATE", "LUCHEE_PLASHKA", "BTN_PINK"})
+        ASSERT_TRUE(egg.count(name)) << name << "\n" << text;
+    EXPECT_GE(egg.at("LUCHEE_PLASHKA").y, egg.at("JEL_TITLE_SUBSTRATE").bottom())
+        << egg.at("LUCHEE_PLASHKA") << " under " << egg.at("JEL_TITLE_SUBSTRATE");
+    for (int k = 1; k <= 5; ++k) {
+        const std::string name = "SHOP_BTN__" + std::to_string(k);
+        ASSERT_TRUE(egg.count(name)) << name;
+        EXPECT_TRUE(inside(egg.at(name), egg.at("MENU_ADD_COINS_BODY"))) << name << " " << egg.at(name);
+        EXPECT_FALSE(overlap(egg.at(name), egg.at("BTN_PINK"))) << name << " " << egg.at(name);
+        if (k > 1) {
+            const std::string above = "SHOP_BTN__" + std::to_string(k - 1);
+            EXPECT_FALSE(overlap(egg.at(above), egg.at(name)))
+                << above << " " << egg.at(above) << " / " << name;
+        }
+    }
+
+    // The start dialog: its amulet carousel once ran 12 points below the window.
+    const auto start = section(text, "MENU_START_BODY", "MENU_FAILED_BODY");
+    for (const char* name :
+         {"MENU_START_BODY", "JEL_TITLE_SUBSTRATE", "BTN_PINK", "AMULETH_PANEL", "NETWORK_CONNECTION_V"}) {
+        ASSERT_TRUE(start.count(name)) << name << "\n" << text;
+        EXPECT_TRUE(inside(start.at(name), window)) << name << " " << start.at(name);
+    }
+    EXPECT_FALSE(overlap(start.at("BTN_PINK"), start.at("AMULETH_PANEL"))) << start.at("AMULETH_PANEL");
+    EXPECT_FALSE(overlap(start.at("NETWORK_CONNECTION_V"), start.at("MENU_START_BODY")))
+        << start.at("NETWORK_CONNECTION_V");
+
+    expectResult(section(text, "MENU_FAILED_BODY"), "MENU_FAILED_BODY", "BTN_PINK");
 }
 
 TEST_F(LandscapeE2E, APlayerWhoInstalledInPortraitSeesTheSameDialogInLandscape) {

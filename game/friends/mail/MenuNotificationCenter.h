@@ -19,6 +19,9 @@ class MailBlock;
 class MenuNotificationCenter : public BaseVexelDialog {
 public:
     static inline const std::string KEY = "MENU_NOTIFICATION_CENTER";
+    /// Layout units from the title's top to the body's lower edge, with a margin: what a
+    /// landscape window must show.
+    static constexpr double LANDSCAPE_HEIGHT = 950;
 
     explicit MenuNotificationCenter(DialogData::Callback callback);
 

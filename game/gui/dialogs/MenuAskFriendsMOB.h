@@ -18,6 +18,9 @@ class InvateBlock;
 class MenuAskFriendsMOB : public BaseVexelDialog {
 public:
     static inline const std::string KEY = "MENU_ASK_FRIENDS";
+    /// Layout units from the title's top to the body's lower edge, with a margin: what a
+    /// landscape window must show.
+    static constexpr double LANDSCAPE_HEIGHT = 860;
 
     MenuAskFriendsMOB();
 
