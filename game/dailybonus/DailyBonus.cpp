@@ -18,6 +18,12 @@
 namespace nestora {
 
 DailyBonus::DailyBonus() : BaseVexelDialog("MENU_DAILY_BONUS", nullptr, true, true) {
+    // The base constructor's scale was its own: this one fits the window too.
+    calculateScale();
+}
+
+void DailyBonus::calculateScale() {
+    BaseVexelDialog::calculateScale();
     if (dialog()) fitLandscapeWidth(*dialog(), LANDSCAPE_WIDTH);
 }
 

@@ -39,6 +39,7 @@ public:
     void onTouchHeader(const std::string& partName) override;
     void validCloseDialog(const vexel::TouchEvent& event) override;
     void closeDialog() override;
+    void calculateScale() override;
     void login() override;
     void log_out() override;
 

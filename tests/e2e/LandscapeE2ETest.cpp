@@ -197,6 +197,21 @@ TEST_F(LandscapeE2E, InAFourToThreeWindowTheDialogsKeepClearOfTheEdgesAndTheirPa
         << start.at("NETWORK_CONNECTION_V");
 
     expectResult(section(text, "MENU_FAILED_BODY"), "MENU_FAILED_BODY", "BTN_PINK");
+
+    // A start dialog open while a 16:9 window narrows to 4:3 lies as the one opened there: the
+    // re-scale of a resize once dropped the height fit, and the carousel ran below the window.
+    const ClientRun narrowed = play(keptScript("landscape-4-3-resize.txt", {{"@OUT@", dir.path().string()}}),
+                                    "1280x720", "e2e-landscape-4-3");
+    ASSERT_EQ(narrowed.status, 0) << narrowed.output << "\n" << log();
+    const auto resized = boundsIn(log());
+    for (const char* name : {"MENU_START_BODY", "JEL_TITLE_SUBSTRATE", "BTN_PINK", "AMULETH_PANEL"}) {
+        ASSERT_TRUE(resized.count(name)) << name << "\n" << log();
+        const Box a = resized.at(name), b = start.at(name);
+        EXPECT_NEAR(a.x, b.x, 1) << name << " " << a << " / " << b;
+        EXPECT_NEAR(a.y, b.y, 1) << name << " " << a << " / " << b;
+        EXPECT_NEAR(a.width, b.width, 1) << name << " " << a << " / " << b;
+        EXPECT_NEAR(a.height, b.height, 1) << name << " " << a << " / " << b;
+    }
 }
 
 TEST_F(LandscapeE2E, APlayerWhoInstalledInPortraitSeesTheSameDialogInLandscape) {

@@ -16,6 +16,12 @@ namespace nestora {
 
 MenuNotificationCenter::MenuNotificationCenter(DialogData::Callback callback)
     : BaseVexelDialog(KEY, nullptr, true, true), callback(std::move(callback)) {
+    // The base constructor's scale was its own: this one fits the window too.
+    calculateScale();
+}
+
+void MenuNotificationCenter::calculateScale() {
+    BaseVexelDialog::calculateScale();
     if (dialog()) fitLandscapeHeight(*dialog(), LANDSCAPE_HEIGHT);
 }
 

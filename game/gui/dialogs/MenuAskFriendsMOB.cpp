@@ -13,6 +13,12 @@
 namespace nestora {
 
 MenuAskFriendsMOB::MenuAskFriendsMOB() : BaseVexelDialog(KEY, nullptr, true, true) {
+    // The base constructor's scale was its own: this one fits the window too.
+    calculateScale();
+}
+
+void MenuAskFriendsMOB::calculateScale() {
+    BaseVexelDialog::calculateScale();
     if (dialog()) fitLandscapeHeight(*dialog(), LANDSCAPE_HEIGHT);
 }
 

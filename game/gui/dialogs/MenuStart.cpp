@@ -38,6 +38,12 @@ MenuStart::MenuStart(int32_t location, int32_t level)
     : BaseVexelDialog("MENU_START", nullptr, true, true), location(location), level(level) {
     if (auto definition = Userlevels::getLevelInfo(location, level))
         levelInfo_ = LevelInfo::create(*definition);
+    // The base constructor's scale was its own: this one fits the window too.
+    calculateScale();
+}
+
+void MenuStart::calculateScale() {
+    BaseVexelDialog::calculateScale();
     if (dialog()) fitLandscapeHeight(*dialog(), LANDSCAPE_HEIGHT);
 }
 
