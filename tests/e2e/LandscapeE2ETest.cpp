@@ -100,6 +100,26 @@ TEST_F(LandscapeE2E, TheStartDialogShowsPlayClearOfTheAmuletsAndABoosterStripWit
     expectStartDialogLaidOut();
 }
 
+/// The egg shop as a kept script measured it: the first pack's ribbon under the title (it once
+/// reached into it), the packs inside the body, apart and above the close button.
+void expectEggShopLaidOut(const std::map<std::string, Box>& egg, const std::string& log) {
+    for (const char* name : {"MENU_ADD_COINS_BODY", "JEL_TITLE_SUBSTRATE", "LUCHEE_PLASHKA", "BTN_PINK"})
+        ASSERT_TRUE(egg.count(name)) << name << "\n" << log;
+    EXPECT_GE(egg.at("LUCHEE_PLASHKA").y, egg.at("JEL_TITLE_SUBSTRATE").bottom())
+        << egg.at("LUCHEE_PLASHKA") << " under " << egg.at("JEL_TITLE_SUBSTRATE");
+    for (int k = 1; k <= 5; ++k) {
+        const std::string name = "SHOP_BTN__" + std::to_string(k);
+        ASSERT_TRUE(egg.count(name)) << name;
+        EXPECT_TRUE(inside(egg.at(name), egg.at("MENU_ADD_COINS_BODY"))) << name << " " << egg.at(name);
+        EXPECT_FALSE(overlap(egg.at(name), egg.at("BTN_PINK"))) << name << " " << egg.at(name);
+        if (k > 1) {
+            const std::string above = "SHOP_BTN__" + std::to_string(k - 1);
+            EXPECT_FALSE(overlap(egg.at(above), egg.at(name)))
+                << above << " " << egg.at(above) << " / " << name;
+        }
+    }
+}
+
 TEST_F(LandscapeE2E, TheBigShopAndTheEggShopShowTheirTitlesAndEveryCardInsideTheWindow) {
     const ClientRun first = play(keptScript("won-level-one.txt"), "1280x720", "e2e-landscape-shops");
     ASSERT_EQ(first.status, 0) << first.output << "\n" << log();
@@ -122,18 +142,12 @@ TEST_F(LandscapeE2E, TheBigShopAndTheEggShopShowTheirTitlesAndEveryCardInsideThe
             << name << " " << bounds.at(name);
     EXPECT_LT(bounds.at("SHOP_ITEM__1").right(), bounds.at("SHOP_ITEM__3").x);
     EXPECT_LT(bounds.at("SHOP_ITEM__1").bottom(), bounds.at("SHOP_ITEM__7").y);
-    // The packs, placed with the stage's stretch, once stood left of the body and over each other.
-    for (int k = 1; k <= 5; ++k) {
-        const std::string name = "SHOP_BTN__" + std::to_string(k);
-        ASSERT_TRUE(bounds.count(name)) << name;
-        EXPECT_TRUE(inside(bounds.at(name), bounds.at("MENU_ADD_COINS_BODY")))
-            << name << " " << bounds.at(name);
-        if (k > 1) {
-            const std::string above = "SHOP_BTN__" + std::to_string(k - 1);
-            EXPECT_FALSE(overlap(bounds.at(above), bounds.at(name)))
-                << above << " " << bounds.at(above) << " / " << name << " " << bounds.at(name);
-        }
-    }
+    // The egg shop on its own, so that its title is the one measured: the packs, placed with the
+    // stage's stretch, once stood left of the body and over each other.
+    const ClientRun egg = play(keptScript("landscape-egg-shop.txt", {{"@OUT@", dir.path().string()}}),
+                               "1280x720", "e2e-landscape-shops");
+    ASSERT_EQ(egg.status, 0) << egg.output << "\n" << log();
+    expectEggShopLaidOut(boundsIn(log()), log());
 }
 
 /// The boxes of the log from the line of `first` on to the line of `next` (to the end without).
@@ -166,24 +180,7 @@ TEST_F(LandscapeE2E, InAFourToThreeWindowTheDialogsKeepClearOfTheEdgesAndTheirPa
         EXPECT_TRUE(fs::exists(dir / shot)) << shot;
     const std::string text = log();
 
-    // The egg shop: the first pack's ribbon once reached into the title; the last pack must stay
-    // above the close button.
-    const auto egg = section(text, "MENU_ADD_COINS_BODY", "MENU_START_BODY");
-    for (const char* name : {"MENU_ADD_COINS_BODY", "JEL_TITLE_SUBSTRATE", "LUCHEE_PLASHKA", "BTN_PINK"})
-        ASSERT_TRUE(egg.count(name)) << name << "\n" << text;
-    EXPECT_GE(egg.at("LUCHEE_PLASHKA").y, egg.at("JEL_TITLE_SUBSTRATE").bottom())
-        << egg.at("LUCHEE_PLASHKA") << " under " << egg.at("JEL_TITLE_SUBSTRATE");
-    for (int k = 1; k <= 5; ++k) {
-        const std::string name = "SHOP_BTN__" + std::to_string(k);
-        ASSERT_TRUE(egg.count(name)) << name;
-        EXPECT_TRUE(inside(egg.at(name), egg.at("MENU_ADD_COINS_BODY"))) << name << " " << egg.at(name);
-        EXPECT_FALSE(overlap(egg.at(name), egg.at("BTN_PINK"))) << name << " " << egg.at(name);
-        if (k > 1) {
-            const std::string above = "SHOP_BTN__" + std::to_string(k - 1);
-            EXPECT_FALSE(overlap(egg.at(above), egg.at(name)))
-                << above << " " << egg.at(above) << " / " << name;
-        }
-    }
+    expectEggShopLaidOut(section(text, "MENU_ADD_COINS_BODY", "MENU_START_BODY"), text);
 
     // The start dialog: its amulet carousel once ran 12 points below the window.
     const auto start = section(text, "MENU_START_BODY", "MENU_FAILED_BODY");
