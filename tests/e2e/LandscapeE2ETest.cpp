@@ -204,8 +204,10 @@ TEST_F(LandscapeE2E, InAFourToThreeWindowTheDialogsKeepClearOfTheEdgesAndTheirPa
     for (const char* name : {"MENU_START_BODY", "JEL_TITLE_SUBSTRATE", "BTN_PINK", "AMULETH_PANEL"}) {
         ASSERT_TRUE(resized.count(name)) << name << "\n" << log();
         const Box a = resized.at(name), b = start.at(name);
-        EXPECT_NEAR(a.x, b.x, 1) << name << " " << a << " / " << b;
-        EXPECT_NEAR(a.y, b.y, 1) << name << " " << a << " / " << b;
+        EXPECT_NEAR(a.x + a.width / 2, b.x + b.width / 2, 1) << name << " " << a << " / " << b;
+        EXPECT_NEAR(a.y + a.height / 2, b.y + b.height / 2, 1) << name << " " << a << " / " << b;
+        // Play pulses, so only its centre holds still.
+        if (std::string(name) == "BTN_PINK") continue;
         EXPECT_NEAR(a.width, b.width, 1) << name << " " << a << " / " << b;
         EXPECT_NEAR(a.height, b.height, 1) << name << " " << a << " / " << b;
     }
