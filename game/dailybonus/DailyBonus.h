@@ -23,6 +23,9 @@ public:
     /// The choice clip's frames: invite a friend (the start), tell friends.
     static constexpr int _PICK_UP = 1;
     static constexpr int _TELL = 0;
+    /// Layout units of the body and the login panel beside it, with margins: what a landscape
+    /// window must show side by side.
+    static constexpr double LANDSCAPE_WIDTH = 1060;
 
     DailyBonus();
     void start();
@@ -36,6 +39,7 @@ public:
     void onTouchHeader(const std::string& partName) override;
     void validCloseDialog(const vexel::TouchEvent& event) override;
     void closeDialog() override;
+    void calculateScale() override;
     void login() override;
     void log_out() override;
 

@@ -188,6 +188,10 @@ void MobileMain::loadFirstAssets() {
                                              [](const GameEvent&) { tryIOSActivate(); });
     tutorialDestroyed_ =
         bus.addEventListener(EngineEvents::TUTORIAL_DESTROYED, [](const GameEvent&) { tryIOSActivate(); });
+    // The level screen follows a turned or resized stage once the scales are recomputed.
+    stageResized_ = bus.addEventListener(EngineEvents::STAGE_RESIZED, [](const GameEvent&) {
+        VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::INGAME_RESIZE);
+    });
 }
 
 void MobileMain::tryIOSActivate() {

@@ -116,7 +116,7 @@ private:
     bool gameScreenUp_ = false;
     std::unique_ptr<FPSCounter> fps_;
     std::unique_ptr<MobileSoundLoader> soundLoader_;
-    vexel::Subscription loadStart_, loadEnd_, touchInterrupted_, tutorialDestroyed_;
+    vexel::Subscription loadStart_, loadEnd_, touchInterrupted_, tutorialDestroyed_, stageResized_;
     vexel::Subscription logSaving_, urlFinished_, activate_, deactivate_, exit_, back_;
     vexel::Subscription authOk_, loadComplete_, gameScreenInitialized_;
     // One-shot delays of the preloader's removal, owned here so that one still pending when

@@ -94,14 +94,15 @@ private:
 };
 
 /// The kept script `scriptName` run by the real client as the provider's VK user `user`, in a
-/// data folder of its own under `dir`; its screenshots go to the working folder, for a look
-/// after the run.
+/// data folder of its own under `dir`, with more client `options` (such as a window size); its
+/// screenshots go to the working folder, for a look after the run.
 inline ProgressRun runKeptScriptAs(const FakeSocial& social, const TempDir& dir, const LocalServer& server,
-                                   const std::string& user, const std::string& scriptName) {
+                                   const std::string& user, const std::string& scriptName,
+                                   const std::string& options = {}) {
     social.control("/_fake/login-as", {{"user", user}});
     return runScript(dir / ("data-" + user), server,
                      keptScript(scriptName, {{"@OUT@", std::filesystem::current_path().string()}}),
-                     "--social-hosts " + social.hosts().string());
+                     "--social-hosts " + social.hosts().string() + " " + options);
 }
 
 }  // namespace nestora::test

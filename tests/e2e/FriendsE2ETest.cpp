@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/e2e/DisplayBounds.h"
+#include "tests/e2e/Bounds.h"
 #include "tests/e2e/FakeSocial.h"
 #include "tests/e2e/LocalServer.h"
 #include "tests/e2e/PhoneCommand.h"
@@ -18,7 +18,10 @@
 
 namespace {
 
+using nestora::test::boundsIn;
+using nestora::test::Box;
 using nestora::test::FakeSocial;
+using nestora::test::inside;
 using nestora::test::LocalServer;
 using nestora::test::ProgressRun;
 using nestora::test::TempDir;
@@ -34,8 +37,9 @@ protected:
         settings["moderators"] = {"vk:1001", "vk:1002"};
         return settings;
     }
-    ProgressRun runAs(const std::string& user, const std::string& scriptName) {
-        return nestora::test::runKeptScriptAs(social, dir, server, user, scriptName);
+    ProgressRun runAs(const std::string& user, const std::string& scriptName,
+                      const std::string& options = {}) {
+        return nestora::test::runKeptScriptAs(social, dir, server, user, scriptName, options);
     }
 
     /// A command of VK user `user` from its phone, signed with `key`; the decoded reply.
@@ -100,6 +104,37 @@ TEST_F(FriendsE2E, TheInviteBlockListsTheFriendsWhoPlay) {
         EXPECT_NE(names.dump().find(name), std::string::npos) << name << " " << names.dump();
     EXPECT_EQ(names.dump().find("Ирина"), std::string::npos) << "a friend who does not play";
     EXPECT_TRUE(std::filesystem::exists(shot));
+}
+
+TEST_F(FriendsE2E, InAFourToThreeWindowTheNotificationCentreAndTheAskDialogLieInsideTheWindow) {
+    ASSERT_GT(social.vkPort(), 0);
+    ASSERT_GT(server.port(), 0) << server.log();
+    // 1002 sends 1001 a life, which opens 1001's notification centre at the login.
+    ASSERT_FALSE(phoneLogin("1001", "1002").empty()) << server.log();
+    const json sent =
+        phoneCommand("1002", "request", {{"friend_id", "1001"}, {"request_id", 3}, {"value", "life"}},
+                     phoneLogin("1002", "1001"));
+    ASSERT_FALSE(sent.contains("error")) << sent.dump();
+    const ProgressRun r = runAs("1001", "landscape-friends.txt", "--size 1024x768");
+    ASSERT_EQ(r.run.status, 0) << r.run.output << "\n" << r.log;
+    // Both are taller than a landscape window at the dialog scale: the centre's title stood above
+    // the window and its accept-all button below it, the ask dialog's title above it.
+    const Box window{0, 0, 1024, 768};
+    const auto split = r.log.find("[bounds] MENU_ASK_FRIENDS_BODY ");
+    ASSERT_NE(split, std::string::npos) << r.log;
+    const auto centre = boundsIn(r.log, 0, split);
+    const auto ask = boundsIn(r.log, split);
+    for (const auto& [parts, body] :
+         {std::pair{&centre, "MENU_NOTIFICATION_CENTER_BODY"}, std::pair{&ask, "MENU_ASK_FRIENDS_BODY"}})
+        for (const char* name : {body, "JEL_TITLE_SUBSTRATE"}) {
+            ASSERT_TRUE(parts->count(name)) << name << "\n" << r.log;
+            EXPECT_TRUE(inside(parts->at(name), window)) << name << " " << parts->at(name);
+        }
+    ASSERT_TRUE(centre.count("BTN_PINK")) << r.log;
+    EXPECT_TRUE(inside(centre.at("BTN_PINK"), centre.at("MENU_NOTIFICATION_CENTER_BODY")))
+        << centre.at("BTN_PINK");
+    for (const char* shot : {"mail-centre-4-3.png", "ask-friends-4-3.png"})
+        EXPECT_TRUE(std::filesystem::exists(shot)) << shot;
 }
 
 TEST_F(FriendsE2E, ThreeFriendsTakingTheAskForTheNextLocationOpenItAndThePleaseHelpDialogNamesThem) {

@@ -1,20 +1,18 @@
 // The level start dialog in a landscape window, as a player meets it against a local server:
 // its Play button clear of the amulet carousel, every part inside the window, and the booster
 // strip showing its buttons, the first of which opens the booster shop; for a new player and for
-// one whose content was installed in a portrait window; and the big shop and the egg shop, whose
-// titles and cards lie inside the window.
+// one whose content was installed in a portrait window; the big shop and the egg shop, whose
+// titles and cards lie inside the window; and in a 4:3 window the won, start and failed dialogs
+// and the egg shop, clear of the window's edges and of each other's parts.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
+#include "tests/e2e/Bounds.h"
 #include "tests/e2e/ClientRun.h"
-#include "tests/e2e/DisplayBounds.h"
 #include "tests/e2e/KeptScript.h"
 #include "tests/e2e/LocalServer.h"
 #include "tests/support/TempDir.h"
@@ -26,19 +24,13 @@ using nestora::test::boundsIn;
 using nestora::test::Box;
 using nestora::test::ClientRun;
 using nestora::test::inside;
+using nestora::test::insideBy;
 using nestora::test::keptScript;
 using nestora::test::LocalServer;
 using nestora::test::overlap;
 using nestora::test::readFile;
 using nestora::test::runClient;
 using nestora::test::TempDir;
-
-/// A new player's first session: level 1 with its tutorial, won (the won dialog measured), and
-/// back to the map.
-const char* const kLevelOne =
-    "wait-for \"Preloader remove\" 60000\nwait-for \"Field.start()\" 60000\nwait 2000\nplay-level 1\n"
-    "end-level won 3500 2\nwait-for \"[SHOW DIALOG] win_game\" 10000\nwait 1500\nlog-bounds MENU_WON_BODY\n"
-    "log-bounds BTN_BLUE\nlog-bounds NETWORK_CONNECTION_V\ntap-name BTN_BLUE\nwait 3000\ndeactivate\n";
 
 class LandscapeE2E : public ::testing::Test {
 protected:
@@ -91,7 +83,7 @@ protected:
 };
 
 TEST_F(LandscapeE2E, TheStartDialogShowsPlayClearOfTheAmuletsAndABoosterStripWithButtons) {
-    const ClientRun first = play(kLevelOne, "1280x720", "e2e-landscape");
+    const ClientRun first = play(keptScript("won-level-one.txt"), "1280x720", "e2e-landscape");
     ASSERT_EQ(first.status, 0) << first.output << "\n" << log();
     // The won dialog: its offline marker, once below the window, in it; the continue button,
     // alone offline, in the middle of the body.
@@ -108,8 +100,28 @@ TEST_F(LandscapeE2E, TheStartDialogShowsPlayClearOfTheAmuletsAndABoosterStripWit
     expectStartDialogLaidOut();
 }
 
+/// The egg shop as a kept script measured it: the first pack's ribbon under the title (it once
+/// reached into it), the packs inside the body, apart and above the close button.
+void expectEggShopLaidOut(const std::map<std::string, Box>& egg, const std::string& log) {
+    for (const char* name : {"MENU_ADD_COINS_BODY", "JEL_TITLE_SUBSTRATE", "LUCHEE_PLASHKA", "BTN_PINK"})
+        ASSERT_TRUE(egg.count(name)) << name << "\n" << log;
+    EXPECT_GE(egg.at("LUCHEE_PLASHKA").y, egg.at("JEL_TITLE_SUBSTRATE").bottom())
+        << egg.at("LUCHEE_PLASHKA") << " under " << egg.at("JEL_TITLE_SUBSTRATE");
+    for (int k = 1; k <= 5; ++k) {
+        const std::string name = "SHOP_BTN__" + std::to_string(k);
+        ASSERT_TRUE(egg.count(name)) << name;
+        EXPECT_TRUE(inside(egg.at(name), egg.at("MENU_ADD_COINS_BODY"))) << name << " " << egg.at(name);
+        EXPECT_FALSE(overlap(egg.at(name), egg.at("BTN_PINK"))) << name << " " << egg.at(name);
+        if (k > 1) {
+            const std::string above = "SHOP_BTN__" + std::to_string(k - 1);
+            EXPECT_FALSE(overlap(egg.at(above), egg.at(name)))
+                << above << " " << egg.at(above) << " / " << name;
+        }
+    }
+}
+
 TEST_F(LandscapeE2E, TheBigShopAndTheEggShopShowTheirTitlesAndEveryCardInsideTheWindow) {
-    const ClientRun first = play(kLevelOne, "1280x720", "e2e-landscape-shops");
+    const ClientRun first = play(keptScript("won-level-one.txt"), "1280x720", "e2e-landscape-shops");
     ASSERT_EQ(first.status, 0) << first.output << "\n" << log();
     const ClientRun run = play(keptScript("landscape-shops.txt", {{"@OUT@", dir.path().string()}}),
                                "1280x720", "e2e-landscape-shops");
@@ -130,24 +142,81 @@ TEST_F(LandscapeE2E, TheBigShopAndTheEggShopShowTheirTitlesAndEveryCardInsideThe
             << name << " " << bounds.at(name);
     EXPECT_LT(bounds.at("SHOP_ITEM__1").right(), bounds.at("SHOP_ITEM__3").x);
     EXPECT_LT(bounds.at("SHOP_ITEM__1").bottom(), bounds.at("SHOP_ITEM__7").y);
-    // The packs, placed with the stage's stretch, once stood left of the body and over each other.
-    for (int k = 1; k <= 5; ++k) {
-        const std::string name = "SHOP_BTN__" + std::to_string(k);
-        ASSERT_TRUE(bounds.count(name)) << name;
-        EXPECT_TRUE(inside(bounds.at(name), bounds.at("MENU_ADD_COINS_BODY")))
-            << name << " " << bounds.at(name);
-        if (k > 1) {
-            const std::string above = "SHOP_BTN__" + std::to_string(k - 1);
-            EXPECT_FALSE(overlap(bounds.at(above), bounds.at(name)))
-                << above << " " << bounds.at(above) << " / " << name << " " << bounds.at(name);
+    // The egg shop on its own, so that its title is the one measured: the packs, placed with the
+    // stage's stretch, once stood left of the body and over each other.
+    const ClientRun egg = play(keptScript("landscape-egg-shop.txt", {{"@OUT@", dir.path().string()}}),
+                               "1280x720", "e2e-landscape-shops");
+    ASSERT_EQ(egg.status, 0) << egg.output << "\n" << log();
+    expectEggShopLaidOut(boundsIn(log()), log());
+}
+
+/// The boxes of the log from the line of `first` on to the line of `next` (to the end without).
+std::map<std::string, Box> section(const std::string& log, const std::string& first,
+                                   const std::string& next = {}) {
+    const auto from = log.find("[bounds] " + first + " ");
+    const auto to = next.empty() ? std::string::npos : log.find("[bounds] " + next + " ", from);
+    return from == std::string::npos ? std::map<std::string, Box>{} : boundsIn(log, from, to);
+}
+
+TEST_F(LandscapeE2E, InAFourToThreeWindowTheDialogsKeepClearOfTheEdgesAndTheirPartsApart) {
+    const Box window{0, 0, 1024, 768};
+    const ClientRun first = play(keptScript("won-level-one.txt"), "1024x768", "e2e-landscape-4-3");
+    ASSERT_EQ(first.status, 0) << first.output << "\n" << log();
+    // The won and the failed dialog's bodies once stood 2 points from the window's left edge.
+    auto expectResult = [&](const std::map<std::string, Box>& parts, const char* body, const char* button) {
+        for (const char* name : {body, button, "NETWORK_CONNECTION_V"}) {
+            ASSERT_TRUE(parts.count(name)) << name << "\n" << log();
+            EXPECT_TRUE(insideBy(parts.at(name), window, 16)) << name << " " << parts.at(name);
         }
+        EXPECT_FALSE(overlap(parts.at("NETWORK_CONNECTION_V"), parts.at(body)))
+            << parts.at("NETWORK_CONNECTION_V");
+    };
+    expectResult(boundsIn(log()), "MENU_WON_BODY", "BTN_BLUE");
+
+    const ClientRun run = play(keptScript("landscape-4-3.txt", {{"@OUT@", dir.path().string()}}), "1024x768",
+                               "e2e-landscape-4-3");
+    ASSERT_EQ(run.status, 0) << run.output << "\n" << log();
+    for (const char* shot : {"egg-shop-4-3.png", "start-dialog-4-3.png", "failed-4-3.png"})
+        EXPECT_TRUE(fs::exists(dir / shot)) << shot;
+    const std::string text = log();
+
+    expectEggShopLaidOut(section(text, "MENU_ADD_COINS_BODY", "MENU_START_BODY"), text);
+
+    // The start dialog: its amulet carousel once ran 12 points below the window.
+    const auto start = section(text, "MENU_START_BODY", "MENU_FAILED_BODY");
+    for (const char* name :
+         {"MENU_START_BODY", "JEL_TITLE_SUBSTRATE", "BTN_PINK", "AMULETH_PANEL", "NETWORK_CONNECTION_V"}) {
+        ASSERT_TRUE(start.count(name)) << name << "\n" << text;
+        EXPECT_TRUE(inside(start.at(name), window)) << name << " " << start.at(name);
+    }
+    EXPECT_FALSE(overlap(start.at("BTN_PINK"), start.at("AMULETH_PANEL"))) << start.at("AMULETH_PANEL");
+    EXPECT_FALSE(overlap(start.at("NETWORK_CONNECTION_V"), start.at("MENU_START_BODY")))
+        << start.at("NETWORK_CONNECTION_V");
+
+    expectResult(section(text, "MENU_FAILED_BODY"), "MENU_FAILED_BODY", "BTN_PINK");
+
+    // A start dialog open while a 16:9 window narrows to 4:3 lies as the one opened there: the
+    // re-scale of a resize once dropped the height fit, and the carousel ran below the window.
+    const ClientRun narrowed = play(keptScript("landscape-4-3-resize.txt", {{"@OUT@", dir.path().string()}}),
+                                    "1280x720", "e2e-landscape-4-3");
+    ASSERT_EQ(narrowed.status, 0) << narrowed.output << "\n" << log();
+    const auto resized = boundsIn(log());
+    for (const char* name : {"MENU_START_BODY", "JEL_TITLE_SUBSTRATE", "BTN_PINK", "AMULETH_PANEL"}) {
+        ASSERT_TRUE(resized.count(name)) << name << "\n" << log();
+        const Box a = resized.at(name), b = start.at(name);
+        EXPECT_NEAR(a.x + a.width / 2, b.x + b.width / 2, 1) << name << " " << a << " / " << b;
+        EXPECT_NEAR(a.y + a.height / 2, b.y + b.height / 2, 1) << name << " " << a << " / " << b;
+        // Play pulses, so only its centre holds still.
+        if (std::string(name) == "BTN_PINK") continue;
+        EXPECT_NEAR(a.width, b.width, 1) << name << " " << a << " / " << b;
+        EXPECT_NEAR(a.height, b.height, 1) << name << " " << a << " / " << b;
     }
 }
 
 TEST_F(LandscapeE2E, APlayerWhoInstalledInPortraitSeesTheSameDialogInLandscape) {
     // The first session in a portrait window installs the content of its texture set (SD); the
     // landscape window would want HD, whose atlases are not on disk.
-    const ClientRun first = play(kLevelOne, "768x1024", "e2e-landscape-turned");
+    const ClientRun first = play(keptScript("won-level-one.txt"), "768x1024", "e2e-landscape-turned");
     ASSERT_EQ(first.status, 0) << first.output << "\n" << log();
     const ClientRun run = playStartDialog("e2e-landscape-turned");
     ASSERT_EQ(run.status, 0) << run.output << "\n" << log();

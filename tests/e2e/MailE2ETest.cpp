@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/e2e/DisplayBounds.h"
+#include "tests/e2e/Bounds.h"
 #include "tests/e2e/FakeSocial.h"
 #include "tests/e2e/LocalServer.h"
 #include "tests/e2e/ProgressRun.h"

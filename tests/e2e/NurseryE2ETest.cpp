@@ -1,7 +1,8 @@
 // The nursery as a player meets it, by the real client against a local nestora-server: a
 // moderator logged in to a network (its login proved by the server's network application)
 // opens level 9, and from the map's nest button chooses an owl, names it, buys an apple that
-// the pet eats, renames it for 50 eggs, resizes the window, leaves and comes straight back.
+// the pet eats, renames it for 50 eggs, turns the window to landscape (the nursery then lies as
+// one opened in landscape does), leaves and comes straight back.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/e2e/Bounds.h"
 #include "tests/e2e/KeptScript.h"
 #include "tests/e2e/LocalServer.h"
 #include "tests/e2e/ProgressRun.h"
@@ -19,9 +21,13 @@
 
 namespace {
 
+using nestora::test::boundsIn;
+using nestora::test::Box;
+using nestora::test::inside;
 using nestora::test::keptScript;
 using nestora::test::LocalServer;
 using nestora::test::loggedRecords;
+using nestora::test::overlap;
 using nestora::test::ProgressRun;
 using nestora::test::runScript;
 using nestora::test::TempDir;
@@ -74,6 +80,36 @@ TEST(NurseryE2E, ChoiceNamingFeedingRenameResizeAndBackAgain) {
     EXPECT_TRUE(anyTextHolds(texts[1], "Gosha")) << texts[1].dump();
 
     EXPECT_TRUE(run.has("[Response act= petGiveFood")) << run.log;
+
+    // Turned from portrait, the side panel and the description once stood above the window's top
+    // and the pet below its bottom; turned, the nursery lies as the one opened in landscape.
+    const std::string mark = "[bounds] PITOMNIK_RIGHT_PANEL ";
+    const auto turnedAt = run.log.find(mark);
+    ASSERT_NE(turnedAt, std::string::npos) << run.log;
+    const auto againAt = run.log.find(mark, turnedAt + 1);
+    ASSERT_NE(againAt, std::string::npos) << run.log;
+    const auto turned = boundsIn(run.log, turnedAt, againAt);
+    const auto again = boundsIn(run.log, againAt);
+    const Box window{0, 0, 1024, 768};
+    for (const char* name : {"PITOMNIK_RIGHT_PANEL", "TEXT_PET_DESCRIPTION", "BTN_PITOMNIK_EXIT",
+                             "MAP_INDIKATORS_ADD1", "BTN_SHOP", "PetView"}) {
+        ASSERT_TRUE(turned.count(name) && again.count(name)) << name << "\n" << run.log;
+        EXPECT_TRUE(inside(turned.at(name), window)) << name << " " << turned.at(name);
+        EXPECT_TRUE(inside(again.at(name), window)) << name << " " << again.at(name);
+        if (std::string(name) == "PetView") continue;  // it walks
+        // Centres: the buttons wobble.
+        const Box a = turned.at(name), b = again.at(name);
+        EXPECT_NEAR(a.x + a.width / 2, b.x + b.width / 2, 4) << name << " " << a << " / " << b;
+        EXPECT_NEAR(a.y + a.height / 2, b.y + b.height / 2, 4) << name << " " << a << " / " << b;
+    }
+    // In a 4:3 window the map indicators' buttons once stood over the side panel, and the
+    // description over the lives.
+    for (const auto* parts : {&turned, &again}) {
+        EXPECT_FALSE(overlap(parts->at("BTN_SHOP"), parts->at("PITOMNIK_RIGHT_PANEL")))
+            << parts->at("BTN_SHOP");
+        EXPECT_FALSE(overlap(parts->at("TEXT_PET_DESCRIPTION"), parts->at("MAP_INDIKATORS_ADD1")))
+            << parts->at("TEXT_PET_DESCRIPTION");
+    }
     for (const char* shot :
          {"map-with-nest.png", "choice.png", "naming.png", "nursery.png", "nursery-apple.png",
           "nursery-landscape.png", "map-back.png", "nursery-again.png"})

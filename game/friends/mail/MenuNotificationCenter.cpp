@@ -6,6 +6,7 @@
 #include "game/friends/FriendsLinks.h"
 #include "game/friends/mail/MailBlock.h"
 #include "game/gui/ScreenSources.h"
+#include "game/gui/dialogs/LandscapeFit.h"
 #include "game/gui/dialogs/TextDialogCreater.h"
 #include "game/gui/utils/WindowMonitor.h"
 #include "game/net/socialapi/Data/GiftType.h"
@@ -14,7 +15,15 @@
 namespace nestora {
 
 MenuNotificationCenter::MenuNotificationCenter(DialogData::Callback callback)
-    : BaseVexelDialog(KEY, nullptr, true, true), callback(std::move(callback)) {}
+    : BaseVexelDialog(KEY, nullptr, true, true), callback(std::move(callback)) {
+    // The base constructor's scale was its own: this one fits the window too.
+    calculateScale();
+}
+
+void MenuNotificationCenter::calculateScale() {
+    BaseVexelDialog::calculateScale();
+    if (dialog()) fitLandscapeHeight(*dialog(), LANDSCAPE_HEIGHT);
+}
 
 void MenuNotificationCenter::start() {
     std::weak_ptr<vexel::DisplayNode> weak = shared_from_this();

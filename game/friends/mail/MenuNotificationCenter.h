@@ -19,12 +19,16 @@ class MailBlock;
 class MenuNotificationCenter : public BaseVexelDialog {
 public:
     static inline const std::string KEY = "MENU_NOTIFICATION_CENTER";
+    /// Layout units from the title's top to the body's lower edge, with a margin: what a
+    /// landscape window must show.
+    static constexpr double LANDSCAPE_HEIGHT = 950;
 
     explicit MenuNotificationCenter(DialogData::Callback callback);
 
     /// Queues the dialog; it plays in when its entry is the queue's head.
     void start();
     void closeDialog() override;
+    void calculateScale() override;
     void onTouchHeader(const std::string& partName) override;
     void onNewElementAdded(const std::string& partName) override;
     void destructor() override;

@@ -34,7 +34,8 @@ BaseVexelDialog::BaseVexelDialog(std::string key, std::shared_ptr<const nlohmann
                                  bool scale, std::string positionH, std::string positionW, bool loop)
     : BaseConstructor(std::move(key), std::move(layout), scale, std::move(positionH), std::move(positionW)),
       modal_(modal),
-      loop_(loop) {
+      loop_(loop),
+      portraitLayout_(Config::isPortrait) {
     if (!modal_) return;
     dimContainer_ = std::make_shared<vexel::DisplayGroup>();
     addChildAt(dimContainer_, 0);
@@ -82,12 +83,49 @@ void BaseVexelDialog::listenForResize() {
 
 void BaseVexelDialog::onStageResized() {
     // A phone's screen never changes size, but a desktop window does: a dialog open during a
-    // resize is placed again as if it had opened at the new size.
+    // resize is placed and scaled again as if it had opened at the new size.
     if (!Config::isSocialGUI) {
-        setPositionForDialog();
         stretchDimLayer();
+        fitToStage();
     }
     resizeDialog();
+}
+
+void BaseVexelDialog::fitToStage() {
+    setPositionForDialog();
+    calculateScale();
+    placeRealParts();
+}
+
+bool BaseVexelDialog::holdsRealDialog(const PartContainer& holder) {
+    auto nested = std::dynamic_pointer_cast<BaseConstructor>(holder.object());
+    return nested &&
+           (nested->dialogPositionH == GuiPosition::REAL || nested->dialogPositionW == GuiPosition::REAL);
+}
+
+void BaseVexelDialog::placeRealPart(vexel::DisplayNode& holder, const FramePart& entry) const {
+    // A "real" part keeps its place in the stage: its layout point is stretched by the stage's
+    // size over the design size. A dialog scaled to the stage is carried from its design stage
+    // by that scale already, so its "real" parts take the stretch of the design stage (768 x 1024
+    // upright, 1024 x 768 on its side): stretched by the stage as well, they would run off the
+    // dialog, and off a large window.
+    const double designWidth = Config::DEFAULT_W_SIZE, designHeight = Config::DEFAULT_H_SIZE;
+    double stretchX = Config::stageWidth / designWidth;
+    double stretchY = Config::stageHeight / designHeight;
+    if (scaleTypeDialog && !Config::isSocialGUI) {
+        stretchX = portraitLayout_ ? 1 : designHeight / designWidth;
+        stretchY = portraitLayout_ ? 1 : designWidth / designHeight;
+    }
+    holder.setX(entry.X * stretchX);
+    holder.setY(entry.Y * stretchY);
+}
+
+void BaseVexelDialog::placeRealParts() {
+    if (!layout_ || !dialog_) return;
+    for (const FramePart& entry : layout_->frame(curFrame_)) {
+        auto holder = findPart(*dialog_, entry.name);
+        if (holder && holdsRealDialog(*holder)) placeRealPart(*holder, entry);
+    }
 }
 
 void BaseVexelDialog::showActiveState() {
@@ -193,13 +231,7 @@ void BaseVexelDialog::tick() {
             dialog_->setChildIndex(holder.get(), 0);
         }
         applyPlacement(*holder, entry, 0, 0);
-        if (auto nested = std::dynamic_pointer_cast<BaseConstructor>(holder->object())) {
-            if (nested->dialogPositionH == GuiPosition::REAL ||
-                nested->dialogPositionW == GuiPosition::REAL) {
-                holder->setX(entry.X * Config::stageWidth / Config::DEFAULT_W_SIZE);
-                holder->setY(entry.Y * Config::stageHeight / Config::DEFAULT_H_SIZE);
-            }
-        }
+        if (holdsRealDialog(*holder)) placeRealPart(*holder, entry);
         if (name == "PANEL_TOP_V" || name == "NETWORK_CONNECTION_V") refreshOnlineMarkers();
         if (name == "RING") {
             // keeps the rotation it has

@@ -53,9 +53,18 @@ public:
 protected:
     /// Refreshes the parts that tell online from offline play.
     void refreshOnlineMarkers();
+    /// On a resize of the window (outside the browser layouts), after the dim layer was
+    /// stretched: placed, scaled and its "real" parts placed again as at an opening at the new
+    /// size.
+    virtual void fitToStage();
 
 private:
     void onStageResized();
+    static bool holdsRealDialog(const PartContainer& holder);
+    /// Places the part of a nested dialog placed "real" at its layout point, stretched.
+    void placeRealPart(vexel::DisplayNode& holder, const FramePart& entry) const;
+    /// `placeRealPart` for every such part of the frame drawn last.
+    void placeRealParts();
     void listenForResize();
     void stretchDimLayer();
     /// The end of a frame pass at the stop frame; false when the dialog is gone.
@@ -64,6 +73,8 @@ private:
 
     bool modal_;
     bool loop_;
+    /// The layout was drawn upright (its "_V" variant): taken when the dialog was made.
+    bool portraitLayout_;
     bool setupDone_ = false;
     Callback callback_;
     std::shared_ptr<vexel::ColorQuad> dim_;

@@ -5,10 +5,22 @@
 
 namespace nestora {
 
-void fitLandscapeHeight(vexel::DisplayNode& inner, double layoutHeight) {
-    if (Config::isPortrait || Config::isSocialGUI || layoutHeight <= 0) return;
-    const double fit = Config::stageHeight / layoutHeight;
+namespace {
+
+void fitLandscape(vexel::DisplayNode& inner, double windowUnits, double layoutUnits) {
+    if (Config::isPortrait || Config::isSocialGUI || layoutUnits <= 0) return;
+    const double fit = windowUnits / layoutUnits;
     if (inner.scaleX() > fit) inner.setScale(fit);
+}
+
+}  // namespace
+
+void fitLandscapeHeight(vexel::DisplayNode& inner, double layoutHeight) {
+    fitLandscape(inner, Config::stageHeight, layoutHeight);
+}
+
+void fitLandscapeWidth(vexel::DisplayNode& inner, double layoutWidth) {
+    fitLandscape(inner, Config::stageWidth, layoutWidth);
 }
 
 }  // namespace nestora

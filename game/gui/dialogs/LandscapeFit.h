@@ -13,4 +13,8 @@ namespace nestora {
 /// window. Portrait windows and the browser layouts are left as they are.
 void fitLandscapeHeight(vexel::DisplayNode& inner, double layoutHeight);
 
+/// The same for a row of parts wider than a 4:3 window: shrinks the inner container so that
+/// `layoutWidth` layout units fit the window's width.
+void fitLandscapeWidth(vexel::DisplayNode& inner, double layoutWidth);
+
 }  // namespace nestora

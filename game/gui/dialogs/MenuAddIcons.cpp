@@ -35,6 +35,12 @@ MenuAddIcons::MenuAddIcons(DialogData::Callback cb, std::optional<std::string> m
       mode_(mode.value_or("")) {
     typeStore = mode_;
     isNotOffers_ = KroSocApi::network != "vk";
+    // The base constructor's scale was its own: this one fits the window's height too.
+    calculateScale();
+}
+
+void MenuAddIcons::calculateScale() {
+    BaseVexelDialog::calculateScale();
     // The title and five packs stand in one column.
     if (dialog()) fitLandscapeHeight(*dialog(), LANDSCAPE_HEIGHT);
 }

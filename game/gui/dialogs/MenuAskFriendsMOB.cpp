@@ -3,6 +3,7 @@
 #include "game/events/EngineEvents.h"
 #include "game/events/VexelGlobalEventDispatcher.h"
 #include "game/gui/dialogs/ButtonLabel.h"
+#include "game/gui/dialogs/LandscapeFit.h"
 #include "game/gui/dialogs/TextDialogCreater.h"
 #include "game/gui/dialogs/elements/FriendsBaseBody.h"
 #include "game/gui/dialogs/elements/InvateBlock.h"
@@ -11,7 +12,15 @@
 
 namespace nestora {
 
-MenuAskFriendsMOB::MenuAskFriendsMOB() : BaseVexelDialog(KEY, nullptr, true, true) {}
+MenuAskFriendsMOB::MenuAskFriendsMOB() : BaseVexelDialog(KEY, nullptr, true, true) {
+    // The base constructor's scale was its own: this one fits the window too.
+    calculateScale();
+}
+
+void MenuAskFriendsMOB::calculateScale() {
+    BaseVexelDialog::calculateScale();
+    if (dialog()) fitLandscapeHeight(*dialog(), LANDSCAPE_HEIGHT);
+}
 
 void MenuAskFriendsMOB::start() {
     show(KEY_PAUSE);

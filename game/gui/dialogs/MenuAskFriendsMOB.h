@@ -18,6 +18,9 @@ class InvateBlock;
 class MenuAskFriendsMOB : public BaseVexelDialog {
 public:
     static inline const std::string KEY = "MENU_ASK_FRIENDS";
+    /// Layout units from the title's top to the body's lower edge, with a margin: what a
+    /// landscape window must show.
+    static constexpr double LANDSCAPE_HEIGHT = 860;
 
     MenuAskFriendsMOB();
 
@@ -25,6 +28,7 @@ public:
     void start();
     /// The Back key's close step: nothing, the manager then hides the dialog.
     void closeDialog() override {}
+    void calculateScale() override;
     /// Plays the hide, then the dialog queue moves on; a function passed is not called.
     void hide(Callback callback = nullptr) override;
     void validCloseDialog(const vexel::TouchEvent&) override {}

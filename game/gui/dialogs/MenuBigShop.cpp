@@ -46,6 +46,12 @@ MenuBigShop::MenuBigShop(std::optional<std::string> typeStore)
     Log::add("MenuBigShop constructor");
     if (Config::isTamagotchi) _selectType = PITOMNIK;
     if (typeStore && !typeStore->empty()) _selectType = *typeStore;
+    // The base constructor's scale was its own: this one fits the window's height too.
+    calculateScale();
+}
+
+void MenuBigShop::calculateScale() {
+    BaseVexelDialog::calculateScale();
     // The title, the tabs and three rows of cards stand in one column.
     if (dialog()) fitLandscapeHeight(*dialog(), LANDSCAPE_HEIGHT);
 }

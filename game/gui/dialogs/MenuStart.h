@@ -23,12 +23,17 @@ namespace nestora {
 /// back. Destroying it empties the dialog queue.
 class MenuStart : public BaseVexelDialog, public IStartGame {
 public:
+    /// Layout units from the title's top to the amulet carousel's lower edge, with a margin:
+    /// what a landscape window must show (a 4:3 one at the dialog scale shows fewer).
+    static constexpr double LANDSCAPE_HEIGHT = 810;
+
     MenuStart(int32_t location, int32_t level);
 
     /// Queues the dialog with its show request and ends a tutorial overlay that is up.
     void start();
     /// Releases the level record, empties the queue, closes and starts the level.
     void initGame() override;
+    void calculateScale() override;
     void closeDialog() override;
     void onTouchHeader(const std::string& partName) override;
     bool elementIsEnabledToAdd(const std::string& partName) override;

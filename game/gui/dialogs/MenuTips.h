@@ -13,7 +13,8 @@ namespace nestora {
 /// A layout-driven popup with one text part ("TEXT_TIPS"), centred on the stage. A closable
 /// tip hides on the end of a touch anywhere on it (its dim layer included), or by itself 4 s
 /// after it has shown when asked to. When it has hidden it runs its callback once, or, without
-/// one, lets the dialog queue go on. It keeps its place and scale when the stage is resized.
+/// one, lets the dialog queue go on. It keeps its place and scale when the stage is resized (the
+/// tutorial places its tips itself).
 class MenuTips : public BaseVexelDialog {
 public:
     static inline const std::string KEY = "MENU_TIPS";
@@ -35,6 +36,7 @@ public:
     void hide(Callback onComplete = nullptr) override;
     void resizeDialog() override {}
     void RotateDlg() override {}
+    void fitToStage() override {}
     void destructor() override;
 
     const std::string& text() const { return _text; }

@@ -12,6 +12,9 @@ PetViewAnimation::PetViewAnimation(std::shared_ptr<const nlohmann::json> clip, s
 }
 
 void PetViewAnimation::updateBaseDialogPosition() {
+    // The parts are placed at their layout point minus half the stage; the inner container at
+    // half the stage puts them back where the layout says, so both follow the new stage size.
+    setPositionForDialog();
     BaseVexelElement::tick();
 }
 

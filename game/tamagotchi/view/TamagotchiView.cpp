@@ -19,6 +19,7 @@
 #include "game/tamagotchi/view/elements/ButtonFoodToy.h"
 #include "game/tamagotchi/view/elements/TamagotchiRightPanel.h"
 #include "game/utils/EnterFramePlayer.h"
+#include "game/utils/Log.h"
 
 namespace nestora {
 
@@ -46,7 +47,7 @@ vexel::Rect TamagotchiView::activeZoneFor(double w, double h) {
     return {100, 0.7 * h, w - 200, 0.3 * h - 35};
 }
 
-TamagotchiView::TamagotchiView() : BaseVexelDialog(_NAME, nullptr, false) {
+TamagotchiView::TamagotchiView() : BaseVexelDialog(_NAME, nullptr, false), portrait_(Config::isPortrait) {
     Config::isTamagotchi = true;
     show(KEY_FINISH, [this] { onOpened(); });
     zone_ = activeZoneFor(Config::stageWidth, Config::stageHeight);
@@ -119,13 +120,40 @@ void TamagotchiView::addHome() {
 }
 
 void TamagotchiView::onOpened() {
-    if (opened_ || isDestroyed() || !dialog()) return;
+    if (isDestroyed() || !dialog()) return;
+    // A re-layout after a turn ends here too: its new parts went in under the scene.
+    seatScene();
+    if (opened_) return;
     opened_ = true;
-    dialog()->addChildAt(scene_, std::min(1, dialog()->numChildren()));
-    scene_->setPosition(-dialog()->x() - x(), -dialog()->y() - y());
     updateIndicators();
     frame_ = FunctionHandle::of([this] { update(); });
     EnterFramePlayer::addFunction(frame_);
+}
+
+void TamagotchiView::seatScene() {
+    if (!dialog() || !scene_) return;
+    dialog()->addChildAt(scene_, std::min(1, dialog()->numChildren()));
+    scene_->setPosition(-dialog()->x() - x(), -dialog()->y() - y());
+}
+
+void TamagotchiView::relayoutForOrientation() {
+    if (portrait_ == Config::isPortrait || !dialog() || typeShow == HIDE) return;
+    const std::string name = _NAME + (Config::isPortrait ? "_V" : "_H");
+    auto layout = ScreenSources::object(name);
+    if (!layout) {
+        Log::add("[TamagotchiView] no layout", name, "for the turned window");
+        return;
+    }
+    portrait_ = Config::isPortrait;
+    // Every part (the side panel and the map indicators among them) chose its layout, its place
+    // and its scale for the old orientation; the frame passes build them again as an opening at
+    // the new size would.
+    std::vector<std::string> parts;
+    for (const auto& child : dialog()->children())
+        if (std::dynamic_pointer_cast<PartContainer>(child)) parts.push_back(child->name());
+    for (const auto& partName : parts) deleteChild(partName);
+    descriptionPosition_.reset();
+    Rotate(layout);
 }
 
 void TamagotchiView::update() {
@@ -202,6 +230,7 @@ void TamagotchiView::resizeDialog() {
         destination = fractionOf(old, petController_->ptDestanation->x, petController_->ptDestanation->y);
 
     BaseVexelDialog::resizeDialog();
+    relayoutForOrientation();
 
     zone_ = activeZoneFor(Config::stageWidth, Config::stageHeight);
     Config::tamagotchiActiveZone = zone_;

@@ -56,6 +56,10 @@ public:
 
 private:
     void onOpened();
+    /// After a turn of the window: the parts of the other orientation's layout, built anew.
+    void relayoutForOrientation();
+    /// The pet scene directly above the lowest layout part (the ground), in stage coordinates.
+    void seatScene();
     /// Empties the model's items and views and stops listening to it.
     void detachFromModel();
     void buildScene();
@@ -79,6 +83,8 @@ private:
     std::vector<vexel::Subscription> modelEvents_;
     FunctionHandle frame_;
     bool opened_ = false;
+    /// The orientation the layout in use was read for.
+    bool portrait_ = true;
 };
 
 }  // namespace nestora

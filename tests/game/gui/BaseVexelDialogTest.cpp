@@ -2,6 +2,7 @@
 
 #include "game/animals/BaseAnimal.h"
 #include "game/events/EngineEvents.h"
+#include "game/utils/GameUtils.h"
 #include "tests/game/gui/ScreenFixture.h"
 #include "tests/game/gui/TestPlayers.h"
 #include "vexel/display/TextLabel.h"
@@ -175,6 +176,96 @@ TEST_F(DialogTest, NestedRealDialogFollowsTheStageSize) {
     Config::stageWidth = 768;
     frame();
     EXPECT_EQ(d->part("INNER")->x(), 100);
+}
+
+/// A window of one size, with the dialog scale the resize handler gives it.
+struct Window {
+    double width, height;
+};
+
+void takeWindow(const Window& w) {
+    Config::stageWidth = w.width;
+    Config::stageHeight = w.height;
+    Config::isPortrait = GameUtils::getIsPortrait(w.width, w.height);
+    Config::my_dialog_scale = GameUtils::searchDialogScale();
+}
+
+class ScaledDialogTest : public DialogTest {
+protected:
+    void SetUp() override {
+        DialogTest::SetUp();
+        pictures["BODY"] = "gui";
+        // Each asking gets a new nested panel placed "real", as the element factory makes them.
+        ScreenSources::get().elementsCreatorGet = [](const std::string& name,
+                                                     const std::string&) -> ScreenSources::NodePtr {
+            if (name != "PANEL") return nullptr;
+            return std::make_shared<TestDialog>("PANEL", L(layoutOf(1, {})), false, false, GuiPosition::REAL,
+                                                GuiPosition::REAL);
+        };
+    }
+    /// A modal dialog scaled to the window, its body at the middle and a "real" panel below it.
+    std::shared_ptr<BaseVexelDialog> openScaled(const std::string& key) {
+        auto d = onStage(std::make_shared<BaseVexelDialog>(
+            key, L(layoutOf(2, same(2, {at("PANEL", 60, 400), at("BODY")}))), true, true));
+        d->show();
+        frame(2);
+        return d;
+    }
+    /// Where the panel stands on the stage, in the dialog's own units from its middle.
+    static vexel::Point panelInDialogUnits(const BaseVexelDialog& d) {
+        const vexel::Point panel = d.part("PANEL")->localToGlobal({0, 0});
+        const vexel::Point middle = d.dialog()->localToGlobal({0, 0});
+        const double scale = d.dialog()->scaleX();
+        return {(panel.x - middle.x) / scale, (panel.y - middle.y) / scale};
+    }
+};
+
+TEST_F(ScaledDialogTest, ARealPanelInAScaledDialogKeepsItsPlaceBesideTheBodyInEveryWindow) {
+    // Upright windows show the dialog as at 768 x 1024, scaled; windows on their side as at
+    // 1024 x 768, where the stage's stretch of a "real" part is 4/3 across and 3/4 down.
+    struct Case {
+        Window window;
+        double x, y;
+    };
+    const std::vector<Case> cases{
+        {{768, 1024}, 60, 400}, {{720, 1280}, 60, 400}, {{1080, 1920}, 60, 400}, {{1600, 2400}, 60, 400},
+        {{1024, 768}, 80, 300}, {{1280, 720}, 80, 300}, {{1920, 1080}, 80, 300},
+    };
+    for (const Case& c : cases) {
+        takeWindow(c.window);
+        auto d = openScaled("SCALED");
+        const vexel::Point at = panelInDialogUnits(*d);
+        EXPECT_NEAR(at.x, c.x, 1e-6) << c.window.width << "x" << c.window.height;
+        EXPECT_NEAR(at.y, c.y, 1e-6) << c.window.width << "x" << c.window.height;
+        // In a large window the stage's stretch on top of the dialog scale put it below the window.
+        const vexel::Point onStage = d->part("PANEL")->localToGlobal({0, 0});
+        EXPECT_LT(onStage.y, c.window.height) << c.window.width << "x" << c.window.height;
+        d->removeFromParent(true);
+    }
+}
+
+TEST_F(ScaledDialogTest, AScaledDialogOpenDuringAResizeLooksLikeOneOpenedAtTheNewSize) {
+    const std::vector<std::pair<Window, Window>> resizes{
+        {{768, 1024}, {1080, 1920}}, {{1080, 1920}, {720, 1280}}, {{1280, 720}, {1920, 1080}}};
+    for (const auto& [before, after] : resizes) {
+        takeWindow(before);
+        auto open = openScaled("OPEN");
+        takeWindow(after);
+        VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::STAGE_RESIZED);
+        auto fresh = openScaled("FRESH");
+        const std::string size = std::to_string(after.width) + "x" + std::to_string(after.height);
+        EXPECT_DOUBLE_EQ(open->dialog()->scaleX(), fresh->dialog()->scaleX()) << size;
+        EXPECT_DOUBLE_EQ(open->dialog()->x(), fresh->dialog()->x()) << size;
+        EXPECT_DOUBLE_EQ(open->dialog()->y(), fresh->dialog()->y()) << size;
+        const vexel::Point was = open->part("PANEL")->localToGlobal({0, 0});
+        const vexel::Point is = fresh->part("PANEL")->localToGlobal({0, 0});
+        EXPECT_NEAR(was.x, is.x, 1e-6) << size;
+        EXPECT_NEAR(was.y, is.y, 1e-6) << size;
+        EXPECT_DOUBLE_EQ(open->dimLayer()->width(), after.width) << size;
+        EXPECT_DOUBLE_EQ(open->dimLayer()->height(), after.height) << size;
+        open->removeFromParent(true);
+        fresh->removeFromParent(true);
+    }
 }
 
 TEST_F(DialogTest, JellyButtonsRegisterWithTheirTexts) {

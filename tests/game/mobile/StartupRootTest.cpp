@@ -6,6 +6,7 @@
 #include "game/events/EngineEvents.h"
 #include "game/events/VexelGlobalEventDispatcher.h"
 #include "game/figures/User.h"
+#include "game/gameplay/IngameWindow.h"
 #include "game/managers/QuestManager.h"
 #include "game/mobile/Config.h"
 #include "game/mobile/GameScreen.h"
@@ -18,6 +19,7 @@
 #include "game/statistics/MobileStats.h"
 #include "game/utils/SharedManager.h"
 #include "tests/game/mobile/StartupFixture.h"
+#include "vexel/runtime/Lifecycle.h"
 #include "vexel/services/StoreDirectory.h"
 
 namespace nestora {
@@ -84,6 +86,25 @@ TEST_F(StartupRootTest, TheOfflineStartReachesTheRootScreenInOrder) {
     Connection::GLOBAL_DISPATCHER().dispatchEventWith(NetworkEvent::AUTH_OK);
     EXPECT_EQ(occurrences(log(), "Auth complete"), 1u);
     EXPECT_EQ(occurrences(log(), "initiating GameScreen..."), 1u);
+}
+
+TEST_F(StartupRootTest, TheLevelScreenFollowsAResizedWindow) {
+    ASSERT_TRUE(runUntil("Preloader remove")) << log();
+    auto level = IngameWindow::instance();
+    ASSERT_DOUBLE_EQ(level->y(), 0);
+    // A tall window puts the level screen lower by its extra height at the screen scale.
+    struct Case {
+        int width, height;
+        double y;
+    };
+    for (const Case& c :
+         {Case{720, 1280, 256 * 0.9375}, Case{1080, 1920, 896 * 1.40625}, Case{768, 1024, 0}}) {
+        stage->setStageSize(c.width, c.height);
+        vexel::Lifecycle::instance().setScreenSize(c.width, c.height);
+        EXPECT_DOUBLE_EQ(Config::stageHeight, c.height);
+        EXPECT_DOUBLE_EQ(level->y(), c.y) << c.width << "x" << c.height;
+    }
+    level->destroy();
 }
 
 TEST_F(StartupRootTest, TheFirstRunOpensTheComicsAndKeepsThePreloader) {

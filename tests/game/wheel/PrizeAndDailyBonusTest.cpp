@@ -295,35 +295,49 @@ std::pair<float, float> artSize(const std::string& name) {
 }
 
 TEST_F(PrizeAndDailyBonusTest, TheLoginPanelStandsBesideTheDialogInLandscapeOverNeitherCardsNorButtons) {
-    friends(false);
-    // The plate and the panel's body at the sizes of their art, the rest as the fixture's quads.
-    auto quads = ScreenSources::get().getDialogElement;
-    ScreenSources::get().getDialogElement = [quads](const std::string& name) -> ScreenSources::NodePtr {
-        if (name == "MENU_DAILY_BONUS_BODY" || name == "FB_CONNECT_PANEL_BODY") {
-            const auto size = artSize(name);
-            return std::make_shared<vexel::ColorQuad>(size.first, size.second, 0x336699);
-        }
-        return quads(name);
+    // A 4:3 window is too narrow for the body and the panel side by side at the dialog scale.
+    struct Case {
+        double width, height, dialogScale;
     };
-    Config::setIsOnline(true);
-    Config::isPortrait = false;
-    Config::stageWidth = 1280;
-    Config::stageHeight = 720;
-    DisplayManager::openDialog(DisplayManager::DAILY_BONUS);
-    frames(14);
-    auto dialog = listed<DailyBonus>();
-    ASSERT_TRUE(dialog);
-    auto panel = dialog->part("FB_CONNECT");
-    auto body = dialog->part("MENU_DAILY_BONUS_BODY");
-    ASSERT_TRUE(panel && body);
-    const auto plate = body->getBounds(dialog->dialog().get());
-    const auto login = panel->getBounds(dialog->dialog().get());
-    EXPECT_GE(login.x, plate.x + plate.width) << "right of the body";
-    EXPECT_LT(login.y, plate.y + plate.height);
-    EXPECT_GT(login.y + login.height, plate.y) << "at the body's height, not under the window's edge";
+    for (const Case c : {Case{1280, 720, 0.9375}, Case{1024, 768, 1.0}}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.width)) + "x" +
+                     std::to_string(static_cast<int>(c.height)));
+        friends(false);
+        // The plate and the panel's body at the sizes of their art, the rest as the fixture's quads.
+        auto quads = ScreenSources::get().getDialogElement;
+        ScreenSources::get().getDialogElement = [quads](const std::string& name) -> ScreenSources::NodePtr {
+            if (name == "MENU_DAILY_BONUS_BODY" || name == "FB_CONNECT_PANEL_BODY") {
+                const auto size = artSize(name);
+                return std::make_shared<vexel::ColorQuad>(size.first, size.second, 0x336699);
+            }
+            return quads(name);
+        };
+        Config::setIsOnline(true);
+        Config::isPortrait = false;
+        Config::stageWidth = c.width;
+        Config::stageHeight = c.height;
+        Config::my_dialog_scale = c.dialogScale;
+        DisplayManager::openDialog(DisplayManager::DAILY_BONUS);
+        frames(14);
+        auto dialog = listed<DailyBonus>();
+        ASSERT_TRUE(dialog);
+        auto panel = dialog->part("FB_CONNECT");
+        auto body = dialog->part("MENU_DAILY_BONUS_BODY");
+        ASSERT_TRUE(panel && body);
+        const auto plate = body->getBounds(nullptr);
+        const auto login = panel->getBounds(nullptr);
+        EXPECT_GE(login.x, plate.x + plate.width) << "right of the body";
+        EXPECT_LT(login.y, plate.y + plate.height);
+        EXPECT_GT(login.y + login.height, plate.y) << "at the body's height, not under the window's edge";
+        EXPECT_GE(plate.x, 0) << "the body inside the window";
+        EXPECT_LE(login.x + login.width, c.width) << "the panel inside the window";
+        ScreenSources::get().getDialogElement = quads;
+        dialog->removeFromParent();
+    }
     Config::isPortrait = true;
     Config::stageWidth = 768;
     Config::stageHeight = 1024;
+    Config::my_dialog_scale = 1;
 }
 
 TEST_F(PrizeAndDailyBonusTest, TheChoiceTicksTheInviteLineAndTheMobileFriendCardHasNoCheckBoxOfItsOwn) {

@@ -24,12 +24,18 @@ IngameBoosterPanel::IngameBoosterPanel()
     _staticLayer = std::make_shared<vexel::DisplayGroup>();
     _staticLayer->setTouchable(false);
     wheel_ = addEventListener(vexel::EventType::MouseWheel, [this](vexel::Event& e) { onWheel(e); });
-    calcSize_ = VexelGlobalEventDispatcher::instance().addEventListener(
-        EngineEvents::CALCSIZE, [this](const GameEvent&) {
-            const double scale = FieldContainer::activeScale > 0 ? FieldContainer::activeScale : 1;
-            if (dialog()) dialog()->setScale(scale);
-        });
+    calcSize_ = VexelGlobalEventDispatcher::instance().addEventListener(EngineEvents::CALCSIZE,
+                                                                        [this](const GameEvent&) {
+                                                                            fieldScaled_ = true;
+                                                                            calculateScale();
+                                                                        });
     show(KEY_FINISH, [this] { showed(); });
+}
+
+void IngameBoosterPanel::calculateScale() {
+    if (!fieldScaled_) return BaseBoosterPanel::calculateScale();
+    const double scale = FieldContainer::activeScale > 0 ? FieldContainer::activeScale : 1;
+    if (dialog()) dialog()->setScale(scale);
 }
 
 void IngameBoosterPanel::onNewElementAdded(const std::string& partName) {

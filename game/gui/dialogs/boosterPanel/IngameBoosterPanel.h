@@ -24,6 +24,8 @@ public:
     void RotateDlg() override;
     void touch(const vexel::TouchEvent& event) override;
     void destructor() override;
+    /// The field's scale once "calcsize" has come, the dialog scale before.
+    void calculateScale() override;
 
     bool validMouseWell = false;
     bool isVerticalScrolling() const { return verticalScrolling; }
@@ -42,6 +44,7 @@ private:
     std::vector<std::string> decorations_;
     vexel::Subscription wheel_;
     vexel::Subscription calcSize_;
+    bool fieldScaled_ = false;
 };
 
 }  // namespace nestora

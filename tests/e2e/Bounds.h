@@ -1,5 +1,6 @@
 #pragma once
-// The boxes the headless script's `log-bounds` writes to the log, read back for the checks.
+// The boxes that the headless `log-bounds PART` command logs, read back from a run's log, and the
+// tests on them.
 
 #include <map>
 #include <ostream>
@@ -9,7 +10,7 @@
 
 namespace nestora::test {
 
-/// A box of the stage, as `log-bounds` logs it.
+/// A box in stage coordinates.
 struct Box {
     double x = 0, y = 0, width = 0, height = 0;
     double right() const { return x + width; }
@@ -30,15 +31,22 @@ inline Box inset(const Box& b, double margin) {
     return {b.x + margin, b.y + margin, b.width - 2 * margin, b.height - 2 * margin};
 }
 
+/// Whether `inner` lies inside `outer` at least `margin` from each of its edges.
+inline bool insideBy(const Box& inner, const Box& outer, double margin) {
+    return inside(inner, inset(outer, margin));
+}
+
 inline std::ostream& operator<<(std::ostream& out, const Box& b) {
     return out << b.x << "," << b.y << " " << b.width << "x" << b.height;
 }
 
-/// The "[bounds] NAME {...}" lines of a log, by name (the last line of a name wins).
-inline std::map<std::string, Box> boundsIn(const std::string& log) {
+/// The "[bounds] NAME {...}" lines of a log between `from` and `to`, by name (the last line of a
+/// name wins).
+inline std::map<std::string, Box> boundsIn(const std::string& log, std::string::size_type from = 0,
+                                           std::string::size_type to = std::string::npos) {
     std::map<std::string, Box> out;
     const std::string mark = "[bounds] ";
-    for (auto at = log.find(mark); at != std::string::npos; at = log.find(mark, at + 1)) {
+    for (auto at = log.find(mark, from); at < to && at != std::string::npos; at = log.find(mark, at + 1)) {
         const auto nameEnd = log.find(' ', at + mark.size());
         const auto end = log.find('\n', at);
         if (nameEnd == std::string::npos || nameEnd > end) continue;
