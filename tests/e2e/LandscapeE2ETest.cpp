@@ -112,6 +112,10 @@ void expectEggShopLaidOut(const std::map<std::string, Box>& egg, const std::stri
         ASSERT_TRUE(egg.count(name)) << name;
         EXPECT_TRUE(inside(egg.at(name), egg.at("MENU_ADD_COINS_BODY"))) << name << " " << egg.at(name);
         EXPECT_FALSE(overlap(egg.at(name), egg.at("BTN_PINK"))) << name << " " << egg.at(name);
+        // The packs stand in the body's middle (they once stood 27 units right of it).
+        const Box& body = egg.at("MENU_ADD_COINS_BODY");
+        EXPECT_NEAR(egg.at(name).x + egg.at(name).width / 2, body.x + body.width / 2, 0.02 * body.width)
+            << name << " " << egg.at(name) << " in " << body;
         if (k > 1) {
             const std::string above = "SHOP_BTN__" + std::to_string(k - 1);
             EXPECT_FALSE(overlap(egg.at(above), egg.at(name)))
