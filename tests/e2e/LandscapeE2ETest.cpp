@@ -8,13 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "tests/e2e/Bounds.h"
 #include "tests/e2e/ClientRun.h"
 #include "tests/e2e/KeptScript.h"
 #include "tests/e2e/LocalServer.h"
+#include "tests/e2e/ProgressRun.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -29,7 +29,7 @@ using nestora::test::keptScript;
 using nestora::test::LocalServer;
 using nestora::test::overlap;
 using nestora::test::readFile;
-using nestora::test::runClient;
+using nestora::test::runScript;
 using nestora::test::TempDir;
 
 class LandscapeE2E : public ::testing::Test {
@@ -38,11 +38,7 @@ protected:
 
     /// Runs `script` (text) as the player of `data` on device `device` in a window of `size`.
     ClientRun play(const std::string& script, const std::string& size, const std::string& device) {
-        const fs::path file = dir / ("run-" + std::to_string(++runs) + ".txt");
-        std::ofstream(file) << script;
-        return runClient("--headless --seed 5 --size " + size + " --device-id " + device + " --data-dir " +
-                         data.string() + " --server http://127.0.0.1:" + std::to_string(server.port()) +
-                         " --script " + file.string());
+        return runScript(data, server, script, "--seed 5 --size " + size + " --device-id " + device).run;
     }
     ClientRun playStartDialog(const std::string& device) {
         return play(keptScript("landscape-start-dialog.txt", {{"@OUT@", dir.path().string()}}), "1280x720",
@@ -79,7 +75,6 @@ protected:
     TempDir dir;
     LocalServer server{dir};
     fs::path data = dir / "player";
-    int runs = 0;
 };
 
 TEST_F(LandscapeE2E, TheStartDialogShowsPlayClearOfTheAmuletsAndABoosterStripWithButtons) {

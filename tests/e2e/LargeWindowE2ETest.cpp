@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "tests/e2e/ClientRun.h"
 #include "tests/e2e/KeptScript.h"
 #include "tests/e2e/LocalServer.h"
+#include "tests/e2e/ProgressRun.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -29,7 +29,7 @@ using nestora::test::keptScript;
 using nestora::test::LocalServer;
 using nestora::test::overlap;
 using nestora::test::readFile;
-using nestora::test::runClient;
+using nestora::test::runScript;
 using nestora::test::TempDir;
 
 const Box kWindow{0, 0, 1080, 1920};
@@ -40,11 +40,8 @@ protected:
 
     /// Runs `script` (text) as the one player of the test in a window of `size`.
     ClientRun play(const std::string& script, const std::string& size) {
-        const fs::path file = dir / ("run-" + std::to_string(++runs) + ".txt");
-        std::ofstream(file) << script;
-        return runClient("--headless --seed 5 --size " + size + " --device-id e2e-large-window --data-dir " +
-                         data.string() + " --server http://127.0.0.1:" + std::to_string(server.port()) +
-                         " --script " + file.string());
+        return runScript(data, server, script, "--seed 5 --size " + size + " --device-id e2e-large-window")
+            .run;
     }
     ClientRun playKept(const std::string& name, const std::string& size) {
         return play(keptScript(name, {{"@OUT@", dir.path().string()}}), size);
@@ -67,7 +64,6 @@ protected:
     TempDir dir;
     LocalServer server{dir};
     fs::path data = dir / "player";
-    int runs = 0;
 };
 
 TEST_F(LargeWindowE2E, TheDialogsAndTheirPartsStayInsideTheWindowAndTheirBodies) {
