@@ -3,7 +3,6 @@
 #include "game/config/UserConfig.h"
 #include "game/figures/BalanceData.h"
 #include "game/gui/ScreenSources.h"
-#include "game/gui/dialogs/LandscapeFit.h"
 #include "game/gui/dialogs/TextDialogCreater.h"
 #include "game/gui/dialogs/elements/FriendHelp.h"
 #include "game/mobile/Config.h"
@@ -18,13 +17,7 @@
 namespace nestora {
 
 DailyBonus::DailyBonus() : BaseVexelDialog("MENU_DAILY_BONUS", nullptr, true, true) {
-    // The base constructor's scale was its own: this one fits the window too.
-    calculateScale();
-}
-
-void DailyBonus::calculateScale() {
-    BaseVexelDialog::calculateScale();
-    if (dialog()) fitLandscapeWidth(*dialog(), LANDSCAPE_WIDTH);
+    keepInsideLandscapeWindow(LANDSCAPE_WIDTH, 0);
 }
 
 void DailyBonus::start() {

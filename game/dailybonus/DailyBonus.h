@@ -39,7 +39,6 @@ public:
     void onTouchHeader(const std::string& partName) override;
     void validCloseDialog(const vexel::TouchEvent& event) override;
     void closeDialog() override;
-    void calculateScale() override;
     void login() override;
     void log_out() override;
 

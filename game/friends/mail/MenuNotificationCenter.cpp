@@ -6,7 +6,6 @@
 #include "game/friends/FriendsLinks.h"
 #include "game/friends/mail/MailBlock.h"
 #include "game/gui/ScreenSources.h"
-#include "game/gui/dialogs/LandscapeFit.h"
 #include "game/gui/dialogs/TextDialogCreater.h"
 #include "game/gui/utils/WindowMonitor.h"
 #include "game/net/socialapi/Data/GiftType.h"
@@ -16,13 +15,7 @@ namespace nestora {
 
 MenuNotificationCenter::MenuNotificationCenter(DialogData::Callback callback)
     : BaseVexelDialog(KEY, nullptr, true, true), callback(std::move(callback)) {
-    // The base constructor's scale was its own: this one fits the window too.
-    calculateScale();
-}
-
-void MenuNotificationCenter::calculateScale() {
-    BaseVexelDialog::calculateScale();
-    if (dialog()) fitLandscapeHeight(*dialog(), LANDSCAPE_HEIGHT);
+    keepInsideLandscapeWindow(0, LANDSCAPE_HEIGHT);
 }
 
 void MenuNotificationCenter::start() {

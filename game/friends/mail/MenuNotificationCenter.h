@@ -28,7 +28,6 @@ public:
     /// Queues the dialog; it plays in when its entry is the queue's head.
     void start();
     void closeDialog() override;
-    void calculateScale() override;
     void onTouchHeader(const std::string& partName) override;
     void onNewElementAdded(const std::string& partName) override;
     void destructor() override;

@@ -7,6 +7,7 @@
 #include "game/events/EngineEvents.h"
 #include "game/events/VexelGlobalEventDispatcher.h"
 #include "game/gui/ScreenSources.h"
+#include "game/gui/dialogs/LandscapeFit.h"
 #include "game/gui/dialogs/TouchQuad.h"
 #include "game/gui/fabrics/AnimalsCreator.h"
 #include "game/mobile/Config.h"
@@ -94,7 +95,20 @@ void BaseVexelDialog::onStageResized() {
 void BaseVexelDialog::fitToStage() {
     setPositionForDialog();
     calculateScale();
+    applyLandscapeLimits();
     placeRealParts();
+}
+
+void BaseVexelDialog::keepInsideLandscapeWindow(double layoutWidth, double layoutHeight) {
+    landscapeWidth_ = layoutWidth;
+    landscapeHeight_ = layoutHeight;
+    applyLandscapeLimits();
+}
+
+void BaseVexelDialog::applyLandscapeLimits() {
+    if (!dialog_) return;
+    fitLandscapeWidth(*dialog_, landscapeWidth_);
+    fitLandscapeHeight(*dialog_, landscapeHeight_);
 }
 
 bool BaseVexelDialog::holdsRealDialog(const PartContainer& holder) {

@@ -57,8 +57,13 @@ protected:
     /// stretched: placed, scaled and its "real" parts placed again as at an opening at the new
     /// size.
     virtual void fitToStage();
+    /// Keeps `layoutWidth` by `layoutHeight` layout units of the dialog (0: no limit on that side)
+    /// inside a landscape window, now and after every resize: the dialog scale sizes a landscape
+    /// layout for the window's width, which leaves a column taller (or a row wider) than the window.
+    void keepInsideLandscapeWindow(double layoutWidth, double layoutHeight);
 
 private:
+    void applyLandscapeLimits();
     void onStageResized();
     static bool holdsRealDialog(const PartContainer& holder);
     /// Places the part of a nested dialog placed "real" at its layout point, stretched.
@@ -75,6 +80,8 @@ private:
     bool loop_;
     /// The layout was drawn upright (its "_V" variant): taken when the dialog was made.
     bool portraitLayout_;
+    double landscapeWidth_ = 0;
+    double landscapeHeight_ = 0;
     bool setupDone_ = false;
     Callback callback_;
     std::shared_ptr<vexel::ColorQuad> dim_;

@@ -2,7 +2,6 @@
 
 #include "game/config/SoundNames.h"
 #include "game/gui/ScreenSources.h"
-#include "game/gui/dialogs/LandscapeFit.h"
 #include "game/gui/dialogs/TextDialogCreater.h"
 #include "game/gui/dialogs/elements/ShopBtn.h"
 #include "game/gui/utils/WindowMonitor.h"
@@ -35,14 +34,8 @@ MenuAddIcons::MenuAddIcons(DialogData::Callback cb, std::optional<std::string> m
       mode_(mode.value_or("")) {
     typeStore = mode_;
     isNotOffers_ = KroSocApi::network != "vk";
-    // The base constructor's scale was its own: this one fits the window's height too.
-    calculateScale();
-}
-
-void MenuAddIcons::calculateScale() {
-    BaseVexelDialog::calculateScale();
     // The title and five packs stand in one column.
-    if (dialog()) fitLandscapeHeight(*dialog(), LANDSCAPE_HEIGHT);
+    keepInsideLandscapeWindow(0, LANDSCAPE_HEIGHT);
 }
 
 void MenuAddIcons::start() {

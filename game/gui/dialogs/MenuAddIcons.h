@@ -49,7 +49,6 @@ public:
     void onTouchHeaderObject(vexel::DisplayNode& tapped) override;
     std::vector<NodePtr> getTextFieldForAJellyButton(const std::string& partName) override;
     void destructor() override;
-    void calculateScale() override;
 
     DialogData::Callback callBack;
     DataBuy dataBuy;

@@ -3,7 +3,6 @@
 #include "game/events/EngineEvents.h"
 #include "game/events/VexelGlobalEventDispatcher.h"
 #include "game/gui/dialogs/ButtonLabel.h"
-#include "game/gui/dialogs/LandscapeFit.h"
 #include "game/gui/dialogs/TextDialogCreater.h"
 #include "game/gui/dialogs/elements/FriendsBaseBody.h"
 #include "game/gui/dialogs/elements/InvateBlock.h"
@@ -13,13 +12,7 @@
 namespace nestora {
 
 MenuAskFriendsMOB::MenuAskFriendsMOB() : BaseVexelDialog(KEY, nullptr, true, true) {
-    // The base constructor's scale was its own: this one fits the window too.
-    calculateScale();
-}
-
-void MenuAskFriendsMOB::calculateScale() {
-    BaseVexelDialog::calculateScale();
-    if (dialog()) fitLandscapeHeight(*dialog(), LANDSCAPE_HEIGHT);
+    keepInsideLandscapeWindow(0, LANDSCAPE_HEIGHT);
 }
 
 void MenuAskFriendsMOB::start() {

@@ -28,7 +28,6 @@ public:
     void start();
     /// The Back key's close step: nothing, the manager then hides the dialog.
     void closeDialog() override {}
-    void calculateScale() override;
     /// Plays the hide, then the dialog queue moves on; a function passed is not called.
     void hide(Callback callback = nullptr) override;
     void validCloseDialog(const vexel::TouchEvent&) override {}

@@ -8,7 +8,6 @@
 #include "game/figures/UserAmuletes.h"
 #include "game/figures/UserBoosters.h"
 #include "game/gui/DisplayManager.h"
-#include "game/gui/dialogs/LandscapeFit.h"
 #include "game/gui/dialogs/TextDialogCreater.h"
 #include "game/gui/dialogs/elements/ShopItem.h"
 #include "game/gui/utils/WindowMonitor.h"
@@ -46,14 +45,8 @@ MenuBigShop::MenuBigShop(std::optional<std::string> typeStore)
     Log::add("MenuBigShop constructor");
     if (Config::isTamagotchi) _selectType = PITOMNIK;
     if (typeStore && !typeStore->empty()) _selectType = *typeStore;
-    // The base constructor's scale was its own: this one fits the window's height too.
-    calculateScale();
-}
-
-void MenuBigShop::calculateScale() {
-    BaseVexelDialog::calculateScale();
     // The title, the tabs and three rows of cards stand in one column.
-    if (dialog()) fitLandscapeHeight(*dialog(), LANDSCAPE_HEIGHT);
+    keepInsideLandscapeWindow(0, LANDSCAPE_HEIGHT);
 }
 
 void MenuBigShop::start() {

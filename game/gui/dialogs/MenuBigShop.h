@@ -55,7 +55,6 @@ public:
     void closeDialog() override { hide(); }
     void validCloseDialog(const vexel::TouchEvent&) override {}
     void destructor() override;
-    void calculateScale() override;
     void onNewElementAdded(const std::string& partName) override;
     void tick() override;
     void onTouchHeader(const std::string& partName) override;

@@ -7,7 +7,6 @@
 #include "game/figures/UserAmuletes.h"
 #include "game/figures/Userlevels.h"
 #include "game/gui/DisplayManager.h"
-#include "game/gui/dialogs/LandscapeFit.h"
 #include "game/gui/dialogs/LevelGoalParts.h"
 #include "game/gui/dialogs/TextDialogCreater.h"
 #include "game/gui/dialogs/amulethPanel/BaseAmulethPanel.h"
@@ -38,13 +37,7 @@ MenuStart::MenuStart(int32_t location, int32_t level)
     : BaseVexelDialog("MENU_START", nullptr, true, true), location(location), level(level) {
     if (auto definition = Userlevels::getLevelInfo(location, level))
         levelInfo_ = LevelInfo::create(*definition);
-    // The base constructor's scale was its own: this one fits the window too.
-    calculateScale();
-}
-
-void MenuStart::calculateScale() {
-    BaseVexelDialog::calculateScale();
-    if (dialog()) fitLandscapeHeight(*dialog(), LANDSCAPE_HEIGHT);
+    keepInsideLandscapeWindow(0, LANDSCAPE_HEIGHT);
 }
 
 void MenuStart::start() {

@@ -33,7 +33,6 @@ public:
     void start();
     /// Releases the level record, empties the queue, closes and starts the level.
     void initGame() override;
-    void calculateScale() override;
     void closeDialog() override;
     void onTouchHeader(const std::string& partName) override;
     bool elementIsEnabledToAdd(const std::string& partName) override;
