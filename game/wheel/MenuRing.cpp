@@ -34,6 +34,7 @@ MenuRing::MenuRing() : BaseVexelDialog("MENU_RING", nullptr, true, true) {
     money = WheelController::getInstance().money;
     chooseBird();
     setBtnAnimationEnabled(false);
+    keepInsideLandscapeWindow(0, LANDSCAPE_HEIGHT);
     win_ = VexelGlobalEventDispatcher::instance().addEventListener(EngineEvents::WIN_IN_WHEEL,
                                                                    [this](const GameEvent&) { onWin(); });
 }

@@ -20,6 +20,9 @@ class MenuRing : public BaseVexelDialog {
 public:
     static constexpr double alphaButton = 0.55;
     static constexpr int BIRD_FRAME = 22;
+    /// Layout units from the title's top to the body's lower edge, with a margin: what a
+    /// landscape window must show.
+    static constexpr double LANDSCAPE_HEIGHT = 1000;
 
     MenuRing();
 

@@ -3,11 +3,13 @@
 // strip showing its buttons, the first of which opens the booster shop; for a new player and for
 // one whose content was installed in a portrait window; the big shop and the egg shop, whose
 // titles and cards lie inside the window; and in a 4:3 window the won, start and failed dialogs
-// and the egg shop, clear of the window's edges and of each other's parts.
+// and the egg shop, clear of the window's edges and of each other's parts; the wheel of fortune
+// and the no-lives dialog with their titles and buttons inside the window.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tests/e2e/Bounds.h"
@@ -222,6 +224,58 @@ TEST_F(LandscapeE2E, APlayerWhoInstalledInPortraitSeesTheSameDialogInLandscape) 
     EXPECT_NE(log().find("Config textures of the installed content kept: SD for HD"), std::string::npos)
         << log();
     expectStartDialogLaidOut();
+}
+
+/// The wheel of fortune at start-up and the no-lives dialog, as the kept script measured them in
+/// a window of `size`: their titles once stood above the window, with the close buttons, and the
+/// wheel's spin button ran below it.
+void expectWheelAndNoLivesInside(const std::string& size, const std::string& user) {
+    TempDir dir;
+    LocalServer server(dir, R"({"min_level_seconds": 0, "moderators": ["vk:)" + user +
+                                R"("], "vk_app_id": "7001", "vk_app_secret": "e2e-vk-app-secret"})");
+    ASSERT_GT(server.port(), 0) << server.log();
+    const auto app = dir / "vk-app.txt";
+    std::ofstream(app) << "7001:e2e-vk-app-secret\n";
+    const std::string options = "--size " + size + " --test-social vkm:" + user + " --device-id e2e-wheel-" +
+                                user + " --epoch 1700000000 --test-social-app " + app.string();
+    // A first run opens level 11, from which the wheel comes at the next start.
+    const auto first = runScript(dir / "data", server,
+                                 "wait-for \"[Connection.onAuthCommandCallBack]\" 120000\n"
+                                 "wait-for \"Preloader remove\" 60000\ndebug-open-level 11\n"
+                                 "wait-for \"debug_load_level_ready\" 20000\nwait 2000\ndeactivate\n",
+                                 options);
+    ASSERT_EQ(first.run.status, 0) << first.run.output << "\n" << first.log;
+    const auto run = runScript(dir / "data", server,
+                               keptScript("landscape-wheel.txt", {{"@OUT@", dir.path().string()}}), options);
+    const std::string log = readFile(dir / "data" / "documents" / "HeadlessLog.txt");
+    ASSERT_EQ(run.run.status, 0) << run.run.output << "\n" << log;
+    EXPECT_TRUE(fs::exists(dir / "wheel.png"));
+    EXPECT_TRUE(fs::exists(dir / "no-lives.png"));
+    const auto x = size.find('x');
+    const Box window{0, 0, std::stod(size.substr(0, x)), std::stod(size.substr(x + 1))};
+    const auto expectParts = [&](const std::map<std::string, Box>& parts, const std::string& body,
+                                 const std::string& button) {
+        for (const std::string& name :
+             {body, std::string("JEL_TITLE_SUBSTRATE"), std::string("BTN_CLOSE_BODY"), button}) {
+            ASSERT_TRUE(parts.count(name)) << name << "\n" << log;
+            EXPECT_TRUE(insideBy(parts.at(name), window, 4)) << size << " " << name << " " << parts.at(name);
+        }
+        EXPECT_TRUE(inside(parts.at(button), parts.at(body)))
+            << size << " " << button << " " << parts.at(button);
+    };
+    expectParts(section(log, "MENU_RING_BODY", "MENU_NO_LIVES_BODY"), "MENU_RING_BODY", "BTN_PINK");
+    expectParts(section(log, "MENU_NO_LIVES_BODY"), "MENU_NO_LIVES_BODY", "BTN_PINK__2");
+}
+
+TEST(LandscapeWheelE2E, TheWheelAndTheNoLivesDialogShowTitlesAndButtonsInsideTheWindow) {
+    const struct {
+        const char* size;
+        const char* user;
+    } windows[] = {{"1280x720", "5711"}, {"1024x768", "5712"}, {"1920x1080", "5713"}};
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.size);
+        expectWheelAndNoLivesInside(w.size, w.user);
+    }
 }
 
 }  // namespace

@@ -56,6 +56,7 @@ MenuNoLives::MenuNoLives() : BaseVexelDialog("MENU_NO_LIVES", nullptr, true, tru
     }
     // Decided before the first frame: the offer stays as it was for the dialog's life.
     if (Config::iam && Config::iam->max_life > Config::MAX_LIFE) bigLife = false;
+    keepInsideLandscapeWindow(0, LANDSCAPE_HEIGHT);
 }
 
 void MenuNoLives::start() {

@@ -18,6 +18,10 @@ namespace nestora {
 /// when the shop closes.
 class MenuNoLives : public BaseVexelDialog {
 public:
+    /// Layout units from the title's top to the body's lower edge, with a margin: what a
+    /// landscape window must show.
+    static constexpr double LANDSCAPE_HEIGHT = 1000;
+
     MenuNoLives();
 
     /// Queues the dialog; it plays in when its entry is the queue's head.
