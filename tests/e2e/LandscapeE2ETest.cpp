@@ -4,13 +4,15 @@
 // one whose content was installed in a portrait window; the big shop and the egg shop, whose
 // titles and cards lie inside the window; and in a 4:3 window the won, start and failed dialogs
 // and the egg shop, clear of the window's edges and of each other's parts; the wheel of fortune
-// and the no-lives dialog with their titles and buttons inside the window.
+// and the no-lives dialog with their titles and buttons inside the window; the field border's
+// slots (the cloud, the row indicator, the row timer) beside the field, inside the window.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 
 #include "tests/e2e/Bounds.h"
 #include "tests/e2e/ClientRun.h"
@@ -211,6 +213,41 @@ TEST_F(LandscapeE2E, InAFourToThreeWindowTheDialogsKeepClearOfTheEdgesAndTheirPa
         if (std::string(name) == "BTN_PINK") continue;
         EXPECT_NEAR(a.width, b.width, 1) << name << " " << a << " / " << b;
         EXPECT_NEAR(a.height, b.height, 1) << name << " " << a << " / " << b;
+    }
+}
+
+TEST_F(LandscapeE2E, TheFieldBordersSlotsStandBesideTheFieldInsideTheWindow) {
+    // The slots stood above the field as in portrait, where a landscape field leaves no room:
+    // the cloud showed only its lower edge at the window's top, the indicator and timer less.
+    for (const auto& [size, width, height] :
+         {std::tuple{"1280x720", 1280.0, 720.0}, std::tuple{"1024x768", 1024.0, 768.0}}) {
+        SCOPED_TRACE(size);
+        const std::string device = std::string("e2e-landscape-slots-") + size;
+        data = dir / device;
+        const ClientRun first = play(keptScript("won-level-one.txt"), size, device);
+        ASSERT_EQ(first.status, 0) << first.output << "\n" << log();
+        const ClientRun run = play(keptScript("landscape-level-slots.txt",
+                                              {{"@OUT@", dir.path().string()},
+                                               {"@LEVELS@", NESTORA_SOURCE_DIR "/content/data/levels"}}),
+                                   size, device);
+        ASSERT_EQ(run.status, 0) << run.output << "\n" << log();
+        const std::string text = log();
+        const Box window{0, 0, width, height};
+        const char* slots[] = {"TUCHA_FUNNY_BODY", "LEVEL_INDIKATOR_PLATE", "TIMER"};
+        for (std::size_t k = 0; k < std::size(slots); ++k) {
+            const auto parts = section(text, slots[k], k + 1 < std::size(slots) ? slots[k + 1] : "");
+            for (const char* name :
+                 {slots[k], "C1", "C9", "INGAME_SCORE_PANEL_BODY_H", "INGAME_BOOSTER_PANEL_H"})
+                ASSERT_TRUE(parts.count(name)) << slots[k] << ": " << name << "\n" << text;
+            const Box slot = parts.at(slots[k]);
+            const Box border{parts.at("C1").x, parts.at("C1").y, parts.at("C9").right() - parts.at("C1").x,
+                             parts.at("C9").bottom() - parts.at("C1").y};
+            EXPECT_TRUE(insideBy(slot, window, 4)) << slots[k] << " " << slot;
+            for (const char* other : {"INGAME_SCORE_PANEL_BODY_H", "INGAME_BOOSTER_PANEL_H"})
+                EXPECT_FALSE(overlap(slot, parts.at(other)))
+                    << slots[k] << " " << slot << " / " << other << " " << parts.at(other);
+            EXPECT_FALSE(overlap(slot, border)) << slots[k] << " " << slot << " / border " << border;
+        }
     }
 }
 
