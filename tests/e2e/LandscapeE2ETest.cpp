@@ -4,8 +4,9 @@
 // one whose content was installed in a portrait window; the big shop and the egg shop, whose
 // titles and cards lie inside the window; and in a 4:3 window the won, start and failed dialogs
 // and the egg shop, clear of the window's edges and of each other's parts; the wheel of fortune
-// and the no-lives dialog with their titles and buttons inside the window; the field border's
-// slots (the cloud, the row indicator, the row timer) beside the field, inside the window.
+// and the no-lives dialog with their titles and buttons inside the window; level 1's tutorial
+// hand over the field and the field border's slots (the cloud, the row indicator, the row
+// timer) beside it, inside the window.
 
 #include <gtest/gtest.h>
 
@@ -216,9 +217,9 @@ TEST_F(LandscapeE2E, InAFourToThreeWindowTheDialogsKeepClearOfTheEdgesAndTheirPa
     }
 }
 
-TEST_F(LandscapeE2E, TheFieldBordersSlotsStandBesideTheFieldInsideTheWindow) {
-    // The slots stood above the field as in portrait, where a landscape field leaves no room:
-    // the cloud showed only its lower edge at the window's top, the indicator and timer less.
+TEST_F(LandscapeE2E, TheTutorialHandAndTheFieldBordersSlotsStayInsideTheWindow) {
+    // The border's slots stood above the field as in portrait, where a landscape field leaves no
+    // room: the cloud showed only its lower edge at the window's top, the indicator and timer less.
     for (const auto& [size, width, height] :
          {std::tuple{"1280x720", 1280.0, 720.0}, std::tuple{"1024x768", 1024.0, 768.0}}) {
         SCOPED_TRACE(size);
@@ -226,13 +227,24 @@ TEST_F(LandscapeE2E, TheFieldBordersSlotsStandBesideTheFieldInsideTheWindow) {
         data = dir / device;
         const ClientRun first = play(keptScript("won-level-one.txt"), size, device);
         ASSERT_EQ(first.status, 0) << first.output << "\n" << log();
+        const Box window{0, 0, width, height};
+        // Level 1's tutorial hand pointed up from under the lowest row, below the window's edge
+        // where the field reaches it, and showed only its fingertip.
+        const auto tutorial = boundsIn(log());
+        for (const char* name : {"POINTER_HAND", "C1", "C9"})
+            ASSERT_TRUE(tutorial.count(name)) << name << "\n" << log();
+        const Box hand = tutorial.at("POINTER_HAND");
+        const Box field{tutorial.at("C1").x, tutorial.at("C1").y,
+                        tutorial.at("C9").right() - tutorial.at("C1").x,
+                        tutorial.at("C9").bottom() - tutorial.at("C1").y};
+        EXPECT_TRUE(inside(hand, window)) << "hand " << hand;
+        EXPECT_TRUE(inside(hand, field)) << "hand " << hand << " over the field " << field;
         const ClientRun run = play(keptScript("landscape-level-slots.txt",
                                               {{"@OUT@", dir.path().string()},
                                                {"@LEVELS@", NESTORA_SOURCE_DIR "/content/data/levels"}}),
                                    size, device);
         ASSERT_EQ(run.status, 0) << run.output << "\n" << log();
         const std::string text = log();
-        const Box window{0, 0, width, height};
         const char* slots[] = {"TUCHA_FUNNY_BODY", "LEVEL_INDIKATOR_PLATE", "TIMER"};
         for (std::size_t k = 0; k < std::size(slots); ++k) {
             const auto parts = section(text, slots[k], k + 1 < std::size(slots) ? slots[k + 1] : "");

@@ -18,6 +18,7 @@
 #include "game/gui/dialogs/MenuYesNo.h"
 #include "game/gui/dialogs/boosterPanel/BaseBoosterPanel.h"
 #include "game/gui/fabrics/GameElementCreater.h"
+#include "game/gui/game/BaseVexelGameElement.h"
 #include "game/gui/tutorial/TipPlacement.h"
 #include "game/gui/tutorial/TutorialBase.h"
 #include "game/mobile/Config.h"
@@ -38,6 +39,26 @@ std::shared_ptr<BaseBoosterPanel> findCarousel(const std::shared_ptr<vexel::Disp
         for (const auto& child : group->children())
             if (auto found = findCarousel(child)) return found;
     return nullptr;
+}
+
+/// The first picture in a node's subtree, or null.
+const vexel::ImageNode* firstPicture(const vexel::DisplayNode& node) {
+    if (const auto* image = dynamic_cast<const vexel::ImageNode*>(&node)) return image;
+    if (const auto* group = dynamic_cast<const vexel::DisplayGroup*>(&node))
+        for (const auto& child : group->children())
+            if (const auto* found = firstPicture(*child)) return found;
+    return nullptr;
+}
+
+/// Whether the hand, pointing up from `tipY`, reaches below the stage's bottom edge: its
+/// picture (as its first frame draws it) hangs under its fingertip. A hand without a picture
+/// (its art missing) reaches nowhere.
+bool runsBelowStage(vexel::DisplayNode& hand, double tipY) {
+    if (auto* element = dynamic_cast<BaseVexelGameElement*>(&hand)) element->tick();
+    const auto* picture = firstPicture(hand);
+    if (!picture) return false;
+    const double height = picture->getBounds(&hand).height * std::abs(hand.scaleY());
+    return height > 0 && tipY + height > Config::stageHeight;
 }
 
 }  // namespace
@@ -128,6 +149,13 @@ std::shared_ptr<vexel::DisplayNode> TutorialBase::createArrow(vexel::Point point
             offset = {static_cast<double>(w), static_cast<double>(h / 2)};
     }
     hand->setPosition(point.x + offset.x, point.y + offset.y);
+    // A hand pointing up from under a block of the field's lowest row stands below the window
+    // where the field reaches the window's bottom (a landscape window): it then points at the
+    // same block from above, turned half a turn, from the middle of the block's top edge.
+    if (offsetByAngle && angle >= 0 && angle <= 90 && runsBelowStage(*hand, point.y + offset.y)) {
+        hand->setRotation((angle + 180) * std::numbers::pi / 180);
+        hand->setPosition(point.x + static_cast<double>(_sizeBlockWidth / 2), point.y);
+    }
     return hand;
 }
 
