@@ -75,6 +75,12 @@ protected:
             EXPECT_GT(button.width, strip.height / 2) << name << " " << button;
             EXPECT_TRUE(inside(button, strip)) << name << " " << button << " in " << strip;
         }
+        // The booster shop the first button opened: its title once touched the window's top.
+        const auto shop = boundsIn(log(), log().find("[bounds] MENU_BUY_BUSTER_BODY "));
+        for (const char* name : {"MENU_BUY_BUSTER_BODY", "JEL_TITLE_SUBSTRATE", "BTN_CLOSE_BODY"}) {
+            ASSERT_TRUE(shop.count(name)) << name << "\n" << log();
+            EXPECT_TRUE(insideBy(shop.at(name), window, 4)) << name << " " << shop.at(name);
+        }
     }
 
     TempDir dir;

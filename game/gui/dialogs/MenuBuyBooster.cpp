@@ -40,6 +40,7 @@ MenuBuyBooster::MenuBuyBooster(std::optional<std::string> boosterName, DialogDat
       callBack(std::move(callback)),
       from(std::move(reason)) {
     if (kind && !kind->empty()) typeStore = *kind;
+    keepInsideLandscapeWindow(0, LANDSCAPE_HEIGHT);
     // Before anything is registered: an unknown booster throws here.
     _boosterId = std::to_string(UserBoosters::getBoosterIdByName(_boosterName));
     _title = ScreenSources::text("name_" + _boosterName);

@@ -25,6 +25,9 @@ public:
     static inline const std::string BOOSTER = "booster";
     static inline const std::string EAT = "eat";
     static inline const std::string TOY = "toy";
+    /// Layout units from the title's top to the body's lower edge, with a margin: what a
+    /// landscape window must show.
+    static constexpr double LANDSCAPE_HEIGHT = 820;
 
     MenuBuyBooster(std::optional<std::string> boosterName, DialogData::Callback callback = nullptr,
                    bool restartGame = false, std::optional<std::string> from = std::nullopt,
