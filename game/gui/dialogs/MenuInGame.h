@@ -10,6 +10,7 @@
 #include "vexel/events/Subscription.h"
 
 namespace vexel {
+class DelayedCall;
 class Tween;
 }
 
@@ -62,6 +63,9 @@ public:
     /// the whole sprite's bounds when it has no body.
     std::optional<vexel::Rect> scorePanelBounds() const;
     void updateIngameBorder();
+    /// The stage has been resized: on the next frame, when every panel has laid itself out for
+    /// the new size, the field is measured again as a level opened at that size measures it.
+    void measureFieldAgain();
 
     /// Set once play has started.
     bool gameReady() const { return gameReady_; }
@@ -108,6 +112,7 @@ private:
     std::shared_ptr<AllBg> background_;
     std::shared_ptr<vexel::DisplayGroup> backgroundHolder_;
     std::shared_ptr<vexel::Tween> tweenMoveField_;
+    std::shared_ptr<vexel::DelayedCall> measureAgain_;
     std::shared_ptr<vexel::ColorQuad> leyerTouchSpeedMove_;
     vexel::Subscription removePreloader_;
     vexel::Subscription gameEnd_;
