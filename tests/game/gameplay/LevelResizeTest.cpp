@@ -174,7 +174,14 @@ INSTANTIATE_TEST_SUITE_P(Windows, LevelResizeTest,
                          ::testing::Values(std::vector<Size>{{768, 1024}, {1080, 1920}},
                                            std::vector<Size>{{1080, 1920}, {720, 1280}},
                                            std::vector<Size>{{720, 1280}, {1280, 720}, {720, 1280}},
-                                           std::vector<Size>{{720, 1280}, {1080, 1920}, {720, 1280}}));
+                                           std::vector<Size>{{720, 1280}, {1080, 1920}, {720, 1280}}),
+                         [](const ::testing::TestParamInfo<std::vector<Size>>& run) {
+                             std::string name;
+                             for (const Size& s : run.param)
+                                 name += (name.empty() ? "" : "To") + std::to_string(s.width) + "x" +
+                                         std::to_string(s.height);
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace nestora::test
