@@ -49,8 +49,9 @@ protected:
         const std::string player = "player-" + std::to_string(++players);
         fill.emplace_back("@OUT@", (dir / player).string());
         fs::create_directories(dir / player);
-        ProgressRun run = runScript(dir / player, server, keptScript(name, fill),
-                                    "--seed 5 --size " + window.size() + " --device-id e2e-level-resize-" + player);
+        ProgressRun run =
+            runScript(dir / player, server, keptScript(name, fill),
+                      "--seed 5 --size " + window.size() + " --device-id e2e-level-resize-" + player);
         run.log = readHeadless(dir / player);
         return run;
     }
@@ -102,8 +103,9 @@ class LevelGrowE2E : public LevelResizeE2E, public ::testing::WithParamInterface
 TEST_P(LevelGrowE2E, ALevelInAGrownWindowLooksAsOneOpenedThereAndATapLandsOnTheBlockSeen) {
     const GrowCase c = GetParam();
     const std::string side = c.side;
-    const std::vector<std::string> names{"containerField", "INGAME_SHADOW_" + side, "INGAME_SCORE_PANEL_" + side,
-                                         "INGAME_BOOSTER_PANEL_" + side, "tutorDialog"};
+    const std::vector<std::string> names{"containerField", "INGAME_SHADOW_" + side,
+                                         "INGAME_SCORE_PANEL_" + side, "INGAME_BOOSTER_PANEL_" + side,
+                                         "tutorDialog"};
     const ProgressRun opened = playKept("level-opened.txt", c.to, {{"@SIDE@", side}});
     ASSERT_EQ(opened.run.status, 0) << opened.run.output << "\n" << opened.log;
     const auto fresh = boundsIn(opened.log);
@@ -131,7 +133,8 @@ TEST_P(LevelGrowE2E, ALevelInAGrownWindowLooksAsOneOpenedThereAndATapLandsOnTheB
     // The tip was drawn again for the new size, after the resize emptied the overlay.
     const auto cleared = grown.log.find("[TutorialBase.RotateDlg]");
     ASSERT_NE(cleared, std::string::npos) << grown.log;
-    EXPECT_NE(grown.log.find("SHOW TUTOR id_mask = 12 nextStep = 0", cleared), std::string::npos) << grown.log;
+    EXPECT_NE(grown.log.find("SHOW TUTOR id_mask = 12 nextStep = 0", cleared), std::string::npos)
+        << grown.log;
 
     // The tap removed the group of cell (0, 0): plain stones score their count squared times 10.
     const auto fields = loggedRecords(grown.log, "[field] ");
@@ -139,7 +142,8 @@ TEST_P(LevelGrowE2E, ALevelInAGrownWindowLooksAsOneOpenedThereAndATapLandsOnTheB
     const auto group = groupAtTopLeft(fields[0]["cells"]);
     ASSERT_GE(group.size(), 2u) << "the seed's field has a group at (0, 0): " << fields[0].dump();
     EXPECT_EQ(fields[1].value("score", -1), static_cast<int>(group.size() * group.size() * 10))
-        << fields[0].dump() << "\n" << fields[1].dump();
+        << fields[0].dump() << "\n"
+        << fields[1].dump();
     EXPECT_TRUE(fs::exists(dir / "player-2" / "level-resized.png"));
 }
 
@@ -166,7 +170,8 @@ TEST_F(LevelResizeE2E, ALevelTurnedOnItsSideAndBackLooksAsItDidBefore) {
         ASSERT_TRUE(onItsSide.count(name)) << name << "\n" << run.log;
         EXPECT_TRUE(inside(onItsSide.at(name), Window{1280, 720}.box())) << name << " " << onItsSide.at(name);
     }
-    for (const char* name : {"containerField", "INGAME_BOOSTER_PANEL_V"}) expectSameBox(again, upright, name, 1);
+    for (const char* name : {"containerField", "INGAME_BOOSTER_PANEL_V"})
+        expectSameBox(again, upright, name, 1);
     expectSameBox(again, upright, "INGAME_SHADOW_V", 1.5);
 }
 

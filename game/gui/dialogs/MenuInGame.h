@@ -12,7 +12,7 @@
 namespace vexel {
 class DelayedCall;
 class Tween;
-}
+}  // namespace vexel
 
 namespace nestora {
 

@@ -72,7 +72,8 @@ protected:
         s.getDialogElement = [](const std::string& name) -> ScreenSources::NodePtr {
             if (name == "REDMASK") return std::make_shared<vexel::ColorQuad>(16, 16, 0xFF0000);
             if (name == "C2") return std::make_shared<vexel::ColorQuad>(650, 10, 0x664422);
-            if (name.size() == 2 && name[0] == 'C') return std::make_shared<vexel::ColorQuad>(10, 10, 0x664422);
+            if (name.size() == 2 && name[0] == 'C')
+                return std::make_shared<vexel::ColorQuad>(10, 10, 0x664422);
             return nullptr;
         };
         // The start-up object passes every resize on to the level screen; it listens from the
@@ -123,8 +124,11 @@ protected:
         const vexel::Point b = holder->localToGlobal({clip.x + clip.width, clip.y + clip.height});
         const vexel::Point c = holder->localToGlobal({0, 0});
         const vexel::Point d = holder->localToGlobal({9 * 70, 9 * 70});
-        Look seen{FieldContainer::activeScale, {a.x, a.y, b.x - a.x, b.y - a.y}, {c.x, c.y, d.x - c.x, d.y - c.y},
-                  {}, {}};
+        Look seen{FieldContainer::activeScale,
+                  {a.x, a.y, b.x - a.x, b.y - a.y},
+                  {c.x, c.y, d.x - c.x, d.y - c.y},
+                  {},
+                  {}};
         if (auto border = hud->part("INGAME_SHADOW_V"))
             if (auto inside = std::dynamic_pointer_cast<IngameBorder>(border->object()))
                 seen.border = inside->staticLayer()->getBounds(nullptr);
