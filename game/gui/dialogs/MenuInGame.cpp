@@ -26,7 +26,6 @@
 #include "game/utils/Log.h"
 #include "game/utils/SharedManager.h"
 #include "vexel/animation/Animator.h"
-#include "vexel/animation/DelayedCall.h"
 #include "vexel/animation/Tween.h"
 #include "vexel/events/EventType.h"
 #include "vexel/runtime/TestReset.h"
@@ -215,18 +214,8 @@ void MenuInGame::updateIngameBorder() {
         inside->updateScalePosition();
 }
 
-// The panels follow the stage on "stageResized", some of them after the level screen has
-// heard of it: the field is measured against them once all have.
 void MenuInGame::measureFieldAgain() {
-    if (measureAgain_) measureAgain_->cancel();
-    std::weak_ptr<bool> alive = alive_;
-    measureAgain_ = vexel::Animator::shared().delayCall(
-        [this, alive] {
-            if (alive.expired()) return;
-            measureAgain_.reset();
-            if (fContainer_) fContainer_->measureAgain();
-        },
-        0);
+    if (fContainer_) fContainer_->measureAgain();
 }
 
 // --- The start of the level ------------------------------------------------------------
@@ -433,8 +422,6 @@ void MenuInGame::destructor() {
     gameEnd_.reset();
     cancelTween();
     removeTouchLayer();
-    if (measureAgain_) measureAgain_->cancel();
-    measureAgain_.reset();
     // A level left during its scroll leaves no lock on the next level's amulet.
     if (introRunning_) AmuletManager::lockAmuletVisibility = false;
     // The field's block container is the field's: the holder hands it back before the parts go.

@@ -10,7 +10,6 @@
 #include "vexel/events/Subscription.h"
 
 namespace vexel {
-class DelayedCall;
 class Tween;
 }  // namespace vexel
 
@@ -63,8 +62,8 @@ public:
     /// the whole sprite's bounds when it has no body.
     std::optional<vexel::Rect> scorePanelBounds() const;
     void updateIngameBorder();
-    /// The stage has been resized: on the next frame, when every panel has laid itself out for
-    /// the new size, the field is measured again as a level opened at that size measures it.
+    /// The stage has been resized and every panel has laid itself out for the new size: the
+    /// field is measured again as a level opened at that size measures it.
     void measureFieldAgain();
 
     /// Set once play has started.
@@ -112,7 +111,6 @@ private:
     std::shared_ptr<AllBg> background_;
     std::shared_ptr<vexel::DisplayGroup> backgroundHolder_;
     std::shared_ptr<vexel::Tween> tweenMoveField_;
-    std::shared_ptr<vexel::DelayedCall> measureAgain_;
     std::shared_ptr<vexel::ColorQuad> leyerTouchSpeedMove_;
     vexel::Subscription removePreloader_;
     vexel::Subscription gameEnd_;

@@ -76,12 +76,6 @@ protected:
                 return std::make_shared<vexel::ColorQuad>(10, 10, 0x664422);
             return nullptr;
         };
-        // The start-up object passes every resize on to the level screen; it listens from the
-        // start, before any screen of the level.
-        passOn_ = VexelGlobalEventDispatcher::instance().addEventListener(
-            EngineEvents::STAGE_RESIZED, [](const GameEvent&) {
-                VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::INGAME_RESIZE);
-            });
     }
 
     /// The window's size, and the scales of the screen at that size, as a resize sets them.
@@ -92,9 +86,11 @@ protected:
         Config::my_scale = GameUtils::searchScale();
         Config::my_dialog_scale = GameUtils::searchDialogScale();
     }
+    /// A resize as the start-up objects deliver it: to every screen, then to the level screen.
     void resize(Size size) {
         setWindow(size);
         send(EngineEvents::STAGE_RESIZED);
+        send(EngineEvents::INGAME_RESIZE);
         frame(2);
     }
     /// A nine-row level up to the moment both panels have shown and the field has its size.
@@ -135,8 +131,6 @@ protected:
         if (auto carousel = hud->part("INGAME_BOOSTER_PANEL_V")) seen.carousel = carousel->getBounds(nullptr);
         return seen;
     }
-
-    vexel::Subscription passOn_;
 };
 
 void expectNear(const vexel::Rect& a, const vexel::Rect& b, const char* what) {
