@@ -1,5 +1,6 @@
 // A level whose window changes size mid-play: its field, the border around it and the booster
-// carousel take the size a level opened in the new window has, also after a turn and back.
+// carousel take the size a level opened in the new window has, also after a turn and back; the
+// measure's report does not take away the curtain of a level that ends just after.
 
 #include <gtest/gtest.h>
 
@@ -133,6 +134,8 @@ protected:
     }
 };
 
+class LevelResizeNearTheEnd : public LevelResizeTest {};
+
 void expectNear(const vexel::Rect& a, const vexel::Rect& b, const char* what) {
     EXPECT_NEAR(a.x, b.x, 0.5) << what << " " << text(a) << " / " << text(b);
     EXPECT_NEAR(a.y, b.y, 0.5) << what << " " << text(a) << " / " << text(b);
@@ -166,6 +169,21 @@ TEST_P(LevelResizeTest, ALevelResizedMidPlayLooksLikeOneOpenedAtTheNewSize) {
     expectNear(resized.border, fresh.border, "border");
     expectNear(resized.carousel, fresh.carousel, "carousel");
     EXPECT_GT(fresh.border.width, fresh.window.width) << "the border is measured around the field";
+}
+
+// A resize measures the field again and reports "calcsize", which schedules the way-in curtain's
+// removal a second later; the level ending in that second slides its own curtain in, and that
+// one must stay until the map is back.
+TEST_F(LevelResizeNearTheEnd, TheTeardownsCurtainStaysWhenTheWindowWasResizedJustBefore) {
+    setWindow({720, 1280});
+    openLevel();
+    frame(40);  // the way-in curtain's removal has gone by
+    record({EngineEvents::ADDITIONAL_ASSETS_LOAD_START, EngineEvents::ADDITIONAL_ASSETS_LOAD_END});
+    resize({1080, 1920});
+    DisplayManager::getInstance().playWindow->destroyLevel();
+    ASSERT_EQ(sent(EngineEvents::ADDITIONAL_ASSETS_LOAD_START).size(), 1u);
+    frame(45);
+    EXPECT_TRUE(sent(EngineEvents::ADDITIONAL_ASSETS_LOAD_END).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, LevelResizeTest,
