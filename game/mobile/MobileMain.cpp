@@ -188,10 +188,12 @@ void MobileMain::loadFirstAssets() {
                                              [](const GameEvent&) { tryIOSActivate(); });
     tutorialDestroyed_ =
         bus.addEventListener(EngineEvents::TUTORIAL_DESTROYED, [](const GameEvent&) { tryIOSActivate(); });
-    // The level screen follows a turned or resized stage once the scales are recomputed.
-    stageResized_ = bus.addEventListener(EngineEvents::STAGE_RESIZED, [](const GameEvent&) {
-        VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::INGAME_RESIZE);
-    });
+    // The level screen follows a turned or resized stage once the scales are recomputed and
+    // every panel of it has laid itself out for the new size: it measures its field against them.
+    if (vexel_)
+        stageResized_ = vexel_->events().addEventListener(VexelMain::EVENT_RESIZED, [](const GameEvent&) {
+            VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::INGAME_RESIZE);
+        });
 }
 
 void MobileMain::tryIOSActivate() {
