@@ -42,7 +42,7 @@ SqliteDatabase::~SqliteDatabase() {
 }
 
 SqliteStatement& SqliteDatabase::statement(std::string_view sql) {
-    auto found = statements_.find(sql);
+    auto found = statements_.find(std::string(sql));
     if (found == statements_.end()) {
         found = statements_.emplace(std::string(sql), std::make_unique<SqliteStatement>(db_, sql)).first;
     }

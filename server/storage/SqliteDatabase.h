@@ -3,9 +3,7 @@
 
 #include "server/storage/SqliteStatement.h"
 
-#include <cstddef>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,15 +41,8 @@ public:
     std::string journalMode();
 
 private:
-    // Looked up by the SQL text as given: every statement of a command looks up its text, and
-    // a key made for each look-up cost an allocation and a copy of the text.
-    struct TextHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-    };
-
     sqlite3* db_ = nullptr;
-    std::unordered_map<std::string, std::unique_ptr<SqliteStatement>, TextHash, std::equal_to<>> statements_;
+    std::unordered_map<std::string, std::unique_ptr<SqliteStatement>> statements_;
 };
 
 }  // namespace nestora::server

@@ -839,15 +839,7 @@ void SqliteStorage::runGroup(const std::vector<Job*>& group) {
         rollBack();  // when the transaction began: the next group begins its own
         return;
     }
-    if (group.size() == 1) {
-        // A job alone needs no savepoint: if it fails, its transaction is rolled back whole.
-        if (!runJob(*group.front(), false)) {
-            rollBack();
-            return;
-        }
-    } else {
-        for (Job* job : group) runJob(*job, true);
-    }
+    for (Job* job : group) runJob(*job);
     try {
         const auto started = StageTimes::Clock::now();
         db_->statement("COMMIT").run();
@@ -862,24 +854,21 @@ void SqliteStorage::runGroup(const std::vector<Job*>& group) {
     }
 }
 
-bool SqliteStorage::runJob(Job& job, bool inSavepoint) {
+void SqliteStorage::runJob(Job& job) {
     try {
-        if (inSavepoint) db_->statement("SAVEPOINT command").run();
+        db_->statement("SAVEPOINT command").run();
         SqliteTransaction tx(*db_, cache_, groupNumber_, replacedStates_);
         (*job.work)(tx);
-        if (inSavepoint) db_->statement("RELEASE command").run();
-        return true;
+        db_->statement("RELEASE command").run();
     } catch (...) {
         job.error = std::current_exception();
         cache_.clear();  // it may hold what is undone now
-        if (!inSavepoint) return false;
         try {
             db_->statement("ROLLBACK TO command").run();
             db_->statement("RELEASE command").run();
         } catch (const StorageError&) {
             // Nothing more to undo; the work's own failure is what its caller hears.
         }
-        return false;
     }
 }
 

@@ -98,9 +98,7 @@ private:
     void writerLoop();
     /// Runs a group of jobs in one transaction, each in its own savepoint.
     void runGroup(const std::vector<Job*>& group);
-    /// Runs one job of the open transaction, in a savepoint of its own when others share the
-    /// transaction; false when it failed (its error is kept in the job).
-    bool runJob(Job& job, bool inSavepoint);
+    void runJob(Job& job);
     void rollBack();
     /// Clears the cache when another connection committed since the last group.
     void forgetOutsideWrites();
