@@ -1,6 +1,7 @@
 // The real client's VK login against the loopback provider and a local nestora-server that
 // checks the provider's tokens: the first login in the web view, a resume with the stored
-// token, a new device proved by its token, a refused login, and the push token each start registers.
+// token, a new device proved by its token, a refused login, a map login whose network stops
+// answering after its login page, and the push token each start registers.
 
 #include <gtest/gtest.h>
 
@@ -175,6 +176,34 @@ TEST_F(VkLoginE2E, ARefusedLoginIsAPlayerCloseAndThePlayStaysOffline) {
     EXPECT_TRUE(me["network"].is_null()) << me;
     EXPECT_EQ(me.value("online", true), false);
     EXPECT_FALSE(run1.has("[TYPE SAVE] network_data vkm"));
+}
+
+TEST_F(VkLoginE2E, AMapLoginWhoseNetworkStopsAnsweringAfterItsLoginPageEndsWithTheNoticeAndOfflinePlay) {
+    ASSERT_GT(server.port(), 0) << server.log();
+    // The token comes, then the friends' list never does (a body that is not JSON).
+    social.control("/_fake/fail", {{"route", "/method/friends.get"}, {"mode", "notjson"}});
+    const ProgressRun r = run("fresh",
+                              "wait-for \"Preloader remove\" 120000\n"
+                              "play-level 1\n"
+                              "end-level won\n"
+                              "wait 3000\n"
+                              "key Back\n"
+                              "wait 3000\n"
+                              "social-login vkm\n"
+                              "wait-for \"[close webView]\" 30000\n"
+                              "wait-for \"[SHOW DIALOG] show_not_connect\" 30000\n"
+                              "wait-for \"preloaderFinish\" 10000\n"
+                              "wait 1000\n"
+                              "expect-name BTN_SOCIAL_BODY\n"
+                              "log-social\n"
+                              "deactivate\n");
+    ASSERT_EQ(r.run.status, 0) << r.run.output << "\n" << r.log;
+    EXPECT_FALSE(r.has("[close webView] type  = clickBtnClose")) << "the login page gave its token\n" << r.log;
+    EXPECT_TRUE(r.has("[MobileApiManager] no answer of the network after its login page")) << r.log;
+    const json me = r.lastRecordAfter("[social] ");
+    EXPECT_TRUE(me["network"].is_null()) << me;
+    EXPECT_EQ(me.value("online", true), false);
+    EXPECT_FALSE(r.has("[TYPE SAVE] network_data vkm"));
 }
 
 }  // namespace

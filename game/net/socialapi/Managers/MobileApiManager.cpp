@@ -37,6 +37,10 @@ MobileApiManager::Hooks defaultHooks() {
         const MobileMain* main = MobileMain::current();
         return main && main->preloaderVexel() && !main->isRemove();
     };
+    h.startupRunning = [] {
+        const MobileMain* main = MobileMain::current();
+        return !main || !main->gameScreenUp();
+    };
     h.webViewOpen = [] { return CloseWebViewPanel::instance()->_webView != nullptr; };
     h.openNoConnectionDialog = [] { DisplayManager::openDialog(DisplayManager::SHOW_NOT_CONNECT); };
     return h;
@@ -183,8 +187,9 @@ void MobileApiManager::onGuardExpired() {
 }
 
 void MobileApiManager::awaitLoadAfterWebView() {
-    // Only a login still waiting for its friends; the start-up has a guard of its own.
-    if (!initOk_.active() || (hooks().startupScreenUp && hooks().startupScreenUp())) return;
+    // Only a login still waiting for its friends, made after the start-up: a login from the map
+    // raises the preloader's curtain too, so the curtain cannot tell the two apart.
+    if (!initOk_.active() || (hooks().startupRunning && hooks().startupRunning())) return;
     afterWebView_ = std::make_unique<vexel::Timer>(1000, TIME_AFTER_WEB_VIEW);
     afterWebViewDone_ = afterWebView_->onComplete([] {
         Log::add("[MobileApiManager] no answer of the network after its login page");

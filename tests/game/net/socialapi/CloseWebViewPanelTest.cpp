@@ -167,10 +167,12 @@ TEST_F(CloseWebViewPanelTest, ASecondShowCoversTheNewViewAlone) {
     EXPECT_EQ(firstClosed, 0);
 }
 
+// A login from the map raises the preloader's curtain as the start-up's screen does.
 TEST_F(CloseWebViewPanelTest, AMapLoginWithoutAnAnswerAfterItsLoginPageEndsAsTheStartUpGuardWould) {
     auto& h = MobileApiManager::hooks();
     h.isInternet = [] { return true; };
-    h.startupScreenUp = [] { return false; };
+    h.startupScreenUp = [] { return true; };
+    h.startupRunning = [] { return false; };
     int noConnection = 0;
     h.openNoConnectionDialog = [&] { ++noConnection; };
     provider->setFailMode("vk", "/method/users.get", fakesocial::FailMode::Hang);
