@@ -36,7 +36,8 @@ protected:
         settings["min_level_seconds"] = 0;
         return settings;
     }
-    ProgressRun runAs(const std::string& user, const std::string& scriptName, const std::string& network = "vk") {
+    ProgressRun runAs(const std::string& user, const std::string& scriptName,
+                      const std::string& network = "vk") {
         return nestora::test::runKeptScriptAs(social, dir, server, user, scriptName, {}, network);
     }
     static std::string tail(const ProgressRun& r) {

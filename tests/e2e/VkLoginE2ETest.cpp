@@ -39,12 +39,26 @@ constexpr const char* kResume =
     "log-social\n"
     "deactivate\n";
 
+// The run's last `log-social` shows no network and the login was never stored.
+void expectPlaysOffline(const ProgressRun& r) {
+    const json me = r.lastRecordAfter("[social] ");
+    EXPECT_TRUE(me["network"].is_null()) << me;
+    EXPECT_EQ(me.value("online", true), false);
+    EXPECT_FALSE(r.has("[TYPE SAVE] network_data vkm"));
+}
+
 class VkLoginE2E : public ::testing::Test {
 protected:
     VkLoginE2E() : social(dir), server(dir, social.serverSettings().dump()) {}
 
     ProgressRun run(const std::string& data, const std::string& script) {
         return runScript(dir / data, server, script, "--social-hosts " + social.hosts().string());
+    }
+    // A fresh player's run while the provider's `route` misbehaves in `mode`.
+    ProgressRun runWhileFailing(const std::string& route, const std::string& mode,
+                                const std::string& script) {
+        social.control("/_fake/fail", {{"route", route}, {"mode", mode}});
+        return run("fresh", script);
     }
     // An "auth" of VK player `userId` from the machine `machine`, carrying `token`.
     json authFromNewDevice(const std::string& userId, const std::string& machine, const std::string& token) {
@@ -162,48 +176,41 @@ TEST_F(VkLoginE2E, ANewDeviceIsTakenOnlyWithTheIdsOwnToken) {
 
 TEST_F(VkLoginE2E, ARefusedLoginIsAPlayerCloseAndThePlayStaysOffline) {
     ASSERT_GT(server.port(), 0) << server.log();
-    social.control("/_fake/fail", {{"route", "/authorize"}, {"mode", "deny"}});
-    const ProgressRun run1 = run("fresh",
-                                 "wait-for \"Preloader remove\" 120000\n"
-                                 "social-login vkm\n"
-                                 "wait-for \"[close webView]\" 60000\n"
-                                 "wait 1000\n"
-                                 "log-social\n"
-                                 "deactivate\n");
+    const ProgressRun run1 = runWhileFailing("/authorize", "deny",
+                                             "wait-for \"Preloader remove\" 120000\n"
+                                             "social-login vkm\n"
+                                             "wait-for \"[close webView]\" 60000\n"
+                                             "wait 1000\n"
+                                             "log-social\n"
+                                             "deactivate\n");
     ASSERT_EQ(run1.run.status, 0) << run1.run.output;
     EXPECT_TRUE(run1.has("[close webView] type  = clickBtnClose")) << run1.log;
-    const json me = run1.lastRecordAfter("[social] ");
-    EXPECT_TRUE(me["network"].is_null()) << me;
-    EXPECT_EQ(me.value("online", true), false);
-    EXPECT_FALSE(run1.has("[TYPE SAVE] network_data vkm"));
+    expectPlaysOffline(run1);
 }
 
 TEST_F(VkLoginE2E, AMapLoginWhoseNetworkStopsAnsweringAfterItsLoginPageEndsWithTheNoticeAndOfflinePlay) {
     ASSERT_GT(server.port(), 0) << server.log();
     // The token comes, then the friends' list never does (a body that is not JSON).
-    social.control("/_fake/fail", {{"route", "/method/friends.get"}, {"mode", "notjson"}});
-    const ProgressRun r = run("fresh",
-                              "wait-for \"Preloader remove\" 120000\n"
-                              "play-level 1\n"
-                              "end-level won\n"
-                              "wait 3000\n"
-                              "key Back\n"
-                              "wait 3000\n"
-                              "social-login vkm\n"
-                              "wait-for \"[close webView]\" 30000\n"
-                              "wait-for \"[SHOW DIALOG] show_not_connect\" 30000\n"
-                              "wait-for \"preloaderFinish\" 10000\n"
-                              "wait 1000\n"
-                              "expect-name BTN_SOCIAL_BODY\n"
-                              "log-social\n"
-                              "deactivate\n");
+    const ProgressRun r = runWhileFailing("/method/friends.get", "notjson",
+                                          "wait-for \"Preloader remove\" 120000\n"
+                                          "play-level 1\n"
+                                          "end-level won\n"
+                                          "wait 3000\n"
+                                          "key Back\n"
+                                          "wait 3000\n"
+                                          "social-login vkm\n"
+                                          "wait-for \"[close webView]\" 30000\n"
+                                          "wait-for \"[SHOW DIALOG] show_not_connect\" 30000\n"
+                                          "wait-for \"preloaderFinish\" 10000\n"
+                                          "wait 1000\n"
+                                          "expect-name BTN_SOCIAL_BODY\n"
+                                          "log-social\n"
+                                          "deactivate\n");
     ASSERT_EQ(r.run.status, 0) << r.run.output << "\n" << r.log;
-    EXPECT_FALSE(r.has("[close webView] type  = clickBtnClose")) << "the login page gave its token\n" << r.log;
+    EXPECT_FALSE(r.has("[close webView] type  = clickBtnClose")) << "the login page gave its token\n"
+                                                                 << r.log;
     EXPECT_TRUE(r.has("[MobileApiManager] no answer of the network after its login page")) << r.log;
-    const json me = r.lastRecordAfter("[social] ");
-    EXPECT_TRUE(me["network"].is_null()) << me;
-    EXPECT_EQ(me.value("online", true), false);
-    EXPECT_FALSE(r.has("[TYPE SAVE] network_data vkm"));
+    expectPlaysOffline(r);
 }
 
 }  // namespace

@@ -124,7 +124,8 @@ nlohmann::json FakeSocialProvider::serverSettings() const {
             {"mm_api", base("mm")}};
 }
 
-std::vector<std::string> FakeSocialProvider::friendIds(const std::string& network, const std::string& who) const {
+std::vector<std::string> FakeSocialProvider::friendIds(const std::string& network,
+                                                       const std::string& who) const {
     std::vector<std::string> ids;
     for (const auto& id : friendsOf(network, who)) ids.push_back(idText(id));
     return ids;

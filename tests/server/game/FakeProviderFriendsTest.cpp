@@ -93,11 +93,12 @@ NetworkLogin okLogin(FakeSocialProvider& provider) {
     const auto at = location.find("?code=");
     if (at == std::string::npos) return {};
     const std::string secret = defaultSeed()["ok"].value("secret_key", std::string());
-    auto traded = client.Post("/oauth/token.do", httplib::Params{{"code", location.substr(at + 6)},
-                                                                 {"client_id", SocialSettings::apps().okmAppId},
-                                                                 {"client_secret", secret},
-                                                                 {"grant_type", "authorization_code"},
-                                                                 {"redirect_uri", redirect}});
+    auto traded =
+        client.Post("/oauth/token.do", httplib::Params{{"code", location.substr(at + 6)},
+                                                       {"client_id", SocialSettings::apps().okmAppId},
+                                                       {"client_secret", secret},
+                                                       {"grant_type", "authorization_code"},
+                                                       {"redirect_uri", redirect}});
     if (!traded) return {};
     const std::string token = json::parse(traded->body, nullptr, false).value("access_token", "");
     const auto call = [&](const std::string& method) {
@@ -139,7 +140,8 @@ NetworkLogin mmLogin(FakeSocialProvider& provider) {
     };
     const std::string token = field("access_token"), appId = SocialSettings::apps().mmAppId;
     const std::string secret = defaultSeed()["mm"].value("secret_key", std::string());
-    const std::string sig = protocol::md5Hex("app_id=" + appId + "method=friends.getsecure=1session_key=" + token + secret);
+    const std::string sig =
+        protocol::md5Hex("app_id=" + appId + "method=friends.getsecure=1session_key=" + token + secret);
     auto res = client.Get("/platform/api",
                           httplib::Params{{"app_id", appId},
                                           {"method", "friends.get"},
@@ -155,7 +157,8 @@ TEST_F(FakeProviderFriendsTest, OkAndMailRuLogInTheUserNamedAndListThatUsersFrie
         std::string network, player, other;
         NetworkLogin (*login)(FakeSocialProvider&);
     };
-    for (const Case& c : std::vector<Case>{{"ok", "2001", "2002", okLogin}, {"mm", "3001", "3002", mmLogin}}) {
+    for (const Case& c :
+         std::vector<Case>{{"ok", "2001", "2002", okLogin}, {"mm", "3001", "3002", mmLogin}}) {
         SCOPED_TRACE(c.network);
         const NetworkLogin first = c.login(provider);
         EXPECT_EQ(first.user, c.player) << "the seed's player by default";

@@ -845,7 +845,8 @@ TEST_P(GameServerTest, AHelpersAnswerReachesTheAskerAsOneLife) {
 
     // The helper's client answers as the mail row does: the life, then the help taken.
     json answered =
-        send("102", "request", {{"friend_id", "101"}, {"request_id", 3}, {"value", "request_help_life"}}).reply;
+        send("102", "request", {{"friend_id", "101"}, {"request_id", 3}, {"value", "request_help_life"}})
+            .reply;
     EXPECT_EQ(answered["friends_lock"], json::array({json{{"friend_id", "101"}, {"value", 3}}}));
     EXPECT_EQ(send("102", "accept_gift", {{"request_id", 4}, {"friend_id", "101"}, {"value", "help"}})
                   .reply["mail_in"],
