@@ -43,10 +43,9 @@ public:
     static void lastConnectError();
     /// Stops and drops the login guard.
     static void removeTimer();
-    /// A login web view closed with the network's token: a login made once the root screen is
-    /// up (from the map, under its curtain) that still has no "init_ok" TIME_AFTER_WEB_VIEW
-    /// ticks of 1000 ms later ends as the start-up guard ends one (log-out, the no-connection
-    /// dialog, the curtain goes).
+    /// A login web view closed with the network's token: a login that still has no "init_ok"
+    /// TIME_AFTER_WEB_VIEW ticks of 1000 ms later ends as the start-up guard ends one (log-out,
+    /// the no-connection dialog); after the start-up its curtain goes too.
     static void awaitLoadAfterWebView();
     static constexpr int TIME_AFTER_WEB_VIEW = 15;
     /// Forgets the installed back end and takes the code.
