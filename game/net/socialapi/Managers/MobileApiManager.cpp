@@ -205,7 +205,8 @@ void MobileApiManager::awaitLoadAfterWebView() {
         LogOut();
         if (hooks().openNoConnectionDialog) hooks().openNoConnectionDialog();
         if (!startup)
-            VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::ADDITIONAL_ASSETS_LOAD_END);
+            VexelGlobalEventDispatcher::instance().dispatchEventWith(
+                EngineEvents::ADDITIONAL_ASSETS_LOAD_END);
     });
     afterWebView_->start();
 }
