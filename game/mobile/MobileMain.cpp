@@ -10,6 +10,7 @@
 #include "game/gameplay/Field.h"
 #include "game/gui/DisplayManager.h"
 #include "game/gui/ScreenSources.h"
+#include "game/gui/dialogs/CloseWebViewPanel.h"
 #include "game/gui/dialogs/fonts/FontManager.h"
 #include "game/managers/APN.h"
 #include "game/managers/QuestManager.h"
@@ -75,6 +76,7 @@ void MobileMain::shutdown() {
     // blocks whose clips leave the animator as they are freed, which at the program's exit
     // would come after the animator has gone.
     if (auto field = Field::instance()) field->destroy();
+    CloseWebViewPanel::shutdown();
     DisplayManager::shutdown();
     slot().reset();
     Config::stage.reset();
