@@ -142,7 +142,10 @@ void writeValue(std::string& out, const nlohmann::json& value, JsonCharset chars
 }  // namespace
 
 nlohmann::json writtenJson(std::string_view text) {
-    return nlohmann::json::binary(std::vector<std::uint8_t>(text.begin(), text.end()), kWrittenJson);
+    // Copied as bytes of the vector's own type: from chars the copy went byte by byte, and a
+    // reply's list of won levels is tens of kilobytes.
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    return nlohmann::json::binary(std::vector<std::uint8_t>(bytes, bytes + text.size()), kWrittenJson);
 }
 
 std::string writeJson(const nlohmann::json& value, JsonCharset charset) {

@@ -60,6 +60,9 @@ double IngameWindow::stageOffsetY() {
 void IngameWindow::onResizeIngame() {
     Y_SHIFT = Config::stageHeight > DESIGN_HEIGHT ? Config::stageHeight - DESIGN_HEIGHT : 0;
     setY(stageOffsetY());
+    // A desktop window changes size mid-level: the field takes the size a level opened at the
+    // new size has.
+    if (gameContainer_) gameContainer_->measureFieldAgain();
 }
 
 bool IngameWindow::startGame(const std::vector<std::string>& colors,

@@ -132,14 +132,15 @@ void PlayWindow::onAssetsLoaded() {
 
 void PlayWindow::createIngame() {
     listenToPlay();
-    std::weak_ptr<bool> alive = alive_;
-    calcSize_ = bus().addEventListener(EngineEvents::CALCSIZE, [alive](const GameEvent&) {
+    curtainCalls_ = std::make_shared<bool>(true);
+    calcSize_ = bus().addEventListener(EngineEvents::CALCSIZE, [this](const GameEvent&) {
         // The curtain that covered the way into the level goes once the field has its size.
-        vexel::Animator::shared().delayCall(
-            [alive] {
-                if (!alive.expired()) bus().dispatchEventWith(EngineEvents::ADDITIONAL_ASSETS_LOAD_END);
-            },
-            CURTAIN_AFTER_CALCSIZE_MS);
+        // The calls die with the level's play: a field measured again for a resized window
+        // just before the teardown must not take away the curtain the teardown slides in.
+        vexel::Animator::shared()
+            .delayCall([] { bus().dispatchEventWith(EngineEvents::ADDITIONAL_ASSETS_LOAD_END); },
+                       CURTAIN_AFTER_CALCSIZE_MS)
+            ->bindTo(curtainCalls_);
     });
     auto screen = IngameWindow::instance();
     if (!screen->startGame(STONE_COLORS, levelInfo_)) {
@@ -400,6 +401,7 @@ void PlayWindow::destroyLevel() {
     rescued_.reset();
     buyMoves_.reset();
     calcSize_.reset();
+    curtainCalls_.reset();
     gameEnd_.reset();
     addPoints_.reset();
     if (Config::isMenuFailConnected) {

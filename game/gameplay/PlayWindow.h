@@ -99,6 +99,8 @@ private:
     vexel::Subscription buyMoves_;
     vexel::Subscription addPoints_;
     vexel::Subscription calcSize_;
+    /// The life of the curtain's removals that "calcsize" schedules: until the teardown.
+    std::shared_ptr<bool> curtainCalls_;
     vexel::Subscription showPreloader_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     static inline int live_ = 0;

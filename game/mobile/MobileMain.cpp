@@ -10,6 +10,7 @@
 #include "game/gameplay/Field.h"
 #include "game/gui/DisplayManager.h"
 #include "game/gui/ScreenSources.h"
+#include "game/gui/dialogs/CloseWebViewPanel.h"
 #include "game/gui/dialogs/fonts/FontManager.h"
 #include "game/managers/APN.h"
 #include "game/managers/QuestManager.h"
@@ -75,6 +76,7 @@ void MobileMain::shutdown() {
     // blocks whose clips leave the animator as they are freed, which at the program's exit
     // would come after the animator has gone.
     if (auto field = Field::instance()) field->destroy();
+    CloseWebViewPanel::shutdown();
     DisplayManager::shutdown();
     slot().reset();
     Config::stage.reset();
@@ -188,10 +190,12 @@ void MobileMain::loadFirstAssets() {
                                              [](const GameEvent&) { tryIOSActivate(); });
     tutorialDestroyed_ =
         bus.addEventListener(EngineEvents::TUTORIAL_DESTROYED, [](const GameEvent&) { tryIOSActivate(); });
-    // The level screen follows a turned or resized stage once the scales are recomputed.
-    stageResized_ = bus.addEventListener(EngineEvents::STAGE_RESIZED, [](const GameEvent&) {
-        VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::INGAME_RESIZE);
-    });
+    // The level screen follows a turned or resized stage once the scales are recomputed and
+    // every panel of it has laid itself out for the new size: it measures its field against them.
+    if (vexel_)
+        stageResized_ = vexel_->events().addEventListener(VexelMain::EVENT_RESIZED, [](const GameEvent&) {
+            VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::INGAME_RESIZE);
+        });
 }
 
 void MobileMain::tryIOSActivate() {

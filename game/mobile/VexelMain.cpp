@@ -108,6 +108,7 @@ void VexelMain::onResizeStage() {
     Config::my_dialog_scale = GameUtils::searchDialogScale();
     if (native_) native_->setSize(Config::stageWidth, Config::stageHeight);
     bus.dispatchEventWith(EngineEvents::STAGE_RESIZED);
+    events_.dispatchEventWith(EVENT_RESIZED);
 }
 
 std::vector<int32_t> VexelMain::startLocations(int32_t location) {

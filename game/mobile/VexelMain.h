@@ -25,6 +25,8 @@ class GameScreen;
 class VexelMain {
 public:
     static constexpr const char* EVENT_LOAD_COMPLETE = "loadComplete";
+    /// Sent on events() after "stageResized" has reached every screen and dialog.
+    static constexpr const char* EVENT_RESIZED = "resized";
 
     VexelMain() = default;
     ~VexelMain();
@@ -34,7 +36,8 @@ public:
     /// The display setup; rootCreated runs once the root screen exists.
     void initVexel(const std::shared_ptr<vexel::NativeStage>& nativeStage,
                    const std::shared_ptr<vexel::Stage>& stage, std::function<void()> rootCreated);
-    /// Takes the native stage's size, rescales and tells the screens ("stageResized").
+    /// Takes the native stage's size, rescales and tells the screens ("stageResized"), then
+    /// its own listeners ("resized").
     void onResizeStage();
     /// Loads the start-up locations, then dispatches "loadComplete" on events().
     void loadLevels();
@@ -46,7 +49,7 @@ public:
     /// first, else the location and its two neighbours (the loader skips those past the last).
     static std::vector<int32_t> startLocations(int32_t location);
 
-    /// VexelMain's own events ("loadComplete").
+    /// VexelMain's own events ("loadComplete", "resized").
     EventHub& events() { return events_; }
     const std::shared_ptr<GameScreen>& root() const { return root_; }
     /// The debug panel, made at display setup in debug or moderator mode only.

@@ -63,6 +63,9 @@ void request(CommandContext& c) {
         c.log("game: request refused for " + c.network + ":" + c.userId + ": malformed");
         c.reply["error"] = "malformed";
     } else {
+        // The life a helper sends in answer to a request for help is a life like any other: the
+        // asker's mail row takes only "life".
+        const std::string delivered = value == "request_help_life" ? "life" : value;
         const auto lifetime = c.tables.priceValue("time_live_request", 24) * 3600;
         int sent = 0;
         for (const auto& id :
@@ -70,7 +73,7 @@ void request(CommandContext& c) {
             if (!isListedFriend(c, id) || isLocked(c, id, requestId)) continue;
             auto to = c.tx.findPlayerByNetwork(c.network, id);
             if (!to) continue;
-            deliver(c, *to, id, requestId, value, data);
+            deliver(c, *to, id, requestId, delivered, data);
             auto& locks = c.state().social["locks"];
             if (!locks.is_array()) locks = nlohmann::json::array();
             locks.push_back({{"friend_id", id}, {"value", requestId}, {"until", c.now + lifetime}});
@@ -136,10 +139,6 @@ void applyGift(CommandContext& c, const nlohmann::json& mail) {
             break;
         case 1:
             giveLocationKey(c, from, mail);
-            break;
-        case 4:
-            if (auto to = c.tx.findPlayerByNetwork(c.network, from); to && isListedFriend(c, from))
-                deliver(c, *to, from, 3, "life", "");
             break;
         default:
             break;

@@ -1,6 +1,7 @@
 #include "server/storage/PlayerCache.h"
 
 #include <iterator>
+#include <utility>
 
 namespace nestora::server {
 
@@ -45,12 +46,17 @@ const PlayerCache::Entry* PlayerCache::state(std::int64_t playerId) const {
     return found == states_.end() ? nullptr : &found->second;
 }
 
-void PlayerCache::putState(std::int64_t playerId, PlayerState state, bool stored) {
+std::shared_ptr<const PlayerState> PlayerCache::putState(std::int64_t playerId, PlayerState state,
+                                                         bool stored) {
     // Built before the lock: snapshots wait only for the swap.
     auto shared = std::make_shared<const PlayerState>(std::move(state));
     std::lock_guard lock(mutex_);
     if (!states_.count(playerId)) makeRoom();
-    states_[playerId] = Entry{std::move(shared), stored, ++lastVersion_};
+    Entry& entry = states_[playerId];
+    std::shared_ptr<const PlayerState> replaced = std::exchange(entry.state, std::move(shared));
+    entry.stored = stored;
+    entry.version = ++lastVersion_;
+    return replaced;
 }
 
 std::optional<PlayerCache::Snapshot> PlayerCache::snapshot(std::string_view network,

@@ -59,7 +59,10 @@ public:
     void dropPlayer(std::int64_t id);
 
     const Entry* state(std::int64_t playerId) const;
-    void putState(std::int64_t playerId, PlayerState state, bool stored);
+    /// Keeps `state` as the player's; returns the state it replaces (null if none), so that
+    /// the caller chooses when it is freed: a state's trees take a while to free.
+    [[nodiscard]] std::shared_ptr<const PlayerState> putState(std::int64_t playerId, PlayerState state,
+                                                              bool stored);
 
     /// Remembers the command just recorded for the player, in the store's group `group`, with
     /// its reply (all replies together stay within the byte budget: past it they are dropped,

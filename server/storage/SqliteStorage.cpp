@@ -71,8 +71,9 @@ PushToken readPushToken(const SqliteStatement& row) {
 // The repository functions of one open transaction.
 class SqliteTransaction final : public StorageTransaction {
 public:
-    SqliteTransaction(SqliteDatabase& db, PlayerCache& cache, std::uint64_t group)
-        : db_(db), cache_(cache), group_(group) {}
+    SqliteTransaction(SqliteDatabase& db, PlayerCache& cache, std::uint64_t group,
+                      std::vector<std::shared_ptr<const PlayerState>>& replaced)
+        : db_(db), cache_(cache), group_(group), replaced_(replaced) {}
 
     PlayerRecord findOrCreatePlayerByNetwork(std::string_view network, std::string_view networkUserId,
                                              std::int64_t now) override {
@@ -187,7 +188,7 @@ public:
         }
         select.reset();
         if (stored) state.levels = loadLevels(playerId, of);
-        cache_.putState(playerId, state, stored);
+        keep(cache_.putState(playerId, state, stored));
         return state;
     }
 
@@ -217,7 +218,7 @@ public:
         } else {
             saveWholeState(playerId, state, now);
         }
-        cache_.putState(playerId, std::move(state), true);
+        keep(cache_.putState(playerId, std::move(state), true));
     }
 
     bool savePreparedState(std::int64_t playerId, std::uint64_t baseVersion, PreparedState& prepared,
@@ -226,7 +227,7 @@ public:
         if (cached == nullptr || !cached->stored || cached->version != baseVersion) return false;
         if (prepared.unchanged()) return true;
         writeChangedGroups(playerId, prepared, now);
-        cache_.putState(playerId, std::move(prepared.state), true);
+        keep(cache_.putState(playerId, std::move(prepared.state), true));
         return true;
     }
 
@@ -458,6 +459,11 @@ public:
     }
 
 private:
+    // The replaced state is freed once the group is handed on, not while it holds the log.
+    void keep(std::shared_ptr<const PlayerState> replaced) {
+        if (replaced) replaced_.push_back(std::move(replaced));
+    }
+
     std::optional<PlayerRecord> remember(std::optional<PlayerRecord> player) {
         if (player) cache_.putPlayer(*player);
         return player;
@@ -488,6 +494,7 @@ private:
     SqliteDatabase& db_;
     PlayerCache& cache_;
     std::uint64_t group_;  // the writer's number of the group this runs in
+    std::vector<std::shared_ptr<const PlayerState>>& replaced_;
 };
 
 }  // namespace
@@ -713,6 +720,7 @@ void SqliteStorage::writerLoop() {
             runGroup(group);
         }
         finishGroup(group, groupNumber_);
+        replacedStates_.clear();  // while the log syncs
     }
 }
 
@@ -828,6 +836,7 @@ void SqliteStorage::runGroup(const std::vector<Job*>& group) {
         forgetOutsideWrites();
     } catch (...) {
         for (Job* job : group) job->error = std::current_exception();
+        rollBack();  // when the transaction began: the next group begins its own
         return;
     }
     for (Job* job : group) runJob(*job);
@@ -837,11 +846,7 @@ void SqliteStorage::runGroup(const std::vector<Job*>& group) {
         if (times_) times_->addSince(StageTimes::Commit, started);
     } catch (const StorageError&) {
         cache_.clear();
-        try {
-            db_->statement("ROLLBACK").run();
-        } catch (const StorageError&) {
-            // The failed commit is what gets reported.
-        }
+        rollBack();
         for (Job* job : group)
             if (!job->error)
                 job->error =
@@ -852,7 +857,7 @@ void SqliteStorage::runGroup(const std::vector<Job*>& group) {
 void SqliteStorage::runJob(Job& job) {
     try {
         db_->statement("SAVEPOINT command").run();
-        SqliteTransaction tx(*db_, cache_, groupNumber_);
+        SqliteTransaction tx(*db_, cache_, groupNumber_, replacedStates_);
         (*job.work)(tx);
         db_->statement("RELEASE command").run();
     } catch (...) {
@@ -864,6 +869,14 @@ void SqliteStorage::runJob(Job& job) {
         } catch (const StorageError&) {
             // Nothing more to undo; the work's own failure is what its caller hears.
         }
+    }
+}
+
+void SqliteStorage::rollBack() {
+    try {
+        db_->statement("ROLLBACK").run();
+    } catch (const StorageError&) {
+        // A failure before this one is what gets reported.
     }
 }
 

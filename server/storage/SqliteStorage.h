@@ -99,6 +99,7 @@ private:
     /// Runs a group of jobs in one transaction, each in its own savepoint.
     void runGroup(const std::vector<Job*>& group);
     void runJob(Job& job);
+    void rollBack();
     /// Clears the cache when another connection committed since the last group.
     void forgetOutsideWrites();
     /// Hands a committed group on: to the log syncer, or straight back to its callers.
@@ -119,6 +120,8 @@ private:
     std::shared_ptr<AnswerBatch> openBatch_;
     bool stopping_ = false;
     PlayerCache cache_;  // the writer thread's
+    // States the running group replaced in the cache, freed once the group is handed on.
+    std::vector<std::shared_ptr<const PlayerState>> replacedStates_;
     std::int64_t dataVersion_ = -1;
     std::uint64_t groupNumber_ = 0;  // the writer's: counts the groups it ran
     // The last group whose commit is on the disk (on the operating system's, with Normal):

@@ -93,15 +93,17 @@ private:
     int vkPort_ = 0, okPort_ = 0, mmPort_ = 0;
 };
 
-/// The kept script `scriptName` run by the real client as the provider's VK user `user`, in a
+/// The kept script `scriptName` run by the real client as the provider's user `user` of
+/// `network` ("vk", "ok", "mm"; "@NETWORK@" in the script is its login code, such as "vkm"), in a
 /// data folder of its own under `dir`, with more client `options` (such as a window size); its
 /// screenshots go to the working folder, for a look after the run.
 inline ProgressRun runKeptScriptAs(const FakeSocial& social, const TempDir& dir, const LocalServer& server,
                                    const std::string& user, const std::string& scriptName,
-                                   const std::string& options = {}) {
-    social.control("/_fake/login-as", {{"user", user}});
+                                   const std::string& options = {}, const std::string& network = "vk") {
+    social.control("/_fake/login-as", {{"user", user}}, network);
     return runScript(dir / ("data-" + user), server,
-                     keptScript(scriptName, {{"@OUT@", std::filesystem::current_path().string()}}),
+                     keptScript(scriptName, {{"@OUT@", std::filesystem::current_path().string()},
+                                             {"@NETWORK@", network + "m"}}),
                      "--social-hosts " + social.hosts().string() + " " + options);
 }
 

@@ -1,6 +1,7 @@
 // Players who are friends in the loopback provider, on one local nestora-server: 1002 wins
 // level 6, then 1001 wins it with a higher score and the beaten-record notice names 1002; three
-// friends who take 1001's ask for the next location open it for 1001.
+// friends who take 1001's ask for the next location open it for 1001; a player who closes the
+// window while the share page of a won level is open.
 
 #include <gtest/gtest.h>
 
@@ -181,6 +182,14 @@ TEST_F(FriendsE2E, ThreeFriendsTakingTheAskForTheNextLocationOpenItAndThePleaseH
     EXPECT_NE(r.log.find("Location 2 assets load", tapped), std::string::npos)
         << "the map went on to location 2";
     EXPECT_TRUE(std::filesystem::exists("friends-unlocked-location.png"));
+}
+
+TEST_F(FriendsE2E, ClosingTheWindowWhileTheSharePageOfAWonLevelIsOpenEndsTheProgramCleanly) {
+    ASSERT_GT(server.port(), 0) << server.log();
+    const ProgressRun r = runAs("1003", "won-level-share-then-close.txt");
+    EXPECT_TRUE(r.has("[show webView] type = notification_connect")) << r.log;
+    EXPECT_EQ(r.run.status, 0) << "the program's end, with the page still open\n" << r.run.output;
+    EXPECT_TRUE(std::filesystem::exists("share-page.png"));
 }
 
 }  // namespace

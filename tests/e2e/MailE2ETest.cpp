@@ -2,7 +2,8 @@
 // real clients logged in through the provider's page: 1002 loses a level; 1001 sends it a life
 // from the invite block's heart; 1002 comes back to the notification centre, which opens by
 // itself, takes the life with accept-all and sends 1001 a life from the friends' ribbon; 1001
-// comes back, finds its life to 1002 answered and takes 1002's.
+// comes back, finds its life to 1002 answered and takes 1002's. Through Odnoklassniki a player
+// asks a friend for help, and the friend's answer comes back as one life.
 
 #include <gtest/gtest.h>
 
@@ -35,8 +36,9 @@ protected:
         settings["min_level_seconds"] = 0;
         return settings;
     }
-    ProgressRun runAs(const std::string& user, const std::string& scriptName) {
-        return nestora::test::runKeptScriptAs(social, dir, server, user, scriptName);
+    ProgressRun runAs(const std::string& user, const std::string& scriptName,
+                      const std::string& network = "vk") {
+        return nestora::test::runKeptScriptAs(social, dir, server, user, scriptName, {}, network);
     }
     static std::string tail(const ProgressRun& r) {
         return r.run.output + "\n" + r.log.substr(r.log.size() > 8000 ? r.log.size() - 8000 : 0);
@@ -102,6 +104,38 @@ TEST_F(MailE2E, ALifeFromTheInviteBlockIsTakenInTheCentreAndTheSenderSeesItAnswe
     EXPECT_TRUE(lifeWith(login.value("mail_in", json::array()), "user_id", "1002").is_object())
         << "the ribbon's life from 1002: " << login.dump();
     EXPECT_TRUE(back.has("\"TEXT_NEEDS_HELP\":")) << back.log;
+}
+
+TEST_F(MailE2E, AFriendsAnswerToARequestForHelpComesBackAsOneLifeTheAskerTakes) {
+    ASSERT_GT(server.port(), 0) << server.log();
+    const ProgressRun friendFirst = runAs("2002", "first-login-lost-level.txt", "ok");
+    ASSERT_EQ(friendFirst.run.status, 0) << tail(friendFirst) << "\n--- server ---\n" << server.log();
+
+    const ProgressRun asker = runAs("2001", "mail-ask-for-help.txt", "ok");
+    ASSERT_EQ(asker.run.status, 0) << tail(asker) << "\n--- server ---\n" << server.log();
+    const json asked = asker.lastRecordAfter("[Response act= request (");
+    ASSERT_TRUE(asked.is_object()) << tail(asker);
+    EXPECT_FALSE(asked.contains("error")) << asked.dump();
+    const int livesAfterLoss = asker.progress().value("lf", -1);
+    ASSERT_GE(livesAfterLoss, 0) << asker.log;
+
+    const ProgressRun helper = runAs("2002", "mail-help-given.txt", "ok");
+    ASSERT_EQ(helper.run.status, 0) << tail(helper) << "\n--- server ---\n" << server.log();
+    const json request = helper.lastRecordAfter("[texts] ");
+    EXPECT_NE(request.value("TEXT_NEEDS_HELP", "").find("просит жизнь"), std::string::npos) << request.dump();
+    EXPECT_EQ(request.value("TEXT_NEEDS_HELP", "").find('{'), std::string::npos) << request.dump();
+
+    const ProgressRun back = runAs("2001", "mail-help-answered.txt", "ok");
+    ASSERT_EQ(back.run.status, 0) << tail(back) << "\n--- server ---\n" << server.log();
+    const json rows = back.lastRecordAfter("[texts] ");
+    ASSERT_TRUE(rows.is_object()) << tail(back);
+    EXPECT_EQ(rows.value("TEXT_NEEDS_HELP", ""), "Друг подарил жизнь") << rows.dump();
+    EXPECT_FALSE(rows.contains("TEXT_NEEDS_HELP#2")) << "one row for the one answer: " << rows.dump();
+    for (const auto& [part, text] : rows.items())
+        EXPECT_EQ(text.get<std::string>().find('{'), std::string::npos) << part << ": " << text;
+    EXPECT_EQ(back.progress().value("lf", -1), livesAfterLoss + 1) << back.log;
+    EXPECT_TRUE(std::filesystem::exists("mail-help-asked.png"));
+    EXPECT_TRUE(std::filesystem::exists("mail-help-answered.png"));
 }
 
 }  // namespace

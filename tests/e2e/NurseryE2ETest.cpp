@@ -81,11 +81,30 @@ TEST(NurseryE2E, ChoiceNamingFeedingRenameResizeAndBackAgain) {
 
     EXPECT_TRUE(run.has("[Response act= petGiveFood")) << run.log;
 
+    // The nursery as it opened in the 768 x 1024 window: the pet's description once began under
+    // the lives panel, and the side panel reached down over the pet's ground, where the pet's
+    // first phrase (it stands at the ground's middle for the first seconds) stood under it.
+    const std::string mark = "[bounds] PITOMNIK_RIGHT_PANEL ";
+    const auto portraitAt = run.log.find(mark);
+    ASSERT_NE(portraitAt, std::string::npos) << run.log;
+    const auto turnedAt = run.log.find(mark, portraitAt + 1);
+    ASSERT_NE(turnedAt, std::string::npos) << run.log;
+    const auto portrait = boundsIn(run.log, portraitAt, turnedAt);
+    for (const char* name : {"PITOMNIK_RIGHT_PANEL", "TEXT_PET_DESCRIPTION", "MAP_INDIKATORS_ADD1",
+                             "BTN_PITOMNIK_EXIT", "TEXT_BIRDS_SPEECH"}) {
+        ASSERT_TRUE(portrait.count(name)) << name << "\n" << run.log;
+        EXPECT_TRUE(inside(portrait.at(name), Box{0, 0, 768, 1024})) << name << " " << portrait.at(name);
+    }
+    for (const char* neighbour : {"MAP_INDIKATORS_ADD1", "BTN_PITOMNIK_EXIT", "PITOMNIK_RIGHT_PANEL"})
+        EXPECT_FALSE(overlap(portrait.at("TEXT_PET_DESCRIPTION"), portrait.at(neighbour)))
+            << neighbour << " " << portrait.at(neighbour) << " and the description "
+            << portrait.at("TEXT_PET_DESCRIPTION");
+    EXPECT_FALSE(overlap(portrait.at("TEXT_BIRDS_SPEECH"), portrait.at("PITOMNIK_RIGHT_PANEL")))
+        << "the phrase " << portrait.at("TEXT_BIRDS_SPEECH") << " under the panel "
+        << portrait.at("PITOMNIK_RIGHT_PANEL");
+
     // Turned from portrait, the side panel and the description once stood above the window's top
     // and the pet below its bottom; turned, the nursery lies as the one opened in landscape.
-    const std::string mark = "[bounds] PITOMNIK_RIGHT_PANEL ";
-    const auto turnedAt = run.log.find(mark);
-    ASSERT_NE(turnedAt, std::string::npos) << run.log;
     const auto againAt = run.log.find(mark, turnedAt + 1);
     ASSERT_NE(againAt, std::string::npos) << run.log;
     const auto turned = boundsIn(run.log, turnedAt, againAt);

@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/e2e/Bounds.h"
 #include "tests/e2e/KeptScript.h"
 #include "tests/e2e/PictureCompare.h"
 #include "tests/e2e/ProgressRun.h"
@@ -22,12 +23,14 @@
 namespace {
 
 namespace fs = std::filesystem;
+using nestora::test::boundsIn;
 using nestora::test::brightened;
 using nestora::test::ChildProcess;
 using nestora::test::ClientRun;
 using nestora::test::differing;
 using nestora::test::keptScript;
 using nestora::test::LocalServer;
+using nestora::test::overlap;
 using nestora::test::readFile;
 using nestora::test::runClient;
 using nestora::test::TempDir;
@@ -42,11 +45,12 @@ fs::path scriptFor(const std::string& name, const fs::path& out) {
 class RoadE2E : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_GT(server.port(), 0) << server.log(); }
-    /// Runs a kept script as the player of `data` in a window of `size`.
-    ClientRun play(const std::string& script, const std::string& size, const fs::path& data) {
+    /// Runs a kept script as the player of `data` in a window of `size`, with more client `options`.
+    ClientRun play(const std::string& script, const std::string& size, const fs::path& data,
+                   const std::string& options = {}) {
         return runClient("--headless --seed 5 --size " + size + " --data-dir " + data.string() +
                          " --server http://127.0.0.1:" + std::to_string(server.port()) + " --script " +
-                         scriptFor(script, dir.path()).string());
+                         scriptFor(script, dir.path()).string() + " " + options);
     }
     std::string logOf(const fs::path& data) const { return readFile(data / "documents" / "NestoraLog.txt"); }
     fs::path shot(const char* name) const { return dir / name; }
@@ -103,6 +107,23 @@ TEST_F(RoadE2E, AWindowGrownAndShrunkDrawsWhatAFreshRunAtThatSizeDraws) {
     for (const char* grown : {"grown.png", "grown-again.png"})
         EXPECT_LT(differing(shot(grown), shot("portrait.png")), 0.05) << grown;
     EXPECT_LT(differing(shot("shrunk.png"), shot("fresh-landscape.png")), 0.05);
+}
+
+TEST_F(RoadE2E, TheCloudLessonsFirstTipLeavesTheCloudItSpeaksOfInSight) {
+    // "Big groups charge the cloud": the tip once stood over the cloud in both windows.
+    for (const std::string size : {"720x1280", "768x1024"}) {
+        SCOPED_TRACE(size);
+        const fs::path data = dir / ("player-" + size);
+        // A device of its own: the mob server would hand the first run's progress to the second.
+        const ClientRun run = play("road-cloud-lesson.txt", size, data, "--device-id cloud-lesson-" + size);
+        ASSERT_EQ(run.status, 0) << run.output << "\n" << logOf(data);
+        const auto bounds = boundsIn(logOf(data));
+        for (const char* name : {"tutorDialog", "TUCHA_RAINBOW", "TEXT_TUCHA"})
+            ASSERT_TRUE(bounds.count(name)) << name << "\n" << logOf(data);
+        for (const char* cloud : {"TUCHA_RAINBOW", "TEXT_TUCHA"})
+            EXPECT_FALSE(overlap(bounds.at("tutorDialog"), bounds.at(cloud)))
+                << "the tip " << bounds.at("tutorDialog") << " over " << cloud << " " << bounds.at(cloud);
+    }
 }
 
 /// Lives of the player of `data` at a new start, as its progress record holds them.

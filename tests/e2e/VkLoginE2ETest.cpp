@@ -1,6 +1,7 @@
 // The real client's VK login against the loopback provider and a local nestora-server that
 // checks the provider's tokens: the first login in the web view, a resume with the stored
-// token, a new device proved by its token, a refused login, and the push token each start registers.
+// token, a new device proved by its token, a refused login, a map login and a resume whose
+// network stops answering after its login page, and the push token each start registers.
 
 #include <gtest/gtest.h>
 
@@ -38,12 +39,27 @@ constexpr const char* kResume =
     "log-social\n"
     "deactivate\n";
 
+// The run's last `log-social` shows no network and the login was never stored.
+void expectPlaysOffline(const ProgressRun& r) {
+    const json me = r.lastRecordAfter("[social] ");
+    EXPECT_TRUE(me["network"].is_null()) << me;
+    EXPECT_EQ(me.value("online", true), false);
+    EXPECT_FALSE(r.has("[TYPE SAVE] network_data vkm"));
+}
+
 class VkLoginE2E : public ::testing::Test {
 protected:
     VkLoginE2E() : social(dir), server(dir, social.serverSettings().dump()) {}
 
-    ProgressRun run(const std::string& data, const std::string& script) {
-        return runScript(dir / data, server, script, "--social-hosts " + social.hosts().string());
+    ProgressRun run(const std::string& data, const std::string& script, const std::string& options = {}) {
+        return runScript(dir / data, server, script,
+                         "--social-hosts " + social.hosts().string() + " " + options);
+    }
+    // A run (a fresh player's by default) while the provider's `route` misbehaves in `mode`.
+    ProgressRun runWhileFailing(const std::string& route, const std::string& mode, const std::string& script,
+                                const std::string& data = "fresh", const std::string& options = {}) {
+        social.control("/_fake/fail", {{"route", route}, {"mode", mode}});
+        return run(data, script, options);
     }
     // An "auth" of VK player `userId` from the machine `machine`, carrying `token`.
     json authFromNewDevice(const std::string& userId, const std::string& machine, const std::string& token) {
@@ -161,20 +177,63 @@ TEST_F(VkLoginE2E, ANewDeviceIsTakenOnlyWithTheIdsOwnToken) {
 
 TEST_F(VkLoginE2E, ARefusedLoginIsAPlayerCloseAndThePlayStaysOffline) {
     ASSERT_GT(server.port(), 0) << server.log();
-    social.control("/_fake/fail", {{"route", "/authorize"}, {"mode", "deny"}});
-    const ProgressRun run1 = run("fresh",
-                                 "wait-for \"Preloader remove\" 120000\n"
-                                 "social-login vkm\n"
-                                 "wait-for \"[close webView]\" 60000\n"
-                                 "wait 1000\n"
-                                 "log-social\n"
-                                 "deactivate\n");
+    const ProgressRun run1 = runWhileFailing("/authorize", "deny",
+                                             "wait-for \"Preloader remove\" 120000\n"
+                                             "social-login vkm\n"
+                                             "wait-for \"[close webView]\" 60000\n"
+                                             "wait 1000\n"
+                                             "log-social\n"
+                                             "deactivate\n");
     ASSERT_EQ(run1.run.status, 0) << run1.run.output;
     EXPECT_TRUE(run1.has("[close webView] type  = clickBtnClose")) << run1.log;
-    const json me = run1.lastRecordAfter("[social] ");
+    expectPlaysOffline(run1);
+}
+
+TEST_F(VkLoginE2E, AMapLoginWhoseNetworkStopsAnsweringAfterItsLoginPageEndsWithTheNoticeAndOfflinePlay) {
+    ASSERT_GT(server.port(), 0) << server.log();
+    // The token comes, then the friends' list never does (a body that is not JSON).
+    const ProgressRun r = runWhileFailing("/method/friends.get", "notjson",
+                                          "wait-for \"Preloader remove\" 120000\n"
+                                          "play-level 1\n"
+                                          "end-level won\n"
+                                          "wait 3000\n"
+                                          "key Back\n"
+                                          "wait 3000\n"
+                                          "social-login vkm\n"
+                                          "wait-for \"[close webView]\" 30000\n"
+                                          "wait-for \"[SHOW DIALOG] show_not_connect\" 30000\n"
+                                          "wait-for \"preloaderFinish\" 10000\n"
+                                          "wait 1000\n"
+                                          "expect-name BTN_SOCIAL_BODY\n"
+                                          "log-social\n"
+                                          "deactivate\n");
+    ASSERT_EQ(r.run.status, 0) << r.run.output << "\n" << r.log;
+    EXPECT_FALSE(r.has("[close webView] type  = clickBtnClose")) << "the login page gave its token\n"
+                                                                 << r.log;
+    EXPECT_TRUE(r.has("[MobileApiManager] no answer of the network after its login page")) << r.log;
+    expectPlaysOffline(r);
+}
+
+TEST_F(VkLoginE2E, AResumeWhoseTokenRanOutAndWhoseNetworkStopsAnsweringAfterItsLoginPageStartsOffline) {
+    ASSERT_GT(server.port(), 0) << server.log();
+    const ProgressRun first = run("returning", kLogIn, "--epoch 1700000000");
+    ASSERT_EQ(first.run.status, 0) << first.run.output;
+    // Two days on the token has run out: the start opens the login page again, which gives a
+    // new token, and then the friends' list never comes.
+    const ProgressRun back = runWhileFailing("/method/friends.get", "notjson",
+                                             "wait-for \"[close webView]\" 120000\n"
+                                             "wait-for \"[SHOW DIALOG] show_not_connect\" 30000\n"
+                                             "wait-for \"Preloader remove\" 10000\n"
+                                             "wait 1000\n"
+                                             "log-social\n"
+                                             "deactivate\n",
+                                             "returning", "--epoch 1700172800");
+    ASSERT_EQ(back.run.status, 0) << back.run.output << "\n" << back.log;
+    EXPECT_TRUE(back.has("[Last Work Connect] -> vkm")) << back.log;
+    EXPECT_TRUE(back.has("[MobileApiManager] no answer of the network after its login page")) << back.log;
+    const json me = back.lastRecordAfter("[social] ");
     EXPECT_TRUE(me["network"].is_null()) << me;
     EXPECT_EQ(me.value("online", true), false);
-    EXPECT_FALSE(run1.has("[TYPE SAVE] network_data vkm"));
 }
 
 }  // namespace

@@ -49,4 +49,16 @@ TEST(JsonText, WrittenTextIsPutInAsItStandsAndOtherBinaryIsNull) {
     EXPECT_EQ(json::parse(text)["levels"], list);
 }
 
+// Bytes above 0x7F (raw UTF-8, in the charset of a command's text) go in unchanged, as does a
+// long text (a list of won levels is tens of kilobytes).
+TEST(JsonText, WrittenTextKeepsEveryByte) {
+    std::string longList = "[";
+    for (int i = 0; i < 3000; ++i) longList += (i ? ",\"" : "\"") + std::to_string(i) + "\xC3\xA9\"";
+    longList += "]";
+    for (const std::string& written : {std::string("\"\xD0\x9F\xF0\x9F\x90\xA6\xFF\""), longList}) {
+        const std::string text = writeJson(json::array({writtenJson(written), 1}), JsonCharset::Raw);
+        EXPECT_EQ(text, "[" + written + ",1]");
+    }
+}
+
 }  // namespace

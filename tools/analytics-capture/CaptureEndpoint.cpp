@@ -95,10 +95,6 @@ void CaptureEndpoint::stop() {
     if (thread_.joinable()) thread_.join();
 }
 
-void CaptureEndpoint::wait() {
-    if (thread_.joinable()) thread_.join();
-}
-
 std::vector<nlohmann::json> CaptureEndpoint::records() const {
     std::lock_guard lock(mutex_);
     return records_;

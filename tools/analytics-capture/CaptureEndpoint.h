@@ -32,8 +32,6 @@ public:
     /// Binds the port (0: a free one) and serves on a thread of its own; false when it cannot.
     bool start(int port);
     void stop();
-    /// Blocks until stop() is called from elsewhere (the program's main).
-    void wait();
     int port() const { return port_; }
     /// The records so far, oldest first.
     std::vector<nlohmann::json> records() const;

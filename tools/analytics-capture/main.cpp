@@ -1,7 +1,9 @@
 // nestora-analytics-capture --port N --log FILE [--fail TYPE]...: the analytics collector's
 // stand-in on loopback, until it is ended by a signal.
 
-#include <csignal>
+#include <pthread.h>
+#include <signal.h>
+
 #include <cstdlib>
 #include <iostream>
 #include <set>
@@ -18,12 +20,6 @@ constexpr const char* kHelp =
     "  the statistics page (/track.php) on 127.0.0.1:N (0: a free port, printed on standard\n"
     "  output), writing each request as one JSON line to FILE. --fail TYPE answers 503 to that\n"
     "  message type (track_app_start and track.php name the other two pages).\n";
-
-nestora::tools::CaptureEndpoint* running = nullptr;
-
-void onSignal(int) {
-    if (running) running->stop();
-}
 
 }  // namespace
 
@@ -55,15 +51,22 @@ int main(int argc, char** argv) {
         std::cerr << kHelp;
         return 2;
     }
+    // The stop signals are taken by sigwait below, never by a handler (a handler's stop would
+    // join the serving thread while the main thread is joining it): the serving thread
+    // inherits the blocked mask.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     nestora::tools::CaptureEndpoint endpoint(log, failing);
     if (!endpoint.start(port)) {
         std::cerr << "nestora-analytics-capture: cannot listen on 127.0.0.1:" << port << "\n";
         return 1;
     }
-    running = &endpoint;
-    std::signal(SIGTERM, onSignal);
-    std::signal(SIGINT, onSignal);
     std::cout << endpoint.port() << std::endl;
-    endpoint.wait();
+    int signalNumber = 0;
+    sigwait(&stopSignals, &signalNumber);
+    endpoint.stop();
     return 0;
 }

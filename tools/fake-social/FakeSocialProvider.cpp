@@ -124,10 +124,10 @@ nlohmann::json FakeSocialProvider::serverSettings() const {
             {"mm_api", base("mm")}};
 }
 
-std::vector<std::string> FakeSocialProvider::friendIds(const std::string& network) const {
+std::vector<std::string> FakeSocialProvider::friendIds(const std::string& network,
+                                                       const std::string& who) const {
     std::vector<std::string> ids;
-    for (const auto& id : seed_.at(network).value("friends", nlohmann::json::array()))
-        ids.push_back(idText(id));
+    for (const auto& id : friendsOf(network, who)) ids.push_back(idText(id));
     return ids;
 }
 
@@ -135,7 +135,7 @@ std::vector<std::string> FakeSocialProvider::appFriendIds(const std::string& net
                                                           const std::string& player) const {
     const auto players = seed_.at(network).value("app_users", nlohmann::json::array());
     std::vector<std::string> ids;
-    for (const auto& friendId : friendIds(network))
+    for (const auto& friendId : friendIds(network, player))
         for (const auto& other : players)
             if (friendId == idText(other) && friendId != player) ids.push_back(friendId);
     return ids;

@@ -114,8 +114,9 @@ private:
     void log(const std::string& network, const std::string& route, const std::string& sig, int status);
     const nlohmann::json* user(const Network& net, const std::string& uid) const;
     nlohmann::json vkProfile(const nlohmann::json& user, const std::string& host) const;
-    /// The ids of the seed's "friends" of a network, and those of them in its "app_users".
-    std::vector<std::string> friendIds(const std::string& network) const;
+    /// The ids of the friends of a network's user (`friendsOf`), and those of them in its
+    /// "app_users".
+    std::vector<std::string> friendIds(const std::string& network, const std::string& who) const;
     std::vector<std::string> appFriendIds(const std::string& network, const std::string& player) const;
     /// The code the OK login page issued, for its one exchange: the user and the redirect.
     std::map<std::string, std::pair<std::string, std::string>> okCodes_;

@@ -68,7 +68,7 @@ void FakeSocialProvider::addMmRoutes(Network& net) {
             res.status = 302;
             res.set_header("Location", "http://" + host + "/oauth/success.html#error=invalid_request");
         } else if (!misbehave(*raw, "/oauth/authorize", res, redirect + "#error=access_denied")) {
-            const std::string player = idText(seed_["mm"].value("player", nlohmann::json()));
+            const std::string player = loginUser("mm");
             const long long lifetime = seed_["mm"].value("token_lifetime", 86400LL);
             res.status = 302;
             res.set_header("Location", redirect + "#access_token=" + issueToken("mm", player) +
@@ -118,7 +118,7 @@ void FakeSocialProvider::addMmRoutes(Network& net) {
             } else if (method == "friends.getAppUsers") {
                 answer = appFriendIds("mm", live->user);
             } else if (method == "friends.get") {
-                answer = friendIds("mm");
+                answer = friendIds("mm", live->user);
             } else {
                 answer = errorReply("mm", 3, "Unknown method called");
             }

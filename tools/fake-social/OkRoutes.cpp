@@ -74,9 +74,10 @@ void FakeSocialProvider::addOkRoutes(Network& net) {
             res.set_header("Location", "/oauth/error?error=invalid_request");
         } else if (!misbehave(*raw, "/oauth/authorize", res, redirect + "?error=access_denied")) {
             const std::string code = randomHex(32);
+            const std::string who = loginUser("ok");
             {
                 std::lock_guard lock(mutex_);
-                okCodes_[code] = {idText(seed_["ok"].value("player", nlohmann::json())), redirect};
+                okCodes_[code] = {who, redirect};
             }
             res.status = 302;
             res.set_header("Location", redirect + "?code=" + code);
@@ -146,7 +147,7 @@ void FakeSocialProvider::addOkRoutes(Network& net) {
             } else if (method == "friends.getAppUsers") {
                 answer = {{"uids", appFriendIds("ok", live->user)}};
             } else if (method == "friends.get") {
-                answer = friendIds("ok");
+                answer = friendIds("ok", live->user);
             } else if (method == "share.addLink" && req.has_param("linkUrl")) {
                 recordSent({{"net", "ok"},
                             {"method", method},

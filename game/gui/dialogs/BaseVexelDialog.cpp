@@ -186,7 +186,7 @@ void BaseVexelDialog::hideInFrame(const std::string& label, Callback callback) {
 }
 
 void BaseVexelDialog::not_visible(Callback callback) {
-    hide([callback] {
+    hide([callback = std::move(callback)] {
         if (callback) callback();
     });
     typeShow = ENED;

@@ -139,6 +139,11 @@ void CloseWebViewPanel::onSlowConnection() {
     closeByPlayer();
 }
 
+void CloseWebViewPanel::shutdown() {
+    const auto& panel = slot();
+    if (panel && panel->_webView) panel->_webView->dispose();
+}
+
 void CloseWebViewPanel::closeByPlayer() {
     if (_webView) _webView->dispose();
     hide(CLICK_BTN_CLOSE);

@@ -55,6 +55,10 @@ public:
     void loadComplete();
     /// The close button (and the slow-connection timer's end): a player close.
     void closeByPlayer();
+    /// The program ends: a view still covered (a login or a wall post left open) leaves the
+    /// stage while the animator exists, without a close; the back end that made it may hold it
+    /// until the program's last destructors.
+    static void shutdown();
 
     const std::string& type() const { return type_; }
     bool slowTimerRunning() const { return timer_ && timer_->running(); }

@@ -31,7 +31,7 @@ std::string packPart(int k) {
 MenuAddIcons::MenuAddIcons(DialogData::Callback cb, std::optional<std::string> mode)
     : BaseVexelDialog("MENU_ADD_COINS", nullptr, true, true),
       callBack(std::move(cb)),
-      mode_(mode.value_or("")) {
+      mode_(std::move(mode).value_or("")) {
     typeStore = mode_;
     isNotOffers_ = KroSocApi::network != "vk";
     // The title and five packs stand in one column.

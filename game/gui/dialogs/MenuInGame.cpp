@@ -214,6 +214,10 @@ void MenuInGame::updateIngameBorder() {
         inside->updateScalePosition();
 }
 
+void MenuInGame::measureFieldAgain() {
+    if (fContainer_) fContainer_->measureAgain();
+}
+
 // --- The start of the level ------------------------------------------------------------
 
 void MenuInGame::onRemovePreloader() {

@@ -11,7 +11,7 @@
 
 namespace vexel {
 class Tween;
-}
+}  // namespace vexel
 
 namespace nestora {
 
@@ -62,6 +62,9 @@ public:
     /// the whole sprite's bounds when it has no body.
     std::optional<vexel::Rect> scorePanelBounds() const;
     void updateIngameBorder();
+    /// The stage has been resized and every panel has laid itself out for the new size: the
+    /// field is measured again as a level opened at that size measures it.
+    void measureFieldAgain();
 
     /// Set once play has started.
     bool gameReady() const { return gameReady_; }

@@ -106,7 +106,8 @@ void MenuStart::waitForNoLivesDialog() {
 
 void MenuStart::waitForShop(const std::string& key, DialogDataPtr record) {
     // The shop is not queued: its step stays the head until the shop hides and moves the queue on.
-    WindowMonitor::addStack(nullptr, [key, record] { DisplayManager::openDialog(key, record); });
+    WindowMonitor::addStack(nullptr,
+                            [key, record = std::move(record)] { DisplayManager::openDialog(key, record); });
     WindowMonitor::addStack(std::static_pointer_cast<BaseConstructor>(shared_from_this()), showAgain());
     slideOut();
 }

@@ -17,6 +17,9 @@
 #include "game/gui/dialogs/MenuTips.h"
 #include "game/gui/dialogs/MenuYesNo.h"
 #include "game/gui/dialogs/boosterPanel/BaseBoosterPanel.h"
+#include "game/gui/dialogs/elements/tucha/TuchaFunuy.h"
+#include "game/gui/dialogs/elements/tucha/TuchaInActive.h"
+#include "game/gui/dialogs/elements/tucha/TuchaMain.h"
 #include "game/gui/fabrics/GameElementCreater.h"
 #include "game/gui/game/BaseVexelGameElement.h"
 #include "game/gui/tutorial/TipPlacement.h"
@@ -176,8 +179,26 @@ void TutorialBase::createHelpDialog(const std::string& kind, const std::string& 
 
 namespace {
 
+/// The pictures of a rocket level's cloud above the field, as it shows: the charging cloud's
+/// rainbow or the charged cloud with its plate, and the charge. Its sparkles' wide holder is
+/// left out.
+void addCloud(const vexel::Stage& stage, std::vector<vexel::Rect>& out) {
+    const auto cloud = TuchaMain::tuchka.lock();
+    if (!cloud || !cloud->stage() || !cloud->visible()) return;
+    const auto add = [&](const std::shared_ptr<vexel::DisplayNode>& node) {
+        if (node && node->visible() && node->stage()) out.push_back(node->getBounds(&stage));
+    };
+    for (const std::string& name :
+         {TuchaInActive::TEXT_TUCHA, TuchaInActive::TUCHA_ANGRY, TuchaInActive::TUCHA_ADD_PLASHKA2})
+        add(cloud->part(name));
+    if (const auto funny = cloud->part(TuchaInActive::TUCHA_FUNNY); funny && funny->visible())
+        if (const auto* element = dynamic_cast<const TuchaFunuy*>(funny->object().get()))
+            add(element->part(TuchaFunuy::TUCHA_RAINBOW));
+}
+
 /// The parts of the level screen the player plays on under the shade: the field's window, the
-/// score panel and the booster strip or an armed booster's panel (none on the map).
+/// score panel, the cloud of a rocket level, and the booster strip or an armed booster's panel
+/// (none on the map).
 std::vector<vexel::Rect> playArea(const vexel::Stage& stage) {
     std::vector<vexel::Rect> out;
     if (!Config::isIngame) return out;
@@ -194,6 +215,7 @@ std::vector<vexel::Rect> playArea(const vexel::Stage& stage) {
         if (const auto& strip = screen->boosterPanel(); strip && strip->visible() && strip->stage())
             out.push_back(strip->getBounds(&stage));
     }
+    addCloud(stage, out);
     // An armed booster's panel stands where the strip was: the player applies there.
     if (const auto& panel = BoosterManager::activeBooster(); panel && panel->stage())
         out.push_back(panel->getBounds(&stage));

@@ -16,8 +16,10 @@
 #include "game/figures/BalanceData.h"
 #include "game/figures/User.h"
 #include "game/figures/UserAmuletes.h"
+#include "game/figures/levels/LevelInfo.h"
 #include "game/gui/dialogs/MenuNoLives.h"
 #include "game/gui/dialogs/MenuUnlockBooster.h"
+#include "game/gui/dialogs/MenuWon.h"
 #include "game/gui/dialogs/amulethPanel/BaseAmulethPanel.h"
 #include "game/gui/dialogs/elements/ShopBtn.h"
 #include "game/gui/dialogs/fonts/FontManager.h"
@@ -184,6 +186,19 @@ TEST_F(BuiltJellyButtons, TheButtonsOfTheRoadsNoticesHoldTheirCaptionsAndPrices)
              return d;
          },
          {{"BTN_PINK", 1, {}}},
+         ""},
+        // Online, the won dialog's "Рассказать" reached both rounded ends of its button.
+        {"level won, online",
+         [] {
+             Config::setIsOnline(true);
+             Config::isWeb = true;
+             const auto level = LevelInfo::create(
+                 {{"type", "green"}, {"location", 1}, {"level", 1}, {"starPoints", {3000, 6000, 9000}}});
+             auto d = std::make_shared<MenuWon>(level, nullptr, 2);
+             d->start();
+             return d;
+         },
+         {{"BTN_PINK", 1, {"TEXT_SHARE_1"}}, {"BTN_BLUE", 1, {"TEXT_CONTINUE"}}},
          ""},
         // The start dialog's amulets: the buy button stood over the plate's lower edge.
         {"amulet ring",

@@ -107,6 +107,21 @@ TEST_F(StartupRootTest, TheLevelScreenFollowsAResizedWindow) {
     level->destroy();
 }
 
+// The level screen measures its field against the panels: they must all have laid themselves
+// out for the new size, the last one to listen included, before it hears of the resize.
+TEST_F(StartupRootTest, TheLevelScreenHearsOfAResizeAfterEveryScreenHas) {
+    ASSERT_TRUE(runUntil("Preloader remove")) << log();
+    std::vector<std::string> heard;
+    auto& bus = VexelGlobalEventDispatcher::instance();
+    auto level = bus.addEventListener(EngineEvents::INGAME_RESIZE,
+                                      [&heard](const GameEvent&) { heard.push_back("ingameResize"); });
+    auto lastScreen = bus.addEventListener(EngineEvents::STAGE_RESIZED,
+                                           [&heard](const GameEvent&) { heard.push_back("stageResized"); });
+    stage->setStageSize(1080, 1920);
+    vexel::Lifecycle::instance().setScreenSize(1080, 1920);
+    EXPECT_EQ(heard, (std::vector<std::string>{"stageResized", "ingameResize"}));
+}
+
 TEST_F(StartupRootTest, TheFirstRunOpensTheComicsAndKeepsThePreloader) {
     ASSERT_TRUE(runUntil("Preloader remove")) << log();
     EXPECT_TRUE(Config::firstLoad);

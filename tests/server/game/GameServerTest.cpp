@@ -834,6 +834,35 @@ TEST_P(GameServerTest, RequestsReachRegisteredFriendsOnceAndGiftsAreTaken) {
               2u);
 }
 
+TEST_P(GameServerTest, AHelpersAnswerReachesTheAskerAsOneLife) {
+    authWith(*this, "101", 0, "102");
+    authWith(*this, "102", 0, "101");
+    playLevel("101", {{"loc", 1}, {"level", 1}, {"success", 0}});  // 101 has 7 lives
+    ASSERT_EQ(send("101", "request", {{"friend_id", "102"}, {"request_id", 4}, {"value", "help"}})
+                  .reply["mail_out"]
+                  .size(),
+              1u);
+
+    // The helper's client answers as the mail row does: the life, then the help taken.
+    json answered =
+        send("102", "request", {{"friend_id", "101"}, {"request_id", 3}, {"value", "request_help_life"}})
+            .reply;
+    EXPECT_EQ(answered["friends_lock"], json::array({json{{"friend_id", "101"}, {"value", 3}}}));
+    EXPECT_EQ(send("102", "accept_gift", {{"request_id", 4}, {"friend_id", "101"}, {"value", "help"}})
+                  .reply["mail_in"],
+              json::array());
+
+    json inbox = send("101", "updatemsg").reply["mail_in"];
+    ASSERT_EQ(inbox.size(), 1u) << "one life, not a second message the row cannot take: " << inbox.dump();
+    EXPECT_EQ(inbox[0]["value"], "life");
+    EXPECT_EQ(inbox[0]["request_id"], 3);
+    EXPECT_EQ(inbox[0]["user_id"], "102");
+    EXPECT_EQ(send("101", "accept_gift", {{"request_id", 3}, {"friend_id", "102"}, {"value", "life"}})
+                  .reply["user"]["life"],
+              8);
+    EXPECT_EQ(send("101", "updatemsg").reply["mail_out"][0]["status"], 1) << "the help was taken";
+}
+
 TEST_P(GameServerTest, FriendsSeeEachOthersPositionsAndTops) {
     authWith(*this, "101", 0, "102");
     authWith(*this, "102", 0, "101");

@@ -126,6 +126,24 @@ void FieldContainer::setSize() {
             computed = true;
         }
     }
+    placeAtScale(computed);
+}
+
+void FieldContainer::measureAgain() {
+    // Not measured yet: the measure still to come takes the stage as it is then.
+    if (Config::isSocialGUI || !Config::isPortrait || activeScale == -1) return;
+    auto pin = shared_from_this();
+    auto* menu = screen();
+    if (!menu) return;
+    // Measured as at the level's start: the holder unscaled, at minus half the window.
+    containerField_->setScale(1);
+    layerEffects_->setScale(1);
+    setPosition(-WINDOW / 2, -WINDOW / 2);
+    computeActiveScale(*menu);
+    placeAtScale(true);
+}
+
+void FieldContainer::placeAtScale(bool computed) {
     // Landscape leaves the field unscaled; it is still placed and reported, or the level
     // would wait for "calcsize" for ever.
     const double scale = Config::isPortrait ? fieldScale() : 1;

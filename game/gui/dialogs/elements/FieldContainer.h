@@ -49,6 +49,10 @@ public:
     void init();
     /// Scales and places the field (see the class comment).
     void setSize();
+    /// The stage has a new size: a field measured already (phones in portrait) is measured
+    /// again as a level opened at that size measures it, placed, its border fitted, and
+    /// "calcsize" reported (the booster carousel takes the new scale).
+    void measureAgain();
     /// Takes the holder down: listeners, the animation layer, the holder and what it holds.
     /// The field's own block container is handed back first (the field disposes it itself).
     void destroy();
@@ -67,6 +71,9 @@ public:
 private:
     void onPanelShown();
     void computeActiveScale(MenuInGame& screen);
+    /// Gives the holder `activeScale` (1 in landscape), places it and reports "calcsize"; fits
+    /// the border when the scale was just `computed`.
+    void placeAtScale(bool computed);
     void setSizeForBrowser();
     MenuInGame* screen() const;
     std::shared_ptr<vexel::DisplayNode> findMask(const vexel::DisplayGroup& dialog) const;

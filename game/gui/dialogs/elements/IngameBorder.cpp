@@ -144,6 +144,9 @@ void IngameBorder::updateScalePosition() {
     auto holder = screen ? screen->fContainer() : nullptr;
     auto field = holder ? holder->containerField() : nullptr;
     if (!field) return;
+    // The border's y is half the gap measured from its own place at 0: a second fit (a
+    // resized window) must not halve the gap that the first one left.
+    setY(0);
     const double pieceTop = top->getBounds(nullptr).y;
     const double fieldTop = field->getBounds(nullptr).y;
     const double gap = fieldTop - pieceTop;

@@ -37,6 +37,10 @@ MobileApiManager::Hooks defaultHooks() {
         const MobileMain* main = MobileMain::current();
         return main && main->preloaderVexel() && !main->isRemove();
     };
+    h.startupRunning = [] {
+        const MobileMain* main = MobileMain::current();
+        return !main || !main->gameScreenUp();
+    };
     h.webViewOpen = [] { return CloseWebViewPanel::instance()->_webView != nullptr; };
     h.openNoConnectionDialog = [] { DisplayManager::openDialog(DisplayManager::SHOW_NOT_CONNECT); };
     return h;
@@ -183,8 +187,9 @@ void MobileApiManager::onGuardExpired() {
 }
 
 void MobileApiManager::awaitLoadAfterWebView() {
-    // Only a login still waiting for its friends; the start-up has a guard of its own.
-    if (!initOk_.active() || (hooks().startupScreenUp && hooks().startupScreenUp())) return;
+    // Only a login still waiting for its friends. The view's close stopped the login guard, so
+    // at start-up (a resume whose token had run out) nothing else would end the wait either.
+    if (!initOk_.active()) return;
     afterWebView_ = std::make_unique<vexel::Timer>(1000, TIME_AFTER_WEB_VIEW);
     afterWebViewDone_ = afterWebView_->onComplete([] {
         Log::add("[MobileApiManager] no answer of the network after its login page");
@@ -193,9 +198,15 @@ void MobileApiManager::awaitLoadAfterWebView() {
         vexel::FrameLoop::instance().post([] { afterWebView_.reset(); });
         if (!initOk_.active()) return;
         initOk_.reset();
+        // At start-up as the guard ends a login: the start goes on offline and removes its own
+        // screen. Later the login's curtain goes here (a login from the map raises the
+        // preloader's screen too, so only the start-up's progress tells the two apart).
+        const bool startup = hooks().startupRunning && hooks().startupRunning();
         LogOut();
         if (hooks().openNoConnectionDialog) hooks().openNoConnectionDialog();
-        VexelGlobalEventDispatcher::instance().dispatchEventWith(EngineEvents::ADDITIONAL_ASSETS_LOAD_END);
+        if (!startup)
+            VexelGlobalEventDispatcher::instance().dispatchEventWith(
+                EngineEvents::ADDITIONAL_ASSETS_LOAD_END);
     });
     afterWebView_->start();
 }

@@ -43,9 +43,9 @@ public:
     static void lastConnectError();
     /// Stops and drops the login guard.
     static void removeTimer();
-    /// A login web view closed with the network's token: a login from the map that still has
-    /// no "init_ok" TIME_AFTER_WEB_VIEW ticks of 1000 ms later ends as the start-up guard ends
-    /// one (log-out, the no-connection dialog, the curtain goes).
+    /// A login web view closed with the network's token: a login that still has no "init_ok"
+    /// TIME_AFTER_WEB_VIEW ticks of 1000 ms later ends as the start-up guard ends one (log-out,
+    /// the no-connection dialog); after the start-up its curtain goes too.
     static void awaitLoadAfterWebView();
     static constexpr int TIME_AFTER_WEB_VIEW = 15;
     /// Forgets the installed back end and takes the code.
@@ -66,6 +66,7 @@ public:
     struct Hooks {
         std::function<bool()> isInternet;              // GameUtils::isInternet
         std::function<bool()> startupScreenUp;         // the start-up preloader is up and not leaving
+        std::function<bool()> startupRunning;          // the start-up has not built the root screen yet
         std::function<bool()> webViewOpen;             // a login web view is open
         std::function<void()> openNoConnectionDialog;  // DisplayManager "show_not_connect"
     };

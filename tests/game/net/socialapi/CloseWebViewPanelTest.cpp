@@ -167,10 +167,22 @@ TEST_F(CloseWebViewPanelTest, ASecondShowCoversTheNewViewAlone) {
     EXPECT_EQ(firstClosed, 0);
 }
 
-TEST_F(CloseWebViewPanelTest, AMapLoginWithoutAnAnswerAfterItsLoginPageEndsAsTheStartUpGuardWould) {
+struct NoAnswerCase {
+    const char* name;
+    bool startupRunning;
+};
+
+class CloseWebViewPanelNoAnswerTest : public CloseWebViewPanelTest,
+                                      public ::testing::WithParamInterface<NoAnswerCase> {};
+
+// A login from the map raises the preloader's curtain as the start-up's screen does; the start
+// removes its own screen once it goes on offline.
+TEST_P(CloseWebViewPanelNoAnswerTest, ALoginWithoutAnAnswerAfterItsLoginPageEndsAsTheStartUpGuardWould) {
+    const NoAnswerCase& c = GetParam();
     auto& h = MobileApiManager::hooks();
     h.isInternet = [] { return true; };
-    h.startupScreenUp = [] { return false; };
+    h.startupScreenUp = [] { return true; };
+    h.startupRunning = [&c] { return c.startupRunning; };
     int noConnection = 0;
     h.openNoConnectionDialog = [&] { ++noConnection; };
     provider->setFailMode("vk", "/method/users.get", fakesocial::FailMode::Hang);
@@ -184,10 +196,15 @@ TEST_F(CloseWebViewPanelTest, AMapLoginWithoutAnAnswerAfterItsLoginPageEndsAsThe
     advanceSeconds(2);
     EXPECT_EQ(noConnection, 1);
     EXPECT_EQ(socialData(NetworkEvent::LOGOUT).size(), 1u);
-    EXPECT_GE(curtainEnds, 1);
+    EXPECT_EQ(curtainEnds > 0, !c.startupRunning);
     EXPECT_FALSE(Config::isOnline());
     provider->setFailMode("vk", "/method/users.get", fakesocial::FailMode::Off);
 }
+
+INSTANTIATE_TEST_SUITE_P(Logins, CloseWebViewPanelNoAnswerTest,
+                         ::testing::Values(NoAnswerCase{"FromTheMap", false},
+                                           NoAnswerCase{"AtStartUp", true}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace nestora::test
