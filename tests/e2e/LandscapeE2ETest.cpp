@@ -6,7 +6,8 @@
 // and the egg shop, clear of the window's edges and of each other's parts; the wheel of fortune
 // and the no-lives dialog with their titles and buttons inside the window; level 1's tutorial
 // hand over the field and the field border's slots (the cloud, the row indicator, the row
-// timer) beside it, inside the window.
+// timer) beside it, inside the window; the first tips of levels 1 to 4 off the field and the
+// score panel.
 
 #include <gtest/gtest.h>
 
@@ -265,6 +266,40 @@ TEST_F(LandscapeE2E, TheTutorialHandAndTheFieldBordersSlotsStayInsideTheWindow) 
                 EXPECT_FALSE(overlap(slot, parts.at(other)))
                     << slots[k] << " " << slot << " / " << other << " " << parts.at(other);
             EXPECT_FALSE(overlap(slot, border)) << slots[k] << " " << slot << " / border " << border;
+        }
+    }
+}
+
+TEST_F(LandscapeE2E, TheFirstTipsOfLevelsOneToFourStandOffTheFieldAndTheScorePanel) {
+    // The tips stood over the score panel and the strip at 1280 x 720, and over the field's top
+    // right at 1920 x 1080 where the window right of it was free.
+    for (const auto& [size, width, height] :
+         {std::tuple{"1280x720", 1280.0, 720.0}, std::tuple{"1920x1080", 1920.0, 1080.0}}) {
+        SCOPED_TRACE(size);
+        const std::string device = std::string("e2e-landscape-tips-") + size;
+        data = dir / device;
+        const ClientRun run =
+            play(keptScript("landscape-tips.txt", {{"@OUT@", dir.path().string()}}), size, device);
+        ASSERT_EQ(run.status, 0) << run.output << "\n" << log();
+        const std::string text = log();
+        const Box window{0, 0, width, height};
+        for (int level = 1; level <= 4; ++level) {
+            SCOPED_TRACE(level);
+            const auto from = text.find("SHOW TUTOR id_mask = " + std::to_string(level) + "2 ");
+            ASSERT_NE(from, std::string::npos) << text;
+            const auto parts = boundsIn(text, from, text.find("SHOW TUTOR", from + 1));
+            for (const char* name : {"tutorDialog", "C1", "C9", "INGAME_SCORE_PANEL_BODY_H"})
+                ASSERT_TRUE(parts.count(name)) << name << "\n" << text;
+            const Box tip = parts.at("tutorDialog"), c1 = parts.at("C1"), c9 = parts.at("C9");
+            // The field's cells: inside the line through the border's corners.
+            const Box field{c1.x + c1.width / 2, c1.y + c1.height / 2, c9.x - c1.x, c9.y - c1.y};
+            EXPECT_TRUE(inside(tip, window)) << "tip " << tip;
+            EXPECT_FALSE(overlap(tip, field)) << "tip " << tip << " over the field " << field;
+            EXPECT_FALSE(overlap(tip, parts.at("INGAME_SCORE_PANEL_BODY_H")))
+                << "tip " << tip << " over the score panel " << parts.at("INGAME_SCORE_PANEL_BODY_H");
+            // Still readable: at 0.7 of its size unmoved or more (540 px wide at 720 px high).
+            EXPECT_GE(tip.width, 0.7 * 540 * height / 720) << "tip " << tip;
+            EXPECT_TRUE(fs::exists(dir / ("tip-level-" + std::to_string(level) + ".png")));
         }
     }
 }

@@ -10,9 +10,10 @@ namespace nestora {
 /// The place and scale of a tutorial tip. The script's place holds while the tip hides
 /// nothing the sub-step needs (its holes and hand, `needed`) nor the parts of the screen the
 /// player plays on under the shade (`inView`: the field, the score panel, the booster strip).
-/// Otherwise the tip goes into the free band of the screen, above, below or beside those, that
-/// holds it at the largest scale (the band nearest the script's place among equals). When no
-/// band keeps it readable it stands clear of `needed` alone.
+/// Otherwise the tip goes into the free place of the screen, above, below or beside those, that
+/// holds it at the largest scale (the place nearest the script's among equals); a place need be
+/// clear only across the tip's own extent. When none keeps it readable it stands clear of
+/// `needed` alone.
 class TipPlacement {
 public:
     /// The tip's box moved and scaled about its centre.

@@ -77,6 +77,83 @@ TEST(TipPlacement, TheTipLeavesTheFramedCellsAndWhereThereIsRoomThePlayArea) {
     }
 }
 
+TEST(TipPlacement, ARectangleFarFromTheTipLeavesItsColumnOrRowFree) {
+    struct Case {
+        const char* what;
+        Rect screen;
+        Rect tip;
+        std::vector<Rect> needed;
+        std::vector<Rect> inView;
+        Rect room;  // where the tip must stand, off all the rectangles
+    };
+    // 1920 x 1080 with a field as tall as the window and a tall score panel: the only readable
+    // place off them is the 465 px right of the field. The script puts the tip over the field.
+    const Rect wide{0, 0, 1920, 1080}, tip{1308, 326, 612, 191};
+    const std::vector<Rect> panels{{810, 0, 645, 1080}, {248, 127, 366, 900}, {29, 399, 111, 552}};
+    auto with = [&](Rect more) {
+        auto out = panels;
+        out.push_back(more);
+        return out;
+    };
+    // Level 1 at 1280 x 720: the field, the score panel, the strip, the hand on the bottom rows.
+    const std::vector<Rect> level1{
+        {490, 40, 638, 640}, {165.625, 31.875, 243.75, 375}, {-1, 121.5, 111, 552}};
+    const std::vector<Rect> level1Hand{{619, 483, 244, 244}};
+    for (const Case& c : {
+             Case{"1920x1080, right of the field", wide, tip, {}, panels, {1455, 0, 465, 1080}},
+             Case{"1920x1080, the column blocked far below the tip",
+                  wide,
+                  tip,
+                  {},
+                  with({1700, 980, 100, 100}),
+                  {1455, 0, 465, 980}},
+             Case{"1920x1080, the column blocked far above the tip",
+                  wide,
+                  tip,
+                  {{1500, 0, 300, 120}},
+                  panels,
+                  {1455, 120, 465, 960}},
+             Case{"1280x720, under the score panel between the strip and the field",
+                  {0, 0, 1280, 720},
+                  {12, 197.625, 540, 168.75},
+                  level1Hand,
+                  level1,
+                  {110, 406.875, 380, 313.125}},
+         }) {
+        SCOPED_TRACE(c.what);
+        const TipPlacement::Spot spot = TipPlacement::place(c.screen, c.tip, c.needed, c.inView);
+        const Rect box = boxOf(spot, c.tip);
+        EXPECT_GE(spot.scale, TipPlacement::SMALLEST_SCALE);
+        EXPECT_LE(spot.scale, 1);
+        EXPECT_TRUE(within(box, c.room)) << box.x << "," << box.y << " " << box.width << "x" << box.height;
+        for (const auto* rects : {&c.needed, &c.inView})
+            for (const Rect& r : *rects) EXPECT_FALSE(TipPlacement::overlaps(box, r)) << r.x << "," << r.y;
+    }
+}
+
+TEST(TipPlacement, InPortraitTheBandBetweenThePanelsKeepsTheTipWhereItStood) {
+    // The level screen at 768 x 1024 (score panel, field window, booster strip, the lesson's rows
+    // and hand): the band between the score panel and the field holds the tip at 144 / 180; it
+    // stands in the band's middle, under the script's place.
+    const Rect tip{96, 210, 576, 180};
+    const std::vector<Rect> needed{{160, 636, 350, 100}, {300, 700, 180, 200}};
+    struct Case {
+        const char* what;
+        std::vector<Rect> inView;
+    };
+    for (const Case& c :
+         {Case{"score panel, field, strip", {{16, 0, 736, 146}, {160, 290, 450, 446}, {200, 915, 370, 65}}},
+          // A column free from the panel to the strip beside the field holds it smaller.
+          Case{"and a narrow column right of the field",
+               {{16, 0, 736, 146}, {160, 290, 300, 446}, {200, 915, 370, 65}}}}) {
+        SCOPED_TRACE(c.what);
+        const auto spot = TipPlacement::place({0, 0, 768, 1024}, tip, needed, c.inView);
+        EXPECT_DOUBLE_EQ(spot.scale, 0.8);
+        EXPECT_DOUBLE_EQ(spot.centre.x, 384);
+        EXPECT_DOUBLE_EQ(spot.centre.y, 218);
+    }
+}
+
 TEST(TipPlacement, AClearTipStaysWhereTheScriptPutIt) {
     const Rect tip{96, 140, 576, 150};
     const auto spot =
