@@ -293,7 +293,8 @@ TEST_F(LandscapeE2E, TheFirstTipsOfLevelsOneToFourStandOffTheFieldAndTheScorePan
             const Box tip = parts.at("tutorDialog"), c1 = parts.at("C1"), c9 = parts.at("C9");
             // The field's cells: inside the line through the border's corners.
             const Box field{c1.x + c1.width / 2, c1.y + c1.height / 2, c9.x - c1.x, c9.y - c1.y};
-            EXPECT_TRUE(inside(tip, window)) << "tip " << tip;
+            // Half a pixel of rounding at the window's edges.
+            EXPECT_TRUE(insideBy(tip, window, -0.5)) << "tip " << tip;
             EXPECT_FALSE(overlap(tip, field)) << "tip " << tip << " over the field " << field;
             EXPECT_FALSE(overlap(tip, parts.at("INGAME_SCORE_PANEL_BODY_H")))
                 << "tip " << tip << " over the score panel " << parts.at("INGAME_SCORE_PANEL_BODY_H");

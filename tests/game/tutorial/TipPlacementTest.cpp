@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@ TEST(TipPlacement, TheTipLeavesTheFramedCellsAndWhereThereIsRoomThePlayArea) {
         std::vector<Rect> needed;
         std::vector<Rect> inView;
         bool offThePlayArea;
+        std::optional<Rect> room = {};  // where the tip must stand
     };
     // The level screen at 768 x 1024: score panel, field window, booster strip; the lesson's
     // two bottom rows and the hand under them. The tip as the script puts it covers the top rows.
@@ -39,9 +41,22 @@ TEST(TipPlacement, TheTipLeavesTheFramedCellsAndWhereThereIsRoomThePlayArea) {
     const std::vector<Rect> bottomRows{{160, 636, 350, 100}}, hand{{300, 700, 180, 200}};
     std::vector<Rect> needed = bottomRows;
     needed.insert(needed.end(), hand.begin(), hand.end());
-    // Landscape 1024 x 768: the unscaled field fills the height; no band holds a readable tip.
+    // Landscape 1024 x 768: the unscaled field fills the height; no place holds a readable tip.
     const Rect landField{360, 64, 645, 645}, landScore{100, 36, 258, 390}, landStrip{0, 155, 95, 530};
     const std::vector<Rect> landNeeded{{580, 560, 146, 150}, {860, 70, 73, 76}, {650, 690, 150, 78}};
+    // 1920 x 1080 with a field as tall as the window and a tall score panel: the only readable
+    // place off them is the 465 px right of the field. The script puts the tip over the field.
+    const Rect wide{0, 0, 1920, 1080}, tip{1308, 326, 612, 191};
+    const std::vector<Rect> panels{{810, 0, 645, 1080}, {248, 127, 366, 900}, {29, 399, 111, 552}};
+    auto with = [&](Rect more) {
+        auto out = panels;
+        out.push_back(more);
+        return out;
+    };
+    // Level 1 at 1280 x 720: the field, the score panel, the strip, the hand on the bottom rows.
+    const std::vector<Rect> level1{
+        {490, 40, 638, 640}, {165.625, 31.875, 243.75, 375}, {-1, 121.5, 111, 552}};
+    const std::vector<Rect> level1Hand{{619, 483, 244, 244}};
     for (const Case& c : {
              Case{"portrait, over the top rows",
                   {0, 0, 768, 1024},
@@ -62,72 +77,44 @@ TEST(TipPlacement, TheTipLeavesTheFramedCellsAndWhereThereIsRoomThePlayArea) {
                   landNeeded,
                   {landField, landScore, landStrip},
                   false},
+             Case{"1920x1080, right of the field", wide, tip, {}, panels, true, Rect{1455, 0, 465, 1080}},
+             Case{"1920x1080, the column blocked far below the tip",
+                  wide,
+                  tip,
+                  {},
+                  with({1700, 980, 100, 100}),
+                  true,
+                  Rect{1455, 0, 465, 980}},
+             Case{"1920x1080, the column blocked far above the tip",
+                  wide,
+                  tip,
+                  {{1500, 0, 300, 120}},
+                  panels,
+                  true,
+                  Rect{1455, 120, 465, 960}},
+             Case{"1280x720, under the score panel between the strip and the field",
+                  {0, 0, 1280, 720},
+                  {12, 197.625, 540, 168.75},
+                  level1Hand,
+                  level1,
+                  true,
+                  Rect{110, 406.875, 380, 313.125}},
          }) {
         SCOPED_TRACE(c.what);
         const TipPlacement::Spot spot = TipPlacement::place(c.screen, c.tip, c.needed, c.inView);
         const Rect box = boxOf(spot, c.tip);
         EXPECT_TRUE(within(box, c.screen)) << box.x << "," << box.y << " " << box.width << "x" << box.height;
         for (const Rect& r : c.needed) EXPECT_FALSE(TipPlacement::overlaps(box, r)) << r.x << "," << r.y;
+        if (c.room) {
+            EXPECT_TRUE(within(box, *c.room))
+                << box.x << "," << box.y << " " << box.width << "x" << box.height;
+        }
         if (c.offThePlayArea) {
             for (const Rect& r : c.inView) EXPECT_FALSE(TipPlacement::overlaps(box, r)) << r.x << "," << r.y;
             EXPECT_GE(spot.scale, TipPlacement::SMALLEST_SCALE);
         }
         EXPECT_LE(spot.scale, 1);
         EXPECT_GT(spot.scale, 0);
-    }
-}
-
-TEST(TipPlacement, ARectangleFarFromTheTipLeavesItsColumnOrRowFree) {
-    struct Case {
-        const char* what;
-        Rect screen;
-        Rect tip;
-        std::vector<Rect> needed;
-        std::vector<Rect> inView;
-        Rect room;  // where the tip must stand, off all the rectangles
-    };
-    // 1920 x 1080 with a field as tall as the window and a tall score panel: the only readable
-    // place off them is the 465 px right of the field. The script puts the tip over the field.
-    const Rect wide{0, 0, 1920, 1080}, tip{1308, 326, 612, 191};
-    const std::vector<Rect> panels{{810, 0, 645, 1080}, {248, 127, 366, 900}, {29, 399, 111, 552}};
-    auto with = [&](Rect more) {
-        auto out = panels;
-        out.push_back(more);
-        return out;
-    };
-    // Level 1 at 1280 x 720: the field, the score panel, the strip, the hand on the bottom rows.
-    const std::vector<Rect> level1{
-        {490, 40, 638, 640}, {165.625, 31.875, 243.75, 375}, {-1, 121.5, 111, 552}};
-    const std::vector<Rect> level1Hand{{619, 483, 244, 244}};
-    for (const Case& c : {
-             Case{"1920x1080, right of the field", wide, tip, {}, panels, {1455, 0, 465, 1080}},
-             Case{"1920x1080, the column blocked far below the tip",
-                  wide,
-                  tip,
-                  {},
-                  with({1700, 980, 100, 100}),
-                  {1455, 0, 465, 980}},
-             Case{"1920x1080, the column blocked far above the tip",
-                  wide,
-                  tip,
-                  {{1500, 0, 300, 120}},
-                  panels,
-                  {1455, 120, 465, 960}},
-             Case{"1280x720, under the score panel between the strip and the field",
-                  {0, 0, 1280, 720},
-                  {12, 197.625, 540, 168.75},
-                  level1Hand,
-                  level1,
-                  {110, 406.875, 380, 313.125}},
-         }) {
-        SCOPED_TRACE(c.what);
-        const TipPlacement::Spot spot = TipPlacement::place(c.screen, c.tip, c.needed, c.inView);
-        const Rect box = boxOf(spot, c.tip);
-        EXPECT_GE(spot.scale, TipPlacement::SMALLEST_SCALE);
-        EXPECT_LE(spot.scale, 1);
-        EXPECT_TRUE(within(box, c.room)) << box.x << "," << box.y << " " << box.width << "x" << box.height;
-        for (const auto* rects : {&c.needed, &c.inView})
-            for (const Rect& r : *rects) EXPECT_FALSE(TipPlacement::overlaps(box, r)) << r.x << "," << r.y;
     }
 }
 
