@@ -33,8 +33,21 @@ as_owner() {
     fi
 }
 
+# Stops the cluster STATE names, if any, and removes its data and STATE.
+stop_cluster() {
+    [[ -f $state/data ]] || { rm -rf "$state"; return 0; }
+    local data bin
+    data=$(cat "$state/data")
+    bin=$(cat "$state/bin")
+    as_owner "$bin/pg_ctl" -D "$data/db" -m immediate -w stop >/dev/null 2>&1 || true
+    rm -rf "$data" "$state"
+}
+
 case $command in
 start)
+    # A start repeated before its stop (a repeated run of the fixture) replaces the cluster
+    # instead of leaving the first one running.
+    stop_cluster
     mkdir -p "$state"
     if ! bin=$(find_bin); then
         echo "PostgreSQL server programs (initdb, pg_ctl) not found" | tee "$state/missing" >&2
@@ -68,11 +81,7 @@ restart)
     as_owner "$bin/pg_ctl" -D "$data/db" -l "$data/server.log" -m fast -w -t 60 restart >/dev/null
     ;;
 stop)
-    [[ -f $state/data ]] || { rm -rf "$state"; exit 0; }
-    data=$(cat "$state/data")
-    bin=$(cat "$state/bin")
-    as_owner "$bin/pg_ctl" -D "$data/db" -m immediate -w stop >/dev/null 2>&1 || true
-    rm -rf "$data" "$state"
+    stop_cluster
     ;;
 *)
     echo "usage: $0 start|restart|stop STATE" >&2
