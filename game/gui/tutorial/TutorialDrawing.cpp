@@ -223,26 +223,15 @@ std::vector<vexel::Rect> playArea(const vexel::Stage& stage) {
     return out;
 }
 
-/// The box around the pictures under `node` on the stage. An empty group counts as a point where
-/// it stands in the display list's own measure; the hand's layout holds one far from its picture.
-std::optional<vexel::Rect> picturesBox(const vexel::DisplayNode& node, const vexel::Stage& stage) {
+/// The box around the pictures under `node` on the stage (empty without any). An empty group
+/// counts as a point where it stands in the display list's own measure; the hand's layout holds
+/// one far from its picture.
+vexel::Rect picturesBox(const vexel::DisplayNode& node, const vexel::Stage& stage) {
     const auto* group = dynamic_cast<const vexel::DisplayGroup*>(&node);
-    if (!group) {
-        const vexel::Rect r = node.getBounds(&stage);
-        return r.width > 0 && r.height > 0 ? std::optional(r) : std::nullopt;
-    }
-    std::optional<vexel::Rect> all;
-    for (int i = 0; i < group->numChildren(); ++i) {
-        const auto r = picturesBox(*group->getChildAt(i), stage);
-        if (!r) continue;
-        if (!all) {
-            all = r;
-            continue;
-        }
-        const double left = std::min(all->x, r->x), top = std::min(all->y, r->y);
-        all = vexel::Rect{left, top, std::max(all->right(), r->right()) - left,
-                          std::max(all->bottom(), r->bottom()) - top};
-    }
+    if (!group) return node.getBounds(&stage);
+    vexel::Rect all;
+    for (int i = 0; i < group->numChildren(); ++i)
+        all = all.united(picturesBox(*group->getChildAt(i), stage));
     return all;
 }
 
@@ -254,9 +243,8 @@ vexel::Rect handArea(const vexel::DisplayNode& hand, const vexel::Stage& stage) 
     const vexel::Point at = hand.localToGlobal({0, 0});
     const double r = HAND_REACH * std::abs(hand.scaleX());
     vexel::Rect area{at.x - r, at.y - r, 2 * r, 2 * r};
-    const auto picture = hand.stage() ? picturesBox(hand, stage) : std::nullopt;
-    if (picture) {
-        const vexel::Rect& drawn = *picture;
+    const vexel::Rect drawn = hand.stage() ? picturesBox(hand, stage) : vexel::Rect{};
+    if (!drawn.isEmpty()) {
         const double right = std::max(area.right(), drawn.right()),
                      bottom = std::max(area.bottom(), drawn.bottom());
         area.x = std::min(area.x, drawn.x);
